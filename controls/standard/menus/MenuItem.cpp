@@ -44,14 +44,17 @@ std::u16string Lower(std::u16string text) {
 
 }  // namespace
 
-CMenuItem::CMenuItem() noexcept { bTabStop = 0; }
+CMenuItem::CMenuItem() noexcept {
+  bTabStop = 0;
+  LiveOwnerDrawnItems().Add(static_cast<IOwnerDrawnItem*>(this));
+}
 
 CMenuItem::CMenuItem(CMenu* parent, const std::u16string& caption) noexcept : CMenuItem() {
   pParent = parent;
   Caption = caption;
 }
 
-CMenuItem::~CMenuItem() = default;
+CMenuItem::~CMenuItem() { LiveOwnerDrawnItems().Remove(static_cast<IOwnerDrawnItem*>(this)); }
 
 bool CMenuItem::bIsBarItem() const noexcept { return pParent && pParent->bPopup == 0; }
 

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/standard/menus/MenuItemAppearance.h"
 
 class CMenu;
 
-class CMenuItem : public CField {
+class CMenuItem : public CField, public IOwnerDrawnItem {
  public:
   static constexpr uint32_t kControlType = 55;
   static constexpr uint32_t kSelectionEvent = 32;
@@ -71,6 +72,15 @@ class CMenuItem : public CField {
   bool bSplitCaption(std::u16string* label, std::u16string* keyText) const noexcept;
   // Whether the program draws the item (its native entry is owner-drawn).
   bool bIsOwnerDrawn() noexcept;
+  // The size of the item's content; the window's owner-drawn entries ask
+  // it (WM_MEASUREITEM) and have it drawn (WM_DRAWITEM).
+  void Measure(platform::ui::Hdc dc, int32_t* width, int32_t* height, bool labelOnly) noexcept;
+  void MeasureForWindow(CField* window, int32_t* width, int32_t* height) noexcept;
+  void Draw(platform::ui::Hdc dc, const platform::ui::Rect& rect, bool selected) noexcept;
+  void Draw(uint32_t dc, const int32_t rect[4], bool selected) noexcept override;
+  void Measure(uint32_t* width, uint32_t* height) noexcept override;
+  // Whether the item's window shows at high resolution.
+  bool bIsHighResolution() noexcept;
   uint32_t nTextColour(int32_t style) const noexcept { return Appearance.nTextColour(style); }
   uint32_t nBackgroundColour(int32_t style) const noexcept { return Appearance.nBackgroundColour(style); }
   bool bIsImageOnlyBarItem() const noexcept { return bIsBarItem() && !ImageName.empty() && Caption.empty(); }

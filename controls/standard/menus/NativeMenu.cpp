@@ -41,7 +41,8 @@ void CNativeMenu::InsertItem(CMenuItem* item, int32_t position) noexcept {
   const bool ownerDrawn = item->bIsOwnerDrawn();
   if (ownerDrawn) flags |= ui::MF_OWNERDRAW;
   // An owner-drawn entry carries the item itself as its data.
-  const auto* text = ownerDrawn ? reinterpret_cast<const char16_t*>(item) : item->Caption.c_str();
+  const auto* text = ownerDrawn ? reinterpret_cast<const char16_t*>(static_cast<IOwnerDrawnItem*>(item))
+                                : item->Caption.c_str();
   ui::InsertMenuItem(handle_, uint32_t(position), flags, identifier, text);
 }
 
