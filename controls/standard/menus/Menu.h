@@ -53,6 +53,14 @@ class CMenu : public CMenuItem {
   void InsertSeparator(int32_t position) noexcept;
   void AdoptItem(CMenuItem* item, int32_t position) noexcept;
   void DeleteItem(int32_t index) noexcept;
+  // Appends copies of the source's items from the position (-1: the
+  // count); mode 3 keeps each copy's source item, 3 and 4 copy whole
+  // records; a counter numbers the copies.
+  static constexpr int32_t kCopyKeepingSource = 3, kCopyWhole = 4;
+  void CopyItemsFrom(CMenu& source, int32_t start, int32_t mode, uint32_t* counter) noexcept;
+  // The source's items at the end (after a separator) or at the start
+  // (followed by a separator).
+  void MergeMenu(CMenu& source, bool atEnd) noexcept;
 
   // Finding.
   int32_t nIndexOf(const CMenuItem* item) const noexcept;

@@ -60,6 +60,20 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   virtual void Renumber(uint32_t& counter) noexcept { wCommand = uint16_t(counter++); }
   virtual void SetContextField(CField* field) noexcept { pContextField = field; }
 
+  // The record through a byte buffer (a menu's with its items); the
+  // write encodes the stream first.
+  bool WriteToBuffer(std::vector<uint8_t>& buffer) noexcept;
+  void ReadFromBuffer(const std::vector<uint8_t>& bytes) noexcept;
+  // Copies this item into the target through a work stream: with flag 1
+  // only the item part, else the full record (with flag 2 a menu target
+  // also takes the visibility of each item); the target takes this item's
+  // visible flag.
+  static constexpr uint32_t kItemPartOnly = 1, kWithVisibility = 2;
+  void CopyRecordTo(CMenuItem& target, uint32_t flags) noexcept;
+  // Turns an option into a sub-menu in place (the item itself when it is
+  // one): the new menu takes the item's record and its place in the parent,
+  // which holds it; without a parent the caller holds its one reference.
+  CMenu* pConvertToMenu() noexcept;
   // A top-level entry of a window's menu bar.
   bool bIsBarItem() const noexcept;
   // Runs the option for the window or field that received its command.
@@ -114,6 +128,8 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   CField* pRunFor = nullptr;
   CField* pContextField = nullptr;
   uint32_t bRunGuard = 0;
+  // The item a copy of mode 3 was made from.
+  CMenuItem* pSourceItem = nullptr;
 
  protected:
   // The visible position of the item in its parent (-1 without one).
