@@ -26,7 +26,7 @@ void CMenuItem::CopyRecordTo(CMenuItem& target, uint32_t flags) noexcept {
   if (partOnly) target.ReadItemPart(stream);
   else target.ReadDescription(stream);
   target.bItemVisible = bItemVisible;
-  if (!partOnly && (flags & kWithVisibility) && target.bIsMenu()) CopyVisibilityTo(target);
+  if (!partOnly && (flags & kCopyVisibility) && target.bIsMenu()) CopyVisibilityTo(target);
 }
 
 CMenu* CMenuItem::pConvertToMenu() noexcept {
@@ -59,7 +59,7 @@ void CMenu::CopyItemsFrom(CMenu& source, int32_t start, int32_t mode, uint32_t* 
     CMenuItem* target = pInsertChild(u"", 0, q->bIsMenu(), at);
     if (!target) return;
     const bool whole = mode == kCopyKeepingSource || mode == kCopyWhole;
-    q->CopyRecordTo(*target, whole ? kWithVisibility : kItemPartOnly);
+    q->CopyRecordTo(*target, whole ? kCopyVisibility : kItemPartOnly);
     if (counter) target->wCommand = uint16_t((*counter)++);
     if (mode == kCopyKeepingSource) target->pSourceItem = q;
     else target->CopyAppearanceFrom(*appearance);

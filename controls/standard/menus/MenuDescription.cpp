@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t kWithVisibility = 702, kWithGroups = 703, kWithExtension = 704;
-constexpr int32_t kWithReservedWord = 706, kWithFirstWord = 707, kWithSecondWord = 708;
+constexpr int32_t kVersionWithVisibility = 702, kVersionWithGroups = 703, kVersionWithExtension = 704;
+constexpr int32_t kVersionWithReservedWord = 706, kVersionWithFirstWord = 707, kVersionWithSecondWord = 708;
 constexpr uint32_t kItemExtensionLength = 12, kMenuExtensionLength = 8;
 constexpr uint32_t kSecondExtensionWord = 0xFFFFFFFF;
 // Sub-menus nest at most this deep, as the platform's menus do.
@@ -70,7 +70,7 @@ void CMenuItem::ReadItemPart(CBinaryStream& stream) noexcept {
   if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) return;
   if (!bReadText(stream, Caption) || !bReadText(stream, ImageName)) return;
   nItemState = int32_t(stream.ReadInt32());
-  if (version >= kWithVisibility) {
+  if (version >= kVersionWithVisibility) {
     nInitialVisibility = int32_t(stream.ReadInt32());
   } else if (nItemState == kOldInvisible) {
     nItemState = kActive;
@@ -86,13 +86,13 @@ void CMenuItem::ReadItemPart(CBinaryStream& stream) noexcept {
   nShortcutKey = stream.ReadInt32();
   Appearance.Read(stream);
   if (bHasPendingError()) return;
-  if (version >= kWithGroups && !bReadText(stream, Groups)) return;
-  if (version == kWithReservedWord) stream.ReadInt32();
-  if (version >= kWithExtension) {
+  if (version >= kVersionWithGroups && !bReadText(stream, Groups)) return;
+  if (version == kVersionWithReservedWord) stream.ReadInt32();
+  if (version >= kVersionWithExtension) {
     const uint32_t at = stream.nPosition();
     const uint32_t length = stream.ReadInt32();
-    if (version >= kWithFirstWord) stream.ReadInt32();
-    if (version >= kWithSecondWord) stream.ReadInt32();
+    if (version >= kVersionWithFirstWord) stream.ReadInt32();
+    if (version >= kVersionWithSecondWord) stream.ReadInt32();
     CheckNotPastEnd(stream, start);
     EndRecord(stream, at, length);
   }

@@ -68,7 +68,7 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   // only the item part, else the full record (with flag 2 a menu target
   // also takes the visibility of each item); the target takes this item's
   // visible flag.
-  static constexpr uint32_t kItemPartOnly = 1, kWithVisibility = 2;
+  static constexpr uint32_t kItemPartOnly = 1, kCopyVisibility = 2;
   void CopyRecordTo(CMenuItem& target, uint32_t flags) noexcept;
   // Turns an option into a sub-menu in place (the item itself when it is
   // one): the new menu takes the item's record and its place in the parent,
