@@ -1,7 +1,5 @@
 #include "controls/standard/menus/MenuItem.h"
 
-#include "common/values/CTypedValue.h"
-#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/menus/Menu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -143,36 +141,6 @@ void CMenuItem::SetStateValue(int32_t value) noexcept {
   const int32_t state = value & ~kVisibleBit;
   if (state >= 0 && state <= kGreyed) nItemState = state;
   Refresh();
-}
-
-ILanguageObject* CMenuItem::SetProperty22(CTypedValue* value) noexcept {
-  SetStateValue(IntOf(value));
-  return this;
-}
-
-ILanguageObject* CMenuItem::GetProperty22(CTypedValue* out) noexcept {
-  out->SetInt32(nItemState);
-  return this;
-}
-
-ILanguageObject* CMenuItem::SetProperty73(CTypedValue* value) noexcept {
-  SetVisibleFlag(BoolOf(value));
-  return this;
-}
-
-ILanguageObject* CMenuItem::GetProperty73(CTypedValue* out) noexcept {
-  out->SetBoolean(bItemVisible);
-  return this;
-}
-
-ILanguageObject* CMenuItem::SetProperty133(CTypedValue* value) noexcept {
-  SetChecked(BoolOf(value));
-  return this;
-}
-
-ILanguageObject* CMenuItem::GetProperty133(CTypedValue* out) noexcept {
-  out->SetBoolean(int32_t(bChecked));
-  return this;
 }
 
 // The window of the target (the target itself for a window); its command

@@ -108,6 +108,23 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   // The caption is the kind's text (properties 5 and 143).
   std::u16string KindText() noexcept override { return Caption; }
   void SetKindText(const std::u16string& text) noexcept override { SetCaptionText(text); }
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty2(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty3(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty3(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty26(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty29(CTypedValue* value) noexcept override { return SetProperty22(value); }
+  ILanguageObject* GetProperty29(CTypedValue* out) noexcept override { return GetProperty22(out); }
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty79(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty79(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty211(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty211(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/properties/PropertyTable.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
 
@@ -171,6 +172,51 @@ TEST_F(MenuItems, GroupsCollectTheirItems) {
   std::vector<CMenuItem*> found;
   menu->CollectByGroup(u"VIEW", found);
   EXPECT_EQ(found, (std::vector<CMenuItem*>{menu->Items[0], menu->Items[3]->pAsMenu()->Items[0]}));
+}
+
+TEST_F(MenuItems, TheLanguageReachesTheItemsProperties) {
+  struct Row {
+    uint32_t id;
+    bool read, write;
+  };
+  const Row rows[] = {{0, true, false}, {1, true, false}, {3, true, true},   {4, false, false}, {26, true, false},
+                      {73, true, true}, {133, true, true}, {143, true, true}, {211, true, true}, {136, true, false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(bIsPropertyAvailable(CMenuItem::kControlType, row.id, true, false, false), row.read) << row.id;
+    EXPECT_EQ(bIsPropertyAvailable(CMenuItem::kControlType, row.id, false, false, false), row.write) << row.id;
+  }
+  CMenu* menu = Sample();
+  CTypedValue out;
+  int32_t number = -1;
+  menu->GetProperty26(&out);
+  out.nGetInt32(&number);
+  EXPECT_EQ(number, 4) << "the item count";
+  menu->Items[0]->GetProperty1(&out);
+  out.nGetInt32(&number);
+  EXPECT_EQ(number, 1) << "the command id";
+}
+
+TEST_F(MenuItems, TheGrayedSwitchKeepsWhetherTheItemRefusesInput) {
+  struct Case {
+    int32_t state;
+    bool grayed;
+    int32_t want;
+  };
+  const Case cases[] = {{0, true, 4}, {1, true, 3}, {3, true, 3}, {4, false, 0}, {3, false, 1}, {1, false, 1}};
+  CMenu* menu = NewMenu();
+  CMenuItem* item = menu->pInsertChild(u"Item", 1, false, -1);
+  for (const Case& c : cases) {
+    item->nItemState = c.state;
+    CTypedValue value;
+    value.SetBoolean(c.grayed);
+    item->SetProperty211(&value);
+    EXPECT_EQ(item->nItemState, c.want) << c.state << " " << c.grayed;
+    CTypedValue out;
+    int32_t grayed = -1;
+    item->GetProperty211(&out);
+    out.nGetInt32(&grayed);
+    EXPECT_EQ(grayed != 0, c.want >= 3) << c.state;
+  }
 }
 
 }  // namespace
