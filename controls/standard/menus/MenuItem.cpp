@@ -1,5 +1,8 @@
 #include "controls/standard/menus/MenuItem.h"
 
+#include "controls/appearance/markup/CaptionRenderer.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/standard/menus/Menu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -52,7 +55,24 @@ CMenuItem::CMenuItem(CMenu* parent, const std::u16string& caption) noexcept : CM
   Caption = caption;
 }
 
-CMenuItem::~CMenuItem() { LiveOwnerDrawnItems().Remove(static_cast<IOwnerDrawnItem*>(this)); }
+CMenuItem::~CMenuItem() {
+  ReleaseImage();
+  LiveOwnerDrawnItems().Remove(static_cast<IOwnerDrawnItem*>(this));
+}
+
+void CMenuItem::ReleaseImage() noexcept {
+  if (image_) image_->Release();
+  image_ = nullptr;
+}
+
+void CMenuItem::LoadImage() noexcept {
+  if (ImageName == kResourceImage) return;
+  ReleaseImage();
+  CApplication* application = pTheApplication();
+  if (ImageName.empty() || ImageName.find(kMarkupEscape) != std::u16string::npos || !application) return;
+  ImageSize size{};
+  application->bLoadImage(nullptr, ImageName.c_str(), nullptr, &image_, &size, 0);
+}
 
 bool CMenuItem::bIsBarItem() const noexcept { return pParent && pParent->bPopup == 0; }
 

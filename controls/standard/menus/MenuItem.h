@@ -15,6 +15,7 @@
 #include "controls/standard/menus/MenuItemAppearance.h"
 
 class CMenu;
+class IPaintImage;
 
 class CMenuItem : public CField, public IOwnerDrawnItem {
  public:
@@ -60,6 +61,12 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   virtual void Renumber(uint32_t& counter) noexcept { wCommand = uint16_t(counter++); }
   virtual void SetContextField(CField* field) noexcept { pContextField = field; }
 
+  // The image of the image name: nothing for the resource marker, none for
+  // an empty name or one holding markup (drawn instead), else loaded
+  // through the application's image loader.
+  static constexpr const char16_t* kResourceImage = u"OBJ:Ressource";
+  void LoadImage() noexcept;
+  IPaintImage* pImage() const noexcept { return image_; }
   // The record through a byte buffer (a menu's with its items); the
   // write encodes the stream first.
   bool WriteToBuffer(std::vector<uint8_t>& buffer) noexcept;
@@ -123,6 +130,10 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty79(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty79(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty211(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty211(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
@@ -151,4 +162,8 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
  protected:
   // The visible position of the item in its parent (-1 without one).
   int32_t nVisiblePosition() noexcept;
+
+ private:
+  void ReleaseImage() noexcept;
+  IPaintImage* image_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // second text, the state and visibility, the image name, the groups, the
 // checked flag and the grayed switch.
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/menus/Menu.h"
 
@@ -41,6 +42,7 @@ ILanguageObject* CMenuItem::GetProperty26(CTypedValue* out) noexcept {
 
 ILanguageObject* CMenuItem::SetProperty52(CTypedValue* value) noexcept {
   ImageName = TextOf(value);
+  LoadImage();
   Refresh();
   return this;
 }
@@ -68,6 +70,50 @@ ILanguageObject* CMenuItem::SetProperty79(CTypedValue* value) noexcept {
 
 ILanguageObject* CMenuItem::GetProperty79(CTypedValue* out) noexcept {
   out->SetString(Groups.c_str());
+  return this;
+}
+
+namespace {
+
+// A style-1 colour as RGB; -1 when transparent or not set.
+int32_t ShownRgb(uint32_t colour) noexcept {
+  if (colour == CMenuItemAppearance::kColourNotSet || colour == kColourNone) return -1;
+  return int32_t(nColourToRgb(colour));
+}
+
+// Styles 1 and 3 take the colour (0 when the value is no number); the
+// item it was copied from takes it too.
+void SetBarAndDropDownColour(CMenuItem& item, uint32_t CTextStyle::*colour, CTypedValue* value) noexcept {
+  for (CMenuItem* each : {&item, item.pSourceItem}) {
+    if (!each) continue;
+    each->Appearance.StyleOf(CMenuItemAppearance::kBar).*colour = uint32_t(IntOf(value));
+    each->Appearance.StyleOf(CMenuItemAppearance::kDropDown).*colour = uint32_t(IntOf(value));
+    each->Refresh();
+  }
+}
+
+}  // namespace
+
+ILanguageObject* CMenuItem::SetProperty20(CTypedValue* value) noexcept {
+  SetBarAndDropDownColour(*this, &CTextStyle::nFontColour, value);
+  return this;
+}
+
+ILanguageObject* CMenuItem::GetProperty20(CTypedValue* out) noexcept {
+  out->SetInt32(ShownRgb(Appearance.StyleOf(CMenuItemAppearance::kBar).nFontColour));
+  return this;
+}
+
+// A menu sets the background of its items too.
+ILanguageObject* CMenuItem::SetProperty21(CTypedValue* value) noexcept {
+  SetBarAndDropDownColour(*this, &CTextStyle::nBackColour, value);
+  if (CMenu* menu = pAsMenu())
+    for (CMenuItem* item : menu->Items) item->SetProperty21(value);
+  return this;
+}
+
+ILanguageObject* CMenuItem::GetProperty21(CTypedValue* out) noexcept {
+  out->SetInt32(ShownRgb(Appearance.StyleOf(CMenuItemAppearance::kBar).nBackColour));
   return this;
 }
 

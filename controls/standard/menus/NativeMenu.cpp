@@ -44,6 +44,7 @@ void CNativeMenu::InsertItem(CMenuItem* item, int32_t position) noexcept {
   const auto* text = ownerDrawn ? reinterpret_cast<const char16_t*>(static_cast<IOwnerDrawnItem*>(item))
                                 : item->Caption.c_str();
   ui::InsertMenuItem(handle_, uint32_t(position), flags, identifier, text);
+  item->LoadImage();
 }
 
 // A popup for a field: built with the field's window as owner; an option

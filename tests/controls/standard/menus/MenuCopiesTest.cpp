@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
 
@@ -86,6 +87,41 @@ TEST_F(MenuCopies, MergingPutsASeparatorBetween) {
   CMenu* empty = NewMenu();
   atStart->MergeMenu(*empty, true);
   EXPECT_EQ(atStart->Items.size(), 5u) << "an empty source adds nothing";
+}
+
+TEST_F(MenuCopies, ColoursSetOnACopyReachItsSource) {
+  CMenu* source = WithItems({u"X"}, 1);
+  CMenu* target = NewMenu();
+  target->CopyItemsFrom(*source, -1, CMenu::kCopyKeepingSource, nullptr);
+  CMenuItem* copy = target->Items[0];
+  CTypedValue value, out;
+  int32_t rgb = 0;
+  copy->GetProperty20(&out);
+  out.nGetInt32(&rgb);
+  EXPECT_EQ(rgb, -1) << "not set";
+  value.SetInt32(0x0000FF);
+  copy->SetProperty20(&value);
+  for (CMenuItem* item : {copy, source->Items[0]}) {
+    EXPECT_EQ(item->nTextColour(CMenuItemAppearance::kBar), 0x0000FFu);
+    EXPECT_EQ(item->nTextColour(CMenuItemAppearance::kDropDown), 0x0000FFu);
+    EXPECT_EQ(item->nTextColour(CMenuItemAppearance::kBarSelected), CMenuItemAppearance::kHighlightText);
+  }
+  copy->GetProperty20(&out);
+  out.nGetInt32(&rgb);
+  EXPECT_EQ(rgb, 0x0000FF);
+  value.SetInt32(0x00FF00);
+  target->SetProperty21(&value);
+  EXPECT_EQ(copy->nBackgroundColour(CMenuItemAppearance::kDropDown), 0x00FF00u) << "a menu colours its items";
+}
+
+TEST_F(MenuCopies, ImagesThatCannotLoadLeaveNoImage) {
+  CMenu* menu = NewMenu();
+  CMenuItem* item = menu->pInsertChild(u"Item", 1, false, -1);
+  for (const char16_t* name : {u"", u"\x1b" u"B<b>x</b>", u"/nowhere/missing.png", CMenuItem::kResourceImage}) {
+    item->ImageName = name;
+    item->LoadImage();
+    EXPECT_EQ(item->pImage(), nullptr);
+  }
 }
 
 }  // namespace
