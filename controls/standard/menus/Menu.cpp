@@ -114,6 +114,19 @@ CMenuItem* CMenu::pFindByName(const std::u16string& name) noexcept {
   return pFindInItems(name, true);
 }
 
+ILanguageObject* CMenu::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  if (!name) return nullptr;
+  if (kind == kLookupNone) {
+    for (CMenuItem* item : Items)
+      if (item->bIsNamed(name)) return item;
+    return nullptr;
+  }
+  if (!*name) return nullptr;
+  if (kind != kLookupOther && bIsNamed(name)) return this;
+  if (kind == kLookupUpwards) return pWindow ? pWindow->pFindByName(name, kind) : nullptr;
+  return pFindInItems(name, true);
+}
+
 CMenu* CMenu::pFindMenuOfHandle(platform::ui::Hmenu handle) noexcept {
   if (handle && native_.hGetHandle() == handle) return this;
   for (CMenuItem* item : Items)

@@ -32,6 +32,9 @@ class CMenu : public CMenuItem {
   CMenuItem* pFindByCommand(uint32_t command) noexcept override;
   CMenuItem* pFindByShortcut(uint32_t key, uint32_t flags) noexcept override;
   CMenuItem* pFindByName(const std::u16string& name) noexcept override;
+  // Mode 0: an item of this menu by its own name; else itself (not in mode
+  // 4), then in mode 2 its window's lookup, in others its items, deep.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   bool bBuildNative(CField* owner, int32_t unused) noexcept override;
   // Grayed, or without a visible item.
   bool bIsDisabled() noexcept override;

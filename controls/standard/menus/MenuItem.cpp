@@ -100,8 +100,17 @@ CMenuItem* CMenuItem::pFindByShortcut(uint32_t key, uint32_t flags) noexcept {
 }
 
 CMenuItem* CMenuItem::pFindByName(const std::u16string& name) noexcept {
-  const char16_t* own = pszGetName();
-  return own && !name.empty() && Lower(own) == Lower(name) ? this : nullptr;
+  return !name.empty() && bIsNamed(name.c_str()) ? this : nullptr;
+}
+
+ILanguageObject* CMenuItem::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  if (kind == kLookupNone || kind == kLookupOther || !name || !*name) return nullptr;
+  if (bIsNamed(name)) return this;
+  if (kind != kLookupUpwards) return nullptr;
+  for (ILanguageObject* asked : {static_cast<ILanguageObject*>(pParent), static_cast<ILanguageObject*>(pRunFor),
+                                 static_cast<ILanguageObject*>(pWindow)})
+    if (ILanguageObject* found = asked ? asked->pFindByName(name, kind) : nullptr) return found;
+  return nullptr;
 }
 
 void CMenuItem::SetOwnerWindow(CField* window, int32_t mode) noexcept {

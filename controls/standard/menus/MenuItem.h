@@ -50,6 +50,10 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   virtual CMenuItem* pFindByCommand(uint32_t command) noexcept;
   virtual CMenuItem* pFindByShortcut(uint32_t key, uint32_t flags) noexcept;
   virtual CMenuItem* pFindByName(const std::u16string& name) noexcept;
+  // The language's lookup of a name from the item: none in modes 0 and 4;
+  // itself; in mode 2 its menu, the field it runs for, then its window.
+  static constexpr uint32_t kLookupNone = 0, kLookupUpwards = 2, kLookupOther = 4;
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   // An item has no native menu of its own.
   virtual bool bBuildNative(CField*, int32_t) noexcept { return true; }
   virtual bool bIsDisabled() noexcept;

@@ -219,5 +219,28 @@ TEST_F(MenuItems, TheGrayedSwitchKeepsWhetherTheItemRefusesInput) {
   }
 }
 
+TEST_F(MenuItems, TheLanguageFindsItemsByName) {
+  CMenu* menu = Sample();
+  menu->SetName(u"MENU_Top");
+  menu->Items[0]->SetName(u"OPT_Alpha");
+  CMenu* delta = menu->Items[3]->pAsMenu();
+  delta->Items[0]->SetName(u"OPT_Epsilon");
+  struct Case {
+    ILanguageObject* from;
+    const char16_t* name;
+    uint32_t kind;
+    ILanguageObject* found;
+  };
+  const Case cases[] = {
+      {menu, u"opt_alpha", 0, menu->Items[0]},   {menu, u"OPT_Epsilon", 0, nullptr},
+      {menu, u"OPT_Epsilon", 1, delta->Items[0]}, {menu, u"MENU_Top", 1, menu},
+      {menu, u"MENU_Top", 4, nullptr},            {menu, u"", 1, nullptr},
+      {menu->Items[0], u"OPT_Alpha", 1, menu->Items[0]}, {menu->Items[0], u"OPT_Alpha", 4, nullptr},
+      {delta->Items[0], u"MENU_Top", 1, nullptr}, {menu->Items[0], u"MENU_Top", 2, menu},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(cases[i].from->pFindByName(cases[i].name, cases[i].kind), cases[i].found) << "case " << i;
+}
+
 }  // namespace
 }  // namespace menutest
