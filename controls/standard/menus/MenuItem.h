@@ -36,6 +36,9 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   ~CMenuItem() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The message that names the kind: an item, or (739) a menu.
+  static constexpr uint32_t kItemTypeName = 7266, kMenuTypeName = 739;
+  uint32_t nTypeNameMessage() noexcept override { return bIsMenu() ? kMenuTypeName : kItemTypeName; }
   bool bCanTakeFocus() noexcept override { return false; }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/display/DeviceProfile.h"
@@ -101,6 +102,20 @@ TEST_F(MenuBar, ARealDescriptionLoadsItsMenusAndShowsTheBar) {
   }
   EXPECT_EQ(main->Items[0]->Caption, u"File") << "the bar caption loses its ampersand in the item too";
   EXPECT_TRUE(ui::IsMenu(main->Native().hGetHandle()));
+}
+
+TEST_F(MenuBar, ABarItemsNewCaptionShowsOnItsButton) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CTypedValue caption;
+  caption.SetString(u"Store");
+  MainOf(window)->Items[1]->SetProperty5(&caption);
+  ui::ToolButtonInfo info{};
+  char16_t text[32] = {};
+  info.size = sizeof info, info.mask = ui::TBIF_TEXT, info.text = text, info.textSize = 32;
+  ui::SendMessage(window->hMenuBar, ui::TB_GETBUTTONINFOW, 20, int32_t(reinterpret_cast<uintptr_t>(&info)));
+  EXPECT_EQ(std::u16string(text), u"Store");
+  EXPECT_EQ(ui::MenuItemText(MainOf(window)->Native().hGetHandle(), 20, ui::MF_BYCOMMAND), u"Store");
 }
 
 TEST_F(MenuBar, TappingABarButtonRunsTheOptionsSelectionCode) {

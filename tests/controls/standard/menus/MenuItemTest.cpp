@@ -186,6 +186,8 @@ TEST_F(MenuItems, TheLanguageReachesTheItemsProperties) {
     EXPECT_EQ(bIsPropertyAvailable(CMenuItem::kControlType, row.id, false, false, false), row.write) << row.id;
   }
   CMenu* menu = Sample();
+  EXPECT_EQ(menu->nTypeNameMessage(), 739u);
+  EXPECT_EQ(menu->Items[0]->nTypeNameMessage(), 7266u);
   CTypedValue out;
   int32_t number = -1;
   menu->GetProperty26(&out);
