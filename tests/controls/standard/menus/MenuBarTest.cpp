@@ -102,6 +102,10 @@ TEST_F(MenuBar, ARealDescriptionLoadsItsMenusAndShowsTheBar) {
   }
   EXPECT_EQ(main->Items[0]->Caption, u"File") << "the bar caption loses its ampersand in the item too";
   EXPECT_TRUE(ui::IsMenu(main->Native().hGetHandle()));
+  const ui::Hwnd bar = window->hMenuBar;
+  window->DestroyOwnWindow();
+  EXPECT_FALSE(ui::IsWindow(bar)) << "the bar goes with its window";
+  EXPECT_EQ(window->hMenuBar, 0u);
 }
 
 TEST_F(MenuBar, ABarItemsNewCaptionShowsOnItsButton) {
