@@ -1,5 +1,6 @@
 // The window and its menus: the bar of its main menu, and the commands of
 // that bar and of its popup menus passed to the option they name.
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
@@ -21,9 +22,16 @@ void CWindow::TakeMainMenu() noexcept {
   menu->SetOwnerWindow(this, CMenuItem::kWindowMenu);
 }
 
+// A handheld window of mode 1 shows its bar; on devices of the standard
+// shell also one of mode 2, when it has a menu, a Done button or a system
+// menu.
 void CWindow::CreateMenuBar() noexcept {
   CMenu* menu = pMenuOf(MenuBar);
   if (!menu || !hWnd() || ui::IsWindow(hMenuBar)) return;
+  const bool wanted = bIsStandardShellDevice()
+                          ? (nHandheldMode == 1 || nHandheldMode == 2) && (bMenuHasItems() || bDoneButton || bSystemMenu)
+                          : nHandheldMode == 1;
+  if (!wanted) return;
   hMenuBar = menu->hCreateMenuBar(hWnd());
 }
 

@@ -40,8 +40,9 @@ class MenuBar : public MenuSuite {
     }
     MenuSuite::TearDown();
   }
-  CWindow* Opened() {
+  CWindow* Opened(int32_t handheldMode = 1) {
     fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
+    spec.handheldMode = handheldMode;
     spec.title = u"Orders";
     spec.statusBar = 0;
     spec.mainMenu = menurecords::MenuRecord(MainMenu());
@@ -105,6 +106,13 @@ TEST_F(MenuBar, ARealDescriptionLoadsItsMenusAndShowsTheBar) {
   const ui::Hwnd bar = window->hMenuBar;
   window->DestroyOwnWindow();
   EXPECT_FALSE(ui::IsWindow(bar)) << "the bar goes with its window";
+  EXPECT_EQ(window->hMenuBar, 0u);
+}
+
+TEST_F(MenuBar, AWindowOutsideHandheldModeOneHasNoBar) {
+  CWindow* window = Opened(0);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(MainOf(window), nullptr);
   EXPECT_EQ(window->hMenuBar, 0u);
 }
 
