@@ -168,7 +168,8 @@ void CMenuItem::Draw(ui::Hdc dc, const ui::Rect& rect, bool selected) noexcept {
       widest = std::max(widest, w);
     }
     painter.DrawTextInRect(paint, label, text, drawnDisabled);
-    painter.DrawTextInRect(paint, key, {rect.left + widest + kKeyGap, text.top, text.right, text.bottom}, drawnDisabled);
+    painter.DrawTextInRect(paint, key, {rect.left + widest + kKeyGap, text.top, text.right, text.bottom},
+                           drawnDisabled);
   } else {
     painter.DrawTextInRect(paint, Caption, text, drawnDisabled);
   }

@@ -28,10 +28,9 @@ void CWindow::TakeMainMenu() noexcept {
 void CWindow::CreateMenuBar() noexcept {
   CMenu* menu = pMenuOf(MenuBar);
   if (!menu || !hWnd() || ui::IsWindow(hMenuBar)) return;
-  const bool wanted = bIsStandardShellDevice()
-                          ? (nHandheldMode == 1 || nHandheldMode == 2) && (bMenuHasItems() || bDoneButton || bSystemMenu)
-                          : nHandheldMode == 1;
-  if (!wanted) return;
+  const bool standardShellBar =
+      (nHandheldMode == 1 || nHandheldMode == 2) && (bMenuHasItems() || bDoneButton || bSystemMenu);
+  if (!(bIsStandardShellDevice() ? standardShellBar : nHandheldMode == 1)) return;
   hMenuBar = menu->hCreateMenuBar(hWnd());
 }
 

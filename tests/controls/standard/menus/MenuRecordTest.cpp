@@ -165,8 +165,8 @@ TEST_F(MenuRecord, TheAppearanceDerivesItsDropDownStylesUntilOneChanges) {
   EXPECT_EQ(Written(read), bytes) << "still derivable: written as 7201";
   read->Appearance.StyleOf(3).nBackColour = 0x00FF00;
   const Bytes changed = Written(read);
-  const size_t versionAt = fixture::StringRecord(item.name).size() + 8 + 4 + fixture::StringRecord(item.caption).size() +
-                           1 + 4 + 4 + 1 + 2 + 12;
+  const size_t versionAt = fixture::StringRecord(item.name).size() + 8 + 4 +
+                           fixture::StringRecord(item.caption).size() + 1 + 4 + 4 + 1 + 2 + 12;
   EXPECT_EQ(changed[versionAt] | changed[versionAt + 1] << 8, 7202) << "the tail holds styles 3 and 4";
   CMenuItem* again = menu->pInsertChild(u"", 0, false, -1);
   ASSERT_EQ(ReadInto(again, changed).code, 0u);
