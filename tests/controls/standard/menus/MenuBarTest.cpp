@@ -212,6 +212,24 @@ TEST_F(MenuBar, APopupMenusCommandRunsItsOption) {
   EXPECT_EQ(EventsSince(mark).size(), 1u) << "an unknown command runs nothing";
 }
 
+TEST_F(MenuBar, AMenuCharacterFindsTheOptionOfItsMnemonicOrShortcut) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  auto* popup = dynamic_cast<CMenu*>(window->PopupMenus[0]);
+  popup->pInsertChild(u"&Paste", 41, false, -1);
+  popup->pInsertChild(u"Select all", 42, false, -1)->nShortcutKey = 0x10000000u + 'A';
+  ASSERT_TRUE(popup->bBuildNativeDefault());
+  const int32_t handle = int32_t(popup->Native().hGetHandle());
+  struct Case {
+    char16_t character;
+    int32_t answer;
+  };
+  const Case cases[] = {{u'p', 2 << 16 | 1}, {u'a', 2 << 16 | 2}, {u'z', 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::SendMessage(window->hWnd(), ui::WM_MENUCHAR, c.character, handle), c.answer) << char(c.character);
+  EXPECT_EQ(ui::SendMessage(window->hWnd(), ui::WM_MENUCHAR, u'p', 0x7777), 0) << "a menu the window does not hold";
+}
+
 TEST_F(MenuBar, OnASmartphoneTheFirstTwoVisibleItemsAreTheSoftKeys) {
   platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
   profile.platform = platform::display::PlatformType::kSmartphone;
