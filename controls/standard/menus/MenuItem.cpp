@@ -4,8 +4,10 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/standard/menus/Menu.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -184,10 +186,17 @@ void CMenuItem::Run(CField* target) noexcept {
     ui::PostMessage(to, ui::WM_COMMAND, wCommand, 0);
     return;
   }
+  auto* owner = dynamic_cast<CWindow*>(window);
+  CField* noted = owner ? owner->pCurrentField : nullptr;
+  if (noted) noted->nAddReference();
   nAddReference();
   pRunFor = target;
   if (!pWindow) pWindow = window;
   RunEvent(kSelectionEvent);
   pRunFor = nullptr;
+  // The field that was current takes the focus back when it still is.
+  if (noted && owner->hWnd() && ui::IsWindow(owner->hWnd()) && owner->pCurrentField == noted && noted->hWnd())
+    noted->SetFocusDirect();
+  if (noted) noted->nReleaseReference();
   nReleaseReference();
 }

@@ -10,6 +10,7 @@
 #include "platform/display/Png.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -40,7 +41,7 @@ class MenuBar : public MenuSuite {
     }
     MenuSuite::TearDown();
   }
-  CWindow* Opened(int32_t handheldMode = 1) {
+  CWindow* Opened(int32_t handheldMode = 1, bool withFields = false) {
     fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
     spec.handheldMode = handheldMode;
     spec.title = u"Orders";
@@ -50,7 +51,7 @@ class MenuBar : public MenuSuite {
     popup.item.name = u"MENU_Popup", popup.item.command = 0;
     popup.items = {{false, Option(u"OPT_Copy", u"Copy", 40)}};
     spec.popups = {menurecords::MenuRecord(popup)};
-    spec.fieldList = windowfixtures::ListOf({});
+    if (!withFields) spec.fieldList = windowfixtures::ListOf({});
     const Bytes description = fixture::WindowDescription(spec);
     WindowOpenRequest request;
     request.description = description.data();
@@ -140,6 +141,20 @@ TEST_F(MenuBar, TappingABarButtonRunsTheOptionsSelectionCode) {
   EXPECT_EQ(EventsSince(mark), std::vector<uint32_t>{CMenuItem::kSelectionEvent});
   EXPECT_EQ(context_.currentObject, save->pInterfaceObject()) << "the option's code runs with the option as its object";
   EXPECT_EQ(save->pRunFor, nullptr);
+}
+
+TEST_F(MenuBar, TheCurrentFieldTakesTheFocusBackAfterAnOption) {
+  SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<testkinds::CPlainField>);
+  CWindow* window = Opened(1, true);
+  SetKindCreator(testkinds::kPlainKind, nullptr);
+  ASSERT_NE(window, nullptr);
+  CField* field = window->pFieldAt(0);
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->hWnd());
+  window->pCurrentField = field;
+  ui::SetFocus(window->hWnd());
+  ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 20, 0);
+  EXPECT_EQ(ui::GetFocus(), field->hWnd());
 }
 
 TEST_F(MenuBar, ACommandOfTheLibrarysRangeGoesBackToTheWindow) {
