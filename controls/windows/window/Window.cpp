@@ -57,10 +57,7 @@ CWindow::~CWindow() {
   pCodeContext = nullptr;
   EmptyFields();
   pActiveElement = nullptr;
-  if (MenuBar) MenuBar->nReleaseReference();
-  MenuBar = nullptr;
-  for (CField* menu : PopupMenus) menu->nReleaseReference();
-  PopupMenus.clear();
+  ReleaseMenus();
   delete ImageFrame;
   DropStatusWindow();
   if (pStatusHook) pStatusHook->Release();

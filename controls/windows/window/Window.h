@@ -223,6 +223,8 @@ class CWindow : public CField, public CWindowFieldList {
   std::vector<CField*> PopupMenus;
   // The bar that shows the main menu, made with the system window (0: none).
   platform::ui::Hwnd hMenuBar = 0;
+  // Releases the menus, which then know no window.
+  void ReleaseMenus() noexcept;
   // The menu read first is the main menu: its items are the bar's.
   void TakeMainMenu() noexcept;
   // The main menu's bar, when the window has a main menu.

@@ -13,6 +13,18 @@ CMenu* pMenuOf(CField* field) noexcept { return field ? dynamic_cast<CMenu*>(fie
 
 }  // namespace
 
+void CWindow::ReleaseMenus() noexcept {
+  std::vector<CField*> menus = std::move(PopupMenus);
+  PopupMenus.clear();
+  if (MenuBar) menus.insert(menus.begin(), MenuBar);
+  MenuBar = nullptr;
+  for (CField* field : menus) {
+    if (CMenu* menu = pMenuOf(field)) menu->SetOwnerWindow(nullptr, menu->nOwnerMode);
+    else field->pWindow = nullptr;
+    field->nReleaseReference();
+  }
+}
+
 bool CWindow::bMenuHasItems() noexcept { return MenuBar && MenuBar->nSubElementCount() > 0; }
 
 void CWindow::TakeMainMenu() noexcept {

@@ -117,6 +117,24 @@ TEST_F(MenuBar, AWindowOutsideHandheldModeOneHasNoBar) {
   EXPECT_EQ(window->hMenuBar, 0u);
 }
 
+TEST_F(MenuBar, AMenuThatOutlivesItsWindowKnowsNoWindow) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* main = MainOf(window);
+  main->nAddReference();
+  windows_.clear();
+  window->pCodeContext = nullptr;
+  window->DestroyOwnWindow();
+  window->nReleaseReference();
+  EXPECT_EQ(main->pWindow, nullptr);
+  EXPECT_EQ(main->Items[1]->pWindow, nullptr);
+  EXPECT_EQ(main->Items[0]->pAsMenu()->Items[0]->pWindow, nullptr);
+  const size_t mark = context_.events.size();
+  main->Items[1]->Run(main->Items[1]);
+  EXPECT_EQ(EventsSince(mark).size(), 0u) << "nothing runs without a window";
+  main->nReleaseReference();
+}
+
 TEST_F(MenuBar, ABarItemsNewCaptionShowsOnItsButton) {
   CWindow* window = Opened();
   ASSERT_NE(window, nullptr);
