@@ -2,6 +2,7 @@
 
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
@@ -10,4 +11,5 @@ void InstallStandardKinds() noexcept {
   InstallButtonKind();
   InstallEditKind();
   InstallTableColumnKind();
+  InstallMenuKind();
 }

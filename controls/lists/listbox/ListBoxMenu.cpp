@@ -33,9 +33,10 @@ bool CListBox::bHasContextMenuItems() noexcept {
 
 void CListBox::AddContextMenuItems(ui::Hmenu menu) noexcept {
   if (bRememberOptionOffered())
-    CMenuItem::pAddOption(this, menu, kRememberCaption, kCommandRemember, true, 0, nRememberMode != 0);
+    CAutoMenuOption::pAddOption(this, menu, kRememberCaption, kCommandRemember, true, 0, nRememberMode != 0);
   if (bSortCommandAvailable())
-    CMenuItem::pAddOption(this, menu, kSortCaption, kCommandSort, nGetRowCount() >= 2 && !bRowsInOrder(), 0, false);
+    CAutoMenuOption::pAddOption(this, menu, kSortCaption, kCommandSort, nGetRowCount() >= 2 && !bRowsInOrder(), 0,
+                                false);
 }
 
 bool CListBox::OnContextCommand(uint32_t command, int32_t) noexcept {

@@ -41,8 +41,8 @@ bool AppendOption(ui::Hmenu menu, const std::u16string& caption, uint32_t featur
 
 ui::Hmenu pNewAutoMenu(CField*) noexcept { return ui::CreatePopupMenu(); }
 
-bool CMenuItem::pAddOption(CField* field, ui::Hmenu menu, uint32_t message, uint32_t feature, bool enabled,
-                           uint32_t, bool mark) noexcept {
+bool CAutoMenuOption::pAddOption(CField* field, ui::Hmenu menu, uint32_t message, uint32_t feature, bool enabled,
+                                 uint32_t, bool mark) noexcept {
   try {
     if (!bIsAutoFeatureEnabled(field, feature)) return false;
     return AppendOption(menu, MessageText(message), feature, enabled, mark);
@@ -51,8 +51,8 @@ bool CMenuItem::pAddOption(CField* field, ui::Hmenu menu, uint32_t message, uint
   }
 }
 
-bool CMenuItem::pAddOptionWithText(CField* field, ui::Hmenu menu, uint32_t message, const char16_t* text,
-                                   uint32_t feature, bool enabled, uint32_t, bool mark) noexcept {
+bool CAutoMenuOption::pAddOptionWithText(CField* field, ui::Hmenu menu, uint32_t message, const char16_t* text,
+                                         uint32_t feature, bool enabled, uint32_t, bool mark) noexcept {
   try {
     if (!bIsAutoFeatureEnabled(field, feature)) return false;
     std::u16string insert = text ? text : u"";

@@ -12,7 +12,7 @@ class CField;
 // A new empty popup menu for the field's automatic options.
 platform::ui::Hmenu pNewAutoMenu(CField* field) noexcept;
 
-struct CMenuItem {
+struct CAutoMenuOption {
   // Adds the option at the end of the menu, greyed when not enabled and
   // checked with the mark; false (nothing added) when the feature is off
   // for the field. An image resource is not drawn by the popup menus.

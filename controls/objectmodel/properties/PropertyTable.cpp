@@ -110,13 +110,26 @@ constexpr std::array<CPropertyDescriptor, kPropertyCount> BuildTable() {
 constexpr std::array<CPropertyDescriptor, kPropertyCount> kTable = BuildTable();
 
 // Which control types offer a property; every other byte is 0. The control
-// kinds add their rows as they are built; the application object (type 0)
-// offers no property to the language.
+// kinds add their rows as they are built (so far the menu, type 55); the
+// application object (type 0) offers no property to the language.
 struct AvailabilityRun {
   uint32_t id, firstType, lastType;
   uint8_t access;
 };
-constexpr std::array<AvailabilityRun, 0> kAvailability{};
+constexpr uint32_t kMenuType = 55;
+constexpr AvailabilityRun kAvailability[] = {
+    {0, kMenuType, kMenuType, 0x7},   {1, kMenuType, kMenuType, 0x7},   {2, kMenuType, kMenuType, 0x5},
+    {3, kMenuType, kMenuType, 0xF},   {5, kMenuType, kMenuType, 0xF},   {20, kMenuType, kMenuType, 0xC},
+    {21, kMenuType, kMenuType, 0xC},  {22, kMenuType, kMenuType, 0xF},  {26, kMenuType, kMenuType, 0x4},
+    {29, kMenuType, kMenuType, 0x3},  {52, kMenuType, kMenuType, 0xF},  {73, kMenuType, kMenuType, 0xC},
+    {74, kMenuType, kMenuType, 0x3},  {79, kMenuType, kMenuType, 0xF},  {80, kMenuType, kMenuType, 0xF},
+    {112, kMenuType, kMenuType, 0xF}, {113, kMenuType, kMenuType, 0xF}, {114, kMenuType, kMenuType, 0xF},
+    {115, kMenuType, kMenuType, 0xF}, {116, kMenuType, kMenuType, 0xF}, {117, kMenuType, kMenuType, 0xF},
+    {118, kMenuType, kMenuType, 0xF}, {119, kMenuType, kMenuType, 0xF}, {120, kMenuType, kMenuType, 0xF},
+    {121, kMenuType, kMenuType, 0xF}, {133, kMenuType, kMenuType, 0xC}, {134, kMenuType, kMenuType, 0xF},
+    {136, kMenuType, kMenuType, 0x5}, {143, kMenuType, kMenuType, 0xE}, {211, kMenuType, kMenuType, 0xC},
+    {254, kMenuType, kMenuType, 0xC},
+};
 
 std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {
   std::array<uint8_t, kPropertyCount * kControlTypeCount> matrix{};

@@ -57,10 +57,7 @@ CWindow::~CWindow() {
   pCodeContext = nullptr;
   EmptyFields();
   pActiveElement = nullptr;
-  if (MenuBar) MenuBar->nReleaseReference();
-  MenuBar = nullptr;
-  for (CField* menu : PopupMenus) menu->nReleaseReference();
-  PopupMenus.clear();
+  ReleaseMenus();
   delete ImageFrame;
   DropStatusWindow();
   if (pStatusHook) pStatusHook->Release();
@@ -169,11 +166,13 @@ bool CWindow::bRemoveField(CField* field, uint32_t flags) noexcept {
 }
 
 // A destroyed window no longer keeps its loop owner waiting and leaves the
-// application's list; the field base then forgets its window.
+// application's list; its menu bar went with it; the field base then
+// forgets its window.
 int32_t CWindow::OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   auto* window = dynamic_cast<CWindow*>(object);
   if (window && !window->bDestroyed) {
     window->bDestroyed = 1;
+    window->hMenuBar = 0;
     window->LeaveWait();
     if (CApplication* application = pTheApplication()) application->RemoveWindow(window);
   }

@@ -221,6 +221,21 @@ class CWindow : public CField, public CWindowFieldList {
   // The main menu and the popup menus (kind 55), one reference each.
   CField* MenuBar = nullptr;
   std::vector<CField*> PopupMenus;
+  // The bar that shows the main menu, made with the system window (0: none).
+  platform::ui::Hwnd hMenuBar = 0;
+  // Releases the menus, which then know no window.
+  void ReleaseMenus() noexcept;
+  // The menu read first is the main menu: its items are the bar's.
+  void TakeMainMenu() noexcept;
+  // The main menu's bar, when the window has a main menu.
+  void CreateMenuBar() noexcept;
+  // Whether the main menu holds items (its bar then takes room).
+  bool bMenuHasItems() noexcept;
+  // Menu commands: the option of the main or a popup menu runs for the
+  // target; a sub-menu's command opens it above its bar button.
+  bool bRunMenuOption(CField* target, uint32_t command) noexcept override;
+  bool bHoldsMenu(platform::ui::Hmenu menu) noexcept override;
+  int32_t nMenuOptionWithShortcut(platform::ui::Hmenu menu, uint32_t key) noexcept override;
   uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
   int32_t nScrollX = 0, nScrollY = 0;
   platform::ui::Hwnd hStatusWindow = 0;

@@ -250,6 +250,7 @@ void CWindow::ReadWindowPart(CBinaryStream& stream, int32_t* version, int32_t* i
 // menu kind that reads its own record.
 void CWindow::ReadMenus(CBinaryStream& stream) noexcept {
   if (!(MenuBar = pReadMenu(stream))) return;
+  TakeMainMenu();
   const uint32_t count = stream.ReadInt32();
   if (stream.bReadPastEnd() || count > stream.nRemaining() / 4) {
     SetPendingError(kErrRecordOverrun, stream.nRemaining(), count);
@@ -309,7 +310,7 @@ ui::Rect CWindow::FrameAround(const ui::Rect& client) noexcept {
   uint32_t style = 0, exStyle = 0;
   ComputeStyles(&style, &exStyle);
   if (!bVerticalBarShown) style &= ~ui::WS_VSCROLL;
-  ui::AdjustWindowRect(&rect, style, false, exStyle);
+  ui::AdjustWindowRect(&rect, style, bMenuHasItems(), exStyle);
   return rect;
 }
 

@@ -102,6 +102,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
       return false;
     }
   }
+  CreateMenuBar();
   SyncStatusBar();
   InitScrollArea();
   pCurrentField = nullptr;

@@ -213,11 +213,11 @@ TEST_F(ContextMenu, MenuCharactersFindMnemonicsThenShortcuts) {
 TEST_F(ContextMenu, OptionsAreAddedUnlessTheirFeatureIsOff) {
   const ui::Hmenu menu = pNewAutoMenu(field_);
   ASSERT_TRUE(SetAutoFeatureDisabled(field_->FeaturesOff, 31941, true));
-  EXPECT_FALSE(CMenuItem::pAddOption(field_, menu, kErrPropertyReadOnly, 31996, true, 0, false))
+  EXPECT_FALSE(CAutoMenuOption::pAddOption(field_, menu, kErrPropertyReadOnly, 31996, true, 0, false))
       << "31996 shares the bit of 31941";
-  EXPECT_TRUE(CMenuItem::pAddOption(field_, menu, kErrPropertyReadOnly, 31904, false, 0, true));
-  EXPECT_TRUE(CMenuItem::pAddOptionWithText(field_, menu, kErrPropertyReadOnly, u"abcdefghijklmnopqrstuvwxyz", 31905,
-                                            true, 0, false));
+  EXPECT_TRUE(CAutoMenuOption::pAddOption(field_, menu, kErrPropertyReadOnly, 31904, false, 0, true));
+  EXPECT_TRUE(CAutoMenuOption::pAddOptionWithText(field_, menu, kErrPropertyReadOnly, u"abcdefghijklmnopqrstuvwxyz",
+                                                  31905, true, 0, false));
   ASSERT_EQ(ui::MenuItemCount(menu), 2);
   EXPECT_EQ(ui::MenuItemId(menu, 0), 31904);
   EXPECT_EQ(ui::MenuItemState(menu, 0, ui::MF_BYPOSITION) & (ui::MF_GRAYED | ui::MF_CHECKED),
