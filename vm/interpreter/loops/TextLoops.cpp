@@ -569,7 +569,7 @@ struct SFusedBody {
 // completes a fused body; the loop must push nothing at each element.
 bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uint8_t* pRead,
                 const uint8_t* pIncrement, SFusedBody* pOut) noexcept {
-  if (context.m_clLoopState.nFlags & (kLoopPushIndex | kLoopPushValue)) return false;
+  if (context.m_clLoopState.nFlags & kLoopElementPushes) return false;
   const uint8_t* const pNextPass = pIncrement + kIncrementBytes;
   if (!bFits(code, pIncrement, kIncrementBytes + kNextPassBytes)) return false;
   const OpcodeHandler* pTable = context.m_pOpcodeTable;
