@@ -12,6 +12,7 @@
 #include "compiler/statements/Assignments.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/Exits.h"
+#include "compiler/statements/ForEach.h"
 #include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/Loops.h"
@@ -34,7 +35,7 @@ inline constexpr uint8_t kOpSetResult = 85;
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
     case 363: case 364:
-    case 395: case 409: case 410: case 450:
+    case 395: case 410: case 450:
     case 520: case 522:
       return true;
     default:
@@ -132,6 +133,9 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case KW_FOR:
       CompileFor(generator, statement);
+      break;
+    case KW_ALL:
+      CompileForEach(generator, statement);
       break;
     case KW_BREAK:
       CompileBreak(generator, statement);
