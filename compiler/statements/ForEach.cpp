@@ -1,6 +1,9 @@
 #include "compiler/statements/ForEach.h"
 
+#include <string>
+
 #include "common/bytebuffer/GrowBuffer.h"
+#include "common/values/TypeCodes.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/Designators.h"
@@ -8,6 +11,7 @@
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -31,10 +35,17 @@ enum : uint16_t {
   kStoresCounter = 0x20,
 };
 
-const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
+// The line the node starts on (-1 without one).
+int32_t nFirstLine(const CNod* node) noexcept {
+  const CLeaf* leaf = node ? pPositionLeaf(node) : nullptr;
+  return leaf ? leaf->span.firstLine : -1;
+}
 
 // The loop variables of a header in the order the body stores them (the
-// machine pushes the first one last); a variable not written is null.
+// machine pushes the first one last). A variable not written is absent; a
+// name nothing declares is declared as the loop's own variable, named in
+// the header and read from the loop's state; a variable that exists is
+// stored at each iteration.
 class CEachVariables {
  public:
   CEachVariables() = default;
@@ -44,10 +55,17 @@ class CEachVariables {
     for (CInstrList* list : m_lists)
       if (list) list->Release();
   }
-  void Resolve(CCodeGenerator& generator, const CNod* designator) noexcept {
-    CInstrList* list = designator ? pResolveLoopVariable(generator, designator, designator) : nullptr;
-    if (designator && !list) m_ok = false;
-    m_lists[m_count++] = list;
+  void Resolve(CCodeGenerator& generator, const CNod* designator, const CLoopVariableDeclaration& declaration) noexcept {
+    const int i = m_count++;
+    if (!designator) return;
+    m_lists[i] = pResolveLoopVariable(generator, designator, designator, &declaration, &m_names[i]);
+    if (!m_lists[i]) {
+      m_ok = false;
+    } else if (!m_names[i].empty()) {
+      // Declared here: read from the loop, never stored.
+      m_lists[i]->Release();
+      m_lists[i] = nullptr;
+    }
   }
   bool bOk() const noexcept { return m_ok; }
   uint16_t nStoreFlags(const uint16_t (&flags)[3]) const noexcept {
@@ -56,9 +74,9 @@ class CEachVariables {
       if (m_lists[i]) stored |= flags[i];
     return stored;
   }
-  // One text operand per variable: every variable exists, none is named.
+  // One text operand per variable: the declared name, else empty.
   void EmitNames(CCodeGenerator& generator) const noexcept {
-    for (int i = 0; i < m_count; ++i) EmitStringOperand(generator, nullptr, true);
+    for (int i = 0; i < m_count; ++i) EmitStringOperand(generator, m_names[i].c_str(), true);
   }
   void EmitStores(CCodeGenerator& generator) const noexcept {
     for (int i = 0; i < m_count; ++i)
@@ -67,6 +85,7 @@ class CEachVariables {
 
  private:
   CInstrList* m_lists[3] = {};
+  std::u16string m_names[3];
   int m_count = 0;
   bool m_ok = true;
 };
@@ -104,8 +123,16 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
 void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
   const CNod* names = header->child[1];
   const CNod* operands = header->child[2];
+  const int32_t firstLine = nFirstLine(header->child[0]);
+  const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
+  const uint16_t partType = generator.bAnsiTexts() ? kTypeAnsiString : kTypeString;
+  const CLoopVariableDeclaration declarations[3] = {
+      {IK_LOOP_PART, {partType, 0}, firstLine, lastLine},
+      {IK_LOOP_POSITION, {kTypeInt32, 0}, firstLine, lastLine},
+      {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
+  };
   CEachVariables variables;
-  for (int i = 0; i < 3; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr);
+  for (int i = 0; i < 3; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr, declarations[i]);
   const CNod* text = operands ? operands->child[0] : nullptr;
   const CNod* separator = operands ? operands->child[1] : nullptr;
   TypeExpression(generator, text, nullptr);

@@ -41,6 +41,57 @@ bool bNumericVariable(int32_t kind) noexcept { return (kind >= 8 && kind <= 11) 
 bool bIntegerType(int32_t type) noexcept { return (type >= 2 && type <= 9) || type == 14; }
 
 const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
+
+// A plain name that nothing declares.
+bool bMayBeDeclared(const CInstrList& list) noexcept {
+  if (list.nCount() != 1 || list.Entry(0).pszName.empty()) return false;
+  switch (list.Entry(0).nKind) {
+    case IK_IMPLICIT_NAME: case IK_IMPLICIT_NAME_WARNED: case 135: case 146: return true;
+    default: return false;
+  }
+}
+
+// The leaf of the designator when it is one name: the only leaf with a
+// text under it.
+const CLeaf* pOnlyNamedLeaf(const CNod* node, int depth, int32_t* count) noexcept {
+  if (!node || depth > 8) return nullptr;
+  const CLeaf* found = nullptr;
+  if (node->leaf && node->leaf->text && *node->leaf->text) {
+    ++*count;
+    found = node->leaf;
+  }
+  for (const CNod* child : node->child) {
+    if (*count > 1) return nullptr;
+    if (const CLeaf* below = pOnlyNamedLeaf(child, depth + 1, count)) found = below;
+  }
+  return *count == 1 ? found : nullptr;
+}
+
+// The name of a designator that is one name whose local names are all
+// out of sight at its line; null otherwise.
+const CLeaf* pHiddenPlainName(CCodeGenerator& generator, const CNod* designator) noexcept {
+  int32_t count = 0;
+  const CLeaf* leaf = pOnlyNamedLeaf(designator, 0, &count);
+  CNameTable* table = generator.pLocalNames();
+  if (!leaf || !table) return nullptr;
+  CNameKey key;
+  key.source = leaf->text;
+  return table->pFindEntry(key, nullptr) && !generator.pVisibleEntry(*leaf) ? leaf : nullptr;
+}
+
+// The name enters the local names at the loop's run-time level, visible
+// between the loop's lines.
+bool bDeclareLoopVariable(CCodeGenerator& generator, const std::u16string& name,
+                          const CLoopVariableDeclaration& declaration) noexcept {
+  CNameTable* table = generator.pLocalNames();
+  CDeclaredName* declared = table ? table->pAddDeclaration({name, declaration.type, u""}, declaration.kind) : nullptr;
+  if (!declared) return false;
+  declared->firstLine = declaration.firstLine;
+  declared->lastLine = declaration.lastLine;
+  declared->loopLevel = generator.Statements().scopeDepth + 1;
+  return true;
+}
+
 bool bGiven(const CNod* part) noexcept { return part && part->child[0]; }
 
 CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noexcept {
@@ -132,9 +183,20 @@ void CompileForGeneric(CCodeGenerator& generator, CInstrList* variable, const CN
   CompileForIncrement(generator, variable, forHeader, body, step, kOpAddInPlace);
 }
 
-CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position) noexcept {
-  CInstrList* list = pResolveReference(generator, designator, position, true);
-  if (!list) return nullptr;
+CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position,
+                                 const CLoopVariableDeclaration* declaration, std::u16string* declaredName) noexcept {
+  // A name nothing declares here (or only an earlier loop, out of sight
+  // here) is declared as the loop's own.
+  const CLeaf* hidden = declaration ? pHiddenPlainName(generator, designator) : nullptr;
+  CInstrList* list = hidden ? nullptr : pResolveReference(generator, designator, position, true);
+  if (!hidden && !list) return nullptr;
+  if (declaration && (hidden || bMayBeDeclared(*list))) {
+    const std::u16string name = hidden ? hidden->text : list->Entry(0).pszName;
+    if (list) list->Release();
+    if (!bDeclareLoopVariable(generator, name, *declaration)) return nullptr;
+    if (declaredName) *declaredName = name;
+    return pResolveReference(generator, designator, position, true);
+  }
   if (bOtherLoopVariable(nLastKind(*list))) {
     generator.ReportMessage(kErrLoopVariableOfOtherLoop, pAt(position));
     list->Release();

@@ -3,6 +3,9 @@
 // variable whose limit and step it can read), or the loop with its
 // increment and its test written out.
 #include <cstdint>
+#include <string>
+
+#include "compiler/designators/InstrList.h"
 
 class CCodeGenerator;
 class CInstrList;
@@ -49,6 +52,20 @@ int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForP
 // is refused.
 void ReportFastForRefused(CCodeGenerator& generator, const CNod* variableRecord, const CNod* forHeader,
                           const CForPart& limit, const CForPart& step, int32_t reason) noexcept;
+// What a loop variable that is not declared is declared as: the kind of
+// its readings, its type, and the lines of its loop, at whose run-time
+// level it lives.
+struct CLoopVariableDeclaration {
+  int32_t kind = 0;
+  CInstrType type;
+  int32_t firstLine = -1;
+  int32_t lastLine = -1;
+};
+
 // The loop variable's instruction list for writing, or null when it cannot
-// be a loop variable (message 62 for another loop's variable).
-CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position) noexcept;
+// be a loop variable (message 62 for another loop's variable). With a
+// declaration, a plain name that is not declared is declared so, and its
+// name goes to *declaredName.
+CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position,
+                                 const CLoopVariableDeclaration* declaration = nullptr,
+                                 std::u16string* declaredName = nullptr) noexcept;

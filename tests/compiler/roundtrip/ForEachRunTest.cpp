@@ -83,6 +83,43 @@ TEST_F(ForEachRunTest, SubstringWalkWritesTheHeaderTheMachineReads) {
   }
 }
 
+TEST_F(ForEachRunTest, UndeclaredVariablesAreTheLoopsOwn) {
+  // sMot is declared by the loop: its name goes into the header (a text
+  // operand the reader placed), nothing is pushed or stored for it, and
+  // the body reads it from the loop's state (122, level 0); RETOUR leaves
+  // the loop.
+  const std::vector<uint8_t> code =
+      CodeFrom(u"POUR TOUTE CHAINE sMot DE \"a,b\" SEPAREE PAR \",\"\r\nRENVOYER sMot\r\nFIN", 11);
+  ASSERT_GE(code.size(), 42u);
+  EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 5), (std::vector<uint8_t>{11, 129, 2, 1, 0}));
+  EXPECT_NE(std::vector<uint8_t>(code.begin() + 5, code.begin() + 9), std::vector<uint8_t>(4, 0));
+  EXPECT_EQ(std::vector<uint8_t>(code.begin() + 13, code.begin() + 29), std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(std::vector<uint8_t>(code.begin() + 33, code.begin() + 38), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
+}
+
+TEST_F(ForEachRunTest, LoopsOwnVariablesAreOnlyReadInsideTheirLoop) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nsMot = \"b\"\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
+      {u"POUR TOUTE CHAINE sMot, nPos DE \"a\"\r\nnPos++\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
+      {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nFIN\r\nRENVOYER sMot", u"sMot n'est pas visible à cette ligne (3,10)"},
+      // Another loop's variable cannot be this loop's.
+      {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nPOUR TOUTE CHAINE sMot DE \"b\"\r\nFIN\r\nFIN",
+       u"Cette variable est déjà la variable d'une autre boucle (2,19)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
 TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
   const char16_t* const sources[] = {
       u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\"\r\nFIN",

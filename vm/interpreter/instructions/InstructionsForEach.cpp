@@ -21,9 +21,11 @@ uint32_t ReadWide(CExecContext* p) noexcept {
 // bit, what each element pushes for the stores at the top of the body:
 // the part's value (0x40), its position (0x10), its count (0x20). They
 // become the loop's options; a count pushed at each element is not the
-// filter's count of accepted elements.
+// filter's count of accepted elements. A text walk has no filter: it
+// takes every part.
 uint32_t nTextWalkOptions(uint32_t nFlagsWord) noexcept {
-  return (nFlagsWord & (kLoopPushIndex | kLoopPushValue)) | ((nFlagsWord & kLoopPushAccepted) ? kLoopPushCount : 0);
+  return (nFlagsWord & (kLoopPushIndex | kLoopPushValue)) | ((nFlagsWord & kLoopPushAccepted) ? kLoopPushCount : 0) |
+         kLoopTakesEach;
 }
 
 // Fills the descriptor words of a start kind (an unknown kind has none).

@@ -30,6 +30,9 @@ constexpr uint32_t kLoopPushIndex = 0x10;
 constexpr uint32_t kLoopPushAccepted = 0x20;
 constexpr uint32_t kLoopPushValue = 0x40;
 constexpr uint32_t kLoopPushCount = 0x80;
+// A loop without a filter takes every element it walks: each is counted as
+// accepted on entering it (0x100).
+constexpr uint32_t kLoopTakesEach = 0x100;
 // What an element pushes on entering it.
 constexpr uint32_t kLoopElementPushes = kLoopPushCount | kLoopPushIndex | kLoopPushValue;
 
@@ -104,6 +107,7 @@ template <class Iterator>
 bool bEnterElement(CExecContext* pContext, SLoopState& state, Iterator* pIterator) noexcept {
   // Word 2 follows the elements walked: the position of the current one.
   state.anWork1[0] = uint32_t(++state.nCounter);
+  if (state.nFlags & kLoopTakesEach) ++state.anWork1[1];
   if (!pIterator->bBindLoopVariable(pContext, !(state.nFlags & kLoopPushValue))) return false;
   return !(state.nFlags & kLoopElementPushes) || ForEachPushValues(pContext);
 }

@@ -636,6 +636,7 @@ void RunFusedPasses(CExecContext* pContext, CRunningCode& code, const SFusedBody
     });
     SLoopState& state = pContext->m_clLoopState;
     state.nCounter += int32_t(nParts);
+    if (state.nFlags & kLoopTakesEach) state.anWork1[1] += uint32_t(nParts);
     // Word 2 follows the elements walked.
     state.anWork1[0] = uint32_t(state.nCounter);
     return nRun;

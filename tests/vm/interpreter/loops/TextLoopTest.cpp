@@ -141,6 +141,33 @@ TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {
 
 }
 
+TEST_F(TextLoopTest, EveryPartIsTakenWithoutAFilter) {
+  // result = result * 10 + parts taken so far, forward and backward, the
+  // body reading the part first (a walk that may step by itself).
+  for (const std::string& start : {kPartsForward, kPartsBackward}) {
+    SCOPED_TRACE(start);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("a,b,c", ",") + "\n" + start + R"(
+  body:
+    OP_LOOP_ELEMENT 0
+    OP_POP
+    OP_PUSH_LOCAL_INT32 0
+    OP_PUSH_INT32 10
+    OP_MUL_INT
+    OP_LOOP_ACCEPTED 0
+    OP_ADD_INT
+    OP_STORE_LOCAL 0
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)",
+           600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), 123);
+  }
+}
+
 // The flags word of a text walk asks each element to push its count, its
 // position and its value (the value on top), which the body stores into
 // locals 1, 2 and 3 as compiled code does; local 0 collects
