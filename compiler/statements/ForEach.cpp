@@ -35,12 +35,6 @@ enum : uint16_t {
   kStoresCounter = 0x20,
 };
 
-// The line the node starts on (-1 without one).
-int32_t nFirstLine(const CNod* node) noexcept {
-  const CLeaf* leaf = node ? pPositionLeaf(node) : nullptr;
-  return leaf ? leaf->span.firstLine : -1;
-}
-
 // The loop variables of a header in the order the body stores them (the
 // machine pushes the first one last). A variable not written is absent; a
 // name nothing declares is declared as the loop's own variable, named in

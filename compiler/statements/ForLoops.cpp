@@ -7,9 +7,11 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
+#include "compiler/designators/LoopReadings.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Conditionals.h"
@@ -22,6 +24,10 @@
 namespace {
 
 enum : uint8_t {
+  kOpService = 7,
+  kServiceCountedStart = 31,
+  kServiceCountedPass = 32,
+  kServiceCountedPassWithStep = 33,
   kOpJump = 20,
   kOpForStart = 89,
   kOpPushInteger = 163,
@@ -238,10 +244,43 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
   code.AppendByte(uint8_t(header.variableForm));
   code.AppendByte(uint8_t(header.limitForm));
   code.AppendByte(uint8_t(header.stepForm));
-  code.AppendInt16(uint16_t(header.slot));
+  if (header.variableForm == 2)
+    EmitStringOperand(generator, header.name.c_str(), false);
+  else
+    code.AppendInt16(uint16_t(header.slot));
   CLoopBlock& loop = *header.loop;
   EmitPlaceholder(generator, loop.exitList);
   loop.loopStart = code.nLength();
+  CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
+  CloseLoop(generator, loop);
+  PatchPlaceholders(generator, loop.exitList);
+}
+
+int32_t nFirstLine(const CNod* node) noexcept {
+  const CLeaf* leaf = node ? pPositionLeaf(node) : nullptr;
+  return leaf ? leaf->span.firstLine : -1;
+}
+
+void CompileForNamedVariable(CCodeGenerator& generator, CFastForHeader& header, const CNod* forHeader,
+                             const CNod* body) noexcept {
+  CLoopBlock& loop = *header.loop;
+  InitLoopBlock(loop, BK_FOR_NAMED);
+  const CCurrentLoop current(generator, loop);
+  CGrowBuffer& code = generator.CodeBuffer();
+  TypeAndCompileExpression(generator, forHeader->child[0], 0);
+  code.AppendByte(kOpService);
+  code.AppendByte(kServiceCountedStart);
+  EmitStringOperand(generator, header.name.c_str(), false);
+  // The loop's level opens here: the limit and the step read at each pass
+  // see its variable.
+  ++generator.Statements().scopeDepth;
+  loop.loopStart = code.nLength();
+  TypeAndCompileExpression(generator, forHeader->child[1], 0);
+  const CNod* step = bGiven(forHeader->child[2]) ? forHeader->child[2] : nullptr;
+  if (step) TypeAndCompileExpression(generator, step, 0);
+  code.AppendByte(kOpService);
+  code.AppendByte(step ? kServiceCountedPassWithStep : kServiceCountedPass);
+  EmitPlaceholder(generator, loop.exitList);
   CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
   CloseLoop(generator, loop);
   PatchPlaceholders(generator, loop.exitList);
@@ -268,12 +307,38 @@ void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod*
   CompileForGeneric(generator, variable, forHeader, body, step);
 }
 
+namespace {
+
+// The FOR over the loop's own variable: counted by the machine when it
+// can read the limit and the step, else read again at each pass.
+void CompileForOwnVariable(CCodeGenerator& generator, const std::u16string& name, const CNod* variableRecord,
+                           const CNod* forHeader, const CNod* body, const CForPart& limit,
+                           const CForPart& step) noexcept {
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_FOR_INT);
+  CFastForHeader header;
+  header.variableForm = 2;
+  header.variableType = kTypeInt32;
+  header.loop = &loop;
+  header.name = name;
+  const int32_t answer = nCheckFastFor(header, limit, step);
+  if (answer == 0) return CompileFastFor(generator, header, forHeader, body, limit, step);
+  ReportFastForRefused(generator, variableRecord, forHeader, limit, step, answer);
+  CompileForNamedVariable(generator, header, forHeader, body);
+}
+
+}  // namespace
+
 void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* variableRecord = statement->child[1];
   const CNod* forHeader = statement->child[2];
   const CNod* body = statement->child[3];
   if (!variableRecord || !forHeader) return;
-  CInstrList* variable = pResolveLoopVariable(generator, variableRecord->child[1], variableRecord);
+  const CLoopVariableDeclaration declaration{IK_LOOP_COUNTER, {kTypeInt32, 0}, nFirstLine(statement->child[0]),
+                                             nFirstLine(body ? body->child[1] : nullptr)};
+  std::u16string declaredName;
+  CInstrList* variable =
+      pResolveLoopVariable(generator, variableRecord->child[1], variableRecord, &declaration, &declaredName);
   if (!variable || !variable->nCount()) {
     if (variable) variable->Release();
     return CompileBodyWithoutLoop(generator, body);
@@ -287,7 +352,9 @@ void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CDeclaredName* local = pDeclaredLocal(*variable);
   const int32_t kind = nLastKind(*variable);
   const int32_t type = local ? local->type.code & 0xFF : 0;
-  if (kind == IK_LOCAL_VARIABLE && local && (type == kTypeInt32 || type == kTypeReal64)) {
+  if (!declaredName.empty()) {
+    CompileForOwnVariable(generator, declaredName, variableRecord, forHeader, body, limit, step);
+  } else if (kind == IK_LOCAL_VARIABLE && local && (type == kTypeInt32 || type == kTypeReal64)) {
     CLoopBlock loop;
     InitLoopBlock(loop, type == kTypeInt32 ? BK_FOR_INT : BK_FOR_REAL);
     CFastForHeader header;

@@ -5,6 +5,7 @@
 // variables that exist at the top of each iteration; the forms not
 // compiled are reported where they stand. Their runs are in the language
 // suite.
+#include <algorithm>
 #include <vector>
 
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
@@ -106,6 +107,10 @@ TEST_F(ForEachRunTest, LoopsOwnVariablesAreOnlyReadInsideTheirLoop) {
       {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nsMot = \"b\"\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
       {u"POUR TOUTE CHAINE sMot, nPos DE \"a\"\r\nnPos++\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
       {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nFIN\r\nRENVOYER sMot", u"sMot n'est pas visible à cette ligne (3,10)"},
+      {u"POUR i = 1 A 2\r\ni = 5\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
+      {u"POUR i = 1 A 2\r\nFIN\r\nRENVOYER i", u"i n'est pas visible à cette ligne (3,10)"},
+      {u"POUR i = 1 A 2\r\nPOUR i = 1 A 2\r\nFIN\r\nFIN",
+       u"Cette variable est déjà la variable d'une autre boucle (2,6)"},
       // Another loop's variable cannot be this loop's.
       {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nPOUR TOUTE CHAINE sMot DE \"b\"\r\nFIN\r\nFIN",
        u"Cette variable est déjà la variable d'une autre boucle (2,19)"},
@@ -133,6 +138,36 @@ TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
     EXPECT_EQ(module, nullptr);
     if (module) module->Release();
     EXPECT_NE(message.find(u"(4,1)"), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
+// The FOR over a variable that nothing declares: the machine counts the
+// loop's own counter, named in the header (its text operand, which the
+// reader placed, is blanked here), and the body reads it from the loop's
+// state (88, level 0); a limit it cannot read is read again at each pass
+// (7 31 opens the loop with the start value, 7 32 tests each pass).
+TEST_F(ForEachRunTest, ForOverAnUndeclaredVariableCountsItsOwn) {
+  struct Row {
+    const char16_t* source;
+    size_t nameAt;
+    std::vector<uint8_t> code;
+  };
+  const Row rows[] = {
+      {u"POUR i = 1 A 3\r\nRENVOYER i\r\nFIN", 19,
+       {163, 1, 0, 0, 0, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 89, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0,
+        88, 0, 0, 0, 0, 5, 20, 0, 0, 0, 0, 112, 240, 255, 255, 255, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 0}},
+      {u"n est un entier\r\nPOUR i = 1 A n + 1\r\nRENVOYER i\r\nFIN", 11,
+       {84, 1, 0, 0, 163, 1, 0, 0, 0, 7, 31, 0, 0, 0, 0, 0, 0, 0, 0, 162, 0, 0, 163, 1, 0, 0, 0, 134, 7, 32, 21, 0,
+        0, 0, 88, 0, 0, 0, 0, 5, 20, 0, 0, 0, 0, 20, 225, 255, 255, 255, 118, 0, 0, 0, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::vector<uint8_t> code = CodeFrom(row.source, row.code[0]);
+    ASSERT_GE(code.size(), row.nameAt + 8);
+    EXPECT_NE(std::vector<uint8_t>(code.begin() + long(row.nameAt), code.begin() + long(row.nameAt) + 4),
+              std::vector<uint8_t>(4, 0));
+    std::fill(code.begin() + long(row.nameAt), code.begin() + long(row.nameAt) + 8, 0);
+    EXPECT_EQ(code, row.code);
   }
 }
 
