@@ -13,6 +13,7 @@
 #include "compiler/designators/ListCode.h"
 #include "compiler/designators/LoopReadings.h"
 #include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/Loops.h"
@@ -199,7 +200,11 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
   if (declaration && (hidden || bMayBeDeclared(*list))) {
     const std::u16string name = hidden ? hidden->text : list->Entry(0).pszName;
     if (list) list->Release();
-    if (!bDeclareLoopVariable(generator, name, *declaration)) return nullptr;
+    if (!bDeclareLoopVariable(generator, name, *declaration)) {
+      // No local names to declare it in: the loop cannot have it.
+      generator.ReportMessage(kErrConstructRefused, pAt(position));
+      return nullptr;
+    }
     if (declaredName) *declaredName = name;
     return pResolveReference(generator, designator, position, true);
   }
