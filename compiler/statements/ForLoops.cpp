@@ -93,8 +93,9 @@ bool bDeclareLoopVariable(CCodeGenerator& generator, const std::u16string& name,
   CNameTable* table = generator.pLocalNames();
   CDeclaredName* declared = table ? table->pAddDeclaration({name, declaration.type, u""}, declaration.kind) : nullptr;
   if (!declared) return false;
+  // A loop without an END line ends on its first line.
   declared->firstLine = declaration.firstLine;
-  declared->lastLine = declaration.lastLine;
+  declared->lastLine = declaration.lastLine < declaration.firstLine ? declaration.firstLine : declaration.lastLine;
   declared->loopLevel = generator.Statements().scopeDepth + 1;
   return true;
 }
