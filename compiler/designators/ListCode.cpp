@@ -13,6 +13,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/NameCalls.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
@@ -274,6 +275,20 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       // The last one's operation is its form's.
       if (!last) EmitArrayElement(generator, record);
       return;
+    case IK_LOOP_COUNTER:
+      EmitLoopStateOperation(generator, record, kOpLoopCounter);
+      return;
+    case IK_LOOP_ELEMENT:
+    case IK_LOOP_PART:
+      // The last one's read is its form's.
+      if (!last) EmitLoopStateOperation(generator, record, kOpLoopElementReference);
+      return;
+    case IK_LOOP_POSITION:
+      EmitLoopStateOperation(generator, record, kOpLoopPosition);
+      return;
+    case IK_LOOP_TAKEN:
+      EmitLoopStateOperation(generator, record, kOpLoopTaken);
+      return;
     case IK_NAME_AS_TEXT: {
       const CLeaf at{record.Span, nullptr, 0, nullptr};
       EmitStringConstant(generator, record.pszName.c_str(), &at);
@@ -351,6 +366,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last, valueWanted ? kOpElementValue : kOpElementReference);
       return;
+    case IK_LOOP_ELEMENT:
+    case IK_LOOP_PART:
+      EmitLoopStateOperation(generator, last, valueWanted ? kOpLoopElement : kOpLoopElementReference);
+      return;
     default:
       return;
   }
@@ -401,6 +420,16 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last, kOpElementStore);
       return;
+    case IK_LOOP_ELEMENT:
+      EmitLoopStateOperation(generator, last, kOpLoopStoreElement);
+      return;
+    case IK_LOOP_COUNTER:
+    case IK_LOOP_POSITION:
+    case IK_LOOP_TAKEN:
+    case IK_LOOP_PART:
+      // What the loop itself counts or cuts is only read.
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
     default:
       return;  // the kinds the list's code refused
   }
@@ -435,6 +464,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_AUTOMATION_OBJECT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
+    case IK_LOOP_COUNTER: case IK_LOOP_ELEMENT: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:

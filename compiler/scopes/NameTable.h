@@ -32,6 +32,9 @@ struct CDeclaredName {
   std::u16string text;
   // A local variable's slot in the code (-1 for other names).
   int32_t slot = -1;
+  // A loop's own variable: the run-time level of its loop (-1 for other
+  // names).
+  int32_t loopLevel = -1;
 
   // Whether the name is visible at the line (0-based).
   bool bVisibleAt(int32_t line) const noexcept {

@@ -7,10 +7,13 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
+#include "compiler/designators/LoopReadings.h"
 #include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/Loops.h"
@@ -22,6 +25,10 @@
 namespace {
 
 enum : uint8_t {
+  kOpService = 7,
+  kServiceCountedStart = 31,
+  kServiceCountedPass = 32,
+  kServiceCountedPassWithStep = 33,
   kOpJump = 20,
   kOpForStart = 89,
   kOpPushInteger = 163,
@@ -41,6 +48,58 @@ bool bNumericVariable(int32_t kind) noexcept { return (kind >= 8 && kind <= 11) 
 bool bIntegerType(int32_t type) noexcept { return (type >= 2 && type <= 9) || type == 14; }
 
 const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
+
+// A plain name that nothing declares.
+bool bMayBeDeclared(const CInstrList& list) noexcept {
+  if (list.nCount() != 1 || list.Entry(0).pszName.empty()) return false;
+  switch (list.Entry(0).nKind) {
+    case IK_IMPLICIT_NAME: case IK_IMPLICIT_NAME_WARNED: case 135: case 146: return true;
+    default: return false;
+  }
+}
+
+// The leaf of the designator when it is one name: the only leaf with a
+// text under it.
+const CLeaf* pOnlyNamedLeaf(const CNod* node, int depth, int32_t* count) noexcept {
+  if (!node || depth > 8) return nullptr;
+  const CLeaf* found = nullptr;
+  if (node->leaf && node->leaf->text && *node->leaf->text) {
+    ++*count;
+    found = node->leaf;
+  }
+  for (const CNod* child : node->child) {
+    if (*count > 1) return nullptr;
+    if (const CLeaf* below = pOnlyNamedLeaf(child, depth + 1, count)) found = below;
+  }
+  return *count == 1 ? found : nullptr;
+}
+
+// The name of a designator that is one name whose local names are all
+// out of sight at its line; null otherwise.
+const CLeaf* pHiddenPlainName(CCodeGenerator& generator, const CNod* designator) noexcept {
+  int32_t count = 0;
+  const CLeaf* leaf = pOnlyNamedLeaf(designator, 0, &count);
+  CNameTable* table = generator.pLocalNames();
+  if (!leaf || !table) return nullptr;
+  CNameKey key;
+  key.source = leaf->text;
+  return table->pFindEntry(key, nullptr) && !generator.pVisibleEntry(*leaf) ? leaf : nullptr;
+}
+
+// The name enters the local names at the loop's run-time level, visible
+// between the loop's lines.
+bool bDeclareLoopVariable(CCodeGenerator& generator, const std::u16string& name,
+                          const CLoopVariableDeclaration& declaration) noexcept {
+  CNameTable* table = generator.pLocalNames();
+  CDeclaredName* declared = table ? table->pAddDeclaration({name, declaration.type, u""}, declaration.kind) : nullptr;
+  if (!declared) return false;
+  // A loop without an END line ends on its first line.
+  declared->firstLine = declaration.firstLine;
+  declared->lastLine = declaration.lastLine < declaration.firstLine ? declaration.firstLine : declaration.lastLine;
+  declared->loopLevel = generator.Statements().scopeDepth + 1;
+  return true;
+}
+
 bool bGiven(const CNod* part) noexcept { return part && part->child[0]; }
 
 CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noexcept {
@@ -132,9 +191,24 @@ void CompileForGeneric(CCodeGenerator& generator, CInstrList* variable, const CN
   CompileForIncrement(generator, variable, forHeader, body, step, kOpAddInPlace);
 }
 
-CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position) noexcept {
-  CInstrList* list = pResolveReference(generator, designator, position, true);
-  if (!list) return nullptr;
+CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position,
+                                 const CLoopVariableDeclaration* declaration, std::u16string* declaredName) noexcept {
+  // A name nothing declares here (or only an earlier loop, out of sight
+  // here) is declared as the loop's own.
+  const CLeaf* hidden = declaration ? pHiddenPlainName(generator, designator) : nullptr;
+  CInstrList* list = hidden ? nullptr : pResolveReference(generator, designator, position, true);
+  if (!hidden && !list) return nullptr;
+  if (declaration && (hidden || bMayBeDeclared(*list))) {
+    const std::u16string name = hidden ? hidden->text : list->Entry(0).pszName;
+    if (list) list->Release();
+    if (!bDeclareLoopVariable(generator, name, *declaration)) {
+      // No local names to declare it in: the loop cannot have it.
+      generator.ReportMessage(kErrConstructRefused, pAt(position));
+      return nullptr;
+    }
+    if (declaredName) *declaredName = name;
+    return pResolveReference(generator, designator, position, true);
+  }
   if (bOtherLoopVariable(nLastKind(*list))) {
     generator.ReportMessage(kErrLoopVariableOfOtherLoop, pAt(position));
     list->Release();
@@ -176,10 +250,43 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
   code.AppendByte(uint8_t(header.variableForm));
   code.AppendByte(uint8_t(header.limitForm));
   code.AppendByte(uint8_t(header.stepForm));
-  code.AppendInt16(uint16_t(header.slot));
+  if (header.variableForm == 2)
+    EmitStringOperand(generator, header.name.c_str(), false);
+  else
+    code.AppendInt16(uint16_t(header.slot));
   CLoopBlock& loop = *header.loop;
   EmitPlaceholder(generator, loop.exitList);
   loop.loopStart = code.nLength();
+  CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
+  CloseLoop(generator, loop);
+  PatchPlaceholders(generator, loop.exitList);
+}
+
+int32_t nFirstLine(const CNod* node) noexcept {
+  const CLeaf* leaf = node ? pPositionLeaf(node) : nullptr;
+  return leaf ? leaf->span.firstLine : -1;
+}
+
+void CompileForNamedVariable(CCodeGenerator& generator, CFastForHeader& header, const CNod* forHeader,
+                             const CNod* body) noexcept {
+  CLoopBlock& loop = *header.loop;
+  InitLoopBlock(loop, BK_FOR_NAMED);
+  const CCurrentLoop current(generator, loop);
+  CGrowBuffer& code = generator.CodeBuffer();
+  TypeAndCompileExpression(generator, forHeader->child[0], 0);
+  code.AppendByte(kOpService);
+  code.AppendByte(kServiceCountedStart);
+  EmitStringOperand(generator, header.name.c_str(), false);
+  // The loop's level opens here: the limit and the step read at each pass
+  // see its variable.
+  ++generator.Statements().scopeDepth;
+  loop.loopStart = code.nLength();
+  TypeAndCompileExpression(generator, forHeader->child[1], 0);
+  const CNod* step = bGiven(forHeader->child[2]) ? forHeader->child[2] : nullptr;
+  if (step) TypeAndCompileExpression(generator, step, 0);
+  code.AppendByte(kOpService);
+  code.AppendByte(step ? kServiceCountedPassWithStep : kServiceCountedPass);
+  EmitPlaceholder(generator, loop.exitList);
   CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
   CloseLoop(generator, loop);
   PatchPlaceholders(generator, loop.exitList);
@@ -206,12 +313,38 @@ void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod*
   CompileForGeneric(generator, variable, forHeader, body, step);
 }
 
+namespace {
+
+// The FOR over the loop's own variable: counted by the machine when it
+// can read the limit and the step, else read again at each pass.
+void CompileForOwnVariable(CCodeGenerator& generator, const std::u16string& name, const CNod* variableRecord,
+                           const CNod* forHeader, const CNod* body, const CForPart& limit,
+                           const CForPart& step) noexcept {
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_FOR_INT);
+  CFastForHeader header;
+  header.variableForm = 2;
+  header.variableType = kTypeInt32;
+  header.loop = &loop;
+  header.name = name;
+  const int32_t answer = nCheckFastFor(header, limit, step);
+  if (answer == 0) return CompileFastFor(generator, header, forHeader, body, limit, step);
+  ReportFastForRefused(generator, variableRecord, forHeader, limit, step, answer);
+  CompileForNamedVariable(generator, header, forHeader, body);
+}
+
+}  // namespace
+
 void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* variableRecord = statement->child[1];
   const CNod* forHeader = statement->child[2];
   const CNod* body = statement->child[3];
   if (!variableRecord || !forHeader) return;
-  CInstrList* variable = pResolveLoopVariable(generator, variableRecord->child[1], variableRecord);
+  const CLoopVariableDeclaration declaration{IK_LOOP_COUNTER, {kTypeInt32, 0}, nFirstLine(statement->child[0]),
+                                             nFirstLine(body ? body->child[1] : nullptr)};
+  std::u16string declaredName;
+  CInstrList* variable =
+      pResolveLoopVariable(generator, variableRecord->child[1], variableRecord, &declaration, &declaredName);
   if (!variable || !variable->nCount()) {
     if (variable) variable->Release();
     return CompileBodyWithoutLoop(generator, body);
@@ -225,7 +358,9 @@ void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CDeclaredName* local = pDeclaredLocal(*variable);
   const int32_t kind = nLastKind(*variable);
   const int32_t type = local ? local->type.code & 0xFF : 0;
-  if (kind == IK_LOCAL_VARIABLE && local && (type == kTypeInt32 || type == kTypeReal64)) {
+  if (!declaredName.empty()) {
+    CompileForOwnVariable(generator, declaredName, variableRecord, forHeader, body, limit, step);
+  } else if (kind == IK_LOCAL_VARIABLE && local && (type == kTypeInt32 || type == kTypeReal64)) {
     CLoopBlock loop;
     InitLoopBlock(loop, type == kTypeInt32 ? BK_FOR_INT : BK_FOR_REAL);
     CFastForHeader header;

@@ -12,6 +12,7 @@
 #include "compiler/statements/Assignments.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/Exits.h"
+#include "compiler/statements/ForEach.h"
 #include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/Loops.h"
@@ -33,9 +34,7 @@ inline constexpr uint8_t kOpSetResult = 85;
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 363: case 364:
-    case 395: case 409: case 410: case 450:
-    case 520: case 522:
+    case 395: case 410: case 522:
       return true;
     default:
       return false;
@@ -94,6 +93,16 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
     case KW_LOCAL:
       SetDeclarationSection(generator, kind == KW_LOCAL, position);
       break;
+    case KW_PUBLIC:
+    case KW_PRIVATE:
+      // No routine of this compiler is a class's: PUBLIC is GLOBAL there,
+      // PRIVATE is LOCAL.
+      SetDeclarationSection(generator, kind == KW_PRIVATE, position);
+      break;
+    case KW_DBG_CPL:
+    case KW_PP_EXPECTED_ERROR:
+      // The compiler's own directives write no code.
+      break;
     case KIND_LET_ASSIGN:
     case KIND_LET_SHARE:
       CompileInferredDeclaration(generator, kind == KIND_LET_SHARE ? 1 : 0, statement->child[1], statement->child[2],
@@ -132,6 +141,9 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case KW_FOR:
       CompileFor(generator, statement);
+      break;
+    case KW_ALL:
+      CompileForEach(generator, statement);
       break;
     case KW_BREAK:
       CompileBreak(generator, statement);

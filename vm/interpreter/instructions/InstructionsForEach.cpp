@@ -17,6 +17,17 @@ uint32_t ReadWide(CExecContext* p) noexcept {
   return n;
 }
 
+// A text walk's flags word (kinds 2 and 3) holds, beside its direction
+// bit, what each element pushes for the stores at the top of the body:
+// the part's value (0x40), its position (0x10), its count (0x20). They
+// become the loop's options; a count pushed at each element is not the
+// filter's count of accepted elements. A text walk has no filter: it
+// takes every part.
+uint32_t nTextWalkOptions(uint32_t nFlagsWord) noexcept {
+  return (nFlagsWord & (kLoopPushIndex | kLoopPushValue)) | ((nFlagsWord & kLoopPushAccepted) ? kLoopPushCount : 0) |
+         kLoopTakesEach;
+}
+
 // Fills the descriptor words of a start kind (an unknown kind has none).
 void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOut) noexcept {
   uint32_t* w = pOut->anWords;
@@ -33,12 +44,14 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
       break;
     case 2:
       w[0] = ReadU16(p);
+      w[1] = nTextWalkOptions(w[0]);
       w[4] = ReadWide(p);
       w[5] = ReadWide(p);
       w[6] = ReadWide(p);
       break;
     case 3:
       w[0] = ReadU16(p);
+      w[1] = nTextWalkOptions(w[0]);
       w[4] = ReadWide(p);
       w[6] = ReadWide(p);
       break;

@@ -154,6 +154,12 @@ bool ForEachPushValues(CExecContext* pContext) noexcept {
     ++pContext->m_pStackTop;
     return pContext->bCheckStackEnd(&pContext->m_clError);
   };
+  if ((state.nFlags & kLoopPushCount) &&
+      !push([&](CStackEntry* pOut) {
+        pOut->SetInt32(state.nCounter);
+        return true;
+      }))
+    return false;
   if ((state.nFlags & kLoopPushIndex) &&
       !push([&](CStackEntry* pOut) { return pIterator->bGetPosition(int32_t(state.anWork1[0]), pOut, pContext); }))
     return false;

@@ -24,10 +24,17 @@ inline constexpr uint32_t kErrLoopFeaturesRefused = 1164;  // (1024)
 
 // Loop options: at each element its position is pushed (0x10), every
 // accepted element's count is pushed (0x20), the element's value is pushed
-// instead of being given to the loop variable (0x40).
+// instead of being given to the loop variable (0x40), the element's count
+// is pushed at each element (0x80), below the position and the value.
 constexpr uint32_t kLoopPushIndex = 0x10;
 constexpr uint32_t kLoopPushAccepted = 0x20;
 constexpr uint32_t kLoopPushValue = 0x40;
+constexpr uint32_t kLoopPushCount = 0x80;
+// A loop without a filter takes every element it walks: each is counted as
+// accepted on entering it (0x100).
+constexpr uint32_t kLoopTakesEach = 0x100;
+// What an element pushes on entering it.
+constexpr uint32_t kLoopElementPushes = kLoopPushCount | kLoopPushIndex | kLoopPushValue;
 
 // Answers of the walk operations.
 enum : int32_t { kStepElement = 0, kStepOver = 1, kStepFailed = 2 };
@@ -91,7 +98,7 @@ int32_t nForEachBegin(CExecContext* pContext, IIterator* pIterator, const SItera
 // enclosing state back), 4 failure.
 int32_t nForEachNext(CExecContext* pContext) noexcept;
 // Pushes what the innermost loop's options ask for at each element: the
-// element's position, then its value. False on failure.
+// element's count, its position, then its value. False on failure.
 bool ForEachPushValues(CExecContext* pContext) noexcept;
 // The step's part once the iterator is on an element: counts it, gives
 // the loop's variables their values and pushes what the loop's options ask
@@ -100,8 +107,9 @@ template <class Iterator>
 bool bEnterElement(CExecContext* pContext, SLoopState& state, Iterator* pIterator) noexcept {
   // Word 2 follows the elements walked: the position of the current one.
   state.anWork1[0] = uint32_t(++state.nCounter);
+  if (state.nFlags & kLoopTakesEach) ++state.anWork1[1];
   if (!pIterator->bBindLoopVariable(pContext, !(state.nFlags & kLoopPushValue))) return false;
-  return !(state.nFlags & (kLoopPushIndex | kLoopPushValue)) || ForEachPushValues(pContext);
+  return !(state.nFlags & kLoopElementPushes) || ForEachPushValues(pContext);
 }
 // Ends the innermost loop after a next pass that found no element (the
 // iterator's answer): 3 ended (the enclosing state back), 4 failure.

@@ -569,7 +569,7 @@ struct SFusedBody {
 // completes a fused body; the loop must push nothing at each element.
 bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uint8_t* pRead,
                 const uint8_t* pIncrement, SFusedBody* pOut) noexcept {
-  if (context.m_clLoopState.nFlags & (kLoopPushIndex | kLoopPushValue)) return false;
+  if (context.m_clLoopState.nFlags & kLoopElementPushes) return false;
   const uint8_t* const pNextPass = pIncrement + kIncrementBytes;
   if (!bFits(code, pIncrement, kIncrementBytes + kNextPassBytes)) return false;
   const OpcodeHandler* pTable = context.m_pOpcodeTable;
@@ -636,6 +636,7 @@ void RunFusedPasses(CExecContext* pContext, CRunningCode& code, const SFusedBody
     });
     SLoopState& state = pContext->m_clLoopState;
     state.nCounter += int32_t(nParts);
+    if (state.nFlags & kLoopTakesEach) state.anWork1[1] += uint32_t(nParts);
     // Word 2 follows the elements walked.
     state.anWork1[0] = uint32_t(state.nCounter);
     return nRun;

@@ -141,6 +141,82 @@ TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {
 
 }
 
+TEST_F(TextLoopTest, EveryPartIsTakenWithoutAFilter) {
+  // result = result * 10 + parts taken so far, forward and backward, the
+  // body reading the part first (a walk that may step by itself).
+  for (const std::string& start : {kPartsForward, kPartsBackward}) {
+    SCOPED_TRACE(start);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("a,b,c", ",") + "\n" + start + R"(
+  body:
+    OP_LOOP_ELEMENT 0
+    OP_POP
+    OP_PUSH_LOCAL_INT32 0
+    OP_PUSH_INT32 10
+    OP_MUL_INT
+    OP_LOOP_ACCEPTED 0
+    OP_ADD_INT
+    OP_STORE_LOCAL 0
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)",
+           600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), 123);
+  }
+}
+
+// The flags word of a text walk asks each element to push its count, its
+// position and its value (the value on top), which the body stores into
+// locals 1, 2 and 3 as compiled code does; local 0 collects
+// "<part>@<position>#<count>|". Without the flags nothing is pushed.
+TEST_F(TextLoopTest, FlagsWordPushesWhatTheBodyStores) {
+  const auto run = [](const std::string& operands, int nFlags, int nKind) {
+    const std::string start = "OP_FOREACH_START b:" + std::to_string(nKind) + " w:" + std::to_string(nFlags) +
+                              (nKind == 2 ? " d:0 d:0 d:0 d:0 d:0 d:0" : " d:0 d:0 d:0 d:0") + " j:@exit";
+    const std::string stores = nFlags & 0x70 ? "OP_STORE_LOCAL 1\nOP_STORE_LOCAL 2\nOP_STORE_LOCAL 3\n" : "";
+    CInterpreterHarness h;
+    for (int i = 0; i < 4; ++i) h.AddLocal(kTypeString);
+    h.Load("OP_PUSH_TEXT t:\"\" d:0\nOP_STORE_LOCAL 0\n" + operands + "\n" + start + "\nbody:\n" + stores + R"(
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_LOCAL_STRING 1
+    OP_ADD_STR
+    OP_PUSH_TEXT t:"@" d:0
+    OP_ADD_STR
+    OP_PUSH_LOCAL_STRING 2
+    OP_ADD_STR
+    OP_PUSH_TEXT t:"#" d:0
+    OP_ADD_STR
+    OP_PUSH_LOCAL_STRING 3
+    OP_ADD_STR
+    OP_PUSH_TEXT t:"|" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 0
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_STRING 0
+    OP_RETURN_VALUE)",
+           600);
+    if (::testing::Test::HasFatalFailure()) return std::u16string(u"?");
+    EXPECT_TRUE(h.bRun());
+    EXPECT_TRUE(h.code->m_savedLoops.empty());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    const std::u16string result = WideOf(h.result);
+    h.result.Clear(&h.context);
+    return result;
+  };
+  const std::string empty = "\nOP_PUSH_EMPTY";
+  const std::string ab = "OP_PUSH_TEXT t:\"ab;c;de\" d:0\nOP_PUSH_TEXT t:\";\" d:0" + empty;
+  EXPECT_EQ(run(ab, 0x71, 2), u"ab@1#1|c@4#2|de@6#3|");
+  EXPECT_EQ(run(ab, 0x70, 2), u"de@6#1|c@4#2|ab@1#3|");
+  EXPECT_EQ(run(ab, 0x01, 2), u"@#|@#|@#|");
+  EXPECT_EQ(run("OP_PUSH_TEXT t:\"xy\" d:0\nOP_PUSH_TEXT t:\"\" d:0" + empty, 0x71, 3), u"x@1#1|y@2#2|");
+  EXPECT_EQ(run("OP_PUSH_TEXT t:\"\" d:0\nOP_PUSH_TEXT t:\";\" d:0" + empty, 0x71, 2), u"");
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
 // The loop variable (local 1) takes each part through a store; local 2
 // keeps the part of the pass before, and local 0 collects what local 2
 // held at each pass followed by "|". The result ends with the loop

@@ -1,0 +1,174 @@
+// FOR EACH compiled by the run-time compiler as the body of a procedure and
+// read back by the machine's module reader: the walk over the parts of a
+// text has the header the machine reads (what it pushes, the direction,
+// the flags word, one empty name per variable, the exit) and stores the
+// variables that exist at the top of each iteration; the forms not
+// compiled are reported where they stand. Their runs are in the language
+// suite.
+#include <algorithm>
+#include <vector>
+
+#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+
+namespace {
+
+class ForEachRunTest : public CompiledModuleFixture {
+ protected:
+  CCodeModule* pCompileBody(const std::u16string& source, std::u16string& message) {
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_ForEach", source, nullptr, message, &block, false, &m_error);
+    if (!block) return nullptr;
+    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+    m_link->ReleaseBlock(block);
+    return module;
+  }
+  // The code after the text constants (whose operands the reader placed).
+  std::vector<uint8_t> CodeFrom(const std::u16string& source, uint8_t opcode) {
+    std::u16string message;
+    CCodeModule* module = pCompileBody(source, message);
+    EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
+    if (!module) return {};
+    const uint8_t* code = module->pByteCode();
+    std::vector<uint8_t> all(code, code + module->nCodeLength());
+    module->Release();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] == opcode) return std::vector<uint8_t>(all.begin() + long(i), all.end());
+    return all;
+  }
+};
+
+// Three locals: the part (0), its position (1), the count (2).
+const std::u16string kLocals = u"s est une chaîne\r\np est un entier\r\nc est un entier\r\n";
+
+// The option pushed (none), the header, its flags word and three empty
+// names.
+std::vector<uint8_t> Header(uint16_t flags, int names) {
+  std::vector<uint8_t> bytes = {11, 129, 2, uint8_t(flags), uint8_t(flags >> 8)};
+  bytes.insert(bytes.end(), size_t(names) * 8, 0);
+  return bytes;
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(ForEachRunTest, SubstringWalkWritesTheHeaderTheMachineReads) {
+  // The loop's end (130 1 back to the stores) and its exits (20 5 over
+  // the unwind, 118 0), then STOP after the loop and the code's end.
+  const auto end = [](uint8_t back) {
+    return std::vector<uint8_t>{130, 1, uint8_t(-back), 0xFF, 0xFF, 0xFF, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 240, 0, 0};
+  };
+  struct Row {
+    const char16_t* source;
+    std::vector<uint8_t> code;
+  };
+  const Row rows[] = {
+      // One variable: its part pushed (0x40), forward (0x01); a name for
+      // each of the three variables; the exit jumps over the store, the
+      // body and the loop's end.
+      {u"POUR TOUTE CHAINE s DE \"a,b\" SEPAREE PAR \",\"\r\nFIN\r\nSTOP",
+       Join({Header(0x41, 3), {19, 0, 0, 0}, {158, 0, 0}, end(9)})},
+      // Three variables, stored as the machine pushes them: the part on
+      // top, then its position, then the count.
+      {u"FOR EACH STRING s, p, c OF \"a;b\" SEPARATED BY \";\"\r\nEND\r\nSTOP",
+       Join({Header(0x71, 3), {25, 0, 0, 0}, {158, 0, 0, 158, 1, 0, 158, 2, 0}, end(15)})},
+      // The position left out: its empty name stays, nothing is pushed.
+      {u"POUR TOUTE CHAINE s, , c DE \"a;b\" SEPAREE PAR \";\"\r\nFIN\r\nSTOP",
+       Join({Header(0x61, 3), {22, 0, 0, 0}, {158, 0, 0, 158, 2, 0}, end(12)})},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    EXPECT_EQ(CodeFrom(kLocals + row.source, 11), row.code);
+  }
+}
+
+TEST_F(ForEachRunTest, UndeclaredVariablesAreTheLoopsOwn) {
+  // sMot is declared by the loop: its name goes into the header (a text
+  // operand the reader placed), nothing is pushed or stored for it, and
+  // the body reads it from the loop's state (122, level 0); RETOUR leaves
+  // the loop.
+  const std::vector<uint8_t> code =
+      CodeFrom(u"POUR TOUTE CHAINE sMot DE \"a,b\" SEPAREE PAR \",\"\r\nRENVOYER sMot\r\nFIN", 11);
+  ASSERT_GE(code.size(), 42u);
+  EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 5), (std::vector<uint8_t>{11, 129, 2, 1, 0}));
+  EXPECT_NE(std::vector<uint8_t>(code.begin() + 5, code.begin() + 9), std::vector<uint8_t>(4, 0));
+  EXPECT_EQ(std::vector<uint8_t>(code.begin() + 13, code.begin() + 29), std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(std::vector<uint8_t>(code.begin() + 33, code.begin() + 38), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
+}
+
+TEST_F(ForEachRunTest, LoopsOwnVariablesAreOnlyReadInsideTheirLoop) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nsMot = \"b\"\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
+      {u"POUR TOUTE CHAINE sMot, nPos DE \"a\"\r\nnPos++\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
+      {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nFIN\r\nRENVOYER sMot", u"sMot n'est pas visible à cette ligne (3,10)"},
+      {u"POUR i = 1 A 2\r\ni = 5\r\nFIN", u"Cet élément ne peut pas être modifié (2,1)"},
+      {u"POUR i = 1 A 2\r\nFIN\r\nRENVOYER i", u"i n'est pas visible à cette ligne (3,10)"},
+      {u"POUR i = 1 A 2\r\nPOUR i = 1 A 2\r\nFIN\r\nFIN",
+       u"Cette variable est déjà la variable d'une autre boucle (2,6)"},
+      // Another loop's variable cannot be this loop's.
+      {u"POUR TOUTE CHAINE sMot DE \"a\"\r\nPOUR TOUTE CHAINE sMot DE \"b\"\r\nFIN\r\nFIN",
+       u"Cette variable est déjà la variable d'une autre boucle (2,19)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
+TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
+  const char16_t* const sources[] = {
+      u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\"\r\nFIN",
+      u"POUR TOUT ELEMENT s DE t\r\nFIN",
+      u"POUR TOUTE CHAINE s DE \"a,b\" SEPAREE PAR \",\" DepuisFin\r\nFIN",
+  };
+  for (const char16_t* source : sources) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(kLocals + source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(u"(4,1)"), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
+// The FOR over a variable that nothing declares: the machine counts the
+// loop's own counter, named in the header (its text operand, which the
+// reader placed, is blanked here), and the body reads it from the loop's
+// state (88, level 0); a limit it cannot read is read again at each pass
+// (7 31 opens the loop with the start value, 7 32 tests each pass).
+TEST_F(ForEachRunTest, ForOverAnUndeclaredVariableCountsItsOwn) {
+  struct Row {
+    const char16_t* source;
+    size_t nameAt;
+    std::vector<uint8_t> code;
+  };
+  const Row rows[] = {
+      {u"POUR i = 1 A 3\r\nRENVOYER i\r\nFIN", 19,
+       {163, 1, 0, 0, 0, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 89, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0,
+        88, 0, 0, 0, 0, 5, 20, 0, 0, 0, 0, 112, 240, 255, 255, 255, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 0}},
+      {u"n est un entier\r\nPOUR i = 1 A n + 1\r\nRENVOYER i\r\nFIN", 11,
+       {84, 1, 0, 0, 163, 1, 0, 0, 0, 7, 31, 0, 0, 0, 0, 0, 0, 0, 0, 162, 0, 0, 163, 1, 0, 0, 0, 134, 7, 32, 21, 0,
+        0, 0, 88, 0, 0, 0, 0, 5, 20, 0, 0, 0, 0, 20, 225, 255, 255, 255, 118, 0, 0, 0, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::vector<uint8_t> code = CodeFrom(row.source, row.code[0]);
+    ASSERT_GE(code.size(), row.nameAt + 8);
+    EXPECT_NE(std::vector<uint8_t>(code.begin() + long(row.nameAt), code.begin() + long(row.nameAt) + 4),
+              std::vector<uint8_t>(4, 0));
+    std::fill(code.begin() + long(row.nameAt), code.begin() + long(row.nameAt) + 8, 0);
+    EXPECT_EQ(code, row.code);
+  }
+}
+
+}  // namespace
