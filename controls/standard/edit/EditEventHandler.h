@@ -33,6 +33,8 @@ class CEditEventHandler {
   int32_t OnCut(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnKeyDown(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnChar(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSetControlText(uint32_t wParam, int32_t lParam) noexcept;
   // The window text: the marked-up text of a single-line field that has
   // one; a buffer of no size is left untouched and the length answered.
@@ -47,4 +49,6 @@ class CEditEventHandler {
   uint32_t doubleTapTime_ = 0;
   int32_t doubleTapX_ = 0, doubleTapY_ = 0;
   bool menuOpen_ = false;
+  // The character of a key the field already dealt with is not typed.
+  bool swallowChar_ = false;
 };

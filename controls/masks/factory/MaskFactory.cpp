@@ -1,0 +1,41 @@
+#include "controls/masks/factory/MaskFactory.h"
+
+#include "common/values/CTypedValue.h"
+#include "controls/masks/dates/DateMask.h"
+#include "controls/masks/regex/RegexMask.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+
+namespace {
+
+constexpr char16_t kRegexPrefix[] = u"regexp:";
+
+std::unique_ptr<CInputMask> TextMask(const std::u16string& text, uint32_t* error) {
+  if (text.rfind(kRegexPrefix, 0) == 0)
+    return CRegexMask::CreateCustomRegexMask(text.substr(std::char_traits<char16_t>::length(kRegexPrefix)), error);
+  return nullptr;
+}
+
+}  // namespace
+
+bool bIsPredefinedNumber(const CTypedValue& mask) noexcept {
+  const uint8_t type = mask.nLowType();
+  return type >= 2 && type <= 15;
+}
+
+std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask, const std::u16string& storage,
+                                       uint32_t* error) noexcept {
+  *error = 0;
+  if (bIsPredefinedNumber(mask) && category == kCategoryText) {
+    int32_t id = 0;
+    mask.nGetInt32(&id);
+    return CRegexMask::CreatePredefinedMask(id);
+  }
+  CTypedValue copy(mask);
+  const std::u16string text = copy.bIsEmpty() ? std::u16string() : TextOf(&copy);
+  switch (category) {
+    case kCategoryDate: return std::make_unique<CDateMask>(text, CDateMask::kDateMode, storage);
+    case kCategoryTime: return std::make_unique<CDateMask>(text, CDateMask::kTimeMode, storage);
+    case kCategoryText: return TextMask(text, error);
+    default: return nullptr;
+  }
+}
