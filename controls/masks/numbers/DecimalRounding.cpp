@@ -89,7 +89,9 @@ void IncrementDigitText(std::u16string& text, size_t end) {
     }
     text[i] = u'0';
   }
-  text.insert(first == std::u16string::npos ? end : first, 1, u'1');
+  // Without any digit the one goes after a sign, before the separator.
+  const size_t signEnd = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  text.insert(first == std::u16string::npos ? signEnd : first, 1, u'1');
 }
 
 std::u16string RoundDecimalText(const std::u16string& input, int32_t decimals) {
