@@ -127,6 +127,8 @@ class CEdit : public CInteractiveField, public IMaskHost {
   // A value's text in the mask's edit or display form.
   std::u16string FormatValue(CTypedValue* value, bool editForm) noexcept;
   void ShowValue(bool focused) noexcept;
+  // The control shows the display form (the user is not editing).
+  bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
   CInputMask* pMask() const noexcept { return mask_; }
   // Typed texts the mask refused (each one a beep).
   int32_t nRefusals = 0;
@@ -228,6 +230,7 @@ class CEdit : public CInteractiveField, public IMaskHost {
   bool fadeTimer_ = false;
   int32_t fadeStep_ = 0;
   bool nullValue_ = false;
+  bool showsDisplayForm_ = true;
   // Set while the field puts a text into its control itself.
   bool settingText_ = false;
 

@@ -74,6 +74,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kUndo, ToNative<kUndo>},
     {kNativeNotification, Route<&CEditEventHandler::OnNotify>},
     {CEditEventHandler::kMsgSetControlText, Route<&CEditEventHandler::OnSetControlText>},
+    {CEditEventHandler::kMsgTakeBackFocus, Route<&CEditEventHandler::OnTakeBackFocus>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -100,7 +101,7 @@ WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
 int32_t CEditEventHandler::OnSetFocus(uint32_t wParam, int32_t lParam) noexcept {
   const int32_t result = edit_->CInteractiveField::OnSetFocus(wParam, lParam);
   INativeEdit* native = edit_->pGetControlInterface();
-  if (edit_->pMask()) edit_->ShowValue(true);
+  if (edit_->pMask() && edit_->bShowsDisplayForm()) edit_->ShowValue(true);
   if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, -1, false);
   edit_->StartHintFade();
   return result;
@@ -116,7 +117,8 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
   const int32_t result = edit_->CInteractiveField::OnKillFocus(wParam, lParam);
   if (wParam == 0 || (edit_->pWindow && (edit_->pWindow->byFlags & CField::kFlagClosing))) return result;
   if (!edit_->bValidateOnExit()) {
-    ui::SetFocus(edit_->hWnd());
+    // The focus is taken back once the change that took it has ended.
+    ui::PostMessage(edit_->hWnd(), kMsgTakeBackFocus, 0, 0);
     return result;
   }
   if (edit_->pMask()) edit_->ShowValue(false);
@@ -243,6 +245,11 @@ int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
 int32_t CEditEventHandler::OnSetControlText(uint32_t wParam, int32_t) noexcept {
   if (!wParam || !LivePrivateRequests().bContains(wParam)) return 0;
   edit_->SetControlText(reinterpret_cast<const char16_t*>(uintptr_t(wParam)), false);
+  return 0;
+}
+
+int32_t CEditEventHandler::OnTakeBackFocus(uint32_t, int32_t) noexcept {
+  if (edit_->bTakesFocusOnTap()) ui::SetFocus(edit_->hWnd());
   return 0;
 }
 

@@ -14,6 +14,8 @@ class CEdit;
 class CEditEventHandler {
  public:
   static constexpr uint32_t kMsgSetControlText = 1900;
+  // Posted to itself by a field whose text was refused as the user left it.
+  static constexpr uint32_t kMsgTakeBackFocus = 1901;
   // The largest distance in pixels between a double tap and the third tap.
   static constexpr int32_t kTripleTapSlack = 10;
 
@@ -34,6 +36,7 @@ class CEditEventHandler {
   int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnKeyDown(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnTakeBackFocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnChar(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSetControlText(uint32_t wParam, int32_t lParam) noexcept;
   // The window text: the marked-up text of a single-line field that has

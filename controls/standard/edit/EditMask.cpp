@@ -51,6 +51,9 @@ bool bReadNumber(CTypedValue& value, double* out) {
 
 constexpr char16_t kCompactDate[] = u"AAAAMMJJ";
 
+// A bound holds a value, not an empty text.
+bool bBoundSet(CTypedValue& bound) { return !bound.bIsEmpty() && !TextOf(&bound).empty(); }
+
 bool bReadCompact(const std::u16string& compact, int32_t* year, int32_t* month, int32_t* day) {
   if (compact.size() != 8) return false;
   int32_t digits[8];
@@ -233,7 +236,10 @@ std::u16string CEdit::FormatValue(CTypedValue* value, bool editForm) noexcept {
   return shown;
 }
 
-void CEdit::ShowValue(bool focused) noexcept { ShowText(FormatValue(&value_, focused)); }
+void CEdit::ShowValue(bool focused) noexcept {
+  showsDisplayForm_ = !focused;
+  ShowText(FormatValue(&value_, focused));
+}
 
 // The value the control's text gives back through the mask.
 void CEdit::StoreMaskedText() noexcept {
@@ -250,7 +256,7 @@ void CEdit::StoreMaskedText() noexcept {
 
 bool CEdit::bIsEmptyForExit() noexcept {
   const std::u16string text = GetControlText(0);
-  if (nInputKind == kNumeric) return text.empty() || TextOf(&value_).empty();
+  if (nInputKind == kNumeric) return text.empty();
   if (CDateMask* dates = pDateMask()) return text.empty() || text == dates->EmptyEditText();
   return text.empty();
 }
@@ -260,22 +266,23 @@ bool CEdit::bDateIncomplete() noexcept {
   if (nInputKind != kDate || !dates) return false;
   const std::u16string text = GetControlText(0);
   if (text.empty() || text == dates->EmptyEditText() || text == kEmptyDate) return false;
-  return dates->ValueFromEditText(text, kParseForEdit).empty();
+  // A part still holding a placeholder is not complete.
+  return text.find(u'_') != std::u16string::npos || dates->ValueFromEditText(text, kParseForEdit).empty();
 }
 
 bool CEdit::bIsOutOfRange(CTypedValue* value) noexcept {
   double number = 0, bound = 0;
   if (!bReadNumber(*value, &number)) return false;
-  if (!Minimum.bIsEmpty() && bReadNumber(Minimum, &bound) && number < bound) return true;
-  return !Maximum.bIsEmpty() && bReadNumber(Maximum, &bound) && number > bound;
+  if (bBoundSet(Minimum) && bReadNumber(Minimum, &bound) && number < bound) return true;
+  return bBoundSet(Maximum) && bReadNumber(Maximum, &bound) && number > bound;
 }
 
 void CEdit::ReportOutOfRange() noexcept {
   const std::u16string low = FormatValue(&Minimum, false), high = FormatValue(&Maximum, false);
   CXError* error = pNewControlsError();
   if (!error) return;
-  if (!Minimum.bIsEmpty() && !Maximum.bIsEmpty()) RaiseControlsError(error, kErrOutOfRange, low.c_str(), high.c_str());
-  else if (!Minimum.bIsEmpty()) RaiseControlsError(error, kErrBelowMinimum, low.c_str());
+  if (bBoundSet(Minimum) && bBoundSet(Maximum)) RaiseControlsError(error, kErrOutOfRange, low.c_str(), high.c_str());
+  else if (bBoundSet(Minimum)) RaiseControlsError(error, kErrBelowMinimum, low.c_str());
   else RaiseControlsError(error, kErrAboveMaximum, high.c_str());
   ShowValidationMessage(error);
 }
