@@ -1,4 +1,4 @@
-#include "controls/masks/numbers/DecimalRounding.h"
+#include "controls/masks/numbers/DecimalTextRounding.h"
 
 #include <algorithm>
 

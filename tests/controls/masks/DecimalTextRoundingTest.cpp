@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "controls/masks/numbers/DecimalRounding.h"
+#include "controls/masks/numbers/DecimalTextRounding.h"
 
 namespace {
 
-TEST(DecimalRounding, TextsAreRoundedHalfUpWithoutTrailingZeros) {
+TEST(DecimalTextRounding, TextsAreRoundedHalfUpWithoutTrailingZeros) {
   struct Row {
     const char16_t* text;
     int32_t decimals;
@@ -44,7 +44,7 @@ TEST(DecimalRounding, TextsAreRoundedHalfUpWithoutTrailingZeros) {
   }
 }
 
-TEST(DecimalRounding, ShiftsAndAppendedZerosStopAtTheirLimits) {
+TEST(DecimalTextRounding, ShiftsAndAppendedZerosStopAtTheirLimits) {
   // An exponent adds zeros only while the text is shorter than 50 characters.
   EXPECT_EQ(RoundDecimalText(u"1E100", -1).size(), kExponentShiftMax);
   EXPECT_EQ(RoundDecimalText(u"1E49", -1).size(), 50u);
@@ -59,7 +59,7 @@ TEST(DecimalRounding, ShiftsAndAppendedZerosStopAtTheirLimits) {
   EXPECT_EQ(RoundDecimalText(u"1E-99999999", -1).substr(0, 2), u"0.");
 }
 
-TEST(DecimalRounding, ACarryPastTheFirstDigitInsertsAOne) {
+TEST(DecimalTextRounding, ACarryPastTheFirstDigitInsertsAOne) {
   std::u16string text = u"-99.9";
   IncrementDigitText(text, text.size());
   EXPECT_EQ(text, u"-100.0");
