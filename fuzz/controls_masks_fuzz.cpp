@@ -2,11 +2,14 @@
 // expression and the texts it checks, a date mask with a value to format,
 // parse and type into, a predefined mask's typing, and the decimal
 // rounding. The first byte picks the reader; a zero byte separates the
-// mask from the text. Nothing may crash, hang or leak.
+// mask from the text; any mask text also goes through the factory.
+// Nothing may crash, hang or leak.
 #include <cstdint>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
+#include "controls/masks/factory/MaskFactory.h"
 #include "controls/masks/numbers/DecimalTextRounding.h"
 #include "controls/masks/regex/RegexMask.h"
 
@@ -64,19 +67,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* end = data + size;
   const uint8_t pick = *data++;
   const std::u16string first = Text(data, end), second = Text(data, end);
-  switch (pick % 5) {
+  switch (pick % 6) {
     case 0: Expression(first, second); break;
     case 1: Dates(first, second, pick & 0x10 ? 1 : 0); break;
     case 2: Dates(first, second, 2); break;
     case 3: {
-      auto mask = CRegexMask::CreatePredefinedMask(pick / 5 % 80);
+      auto mask = CRegexMask::CreatePredefinedMask(pick / 6 % 80);
       std::u16string out;
       mask->FormatForDisplay(first, &out);
       mask->IsAcceptable(first);
       TypeEach(*mask, second, first);
       break;
     }
-    default: RoundDecimalText(first, int32_t(pick / 5) - 1); break;
+    case 4: RoundDecimalText(first, int32_t(pick / 6) - 1); break;
+    default: {
+      // A mask text of any kind through the factory: pictures, hexadecimal.
+      constexpr int32_t kCategories[] = {kCategoryText, kCategoryNumber, kCategoryDate, kCategoryTime};
+      CTypedValue text;
+      text.SetString(first.c_str());
+      uint32_t error = 0;
+      auto mask = CreateMask(kCategories[pick / 6 % 4], text, u"", &error);
+      if (!mask) break;
+      std::u16string out;
+      mask->FormatForDisplay(second, &out);
+      mask->FormatForEdit(second, &out);
+      TypeEach(*mask, second, out);
+      break;
+    }
   }
   return 0;
 }

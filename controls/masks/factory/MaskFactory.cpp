@@ -2,6 +2,8 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
+#include "controls/masks/regex/HexMask.h"
+#include "controls/masks/regex/PictureMask.h"
 #include "controls/masks/regex/RegexMask.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
@@ -10,9 +12,10 @@ namespace {
 constexpr char16_t kRegexPrefix[] = u"regexp:";
 
 std::unique_ptr<CInputMask> TextMask(const std::u16string& text, uint32_t* error) {
+  if (text.empty()) return nullptr;
   if (text.rfind(kRegexPrefix, 0) == 0)
     return CRegexMask::CreateCustomRegexMask(text.substr(std::char_traits<char16_t>::length(kRegexPrefix)), error);
-  return nullptr;
+  return std::make_unique<CPictureMask>(text);
 }
 
 }  // namespace
@@ -36,6 +39,9 @@ std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask
     case kCategoryDate: return std::make_unique<CDateMask>(text, CDateMask::kDateMode, storage);
     case kCategoryTime: return std::make_unique<CDateMask>(text, CDateMask::kTimeMode, storage);
     case kCategoryText: return TextMask(text, error);
+    case kCategoryNumber:
+      if (text.find(u"0xFF") != std::u16string::npos) return std::make_unique<CHexMask>(text);
+      return nullptr;
     default: return nullptr;
   }
 }

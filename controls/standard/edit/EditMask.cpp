@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/CompactDates.h"
+#include "controls/masks/regex/HexMask.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -250,7 +251,14 @@ void CEdit::StoreMaskedText() noexcept {
     return;
   }
   std::u16string stored;
-  mask_->ValueFromText(text, &stored);
+  if (auto* hex = dynamic_cast<CHexMask*>(mask_)) {
+    // Lower-case digits pass the expression: they are read as digits too.
+    std::u16string upper = text;
+    for (char16_t& c : upper) c = (c >= u'a' && c <= u'f') ? char16_t(c - 0x20) : c;
+    stored = hex->HexToDecimalText(upper);
+  } else {
+    mask_->ValueFromText(text, &stored);
+  }
   value_.SetString(stored.c_str());
 }
 

@@ -50,7 +50,7 @@ struct EditSpec {
   int32_t maxLength = 12, richInk = 0, multiline = 0, kind = 0;
   uint16_t valueType = 110;
   std::vector<uint32_t> settings = {2, 1, 5, 0, 1, 1, 0, 1, 0, 1};  // the 40-byte block
-  std::u16string mask = u"XXXX";
+  std::u16string mask;  // no mask: the field takes every character
   std::u16string storage;
   std::u16string minimum = u"A", maximum = u"Z";
   uint32_t words[3] = {16, 17, 23};
@@ -125,7 +125,9 @@ std::u16string TextOfValue(const CTypedValue& value) {
 }
 
 TEST_F(Edit, AWindowDescriptionMakesItAndItWritesItsRecordBackByteForByte) {
-  const Bytes record = Record(CEdit::kControlType, EditPart({}), u"");
+  EditSpec spec;
+  spec.mask = u"XXXX";
+  const Bytes record = Record(CEdit::kControlType, EditPart(spec), u"");
   auto* edit = dynamic_cast<CEdit*>(Load({record}));
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(NoPendingError());
