@@ -21,6 +21,10 @@ class IMaskClient {
     mask->clear(), days->clear(), months->clear();
   }
   virtual bool bDatesFollowRegion() noexcept { return true; }
+  // The client's version, and its relative-date text of an index (0-23;
+  // empty: the library's own), taken from version 7 on.
+  virtual int32_t nVersion() noexcept { return 0; }
+  virtual std::u16string RelativeDateText(int32_t) noexcept { return {}; }
   virtual bool bTimesFollowRegion() noexcept { return true; }
 };
 

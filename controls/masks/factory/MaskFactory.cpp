@@ -2,6 +2,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
+#include "controls/masks/dates/RelativeDateMask.h"
 #include "controls/masks/regex/HexMask.h"
 #include "controls/masks/regex/PictureMask.h"
 #include "controls/masks/regex/RegexMask.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr char16_t kRegexPrefix[] = u"regexp:";
+// A static text's mask that shows dates relative to now.
+constexpr char16_t kRelativeDateMask[] = u"UseDateRelativeDurationMask";
 
 std::unique_ptr<CInputMask> TextMask(const std::u16string& text, uint32_t* error) {
   if (text.empty()) return nullptr;
@@ -36,7 +39,9 @@ std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask
   CTypedValue copy(mask);
   const std::u16string text = copy.bIsEmpty() ? std::u16string() : TextOf(&copy);
   switch (category) {
-    case kCategoryDate: return std::make_unique<CDateMask>(text, CDateMask::kDateMode, storage);
+    case kCategoryDate:
+      if (text == kRelativeDateMask) return std::make_unique<CRelativeDateMask>(u"JJ/MM/AAAA", storage);
+      return std::make_unique<CDateMask>(text, CDateMask::kDateMode, storage);
     case kCategoryTime: return std::make_unique<CDateMask>(text, CDateMask::kTimeMode, storage);
     case kCategoryText: return TextMask(text, error);
     case kCategoryNumber:

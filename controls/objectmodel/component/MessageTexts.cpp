@@ -37,6 +37,31 @@ constexpr WideMessageText kTexts[] = {
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
     {kErrStorageFormatNotAvailable, u"Only date, time and duration fields have a storage format."},
     {kErrInvalidDescriptionBuffer, u"The value is not a description of a field of this kind."},
+    {kMessageRelativeDates,
+     u"RAA years ago\n"
+     u"a year ago\n"
+     u"RMM months ago\n"
+     u"a month ago\n"
+     u"RWW weeks ago\n"
+     u"a week ago\n"
+     u"RJJ days ago\n"
+     u"yesterday\n"
+     u"RHH hour(s) ago\n"
+     u"Rmm minute(s) ago\n"
+     u"RSS second(s) ago\n"
+     u"now\n"
+     u"in RSS second(s)\n"
+     u"in Rmm minute(s)\n"
+     u"in RHH hour(s)\n"
+     u"tomorrow\n"
+     u"in RJJ days\n"
+     u"in a week\n"
+     u"in RWW weeks\n"
+     u"in a month\n"
+     u"in RMM months\n"
+     u"in a year\n"
+     u"in RAA years\n"
+     u"today"},
     {28192, u"January"},
     {28193, u"February"},
     {28194, u"March"},

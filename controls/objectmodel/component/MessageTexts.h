@@ -42,6 +42,9 @@ enum ControlsDateNameMessage : uint32_t {
   kMessageSundayName = 28210,
 };
 
+// The 24 texts of relative dates, one a line.
+enum ControlsRelativeDateMessage : uint32_t { kMessageRelativeDates = 25888 };
+
 // The table, built on first use; it lives as long as the library.
 const CMessageTable& ControlsMessageTable() noexcept;
 // The message lookup of the library's module descriptor.

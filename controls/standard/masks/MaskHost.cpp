@@ -6,12 +6,14 @@ namespace {
 
 // Attach option word of edit and static fields.
 constexpr uint32_t kFieldAttachOptions = 0x4;
+constexpr int32_t kRelativeDateId = 74;
 
 }  // namespace
 
 CInputMask* pBuildMask(IMaskHost& host, const CTypedValue& mask, uint32_t* error) noexcept {
   std::unique_ptr<CInputMask> made = CreateMask(host.nMaskKind(), mask, host.MaskStorageFormat(), error);
-  if (made) made->Attach(nullptr, kFieldAttachOptions, 0);
+  // A relative-date mask is attached with no options.
+  if (made) made->Attach(nullptr, made->GetPredefinedId() == kRelativeDateId ? 0 : kFieldAttachOptions, 0);
   return made.release();
 }
 
