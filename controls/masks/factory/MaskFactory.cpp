@@ -3,6 +3,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/RelativeDateMask.h"
+#include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/regex/HexMask.h"
 #include "controls/masks/regex/PictureMask.h"
 #include "controls/masks/regex/RegexMask.h"
@@ -46,7 +47,8 @@ std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask
     case kCategoryText: return TextMask(text, error);
     case kCategoryNumber:
       if (text.find(u"0xFF") != std::u16string::npos) return std::make_unique<CHexMask>(text);
-      return nullptr;
+      if (text.empty()) return nullptr;
+      return std::make_unique<CNumberMask>(text);
     default: return nullptr;
   }
 }

@@ -20,8 +20,7 @@ enum MaskCategory : int32_t {
 };
 
 // Null when the value names no mask that is built (an empty text, a
-// decimal number mask, a duration mask); `error` gets 10138 for a refused
-// expression.
+// duration mask); `error` gets 10138 for a refused expression.
 std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask, const std::u16string& storage,
                                        uint32_t* error) noexcept;
 // The mask value is a predefined mask number.

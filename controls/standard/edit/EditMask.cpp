@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/CompactDates.h"
+#include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/regex/HexMask.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -251,7 +252,9 @@ void CEdit::StoreMaskedText() noexcept {
     return;
   }
   std::u16string stored;
-  if (auto* hex = dynamic_cast<CHexMask*>(mask_)) {
+  if (auto* numbers = dynamic_cast<CNumberMask*>(mask_)) {
+    stored = numbers->TextToValue(text);
+  } else if (auto* hex = dynamic_cast<CHexMask*>(mask_)) {
     // Lower-case digits pass the expression: they are read as digits too.
     std::u16string upper = text;
     for (char16_t& c : upper) c = (c >= u'a' && c <= u'f') ? char16_t(c - 0x20) : c;
