@@ -135,6 +135,8 @@ void CEdit::CheckChangedText(const std::u16string& before, int32_t start, int32_
     Refuse();
     SetControlText(before, true);
     native->SetSelection(start, end, true);
+    // The change already stored its text: the value follows the text back.
+    StoreMaskedText();
     return;
   }
   std::u16string normal;
@@ -144,6 +146,7 @@ void CEdit::CheckChangedText(const std::u16string& before, int32_t start, int32_
   native->GetSelection(&caret, &last);
   SetControlText(normal, true);
   native->SetSelection(caret, last, true);
+  StoreMaskedText();
 }
 
 bool CEdit::OnMaskDelete(bool backspace) noexcept {

@@ -841,6 +841,30 @@ TEST_F(Edit, PastesGoThroughTheMask) {
   EXPECT_EQ(ValueText(date), u"20081231");
 }
 
+TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 8;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  edit->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"1234.5x");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1234,5") << "the point typed as the separator, the letter refused";
+  ui::TypeText(u"678");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1234,56") << "no third decimal";
+  EXPECT_EQ(ValueText(edit), u"1234.56");
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1 234,56");
+}
+
 TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
   EditSpec spec;
   spec.minimum = spec.maximum = u"";
