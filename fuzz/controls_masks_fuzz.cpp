@@ -9,6 +9,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
+#include "controls/masks/durations/DurationMask.h"
 #include "controls/masks/factory/MaskFactory.h"
 #include "controls/masks/numbers/DecimalTextRounding.h"
 #include "controls/masks/regex/RegexMask.h"
@@ -82,16 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: RoundDecimalText(first, int32_t(pick / 6) - 1); break;
     default: {
       // A mask text of any kind through the factory: pictures, hexadecimal.
-      constexpr int32_t kCategories[] = {kCategoryText, kCategoryNumber, kCategoryDate, kCategoryTime};
+      constexpr int32_t kCategories[] = {kCategoryText, kCategoryNumber, kCategoryDate, kCategoryTime, kCategoryDuration};
       CTypedValue text;
       text.SetString(first.c_str());
       uint32_t error = 0;
-      auto mask = CreateMask(kCategories[pick / 6 % 4], text, u"", &error);
+      auto mask = CreateMask(kCategories[pick / 6 % 5], text, u"", &error);
       if (!mask) break;
       std::u16string out;
       mask->FormatForDisplay(second, &out);
       mask->FormatForEdit(second, &out);
       TypeEach(*mask, second, out);
+      std::u16string stored;
+      CDurationMask::ParseDuration(second, &stored);
       break;
     }
   }

@@ -3,6 +3,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/RelativeDateMask.h"
+#include "controls/masks/durations/DurationMask.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/regex/HexMask.h"
 #include "controls/masks/regex/PictureMask.h"
@@ -44,6 +45,7 @@ std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask
       if (text == kRelativeDateMask) return std::make_unique<CRelativeDateMask>(u"JJ/MM/AAAA", storage);
       return std::make_unique<CDateMask>(text, CDateMask::kDateMode, storage);
     case kCategoryTime: return std::make_unique<CDateMask>(text, CDateMask::kTimeMode, storage);
+    case kCategoryDuration: return std::make_unique<CDurationMask>(text, storage);
     case kCategoryText: return TextMask(text, error);
     case kCategoryNumber:
       if (text.find(u"0xFF") != std::u16string::npos) return std::make_unique<CHexMask>(text);

@@ -19,8 +19,8 @@ enum MaskCategory : int32_t {
   kCategoryDuration = 5,
 };
 
-// Null when the value names no mask that is built (an empty text, a
-// duration mask); `error` gets 10138 for a refused expression.
+// Null when the value names no mask (an empty text of a text or number
+// field); `error` gets 10138 for a refused expression.
 std::unique_ptr<CInputMask> CreateMask(int32_t category, const CTypedValue& mask, const std::u16string& storage,
                                        uint32_t* error) noexcept;
 // The mask value is a predefined mask number.

@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/CompactDates.h"
+#include "controls/masks/durations/DurationMask.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/regex/HexMask.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -255,6 +256,11 @@ void CEdit::StoreMaskedText() noexcept {
     return;
   }
   std::u16string stored;
+  if (dynamic_cast<CDurationMask*>(mask_)) {
+    // A text without its closing unit word leaves the value as it was.
+    if (CDurationMask::ParseDuration(text, &stored)) value_.SetString(stored.c_str());
+    return;
+  }
   if (auto* numbers = dynamic_cast<CNumberMask*>(mask_)) {
     stored = numbers->TextToValue(text);
   } else if (auto* hex = dynamic_cast<CHexMask*>(mask_)) {
