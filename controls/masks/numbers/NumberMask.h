@@ -34,6 +34,8 @@ class CNumberMask : public CInputMask {
   std::u16string GetSection(int32_t n, uint32_t* colour) const;
   bool AllowsNegative() const;
   int32_t DecimalCount() const;
+  // The mask shows its value as a percentage.
+  bool bIsPercent() const { return bHasPercent(); }
   // 8 (4-byte integer), 9 (8-byte integer) or 12 (real).
   uint16_t ValueType() const;
 

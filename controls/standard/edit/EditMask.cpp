@@ -12,6 +12,7 @@
 #include "controls/masks/dates/CompactDates.h"
 #include "controls/masks/durations/DurationMask.h"
 #include "controls/masks/numbers/NumberMask.h"
+#include "controls/masks/numbers/NumberText.h"
 #include "controls/masks/regex/HexMask.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -228,6 +229,15 @@ CTypedValue CEdit::ConvertForAssign(const CTypedValue& given) noexcept {
 
 std::u16string CEdit::FormatValue(CTypedValue* value, bool editForm) noexcept {
   std::u16string text = TextOf(value);
+  const uint8_t type = value->nLowType();
+  if (type >= kCurrencyType && type <= kNumericType) {
+    // Numbers are rounded to the mask's decimals (two more for a
+    // percentage), other kinds to twelve.
+    auto* numbers = dynamic_cast<CNumberMask*>(mask_);
+    const int32_t decimals =
+        nInputKind == kNumeric && numbers ? numbers->DecimalCount() + (numbers->bIsPercent() ? 2 : 0) : 12;
+    text = NumberToText(*value, decimals);
+  }
   if (nInputKind == kText && !bMultiline && nGetMaxLength() > 0 && text.find(u'\x1B') == std::u16string::npos &&
       text.size() > size_t(nGetMaxLength()))
     text.resize(size_t(nGetMaxLength()));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "controls/masks/numbers/NumberMask.h"
+#include "controls/masks/numbers/NumberText.h"
 
 namespace {
 
@@ -133,6 +137,42 @@ TEST(NumberMask, PercentTextsMoveTheirPoint) {
     EXPECT_EQ(ShiftPercentText(row.value), row.shifted);
     EXPECT_EQ(UnshiftPercentText(row.value), row.unshifted);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A real typed value; its data is a whole value's size.
+CTypedValue RealValue(double real) {
+  uint8_t data[kTypedValueDataSize] = {};
+  std::memcpy(data, &real, sizeof real);
+  CTypedValue value;
+  value.AttachRaw(12, data);
+  return value;
+}
+
+TEST(NumberText, NumbersAreWrittenWithTheirDecimals) {
+  struct Row {
+    double real;
+    int32_t decimals;
+    const char16_t* text;
+  } rows[] = {{1234.567, 2, u"1234.57"}, {12.5, 3, u"12.5"}, {12.0, 2, u"12."}, {-0.125, 2, u"-0.12"},  // the printed real rounds as printf does
+              {7.0, 0, u"7"},           {1e300, 2, nullptr}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value = RealValue(row.real);
+    const std::u16string text = NumberToText(value, row.decimals);
+    if (row.text) EXPECT_EQ(text, row.text) << row.real;
+    else EXPECT_EQ(text.size(), 302u) << "a large real is printed whole: 301 digits and the point";
+  }
+  const double notANumber = std::nan("");
+  CTypedValue value;
+  value = RealValue(notANumber);
+  EXPECT_EQ(NumberToText(value, 2), CNumberMask::kOverflowText);
+  CTypedValue text;
+  text.SetString(u"2.675");
+  EXPECT_EQ(NumberToText(text, 2), u"2.68") << "texts are rounded as text";
 }
 
 }  // namespace

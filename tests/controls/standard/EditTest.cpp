@@ -653,6 +653,15 @@ EditSpec DateSpec() {
   return spec;
 }
 
+// A real typed value; its data is a whole value's size.
+CTypedValue RealValue(double real) {
+  uint8_t data[kTypedValueDataSize] = {};
+  std::memcpy(data, &real, sizeof real);
+  CTypedValue value;
+  value.AttachRaw(12, data);
+  return value;
+}
+
 std::u16string ValueText(CEdit* edit) {
   CTypedValue value;
   edit->GetProperty1(&value);
@@ -801,7 +810,7 @@ TEST_F(Edit, AssignedValuesAreRoundedForIntegerFields) {
     edit.nValueType = row.valueType;
     CTypedValue value;
     if (row.kind == 0) value.SetString(row.text);
-    else value.AttachRaw(12, &row.real);
+    else value = RealValue(row.real);
     CTypedValue stored = edit.ConvertForAssign(value);
     int64_t number = 0;
     std::memcpy(&number, stored.pData(), sizeof(number));
@@ -863,6 +872,26 @@ TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
   ui::SetFocus(window_->hWnd());
   ui::RunUntilIdle();
   EXPECT_EQ(Text(edit), u"1 234,56");
+}
+
+TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 12;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    double real;
+    const char16_t* shown;
+  } rows[] = {{1234.567, u"1 234,57"}, {0.5, u"0,50"}, {-2.345, u"-2,35"}, {12.0, u"12,00"}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value = RealValue(row.real);
+    edit->SetProperty1(&value);
+    EXPECT_EQ(Text(edit), row.shown) << row.real;
+  }
 }
 
 TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
