@@ -894,6 +894,26 @@ TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
   }
 }
 
+TEST_F(Edit, ADurationIsTypedWithItsUnitWordAndShownByItsLargestUnits) {
+  EditSpec spec;
+  spec.kind = CEdit::kDuration;
+  spec.mask = u"+2J j HH h MM m SS s CC";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  edit->SetControlText(u"", true);
+  ui::TypeText(u"9 0m");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"90m") << "a space is refused";
+  EXPECT_EQ(ValueText(edit), u"0013000000");
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"01 h 30 m ");
+}
+
 TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
   EditSpec spec;
   spec.minimum = spec.maximum = u"";
