@@ -218,12 +218,24 @@ std::u16string UnshiftPercentText(const std::u16string& value) {
   return (n.negative ? u"-" : u"") + whole + (fraction.empty() ? u"" : u"." + fraction);
 }
 
-CNumberMask::CNumberMask(const std::u16string& mask) noexcept { display_ = KeywordMask(mask, &keyword_); }
+CNumberMask::CNumberMask(const std::u16string& mask) noexcept { SetMaskText(mask); }
+
+void CNumberMask::SetMaskText(const std::u16string& text) noexcept { display_ = KeywordMask(text, &keyword_); }
+
+bool CNumberMask::HasZeroSection() const {
+  const std::vector<std::u16string> sections = Sections(display_);
+  return sections.size() > 2 && !sections[2].empty();
+}
+
+bool CNumberMask::UsesParentheses() const {
+  const std::vector<std::u16string> sections = Sections(display_);
+  return sections.size() > 1 && bUsesParentheses(sections[1]);
+}
 
 void CNumberMask::SetMasks(const std::u16string& edit, const std::u16string& display) noexcept {
   bool editKeyword = false;
   edit_ = KeywordMask(edit, &editKeyword);
-  display_ = KeywordMask(display, &keyword_);
+  SetMaskText(display);
 }
 
 std::u16string CNumberMask::GetSection(int32_t n, uint32_t* colour) const {
@@ -238,7 +250,9 @@ std::u16string CNumberMask::SectionFor(const std::u16string& mask, const std::u1
   const std::vector<std::u16string> sections = Sections(mask);
   uint32_t colour = kNoColour;
   if (sections.size() == 1) return sections[0];
-  const bool negative = value.find(u'-') != std::u16string::npos;
+  const bool negative = value.find(u'-') != std::u16string::npos ||
+                        (UsesParentheses() && value.find(u'(') != std::u16string::npos &&
+                         value.find(u')') != std::u16string::npos);
   size_t n = 0;
   if (negative && !sections[1].empty()) n = 1;
   else if (bZeroText(value) && sections.size() > 2 && !sections[2].empty()) n = 2;
@@ -333,8 +347,7 @@ std::u16string CNumberMask::TextToValue(const std::u16string& text) const {
 
 bool CNumberMask::IsValidText(const std::u16string& text) noexcept {
   if (display_.empty()) return true;
-  const std::vector<std::u16string> sections = Sections(display_);
-  if (bZeroText(text) && sections.size() > 2 && !sections[2].empty()) return true;
+  if (bZeroText(text) && HasZeroSection()) return true;
   size_t i = 0;
   if (!text.empty() && text[0] == u'-') {
     if (!AllowsNegative()) return false;

@@ -16,6 +16,8 @@ class CNumberMask : public CInputMask {
   static constexpr char16_t kOverflowText[] = u"+++++";
 
   explicit CNumberMask(const std::u16string& mask) noexcept;
+  // The display mask: a text, or a keyword replaced by the mask it names.
+  void SetMaskText(const std::u16string& text) noexcept;
 
   bool IsInactive() noexcept override { return display_.empty(); }
   void SetMasks(const std::u16string& edit, const std::u16string& display) noexcept override;
@@ -33,6 +35,10 @@ class CNumberMask : public CInputMask {
   // and the colour ("" and kNoColour when there is none).
   std::u16string GetSection(int32_t n, uint32_t* colour) const;
   bool AllowsNegative() const;
+  // The mask has a zero section; its negative section writes negative
+  // values between parentheses.
+  bool HasZeroSection() const;
+  bool UsesParentheses() const;
   int32_t DecimalCount() const;
   // The mask shows its value as a percentage.
   bool bIsPercent() const { return bHasPercent(); }

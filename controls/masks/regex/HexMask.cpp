@@ -51,11 +51,15 @@ CHexMask::CHexMask(const std::u16string& mask, const std::u16string& second) noe
   input_.RegexCompile(Widen(expression));
   nMaxLength = digits_;
   nId = kId;
-  const std::u16string& source = second.empty() ? mask : second;
-  FindHexDigits(source, &start, &digits_, &end);
+  SplitMask(second.empty() ? mask : second);
+}
+
+void CHexMask::SplitMask(const std::u16string& text) {
+  size_t start = 0, end = 0;
+  FindHexDigits(text, &start, &digits_, &end);
   if (digits_ == 0) return;
-  prefix_ = source.substr(0, start);
-  suffix_ = source.substr(end);
+  prefix_ = text.substr(0, start);
+  suffix_ = text.substr(end);
 }
 
 void CHexMask::FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept {

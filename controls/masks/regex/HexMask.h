@@ -22,6 +22,9 @@ class CHexMask : public CRegexMask {
   int32_t nDigits() const noexcept { return digits_; }
 
  private:
+  // The prefix, the digit count and the suffix of a mask text.
+  void SplitMask(const std::u16string& text);
+
   int32_t digits_ = 0;
   std::u16string prefix_, suffix_;
 };

@@ -60,6 +60,10 @@ TEST(NumberMask, SectionsGiveTheirColours) {
   EXPECT_EQ(colour, 0xFFFFFFFFu);
   EXPECT_EQ(mask.GetSection(0, &colour), u"999");
   EXPECT_EQ(colour, CNumberMask::kNoColour);
+  EXPECT_TRUE(CNumberMask(u"+999;(999);zero").UsesParentheses());
+  EXPECT_TRUE(CNumberMask(u"+999;(999);zero").HasZeroSection());
+  EXPECT_FALSE(CNumberMask(u"+999;-(x)999").UsesParentheses()) << "no digit between the parentheses";
+  EXPECT_FALSE(CNumberMask(u"999;-999;").HasZeroSection()) << "an empty zero section";
   CNumberMask unknown(u"9;[Mauve]-9");
   unknown.GetSection(1, &colour);
   EXPECT_EQ(colour, CNumberMask::kNoColour);
