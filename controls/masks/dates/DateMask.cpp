@@ -1,6 +1,7 @@
 #include "controls/masks/dates/DateMask.h"
 
 #include "common/values/CTypedValue.h"
+#include "controls/masks/dates/CompactDates.h"
 #include "controls/masks/dates/SystemDateMasks.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
@@ -15,13 +16,17 @@ bool bHasDayToken(const std::u16string& mask, DateRows rows) {
   return false;
 }
 
+// The year of a bound read as a compact date.
 int32_t nYearOfBound(const CTypedValue& bound, int32_t fallback) {
   CTypedValue copy(bound);
   if (copy.bIsEmpty()) return fallback;
-  DateParts parts;
-  DateContext context;
-  if (!ParseDate(TextOf(&copy), u"AAAAMMJJ", 0, context, &parts) || parts.year == kAbsent) return fallback;
-  return parts.year;
+  const std::u16string compact = ReadCompactDate(TextOf(&copy), u"AAAAMMJJ");
+  int32_t year = 0;
+  for (size_t i = 0; i < 4 && i < compact.size(); ++i) {
+    if (compact[i] < u'0' || compact[i] > u'9') return fallback;
+    year = year * 10 + (compact[i] - u'0');
+  }
+  return compact.size() == 8 ? year : fallback;
 }
 
 }  // namespace
