@@ -4,9 +4,10 @@
 // list of e-mail addresses (63), for texts of 10 to 2,000 characters and
 // adversarial ones, beside ICU's regular expressions on the same
 // expressions; and 100,000 cells through the date mask beside ICU's date
-// formatter.
+// formatter and through the number mask beside ICU's number formatter.
 #include <benchmark/benchmark.h>
 #include <unicode/regex.h>
+#include <unicode/decimfmt.h>
 #include <unicode/smpdtfmt.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "controls/masks/dates/DateMask.h"
+#include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/regex/PredefinedMasks.h"
 #include "controls/masks/regex/RegexMask.h"
 
@@ -112,9 +114,49 @@ void BM_IcuDateFormatCells(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 
+std::vector<double> Amounts() {
+  std::vector<double> amounts;
+  for (int n = 0; n < kCells; ++n) amounts.push_back(double((n * 7919) % 100000000) / 100.0 - 250000.0);
+  return amounts;
+}
+
+void BM_NumberMaskCells(benchmark::State& state) {
+  std::vector<std::u16string> values;
+  for (double amount : Amounts()) {
+    const std::string text = std::to_string(amount);
+    values.emplace_back(text.begin(), text.end());
+  }
+  CNumberMask mask(u"+999 999 999,99");
+  std::u16string out;
+  for (auto _ : state)
+    for (const std::u16string& value : values) mask.FormatForDisplay(value, &out);
+  benchmark::DoNotOptimize(out);
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+
+void BM_IcuNumberFormatCells(benchmark::State& state) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::DecimalFormatSymbols symbols(icu::Locale::getRoot(), status);
+  symbols.setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, u" ");
+  symbols.setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, u",");
+  icu::DecimalFormat format(icu::UnicodeString(u"#,##0.00"), symbols, status);
+  if (U_FAILURE(status)) return state.SkipWithError("no ICU number format");
+  const std::vector<double> amounts = Amounts();
+  icu::UnicodeString out;
+  for (auto _ : state)
+    for (double amount : amounts) {
+      out.remove();
+      format.format(amount, out);
+    }
+  benchmark::DoNotOptimize(out);
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MaskValidityPerKeystroke)->Apply(KeystrokeArguments);
 BENCHMARK(BM_IcuRegexPerKeystroke)->Apply(KeystrokeArguments);
 BENCHMARK(BM_DateMaskCells);
 BENCHMARK(BM_IcuDateFormatCells);
+BENCHMARK(BM_NumberMaskCells);
+BENCHMARK(BM_IcuNumberFormatCells);
