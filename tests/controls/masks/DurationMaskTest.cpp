@@ -62,8 +62,11 @@ TEST(DurationMask, StoredTextsAndTypedTexts) {
   for (const Row& row : rows) {
     std::u16string stored = u"kept";
     EXPECT_EQ(CDurationMask::ParseDuration(row.typed, &stored), row.converted) << int(row.typed[0]);
-    if (row.converted) EXPECT_EQ(CDurationMask::nReadStored(stored), row.ms) << int(row.typed[0]);
-    else EXPECT_EQ(stored, u"kept");
+    if (row.converted) {
+      EXPECT_EQ(CDurationMask::nReadStored(stored), row.ms) << int(row.typed[0]);
+    } else {
+      EXPECT_EQ(stored, u"kept");
+    }
   }
 }
 

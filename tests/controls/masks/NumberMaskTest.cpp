@@ -167,8 +167,11 @@ TEST(NumberText, NumbersAreWrittenWithTheirDecimals) {
     CTypedValue value;
     value = RealValue(row.real);
     const std::u16string text = NumberToText(value, row.decimals);
-    if (row.text) EXPECT_EQ(text, row.text) << row.real;
-    else EXPECT_EQ(text.size(), 302u) << "a large real is printed whole: 301 digits and the point";
+    if (row.text) {
+      EXPECT_EQ(text, row.text) << row.real;
+    } else {
+      EXPECT_EQ(text.size(), 302u) << "a large real is printed whole: 301 digits and the point";
+    }
   }
   const double notANumber = std::nan("");
   CTypedValue value;

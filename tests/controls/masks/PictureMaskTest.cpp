@@ -69,7 +69,9 @@ TEST(PictureMask, TypingScriptsWithSelections) {
     bool changed = false;
     EXPECT_EQ(mask.OnChar(&key, &start, &end, &text, &changed), s.taken) << s.selStart << " " << int(s.key);
     EXPECT_EQ(text, s.expected) << s.selStart << " " << int(s.key);
-    if (s.taken) EXPECT_EQ(start, s.caret) << s.selStart;
+    if (s.taken) {
+      EXPECT_EQ(start, s.caret) << s.selStart;
+    }
   }
 }
 
