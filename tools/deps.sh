@@ -7,7 +7,7 @@ packages=(
   libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386 liblua5.4-dev:i386
   libpixman-1-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libsdl2-dev:i386
   libcurl4-openssl-dev:i386 libssl-dev:i386
-  libsqlite3-dev:i386
+  libsqlite3-dev:i386 libre2-dev:i386
   libarchive-dev:i386 unzip zip p7zip-full libarchive-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
   zbar-tools dmtx-utils qrencode libzint-dev:i386

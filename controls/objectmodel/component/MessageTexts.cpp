@@ -27,12 +27,61 @@ constexpr WideMessageText kTexts[] = {
     {kErrTimerNotCreated, u"The timer could not be created: %1"},
     {kErrBadAlignment, u"The alignment %3!d! of the column %2 of the table %1 is not valid."},
     {kErrPropertyReadOnly, u"The property %1 is read-only."},
+    {kErrMandatoryField, u"The field %1 must be filled in."},
+    {kErrOutOfRange, u"The value must lie between %1 and %2."},
     {kErrDescriptionTooNew, u"The description of module %1 (%2!d!) was written by a newer version."},
+    {kErrBelowMinimum, u"The value must be at least %1."},
+    {kErrAboveMaximum, u"The value must be at most %1."},
+    {kErrBadMaskExpression, u"The regular expression %1 of the input mask is empty or not valid."},
     {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},
     {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
     {kErrStorageFormatNotAvailable, u"Only date, time and duration fields have a storage format."},
     {kErrInvalidDescriptionBuffer, u"The value is not a description of a field of this kind."},
+    {kMessageRelativeDates,
+     u"RAA years ago\n"
+     u"a year ago\n"
+     u"RMM months ago\n"
+     u"a month ago\n"
+     u"RWW weeks ago\n"
+     u"a week ago\n"
+     u"RJJ days ago\n"
+     u"yesterday\n"
+     u"RHH hour(s) ago\n"
+     u"Rmm minute(s) ago\n"
+     u"RSS second(s) ago\n"
+     u"now\n"
+     u"in RSS second(s)\n"
+     u"in Rmm minute(s)\n"
+     u"in RHH hour(s)\n"
+     u"tomorrow\n"
+     u"in RJJ days\n"
+     u"in a week\n"
+     u"in RWW weeks\n"
+     u"in a month\n"
+     u"in RMM months\n"
+     u"in a year\n"
+     u"in RAA years\n"
+     u"today"},
+    {28192, u"January"},
+    {28193, u"February"},
+    {28194, u"March"},
+    {28195, u"April"},
+    {28196, u"May"},
+    {28197, u"June"},
+    {28198, u"July"},
+    {28199, u"August"},
+    {28200, u"September"},
+    {28201, u"October"},
+    {28202, u"November"},
+    {28203, u"December"},
+    {28204, u"Monday"},
+    {28205, u"Tuesday"},
+    {28206, u"Wednesday"},
+    {28207, u"Thursday"},
+    {28208, u"Friday"},
+    {28209, u"Saturday"},
+    {28210, u"Sunday"},
     {kMessageEditUndo, u"Undo"},
     {kMessageEditCut, u"Cut"},
     {kMessageEditCopy, u"Copy"},

@@ -34,6 +34,17 @@ enum ControlsWindowMessage : uint32_t {
   kMessageCountdown = 7532,  // (seconds)
 };
 
+// Month names (January first) and day names (Monday first, then Sunday)
+// of the date masks.
+enum ControlsDateNameMessage : uint32_t {
+  kMessageFirstMonthName = 28192,
+  kMessageMondayName = 28204,
+  kMessageSundayName = 28210,
+};
+
+// The 24 texts of relative dates, one a line.
+enum ControlsRelativeDateMessage : uint32_t { kMessageRelativeDates = 25888 };
+
 // The table, built on first use; it lives as long as the library.
 const CMessageTable& ControlsMessageTable() noexcept;
 // The message lookup of the library's module descriptor.

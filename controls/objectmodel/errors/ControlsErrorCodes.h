@@ -17,6 +17,11 @@ enum ControlsError : uint32_t {
   kErrTimerNotCreated = 10040,           // (system message)
   kErrBadAlignment = 10069,              // (table name, column name, alignment)
   kErrPropertyReadOnly = 10072,          // (property name)
+  kErrMandatoryField = 10076,            // (field name)
+  kErrOutOfRange = 10083,                // (minimum, maximum)
+  kErrBelowMinimum = 10086,              // (minimum)
+  kErrAboveMaximum = 10087,              // (maximum)
+  kErrBadMaskExpression = 10138,         // (expression)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
   kErrBadInputKind = 10152,              // (field name, input kind)
   kErrTimerOtherThread = 10205,          // no parameters

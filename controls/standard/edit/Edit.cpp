@@ -75,8 +75,8 @@ bool CEdit::bHasFocus() noexcept { return hWnd() && ui::GetFocus() == hWnd(); }
 void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CInteractiveField::AfterCreate(flags, wParam, lParam);
   if (!mask_) BuildMask();
-  if (INativeEdit* native = pGetControlInterface(); native && nMaxLength > 0) native->SetLimit(nMaxLength);
-  ShowText(TextOf(&value_));
+  if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
+  ShowValue(false);
 }
 
 void CEdit::SetInputKind(int32_t kind) noexcept {
@@ -101,6 +101,10 @@ void CEdit::SetInputKind(int32_t kind) noexcept {
       return;
   }
   bSelectAllOnFocus = nInputKind != kText ? 1 : 0;
+  // Each kind's own mask, as if set through the mask property.
+  constexpr const char16_t* kDefaultMasks[] = {u"", u"9999999999", u"JJ/MM/AAAA", u"HH:MM",
+                                               u"999 999 999 999 999.99", u"+2J j HH h MM m SS s CC"};
+  MaskValue.SetString(kind == kCurrency ? kDefaultMasks[kCurrency] : kDefaultMasks[nInputKind]);
   BuildMask();
 }
 

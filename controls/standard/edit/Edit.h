@@ -15,6 +15,8 @@
 #include "controls/standard/interactive/InteractiveField.h"
 #include "controls/standard/masks/MaskHost.h"
 
+class CDateMask;
+class CXError;
 class CNativeEdit;
 class INativeEdit;
 class CEditEventHandler;
@@ -63,6 +65,7 @@ class CEdit : public CInteractiveField, public IMaskHost {
   int32_t nMaskKind() noexcept override { return nInputKind; }
   bool bIsCurrency() noexcept override { return nInputKind == kNumeric && nValueType == kCurrencyValueType; }
   void OnMaskChanged() noexcept override {}
+  std::u16string MaskStorageFormat() noexcept override { return StorageFormat; }
 
   // The input kind and its value type; 4 makes a numeric field of
   // currency values, 7 one of the second numeric form.
@@ -82,7 +85,9 @@ class CEdit : public CInteractiveField, public IMaskHost {
   void OnModified(bool byUser) noexcept;
   // The configuration signature of the field's kind and settings.
   std::u16string SignatureText() noexcept;
-  int32_t nGetMaxLength() noexcept { return nMaxLength; }
+  // The longest text: the mask's when it has a limit, else the field's
+  // (none for numbers).
+  int32_t nGetMaxLength() noexcept;
   // Makes the native control again for a setting that changes its style,
   // keeping its text, its selection and the focus.
   void Recreate() noexcept;
@@ -103,6 +108,32 @@ class CEdit : public CInteractiveField, public IMaskHost {
   platform::ui::Hmenu BuildContextMenu() noexcept;
   int32_t OnCommand(uint32_t command) noexcept;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
+
+  // Through the mask (EditMask.cpp). A typed character or a deletion:
+  // true when the mask dealt with it (the control must not see it).
+  bool OnMaskChar(char16_t character) noexcept;
+  bool OnMaskDelete(bool backspace) noexcept;
+  // The keypad's plus and minus move a date a day on or back.
+  bool StepDate(int32_t days) noexcept;
+  // A pasted text, as far as the mask lets it in.
+  void PasteText(const std::u16string& text) noexcept;
+  // Leaving the field: false keeps the user in it.
+  bool bValidateOnExit() noexcept;
+  bool bIsOutOfRange(CTypedValue* value) noexcept;
+  void ReportOutOfRange() noexcept;
+  // An assigned value as the field stores it: rounded for integer value
+  // types, then converted to the value type.
+  CTypedValue ConvertForAssign(const CTypedValue& value) noexcept;
+  // A value's text in the mask's edit or display form.
+  std::u16string FormatValue(CTypedValue* value, bool editForm) noexcept;
+  void ShowValue(bool focused) noexcept;
+  // The control shows the display form (the user is not editing).
+  bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
+  CInputMask* pMask() const noexcept { return mask_; }
+  // Typed texts the mask refused (each one a beep).
+  int32_t nRefusals = 0;
+  // Set by the key that precedes a character: the keypad's minus.
+  bool bKeypadMinus = false;
 
   INativeEdit* pGetControlInterface() noexcept;
   CEditEventHandler* pEventHandler() noexcept;
@@ -177,17 +208,29 @@ class CEdit : public CInteractiveField, public IMaskHost {
   void ReadItems(CBinaryStream& stream, int32_t version) noexcept;
   void BuildMask() noexcept;
   void ShowText(const std::u16string& text) noexcept;
+  CDateMask* pDateMask() noexcept;
+  bool bMaskTypesFully() noexcept;
+  bool bWritable() noexcept;
+  void Refuse() noexcept { ++nRefusals; }
+  void ShowMaskedText(const std::u16string& text, int32_t selStart, int32_t selEnd) noexcept;
+  void TypeIntoControl(char16_t character) noexcept;
+  void CheckChangedText(const std::u16string& before, int32_t start, int32_t end) noexcept;
+  void StoreMaskedText() noexcept;
+  bool bIsEmptyForExit() noexcept;
+  bool bDateIncomplete() noexcept;
+  void ShowValidationMessage(CXError* error) noexcept;
 
   CTypedValue value_;
   std::unique_ptr<CNativeEdit> native_;
   std::unique_ptr<CEditEventHandler> handler_;
-  CMask* mask_ = nullptr;
+  CInputMask* mask_ = nullptr;
   std::u16string markedUp_;
   uint32_t hintColour_;
   bool hintShown_ = true;
   bool fadeTimer_ = false;
   int32_t fadeStep_ = 0;
   bool nullValue_ = false;
+  bool showsDisplayForm_ = true;
   // Set while the field puts a text into its control itself.
   bool settingText_ = false;
 

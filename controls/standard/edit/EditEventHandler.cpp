@@ -27,7 +27,9 @@ namespace {
 constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
                    kCommand = 0x0111, kTimer = 0x0113, kLeftButtonDown = 0x0201, kDoubleTap = 0x0203,
                    kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
-                   kNativeNotification = 1741;
+                   kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102;
+// The numeric keypad's plus and minus.
+constexpr uint32_t kKeypadPlus = 0x6B, kKeypadMinus = 0x6D;
 constexpr uint32_t kChange = 0x0300;
 // The left button's flag in a mouse message's key word.
 constexpr uint32_t kLeftButtonHeld = 0x01;
@@ -55,6 +57,8 @@ int32_t ToNative(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kGetText, Route<&CEditEventHandler::OnGetText>},
+    {kKeyDown, Route<&CEditEventHandler::OnKeyDown>},
+    {kChar, Route<&CEditEventHandler::OnChar>},
     {kSetFocus, Route<&CEditEventHandler::OnSetFocus>},
     {kKillFocus, Route<&CEditEventHandler::OnKillFocus>},
     {kPaint, Route<&CEditEventHandler::OnPaint>},
@@ -70,6 +74,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kUndo, ToNative<kUndo>},
     {kNativeNotification, Route<&CEditEventHandler::OnNotify>},
     {CEditEventHandler::kMsgSetControlText, Route<&CEditEventHandler::OnSetControlText>},
+    {CEditEventHandler::kMsgTakeBackFocus, Route<&CEditEventHandler::OnTakeBackFocus>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -96,16 +101,28 @@ WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
 int32_t CEditEventHandler::OnSetFocus(uint32_t wParam, int32_t lParam) noexcept {
   const int32_t result = edit_->CInteractiveField::OnSetFocus(wParam, lParam);
   INativeEdit* native = edit_->pGetControlInterface();
+  if (edit_->pMask() && edit_->bShowsDisplayForm()) edit_->ShowValue(true);
   if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, -1, false);
   edit_->StartHintFade();
   return result;
 }
 
+// Leaving for another window of the application checks the text; a
+// refused text keeps the focus, an accepted one is shown in its display
+// form.
 int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept {
   INativeEdit* native = edit_->pGetControlInterface();
   if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, 0, false);
   edit_->StopHintFade();
-  return edit_->CInteractiveField::OnKillFocus(wParam, lParam);
+  const int32_t result = edit_->CInteractiveField::OnKillFocus(wParam, lParam);
+  if (wParam == 0 || (edit_->pWindow && (edit_->pWindow->byFlags & CField::kFlagClosing))) return result;
+  if (!edit_->bValidateOnExit()) {
+    // The focus is taken back once the change that took it has ended.
+    ui::PostMessage(edit_->hWnd(), kMsgTakeBackFocus, 0, 0);
+    return result;
+  }
+  if (edit_->pMask()) edit_->ShowValue(false);
+  return result;
 }
 
 // The control paints its text; an empty field shows its hint over it.
@@ -192,8 +209,30 @@ int32_t CEditEventHandler::OnPaste(uint32_t wParam, int32_t lParam) noexcept {
     return DefaultProcessing(kPaste, wParam, lParam);
   const std::u16string text = ClipboardText(edit_->hWnd());
   if (text.empty()) return 0;
-  if (INativeEdit* native = edit_->pGetControlInterface()) native->InsertText(FilterPaste(nullptr, text));
+  edit_->PasteText(text);
   return 0;
+}
+
+// The keypad's plus and minus step a date field's day (their characters
+// are then not typed); the delete key goes to a mask that wants it.
+int32_t CEditEventHandler::OnKeyDown(uint32_t wParam, int32_t lParam) noexcept {
+  edit_->bKeypadMinus = wParam == kKeypadMinus;
+  swallowChar_ = false;
+  if ((wParam == kKeypadPlus || wParam == kKeypadMinus) && edit_->StepDate(wParam == kKeypadPlus ? 1 : -1)) {
+    swallowChar_ = true;
+    return 0;
+  }
+  if (wParam == ui::VK_DELETE && edit_->OnMaskDelete(false)) return 0;
+  return DefaultProcessing(kKeyDown, wParam, lParam);
+}
+
+int32_t CEditEventHandler::OnChar(uint32_t wParam, int32_t lParam) noexcept {
+  if (swallowChar_) {
+    swallowChar_ = false;
+    return 0;
+  }
+  if (edit_->OnMaskChar(char16_t(wParam))) return 0;
+  return DefaultProcessing(kChar, wParam, lParam);
 }
 
 int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
@@ -206,6 +245,11 @@ int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
 int32_t CEditEventHandler::OnSetControlText(uint32_t wParam, int32_t) noexcept {
   if (!wParam || !LivePrivateRequests().bContains(wParam)) return 0;
   edit_->SetControlText(reinterpret_cast<const char16_t*>(uintptr_t(wParam)), false);
+  return 0;
+}
+
+int32_t CEditEventHandler::OnTakeBackFocus(uint32_t, int32_t) noexcept {
+  if (edit_->bTakesFocusOnTap()) ui::SetFocus(edit_->hWnd());
   return 0;
 }
 

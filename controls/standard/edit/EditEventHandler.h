@@ -14,6 +14,8 @@ class CEdit;
 class CEditEventHandler {
  public:
   static constexpr uint32_t kMsgSetControlText = 1900;
+  // Posted to itself by a field whose text was refused as the user left it.
+  static constexpr uint32_t kMsgTakeBackFocus = 1901;
   // The largest distance in pixels between a double tap and the third tap.
   static constexpr int32_t kTripleTapSlack = 10;
 
@@ -33,6 +35,9 @@ class CEditEventHandler {
   int32_t OnCut(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnKeyDown(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnTakeBackFocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnChar(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSetControlText(uint32_t wParam, int32_t lParam) noexcept;
   // The window text: the marked-up text of a single-line field that has
   // one; a buffer of no size is left untouched and the length answered.
@@ -47,4 +52,6 @@ class CEditEventHandler {
   uint32_t doubleTapTime_ = 0;
   int32_t doubleTapX_ = 0, doubleTapY_ = 0;
   bool menuOpen_ = false;
+  // The character of a key the field already dealt with is not typed.
+  bool swallowChar_ = false;
 };

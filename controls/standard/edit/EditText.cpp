@@ -79,9 +79,8 @@ void CEdit::SetValue(CTypedValue* value) noexcept {
     value_ = *value;
     ShowText(u"");
   } else {
-    // Without masks every kind shows the value's text as it stands.
-    value_ = *value;
-    ShowText(TextOf(value));
+    value_ = ConvertForAssign(*value);
+    ShowValue(bHasFocus());
   }
   if (!HintText.empty() && TextOf(value).empty() && !bHasFocus()) {
     StopHintFade();
@@ -91,7 +90,7 @@ void CEdit::SetValue(CTypedValue* value) noexcept {
 }
 
 void CEdit::GetValue(CTypedValue* out) noexcept {
-  if (nInputKind != kText || !hWnd() || (bRichInk && !hWnd())) {
+  if (nInputKind != kText || !hWnd() || mask_) {
     *out = value_;
     return;
   }
@@ -104,7 +103,8 @@ void CEdit::OnModified(bool byUser) noexcept {
   if (!byUser) return;
   markedUp_.clear();
   StopHintFade();
-  if (nInputKind == kText) value_.SetString(GetControlText(0).c_str());
+  if (mask_) StoreMaskedText();
+  else if (nInputKind == kText) value_.SetString(GetControlText(0).c_str());
   nAddReference();
   bRunEvent(kEventModified);
   nReleaseReference();

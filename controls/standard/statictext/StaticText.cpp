@@ -117,7 +117,7 @@ void CStatic::SetDisplayMode(int32_t mode) noexcept {
 
 bool CStatic::bApplyMask(const CTypedValue& mask) noexcept {
   uint32_t error = 0;
-  CMask* made = pBuildMask(*this, mask, &error);
+  CInputMask* made = pBuildMask(*this, mask, &error);
   if (error) {
     SetPendingError(error);
     return false;
@@ -233,7 +233,12 @@ ILanguageObject* CStatic::GetProperty61(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CStatic::SetProperty75(CTypedValue* value) noexcept {
-  if (bStorageFormatApplies()) storageFormat_ = TextOf(value);
+  if (!bStorageFormatApplies()) return this;
+  storageFormat_ = TextOf(value);
+  // The mask reads the stored value by the new format.
+  const CTypedValue mask(displayMask_);
+  if (mask_) bApplyMask(mask);
+  Redraw();
   return this;
 }
 

@@ -40,6 +40,7 @@ class CStatic : public CField, public IMaskHost {
   int32_t nMaskKind() noexcept override { return nDisplayMode == kCurrency ? int32_t(kMaskNumeric) : nDisplayMode; }
   bool bIsCurrency() noexcept override { return nDisplayMode == kCurrency; }
   void OnMaskChanged() noexcept override { Redraw(); }
+  std::u16string MaskStorageFormat() noexcept override { return storageFormat_; }
 
   bool bHasMask() const noexcept;
   void SetCaption(const std::u16string& text) noexcept;
@@ -95,7 +96,7 @@ class CStatic : public CField, public IMaskHost {
   CTypedValue displayMask_;
   // The storage format of dates, times and durations.
   std::u16string storageFormat_;
-  CMask* mask_ = nullptr;
+  CInputMask* mask_ = nullptr;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };
 

@@ -18,6 +18,11 @@
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/masks/base/InputMask.h"
+#include <cstring>
 #include "platform/controls/Edit.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -45,7 +50,7 @@ struct EditSpec {
   int32_t maxLength = 12, richInk = 0, multiline = 0, kind = 0;
   uint16_t valueType = 110;
   std::vector<uint32_t> settings = {2, 1, 5, 0, 1, 1, 0, 1, 0, 1};  // the 40-byte block
-  std::u16string mask = u"XXXX";
+  std::u16string mask;  // no mask: the field takes every character
   std::u16string storage;
   std::u16string minimum = u"A", maximum = u"Z";
   uint32_t words[3] = {16, 17, 23};
@@ -120,7 +125,9 @@ std::u16string TextOfValue(const CTypedValue& value) {
 }
 
 TEST_F(Edit, AWindowDescriptionMakesItAndItWritesItsRecordBackByteForByte) {
-  const Bytes record = Record(CEdit::kControlType, EditPart({}), u"");
+  EditSpec spec;
+  spec.mask = u"XXXX";
+  const Bytes record = Record(CEdit::kControlType, EditPart(spec), u"");
   auto* edit = dynamic_cast<CEdit*>(Load({record}));
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(NoPendingError());
@@ -620,6 +627,323 @@ TEST_F(Edit, ATextMessageIsTakenOnlyFromTheLibrarysOwnSenders) {
   ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgSetControlText, uint32_t(uintptr_t(sent)), 0);
   LivePrivateRequests().Remove(sent);
   EXPECT_EQ(Text(edit), u"sent");
+}
+
+
+// Message boxes the field shows, caught instead of shown.
+struct ShownBoxes {
+  static int32_t Show(void* context, uint32_t, std::u16string_view text, std::u16string_view, uint32_t flags) {
+    auto* boxes = static_cast<ShownBoxes*>(context);
+    boxes->texts.emplace_back(text);
+    boxes->flags = flags;
+    return 1;
+  }
+  ShownBoxes() : previous(platform::InstallMessageBoxHook({&Show, this, nullptr})) {}
+  ~ShownBoxes() { platform::InstallMessageBoxHook(previous); }
+  platform::MessageBoxHook previous;
+  std::vector<std::u16string> texts;
+  uint32_t flags = 0;
+};
+
+EditSpec DateSpec() {
+  EditSpec spec;
+  spec.kind = CEdit::kDate;
+  spec.mask = u"JJ/MM/AAAA";
+  spec.minimum = spec.maximum = u"";
+  return spec;
+}
+
+// A real typed value; its data is a whole value's size.
+CTypedValue RealValue(double real) {
+  uint8_t data[kTypedValueDataSize] = {};
+  std::memcpy(data, &real, sizeof real);
+  CTypedValue value;
+  value.AttachRaw(12, data);
+  return value;
+}
+
+std::u16string ValueText(CEdit* edit) {
+  CTypedValue value;
+  edit->GetProperty1(&value);
+  return TextOfValue(value);
+}
+
+TEST_F(Edit, ADateIsTypedPartByPartThroughItsMaskAndStoredCompact) {
+  CEdit* edit = Open(DateSpec());
+  ASSERT_NE(edit, nullptr);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"__/__/____") << "the edit form of an empty date";
+  ui::TypeText(u"31122008");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"31/12/2008");
+  EXPECT_EQ(ValueText(edit), u"20081231");
+  EXPECT_EQ(counter_.modified, 8);
+  ui::TypeText(u"x");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"31/12/2008") << "a letter is refused";
+  EXPECT_EQ(edit->nRefusals, 1);
+  // The keypad's plus and minus move the date a day, over the year's end.
+  ui::Key(0x6B, u'+');
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"01/01/2009");
+  EXPECT_EQ(ValueText(edit), u"20090101");
+  ui::Key(0x6D, u'-');
+  ui::Key(0x6D, u'-');
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"30/12/2008");
+  // Backspace blanks the character before the caret.
+  edit->pGetControlInterface()->SetSelection(2, 2, false);
+  ui::Key(ui::VK_BACK, 8);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"3_/12/2008");
+}
+
+TEST_F(Edit, ALeftDateFieldShowsItsDisplayFormAndAnAssignedValueItsEditForm) {
+  EditSpec spec = DateSpec();
+  spec.mask = u"Jjjj J Mmmm AAAA";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  CTypedValue value;
+  value.SetString(u"20240226");
+  edit->SetProperty1(&value);
+  EXPECT_EQ(Text(edit), u"Monday 26 February 2024");
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"26 02 2024");
+}
+
+TEST_F(Edit, AnIncompleteDateKeepsTheFocusWhenTheUserLeaves) {
+  CEdit* edit = Open(DateSpec());
+  ASSERT_NE(edit, nullptr);
+  ui::SetFocus(edit->hWnd());
+  ui::TypeText(u"3112");
+  ui::RunUntilIdle();
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), edit->hWnd());
+  EXPECT_EQ(edit->nRefusals, 1) << "one beep";
+  EXPECT_EQ(Text(edit), u"31/12/____");
+  edit->pGetControlInterface()->SetSelection(6, 6, false);
+  ui::TypeText(u"2008");
+  ui::RunUntilIdle();
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), window_->hWnd());
+}
+
+TEST_F(Edit, LeavingAnEmptyMandatoryFieldShowsItsErrorAndKeepsTheFocus) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 8;
+  spec.mask = u"";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 1;
+  ShownBoxes boxes;
+  ui::SetFocus(edit->hWnd());
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find(u"must be filled in"), std::u16string::npos);
+  EXPECT_EQ(boxes.flags, 64u);
+  EXPECT_EQ(ui::GetFocus(), edit->hWnd());
+}
+
+TEST_F(Edit, AValueOutsideItsBoundsNamesTheBoundsThatAreSet) {
+  struct Row {
+    const char16_t* minimum;
+    const char16_t* maximum;
+    const char16_t* typed;
+    const char16_t* message;  // null: accepted
+  } rows[] = {
+      {u"10", u"100", u"101", u"between 10 and 100"},
+      {u"10", u"100", u"9", u"between 10 and 100"},
+      {u"10", u"100", u"100", nullptr},
+      {u"10", u"100", u"10", nullptr},
+      {u"10", u"", u"9", u"at least 10"},
+      {u"", u"100", u"101", u"at most 100"},
+      {u"", u"100", u"100", nullptr},
+  };
+  for (const Row& row : rows) {
+    EditSpec spec;
+    spec.kind = CEdit::kNumeric;
+    spec.valueType = 8;
+    spec.mask = u"";
+    spec.minimum = row.minimum;
+    spec.maximum = row.maximum;
+    CEdit* edit = Open(spec);
+    ASSERT_NE(edit, nullptr);
+    ShownBoxes boxes;
+    ui::SetFocus(edit->hWnd());
+    ui::TypeText(row.typed);
+    ui::RunUntilIdle();
+    ui::SetFocus(window_->hWnd());
+    ui::RunUntilIdle();
+    if (!row.message) {
+      EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : std::string(boxes.texts[0].begin(), boxes.texts[0].end()));
+      EXPECT_EQ(ui::GetFocus(), window_->hWnd());
+    } else {
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_NE(boxes.texts[0].find(row.message), std::u16string::npos) << std::string(boxes.texts[0].begin(), boxes.texts[0].end());
+      EXPECT_EQ(ui::GetFocus(), edit->hWnd());
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Edit, AssignedValuesAreRoundedForIntegerFields) {
+  struct Row {
+    uint16_t valueType;
+    int kind;  // 0 text, 1 real
+    const char16_t* text;
+    double real;
+    int64_t expected;
+  } rows[] = {
+      {8, 0, u"2.5", 0, 3}, {8, 0, u"2.4", 0, 2}, {8, 1, nullptr, -2.5, -2},
+      {8, 1, nullptr, 2.5, 3}, {13, 1, nullptr, -2.7, -2}, {8, 0, u"-0.5", 0, 0},
+  };
+  for (const Row& row : rows) {
+    CEdit edit;
+    edit.nValueType = row.valueType;
+    CTypedValue value;
+    if (row.kind == 0) value.SetString(row.text);
+    else value = RealValue(row.real);
+    CTypedValue stored = edit.ConvertForAssign(value);
+    int64_t number = 0;
+    std::memcpy(&number, stored.pData(), sizeof(number));
+    EXPECT_EQ(number, row.expected) << row.real;
+  }
+  CEdit small;
+  small.nValueType = 6;
+  CTypedValue big;
+  big.SetInt32(200);
+  int32_t clamped = 0;
+  small.ConvertForAssign(big).nGetInt32(&clamped);
+  EXPECT_EQ(clamped, 127);
+}
+
+TEST_F(Edit, PastesGoThroughTheMask) {
+  EditSpec spec;
+  spec.mask = u"regexp:[0-9 ]*";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"12", true);
+  edit->pGetControlInterface()->SetSelection(2, 2, false);
+  edit->PasteText(u"3a");
+  EXPECT_EQ(Text(edit), u"12") << "a paste the expression refuses is taken back";
+  EXPECT_EQ(edit->nRefusals, 1);
+  edit->PasteText(u" 34");
+  EXPECT_EQ(Text(edit), u"12 34");
+  TearDown();
+  SetUp();
+  CEdit* date = Open(DateSpec());
+  ASSERT_NE(date, nullptr);
+  ui::SetFocus(date->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_TRUE(ui::PutClipboardText(0, u"31-12-2008"));
+  ui::SendMessage(date->hWnd(), ui::WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(date), u"31/12/2008") << "each character typed; the ones refused left out";
+  EXPECT_EQ(ValueText(date), u"20081231");
+}
+
+TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 8;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  edit->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"1234.5x");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1234,5") << "the point typed as the separator, the letter refused";
+  ui::TypeText(u"678");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1234,56") << "no third decimal";
+  EXPECT_EQ(ValueText(edit), u"1234.56");
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1 234,56");
+}
+
+TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 12;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    double real;
+    const char16_t* shown;
+  } rows[] = {{1234.567, u"1 234,57"}, {0.5, u"0,50"}, {-2.345, u"-2,35"}, {12.0, u"12,00"}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value = RealValue(row.real);
+    edit->SetProperty1(&value);
+    EXPECT_EQ(Text(edit), row.shown) << row.real;
+  }
+}
+
+TEST_F(Edit, ADurationIsTypedWithItsUnitWordAndShownByItsLargestUnits) {
+  EditSpec spec;
+  spec.kind = CEdit::kDuration;
+  spec.mask = u"+2J j HH h MM m SS s CC";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  edit->SetControlText(u"", true);
+  ui::TypeText(u"9 0m");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"90m") << "a space is refused";
+  EXPECT_EQ(ValueText(edit), u"0013000000");
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"01 h 30 m ");
+}
+
+TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
+  EditSpec spec;
+  spec.minimum = spec.maximum = u"";
+  spec.mask = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  CTypedValue mask;
+  mask.SetInt32(22);
+  edit->SetProperty16(&mask);
+  EXPECT_EQ(edit->nGetMaxLength(), 15);
+  ui::SetFocus(edit->hWnd());
+  ui::TypeText(u"12");
+  ui::TypeText(u"7");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"127.0.0.1");
+  ui::TypeText(u"a");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"127.0.0.1") << "the input expression refuses a letter";
+  edit->SetControlText(u"300", true);
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), edit->hWnd()) << "the final expression refuses the text";
+  CTypedValue broken;
+  broken.SetString(u"regexp:");
+  edit->SetProperty16(&broken);
+  CXError* error = pTakePendingError();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
+  error->Release();
+  EXPECT_EQ(edit->pMask(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/Clock.h"
+
 #include <unistd.h>
 
 #include "common/values/TypeCodes.h"
@@ -217,6 +222,44 @@ TEST_F(StaticText, AMaskOfTheIntegerZeroInModeZeroRemovesTheMask) {
   mask.SetInt32(0);
   label->SetProperty16(&mask);
   EXPECT_FALSE(label->bHasMask());
+  label->nReleaseReference();
+}
+
+TEST_F(StaticText, DatesAreShownThroughItsMaskAndRelativeToTheClock) {
+  auto* label = Make<CStatic>(CStatic::kControlType);
+  ASSERT_NE(label, nullptr);
+  CTypedValue mode;
+  mode.SetInt32(CStatic::kDate);
+  label->SetProperty61(&mode);
+  CTypedValue value;
+  value.SetString(u"20240229");
+  label->SetProperty1(&value);
+  EXPECT_EQ(label->GetDisplayText(), u"29/02/2024");
+  // Shown relative to a clock at noon on 18 June 2026, in a zone without offset.
+  const char* zone = std::getenv("TZ");
+  const std::string kept = zone ? zone : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::SystemTime noon{2026, 6, 0, 18, 12, 0, 0, 0};
+  uint64_t fileTime = 0;
+  ASSERT_TRUE(platform::SystemTimeToFileTime(noon, &fileTime));
+  platform::TestClock clock(fileTime);
+  platform::ScopedClock installed(clock);
+  CTypedValue storage;
+  storage.SetString(u"AAAAMMJJHHmmSS");
+  label->SetProperty75(&storage);
+  CTypedValue relative;
+  relative.SetString(u"UseDateRelativeDurationMask");
+  label->SetProperty16(&relative);
+  value.SetString(u"20260617230000");
+  label->SetProperty1(&value);
+  EXPECT_EQ(label->GetDisplayText(), u"yesterday");
+  value.SetString(u"20260618090000");
+  label->SetProperty1(&value);
+  EXPECT_EQ(label->GetDisplayText(), u"3 hours ago");
+  if (zone) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
   label->nReleaseReference();
 }
 

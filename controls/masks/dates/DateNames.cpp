@@ -1,0 +1,90 @@
+#include "controls/masks/dates/DateNames.h"
+
+#include <unicode/uchar.h>
+
+#include "common/heapstrings/HeapString.h"
+#include "common/text/CodePages.h"
+#include "controls/masks/base/InputMask.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+
+namespace {
+
+constexpr size_t kLongestName = 31;
+
+std::u16string Message(uint32_t number) {
+  char16_t* text = nullptr;
+  std::u16string out;
+  if (bLoadComponentString(number, &text)) out = text;
+  HStrFree(&text);
+  return out;
+}
+
+std::u16string ListItem(const std::u16string& list, size_t index) {
+  size_t start = 0;
+  for (size_t i = 0; i < index; ++i) {
+    start = list.find(u';', start);
+    if (start == std::u16string::npos) return {};
+    ++start;
+  }
+  return list.substr(start, list.find(u';', start) - start);
+}
+
+bool bOwnLists(IMaskClient* client) { return client && !client->bDatesFollowRegion(); }
+
+void SetFirstLetter(std::u16string& name, int32_t letterCase) {
+  if (name.empty() || letterCase == 0) return;
+  name[0] = char16_t(letterCase == 1 ? u_toupper(name[0]) : u_tolower(name[0]));
+}
+
+bool bOutside1252(const std::u16string& name) {
+  uint8_t byte;
+  for (char16_t c : name)
+    if (!bWideCharTo1252(c, &byte)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::u16string DayName(IMaskClient* client, int32_t day) {
+  std::u16string name;
+  if (bOwnLists(client)) {
+    std::u16string mask, days, months;
+    client->GetDateFormat(&mask, &days, &months);
+    name = ListItem(days, size_t(day == 0 ? 6 : day - 1));
+  } else {
+    name = Message(day == 0 ? kMessageSundayName : kMessageMondayName + uint32_t(day - 1));
+  }
+  return name.substr(0, kLongestName);
+}
+
+std::u16string MonthName(IMaskClient* client, int32_t month) {
+  std::u16string name;
+  if (bOwnLists(client)) {
+    std::u16string mask, days, months;
+    client->GetDateFormat(&mask, &days, &months);
+    name = ListItem(months, size_t(month - 1));
+  } else {
+    name = Message(kMessageFirstMonthName + uint32_t(month - 1));
+  }
+  return name.substr(0, kLongestName);
+}
+
+std::u16string ShapeDayName(std::u16string name, bool abbreviated, int32_t letterCase, uint32_t codePage) {
+  if (letterCase == 1 && (codePage == 936 || codePage == 950 || codePage == 1256) && name.size() >= 3 &&
+      bOutside1252(name))
+    name.erase(0, 2);
+  if (abbreviated) name = name.substr(0, 3);
+  SetFirstLetter(name, letterCase);
+  return name;
+}
+
+std::u16string ShapeMonthName(std::u16string name, bool abbreviated, int32_t letterCase) {
+  if (abbreviated) {
+    const bool jui = name.size() >= 3 && (name[0] | 0x20) == u'j' && (name[1] | 0x20) == u'u' &&
+                     (name[2] | 0x20) == u'i';
+    name = name.substr(0, jui ? 4 : 3);
+  }
+  SetFirstLetter(name, letterCase);
+  return name;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// CDurationMask: the mask of duration fields. A duration is a signed count
+// of milliseconds stored as days, then hours, minutes and seconds on two
+// digits and milliseconds on three ("%d%02d%02d%02d%03d"); a mask such as
+// "+2J j HH h MM m SS s CC" shows at most its two largest non-zero units.
+#include <cstdint>
+#include <string>
+
+#include "controls/masks/base/InputMask.h"
+
+class CDurationMask : public CInputMask {
+ public:
+  static constexpr char16_t kDefaultMask[] = u"+2J j HH h MM m SS s CC";
+
+  CDurationMask(const std::u16string& displayMask, const std::u16string& storageFormat) noexcept;
+
+  void SetMasks(const std::u16string& edit, const std::u16string& display) noexcept override;
+  void FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept override;
+  void FormatForEdit(const std::u16string& value, std::u16string* out) noexcept override;
+  bool OnChar(char16_t* character, int32_t*, int32_t*, std::u16string*, bool* changed) noexcept override;
+
+  // A typed text ending with its unit word ("2 30 m") as a stored text;
+  // false (out unchanged) for a text without one.
+  static bool ParseDuration(const std::u16string& text, std::u16string* out);
+  // The milliseconds of a stored text (0 when it cannot be read).
+  static int64_t nReadStored(const std::u16string& value);
+  static std::u16string StoredText(int64_t milliseconds);
+  static std::u16string FormatDuration(int64_t milliseconds, const std::u16string& mask, bool editMode);
+
+ private:
+  std::u16string display_, edit_;
+};

@@ -1,0 +1,371 @@
+#include "controls/masks/numbers/NumberMask.h"
+
+#include <unicode/uchar.h>
+
+#include <vector>
+
+namespace {
+
+constexpr char16_t kMaskDecimal = u',', kMaskThousands = u' ';
+// The regional formats of this platform's device: none of its own, so the
+// defaults stand (two currency decimals, the symbol after the amount).
+constexpr int32_t kCurrencyDecimals = 2;
+
+bool bDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool bPosition(char16_t c) { return c == u'9' || c == u'0'; }
+
+std::vector<std::u16string> Sections(const std::u16string& mask) {
+  std::vector<std::u16string> sections(1);
+  for (char16_t c : mask) {
+    if (c == u';') sections.emplace_back();
+    else sections.back() += c;
+  }
+  return sections;
+}
+
+struct Number {
+  bool negative = false;
+  std::u16string whole, fraction;
+};
+
+Number Split(const std::u16string& value) {
+  Number n;
+  size_t i = 0;
+  if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) n.negative = value[i++] == u'-';
+  for (; i < value.size() && bDigit(value[i]); ++i) n.whole += value[i];
+  if (i < value.size() && (value[i] == u'.' || value[i] == u',')) ++i;
+  for (; i < value.size() && bDigit(value[i]); ++i) n.fraction += value[i];
+  const size_t first = n.whole.find_first_not_of(u'0');
+  n.whole = first == std::u16string::npos ? u"0" : n.whole.substr(first);
+  return n;
+}
+
+bool bZeroText(const std::u16string& value) { return value.empty() || value == u"0" || value == u"0."; }
+
+uint32_t ColourOf(const std::u16string& name) {
+  if (name.size() == 7 && name[0] == u'#') {
+    uint32_t rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+      const char16_t c = char16_t(u_toupper(name[i]));
+      const int32_t digit = bDigit(c) ? c - u'0' : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+      if (digit < 0) return CNumberMask::kNoColour;
+      rgb = rgb * 16 + uint32_t(digit);
+    }
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+  }
+  if (name == u"transparent") return 0xFFFFFFFF;
+  struct Named {
+    const char16_t *french, *english;
+    uint32_t colour;
+  } static const kNames[] = {{u"rouge", u"red", 0x0000FF},     {u"vert", u"green", 0x00FF00},
+                             {u"bleu", u"blue", 0xFF0000},     {u"noir", u"black", 0},
+                             {u"blanc", u"white", 0xFFFFFF},   {u"jaune", u"yellow", 0x00FFFF},
+                             {u"orange", u"orange", 0x0080FF}};
+  std::u16string lower = name;
+  for (char16_t& c : lower) c = char16_t(u_tolower(c));
+  for (const Named& named : kNames)
+    if (lower == named.french || lower == named.english) return named.colour;
+  return CNumberMask::kNoColour;
+}
+
+// A section's colour part removed; its colour into `colour`.
+std::u16string WithoutColour(const std::u16string& section, uint32_t* colour) {
+  *colour = CNumberMask::kNoColour;
+  const size_t open = section.find(u'['), close = section.find(u']', open == std::u16string::npos ? 0 : open);
+  if (open == std::u16string::npos || close == std::u16string::npos) return section;
+  *colour = ColourOf(section.substr(open + 1, close - open - 1));
+  return section.substr(0, open) + section.substr(close + 1);
+}
+
+int32_t nPositionsBeforeDecimal(const std::u16string& section) {
+  int32_t count = 0;
+  for (char16_t c : section) {
+    if (c == kMaskDecimal) break;
+    count += bPosition(c);
+  }
+  return count;
+}
+
+int32_t nPositionsAfterDecimal(const std::u16string& section) {
+  const size_t at = section.find(kMaskDecimal);
+  if (at == std::u16string::npos) return 0;
+  int32_t count = 0;
+  for (size_t i = at + 1; i < section.size(); ++i) count += bPosition(section[i]);
+  return count;
+}
+
+bool bUsesParentheses(const std::u16string& section) {
+  const size_t open = section.find(u'('), close = section.rfind(u')');
+  if (open == std::u16string::npos || close == std::u16string::npos || close < open) return false;
+  for (size_t i = open; i < close; ++i)
+    if (bPosition(section[i])) return true;
+  return false;
+}
+
+std::u16string KeywordMask(const std::u16string& mask, bool* keyword) {
+  static const std::u16string kDigits = u"+99 999 999 999 999 999";
+  *keyword = true;
+  if (mask == u"NumSystemMask") return kDigits;
+  const std::u16string money = kDigits + kMaskDecimal + std::u16string(kCurrencyDecimals, u'9');
+  if (mask == u"MoneySystemMask") return money;
+  if (mask == u"MoneySystemMask$") return money + u" $";
+  *keyword = false;
+  return mask;
+}
+
+struct Writer {
+  const std::u16string& section;
+  const Number& number;
+  bool editMode, negativeSection, sections;
+  char16_t thousands, decimal;
+  const std::u16string& currency;
+  std::u16string out;
+  bool signWritten = false, digitWritten = false, passedPosition = false, afterDecimal = false, skipDecimals = false;
+  int32_t leading = 0;
+  size_t nextWhole = 0, nextFraction = 0;
+
+  bool bPositionAfter(size_t i) const {
+    for (size_t k = i + 1; k < section.size(); ++k)
+      if (section[k] == u'9' || (section[k] == u'0')) return true;
+    return false;
+  }
+  bool bNineAfter(size_t i) const { return section.find(u'9', i + 1) != std::u16string::npos; }
+
+  void Literal(char16_t c) {
+    if (!editMode) out += c;
+  }
+
+  void Position(char16_t c) {
+    passedPosition = true;
+    if (afterDecimal) {
+      if (skipDecimals) return;
+      if (nextFraction < number.fraction.size()) out += number.fraction[nextFraction++];
+      else if (c == u'9') out += u'0';
+      return;
+    }
+    if (leading > 0) {
+      --leading;
+      if (c == u'0' && !editMode) out += u'0', digitWritten = true;
+      return;
+    }
+    if (nextWhole < number.whole.size()) out += number.whole[nextWhole++], digitWritten = true;
+  }
+
+  void Thousands(size_t i) {
+    if (!passedPosition) return Literal(section[i]);
+    if (!bNineAfter(i)) return Literal(u' ');
+    if (digitWritten && !editMode) out += thousands;
+  }
+
+  void Write() {
+    for (size_t i = 0; i < section.size(); ++i) {
+      const char16_t c = section[i];
+      const char16_t next = i + 1 < section.size() ? section[i + 1] : 0;
+      if (bPosition(c)) {
+        Position(c);
+      } else if (c == kMaskDecimal) {
+        afterDecimal = true;
+        skipDecimals = next == u'0' && number.fraction.empty();
+        if (!skipDecimals) out += decimal;
+      } else if (c == u'-' && next == u'-') {
+        Literal(u'-'), ++i;
+      } else if (c == u'+' || c == u'-') {
+        if (number.negative && (!editMode || out.empty())) out += u'-', signWritten = true;
+        else if (c == u'+' && sections && !number.negative && !editMode) out += u'+';
+      } else if ((c == u'(' || c == u')') && bUsesParentheses(section)) {
+        if (number.negative && negativeSection && !editMode) out += c, signWritten = true;
+      } else if (c == u'$') {
+        if (next == u'$') Literal(u'$'), ++i;
+        else if (!editMode) out += currency;
+      } else if (c == u'%') {
+        if (next == u'%') ++i;
+        Literal(u'%');
+      } else if (c == u'\\' && next) {
+        Literal(next), ++i;
+      } else if (c == kMaskThousands || (c == u'.' && kMaskDecimal != u'.')) {
+        if (c == u'.' && !bPositionAfter(i)) Literal(c);
+        else Thousands(i);
+      } else {
+        Literal(c);
+      }
+    }
+    if (number.negative && !signWritten) out.insert(out.begin(), u'-');
+  }
+};
+
+}  // namespace
+
+std::u16string ShiftPercentText(const std::u16string& value) {
+  Number n = Split(value);
+  if (n.whole == u"0" && n.fraction.find_first_not_of(u'0') == std::u16string::npos) return u"0";
+  while (n.fraction.size() < 2) n.fraction += u'0';
+  std::u16string whole = n.whole + n.fraction.substr(0, 2);
+  const size_t first = whole.find_first_not_of(u'0');
+  whole = first == std::u16string::npos ? u"0" : whole.substr(first);
+  const std::u16string fraction = n.fraction.substr(2);
+  return (n.negative ? u"-" : u"") + whole + (fraction.empty() ? u"" : u"." + fraction);
+}
+
+std::u16string UnshiftPercentText(const std::u16string& value) {
+  Number n = Split(value);
+  std::u16string whole = n.whole;
+  while (whole.size() < 3) whole.insert(whole.begin(), u'0');
+  std::u16string fraction = whole.substr(whole.size() - 2) + n.fraction;
+  whole.resize(whole.size() - 2);
+  const size_t first = whole.find_first_not_of(u'0');
+  whole = first == std::u16string::npos ? u"0" : whole.substr(first);
+  while (!fraction.empty() && fraction.back() == u'0') fraction.pop_back();
+  return (n.negative ? u"-" : u"") + whole + (fraction.empty() ? u"" : u"." + fraction);
+}
+
+CNumberMask::CNumberMask(const std::u16string& mask) noexcept { SetMaskText(mask); }
+
+void CNumberMask::SetMaskText(const std::u16string& text) noexcept { display_ = KeywordMask(text, &keyword_); }
+
+bool CNumberMask::HasZeroSection() const {
+  const std::vector<std::u16string> sections = Sections(display_);
+  return sections.size() > 2 && !sections[2].empty();
+}
+
+bool CNumberMask::UsesParentheses() const {
+  const std::vector<std::u16string> sections = Sections(display_);
+  return sections.size() > 1 && bUsesParentheses(sections[1]);
+}
+
+void CNumberMask::SetMasks(const std::u16string& edit, const std::u16string& display) noexcept {
+  bool editKeyword = false;
+  edit_ = KeywordMask(edit, &editKeyword);
+  SetMaskText(display);
+}
+
+std::u16string CNumberMask::GetSection(int32_t n, uint32_t* colour) const {
+  const std::vector<std::u16string> sections = Sections(display_);
+  *colour = kNoColour;
+  if (n < 0 || size_t(n) >= sections.size()) return {};
+  if (sections.size() == 1) return sections[0];
+  return WithoutColour(sections[size_t(n)], colour);
+}
+
+std::u16string CNumberMask::SectionFor(const std::u16string& mask, const std::u16string& value) const {
+  const std::vector<std::u16string> sections = Sections(mask);
+  uint32_t colour = kNoColour;
+  if (sections.size() == 1) return sections[0];
+  const bool negative = value.find(u'-') != std::u16string::npos ||
+                        (UsesParentheses() && value.find(u'(') != std::u16string::npos &&
+                         value.find(u')') != std::u16string::npos);
+  size_t n = 0;
+  if (negative && !sections[1].empty()) n = 1;
+  else if (bZeroText(value) && sections.size() > 2 && !sections[2].empty()) n = 2;
+  return WithoutColour(sections[n], &colour);
+}
+
+bool CNumberMask::bHasPercent() const {
+  const std::u16string first = Sections(display_)[0];
+  const size_t at = first.find(u'%');
+  if (at == std::u16string::npos) return false;
+  return !(at + 1 < first.size() && first[at + 1] == u'%') && !(at > 0 && first[at - 1] == u'\\');
+}
+
+bool CNumberMask::AllowsNegative() const {
+  const std::vector<std::u16string> sections = Sections(display_);
+  return sections.size() > 1 || sections[0].find_first_of(u"+-") != std::u16string::npos;
+}
+
+int32_t CNumberMask::DecimalCount() const { return nPositionsAfterDecimal(Sections(display_)[0]); }
+
+uint16_t CNumberMask::ValueType() const {
+  if (DecimalCount() > 0 || bHasPercent() || keyword_) return 12;
+  return nPositionsBeforeDecimal(Sections(display_)[0]) <= 9 ? 8 : 9;
+}
+
+bool CNumberMask::HasSignOrSections() noexcept {
+  return display_.find_first_of(u"+-%;") != std::u16string::npos;
+}
+
+std::u16string CNumberMask::Format(const std::u16string& given, bool editMode) const {
+  if (given == kOverflowText) return given;
+  const std::u16string& mask = editMode && !edit_.empty() ? edit_ : display_;
+  const std::vector<std::u16string> sections = Sections(mask);
+  std::u16string section = SectionFor(mask, given);
+  if (section.empty()) return given;
+  const bool zeroSection = sections.size() > 2 && !sections[2].empty();
+  if (bZeroText(given) && zeroSection) return editMode ? u"0" : section;
+  const std::u16string value = bHasPercent() ? ShiftPercentText(given) : given;
+  const Number number = Split(value.empty() ? u"0" : value);
+  const int32_t positions = nPositionsBeforeDecimal(section);
+  if (int32_t(number.whole.size()) > positions) {
+    if (positions < 5) return std::u16string(size_t(positions), u'+');
+    return kOverflowText;
+  }
+  const bool negativeSection = sections.size() > 1 && number.negative && !sections[1].empty();
+  Writer writer{section, number, editMode, negativeSection, sections.size() > 1, chThousands, chDecimal, Currency, {}};
+  writer.leading = positions - int32_t(number.whole.size());
+  writer.Write();
+  return writer.out;
+}
+
+void CNumberMask::FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept {
+  *out = Format(!value.empty() && value[0] == u'+' ? value.substr(1) : value, false);
+}
+
+void CNumberMask::FormatForEdit(const std::u16string& value, std::u16string* out) noexcept {
+  *out = Format(value, true);
+}
+
+bool CNumberMask::OnChar(char16_t* character, int32_t* selStart, int32_t* selEnd, std::u16string* text,
+                         bool* changed) noexcept {
+  *changed = false;
+  const char16_t c = *character;
+  if (bDigit(c) || c < 0x20) return true;
+  if (c == u'-') {
+    if (!AllowsNegative() || *selStart != 0) return false;
+    return text->empty() || (*text)[0] != u'-' || *selEnd > 0;
+  }
+  if (c == chDecimal) return true;
+  if (c == u'.') return *character = chDecimal, true;
+  return false;
+}
+
+void CNumberMask::ValueFromText(const std::u16string& text, std::u16string* out) noexcept {
+  nKeyFlag = 1;
+  out->clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (bDigit(c) || c == chDecimal || c == u'.' || (c == u'-' && i == 0 && AllowsNegative())) *out += c;
+  }
+  nKeyFlag = 0;
+}
+
+std::u16string CNumberMask::TextToValue(const std::u16string& text) const {
+  std::u16string value = !text.empty() && text.find(u'-') != std::u16string::npos ? u"-" : u"";
+  for (char16_t c : text) {
+    if (bDigit(c)) value += c;
+    else if ((c == chDecimal || c == u'.') && value.find(u'.') == std::u16string::npos) value += u'.';
+  }
+  return bHasPercent() ? UnshiftPercentText(value) : value;
+}
+
+bool CNumberMask::IsValidText(const std::u16string& text) noexcept {
+  if (display_.empty()) return true;
+  if (bZeroText(text) && HasZeroSection()) return true;
+  size_t i = 0;
+  if (!text.empty() && text[0] == u'-') {
+    if (!AllowsNegative()) return false;
+    ++i;
+  }
+  int32_t whole = 0, fraction = 0;
+  bool separator = false;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'.' || c == chDecimal) {
+      if (separator) return false;
+      separator = true;
+    } else if (!bDigit(c)) {
+      return false;
+    } else {
+      ++(separator ? fraction : whole);
+    }
+  }
+  const std::u16string section = SectionFor(display_, text);
+  return whole <= nPositionsBeforeDecimal(section) && fraction <= nPositionsAfterDecimal(section);
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/masks/durations/DurationMask.h"
+
+namespace {
+
+constexpr int64_t kHour = 3600000, kDay = 24 * kHour;
+
+TEST(DurationMask, TheLargestUnitsAreShownWithTheirWords) {
+  struct Row {
+    int64_t ms;
+    const char16_t* mask;
+    const char16_t* shown;
+  } rows[] = {
+      {5400000, CDurationMask::kDefaultMask, u"01 h 30 m "},
+      {90061000, CDurationMask::kDefaultMask, u"1 j 01 h "},
+      {3723000, u"HH:MM:SS", u"01:02:03 s"},
+      {2 * kDay + 3 * kHour, u"HH h MM m", u"51 h 00 m"},
+      {5400000, u"HH h MM", u"01 h 30"},
+      {-5400000, CDurationMask::kDefaultMask, u"-01 h 30 m "},
+      {45000, CDurationMask::kDefaultMask, u"45 s 00"},  // the hundredths are the second unit
+      {1500, u"+1SS", u"01 s"},
+      {1234, u"S,CCC", u"1,234"},      // the comma is a unit word
+      {1234, u"S.CCC", u"1.234 ms"},   // the point is not
+      {1234, u"S.00C", u"1.234 ms"},
+      {234, u"S.00C", u"234 ms"},  // seconds of 0 beside a plain milliseconds token are left out
+      {1255, u"SS.CC", u"01.26 cs"},
+      {0, CDurationMask::kDefaultMask, u"00 s 00"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(CDurationMask::FormatDuration(row.ms, row.mask, false), row.shown) << row.ms;
+  EXPECT_EQ(CDurationMask::FormatDuration(90061000, CDurationMask::kDefaultMask, true), u"1 j 01 h 01 m 01 s 00")
+      << "edit mode shows every unit";
+}
+
+TEST(DurationMask, StoredTextsAndTypedTexts) {
+  EXPECT_EQ(CDurationMask::StoredText(90061005), u"1010101005");
+  EXPECT_EQ(CDurationMask::StoredText(-5400000), u"-0013000000");
+  EXPECT_EQ(CDurationMask::nReadStored(u"1010101005"), 90061005);
+  EXPECT_EQ(CDurationMask::nReadStored(u"13000000"), 5400000) << "padded on the left";
+  EXPECT_EQ(CDurationMask::nReadStored(u"-0013000000"), -5400000);
+  EXPECT_EQ(CDurationMask::nReadStored(u"12a"), 0);
+  EXPECT_EQ(CDurationMask::nReadStored(u"999999999999999999999999"), 0) << "more days than 64 bits hold";
+  struct Row {
+    const char16_t* typed;
+    bool converted;
+    int64_t ms;
+  } rows[] = {
+      {u"2 30 m", true, 2 * kHour + 30 * 60000},
+      {u"45 s", true, 45000},
+      {u"1 2 j", true, kDay},
+      {u"-3 h", true, -3 * kHour},
+      {u"3 x", false, 0},
+      {u"2 h 30", false, 0},
+      {u"12 CS", true, 120},
+      {u"1 0 5 m", true, kDay + 5 * 60000},  // 0 sets nothing, the next number goes on
+      {u"m", true, 0},
+      {u"", false, 0},
+  };
+  for (const Row& row : rows) {
+    std::u16string stored = u"kept";
+    EXPECT_EQ(CDurationMask::ParseDuration(row.typed, &stored), row.converted) << int(row.typed[0]);
+    if (row.converted) {
+      EXPECT_EQ(CDurationMask::nReadStored(stored), row.ms) << int(row.typed[0]);
+    } else {
+      EXPECT_EQ(stored, u"kept");
+    }
+  }
+}
+
+TEST(DurationMask, ASpaceIsRefusedAndKeywordsResolve) {
+  CDurationMask mask(u"DureeProjetMask", u"");
+  char16_t key = u' ';
+  bool changed = true;
+  EXPECT_FALSE(mask.OnChar(&key, nullptr, nullptr, nullptr, &changed));
+  key = u'5';
+  EXPECT_TRUE(mask.OnChar(&key, nullptr, nullptr, nullptr, &changed));
+  EXPECT_FALSE(changed);
+  std::u16string out;
+  mask.FormatForDisplay(u"0013000000", &out);
+  EXPECT_EQ(out, u"01 h 30 m ");
+}
+
+}  // namespace
