@@ -116,6 +116,12 @@ class CWindow : public CField, public CWindowFieldList {
   int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
 
+  // Binds the window to a new code context made below the parent window's
+  // code context, else below `machine` (the machine's context that opens
+  // it); a bare window gets none. False, with the error, when none could be
+  // made.
+  bool bCreateCodeContext(void* machine, bool child, CXError* error) noexcept;
+
   // Remembered values and saved states of the fields, restored on opening.
   void RememberField(CField* field) noexcept override;
   void RestoreRemembered() noexcept;

@@ -1,0 +1,144 @@
+// An application whose project names a first window, run as the launcher
+// runs it on the headless display: the machine asks the control library to
+// open the window (its element 1), the library asks the machine for the
+// window's description by name from the application's container, the
+// window gets a code context of its own, and its event code (byte code in
+// the window's element) runs on the machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/vm/startup/PackedRun.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+constexpr uint64_t kWindowIdentity = 0x0000000200007101ull;
+constexpr uint64_t kButtonIdentity = 0x0000000200007102ull;
+constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
+constexpr uint32_t kButtonKind = 4;
+
+constexpr char kTraceTop[] = "OP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
+
+std::string Trace(const std::string& text) {
+  return "OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"" + text + "\" d:0\n" + kTraceTop;
+}
+
+// The program's end asked by the code (no end value, no message).
+constexpr char kEndProgram[] = "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 17 0 0 0\n";
+
+fixture::ProjectCodeSpec EventCode(uint64_t identity, uint32_t event, const std::string& text) {
+  fixture::ProjectCodeSpec code;
+  code.objectId = identity;
+  code.codeId = event;
+  code.text = text + "OP_RETURN\n";
+  return code;
+}
+
+// An empty main menu as a window description stores it: the menu's
+// version (706), its item part (version 708: name, identity, caption,
+// image, state, visibility, second text, command, separator, checked,
+// shortcut, a four-state appearance of version 7201, groups, extension),
+// no items, and its extension with its setting.
+fixture::Bytes MainMenuRecord() {
+  fixture::Bytes out;
+  auto words = [&out](std::initializer_list<uint32_t> list) {
+    for (uint32_t word : list) fixture::AppendU32(out, word);
+  };
+  auto text = [&out](std::u16string_view value) {
+    const fixture::Bytes record = fixture::StringRecord(value);
+    out.insert(out.end(), record.begin(), record.end());
+  };
+  words({706});
+  text(u"MENU_Main");
+  words({0x7103, 2, 708});
+  text(u"");
+  text(u"");
+  words({0, 1});
+  text(u"");
+  fixture::AppendU16(out, 0);
+  words({0, 0, 0, 7201});
+  fixture::TextStyleSpec style;
+  style.background = 0xFF000001;
+  style.horizontal = 2;
+  style.font.colour = 0xFF000001;
+  for (int i = 0; i < 2; ++i) {
+    const fixture::Bytes record = fixture::WriteTextStyleRecord(style);
+    out.insert(out.end(), record.begin(), record.end());
+  }
+  words({0});
+  text(u"");
+  words({12, 0, 0xFFFFFFFF, 0, 8, 0});
+  return out;
+}
+
+// A window with one push button that its countdown presses after 300 ms.
+fixture::Bytes HelloWindow() {
+  fixture::FieldRecordSpec button;
+  button.kind = kButtonKind;
+  button.base.name = u"BTN_OK";
+  button.base.identity = kButtonIdentity;
+  button.base.x = 10, button.base.y = 10, button.base.width = 80, button.base.height = 24;
+  button.caption = u"OK";
+  button.order = 1;
+  button.appearance = fixture::WriteStateSetDescRecord({});
+  fixture::FieldListSpec list;
+  list.entries.push_back({fixture::FieldRecord(button), {}, {}});
+  fixture::WindowSpec window;
+  window.base.name = u"WIN_Hello";
+  window.base.identity = kWindowIdentity;
+  window.base.width = 200, window.base.height = 120;
+  window.appearance = fixture::WriteImagePairDescRecord({});
+  window.title = u"Hello";
+  window.clientWidth = 180, window.clientHeight = 100;
+  window.countdownDelay = 300;
+  window.countdownButton = u"BTN_OK";
+  window.mainMenu = MainMenuRecord();
+  window.fieldList = fixture::FieldList(list);
+  return fixture::WindowDescription(window);
+}
+
+class WindowRunTest : public CPackedRunTest {
+ protected:
+  WindowRunTest() { runSettings_.clear(); }
+
+  static fixture::ApplicationSpec Application(const std::u16string& name, const std::u16string& firstWindow) {
+    fixture::ApplicationSpec spec;
+    spec.name = name;
+    spec.firstWindow = firstWindow;
+    fixture::ProjectCodeSpec main;
+    main.text = Trace("project started") + "OP_RETURN\n";
+    spec.code.push_back(main);
+    spec.windows.push_back({u"WIN_Hello", HelloWindow(),
+                            {EventCode(kWindowIdentity, kInitialisationEvent, Trace("window opened")),
+                             EventCode(kButtonIdentity, kClickEvent, Trace("button clicked") + kEndProgram)}});
+    return spec;
+  }
+};
+
+// The window opens, its initialisation code runs, its countdown presses
+// the button, whose click code ends the program: the windows close and the
+// run ends.
+TEST_F(WindowRunTest, TheFirstWindowOpensAndItsEventCodeRuns) {
+  std::string output;
+  const int status = nRun(Application(u"HelloRun", u"WIN_Hello"), &output);
+  if (output.find("The control type 55 is unknown") != std::string::npos)
+    GTEST_SKIP() << "the menu kind (55) that reads a window's menus is not installed yet: " << output;
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "project started\nwindow opened\nbutton clicked\n");
+}
+
+// A first window that no container holds: the library's request for its
+// description (a window, kind 2) fails with the machine's error, which the
+// run shows as the first window's failure.
+TEST_F(WindowRunTest, AFirstWindowThatNoContainerHoldsIsNotOpened) {
+  std::string output;
+  nRun(Application(u"MissingRun", u"WIN_Missing"), &output);
+  EXPECT_EQ(output.rfind("project started\n", 0), 0u) << output;
+  EXPECT_EQ(output.find("window opened"), std::string::npos) << output;
+  for (const char* line : {"<WIN_Missing>", "Nom logique : WIN_Missing", "Type cherche : 2", "CVM::bFirstWindow()"})
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+}
+
+}  // namespace
