@@ -10,6 +10,7 @@
 
 #include "tests/vm/startup/PackedRun.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 
 namespace {
@@ -36,43 +37,6 @@ fixture::ProjectCodeSpec EventCode(uint64_t identity, uint32_t event, const std:
   return code;
 }
 
-// An empty main menu as a window description stores it: the menu's
-// version (706), its item part (version 708: name, identity, caption,
-// image, state, visibility, second text, command, separator, checked,
-// shortcut, a four-state appearance of version 7201, groups, extension),
-// no items, and its extension with its setting.
-fixture::Bytes MainMenuRecord() {
-  fixture::Bytes out;
-  auto words = [&out](std::initializer_list<uint32_t> list) {
-    for (uint32_t word : list) fixture::AppendU32(out, word);
-  };
-  auto text = [&out](std::u16string_view value) {
-    const fixture::Bytes record = fixture::StringRecord(value);
-    out.insert(out.end(), record.begin(), record.end());
-  };
-  words({706});
-  text(u"MENU_Main");
-  words({0x7103, 2, 708});
-  text(u"");
-  text(u"");
-  words({0, 1});
-  text(u"");
-  fixture::AppendU16(out, 0);
-  words({0, 0, 0, 7201});
-  fixture::TextStyleSpec style;
-  style.background = 0xFF000001;
-  style.horizontal = 2;
-  style.font.colour = 0xFF000001;
-  for (int i = 0; i < 2; ++i) {
-    const fixture::Bytes record = fixture::WriteTextStyleRecord(style);
-    out.insert(out.end(), record.begin(), record.end());
-  }
-  words({0});
-  text(u"");
-  words({12, 0, 0xFFFFFFFF, 0, 8, 0});
-  return out;
-}
-
 // A window with one push button that its countdown presses after 300 ms.
 fixture::Bytes HelloWindow() {
   fixture::FieldRecordSpec button;
@@ -94,7 +58,7 @@ fixture::Bytes HelloWindow() {
   window.clientWidth = 180, window.clientHeight = 100;
   window.countdownDelay = 300;
   window.countdownButton = u"BTN_OK";
-  window.mainMenu = MainMenuRecord();
+  window.mainMenu = fixture::EmptyMenuRecord(u"MENU_Main", 0x0000000200007103ull);
   window.fieldList = fixture::FieldList(list);
   return fixture::WindowDescription(window);
 }
