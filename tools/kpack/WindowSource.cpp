@@ -148,9 +148,8 @@ fixture::Bytes KindPart(uint32_t kind) {
 
 }  // namespace
 
-bool bReadWindowSource(const std::string& folderText, const std::string& name, WindowSource* window,
+bool bReadWindowSource(const std::string& folder, const std::string& name, WindowSource* window,
                        std::string* error) {
-  const fs::path folder(folderText);
   fs::path path;
   fixture::Bytes bytes;
   if (!bFolderFile(folder, "WINDOWS", name, &path, error)) return false;
@@ -158,23 +157,29 @@ bool bReadWindowSource(const std::string& folderText, const std::string& name, W
     *error = "WINDOWS names a file that cannot be read: " + path.string();
     return false;
   }
+  if (bParseWindowSource(folder, std::string(bytes.begin(), bytes.end()), window, error)) return true;
+  *error = name + ": " + *error;
+  return false;
+}
+
+bool bParseWindowSource(const std::string& folderText, const std::string& text, WindowSource* window,
+                        std::string* error) {
+  const fs::path folder(folderText);
   std::vector<Section> sections;
   std::string failure;
-  if (!bSplitSections(std::string(bytes.begin(), bytes.end()), &sections, &failure) || sections.empty() ||
-      sections.front().name != "WINDOW") {
-    *error = name + ": " + (failure.empty() ? "the first section is not [WINDOW]" : failure);
+  if (!bSplitSections(text, &sections, &failure) || sections.empty() || sections.front().name != "WINDOW") {
+    *error = failure.empty() ? "the first section is not [WINDOW]" : failure;
     return false;
   }
   WindowSource read;
   for (size_t i = 0; i < sections.size(); ++i) {
     SectionReader reader(folder, sections[i], &failure);
     if (i == 0 ? !bReadWindow(reader, &read) : sections[i].name != "FIELD") {
-      if (failure.empty()) failure = "[" + sections[i].name + "] is neither [WINDOW] first nor [FIELD]";
-      *error = name + ": " + failure;
+      *error = failure.empty() ? "[" + sections[i].name + "] is neither [WINDOW] first nor [FIELD]" : failure;
       return false;
     }
     if (i > 0 && !bReadField(reader, &read.fields.emplace_back())) {
-      *error = name + ": " + failure;
+      *error = failure;
       return false;
     }
   }

@@ -45,6 +45,9 @@ struct WindowSource {
 // the file, the line and what is wrong.
 bool bReadWindowSource(const std::string& folder, const std::string& name, WindowSource* window, std::string* error);
 
+// The same for the text of a window file whose code files lie in the folder.
+bool bParseWindowSource(const std::string& folder, const std::string& text, WindowSource* window, std::string* error);
+
 // The window's description; its own identity is `identity`, its fields'
 // follow it, and its main menu (empty) after them.
 fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity);

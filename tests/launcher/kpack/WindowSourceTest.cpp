@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tools/kpack/WindowSource.h"
 
@@ -91,6 +93,35 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
     EXPECT_NE(error.find(row.message), std::string::npos) << error;
     EXPECT_EQ(error.rfind("w.kwin: ", 0), 0u) << error;
   }
+}
+
+// Every cut of a good file, and the file with bytes changed, is read or
+// refused without fault; what is read writes a description.
+TEST_F(WindowSourceTest, CutAndChangedFilesAreReadOrRefusedWithoutFault) {
+  const std::string whole = kWindow;
+  std::vector<std::string> texts;
+  for (size_t length = 0; length < whole.size(); ++length) texts.push_back(whole.substr(0, length));
+  uint32_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    std::string changed = whole;
+    seed = seed * 1103515245u + 12345u;
+    changed[(seed >> 8) % changed.size()] = char(seed >> 24);
+    texts.push_back(changed);
+  }
+  size_t read = 0;
+  for (const std::string& text : texts) {
+    kpack::WindowSource window;
+    std::string error;
+    if (!kpack::bParseWindowSource(dir_.string(), text, &window, &error)) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ++read;
+    EXPECT_FALSE(window.name.empty());
+    EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
+  }
+  EXPECT_GT(read, 0u);
+  EXPECT_LT(read, texts.size());
 }
 
 TEST_F(WindowSourceTest, AWindowFileThatIsNotThereIsRefused) {
