@@ -16,7 +16,8 @@
 namespace {
 
 constexpr uint64_t kWindowIdentity = 0x0000000200007101ull;
-constexpr uint64_t kButtonIdentity = 0x0000000200007102ull;
+constexpr uint64_t kButtonIdentity = kWindowIdentity + 1;
+constexpr uint64_t kSecondIdentity = 0x0000000300007101ull;
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
 constexpr uint32_t kButtonKind = 4;
 
@@ -37,12 +38,14 @@ fixture::ProjectCodeSpec EventCode(uint64_t identity, uint32_t event, const std:
   return code;
 }
 
-// A window with one push button that its countdown presses after 300 ms.
-fixture::Bytes HelloWindow() {
+// A window with one push button that its countdown presses after 300 ms
+// (without a button, the countdown closes the window).
+fixture::Bytes HelloWindow(const std::u16string& name = u"WIN_Hello", uint64_t identity = kWindowIdentity,
+                           const std::u16string& countdownButton = u"BTN_OK") {
   fixture::FieldRecordSpec button;
   button.kind = kButtonKind;
   button.base.name = u"BTN_OK";
-  button.base.identity = kButtonIdentity;
+  button.base.identity = identity + 1;
   button.base.x = 10, button.base.y = 10, button.base.width = 80, button.base.height = 24;
   button.caption = u"OK";
   button.order = 1;
@@ -50,15 +53,15 @@ fixture::Bytes HelloWindow() {
   fixture::FieldListSpec list;
   list.entries.push_back({fixture::FieldRecord(button), {}, {}});
   fixture::WindowSpec window;
-  window.base.name = u"WIN_Hello";
-  window.base.identity = kWindowIdentity;
+  window.base.name = name;
+  window.base.identity = identity;
   window.base.width = 200, window.base.height = 120;
   window.appearance = fixture::WriteImagePairDescRecord({});
   window.title = u"Hello";
   window.clientWidth = 180, window.clientHeight = 100;
   window.countdownDelay = 300;
-  window.countdownButton = u"BTN_OK";
-  window.mainMenu = fixture::EmptyMenuRecord(u"MENU_Main", 0x0000000200007103ull);
+  window.countdownButton = countdownButton;
+  window.mainMenu = fixture::EmptyMenuRecord(u"MENU_Main", identity + 2);
   window.fieldList = fixture::FieldList(list);
   return fixture::WindowDescription(window);
 }
@@ -67,7 +70,8 @@ class WindowRunTest : public CPackedRunTest {
  protected:
   WindowRunTest() { runSettings_.clear(); }
 
-  static fixture::ApplicationSpec Application(const std::u16string& name, const std::u16string& firstWindow) {
+  static fixture::ApplicationSpec Application(const std::u16string& name, const std::u16string& firstWindow,
+                                              const std::string& click = Trace("button clicked") + kEndProgram) {
     fixture::ApplicationSpec spec;
     spec.name = name;
     spec.firstWindow = firstWindow;
@@ -76,7 +80,7 @@ class WindowRunTest : public CPackedRunTest {
     spec.code.push_back(main);
     spec.windows.push_back({u"WIN_Hello", HelloWindow(),
                             {EventCode(kWindowIdentity, kInitialisationEvent, Trace("window opened")),
-                             EventCode(kButtonIdentity, kClickEvent, Trace("button clicked") + kEndProgram)}});
+                             EventCode(kButtonIdentity, kClickEvent, click)}});
     return spec;
   }
 };
@@ -91,6 +95,23 @@ TEST_F(WindowRunTest, TheFirstWindowOpensAndItsEventCodeRuns) {
     GTEST_SKIP() << "the menu kind (55) that reads a window's menus is not installed yet: " << output;
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(output, "project started\nwindow opened\nbutton clicked\n");
+}
+
+// Code opens another window by its name (the library's element 11): it runs
+// modally until its countdown closes it, and the code goes on after it.
+TEST_F(WindowRunTest, CodeOpensAnotherWindowByNameAndGoesOnWhenItCloses) {
+  const std::string openSecond = "OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"WIN_Second\" d:0\nOP_PUSH_INT32 1\n"
+                                 "OP_CALL_FUNCTION 1 11 0 0 0\n";
+  fixture::ApplicationSpec spec =
+      Application(u"SecondRun", u"WIN_Hello", Trace("button clicked") + openSecond + Trace("back") + kEndProgram);
+  spec.windows.push_back({u"WIN_Second", HelloWindow(u"WIN_Second", kSecondIdentity, u""),
+                          {EventCode(kSecondIdentity, kInitialisationEvent, Trace("second window opened"))}});
+  std::string output;
+  const int status = nRun(spec, &output);
+  if (output.find("The control type 55 is unknown") != std::string::npos)
+    GTEST_SKIP() << "the menu kind (55) that reads a window's menus is not installed yet: " << output;
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "project started\nwindow opened\nbutton clicked\nsecond window opened\nback\n");
 }
 
 // A first window that no container holds: the library's request for its
