@@ -9,6 +9,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "controls/windows/window/Window.h"
@@ -37,12 +38,14 @@ const char16_t* NameArgument(void** arguments) noexcept {
   return text ? text : u"";
 }
 
-// A failure without an error of its own reports the library's pending one.
-void ReportPendingError(CXError& error) noexcept {
-  CXError* pending = pTakePendingError();
-  if (!pending) return;
-  if (!error.bIsError()) error.CopyFrom(*pending);
-  pending->Release();
+// A failure without an error of its own reports the library's pending
+// one, else that the window could not be made: never none.
+void ReportFailure(CXError& error, const char16_t* name) noexcept {
+  if (CXError* pending = pTakePendingError()) {
+    if (!error.bIsError()) error.CopyFrom(*pending);
+    pending->Release();
+  }
+  if (!error.bIsError()) RaiseControlsError(&error, kErrWindowNotCreated, name, u"");
 }
 
 void Open(void* call, CComponentBase* library, void** arguments, bool first) noexcept {
@@ -65,7 +68,7 @@ void Open(void* call, CComponentBase* library, void** arguments, bool first) noe
   CTypedValue returned;
   CWindow* window = pOpenWindow(request, &returned, error);
   if (!window) {
-    ReportPendingError(*error);
+    ReportFailure(*error, name);
     return;
   }
   window->nReleaseReference();

@@ -114,6 +114,24 @@ TEST_F(WindowRunTest, CodeOpensAnotherWindowByNameAndGoesOnWhenItCloses) {
   EXPECT_EQ(output, "project started\nwindow opened\nbutton clicked\nsecond window opened\nback\n");
 }
 
+// A window element whose description is cut short inside its head (after
+// the kind word, after the format word, one byte short of the version):
+// the library's reader refuses it and the opening fails with its error.
+TEST_F(WindowRunTest, AFirstWindowWhoseDescriptionIsCutIsNotOpened) {
+  const fixture::Bytes whole = HelloWindow();
+  for (size_t length : {size_t(4), size_t(8), size_t(11)}) {
+    SCOPED_TRACE(length);
+    fixture::ApplicationSpec spec = Application(u"CutRun" + std::u16string(1, u'A' + char16_t(length % 26)), u"WIN_Hello");
+    spec.windows[0].description.assign(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+    std::string output;
+    nRun(spec, &output);
+    EXPECT_EQ(output.find("window opened"), std::string::npos) << output;
+    EXPECT_NE(output.find("Error code: 1319"), std::string::npos) << output;
+    EXPECT_NE(output.find("KVOBJ"), std::string::npos) << "the description's own error\n" << output;
+    EXPECT_NE(output.find("CVM::bFirstWindow()"), std::string::npos) << output;
+  }
+}
+
 // A first window that no container holds: the library's request for its
 // description (a window, kind 2) fails with the machine's error, which the
 // run shows as the first window's failure.
