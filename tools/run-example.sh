@@ -6,7 +6,8 @@
 # settings. Prints the trace lines; checks them against the example's
 # expected-output.txt and the end value against its end-value.txt, and
 # exits 0 when both are as expected.
-# The example is examples/squares unless named; "assembly" packs squares
+# The example is examples/squares unless named (examples/window opens a
+# window on the headless display); "assembly" packs squares
 # from its byte-code assembly (a fixture of the packer's tests) through the
 # fixture kit instead.
 # Usage: run-example.sh <framework-folder> [<example>|assembly]
@@ -29,6 +30,7 @@ if [ "$choice" = assembly ]; then
     --local nNumber --local nSum
 else
   cp "$example"/project.ini "$example"/*.ks "$root/App/"
+  for window in "$example"/*.kwin; do [ -e "$window" ] && cp "$window" "$root/App/"; done
 fi
 # The program is named after the choice: the launcher refuses a second
 # instance of a program that runs, and the choices may run side by side.

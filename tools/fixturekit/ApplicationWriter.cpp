@@ -77,6 +77,21 @@ bool bAddClass(const ApplicationClassSpec& spec, KvlContainer& container, std::s
   return true;
 }
 
+// The window element: its description, its event code in its block A.
+bool bAddWindow(const ApplicationWindowSpec& spec, KvlContainer& container, std::string* error) {
+  CodeDirectorySpec directory;
+  for (const ProjectCodeSpec& code : spec.code)
+    if (!bAddCode(code, code.objectId, spec.name, spec.name, directory, error)) return false;
+  KvlElement element;
+  element.name = spec.name;
+  element.path = u"C:\\Src\\" + spec.name + u".kwf";
+  element.kind = kWindowElementKind;
+  element.mainParts.push_back({0, spec.description});
+  if (!spec.code.empty()) element.blockA = EncodeElementCode(WriteCodeDirectory(directory));
+  container.elements.push_back(element);
+  return true;
+}
+
 // Each table names the element that carries it by its identifier.
 void AddTexts(const TextTables& texts, KvlElement& element) {
   for (auto [language, table] : texts) {
@@ -127,6 +142,8 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   }
   for (const ApplicationClassSpec& each : spec.classes)
     if (!bAddClass(each, container, error)) return {};
+  for (const ApplicationWindowSpec& each : spec.windows)
+    if (!bAddWindow(each, container, error)) return {};
   return WriteContainer(container);
 }
 

@@ -48,6 +48,15 @@ struct ApplicationClassSpec {
   std::u16string component = {};  // the internal component it belongs to (empty: the project)
 };
 
+// A window element: its description as its first main part, and the event
+// code of the window and of its fields in its block A, each module owned
+// by the object's identity (objectId) and numbered by its event (codeId).
+struct ApplicationWindowSpec {
+  std::u16string name;
+  Bytes description;
+  std::vector<ProjectCodeSpec> code = {};
+};
+
 // Text tables by language.
 using TextTables = std::vector<std::pair<uint32_t, TextTableSpec>>;
 
@@ -63,6 +72,7 @@ struct ApplicationSpec {
   std::u16string firstWindow;  // empty: the project opens no window
   std::vector<ProjectCodeSpec> code;
   std::vector<ApplicationClassSpec> classes = {};
+  std::vector<ApplicationWindowSpec> windows = {};
   TextTables texts = {};  // the project element's
   std::vector<ApplicationTextElement> textElements = {};
   std::u16string analysisPath = {}, analysisPassword = {};  // empty path: no analysis

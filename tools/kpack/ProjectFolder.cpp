@@ -37,24 +37,6 @@ bool bNumber(const std::string& text, int64_t low, int64_t high, int64_t* value)
   return true;
 }
 
-// A file of the folder named by a key; a name that leaves the folder is
-// refused.
-bool bFolderFile(const fs::path& folder, const std::string& key, const std::string& name, fs::path* path,
-                 std::string* error) {
-  const fs::path relative(name);
-  if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0) {
-    *error = key + " must name a file inside the project folder: " + name;
-    return false;
-  }
-  std::error_code code;
-  if (!fs::is_regular_file(folder / relative, code)) {
-    *error = key + " names a file that cannot be read: " + (folder / relative).string();
-    return false;
-  }
-  *path = folder / relative;
-  return true;
-}
-
 bool bReadBlock(const fs::path& folder, const std::string& key, const std::string& name, std::vector<uint8_t>* bytes,
                 std::string* error) {
   fs::path path;
@@ -85,6 +67,22 @@ bool bReadSources(const fs::path& folder, const std::string& code, const std::st
 }
 
 }  // namespace
+
+bool bFolderFile(const fs::path& folder, const std::string& key, const std::string& name, fs::path* path,
+                 std::string* error) {
+  const fs::path relative(name);
+  if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0) {
+    *error = key + " must name a file inside the project folder: " + name;
+    return false;
+  }
+  std::error_code code;
+  if (!fs::is_regular_file(folder / relative, code)) {
+    *error = key + " names a file that cannot be read: " + (folder / relative).string();
+    return false;
+  }
+  *path = folder / relative;
+  return true;
+}
 
 bool bParseProjectText(const std::string& text, std::map<std::string, std::string>* keys, std::string* error) {
   std::istringstream lines(text);
@@ -136,6 +134,17 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
   if (!bReadSources(folder, value("CODE"), value("PROCEDURES"), &p, error)) return false;
   if (value("CONTAINER").empty() && p.codeSource.empty()) {
     *error = std::string(kProjectFile) + ": CONTAINER or CODE is missing";
+    return false;
+  }
+  std::istringstream windows(value("WINDOWS"));
+  for (std::string name; std::getline(windows, name, ',');) {
+    if ((name = Trim(name)).empty()) continue;
+    if (!bReadWindowSource(folderText, name, &p.windows.emplace_back(), error)) return false;
+  }
+  p.firstWindow = Utf8ToUtf16(value("FIRSTWINDOW"));
+  if (p.firstWindow.empty() && !p.windows.empty()) p.firstWindow = p.windows.front().name;
+  if (!p.windows.empty() && p.codeSource.empty()) {
+    *error = std::string(kProjectFile) + ": WINDOWS needs CODE";
     return false;
   }
   if (!value("CONTAINER").empty()) {

@@ -8,6 +8,9 @@
 //                a file of the folder, compiled into the container kpack makes
 //     PROCEDURES the project's procedures as source files of the folder,
 //                separated by commas, each named after its file's stem
+//     WINDOWS    with CODE: the project's windows as window source files of the
+//                folder (WindowSource.h), separated by commas
+//     FIRSTWINDOW the window the project opens first (default: the first of WINDOWS)
 //     LIBRARIES  the library list block handed to the machine (optional)
 //     EXTERNAL   the external-library block (optional)
 //     SPLASH     the splash image (optional; its extension names its kind)
@@ -16,9 +19,12 @@
 //     LANGUAGE, INSTANCES (1: several may run), PARAMETER: numbers (default 0)
 //   settings.kx   optional: the program settings, copied beside the program
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tools/kpack/WindowSource.h"
 
 namespace kpack {
 
@@ -36,12 +42,19 @@ struct Project {
   // container is given) and the procedures.
   std::string codeSource;
   std::vector<std::string> procedureSources;
+  std::vector<WindowSource> windows;
+  std::u16string firstWindow;
 };
 
 // The keys of the [APPLICATION] section of a project.ini text (upper-cased
 // keys, trimmed values); false with the line's number in `error` when a line
 // is neither a section, a comment nor KEY=value.
 bool bParseProjectText(const std::string& text, std::map<std::string, std::string>* keys, std::string* error);
+
+// A file of the folder named by a key; a name that leaves the folder is
+// refused (false with a message naming the key).
+bool bFolderFile(const std::filesystem::path& folder, const std::string& key, const std::string& name,
+                 std::filesystem::path* path, std::string* error);
 
 // Reads the folder; false with a message naming what is wrong.
 bool bReadProject(const std::string& folder, Project* project, std::string* error);

@@ -28,6 +28,11 @@ const char kHelp[] =
     "      source files are compiled by the kp200cpl.so beside kpack (through the\n"
     "      kp200vm.so there); a compile error stops kpack with the file, line,\n"
     "      column and message, and nothing is written\n"
+    "  WINDOWS=<window files>           with CODE: windows as window source files:\n"
+    "      [WINDOW] NAME TITLE WIDTH HEIGHT COUNTDOWN COUNTDOWNBUTTON INIT=<source>\n"
+    "      [FIELD] (one per field) KIND=STATIC|EDIT|BUTTON NAME X Y WIDTH HEIGHT\n"
+    "      CAPTION INIT=<source> CLICK=<source>\n"
+    "  FIRSTWINDOW=<window name>        the window opened first (default: the first)\n"
     "  LIBRARIES=<library list file>    EXTERNAL=<block file>    SPLASH=<image file>\n"
     "  FRAMEWORK=<build needed, x: any> FOLDER=<data folder>\n"
     "  LANGUAGE=<n>  INSTANCES=<0 or 1>  PARAMETER=<n>\n";

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "controls/objectmodel/component/FunctionTable.h"
 #include "controls/objectmodel/component/NamesBlock.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 
@@ -59,8 +60,8 @@ const PerTypeRecord* const* PerTypeTable() noexcept {
   return table.data();
 }
 
-// The function, constant and third element tables come with the language
-// functions on fields; until then they are answered as empty.
+// The constant and third element tables come with the language functions
+// on fields; until then they are answered as empty.
 uintptr_t nControlsInfo(uint32_t question, uint32_t) noexcept {
   switch (question) {
     case kInfoAvailability: return Address(AvailabilityMatrix());
@@ -71,6 +72,8 @@ uintptr_t nControlsInfo(uint32_t question, uint32_t) noexcept {
     case kInfoProperties: return Address(PropertyTable());
     case kInfoPropertyCount: return kPropertyCount;
     case kInfoPerTypeTable: return Address(PerTypeTable());
+    case kInfoFunctions: return Address(ControlsFunctionTable());
+    case kInfoFunctionCount: return nControlsFunctionCount();
     case kInfoNamesBlock: return ControlsNamesBlock().empty() ? 0 : Address(ControlsNamesBlock().data());
     case kInfoNamesBlockSize: return ControlsNamesBlock().size();
     default: return 0;

@@ -605,7 +605,9 @@ class CField : public CWindowObject, public CLanguageObject {
   CEventProcedureMap* pEventProcedures = nullptr;  // owned
   // Told the number of every event the field runs (not owned; null: none).
   IEventObserver* pEventObserver = nullptr;
-  // What the machine needs to find the field's event code: its owner and number.
+  // What the machine needs to find the field's event code: its owner and
+  // number, the identity's first and second words (the first in a
+  // pointer-sized place).
   void* pCodeOwner = nullptr;
   uint32_t nCodeNumber = 0;
 

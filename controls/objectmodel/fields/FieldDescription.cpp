@@ -143,6 +143,9 @@ bool bReadLanguagePart(CField& field, CBinaryStream& stream) {
   field.SetName(name.c_str());
   const uint64_t identity = stream.ReadInt64();
   field.SetIdentity(uint32_t(identity), uint32_t(identity >> 32));
+  // The machine finds the object's event code by the identity's two words.
+  field.pCodeOwner = reinterpret_cast<void*>(uintptr_t(uint32_t(identity)));
+  field.nCodeNumber = uint32_t(identity >> 32);
   int32_t* described[] = {&field.nDescX,     &field.nDescY,     &field.nDescWidth, &field.nDescHeight,
                           &field.nMinWidth,  &field.nMinHeight, &field.nMaxWidth,  &field.nMaxHeight};
   for (int32_t* item : described) *item = ReadInt(stream);

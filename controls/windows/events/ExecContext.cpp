@@ -27,4 +27,21 @@ bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event
       context, kRunEventCode, codeOwner, code, event, error, parameterCount, &handled);
 }
 
+CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBinaryStream* destination) noexcept {
+  // The words: logical name, physical name, destination, kind, option word, flags.
+  const uintptr_t answer = CallNumberedOperation<uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                                 uintptr_t>(context, kMachineRequest, reinterpret_cast<uintptr_t>(name),
+                                                            0, reinterpret_cast<uintptr_t>(destination), kind, 0, 0);
+  return reinterpret_cast<CXError*>(answer);
+}
+
+void* pNewChildContext(void* context, int32_t mode) noexcept {
+  return CallNumberedOperation<void*, void*, int32_t>(context, kNewChildContext, nullptr, mode);
+}
+
+bool bSetCallResult(void* context, uint32_t argumentCount, const void* value, uint32_t typeCode) noexcept {
+  return CallNumberedOperation<bool, uint32_t, const void*, uint32_t>(context, kSetStackValue, argumentCount, value,
+                                                                      typeCode);
+}
+
 }  // namespace exec_context

@@ -4,18 +4,22 @@
 // by their fixed places in the machine's table of context operations.
 #include <cstdint>
 
+class CBinaryStream;
 class CTypedValue;
 class CXError;
 
 namespace exec_context {
 
 // Places in the machine's table of context operations.
+inline constexpr uint32_t kMachineRequest = 9;
 inline constexpr uint32_t kRelease = 52;
+inline constexpr uint32_t kNewChildContext = 53;
 inline constexpr uint32_t kPushTypedValue = 55;
 inline constexpr uint32_t kSetResultReceiver = 58;
 inline constexpr uint32_t kRunEventCode = 59;
 inline constexpr uint32_t kSetCurrentObject = 97;
 inline constexpr uint32_t kAddRef = 113;
+inline constexpr uint32_t kSetStackValue = 149;
 
 void AddRef(void* context) noexcept;
 void Release(void* context) noexcept;
@@ -28,5 +32,18 @@ void SetCurrentObject(void* context, void* object) noexcept;
 // whether it ran without error; the error object receives the run's errors.
 bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event, CXError* error,
                    uint32_t parameterCount) noexcept;
+
+// The running project's element of that name and kind, found in the
+// application's library containers (its code loaded into the project's code
+// store): its execution part is written to `destination`. Null when found,
+// else the machine's error object.
+CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBinaryStream* destination) noexcept;
+// A new context below the given one, of the mode (1: a child or popup
+// window's, 2: another window's), with one reference for the caller; null
+// when none could be made.
+void* pNewChildContext(void* context, int32_t mode) noexcept;
+// The result of the element call running with `argumentCount` stack slots:
+// a value of the type code.
+bool bSetCallResult(void* context, uint32_t argumentCount, const void* value, uint32_t typeCode) noexcept;
 
 }  // namespace exec_context

@@ -35,6 +35,12 @@ bool bLoad(CWindow& window, const WindowOpenRequest& request) noexcept {
   return !bHasPendingError();
 }
 
+// The code context the request gives, else one made for the loaded window.
+bool bBind(CWindow& window, const WindowOpenRequest& request, CXError* error) noexcept {
+  if (request.codeContext || !request.machineContext) return true;
+  return window.bCreateCodeContext(request.machineContext, request.child, error);
+}
+
 }  // namespace
 
 CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
@@ -47,7 +53,8 @@ CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CX
     exec_context::AddRef(request.codeContext);
     window->pCodeContext = request.codeContext;
   }
-  if (!bLoad(*window, request) || !window->CreateSystemWindow(request.modal) || !window->RunInitCode(error)) {
+  if (!bLoad(*window, request) || !bBind(*window, request, error) || !window->CreateSystemWindow(request.modal) ||
+      !window->RunInitCode(error)) {
     Discard(window);
     return nullptr;
   }

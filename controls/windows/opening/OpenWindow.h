@@ -17,6 +17,10 @@ struct WindowOpenRequest {
   void* databaseContext = nullptr;     // handed over by the caller (null: none)
   // The window's code context in the machine (one reference taken; null: none).
   void* codeContext = nullptr;
+  // Without one: the machine's context of the code that opens the window,
+  // below which the window's code context is made (null: none is made).
+  void* machineContext = nullptr;
+  bool child = false;  // opened as a child window
   bool modal = true;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/WindowPart.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/windows/styles/StyleWords.h"
@@ -34,7 +35,7 @@ class IActiveElement {
 
 class CWindowEventHandler;
 
-class CWindow : public CField, public CWindowFieldList {
+class CWindow : public CField, public CWindowFieldList, public IWindowPart {
  public:
   static constexpr uint32_t kControlType = 1;
   static constexpr int32_t kNoMaximumSize = 20000;
@@ -115,6 +116,17 @@ class CWindow : public CField, public CWindowFieldList {
   // The bar's rectangle at the client area's bottom; answers its height.
   int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
+
+  // The window part the application asks of its listed windows (when it
+  // closes them all, or repaints the visible ones).
+  platform::ui::Hwnd hGetWindowHandle() noexcept override { return hWnd(); }
+  bool bIsHiddenByOwnFlag() noexcept override { return !bVisible; }
+
+  // Binds the window to a new code context made below the parent window's
+  // code context, else below `machine` (the machine's context that opens
+  // it); a bare window gets none. False, with the error, when none could be
+  // made.
+  bool bCreateCodeContext(void* machine, bool child, CXError* error) noexcept;
 
   // Remembered values and saved states of the fields, restored on opening.
   void RememberField(CField* field) noexcept override;

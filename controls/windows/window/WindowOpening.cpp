@@ -11,6 +11,7 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
@@ -227,6 +228,8 @@ void CWindow::RunOpening() noexcept {
     ui::SetActiveWindow(hWnd());
   if (!bHasWindow(this)) return finish();
   bShowing = 0;
+  if (nCountdownDelay > 0)
+    if (CWindowEventHandler* handler = pEventHandler()) handler->StartTimedClose(pszCountdownButton, nCountdownDelay);
   GlideCursorToDefault();
   finish();
 }

@@ -36,8 +36,9 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
-#include "tests/controls/standard/StandardFixture.h"
 #include "tests/controls/remembered/MapStore.h"
+#include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace standardtest {
 namespace {
@@ -45,49 +46,8 @@ namespace {
 namespace ui = platform::ui;
 
 // The items of an edit field's record as the writer of a version lays them.
-struct EditSpec {
-  int32_t version = 642;
-  int32_t maxLength = 12, richInk = 0, multiline = 0, kind = 0;
-  uint16_t valueType = 110;
-  std::vector<uint32_t> settings = {2, 1, 5, 0, 1, 1, 0, 1, 0, 1};  // the 40-byte block
-  std::u16string mask;  // no mask: the field takes every character
-  std::u16string storage;
-  std::u16string minimum = u"A", maximum = u"Z";
-  uint32_t words[3] = {16, 17, 23};
-  int32_t vScroll = 2, hScroll = 1;
-  std::u16string hint = u"Nom";
-  uint32_t calendar = 0;
-  std::vector<uint8_t> tail = {0};  // the colour table: no colours
-};
-
-Bytes EditPart(const EditSpec& spec) {
-  Bytes out;
-  Put(out, {uint32_t(spec.version), uint32_t(spec.maxLength), uint32_t(spec.richInk), uint32_t(spec.multiline),
-            uint32_t(spec.kind)});
-  fixture::AppendU16(out, spec.valueType);
-  for (uint32_t word : spec.settings) Put(out, {word});
-  Put(out, {0});
-  PutText(out, spec.mask);
-  if (spec.kind == 2 || spec.kind == 3 || spec.kind == 5) PutText(out, spec.storage);
-  Put(out, {0, 0});  // no currency conversion, numeric empty is not null
-  PutText(out, spec.minimum);
-  PutText(out, spec.maximum);
-  Bytes extension;
-  Put(extension, {0, spec.words[0], spec.words[1], 0, 1, 1, 0, spec.words[2], uint32_t(spec.vScroll),
-                  uint32_t(spec.hScroll)});
-  PutText(extension, spec.hint);
-  Put(extension, {0, 0, 0, 0, spec.calendar});
-  if (!spec.calendar) {
-    Put(extension, {33, 0, 35, 36, 37, 0, 0});
-    PutText(extension, u"");
-    Put(extension, {0, 42});
-    PutText(extension, u"option");
-  }
-  extension.insert(extension.end(), spec.tail.begin(), spec.tail.end());
-  const Bytes sized = Sized(extension);
-  out.insert(out.end(), sized.begin(), sized.end());
-  return out;
-}
+using EditSpec = fixture::EditPartSpec;
+using fixture::EditPart;
 
 struct EventCounter final : IEventObserver {
   void OnEvent(uint32_t event) noexcept override { modified += event == CEdit::kEventModified ? 1 : 0; }

@@ -304,4 +304,29 @@ TEST_F(WindowOpening, TheVisiblePropertyHidesAndShowsTheWindow) {
   }
 }
 
+// The program's end closes every window the application lists.
+TEST_F(WindowOpening, ClosingAllTheApplicationsWindowsClosesAnOpenedOne) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  const ui::Hwnd handle = window->hWnd();
+  ASSERT_TRUE(ui::IsWindow(handle));
+  pTheApplication()->CloseAllWindows();
+  EXPECT_FALSE(ui::IsWindow(handle));
+}
+
+// A description's countdown starts when the window has opened; without one
+// no timer runs.
+TEST_F(WindowOpening, TheCountdownOfTheDescriptionStartsAtOpening) {
+  for (int32_t delay : {0, 1, 2000}) {
+    SCOPED_TRACE(delay);
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.countdownDelay = delay;
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    EXPECT_EQ(window->idCountdownTimer != 0, delay > 0);
+    EXPECT_EQ(window->nCountdownDelay, delay);
+    window->DestroyOwnWindow();
+  }
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ class CPackedRunTest : public ::testing::Test {
     std::ofstream((root_ / "App" / "project.ini").string())
         << "[APPLICATION]\nNAME=" << name << "\nCONTAINER=" << name << ".kvl\nFRAMEWORK=x\n" << projectLines;
     std::ofstream((root_ / "App" / "settings.kx").string())
-        << "[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=" KP_FRAMEWORK_DIR "/kp200vm.so\n";
+        << "[RUN]\n" << runSettings_ << "[FRAMEWORK]\nVMPATH=" KP_FRAMEWORK_DIR "/kp200vm.so\n";
     const std::string app = (root_ / "App").string();
     const std::string pack = KP_FRAMEWORK_DIR "/kpack '" + app + "' '" + app + "/" + name + "' > /dev/null";
     if (std::system(pack.c_str()) != 0) return -1;
@@ -54,4 +54,7 @@ class CPackedRunTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  // The [RUN] section of the program's settings: without a user interface
+  // unless a test opens windows.
+  std::string runSettings_ = "NO_USER_INTERFACE=1\n";
 };

@@ -66,10 +66,12 @@ STraceState& State() noexcept {
   return state;
 }
 
-// The channel's window for the run: the standard output without user
-// interface, else the trace window when one is installed.
+// The channel's window for the run: the trace window when the run has a
+// user interface and one is installed, else the standard output (as on the
+// headless display, which has no trace window).
 CTraceChannel& Channel(STraceState& state) noexcept {
-  state.channel.window = InterpreterHooks().bNoUserInterface ? &state.headless : state.window;
+  const bool windowed = !InterpreterHooks().bNoUserInterface && state.window;
+  state.channel.window = windowed ? state.window : &state.headless;
   state.channel.withoutWindow = false;
   return state.channel;
 }

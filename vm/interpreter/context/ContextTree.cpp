@@ -201,6 +201,15 @@ CExecContext* CExecContext::pNewChildContextFor(CExecContext* pThreadGiver, int3
     pChild->Release();
     return nullptr;
   }
+  // The child's code is its parent's project's: it finds it and the
+  // project's globals and component elements where the parent does, and
+  // runs it through the same host on the parent's thread.
+  // (Its comparison settings stay those of its link.)
+  pChild->m_pGlobalStore = pParent->m_pGlobalStore;
+  pChild->m_pElementTable = pParent->m_pElementTable;
+  pChild->m_pElementManager = pParent->m_pElementManager;
+  pChild->m_pCodeStore = pParent->m_pCodeStore;
+  if (pThread == pParent->m_pThread) pChild->m_pCodeHost = pParent->m_pCodeHost;
   // Window-open modes go to the next child only.
   if ((m_nOptions & 0x30) == 0x10) pChild->m_nOptions = (pChild->m_nOptions & ~0x30u) | 0x20;
   if ((m_nOptions & 0xc0) == 0x40) pChild->m_nOptions = (pChild->m_nOptions & ~0xc0u) | 0x80;

@@ -91,6 +91,12 @@ TEST_F(TraceFunctionsTest, WithAUserInterfaceLinesGoToTheTraceWindow) {
   EXPECT_EQ(Written(), "");
 }
 
+// The headless display has no trace window: the lines are not lost.
+TEST_F(TraceFunctionsTest, WithAUserInterfaceButNoTraceWindowLinesGoToTheStandardOutput) {
+  Call(CallCode(Text("kept"), 1, kTrace, 0));
+  EXPECT_EQ(Written(), "kept\n");
+}
+
 TEST_F(TraceFunctionsTest, ATraceTurnedOffWritesNothing) {
   InterpreterHooks().bNoUserInterface = true;
   h.Load(CallCode("OP_PUSH_INT32 2", 1, kTraceDestination, 1) + "\nOP_POP\n" + CallCode(Text("hidden"), 1, kTrace, 0) +

@@ -128,6 +128,31 @@ TEST_F(ContextTreeTest, WindowOpenModeGoesToTheNextChildOnly) {
   pSecond->Release();
 }
 
+// A component's context for code of the same project (a window's code
+// context) finds the code, the globals and the component elements where
+// its parent does, and runs the code through its parent's host.
+TEST_F(ContextTreeTest, AChildFindsAndRunsItsCodeWhereItsParentDoes) {
+  int store = 0, host = 0, table = 0, manager = 0, globals = 0;
+  root.m_pCodeStore = reinterpret_cast<CCodeStore*>(&store);
+  root.m_pCodeHost = reinterpret_cast<ICodeInstanceHost*>(&host);
+  root.m_pElementTable = reinterpret_cast<CComponentElementTable*>(&table);
+  root.m_pElementManager = &manager;
+  root.m_pGlobalStore = reinterpret_cast<IGlobalStore*>(&globals);
+  CExecContext* pContext = root.pNewChildContext(nullptr, 2);
+  ASSERT_TRUE(pContext);
+  EXPECT_EQ(pContext->m_pCodeStore, root.m_pCodeStore);
+  EXPECT_EQ(pContext->m_pCodeHost, root.m_pCodeHost);
+  EXPECT_EQ(pContext->m_pElementTable, root.m_pElementTable);
+  EXPECT_EQ(pContext->m_pElementManager, root.m_pElementManager);
+  EXPECT_EQ(pContext->m_pGlobalStore, root.m_pGlobalStore);
+  pContext->Release();
+  root.m_pCodeStore = nullptr;
+  root.m_pCodeHost = nullptr;
+  root.m_pElementTable = nullptr;
+  root.m_pElementManager = nullptr;
+  root.m_pGlobalStore = nullptr;
+}
+
 TEST_F(ContextTreeTest, LinkHandsOverPendingActionComparisonAndName) {
   SProjectLink* pParentLink = pNewProjectLink(&project);
   CExecContext* pParent = root.pNewChildContextFor(nullptr, 1, pParentLink);

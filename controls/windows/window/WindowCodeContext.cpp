@@ -1,0 +1,33 @@
+// The window's code context: the machine's context in which its event code
+// and its fields' event code run, made below the context of the code that
+// opens the window.
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/events/ExecContext.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+// Modes of a new code context.
+constexpr int32_t kChildWindowContext = 1;
+constexpr int32_t kWindowContext = 2;
+
+constexpr char16_t kNoCodeContextText[] = u"no code context";
+
+}  // namespace
+
+bool CWindow::bCreateCodeContext(void* machine, bool child, CXError* error) noexcept {
+  if (pCodeContext) {
+    exec_context::Release(pCodeContext);
+    pCodeContext = nullptr;
+  }
+  if (bBareWindow) return true;
+  void* parent = pParentWindow && pParentWindow->pCodeContext ? pParentWindow->pCodeContext : machine;
+  if (!parent) return true;
+  const int32_t mode = child || bPopup ? kChildWindowContext : kWindowContext;
+  pCodeContext = exec_context::pNewChildContext(parent, mode);
+  if (pCodeContext) return true;
+  RaiseControlsError(error, kErrWindowNotCreated, pszGetName(), kNoCodeContextText);
+  return false;
+}

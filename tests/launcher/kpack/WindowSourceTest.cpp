@@ -1,0 +1,134 @@
+// Windows written as source for kpack: a window file gives the window and
+// its fields with their event code, every wrong line is refused with the
+// file, the section and what is wrong, and the description written for it
+// holds the fields in their order.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/kpack/WindowSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kp-windowsource-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    Write("click.ks", "Trace(\"clicked\")\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  bool bRead(const std::string& text, kpack::WindowSource* window, std::string* error) {
+    Write("w.kwin", text);
+    return kpack::bReadWindowSource(dir_.string(), "w.kwin", window, error);
+  }
+  fs::path dir_;
+};
+
+constexpr char kWindow[] =
+    "; a comment\n[WINDOW]\nNAME=WIN_A\nTITLE=A\nWIDTH=300\nHEIGHT=200\nCOUNTDOWN=500\nCOUNTDOWNBUTTON=BTN_OK\n"
+    "\n[FIELD]\nKIND=static\nNAME=STC_A\nCAPTION=Name:\n"
+    "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nY=30\n"
+    "[FIELD]\nKIND=BUTTON\nNAME=BTN_OK\nX=200\nY=60\nWIDTH=90\nHEIGHT=32767\nCAPTION=OK\nCLICK=click.ks\n";
+
+TEST_F(WindowSourceTest, AWindowFileGivesTheWindowItsFieldsAndTheirEvents) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead(kWindow, &window, &error)) << error;
+  EXPECT_EQ(window.name, u"WIN_A");
+  EXPECT_EQ(window.title, u"A");
+  EXPECT_EQ(window.width, 300);
+  EXPECT_EQ(window.countdown, 500);
+  EXPECT_EQ(window.countdownButton, u"BTN_OK");
+  EXPECT_TRUE(window.events.empty());
+  ASSERT_EQ(window.fields.size(), 3u);
+  EXPECT_EQ(window.fields[0].kind, 3u) << "KIND is read without regard to case";
+  EXPECT_EQ(window.fields[1].kind, 2u);
+  EXPECT_EQ(window.fields[1].y, 30);
+  EXPECT_EQ(window.fields[1].width, 80) << "the default size";
+  const kpack::FieldSource& button = window.fields[2];
+  EXPECT_EQ(button.kind, 4u);
+  EXPECT_EQ(button.height, 32767) << "the largest size";
+  ASSERT_EQ(button.events.size(), 1u);
+  EXPECT_EQ(button.events[0].event, 18u);
+  EXPECT_EQ(fs::path(button.events[0].path).filename(), "click.ks");
+  EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
+}
+
+TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;
+  } rows[] = {
+      {"empty", "", "the first section is not [WINDOW]"},
+      {"a field first", "[FIELD]\nKIND=EDIT\nNAME=E\n", "the first section is not [WINDOW]"},
+      {"a line outside a section", "NAME=WIN_A\n[WINDOW]\n", "line 1 is not KEY=value in a section"},
+      {"a line without =", "[WINDOW]\nNAME\n", "line 2 is not KEY=value"},
+      {"no window name", "[WINDOW]\nTITLE=A\n", "[WINDOW] at line 1: NAME is missing"},
+      {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first nor [FIELD]"},
+      {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
+      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n", "KIND is not STATIC, EDIT or BUTTON: LIST"},
+      {"no field name", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\n", "[FIELD] at line 3: NAME is missing"},
+      {"a size of 0", "[WINDOW]\nNAME=W\nWIDTH=0\n", "WIDTH is not a number from 1 to 32767: 0"},
+      {"a size one past the largest", "[WINDOW]\nNAME=W\nHEIGHT=32768\n", "HEIGHT is not a number from 1 to 32767"},
+      {"a negative place", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nX=-1\n", "X is not a number from 0"},
+      {"a number with a tail", "[WINDOW]\nNAME=W\nCOUNTDOWN=5s\n", "COUNTDOWN is not a number from 0 to 32767: 5s"},
+      {"code that is not there", "[WINDOW]\nNAME=W\nINIT=missing.ks\n", "INIT names a file that cannot be read"},
+      {"code outside the folder", "[WINDOW]\nNAME=W\nINIT=../click.ks\n", "INIT must name a file inside"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    kpack::WindowSource window;
+    std::string error;
+    EXPECT_FALSE(bRead(row.text, &window, &error));
+    EXPECT_NE(error.find(row.message), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("w.kwin: ", 0), 0u) << error;
+  }
+}
+
+// Every cut of a good file, and the file with bytes changed, is read or
+// refused without fault; what is read writes a description.
+TEST_F(WindowSourceTest, CutAndChangedFilesAreReadOrRefusedWithoutFault) {
+  const std::string whole = kWindow;
+  std::vector<std::string> texts;
+  for (size_t length = 0; length < whole.size(); ++length) texts.push_back(whole.substr(0, length));
+  uint32_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    std::string changed = whole;
+    seed = seed * 1103515245u + 12345u;
+    changed[(seed >> 8) % changed.size()] = char(seed >> 24);
+    texts.push_back(changed);
+  }
+  size_t read = 0;
+  for (const std::string& text : texts) {
+    kpack::WindowSource window;
+    std::string error;
+    if (!kpack::bParseWindowSource(dir_.string(), text, &window, &error)) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ++read;
+    EXPECT_FALSE(window.name.empty());
+    EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
+  }
+  EXPECT_GT(read, 0u);
+  EXPECT_LT(read, texts.size());
+}
+
+TEST_F(WindowSourceTest, AWindowFileThatIsNotThereIsRefused) {
+  kpack::WindowSource window;
+  std::string error;
+  EXPECT_FALSE(kpack::bReadWindowSource(dir_.string(), "none.kwin", &window, &error));
+  EXPECT_NE(error.find("WINDOWS names a file that cannot be read"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// Writer of the own parts of the standard kinds' field records in window
+// descriptions (what follows the common part): the edit field's record as
+// the writer of a version lays it, a static text's plain record, and an
+// empty menu.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fixturekit/StoredFormats.h"
+
+namespace fixture {
+
+struct EditPartSpec {
+  int32_t version = 642;
+  int32_t maxLength = 12, richInk = 0, multiline = 0, kind = 0;
+  uint16_t valueType = 110;
+  std::vector<uint32_t> settings = {2, 1, 5, 0, 1, 1, 0, 1, 0, 1};  // the 40-byte block
+  std::u16string mask;  // no mask: the field takes every character
+  std::u16string storage;
+  std::u16string minimum = u"A", maximum = u"Z";
+  uint32_t words[3] = {16, 17, 23};
+  int32_t vScroll = 2, hScroll = 1;
+  std::u16string hint = u"Nom";
+  uint32_t calendar = 0;
+  std::vector<uint8_t> tail = {0};  // the colour table: no colours
+};
+
+Bytes EditPart(const EditPartSpec& spec);
+
+// A static text's record of version 9 without a display mask.
+Bytes PlainStaticPart();
+
+// A menu without items as a window description stores it (the window's
+// main menu): the menu's version (706), its item part (version 708: name,
+// identity, caption, image, state, visibility, second text, command,
+// separator, checked, shortcut, a four-state appearance of version 7201,
+// groups, extension), no items, its extension with its setting.
+Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity);
+
+// The part of a kind that keeps none of its own: an empty block.
+inline Bytes EmptyKindPart() { return {0, 0, 0, 0, 0}; }
+
+}  // namespace fixture

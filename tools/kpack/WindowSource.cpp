@@ -1,0 +1,223 @@
+#include "tools/kpack/WindowSource.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "common/text/Utf8.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "tools/kpack/ProjectFolder.h"
+
+namespace kpack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
+constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4;
+constexpr int32_t kLargestSize = 32767;
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+// One section: its name, its keys and the line it starts on.
+struct Section {
+  std::string name;
+  std::map<std::string, std::string> keys;
+  int line = 0;
+};
+
+bool bSplitSections(const std::string& text, std::vector<Section>* sections, std::string* error) {
+  std::istringstream lines(text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      sections->push_back({Upper(Trim(line.substr(1, line.size() - 2))), {}, number});
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (sections->empty() || equals == std::string::npos || Trim(line.substr(0, equals)).empty()) {
+      *error = "line " + std::to_string(number) + " is not KEY=value in a section: " + line;
+      return false;
+    }
+    sections->back().keys[Upper(Trim(line.substr(0, equals)))] = Trim(line.substr(equals + 1));
+  }
+  return true;
+}
+
+// The reading of one section's values, the first failure kept.
+class SectionReader {
+ public:
+  SectionReader(const fs::path& folder, const Section& section, std::string* error)
+      : folder_(folder), section_(section), error_(error) {}
+
+  std::u16string Text(const char* key) const { return Utf8ToUtf16(Value(key)); }
+  void Number(const char* key, int32_t low, int32_t* value) {
+    const std::string text = Value(key);
+    if (text.empty() || failed_) return;
+    int32_t parsed = 0;
+    auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (code != std::errc() || end != text.data() + text.size() || parsed < low || parsed > kLargestSize)
+      Fail(std::string(key) + " is not a number from " + std::to_string(low) + " to " +
+           std::to_string(kLargestSize) + ": " + text);
+    else
+      *value = parsed;
+  }
+  void Event(const char* key, uint32_t event, std::vector<EventSource>* events) {
+    const std::string name = Value(key);
+    if (name.empty() || failed_) return;
+    fs::path path;
+    std::string error;
+    if (!bFolderFile(folder_, key, name, &path, &error)) return Fail(error);
+    events->push_back({event, path.string()});
+  }
+  void Fail(const std::string& message) {
+    if (failed_) return;
+    failed_ = true;
+    *error_ = "[" + section_.name + "] at line " + std::to_string(section_.line) + ": " + message;
+  }
+  bool bFailed() const { return failed_; }
+
+ private:
+  std::string Value(const char* key) const {
+    const auto found = section_.keys.find(key);
+    return found == section_.keys.end() ? std::string() : found->second;
+  }
+  const fs::path& folder_;
+  const Section& section_;
+  std::string* error_;
+  bool failed_ = false;
+};
+
+bool bReadField(SectionReader& reader, FieldSource* field) {
+  const std::string kind = Upper(Utf16ToUtf8(reader.Text("KIND")));
+  const std::pair<const char*, uint32_t> kinds[] = {{"STATIC", kStaticKind}, {"EDIT", kEditKind}, {"BUTTON", kButtonKind}};
+  for (const auto& [word, code] : kinds)
+    if (kind == word) field->kind = code;
+  if (!field->kind) reader.Fail("KIND is not STATIC, EDIT or BUTTON: " + kind);
+  field->name = reader.Text("NAME");
+  if (field->name.empty()) reader.Fail("NAME is missing");
+  field->caption = reader.Text("CAPTION");
+  reader.Number("X", 0, &field->x);
+  reader.Number("Y", 0, &field->y);
+  reader.Number("WIDTH", 1, &field->width);
+  reader.Number("HEIGHT", 1, &field->height);
+  reader.Event("INIT", kInitialisationEvent, &field->events);
+  reader.Event("CLICK", kClickEvent, &field->events);
+  return !reader.bFailed();
+}
+
+bool bReadWindow(SectionReader& reader, WindowSource* window) {
+  window->name = reader.Text("NAME");
+  if (window->name.empty()) reader.Fail("NAME is missing");
+  window->title = reader.Text("TITLE");
+  reader.Number("WIDTH", 1, &window->width);
+  reader.Number("HEIGHT", 1, &window->height);
+  reader.Number("COUNTDOWN", 0, &window->countdown);
+  window->countdownButton = reader.Text("COUNTDOWNBUTTON");
+  reader.Event("INIT", kInitialisationEvent, &window->events);
+  return !reader.bFailed();
+}
+
+fixture::Bytes KindPart(uint32_t kind) {
+  if (kind == kStaticKind) return fixture::PlainStaticPart();
+  if (kind == kEditKind) {
+    fixture::EditPartSpec edit;
+    edit.maxLength = 0;
+    edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+    return fixture::EditPart(edit);
+  }
+  return fixture::EmptyKindPart();
+}
+
+}  // namespace
+
+bool bReadWindowSource(const std::string& folder, const std::string& name, WindowSource* window,
+                       std::string* error) {
+  fs::path path;
+  fixture::Bytes bytes;
+  if (!bFolderFile(folder, "WINDOWS", name, &path, error)) return false;
+  if (!fixture::ReadFileBytes(path.string(), bytes)) {
+    *error = "WINDOWS names a file that cannot be read: " + path.string();
+    return false;
+  }
+  if (bParseWindowSource(folder, std::string(bytes.begin(), bytes.end()), window, error)) return true;
+  *error = name + ": " + *error;
+  return false;
+}
+
+bool bParseWindowSource(const std::string& folderText, const std::string& text, WindowSource* window,
+                        std::string* error) {
+  const fs::path folder(folderText);
+  std::vector<Section> sections;
+  std::string failure;
+  if (!bSplitSections(text, &sections, &failure) || sections.empty() || sections.front().name != "WINDOW") {
+    *error = failure.empty() ? "the first section is not [WINDOW]" : failure;
+    return false;
+  }
+  WindowSource read;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    SectionReader reader(folder, sections[i], &failure);
+    if (i == 0 ? !bReadWindow(reader, &read) : sections[i].name != "FIELD") {
+      *error = failure.empty() ? "[" + sections[i].name + "] is neither [WINDOW] first nor [FIELD]" : failure;
+      return false;
+    }
+    if (i > 0 && !bReadField(reader, &read.fields.emplace_back())) {
+      *error = failure;
+      return false;
+    }
+  }
+  *window = std::move(read);
+  return true;
+}
+
+fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity) {
+  fixture::FieldListSpec list;
+  uint64_t next = identity;
+  int32_t order = 0;
+  for (const FieldSource& field : window.fields) {
+    fixture::FieldRecordSpec record;
+    record.kind = field.kind;
+    record.base.name = field.name;
+    record.base.identity = ++next;
+    record.base.x = field.x, record.base.y = field.y;
+    record.base.width = field.width, record.base.height = field.height;
+    record.caption = field.caption;
+    record.order = ++order;
+    record.tabStop = field.kind == kStaticKind ? 0 : 1;
+    record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
+                                                  : fixture::WriteStyleDescRecord({});
+    record.kindPart = KindPart(field.kind);
+    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+  }
+  fixture::WindowSpec spec;
+  spec.base.name = window.name;
+  spec.base.identity = identity;
+  spec.base.width = window.width, spec.base.height = window.height;
+  spec.appearance = fixture::WriteImagePairDescRecord({});
+  spec.title = window.title;
+  spec.clientWidth = window.width, spec.clientHeight = window.height;
+  spec.countdownDelay = window.countdown;
+  spec.countdownButton = window.countdownButton;
+  spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_" + window.name, ++next);
+  spec.fieldList = fixture::FieldList(list);
+  return fixture::WindowDescription(spec);
+}
+
+}  // namespace kpack

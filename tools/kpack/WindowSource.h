@@ -1,0 +1,55 @@
+#pragma once
+// A window of a project written as source: a text file of the project
+// folder (named in project.ini's WINDOWS key) of "KEY=value" lines in
+// sections, ";" comments:
+//   [WINDOW]  NAME (required), TITLE, WIDTH and HEIGHT (its client area,
+//             default 240 by 160), COUNTDOWN (milliseconds after which the
+//             window presses COUNTDOWNBUTTON, or closes without one), INIT
+//             (its initialisation code, a Kelscript source file of the folder)
+//   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT
+//             or BUTTON), NAME (required), X, Y, WIDTH, HEIGHT, CAPTION, INIT
+//             and CLICK (its initialisation and click code, source files)
+// kpack writes the window's description with the fixture kit and compiles
+// its event code into the window's element.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fixturekit/StoredFormats.h"
+
+namespace kpack {
+
+// An event's code: its event number and its source file (a host path).
+struct EventSource {
+  uint32_t event;
+  std::string path;
+};
+
+struct FieldSource {
+  uint32_t kind = 0;  // the control type
+  std::u16string name, caption;
+  int32_t x = 0, y = 0, width = 80, height = 24;
+  std::vector<EventSource> events;
+};
+
+struct WindowSource {
+  std::u16string name, title;
+  int32_t width = 240, height = 160;
+  int32_t countdown = 0;
+  std::u16string countdownButton;
+  std::vector<EventSource> events;
+  std::vector<FieldSource> fields;
+};
+
+// Reads the window file `name` of the folder; false with a message naming
+// the file, the line and what is wrong.
+bool bReadWindowSource(const std::string& folder, const std::string& name, WindowSource* window, std::string* error);
+
+// The same for the text of a window file whose code files lie in the folder.
+bool bParseWindowSource(const std::string& folder, const std::string& text, WindowSource* window, std::string* error);
+
+// The window's description; its own identity is `identity`, its fields'
+// follow it, and its main menu (empty) after them.
+fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity);
+
+}  // namespace kpack
