@@ -95,6 +95,51 @@ Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
   });
 }
 
+// A record number handed as two words, low first.
+int64_t RecordNumber(Words low, Words high) {
+  return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
+}
+
+Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
+  return Context(self).bAddRecord(Text(name), uint32_t(options)) ? 1 : 0;
+}
+Words ModifyRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).bModifyRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
+  return Context(self).bDeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
+}
+Words ReadRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).bReadRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+// The moves take (file, key item, options); the walk is in record order.
+template <uint32_t Mode>
+Words Move(IDatabaseContextFace* self, Words name, Words, Words options, Words, Words, Words) {
+  return Context(self).bMove(Text(name), Mode, uint32_t(options)) ? 1 : 0;
+}
+Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
+  int64_t count = -1;
+  const bool done = Context(self).bGetRecordCount(&count, Text(name), uint32_t(options));
+  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
+    words[0] = uint32_t(uint64_t(count));
+    words[1] = uint32_t(uint64_t(count) >> 32);
+  }
+  return done ? 1 : 0;
+}
+template <bool Found>
+Words StateFlag(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  bool flag = !Found;
+  const bool done = Context(self).bStateFlag(&flag, Text(name), Found);
+  if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = flag ? 1 : 0;
+  return done ? 1 : 0;
+}
+Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).bCloseFile(Text(name)) ? 1 : 0;
+}
+Words SetPassword(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
+  return Context(self).bSetPassword(Text(name), Text(password)) ? 1 : 0;
+}
+
 constexpr uint16_t kReservedPositions[] = {
     3, 4, 5, 7, 8, 11, 33, 55, 69, 70, 72, 136, 137, 138, 139, 148, 149, 154, 155, 156, 157, 158, 159, 160, 161,
     162, 179, 195, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 212, 217, 223, 232, 233, 240, 242, 244,
@@ -112,13 +157,26 @@ constexpr Built kBuilt[] = {
     {1, nGetOldestCompatibleVersion},
     {2, nGetComponentNumber},
     {6, ReleaseNoCaller},
+    {16, AddRecord},
     {31, bCreateFile},
+    {45, StateFlag<false>},
     {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
     {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
+    {57, CloseFiles},
     {58, CloseAll},
+    {89, ReadRecord},
+    {90, Move<kMoveLast>},
+    {91, Move<kMovePrevious>},
+    {92, Move<kMoveFirst>},
+    {95, Move<kMoveNext>},
     {96, SetFileMode},
+    {97, ModifyRecord},
+    {98, GetRecordCount},
     {101, OpenFile},
     {102, OpenAnalysis},
+    {103, SetPassword},
+    {128, DeleteRecord},
+    {130, StateFlag<true>},
     {142, ErrorTest<&CDatabaseContext::bTestLockError>},
     {143, ErrorTest<&CDatabaseContext::bTestError70010>},
     {151, AddRef},

@@ -11,10 +11,12 @@
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
+#include "database/context/RecordCursors.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 
 class CDataSource;
+class CPhysicalFile;
 class CEngineManager;
 
 // What an operation needs of its data source's file.
@@ -23,6 +25,9 @@ enum : int32_t {
   kNeedReadWrite = 1,
   kNeedNoCheck = 2,
 };
+
+// The moves along a file.
+enum : uint32_t { kMoveFirst = 0, kMoveLast = 1, kMoveNext = 2, kMovePrevious = 3 };
 
 // The flags of one framed call.
 using CaptureFlags = uint8_t;
@@ -112,6 +117,25 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Creates the data file of the name (read and write) and makes it current.
   bool bCreateFile(const std::u16string& name, const std::u16string& password);
 
+  // The record operations on the file of the name (empty: the current
+  // file), which becomes current. Record number 0 is the current record.
+  bool bAddRecord(const std::u16string& name, uint32_t options);
+  bool bModifyRecord(const std::u16string& name, int64_t record, uint32_t options);
+  bool bDeleteRecord(const std::u16string& name, int64_t record);
+  bool bReadRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // Moves to the first, last, next or previous active record; true when
+  // one was found (then read into the file's record buffer).
+  bool bMove(const std::u16string& name, uint32_t mode, uint32_t options);
+  // The records of the kinds the options select (active by default);
+  // -1 on failure.
+  bool bGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options);
+  // The found (or out) flag of the file's last move; without a name and a
+  // current file, the last one the context recorded.
+  bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  // Closes the file of the name; "*" closes every file.
+  bool bCloseFile(const std::u16string& name);
+  bool bSetPassword(const std::u16string& name, const std::u16string& password);
+
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }
   // The language's execution context errors are reported against.
@@ -134,7 +158,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
   bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
        m_bPasswordErrorTested = true;
+  template <class Work>
+  bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  SRecordCursor& Cursor(CDataSource& source);
+  static CPhysicalFile& File(CDataSource& source);
+  static int64_t nSlotCount(CPhysicalFile& file);
+  static int64_t nTargetRecord(const SRecordCursor& cursor, int64_t record);
+  bool bLoad(CDataSource& source, SRecordCursor& cursor, int64_t record);
+  void RecordState(const SRecordCursor& cursor) noexcept;
+
   CDataSource* m_pRepairedSource = nullptr;
+  CRecordCursors m_cursors;
+  SLastState m_lastState;
   void* m_pVMLink = nullptr;
   void* m_pFallbackExecContext = nullptr;
   std::recursive_mutex m_csCall;

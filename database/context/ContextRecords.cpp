@@ -1,0 +1,245 @@
+// The record operations of the context on the file of a name (the current
+// file for an empty name): add, modify and delete the current record,
+// read by number, move to the first, last, next or previous record in the
+// order of the record numbers, count, and the found and out flags.
+#include "database/context/DatabaseContext.h"
+
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
+
+namespace {
+
+constexpr uint32_t kOmittedOptions = 0x80;
+constexpr uint32_t kReadOptions = 0x90000038;
+constexpr uint32_t kAddOptions = 0x78578;
+constexpr uint32_t kModifyOptions = 0x78578;
+constexpr uint32_t kCountKinds = 0x0F;
+constexpr uint32_t kCountQuickOnly = 0x80000000u;
+constexpr int32_t kErrNegativeRecordNumber = 72304;
+
+[[noreturn]] void RefuseOption(uint32_t location) {
+  const std::u16string text = InternalErrorText(kModuleArguments, location);
+  throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
+}
+
+// The options without the omitted mark; a bit outside the allowed ones is
+// refused.
+uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location) {
+  options &= ~kOmittedOptions;
+  if (options & ~allowed) RefuseOption(location);
+  return options;
+}
+
+// The state of a slot, 0 past the end of the file.
+uint32_t nSlotState(CPhysicalFile& file, int64_t record) {
+  if (record < 1) return 0;
+  try {
+    return file.nGetRecordState(record);
+  } catch (const CXException_EOF&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+SRecordCursor* CRecordCursors::pFind(const std::u16string& foldedName) noexcept {
+  const auto found = m_byName.find(foldedName);
+  return found == m_byName.end() ? nullptr : &found->second;
+}
+
+SRecordCursor& CDatabaseContext::Cursor(CDataSource& source) {
+  SRecordCursor& cursor = m_cursors.For(source.FoldedName());
+  if (!cursor.buffer) {
+    CFileDescription* description = source.pGetDescription();
+    if (!description) RaiseCoreError(kErrNoCurrentSource, 18);
+    cursor.buffer.reset(CRecordBuffer::pCreate(*description));
+  }
+  return cursor;
+}
+
+CPhysicalFile& CDatabaseContext::File(CDataSource& source) {
+  CPhysicalFile* file = source.pGetPhysicalFile();
+  if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
+  return *file;
+}
+
+void CDatabaseContext::RecordState(const SRecordCursor& cursor) noexcept {
+  m_lastState.record = cursor.current;
+  m_lastState.found = cursor.found;
+  m_lastState.out = cursor.out;
+}
+
+bool CDatabaseContext::bLoad(CDataSource& source, SRecordCursor& cursor, int64_t record) {
+  CPhysicalFile& file = File(source);
+  cursor.found = nSlotState(file, record) == kStateActive;
+  cursor.out = !cursor.found;
+  if (cursor.found) {
+    file.ReadRecord(record, cursor.buffer.get());
+    cursor.current = record;
+  }
+  RecordState(cursor);
+  return cursor.found;
+}
+
+template <class Work>
+bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Work&& work) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* source = pGetOperationSource(name, need, false, u"");
+    m_core.SetCurrentDataSource(source);
+    return work(*source, Cursor(*source));
+  });
+}
+
+bool CDatabaseContext::bAddRecord(const std::u16string& name, uint32_t options) {
+  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+    const uint32_t checked = CheckedOptions(options, kAddOptions, 3);
+    File(source).AddRecord(*cursor.buffer, checked);
+    cursor.current = cursor.buffer->llGetRecordNumber();
+    cursor.found = true;
+    cursor.out = false;
+    RecordState(cursor);
+    return true;
+  });
+}
+
+// The record a write acts on: the number given, or the current one for 0.
+int64_t CDatabaseContext::nTargetRecord(const SRecordCursor& cursor, int64_t record) {
+  if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 19);
+  if (record == 0) record = cursor.current;
+  if (record < 1) RaiseCoreError(kErrNoCurrentSource, 20);
+  return record;
+}
+
+bool CDatabaseContext::bModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+    const uint32_t checked = CheckedOptions(options, kModifyOptions, 4);
+    const int64_t target = nTargetRecord(cursor, record);
+    File(source).WriteRecord(*cursor.buffer, target, checked);
+    cursor.current = target;
+    RecordState(cursor);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bDeleteRecord(const std::u16string& name, int64_t record) {
+  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+    const int64_t target = nTargetRecord(cursor, record);
+    if (!bLoad(source, cursor, target)) RaiseCoreError(kErrNoCurrentSource, 22);
+    File(source).DeleteRecord(*cursor.buffer);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedRead, [&](CDataSource& source, SRecordCursor& cursor) {
+    CheckedOptions(options, kReadOptions, 5);
+    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 21);
+    return bLoad(source, cursor, record == 0 ? cursor.current : record);
+  });
+}
+
+bool CDatabaseContext::bMove(const std::u16string& name, uint32_t mode, uint32_t options) {
+  return bRecordCall(name, kNeedRead, [&](CDataSource& source, SRecordCursor& cursor) {
+    CheckedOptions(options, kReadOptions, 6);
+    CPhysicalFile& file = File(source);
+    const bool forward = mode == kMoveFirst || mode == kMoveNext;
+    int64_t record = cursor.current;
+    if (mode == kMoveFirst) record = 0;
+    if (mode == kMoveLast) record = nSlotCount(file) + 1;
+    if ((mode == kMoveNext || mode == kMovePrevious) && record < 1) record = forward ? 0 : nSlotCount(file) + 1;
+    for (record += forward ? 1 : -1; record >= 1; record += forward ? 1 : -1) {
+      const uint32_t state = nSlotState(file, record);
+      if (state == 0) break;
+      if (state == kStateActive) return bLoad(source, cursor, record);
+    }
+    cursor.found = false;
+    cursor.out = true;
+    RecordState(cursor);
+    return false;
+  });
+}
+
+int64_t CDatabaseContext::nSlotCount(CPhysicalFile& file) {
+  int64_t low = 0, high = 1;
+  while (nSlotState(file, high) != 0) low = high, high *= 2;
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    (nSlotState(file, middle) != 0 ? low : high) = middle;
+  }
+  return low;
+}
+
+bool CDatabaseContext::bGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options) {
+  if (out) *out = -1;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (options & ~(kCountKinds | kCountQuickOnly)) RefuseOption(7);
+    const uint32_t kinds = (options & kCountKinds) ? options & kCountKinds : kStateActive;
+    CDataSource* source = pGetOperationSource(name, kNeedRead, false, u"");
+    CPhysicalFile& file = File(*source);
+    int64_t count = 0;
+    if (!(options & kCountQuickOnly)) {
+      for (int64_t record = 1;; ++record) {
+        const uint32_t state = nSlotState(file, record);
+        if (state == 0) break;
+        if (state & kinds) ++count;
+      }
+    }
+    if (out) *out = count;
+    return true;
+  });
+}
+
+bool CDatabaseContext::bStateFlag(bool* out, const std::u16string& name, bool found) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const SRecordCursor* cursor = nullptr;
+    if (!name.empty()) {
+      CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
+      cursor = m_cursors.pFind(source->FoldedName());
+    } else if (CDataSource* current = m_core.pGetCurrentDataSource()) {
+      cursor = m_cursors.pFind(current->FoldedName());
+    }
+    const SLastState fallback;
+    const bool foundFlag = cursor ? cursor->found : (name.empty() ? m_lastState.found : fallback.found);
+    const bool outFlag = cursor ? cursor->out : (name.empty() ? m_lastState.out : fallback.out);
+    *out = found ? foundFlag : outFlag;
+    return true;
+  });
+}
+
+bool CDatabaseContext::bCloseFile(const std::u16string& name) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (name.empty() || name == u"*") {
+      if (name == u"*") {
+        m_core.CloseAll();
+        m_cursors.ForgetAll();
+        return true;
+      }
+    }
+    CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
+    m_cursors.Forget(source->FoldedName());
+    m_core.CloseDataSource(source);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bSetPassword(const std::u16string& name, const std::u16string& password) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    pGetOperationSource(name, kNeedNoCheck, false, u"")->SetPassword(password);
+    return true;
+  });
+}

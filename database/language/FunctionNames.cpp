@@ -1,0 +1,24 @@
+#include "database/language/FunctionNames.h"
+
+#include <vector>
+
+#include "common/component/NamesBlockWriter.h"
+#include "database/language/FunctionRows.h"
+
+namespace {
+
+// By number, the element + 1.
+constexpr CNumberedName kNames[] = {
+    {1, u"dbAdd"},          {3, u"dbCreate"},         {5, u"dbClose"},      {6, u"dbRead"},
+    {7, u"dbReadLast"},     {9, u"dbReadPrevious"},   {11, u"dbReadFirst"}, {15, u"dbReadNext"},
+    {17, u"dbModify"},      {18, u"dbOpen"},          {22, u"dbDelete"},    {51, u"dbFound"},
+    {52, u"dbOut"},         {59, u"dbRecordCount"},   {66, u"dbPassword"},  {67, u"dbOpenAnalysis"},
+    {103, u"dbUpdate"},     {372, u"dbAppend"},
+};
+
+}  // namespace
+
+std::span<const uint8_t> DatabaseNamesBlock() noexcept {
+  static const std::vector<uint8_t> sealed = CNamesBlockWriter::SealSameInEveryColumn(kDatabaseFunctionCount, kNames);
+  return sealed;
+}
