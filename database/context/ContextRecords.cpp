@@ -17,10 +17,16 @@ namespace {
 constexpr uint32_t kOmittedOptions = 0x80;
 constexpr uint32_t kReadOptions = 0x90000038;
 constexpr uint32_t kAddOptions = 0x78578;
-constexpr uint32_t kModifyOptions = 0x78578;
+constexpr uint32_t kModifyOptions = ~0xEFF87887u;
+
+struct SOptionPair {
+  uint32_t first, second;
+};
+constexpr SOptionPair kAddPairs[] = {{0x100, 0x400}, {0x8000, 0x20000}, {0x10000, 0x40000}};
+constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}, {0x8000, 0x20000},
+                                        {0x10000, 0x40000}};
 constexpr uint32_t kCountKinds = 0x0F;
 constexpr uint32_t kCountQuickOnly = 0x80000000u;
-constexpr int32_t kErrNegativeRecordNumber = 72304;
 
 [[noreturn]] void RefuseOption(uint32_t location) {
   const std::u16string text = InternalErrorText(kModuleArguments, location);
@@ -33,6 +39,19 @@ uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location) {
   options &= ~kOmittedOptions;
   if (options & ~allowed) RefuseOption(location);
   return options;
+}
+
+// The checked options with no pair of the list in them.
+template <size_t N>
+uint32_t CheckedWriteOptions(uint32_t options, uint32_t allowed, const SOptionPair (&pairs)[N], uint32_t location) {
+  const uint32_t checked = CheckedOptions(options, allowed, location);
+  for (const SOptionPair& pair : pairs) {
+    if ((checked & pair.first) && (checked & pair.second)) {
+      const std::u16string text = InternalErrorText(kModuleArguments, location);
+      throw _CXErrorModule7(text.c_str(), kErrIncompatibleOptions);
+    }
+  }
+  return checked;
 }
 
 // The state of a slot, 0 past the end of the file.
@@ -52,11 +71,15 @@ SRecordCursor* CRecordCursors::pFind(const std::u16string& foldedName) noexcept 
   return found == m_byName.end() ? nullptr : &found->second;
 }
 
+// A cursor left from a file of the same name that was closed meanwhile
+// (under another description) starts again with a buffer of this one.
 SRecordCursor& CDatabaseContext::Cursor(CDataSource& source) {
   SRecordCursor& cursor = m_cursors.For(source.FoldedName());
-  if (!cursor.buffer) {
-    CFileDescription* description = source.pGetDescription();
-    if (!description) RaiseCoreError(kErrNoCurrentSource, 18);
+  const CFileDescription* description = source.pGetDescription();
+  if (!description) RaiseCoreError(kErrNoCurrentSource, 18);
+  if (!cursor.buffer || cursor.buffer->nGetDataSize() != description->nGetDataSize() ||
+      cursor.buffer->nGetItemCount() != description->nGetItemCount()) {
+    cursor = SRecordCursor{};
     cursor.buffer.reset(CRecordBuffer::pCreate(*description));
   }
   return cursor;
@@ -99,7 +122,7 @@ bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Wor
 
 bool CDatabaseContext::bAddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
-    const uint32_t checked = CheckedOptions(options, kAddOptions, 3);
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
     File(source).AddRecord(*cursor.buffer, checked);
     cursor.current = cursor.buffer->llGetRecordNumber();
     cursor.found = true;
@@ -119,7 +142,7 @@ int64_t CDatabaseContext::nTargetRecord(const SRecordCursor& cursor, int64_t rec
 
 bool CDatabaseContext::bModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
-    const uint32_t checked = CheckedOptions(options, kModifyOptions, 4);
+    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
     const int64_t target = nTargetRecord(cursor, record);
     File(source).WriteRecord(*cursor.buffer, target, checked);
     cursor.current = target;
@@ -221,12 +244,10 @@ bool CDatabaseContext::bCloseFile(const std::u16string& name) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    if (name.empty() || name == u"*") {
-      if (name == u"*") {
-        m_core.CloseAll();
-        m_cursors.ForgetAll();
-        return true;
-      }
+    if (name == u"*") {
+      m_core.CloseAllDataSources();
+      m_cursors.ForgetAll();
+      return true;
     }
     CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
     m_cursors.Forget(source->FoldedName());

@@ -135,6 +135,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Closes the file of the name; "*" closes every file.
   bool bCloseFile(const std::u16string& name);
   bool bSetPassword(const std::u16string& name, const std::u16string& password);
+  // Forgets the places in every file (their files closed).
+  void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }

@@ -90,9 +90,10 @@ CEngineDatabaseContext& ProjectContext() noexcept {
   return context;
 }
 
-IDatabaseContext* pProvide(CExecContext*, CXError* pError) noexcept {
+// A context that cannot be made is told by the caller's own error (1023).
+IDatabaseContext* pProvide(CExecContext*, CXError*) noexcept {
   CEngineDatabaseContext& context = ProjectContext();
-  return context.pFace(pError) ? &context : nullptr;
+  return context.pFace(nullptr) ? &context : nullptr;
 }
 
 }  // namespace

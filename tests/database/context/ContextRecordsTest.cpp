@@ -1,0 +1,151 @@
+// The record operations of the context through its operation table, on a
+// data file in the device root: the options each one takes, the record
+// numbers it refuses, the walk in record order over deleted records, the
+// count and the flags of the last move.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/text/Utf8.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
+
+class ContextRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-records-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\note";
+    fixture::AnalysisFile note;
+    note.name = u"Note";
+    note.physicalName = physical_.c_str();
+    fixture::AnalysisItem size;
+    size.name = u"Size";
+    size.type = 5;
+    size.size = 4;
+    note.items.push_back(size);
+    fixture::AnalysisSpec pad;
+    pad.name = u"Pad";
+    pad.files = {note};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u) << context_->LastError().nCode;
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  int64_t nCount(uint32_t options = 0) {
+    uint32_t words[2] = {};
+    nCall(kOpGetRecordCount, reinterpret_cast<uintptr_t>(words), Word(u"Note"), options);
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  }
+  uint32_t nFlag(uint32_t position) {
+    uint32_t flag = 9;
+    EXPECT_EQ(nCall(position, reinterpret_cast<uintptr_t>(&flag), Word(u"Note")), 1u);
+    return flag;
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string device_, physical_;
+};
+
+TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uint32_t options;
+    int32_t error;  // 0: done
+  };
+  const SRow rows[] = {
+      {"add, options omitted", kOpAddRecord, 0x80, 0},
+      {"add, every allowed bit but the pairs", kOpAddRecord, 0x78578 & ~0x400u & ~0x20000u & ~0x40000u, 0},
+      {"add, 0x200", kOpAddRecord, 0x200, 70501},
+      {"add, 0x100 with 0x400", kOpAddRecord, 0x500, 70500},
+      {"add, 0x10000 with 0x40000", kOpAddRecord, 0x50000, 70500},
+      {"modify, 0x200 alone", kOpModifyRecord, 0x200, 0},
+      {"modify, 0x200 with 0x400", kOpModifyRecord, 0x600, 70500},
+      {"modify, 0x10000000", kOpModifyRecord, 0x10000000, 0},
+      {"modify, 0x1", kOpModifyRecord, 0x1, 70501},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const uintptr_t done = row.position == kOpAddRecord ? nCall(kOpAddRecord, Word(u"Note"), row.options)
+                                                         : nCall(kOpModifyRecord, Word(u"Note"), 1, 0, row.options);
+    EXPECT_EQ(done, row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_EQ(nCount(), 2) << "the refused adds added nothing";
+}
+
+TEST_F(ContextRecords, RecordNumbersAtTheEndsOfTheFile) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    int64_t record;
+    uintptr_t answer;
+    int32_t error;
+  };
+  // 0 reads the current record (the last added, 3).
+  const SRow rows[] = {{1, 1, 0}, {3, 1, 0}, {4, 0, 0}, {0, 1, 0}, {-1, 0, 70500}, {int64_t(1) << 32 | 1, 0, 0}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.record);
+    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(row.record), uint32_t(uint64_t(row.record) >> 32), 0x80),
+              row.answer);
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x40), 0u) << "0x40 is no read option";
+  EXPECT_EQ(nError(), 70501);
+  EXPECT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 5, 0), 0u) << "no record 5 to delete";
+}
+
+TEST_F(ContextRecords, TheWalkSkipsDeletedRecordsAndSetsTheFlags) {
+  EXPECT_EQ(nFlag(kOpIsFound), 0u) << "nothing read yet";
+  EXPECT_EQ(nFlag(kOpIsOut), 1u);
+  EXPECT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 0u) << "an empty file";
+  EXPECT_EQ(nError(), 0);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 2, 0), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(nCount(0x4), 2) << "the deleted ones";
+  EXPECT_EQ(nCount(0x80000000u), 0) << "no quick count here";
+  EXPECT_EQ(nCount(0x10), -1);
+  EXPECT_EQ(nError(), 70501);
+
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 1u);
+  EXPECT_EQ(nCall(kOpReadNext, Word(u"Note"), 0, 0x80), 1u) << "record 3";
+  EXPECT_EQ(nCall(kOpReadNext, Word(u"Note"), 0, 0x80), 0u) << "4 is deleted and the last";
+  EXPECT_EQ(nFlag(kOpIsFound), 0u);
+  EXPECT_EQ(nFlag(kOpIsOut), 1u);
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"Note"), 0, 0x80), 1u);
+  EXPECT_EQ(nFlag(kOpIsFound), 1u);
+  EXPECT_EQ(nCall(kOpReadPrevious, Word(u"Note"), 0, 0x80), 1u) << "record 1";
+  EXPECT_EQ(nCall(kOpReadPrevious, Word(u"Note"), 0, 0x80), 0u);
+
+  EXPECT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  EXPECT_EQ(nCount(), 2) << "from disk again";
+}
+
+}  // namespace
