@@ -102,43 +102,68 @@ int64_t RecordNumber(Words low, Words high) {
 }
 
 Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
-  return Context(self).bAddRecord(Text(name), uint32_t(options)) ? 1 : 0;
+  return Context(self).AddRecord(Text(name), uint32_t(options)) ? 1 : 0;
 }
 Words ModifyRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
-  return Context(self).bModifyRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).ModifyRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
-  return Context(self).bDeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
+  return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
 Words ReadRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
-  return Context(self).bReadRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).ReadRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
-// The moves take (file, key item, options); the walk is in record order.
-template <uint32_t Mode>
-Words Move(IDatabaseContextFace* self, Words name, Words, Words options, Words, Words, Words) {
-  return Context(self).bMove(Text(name), Mode, uint32_t(options)) ? 1 : 0;
+// The moves take (file, key item, options).
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, uint32_t)>
+Words MoveAlongKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
+}
+// The reading moves with a fixed lock option take (file, key).
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, uint32_t),
+          uint32_t LockOption>
+Words MoveWithLock(IDatabaseContextFace* self, Words name, Words key, Words, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), LockOption) ? 1 : 0;
+}
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, int64_t, uint32_t)>
+Words MoveBy(IDatabaseContextFace* self, Words name, Words key, Words low, Words high, Words options, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+// Reads by number with a fixed lock option, through the table's own read.
+template <uint32_t LockOption>
+Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
+  return self->pOperations[kOpReadRecord](self, name, low, high, LockOption, 0, 0);
+}
+// A 64-bit answer in two words, low first.
+void PutTwoWords(Words out, int64_t value) noexcept {
+  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
+    words[0] = uint32_t(uint64_t(value));
+    words[1] = uint32_t(uint64_t(value) >> 32);
+  }
 }
 Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
   int64_t count = -1;
-  const bool done = Context(self).bGetRecordCount(&count, Text(name), uint32_t(options));
-  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
-    words[0] = uint32_t(uint64_t(count));
-    words[1] = uint32_t(uint64_t(count) >> 32);
-  }
+  const bool done = Context(self).DoGetRecordCount(&count, Text(name), uint32_t(options), 0);
+  PutTwoWords(out, count);
   return done ? 1 : 0;
 }
-template <bool Found>
+Words GetCurrentRecord(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  int64_t record = -1;
+  const bool done = Context(self).GetCurrentRecord(&record, Text(name));
+  PutTwoWords(out, record);
+  return done ? 1 : 0;
+}
+template <bool (CDatabaseContext::*Test)(bool*, const std::u16string&)>
 Words StateFlag(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
-  bool flag = !Found;
-  const bool done = Context(self).bStateFlag(&flag, Text(name), Found);
+  bool flag = false;
+  const bool done = (Context(self).*Test)(&flag, Text(name));
   if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = flag ? 1 : 0;
   return done ? 1 : 0;
 }
 Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
-  return Context(self).bCloseFile(Text(name)) ? 1 : 0;
+  return Context(self).CloseFiles(Text(name)) ? 1 : 0;
 }
 Words SetPassword(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
-  return Context(self).bSetPassword(Text(name), Text(password)) ? 1 : 0;
+  return Context(self).SetPassword(Text(name), Text(password)) ? 1 : 0;
 }
 
 constexpr uint16_t kReservedPositions[] = {
@@ -159,28 +184,45 @@ constexpr Built kBuilt[] = {
     {2, nGetComponentNumber},
     {6, ReleaseNoCaller},
     {16, AddRecord},
+    {22, MoveBy<&CDatabaseContext::ReadNextBy>},
     {31, bCreateFile},
-    {45, StateFlag<false>},
+    {39, MoveAlongKey<&CDatabaseContext::Last>},
+    {45, StateFlag<&CDatabaseContext::bIsOut>},
     {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
     {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
     {57, CloseFiles},
     {58, CloseAll},
     {89, ReadRecord},
-    {90, Move<kMoveLast>},
-    {91, Move<kMovePrevious>},
-    {92, Move<kMoveFirst>},
-    {95, Move<kMoveNext>},
+    {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
+    {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
+    {92, MoveAlongKey<&CDatabaseContext::ReadFirst>},
+    {95, MoveAlongKey<&CDatabaseContext::ReadNext>},
     {96, SetFileMode},
     {97, ModifyRecord},
     {98, GetRecordCount},
+    {99, GetCurrentRecord},
     {101, OpenFile},
     {102, OpenAnalysis},
     {103, SetPassword},
+    {107, MoveAlongKey<&CDatabaseContext::Previous>},
+    {108, MoveAlongKey<&CDatabaseContext::First>},
+    {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
+    {127, MoveAlongKey<&CDatabaseContext::Next>},
     {128, DeleteRecord},
-    {130, StateFlag<true>},
+    {130, StateFlag<&CDatabaseContext::bIsFound>},
     {142, ErrorTest<&CDatabaseContext::bTestLockError>},
     {143, ErrorTest<&CDatabaseContext::bTestError70010>},
     {151, AddRef},
+    {163, ReadRecordWithLock<0x10>},
+    {164, MoveWithLock<&CDatabaseContext::ReadLast, 0x10>},
+    {165, MoveWithLock<&CDatabaseContext::ReadLast, 0x08>},
+    {166, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x10>},
+    {167, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x08>},
+    {168, MoveWithLock<&CDatabaseContext::ReadFirst, 0x10>},
+    {169, MoveWithLock<&CDatabaseContext::ReadFirst, 0x08>},
+    {173, ReadRecordWithLock<0x08>},
+    {174, MoveWithLock<&CDatabaseContext::ReadNext, 0x10>},
+    {175, MoveWithLock<&CDatabaseContext::ReadNext, 0x08>},
     {226, ReturnsOne},
     {234, ReturnsOne},
     {237, ReleaseNoCaller},  // its second position

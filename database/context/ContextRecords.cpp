@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kOmittedOptions = 0x80;
 constexpr uint32_t kReadOptions = 0x90000038;
+constexpr uint32_t kFirstLastOptions = 0x80406138;
+constexpr uint32_t kNextPreviousOptions = 0x80400838;
 constexpr uint32_t kAddOptions = 0x78578;
 constexpr uint32_t kModifyOptions = ~0xEFF87887u;
 
@@ -120,7 +122,7 @@ bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Wor
   });
 }
 
-bool CDatabaseContext::bAddRecord(const std::u16string& name, uint32_t options) {
+bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
     const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
     File(source).AddRecord(*cursor.buffer, checked);
@@ -140,7 +142,7 @@ int64_t CDatabaseContext::nTargetRecord(const SRecordCursor& cursor, int64_t rec
   return record;
 }
 
-bool CDatabaseContext::bModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
+bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
     const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
     const int64_t target = nTargetRecord(cursor, record);
@@ -151,7 +153,7 @@ bool CDatabaseContext::bModifyRecord(const std::u16string& name, int64_t record,
   });
 }
 
-bool CDatabaseContext::bDeleteRecord(const std::u16string& name, int64_t record) {
+bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) {
   return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
     const int64_t target = nTargetRecord(cursor, record);
     if (!bLoad(source, cursor, target)) RaiseCoreError(kErrNoCurrentSource, 22);
@@ -160,7 +162,7 @@ bool CDatabaseContext::bDeleteRecord(const std::u16string& name, int64_t record)
   });
 }
 
-bool CDatabaseContext::bReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
+bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CDataSource& source, SRecordCursor& cursor) {
     CheckedOptions(options, kReadOptions, 5);
     if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 21);
@@ -168,25 +170,45 @@ bool CDatabaseContext::bReadRecord(const std::u16string& name, int64_t record, u
   });
 }
 
-bool CDatabaseContext::bMove(const std::u16string& name, uint32_t mode, uint32_t options) {
+bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16string&, uint32_t readType, int64_t count,
+                                 bool reading, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CDataSource& source, SRecordCursor& cursor) {
-    CheckedOptions(options, kReadOptions, 6);
+    const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
+    CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
+    if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
     CPhysicalFile& file = File(source);
-    const bool forward = mode == kMoveFirst || mode == kMoveNext;
+    const bool forward = readType == kReadTypeFirst || readType == kReadTypeNext;
     int64_t record = cursor.current;
-    if (mode == kMoveFirst) record = 0;
-    if (mode == kMoveLast) record = nSlotCount(file) + 1;
-    if ((mode == kMoveNext || mode == kMovePrevious) && record < 1) record = forward ? 0 : nSlotCount(file) + 1;
-    for (record += forward ? 1 : -1; record >= 1; record += forward ? 1 : -1) {
-      const uint32_t state = nSlotState(file, record);
-      if (state == 0) break;
-      if (state == kStateActive) return bLoad(source, cursor, record);
+    if (readType == kReadTypeFirst || ((readType == kReadTypeNext) && record < 1)) record = 0;
+    if (readType == kReadTypeLast || ((readType == kReadTypePrevious) && record < 1)) record = nSlotCount(file) + 1;
+    for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
+      record = nNextActive(file, record, forward);
+      if (record < 1) break;
     }
+    if (record >= 1 && count > 0) return reading ? bLoad(source, cursor, record) : bPlace(cursor, record);
     cursor.found = false;
     cursor.out = true;
     RecordState(cursor);
     return false;
   });
+}
+
+// The next active record in the direction, 0 when there is none.
+int64_t CDatabaseContext::nNextActive(CPhysicalFile& file, int64_t record, bool forward) {
+  for (record += forward ? 1 : -1; record >= 1; record += forward ? 1 : -1) {
+    const uint32_t state = nSlotState(file, record);
+    if (state == 0) return 0;
+    if (state == kStateActive) return record;
+  }
+  return 0;
+}
+
+bool CDatabaseContext::bPlace(SRecordCursor& cursor, int64_t record) noexcept {
+  cursor.current = record;
+  cursor.found = true;
+  cursor.out = false;
+  RecordState(cursor);
+  return true;
 }
 
 int64_t CDatabaseContext::nSlotCount(CPhysicalFile& file) {
@@ -199,7 +221,7 @@ int64_t CDatabaseContext::nSlotCount(CPhysicalFile& file) {
   return low;
 }
 
-bool CDatabaseContext::bGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options) {
+bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t) {
   if (out) *out = -1;
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
@@ -221,26 +243,48 @@ bool CDatabaseContext::bGetRecordCount(int64_t* out, const std::u16string& name,
   });
 }
 
+// The file the state queries read: the named one, or the current one;
+// null without either. It becomes current.
+CDataSource* CDatabaseContext::pStateSource(const std::u16string& name) {
+  CDataSource* source = name.empty() ? m_core.pGetCurrentDataSource() : pGetOperationSource(name, kNeedNoCheck, false, u"");
+  if (source) m_core.SetCurrentDataSource(source);
+  return source;
+}
+
+// Without a file the flag is the last one the context recorded; a file not
+// moved in yet is out and not found.
 bool CDatabaseContext::bStateFlag(bool* out, const std::u16string& name, bool found) {
+  *out = !found;
   FramedCall call;
+  call.beginCall = false;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    const SRecordCursor* cursor = nullptr;
-    if (!name.empty()) {
-      CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
-      cursor = m_cursors.pFind(source->FoldedName());
-    } else if (CDataSource* current = m_core.pGetCurrentDataSource()) {
-      cursor = m_cursors.pFind(current->FoldedName());
+    const CDataSource* source = pStateSource(name);
+    if (!source) {
+      *out = found ? m_lastState.found : m_lastState.out;
+      return true;
     }
-    const SLastState fallback;
-    const bool foundFlag = cursor ? cursor->found : (name.empty() ? m_lastState.found : fallback.found);
-    const bool outFlag = cursor ? cursor->out : (name.empty() ? m_lastState.out : fallback.out);
-    *out = found ? foundFlag : outFlag;
+    if (const SRecordCursor* cursor = m_cursors.pFind(source->FoldedName())) *out = found ? cursor->found : cursor->out;
     return true;
   });
 }
 
-bool CDatabaseContext::bCloseFile(const std::u16string& name) {
+bool CDatabaseContext::GetCurrentRecord(int64_t* out, const std::u16string& name) {
+  *out = -1;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const CDataSource* source = pStateSource(name);
+    if (!source) RaiseCoreError(kErrNoCurrentSource, 24);
+    if (const SRecordCursor* cursor = m_cursors.pFind(source->FoldedName())) *out = cursor->current;
+    return true;
+  });
+}
+
+bool CDatabaseContext::bIsFound(bool* out, const std::u16string& name) { return bStateFlag(out, name, true); }
+bool CDatabaseContext::bIsOut(bool* out, const std::u16string& name) { return bStateFlag(out, name, false); }
+
+bool CDatabaseContext::CloseFiles(const std::u16string& name) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
@@ -256,7 +300,7 @@ bool CDatabaseContext::bCloseFile(const std::u16string& name) {
   });
 }
 
-bool CDatabaseContext::bSetPassword(const std::u16string& name, const std::u16string& password) {
+bool CDatabaseContext::SetPassword(const std::u16string& name, const std::u16string& password) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {

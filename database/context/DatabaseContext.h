@@ -26,8 +26,8 @@ enum : int32_t {
   kNeedNoCheck = 2,
 };
 
-// The moves along a file.
-enum : uint32_t { kMoveFirst = 0, kMoveLast = 1, kMoveNext = 2, kMovePrevious = 3 };
+// The read types of the moves.
+enum : uint32_t { kReadTypeFirst = 0, kReadTypeLast = 1, kReadTypeNext = 2, kReadTypePrevious = 3 };
 
 // The flags of one framed call.
 using CaptureFlags = uint8_t;
@@ -119,22 +119,46 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   // The record operations on the file of the name (empty: the current
   // file), which becomes current. Record number 0 is the current record.
-  bool bAddRecord(const std::u16string& name, uint32_t options);
-  bool bModifyRecord(const std::u16string& name, int64_t record, uint32_t options);
-  bool bDeleteRecord(const std::u16string& name, int64_t record);
-  bool bReadRecord(const std::u16string& name, int64_t record, uint32_t options);
-  // Moves to the first, last, next or previous active record; true when
-  // one was found (then read into the file's record buffer).
-  bool bMove(const std::u16string& name, uint32_t mode, uint32_t options);
+  bool AddRecord(const std::u16string& name, uint32_t options);
+  bool ModifyRecord(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecord(const std::u16string& name, int64_t record);
+  bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // Moves to the first, last, next or previous active record (the read
+  // type), by count steps for next and previous; true when one was found.
+  // The reading form also reads it into the file's record buffer. The walk
+  // is in record order whatever key is named.
+  bool MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
+                 bool reading, uint32_t options);
+  bool First(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, false, o); }
+  bool ReadFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, true, o); }
+  bool Last(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, false, o); }
+  bool ReadLast(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, true, o); }
+  bool Next(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeNext, false, o); }
+  bool ReadNext(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeNext, true, o); }
+  bool Previous(const std::u16string& f, const std::u16string& k, uint32_t o) {
+    return Move(f, k, kReadTypePrevious, false, o);
+  }
+  bool ReadPrevious(const std::u16string& f, const std::u16string& k, uint32_t o) {
+    return Move(f, k, kReadTypePrevious, true, o);
+  }
+  bool ReadNextBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
+    return MoveOnKey(f, k, kReadTypeNext, count, true, o);
+  }
+  bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
+    return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
+  }
   // The records of the kinds the options select (active by default);
-  // -1 on failure.
-  bool bGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options);
+  // -1 on failure. The extra word is the data source's and not read here.
+  bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
   // The found (or out) flag of the file's last move; without a name and a
   // current file, the last one the context recorded.
-  bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool bIsFound(bool* out, const std::u16string& name);
+  bool bIsOut(bool* out, const std::u16string& name);
+  // The file's current record number, -1 when it has none.
+  bool GetCurrentRecord(int64_t* out, const std::u16string& name);
   // Closes the file of the name; "*" closes every file.
-  bool bCloseFile(const std::u16string& name);
-  bool bSetPassword(const std::u16string& name, const std::u16string& password);
+  bool CloseFiles(const std::u16string& name);
+  bool SetPassword(const std::u16string& name, const std::u16string& password);
   // Forgets the places in every file (their files closed).
   void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 
@@ -162,9 +186,16 @@ class CDatabaseContext : public IDatabaseContextFace {
        m_bPasswordErrorTested = true;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  CDataSource* pStateSource(const std::u16string& name);
+  bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
+    return MoveOnKey(f, k, type, 1, reading, o);
+  }
   SRecordCursor& Cursor(CDataSource& source);
   static CPhysicalFile& File(CDataSource& source);
   static int64_t nSlotCount(CPhysicalFile& file);
+  static int64_t nNextActive(CPhysicalFile& file, int64_t record, bool forward);
+  bool bPlace(SRecordCursor& cursor, int64_t record) noexcept;
   static int64_t nTargetRecord(const SRecordCursor& cursor, int64_t record);
   bool bLoad(CDataSource& source, SRecordCursor& cursor, int64_t record);
   void RecordState(const SRecordCursor& cursor) noexcept;

@@ -18,6 +18,7 @@ enum EngineCoreError : uint32_t {
   kErrNotOpenable = 74308,         // (name) the description forbids opening
   kErrOptionOutsideMask = 72302,
   kErrNegativeRecordNumber = 72304,
+  kErrNegativeCount = 72305,
   kErrUntested70010 = 72307,       // (caller) an error 70010 of the last call was not tested
   kErrUntestedIntegrity = 72308,   // (caller) the same for an integrity error
   kErrUntestedLock = 72309,        // (caller) the same for a lock error

@@ -31,6 +31,7 @@ struct SArguments {
   const char16_t* item = nullptr;
   uint32_t options = kOmittedOptions;
   int64_t record = 0;
+  bool recordGiven = false;
   std::vector<int32_t> integers;
   std::vector<const char16_t*> texts;
 };
@@ -56,8 +57,9 @@ class CCall {
   CXError* pError() const noexcept { return m_component ? m_component->pGetError() : nullptr; }
 
   // Runs the operation; its failure brings the context's error over.
-  uintptr_t nRun(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0) {
-    const uintptr_t answer = nCallContext(m_context, position, a1, a2, a3, a4);
+  uintptr_t nRun(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                 uintptr_t a5 = 0) {
+    const uintptr_t answer = nCallContext(m_context, position, a1, a2, a3, a4, a5);
     if (!answer) TakeContextError();
     return answer;
   }
@@ -87,7 +89,10 @@ class CCall {
       case kCodeText:
       case kCodeFileList: m_arguments.texts.push_back(text()); break;
       case kCodeOptions: std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options); break;
-      case kCodeRecordNumber: std::memcpy(&m_arguments.record, argument, sizeof m_arguments.record); break;
+      case kCodeRecordNumber:
+        std::memcpy(&m_arguments.record, argument, sizeof m_arguments.record);
+        m_arguments.recordGiven = true;
+        break;
       case kCodeInteger: {
         int32_t value = 0;
         std::memcpy(&value, argument, sizeof value);
@@ -167,6 +172,15 @@ void Move(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(Position, Word(args.file), Word(args.item), args.options);
   });
 }
+// Moves by a count of records (1 when the call gives none).
+template <uint32_t Position>
+void MoveBy(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const int64_t count = args.recordGiven ? args.record : 1;
+    const uint32_t options = args.integers.empty() ? kOmittedOptions : uint32_t(args.integers.front());
+    return call.nRun(Position, Word(args.file), Word(args.item), Low(count), High(count), options);
+  });
+}
 template <uint32_t Position, bool Preset>
 void StateFlag(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
@@ -199,12 +213,18 @@ constexpr SBuilt kBuilt[] = {
     {4, CloseFile},
     {5, ReadRecord},
     {6, Move<kOpReadLast>},
+    {7, Move<kOpLast>},
     {8, Move<kOpReadPrevious>},
+    {9, Move<kOpPrevious>},
     {10, Move<kOpReadFirst>},
+    {11, Move<kOpFirst>},
     {14, Move<kOpReadNext>},
+    {15, Move<kOpNext>},
     {16, ModifyRecord},
     {17, OpenFile},
     {21, DeleteRecord},
+    {37, MoveBy<kOpReadNextBy>},
+    {38, MoveBy<kOpReadPreviousBy>},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},
     {58, RecordCount},

@@ -51,8 +51,9 @@ class ContextRecords : public ::testing::Test {
     platform::SetDeviceRoot("");
     std::filesystem::remove_all(folder_);
   }
-  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0) {
-    return nCallContext(context_, position, a1, a2, a3, a4);
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
   }
   int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
   int64_t nCount(uint32_t options = 0) {
@@ -146,6 +147,50 @@ TEST_F(ContextRecords, TheWalkSkipsDeletedRecordsAndSetsTheFlags) {
 
   EXPECT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
   EXPECT_EQ(nCount(), 2) << "from disk again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, MovesByCountsAndWithFixedLocksLandWhereTheySay) {
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 3, 0), 1u);
+  const auto current = [&] {
+    uint32_t words[2] = {};
+    EXPECT_EQ(nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(u"Note")), 1u);
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  };
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uintptr_t a3, a4, a5;  // after (file, key)
+    uintptr_t answer;
+    int64_t record;  // current afterwards
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {"first, positioning", kOpFirst, 0x80, 0, 0, 1, 1, 0},
+      {"two on, over the deleted one", kOpReadNextBy, 2, 0, 0x80, 1, 4, 0},
+      {"one back", kOpReadPreviousBy, 1, 0, 0x80, 1, 2, 0},
+      {"a negative count", kOpReadNextBy, 0xFFFFFFFF, 0xFFFFFFFF, 0x80, 0, 2, 70500},
+      {"past the end: out, the place kept", kOpReadNextBy, 9, 0, 0x80, 0, 2, 0},
+      {"last", kOpLast, 0x80, 0, 0, 1, 5, 0},
+      {"next of the last", kOpNext, 0x80, 0, 0, 0, 5, 0},
+      {"previous with lock 2", 166, 0, 0, 0, 1, 4, 0},
+      {"first with lock 1", 169, 0, 0, 0, 1, 1, 0},
+      {"next with lock 2 skips 3", 174, 0, 0, 0, 1, 2, 0},
+      {"0x800 is no option of first", kOpReadFirst, 0x800, 0, 0, 0, 2, 70501},
+      {"0x800 is one of next", kOpReadNext, 0x800, 0, 0, 1, 4, 0},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nCall(row.position, Word(u"Note"), Word(u""), row.a3, row.a4, row.a5), row.answer);
+    EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(current(), row.record);
+  }
+  EXPECT_EQ(nCall(163, Word(u"Note"), 5, 0), 1u) << "record 5 by number, lock 2";
+  EXPECT_EQ(nCall(173, Word(u"Note"), 3, 0), 0u) << "record 3 is deleted";
 }
 
 }  // namespace

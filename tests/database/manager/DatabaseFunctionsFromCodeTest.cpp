@@ -28,7 +28,7 @@ struct SFunction {
 };
 constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
     kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
-    kDelete{21, 2}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0};
+    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0};
 
 std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
@@ -149,6 +149,9 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
       {"none after the last", kReadNext, Text(u"Contact"), 1, 0},
       {"not found then", kFound, Text(u"Contact"), 1, 0},
       {"and out", kOut, Text(u"Contact"), 1, 1},
+      {"positioned on the first", kGoFirst, Text(u"Contact"), 1, 1},
+      {"two on: the third", kReadForward, Text(u"Contact") + Int(2), 2, 1},
+      {"one more: past the end", kReadForward, Text(u"Contact") + Int(1), 2, 0},
       {"record 2 by number", kReadRecord, Text(u"Contact") + Int(2), 2, 1},
       {"written back where it was", kModify, Text(u"Contact"), 1, 1},
       {"record 3 exists", kReadRecord, Text(u"Contact") + Int(3), 2, 1},
