@@ -6,6 +6,7 @@
 #include "database/component/DatabaseComponent.h"
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
 
 namespace {
@@ -17,8 +18,8 @@ const ProvidedProxy kProvided[] = {{kClassContext, 0x5E, 0x76, 0x45, 0x30}, {kCl
 constexpr uint32_t kEngineElementCount = 1114;
 
 const ComponentDescription kEngineComponent = {
-    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, nullptr, nullptr, pQueryDatabaseObject,
-    nDatabaseInfo, kProvided, 2, nullptr, 0, false};
+    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, nullptr, CDatabaseComponent::pCreate,
+    pQueryDatabaseObject, nDatabaseInfo, kProvided, 2, nullptr, 0, false};
 
 bool bStartLibrary(void*) noexcept { return bStartEngineManager(); }
 

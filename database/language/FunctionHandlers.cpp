@@ -8,6 +8,7 @@
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
+#include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
 #include "vm/interpreter/context/ExecContext.h"
 
@@ -38,7 +39,7 @@ struct SArguments {
 
 class CCall {
  public:
-  CCall(CElementCallRecord* call, CComponentBase* component, void** arguments) noexcept
+  CCall(CElementCall* call, CComponentBase* component, void** arguments) noexcept
       : m_call(call), m_component(component) {
     const SElementRecord* table = DatabaseFunctionTable();
     if (!call || !table || call->nElement >= kDatabaseFunctionCount) return;
@@ -64,9 +65,7 @@ class CCall {
     return answer;
   }
   void TakeContextError() noexcept {
-    const auto* last = reinterpret_cast<const CXError*>(nCallContext(m_context, kOpGetLastError));
-    CXError* error = pError();
-    if (last && error && last != error && last->nLevel != kErrorLevelNone) error->CopyFrom(*last);
+    if (m_component) static_cast<CDatabaseComponent*>(m_component)->TakeContextError(m_context);
   }
 
   void ReturnBoolean(bool value) const noexcept {
@@ -106,7 +105,7 @@ class CCall {
     if (IExecContext* context = m_call->pContext) context->SetStackValue(m_call->nArgCount, value, code);
   }
 
-  CElementCallRecord* m_call;
+  CElementCall* m_call;
   CComponentBase* m_component;
   IDatabaseContextFace* m_context = nullptr;
   SArguments m_arguments;
