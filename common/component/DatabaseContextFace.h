@@ -31,6 +31,7 @@ enum ContextPosition : uint32_t {
   kOpIsOut = 45,
   kOpCloseFiles = 57,
   kOpCloseAll = 58,
+  kOpFileExists = 61,
   kOpReadRecord = 89,
   kOpReadLast = 90,
   kOpReadPrevious = 91,

@@ -159,6 +159,12 @@ Words StateFlag(IDatabaseContextFace* self, Words out, Words name, Words, Words,
   if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = flag ? 1 : 0;
   return done ? 1 : 0;
 }
+Words FileExists(IDatabaseContextFace* self, Words name, Words out, Words, Words, Words, Words) {
+  bool exists = false;
+  const bool done = Context(self).FileExists(Text(name), &exists);
+  if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = exists ? 1 : 0;
+  return done ? 1 : 0;
+}
 Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CloseFiles(Text(name)) ? 1 : 0;
 }
@@ -192,6 +198,7 @@ constexpr Built kBuilt[] = {
     {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
     {57, CloseFiles},
     {58, CloseAll},
+    {61, FileExists},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},

@@ -4,6 +4,8 @@
 // order of the record numbers, count, and the found and out flags.
 #include "database/context/DatabaseContext.h"
 
+#include "common/files/FileHelpers.h"
+
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -305,6 +307,28 @@ bool CDatabaseContext::SetPassword(const std::u16string& name, const std::u16str
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     pGetOperationSource(name, kNeedNoCheck, false, u"")->SetPassword(password);
+    return true;
+  });
+}
+
+bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
+  *out = false;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (name.empty()) {
+      if (!m_core.pGetCurrentDataSource()) RaiseCoreError(kErrNoCurrentSource, 25);
+      *out = true;
+      return true;
+    }
+    if (m_core.pFindOpenDataSource(name)) {
+      *out = true;
+      return true;
+    }
+    std::u16string path;
+    _CXErrorModule7 failure;
+    if (!m_core.bGetFileFullPath(name, &path, failure.Error())) throw failure;
+    *out = bFileExists(path.c_str());
     return true;
   });
 }

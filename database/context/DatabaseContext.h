@@ -159,6 +159,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Closes the file of the name; "*" closes every file.
   bool CloseFiles(const std::u16string& name);
   bool SetPassword(const std::u16string& name, const std::u16string& password);
+  // Whether the file of the name (empty: the current one) is open or its
+  // data file is on disk.
+  bool FileExists(const std::u16string& name, bool* out);
   // Forgets the places in every file (their files closed).
   void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 

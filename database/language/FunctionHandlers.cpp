@@ -192,6 +192,13 @@ void SetPassword(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpSetPassword, Word(args.file), Word(TextAt(args, 0)));
   });
 }
+// The answer is the existence flag, false when the call fails.
+void FileExists(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t exists = 0;
+  if (call.pContext()) call.nRun(kOpFileExists, Word(call.Arguments().file), Word(&exists));
+  call.ReturnBoolean(exists != 0);
+}
 void RecordCount(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   uint32_t count[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
@@ -229,6 +236,7 @@ constexpr SBuilt kBuilt[] = {
     {58, RecordCount},
     {65, SetPassword},
     {66, OpenAnalysis},
+    {75, FileExists},
     {102, ModifyRecord},
     {371, AddRecord},
 };
@@ -245,6 +253,7 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("6F") != std::string::npos) return false;
       if (element == 2) return shape.find(",8)") == std::string::npos;
+      if (element == 75) return shape.find("45") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;
     }
     if (*at == ';') ++index;

@@ -194,3 +194,23 @@ TEST_F(ContextRecords, MovesByCountsAndWithFixedLocksLandWhereTheySay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
+  const auto exists = [&](const char16_t* name) {
+    uint32_t flag = 9;
+    const uintptr_t done = nCall(kOpFileExists, Word(name), reinterpret_cast<uintptr_t>(&flag));
+    return done ? int32_t(flag) : -int32_t(nError());
+  };
+  EXPECT_EQ(exists(u"Note"), 1) << "open";
+  EXPECT_EQ(exists(u""), 1) << "the current file";
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  EXPECT_EQ(exists(u"Note"), 1) << "closed, but on disk";
+  std::filesystem::remove(folder_ + "/note.fic");
+  EXPECT_EQ(exists(u"Note"), 0) << "its data file gone";
+  EXPECT_EQ(exists(u""), -70211) << "no current file";
+  EXPECT_EQ(exists(u"Unknown"), -70018);
+}
+
+}  // namespace

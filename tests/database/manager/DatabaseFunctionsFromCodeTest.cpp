@@ -28,7 +28,7 @@ struct SFunction {
 };
 constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
     kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
-    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0};
+    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1};
 
 std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
@@ -122,6 +122,7 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
   EXPECT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"missing.wdd"), 1), 0)
       << "a missing analysis answers false and the run goes on";
   ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), 0) << "not made yet";
   ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/contact.fic"));
 
@@ -162,6 +163,7 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
       {"the one before it skips the deleted one", kReadPrevious, Text(u"Contact"), 1, 1},
       {"nothing before the first", kReadPrevious, Text(u"Contact"), 1, 0},
       {"closed", kClose, Text(u"Contact"), 1, 1},
+      {"and still on disk", kExists, Text(u"Contact"), 1, 1},
   };
   for (const SStep& s : steps) EXPECT_EQ(nAnswer(s.function, s.arguments, s.count), s.answer) << s.what;
 
