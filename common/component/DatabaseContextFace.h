@@ -20,6 +20,8 @@ enum ContextPosition : uint32_t {
   kOpGetComponentNumber = 2,
   kOpReleaseNoCaller = 6,
   kOpAddRecord = 16,
+  kOpSetAlias = 17,
+  kOpCancelAlias = 18,
   kOpReadNextBy = 22,
   kOpLockFile = 23,
   kOpLockRecord = 24,

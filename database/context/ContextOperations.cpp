@@ -165,6 +165,12 @@ Words FileExists(IDatabaseContextFace* self, Words name, Words out, Words, Words
   if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = exists ? 1 : 0;
   return done ? 1 : 0;
 }
+Words SetAlias(IDatabaseContextFace* self, Words name, Words alias, Words, Words, Words, Words) {
+  return Context(self).SetAlias(Text(name), Text(alias)) ? 1 : 0;
+}
+Words CancelAlias(IDatabaseContextFace* self, Words alias, Words, Words, Words, Words, Words) {
+  return Context(self).CancelAlias(Text(alias)) ? 1 : 0;
+}
 Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CloseFiles(Text(name)) ? 1 : 0;
 }
@@ -190,6 +196,8 @@ constexpr Built kBuilt[] = {
     {2, nGetComponentNumber},
     {6, ReleaseNoCaller},
     {16, AddRecord},
+    {17, SetAlias},
+    {18, CancelAlias},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
     {31, bCreateFile},
     {39, MoveAlongKey<&CDatabaseContext::Last>},

@@ -332,3 +332,33 @@ bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
     return true;
   });
 }
+
+bool CDatabaseContext::SetAlias(const std::u16string& name, const std::u16string& alias) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (!alias.empty()) {
+      m_core.Aliases().AddAlias(alias, nullptr, name);
+    } else if (name == u"*") {
+      m_core.Aliases().RemoveAll();
+    } else {
+      m_core.Aliases().RemoveTarget(name);
+    }
+    if (name.empty() || name == u"*") return true;
+    try {
+      m_core.SetCurrentDataSource(pGetOperationSource(name, kNeedNoCheck, false, u""));
+    } catch (const _CXErrorModule7&) {
+      // the file need not open for its aliases to be set
+    }
+    return true;
+  });
+}
+
+bool CDatabaseContext::CancelAlias(const std::u16string& alias) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(alias, nullptr);
+  return bRunFramed(call, [&] {
+    m_core.Aliases().RemoveAlias(alias);
+    return true;
+  });
+}

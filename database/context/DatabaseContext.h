@@ -162,6 +162,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Whether the file of the name (empty: the current one) is open or its
   // data file is on disk.
   bool FileExists(const std::u16string& name, bool* out);
+  // Declares the alias of the file (its own data source of the same data
+  // file); without an alias removes the file's aliases, every alias for
+  // "*". The file becomes current when it can be had.
+  bool SetAlias(const std::u16string& name, const std::u16string& alias);
+  bool CancelAlias(const std::u16string& alias);
   // Forgets the places in every file (their files closed).
   void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 

@@ -23,6 +23,7 @@ enum : uint32_t {
   kCodeRecordNumber = 0x209,
   kCodeText = 0x7A,
   kCodeFileList = 0xA0084,
+  kCodeOptionalText = 0x807A,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -86,6 +87,7 @@ class CCall {
       case kCodeFile: m_arguments.file = text(); break;
       case kCodeItem: m_arguments.item = text(); break;
       case kCodeText:
+      case kCodeOptionalText:
       case kCodeFileList: m_arguments.texts.push_back(text()); break;
       case kCodeOptions: std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options); break;
       case kCodeRecordNumber:
@@ -139,6 +141,11 @@ void OpenFile(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     const uint32_t mode = args.integers.empty() ? 2 : uint32_t(args.integers.front());
     return call.nRun(kOpOpenFile, Word(args.file), Word(TextAt(args, 0)), mode);
+  });
+}
+void SetAlias(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpSetAlias, Word(args.file), Word(TextAt(args, 0)));
   });
 }
 void CloseFile(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -230,6 +237,7 @@ constexpr SBuilt kBuilt[] = {
     {17, OpenFile},
     {21, DeleteRecord},
     {37, MoveBy<kOpReadNextBy>},
+    {40, SetAlias},
     {38, MoveBy<kOpReadPreviousBy>},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},

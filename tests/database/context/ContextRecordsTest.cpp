@@ -214,3 +214,27 @@ TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, AnAliasIsASecondPlaceInTheSameDataFile) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Note"), Word(u"Copy")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 1u);
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"Copy"), 0, 0x80), 1u) << nError();
+  const auto current = [&](const char16_t* name) {
+    uint32_t words[2] = {};
+    nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(name));
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  };
+  EXPECT_EQ(current(u"Note"), 1);
+  EXPECT_EQ(current(u"Copy"), 3) << "each keeps its own place";
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Copy"), 0x80), 1u);
+  EXPECT_EQ(nCount(), 4) << "added through the alias, counted through the file";
+  EXPECT_EQ(nCall(kOpCancelAlias, Word(u"Copy")), 1u);
+  EXPECT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  EXPECT_EQ(nCall(kOpReadFirst, Word(u"Copy"), 0, 0x80), 0u) << "no such file any more";
+  EXPECT_EQ(nError(), 70018);
+}
+
+}  // namespace
