@@ -31,6 +31,8 @@ enum ContextPosition : uint32_t {
   kOpLast = 39,
   kOpWriteRecord = 42,
   kOpIsOut = 45,
+  kOpTestIntegrityError = 50,
+  kOpTestPasswordError = 51,
   kOpCloseFiles = 57,
   kOpCloseAll = 58,
   kOpFileExists = 61,

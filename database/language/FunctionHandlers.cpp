@@ -74,6 +74,7 @@ class CCall {
     Return(&word, kTypeBoolean);
   }
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
+  void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
 
  private:
   void Read(uint32_t code, const void* argument) {
@@ -194,6 +195,15 @@ void StateFlag(CElementCallRecord* r, CComponentBase* c, void** a) {
   if (call.pContext()) call.nRun(Position, Word(&flag), Word(call.Arguments().file));
   call.ReturnBoolean(flag != 0);
 }
+// The tests of the last error's kind: each marks the kind tested.
+template <uint32_t Position, bool Integer>
+void ErrorKind(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t flag = 0;
+  if (call.pContext()) call.nRun(Position, Word(&flag));
+  if (Integer) return call.ReturnInt(int32_t(flag));
+  call.ReturnBoolean(flag != 0);
+}
 void SetPassword(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpSetPassword, Word(args.file), Word(TextAt(args, 0)));
@@ -236,6 +246,7 @@ constexpr SBuilt kBuilt[] = {
     {16, ModifyRecord},
     {17, OpenFile},
     {21, DeleteRecord},
+    {35, ErrorKind<kOpTestIntegrityError, true>},
     {37, MoveBy<kOpReadNextBy>},
     {40, SetAlias},
     {38, MoveBy<kOpReadPreviousBy>},
@@ -245,6 +256,9 @@ constexpr SBuilt kBuilt[] = {
     {65, SetPassword},
     {66, OpenAnalysis},
     {75, FileExists},
+    {77, ErrorKind<kOpTestLockError, false>},
+    {78, ErrorKind<kOpTestError70010, false>},
+    {90, ErrorKind<kOpTestPasswordError, false>},
     {102, ModifyRecord},
     {371, AddRecord},
 };

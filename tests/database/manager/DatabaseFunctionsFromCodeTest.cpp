@@ -28,7 +28,7 @@ struct SFunction {
 };
 constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
     kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
-    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1};
+    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1}, kDuplicateError{78, 0};
 
 std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
@@ -58,9 +58,20 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
     age.type = 5;
     age.size = 4;
     contact.items.push_back(age);
+    // Members are told apart by a unique code.
+    memberPhysical_ = Utf8ToUtf16(name) + u"\\member";
+    fixture::AnalysisFile member;
+    member.name = u"Member";
+    member.physicalName = memberPhysical_.c_str();
+    fixture::AnalysisItem code;
+    code.name = u"Code";
+    code.type = 5;
+    code.size = 4;
+    code.keyWord = 0x4000;
+    member.items.push_back(code);
     fixture::AnalysisSpec book;
     book.name = u"Book";
-    book.files = {contact};
+    book.files = {contact, member};
     const fixture::Bytes bytes = fixture::WriteAnalysis(book);
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -111,7 +122,7 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
 
   std::string folder_;
   std::u16string device_;
-  std::u16string physical_;
+  std::u16string physical_, memberPhysical_;
   SInterpreterHooks m_savedHooks{};
   std::unique_ptr<CManagerElementSource> m_source;
   std::unique_ptr<CComponentElementTable> m_table;
@@ -195,6 +206,48 @@ TEST_F(DatabaseFunctionsFromCode, AFailedOperationStopsTheRunWithTheEnginesNumbe
     if (c.raised) EXPECT_EQ(gRaised.nCode, c.raised);
     EXPECT_GE(gRaised.nCode, 70000);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two members with the same code (both empty): the second add fails with a
+// duplicate; a program that does not test it has its next call fail once.
+TEST_F(DatabaseFunctionsFromCode, AnUntestedDuplicateFailsTheNextCallOnce) {
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Member"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kAdd, Text(u"Member"), 1), 1) << gRaised.nCode;
+  struct SStep {
+    const char* what;
+    SFunction function;
+    int32_t answer;  // -1: the run stopped with the error
+    int32_t raised;
+  };
+  const SStep steps[] = {
+      {"the same code again", kAdd, -1, 70010},
+      {"the next call, the duplicate untested", kCount, -1, 70802},
+      {"the call after it", kCount, -2, 0},
+      {"a duplicate again", kAdd, -1, 70010},
+      {"tested this time", kDuplicateError, 1, 0},
+      {"so the next call runs", kCount, -2, 0},
+  };
+  for (const SStep& s : steps) {
+    SCOPED_TRACE(s.what);
+    gRaised = SRaised{};
+    const std::string arguments = s.function.element == kDuplicateError.element ? "" : Text(u"Member");
+    const int count = arguments.empty() ? 0 : 1;
+    if (s.answer == -2) {
+      EXPECT_TRUE(bRun(Call(s.function, arguments, count))) << gRaised.nCode;
+      m_run->result.Clear(&m_run->context);
+      continue;
+    }
+    EXPECT_EQ(nAnswer(s.function, arguments, count), s.answer);
+    EXPECT_EQ(gRaised.nCode, s.raised);
+  }
+  ASSERT_TRUE(bRun(Call(kCount, Text(u"Member"), 1))) << gRaised.nCode;
+  EXPECT_EQ(m_run->result.Get<int64_t>(), 1) << "the refused adds added nothing";
+  m_run->result.Clear(&m_run->context);
 }
 
 }  // namespace
