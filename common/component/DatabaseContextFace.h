@@ -51,6 +51,7 @@ enum ContextPosition : uint32_t {
   kOpPrevious = 107,
   kOpFirst = 108,
   kOpReadPreviousBy = 113,
+  kOpSubstituteDirectory = 126,
   kOpNext = 127,
   kOpDeleteRecord = 128,
   kOpIsFound = 130,

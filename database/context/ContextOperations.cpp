@@ -171,6 +171,9 @@ Words SetAlias(IDatabaseContextFace* self, Words name, Words alias, Words, Words
 Words CancelAlias(IDatabaseContextFace* self, Words alias, Words, Words, Words, Words, Words) {
   return Context(self).CancelAlias(Text(alias)) ? 1 : 0;
 }
+Words SubstituteDirectory(IDatabaseContextFace* self, Words folder, Words replacement, Words, Words, Words, Words) {
+  return Context(self).SubstituteDirectory(Text(folder), Text(replacement)) ? 1 : 0;
+}
 Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CloseFiles(Text(name)) ? 1 : 0;
 }
@@ -222,6 +225,7 @@ constexpr Built kBuilt[] = {
     {107, MoveAlongKey<&CDatabaseContext::Previous>},
     {108, MoveAlongKey<&CDatabaseContext::First>},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
+    {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
     {128, DeleteRecord},
     {130, StateFlag<&CDatabaseContext::bIsFound>},

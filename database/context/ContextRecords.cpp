@@ -362,3 +362,22 @@ bool CDatabaseContext::CancelAlias(const std::u16string& alias) {
     return true;
   });
 }
+
+namespace {
+
+// "?" and "*" stand for the default folder.
+std::u16string FolderOrDefault(const std::u16string& folder) {
+  return folder == u"?" || folder == u"*" ? std::u16string(u".") : folder;
+}
+
+}  // namespace
+
+bool CDatabaseContext::SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement) {
+  FramedCall call;
+  return bRunFramed(call, [&] {
+    const std::u16string from = FolderOrDefault(folder);
+    m_core.FolderSubstitutions().RemoveDirectoryAlias(from);
+    if (!replacement.empty()) m_core.FolderSubstitutions().AddDirectoryAlias(from, FolderOrDefault(replacement));
+    return true;
+  });
+}

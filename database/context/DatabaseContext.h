@@ -167,6 +167,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // "*". The file becomes current when it can be had.
   bool SetAlias(const std::u16string& name, const std::u16string& alias);
   bool CancelAlias(const std::u16string& alias);
+  // The folder files of the first folder are looked for in instead ("?"
+  // and "*" the default folder); an empty replacement ends it.
+  bool SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement);
   // Forgets the places in every file (their files closed).
   void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 

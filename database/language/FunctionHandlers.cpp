@@ -24,6 +24,7 @@ enum : uint32_t {
   kCodeText = 0x7A,
   kCodeFileList = 0xA0084,
   kCodeOptionalText = 0x807A,
+  kCodeFolder = 0x7F,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -89,6 +90,7 @@ class CCall {
       case kCodeItem: m_arguments.item = text(); break;
       case kCodeText:
       case kCodeOptionalText:
+      case kCodeFolder:
       case kCodeFileList: m_arguments.texts.push_back(text()); break;
       case kCodeOptions: std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options); break;
       case kCodeRecordNumber:
@@ -147,6 +149,11 @@ void OpenFile(CElementCallRecord* r, CComponentBase* c, void** a) {
 void SetAlias(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpSetAlias, Word(args.file), Word(TextAt(args, 0)));
+  });
+}
+void SubstituteDirectory(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpSubstituteDirectory, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
   });
 }
 void CloseFile(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -245,6 +252,7 @@ constexpr SBuilt kBuilt[] = {
     {15, Move<kOpNext>},
     {16, ModifyRecord},
     {17, OpenFile},
+    {19, SubstituteDirectory},
     {21, DeleteRecord},
     {35, ErrorKind<kOpTestIntegrityError, true>},
     {37, MoveBy<kOpReadNextBy>},

@@ -36,9 +36,14 @@ class ContextRecords : public ::testing::Test {
     size.type = 5;
     size.size = 4;
     note.items.push_back(size);
+    // A file in the default folder, which the tests substitute.
+    fixture::AnalysisFile memo;
+    memo.name = u"Memo";
+    memo.physicalName = u"memo";
+    memo.items = note.items;
     fixture::AnalysisSpec pad;
     pad.name = u"Pad";
-    pad.files = {note};
+    pad.files = {note, memo};
     const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
     std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -235,6 +240,25 @@ TEST_F(ContextRecords, AnAliasIsASecondPlaceInTheSameDataFile) {
   EXPECT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
   EXPECT_EQ(nCall(kOpReadFirst, Word(u"Copy"), 0, 0x80), 0u) << "no such file any more";
   EXPECT_EQ(nError(), 70018);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, ASubstitutedDefaultFolderTakesTheFilesOfTheDefaultFolder) {
+  std::u16string folder = device_;
+  folder.pop_back();
+  ASSERT_EQ(nCall(kOpSubstituteDirectory, Word(u"?"), Word((folder + u"\\").c_str())), 1u);
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Memo"), Word(u"")), 1u) << nError();
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/memo.fic")) << "made in the replacement";
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  uint32_t exists = 9;
+  ASSERT_EQ(nCall(kOpFileExists, Word(u"Memo"), reinterpret_cast<uintptr_t>(&exists)), 1u);
+  EXPECT_EQ(exists, 1u);
+  ASSERT_EQ(nCall(kOpSubstituteDirectory, Word(u"."), Word(u"")), 1u) << "ended";
+  ASSERT_EQ(nCall(kOpFileExists, Word(u"Memo"), reinterpret_cast<uintptr_t>(&exists)), 1u);
+  EXPECT_EQ(exists, 0u) << "looked for in the program's folder again";
 }
 
 }  // namespace
