@@ -251,3 +251,40 @@ TEST_F(DatabaseFunctionsFromCode, AnUntestedDuplicateFailsTheNextCallOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Local 0 counts the passes of a FOR EACH over the data file.
+std::string Loop(const std::string& start) {
+  return "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Contact") + Text(u"Age") + start +
+         "\nbody:\nOP_INC_LOCAL_INT32 0\nOP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n";
+}
+
+TEST_F(DatabaseFunctionsFromCode, AForEachLoopWalksTheDataFileBothWays) {
+  m_run->AddLocal(8);
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(nAnswer(kAdd, Text(u"Contact"), 1), 1);
+  ASSERT_EQ(nAnswer(kDelete, Text(u"Contact") + Int(2), 2), 1);
+  struct SCase {
+    const char* what;
+    const char* start;
+    int32_t passes;
+  };
+  const SCase cases[] = {{"forward", "OP_LOOP_NEXT b:0 j:@exit", 3}, {"backward", "OP_LOOP_NEXT b:8 j:@exit", 3}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(bRun(Loop(c.start))) << gRaised.nCode;
+    EXPECT_EQ(m_run->result.Get<int32_t>(), c.passes);
+    m_run->result.Clear(&m_run->context);
+  }
+  ASSERT_EQ(nAnswer(kReadRecord, Text(u"Contact") + Int(4), 2), 1);
+  EXPECT_EQ(nAnswer(kOut, Text(u"Contact"), 1), 0);
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRun("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Supplier") + Text(u"Age") +
+                    "OP_LOOP_NEXT b:0 j:@exit\nbody:\nOP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n"))
+      << "a file the analysis lacks";
+  EXPECT_NE(gRaised.nCode, 0);
+}
+
+}  // namespace
