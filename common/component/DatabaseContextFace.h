@@ -19,6 +19,7 @@ enum ContextPosition : uint32_t {
   kOpGetOldestCompatibleVersion = 1,
   kOpGetComponentNumber = 2,
   kOpReleaseNoCaller = 6,
+  kOpGetCurrentSourceName = 9,
   kOpAddRecord = 16,
   kOpSetAlias = 17,
   kOpCancelAlias = 18,

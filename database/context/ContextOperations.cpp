@@ -2,12 +2,14 @@
 // reserved ones change nothing and give back their first argument, the
 // built ones run their operation, and an operation not built yet fails
 // through the frame with an internal error.
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
 
 namespace {
 
@@ -40,6 +42,22 @@ Words ReleaseNoCaller(IDatabaseContextFace* self, Words, Words, Words, Words, Wo
 }
 Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(reinterpret_cast<void*>(execContext));
+}
+Words ReleaseNoCaller2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return ReleaseNoCaller(self, 0, 0, 0, 0, 0, 0);
+}
+// The current data source's name into the buffer of the size (in
+// characters, its end included), cut to fit; null and an empty text
+// without one.
+Words GetCurrentSourceName(IDatabaseContextFace* self, Words buffer, Words size, Words, Words, Words, Words) {
+  auto* out = reinterpret_cast<char16_t*>(buffer);
+  if (!out || size == 0) return 0;
+  const CDataSource* source = Context(self).Core().pGetCurrentDataSource();
+  const std::u16string name = source ? source->LogicalName() : std::u16string();
+  const size_t length = std::min<size_t>(name.size(), size - 1);
+  name.copy(out, length);
+  out[length] = 0;
+  return source ? buffer : 0;
 }
 Words AddRef(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
@@ -198,6 +216,7 @@ constexpr Built kBuilt[] = {
     {1, nGetOldestCompatibleVersion},
     {2, nGetComponentNumber},
     {6, ReleaseNoCaller},
+    {9, GetCurrentSourceName},
     {16, AddRecord},
     {17, SetAlias},
     {18, CancelAlias},
@@ -244,7 +263,7 @@ constexpr Built kBuilt[] = {
     {175, MoveWithLock<&CDatabaseContext::ReadNext, 0x08>},
     {226, ReturnsOne},
     {234, ReturnsOne},
-    {237, ReleaseNoCaller},  // its second position
+    {237, ReleaseNoCaller2},
     {265, pGetLastError},
     {296, SetVMLink},
     {367, ReturnsOne},

@@ -262,3 +262,28 @@ TEST_F(ContextRecords, ASubstitutedDefaultFolderTakesTheFilesOfTheDefaultFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, TheCurrentFilesNameFitsTheBufferItIsGiven) {
+  struct SRow {
+    uintptr_t size;
+    const char16_t* text;  // what the buffer holds afterwards
+    bool answered;         // the buffer, else null
+  };
+  // "Note": four characters and the end.
+  const SRow rows[] = {{5, u"Note", true}, {9, u"Note", true}, {4, u"Not", true}, {1, u"", true}, {0, u"xxxxxxxx", false}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.size);
+    char16_t buffer[9] = u"xxxxxxxx";
+    const uintptr_t answer = nCall(kOpGetCurrentSourceName, reinterpret_cast<uintptr_t>(buffer), row.size);
+    EXPECT_EQ(answer, row.answered ? reinterpret_cast<uintptr_t>(buffer) : 0u);
+    EXPECT_EQ(std::u16string(buffer), row.text);
+  }
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  char16_t buffer[9] = u"xxxxxxxx";
+  EXPECT_EQ(nCall(kOpGetCurrentSourceName, reinterpret_cast<uintptr_t>(buffer), 9), 0u) << "no current file";
+  EXPECT_EQ(std::u16string(buffer), u"");
+}
+
+}  // namespace
