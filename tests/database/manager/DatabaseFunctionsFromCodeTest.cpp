@@ -90,7 +90,9 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
     m_table.reset();
     m_source.reset();
     InterpreterHooks() = m_savedHooks;
-    if (m_vm) EXPECT_TRUE(m_vm->bEndComponentManager()) << "the engine unloads";
+    if (m_vm) {
+      EXPECT_TRUE(m_vm->bEndComponentManager()) << "the engine unloads";
+    }
     CVM::Publish(nullptr);
     MachineComponentManagerTest::TearDown();
     platform::SetDeviceRoot("");
@@ -203,7 +205,9 @@ TEST_F(DatabaseFunctionsFromCode, AFailedOperationStopsTheRunWithTheEnginesNumbe
     SCOPED_TRACE(c.what);
     gRaised = SRaised{};
     EXPECT_EQ(nAnswer(c.function, c.arguments, c.count), -1) << "the run stopped";
-    if (c.raised) EXPECT_EQ(gRaised.nCode, c.raised);
+    if (c.raised) {
+      EXPECT_EQ(gRaised.nCode, c.raised);
+    }
     EXPECT_GE(gRaised.nCode, 70000);
   }
 }
