@@ -125,6 +125,15 @@ Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Wo
 Words ModifyRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
   return Context(self).ModifyRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
+Words WriteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).WriteRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words CrossRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).CrossRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).FreeCrossed(Text(name)) ? 1 : 0;
+}
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
@@ -223,12 +232,14 @@ constexpr Built kBuilt[] = {
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
     {31, bCreateFile},
     {39, MoveAlongKey<&CDatabaseContext::Last>},
+    {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},
     {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
     {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
+    {77, FreeCrossed},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
@@ -243,6 +254,7 @@ constexpr Built kBuilt[] = {
     {103, SetPassword},
     {107, MoveAlongKey<&CDatabaseContext::Previous>},
     {108, MoveAlongKey<&CDatabaseContext::First>},
+    {109, CrossRecord},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},

@@ -27,6 +27,10 @@ struct SOptionPair {
   uint32_t first, second;
 };
 constexpr SOptionPair kAddPairs[] = {{0x100, 0x400}, {0x8000, 0x20000}, {0x10000, 0x40000}};
+constexpr uint32_t kWriteOptions = 0x738;
+constexpr uint32_t kCrossOptions = 0x50038;
+constexpr SOptionPair kWritePairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}};
+constexpr SOptionPair kCrossPairs[] = {{0x10000, 0x40000}};
 constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}, {0x8000, 0x20000},
                                         {0x10000, 0x40000}};
 constexpr uint32_t kCountKinds = 0x0F;
@@ -151,6 +155,32 @@ bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, 
     File(source).WriteRecord(*cursor.buffer, target, checked);
     cursor.current = target;
     RecordState(cursor);
+    return true;
+  });
+}
+
+bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+    const uint32_t checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
+    const int64_t target = nTargetRecord(cursor, record);
+    File(source).WriteRecord(*cursor.buffer, target, checked);
+    return bPlace(cursor, target);
+  });
+}
+
+bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+    CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
+    const int64_t target = nTargetRecord(cursor, record);
+    if (!bLoad(source, cursor, target)) RaiseCoreError(kErrNoCurrentSource, 26);
+    File(source).CrossRecord(*cursor.buffer);
+    return true;
+  });
+}
+
+bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
+  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor&) {
+    File(source).FreeCrossedRecords();
     return true;
   });
 }

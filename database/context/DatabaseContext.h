@@ -122,6 +122,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool AddRecord(const std::u16string& name, uint32_t options);
   bool ModifyRecord(const std::u16string& name, int64_t record, uint32_t options);
   bool DeleteRecord(const std::u16string& name, int64_t record);
+  // Writes the record buffer at the number (a new slot past the end).
+  bool WriteRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // Crosses the record out (kept, but skipped by the walks until freed).
+  bool CrossRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // The crossed-out records become deleted ones.
+  bool FreeCrossed(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
   // Moves to the first, last, next or previous active record (the read
   // type), by count steps for next and previous; true when one was found.

@@ -169,6 +169,19 @@ void ModifyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpModifyRecord, Word(args.file), Low(args.record), High(args.record), args.options);
   });
 }
+void WriteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpWriteRecord, Word(args.file), Low(args.record), High(args.record), args.options);
+  });
+}
+void CrossRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpCrossRecord, Word(args.file), Low(args.record), High(args.record), args.options);
+  });
+}
+void FreeCrossed(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpFreeCrossed, Word(args.file)); });
+}
 void DeleteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpDeleteRecord, Word(args.file), Low(args.record), High(args.record));
@@ -240,6 +253,7 @@ struct SBuilt {
 constexpr SBuilt kBuilt[] = {
     {0, AddRecord},
     {2, CreateFile},
+    {3, WriteRecord},
     {4, CloseFile},
     {5, ReadRecord},
     {6, Move<kOpReadLast>},
@@ -252,6 +266,7 @@ constexpr SBuilt kBuilt[] = {
     {15, Move<kOpNext>},
     {16, ModifyRecord},
     {17, OpenFile},
+    {18, CrossRecord},
     {19, SubstituteDirectory},
     {21, DeleteRecord},
     {35, ErrorKind<kOpTestIntegrityError, true>},
@@ -264,6 +279,7 @@ constexpr SBuilt kBuilt[] = {
     {65, SetPassword},
     {66, OpenAnalysis},
     {75, FileExists},
+    {89, FreeCrossed},
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
     {90, ErrorKind<kOpTestPasswordError, false>},

@@ -287,3 +287,44 @@ TEST_F(ContextRecords, TheCurrentFilesNameFitsTheBufferItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, ACrossedOutRecordIsKeptOutOfTheWalkUntilFreed) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    int64_t record;
+    uint32_t options;
+    uintptr_t answer;
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {"cross out, 0x10000 with 0x40000", kOpCrossRecord, 2, 0x50000, 0, 70500},
+      {"cross out record 2", kOpCrossRecord, 2, 0x80, 1, 0},
+      {"write, 0x40", kOpWriteRecord, 1, 0x40, 0, 70501},
+      {"write, 0x200 with 0x400", kOpWriteRecord, 1, 0x600, 0, 70500},
+      {"write record 1 back", kOpWriteRecord, 1, 0x80, 1, 0},
+      {"write a negative number", kOpWriteRecord, -1, 0x80, 0, 70500},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nCall(row.position, Word(u"Note"), uint32_t(row.record), uint32_t(uint64_t(row.record) >> 32),
+                    row.options),
+              row.answer);
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(nCount(0x2), 1) << "the crossed-out one";
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"Note"), 0, 0x80), 1u);
+  uint32_t words[2] = {};
+  nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(u"Note"));
+  EXPECT_EQ(words[0], 3u) << "2 is skipped";
+  ASSERT_EQ(nCall(kOpFreeCrossed, Word(u"Note")), 1u) << nError();
+  EXPECT_EQ(nCount(0x2), 0);
+  EXPECT_EQ(nCount(), 2);
+}
+
+}  // namespace

@@ -28,7 +28,8 @@ struct SFunction {
 };
 constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
     kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
-    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1}, kDuplicateError{78, 0};
+    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1}, kDuplicateError{78, 0}, kCrossOut{18, 2},
+    kFreeCrossed{89, 1};
 
 std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
@@ -175,15 +176,19 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
       {"the last is 3", kReadLast, Text(u"Contact"), 1, 1},
       {"the one before it skips the deleted one", kReadPrevious, Text(u"Contact"), 1, 1},
       {"nothing before the first", kReadPrevious, Text(u"Contact"), 1, 0},
+      {"record 3 crossed out", kCrossOut, Text(u"Contact") + Int(3), 2, 1},
+      {"skipped by the walk", kReadFirst, Text(u"Contact"), 1, 1},
+      {"so the first is the last", kReadNext, Text(u"Contact"), 1, 0},
+      {"the crossed-out one freed", kFreeCrossed, Text(u"Contact"), 1, 1},
       {"closed", kClose, Text(u"Contact"), 1, 1},
       {"and still on disk", kExists, Text(u"Contact"), 1, 1},
   };
   for (const SStep& s : steps) EXPECT_EQ(nAnswer(s.function, s.arguments, s.count), s.answer) << s.what;
 
-  EXPECT_EQ(nCount(), 2) << "reopened from disk after the close";
+  EXPECT_EQ(nCount(), 1) << "reopened from disk after the close";
   ASSERT_EQ(nAnswer(kAlias, Text(u"Contact") + Text(u"Friend"), 2), 1) << gRaised.nCode;
   EXPECT_EQ(nAnswer(kAdd, Text(u"Friend"), 1), 1) << "added through the alias";
-  EXPECT_EQ(nCount(), 3);
+  EXPECT_EQ(nCount(), 2);
   EXPECT_EQ(nAnswer(kPassword, Text(u"Contact"), 1), 1) << "the machine sets the password itself";
 }
 
