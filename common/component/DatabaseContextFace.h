@@ -26,6 +26,7 @@ enum ContextPosition : uint32_t {
   kOpReadNextBy = 22,
   kOpLockFile = 23,
   kOpLockRecord = 24,
+  kOpChangeDirectory = 27,
   kOpCreateFile = 31,
   kOpUnlockFile = 37,
   kOpUnlockRecord = 38,

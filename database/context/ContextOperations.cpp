@@ -201,6 +201,9 @@ Words CancelAlias(IDatabaseContextFace* self, Words alias, Words, Words, Words, 
 Words SubstituteDirectory(IDatabaseContextFace* self, Words folder, Words replacement, Words, Words, Words, Words) {
   return Context(self).SubstituteDirectory(Text(folder), Text(replacement)) ? 1 : 0;
 }
+Words ChangeDirectory(IDatabaseContextFace* self, Words name, Words folder, Words, Words, Words, Words) {
+  return Context(self).ChangeDirectory(Text(name), Text(folder)) ? 1 : 0;
+}
 Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CloseFiles(Text(name)) ? 1 : 0;
 }
@@ -230,6 +233,7 @@ constexpr Built kBuilt[] = {
     {17, SetAlias},
     {18, CancelAlias},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
+    {27, ChangeDirectory},
     {31, bCreateFile},
     {39, MoveAlongKey<&CDatabaseContext::Last>},
     {42, WriteRecord},

@@ -411,3 +411,17 @@ bool CDatabaseContext::SubstituteDirectory(const std::u16string& folder, const s
     return true;
   });
 }
+
+bool CDatabaseContext::ChangeDirectory(const std::u16string& name, const std::u16string& folder) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (name == u"*") {
+      m_cursors.ForgetAll();
+    } else if (CDataSource* open = m_core.pFindOpenDataSource(name)) {
+      m_cursors.Forget(open->FoldedName());
+    }
+    m_core.SetFileFolder(name, FolderOrDefault(folder));
+    return true;
+  });
+}

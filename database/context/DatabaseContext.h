@@ -176,6 +176,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The folder files of the first folder are looked for in instead ("?"
   // and "*" the default folder); an empty replacement ends it.
   bool SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement);
+  // The folder of the file's data files ("*": the default folder for every
+  // file); its open data source closes first.
+  bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
   // Forgets the places in every file (their files closed).
   void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 

@@ -151,6 +151,15 @@ void SetAlias(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpSetAlias, Word(args.file), Word(TextAt(args, 0)));
   });
 }
+void ChangeDirectory(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpChangeDirectory, Word(args.file), Word(TextAt(args, 0)));
+  });
+}
+// Closing the analysis closes everything opened under it.
+void CloseAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments&) { return call.nRun(kOpCloseAll); });
+}
 void SubstituteDirectory(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpSubstituteDirectory, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
@@ -252,6 +261,7 @@ struct SBuilt {
 };
 constexpr SBuilt kBuilt[] = {
     {0, AddRecord},
+    {1, ChangeDirectory},
     {2, CreateFile},
     {3, WriteRecord},
     {4, CloseFile},
@@ -272,6 +282,7 @@ constexpr SBuilt kBuilt[] = {
     {35, ErrorKind<kOpTestIntegrityError, true>},
     {37, MoveBy<kOpReadNextBy>},
     {40, SetAlias},
+    {42, CloseAnalysis},
     {38, MoveBy<kOpReadPreviousBy>},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},

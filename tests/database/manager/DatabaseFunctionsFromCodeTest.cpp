@@ -29,7 +29,7 @@ struct SFunction {
 constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
     kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
     kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1}, kDuplicateError{78, 0}, kCrossOut{18, 2},
-    kFreeCrossed{89, 1};
+    kFreeCrossed{89, 1}, kCloseAnalysis{42, 0};
 
 std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
@@ -190,6 +190,10 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
   EXPECT_EQ(nAnswer(kAdd, Text(u"Friend"), 1), 1) << "added through the alias";
   EXPECT_EQ(nCount(), 2);
   EXPECT_EQ(nAnswer(kPassword, Text(u"Contact"), 1), 1) << "the machine sets the password itself";
+  EXPECT_EQ(nAnswer(kCloseAnalysis, "", 0), 1);
+  gRaised = SRaised{};
+  EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), -1) << "no analysis describes it now";
+  EXPECT_GE(gRaised.nCode, 70000);
 }
 
 TEST_F(DatabaseFunctionsFromCode, AFailedOperationStopsTheRunWithTheEnginesNumber) {
