@@ -2,12 +2,14 @@
 // reserved ones change nothing and give back their first argument, the
 // built ones run their operation, and an operation not built yet fails
 // through the frame with an internal error.
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
 
 namespace {
 
@@ -40,6 +42,22 @@ Words ReleaseNoCaller(IDatabaseContextFace* self, Words, Words, Words, Words, Wo
 }
 Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(reinterpret_cast<void*>(execContext));
+}
+Words ReleaseNoCaller2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return ReleaseNoCaller(self, 0, 0, 0, 0, 0, 0);
+}
+// The current data source's name into the buffer of the size (in
+// characters, its end included), cut to fit; null and an empty text
+// without one.
+Words GetCurrentSourceName(IDatabaseContextFace* self, Words buffer, Words size, Words, Words, Words, Words) {
+  auto* out = reinterpret_cast<char16_t*>(buffer);
+  if (!out || size == 0) return 0;
+  const CDataSource* source = Context(self).Core().pGetCurrentDataSource();
+  const std::u16string name = source ? source->LogicalName() : std::u16string();
+  const size_t length = std::min<size_t>(name.size(), size - 1);
+  name.copy(out, length);
+  out[length] = 0;
+  return source ? buffer : 0;
 }
 Words AddRef(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
@@ -91,8 +109,106 @@ Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
   CDatabaseContext& context = Context(self);
   return context.bRunFramed({}, [&] {
     context.Core().CloseAll();
+    context.ForgetCursors();
     return true;
   });
+}
+
+// A record number handed as two words, low first.
+int64_t RecordNumber(Words low, Words high) {
+  return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
+}
+
+Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
+  return Context(self).AddRecord(Text(name), uint32_t(options)) ? 1 : 0;
+}
+Words ModifyRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).ModifyRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words WriteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).WriteRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words CrossRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).CrossRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).FreeCrossed(Text(name)) ? 1 : 0;
+}
+Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
+  return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
+}
+Words ReadRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).ReadRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+// The moves take (file, key item, options).
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, uint32_t)>
+Words MoveAlongKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
+}
+// The reading moves with a fixed lock option take (file, key).
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, uint32_t),
+          uint32_t LockOption>
+Words MoveWithLock(IDatabaseContextFace* self, Words name, Words key, Words, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), LockOption) ? 1 : 0;
+}
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, int64_t, uint32_t)>
+Words MoveBy(IDatabaseContextFace* self, Words name, Words key, Words low, Words high, Words options, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+// Reads by number with a fixed lock option, through the table's own read.
+template <uint32_t LockOption>
+Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
+  return self->pOperations[kOpReadRecord](self, name, low, high, LockOption, 0, 0);
+}
+// A 64-bit answer in two words, low first.
+void PutTwoWords(Words out, int64_t value) noexcept {
+  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
+    words[0] = uint32_t(uint64_t(value));
+    words[1] = uint32_t(uint64_t(value) >> 32);
+  }
+}
+Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
+  int64_t count = -1;
+  const bool done = Context(self).DoGetRecordCount(&count, Text(name), uint32_t(options), 0);
+  PutTwoWords(out, count);
+  return done ? 1 : 0;
+}
+Words GetCurrentRecord(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  int64_t record = -1;
+  const bool done = Context(self).GetCurrentRecord(&record, Text(name));
+  PutTwoWords(out, record);
+  return done ? 1 : 0;
+}
+template <bool (CDatabaseContext::*Test)(bool*, const std::u16string&)>
+Words StateFlag(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  bool flag = false;
+  const bool done = (Context(self).*Test)(&flag, Text(name));
+  if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = flag ? 1 : 0;
+  return done ? 1 : 0;
+}
+Words FileExists(IDatabaseContextFace* self, Words name, Words out, Words, Words, Words, Words) {
+  bool exists = false;
+  const bool done = Context(self).FileExists(Text(name), &exists);
+  if (auto* word = reinterpret_cast<uint32_t*>(out)) *word = exists ? 1 : 0;
+  return done ? 1 : 0;
+}
+Words SetAlias(IDatabaseContextFace* self, Words name, Words alias, Words, Words, Words, Words) {
+  return Context(self).SetAlias(Text(name), Text(alias)) ? 1 : 0;
+}
+Words CancelAlias(IDatabaseContextFace* self, Words alias, Words, Words, Words, Words, Words) {
+  return Context(self).CancelAlias(Text(alias)) ? 1 : 0;
+}
+Words SubstituteDirectory(IDatabaseContextFace* self, Words folder, Words replacement, Words, Words, Words, Words) {
+  return Context(self).SubstituteDirectory(Text(folder), Text(replacement)) ? 1 : 0;
+}
+Words ChangeDirectory(IDatabaseContextFace* self, Words name, Words folder, Words, Words, Words, Words) {
+  return Context(self).ChangeDirectory(Text(name), Text(folder)) ? 1 : 0;
+}
+Words CloseFiles(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).CloseFiles(Text(name)) ? 1 : 0;
+}
+Words SetPassword(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
+  return Context(self).SetPassword(Text(name), Text(password)) ? 1 : 0;
 }
 
 constexpr uint16_t kReservedPositions[] = {
@@ -112,19 +228,58 @@ constexpr Built kBuilt[] = {
     {1, nGetOldestCompatibleVersion},
     {2, nGetComponentNumber},
     {6, ReleaseNoCaller},
+    {9, GetCurrentSourceName},
+    {16, AddRecord},
+    {17, SetAlias},
+    {18, CancelAlias},
+    {22, MoveBy<&CDatabaseContext::ReadNextBy>},
+    {27, ChangeDirectory},
     {31, bCreateFile},
+    {39, MoveAlongKey<&CDatabaseContext::Last>},
+    {42, WriteRecord},
+    {45, StateFlag<&CDatabaseContext::bIsOut>},
     {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
     {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
+    {57, CloseFiles},
     {58, CloseAll},
+    {61, FileExists},
+    {77, FreeCrossed},
+    {89, ReadRecord},
+    {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
+    {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
+    {92, MoveAlongKey<&CDatabaseContext::ReadFirst>},
+    {95, MoveAlongKey<&CDatabaseContext::ReadNext>},
     {96, SetFileMode},
+    {97, ModifyRecord},
+    {98, GetRecordCount},
+    {99, GetCurrentRecord},
     {101, OpenFile},
     {102, OpenAnalysis},
+    {103, SetPassword},
+    {107, MoveAlongKey<&CDatabaseContext::Previous>},
+    {108, MoveAlongKey<&CDatabaseContext::First>},
+    {109, CrossRecord},
+    {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
+    {126, SubstituteDirectory},
+    {127, MoveAlongKey<&CDatabaseContext::Next>},
+    {128, DeleteRecord},
+    {130, StateFlag<&CDatabaseContext::bIsFound>},
     {142, ErrorTest<&CDatabaseContext::bTestLockError>},
     {143, ErrorTest<&CDatabaseContext::bTestError70010>},
     {151, AddRef},
+    {163, ReadRecordWithLock<0x10>},
+    {164, MoveWithLock<&CDatabaseContext::ReadLast, 0x10>},
+    {165, MoveWithLock<&CDatabaseContext::ReadLast, 0x08>},
+    {166, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x10>},
+    {167, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x08>},
+    {168, MoveWithLock<&CDatabaseContext::ReadFirst, 0x10>},
+    {169, MoveWithLock<&CDatabaseContext::ReadFirst, 0x08>},
+    {173, ReadRecordWithLock<0x08>},
+    {174, MoveWithLock<&CDatabaseContext::ReadNext, 0x10>},
+    {175, MoveWithLock<&CDatabaseContext::ReadNext, 0x08>},
     {226, ReturnsOne},
     {234, ReturnsOne},
-    {237, ReleaseNoCaller},  // its second position
+    {237, ReleaseNoCaller2},
     {265, pGetLastError},
     {296, SetVMLink},
     {367, ReturnsOne},

@@ -11,10 +11,12 @@
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
+#include "database/context/RecordCursors.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 
 class CDataSource;
+class CPhysicalFile;
 class CEngineManager;
 
 // What an operation needs of its data source's file.
@@ -23,6 +25,9 @@ enum : int32_t {
   kNeedReadWrite = 1,
   kNeedNoCheck = 2,
 };
+
+// The read types of the moves.
+enum : uint32_t { kReadTypeFirst = 0, kReadTypeLast = 1, kReadTypeNext = 2, kReadTypePrevious = 3 };
 
 // The flags of one framed call.
 using CaptureFlags = uint8_t;
@@ -112,6 +117,71 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Creates the data file of the name (read and write) and makes it current.
   bool bCreateFile(const std::u16string& name, const std::u16string& password);
 
+  // The record operations on the file of the name (empty: the current
+  // file), which becomes current. Record number 0 is the current record.
+  bool AddRecord(const std::u16string& name, uint32_t options);
+  bool ModifyRecord(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecord(const std::u16string& name, int64_t record);
+  // Writes the record buffer at the number (a new slot past the end).
+  bool WriteRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // Crosses the record out (kept, but skipped by the walks until freed).
+  bool CrossRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // The crossed-out records become deleted ones.
+  bool FreeCrossed(const std::u16string& name);
+  bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
+  // Moves to the first, last, next or previous active record (the read
+  // type), by count steps for next and previous; true when one was found.
+  // The reading form also reads it into the file's record buffer. The walk
+  // is in record order whatever key is named.
+  bool MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
+                 bool reading, uint32_t options);
+  bool First(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, false, o); }
+  bool ReadFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, true, o); }
+  bool Last(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, false, o); }
+  bool ReadLast(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, true, o); }
+  bool Next(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeNext, false, o); }
+  bool ReadNext(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeNext, true, o); }
+  bool Previous(const std::u16string& f, const std::u16string& k, uint32_t o) {
+    return Move(f, k, kReadTypePrevious, false, o);
+  }
+  bool ReadPrevious(const std::u16string& f, const std::u16string& k, uint32_t o) {
+    return Move(f, k, kReadTypePrevious, true, o);
+  }
+  bool ReadNextBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
+    return MoveOnKey(f, k, kReadTypeNext, count, true, o);
+  }
+  bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
+    return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
+  }
+  // The records of the kinds the options select (active by default);
+  // -1 on failure. The extra word is the data source's and not read here.
+  bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
+  // The found (or out) flag of the file's last move; without a name and a
+  // current file, the last one the context recorded.
+  bool bIsFound(bool* out, const std::u16string& name);
+  bool bIsOut(bool* out, const std::u16string& name);
+  // The file's current record number, -1 when it has none.
+  bool GetCurrentRecord(int64_t* out, const std::u16string& name);
+  // Closes the file of the name; "*" closes every file.
+  bool CloseFiles(const std::u16string& name);
+  bool SetPassword(const std::u16string& name, const std::u16string& password);
+  // Whether the file of the name (empty: the current one) is open or its
+  // data file is on disk.
+  bool FileExists(const std::u16string& name, bool* out);
+  // Declares the alias of the file (its own data source of the same data
+  // file); without an alias removes the file's aliases, every alias for
+  // "*". The file becomes current when it can be had.
+  bool SetAlias(const std::u16string& name, const std::u16string& alias);
+  bool CancelAlias(const std::u16string& alias);
+  // The folder files of the first folder are looked for in instead ("?"
+  // and "*" the default folder); an empty replacement ends it.
+  bool SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement);
+  // The folder of the file's data files ("*": the default folder for every
+  // file); its open data source closes first.
+  bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
+  // Forgets the places in every file (their files closed).
+  void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
+
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }
   // The language's execution context errors are reported against.
@@ -134,7 +204,25 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
   bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
        m_bPasswordErrorTested = true;
+  template <class Work>
+  bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  CDataSource* pStateSource(const std::u16string& name);
+  bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
+    return MoveOnKey(f, k, type, 1, reading, o);
+  }
+  SRecordCursor& Cursor(CDataSource& source);
+  static CPhysicalFile& File(CDataSource& source);
+  static int64_t nSlotCount(CPhysicalFile& file);
+  static int64_t nNextActive(CPhysicalFile& file, int64_t record, bool forward);
+  bool bPlace(SRecordCursor& cursor, int64_t record) noexcept;
+  static int64_t nTargetRecord(const SRecordCursor& cursor, int64_t record);
+  bool bLoad(CDataSource& source, SRecordCursor& cursor, int64_t record);
+  void RecordState(const SRecordCursor& cursor) noexcept;
+
   CDataSource* m_pRepairedSource = nullptr;
+  CRecordCursors m_cursors;
+  SLastState m_lastState;
   void* m_pVMLink = nullptr;
   void* m_pFallbackExecContext = nullptr;
   std::recursive_mutex m_csCall;

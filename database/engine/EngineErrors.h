@@ -17,10 +17,13 @@ enum EngineCoreError : uint32_t {
   kErrEmptyLogicalName = 72121,
   kErrNotOpenable = 74308,         // (name) the description forbids opening
   kErrOptionOutsideMask = 72302,
+  kErrNegativeRecordNumber = 72304,
+  kErrNegativeCount = 72305,
   kErrUntested70010 = 72307,       // (caller) an error 70010 of the last call was not tested
   kErrUntestedIntegrity = 72308,   // (caller) the same for an integrity error
   kErrUntestedLock = 72309,        // (caller) the same for a lock error
   kErrUntestedPassword = 72310,    // (caller) the same for a password error
+  kErrIncompatibleOptions = 72312, // two options the operation takes, but not together
   kErrInternalFailure = 72326,     // a failure that is not an engine error
   kErrContextNumbers = 72330,      // the context numbers have wrapped
   kErrHandleKind = 72357,          // a handle of another kind, or none   // an option or value outside those the operation takes

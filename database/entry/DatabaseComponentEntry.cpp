@@ -1,19 +1,25 @@
 // The entry points of the database engine library (component 7): the
 // component glue's, with the engine manager made at the start and freed at
-// the end; classes 71 and 72 hand out database contexts.
+// the end; classes 71 and 72 hand out database contexts; its database
+// functions are declared through InfoComposante.
 #include "common/component/ComponentExports.h"
 #include "database/component/DatabaseComponent.h"
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/language/DatabaseLibraryObject.h"
+#include "database/language/FunctionTable.h"
 
 namespace {
 
 // The context interface: versions 7733342 and 3145797, low half first.
 const ProvidedProxy kProvided[] = {{kClassContext, 0x5E, 0x76, 0x45, 0x30}, {kClassEngineManager, 1, 0, 1, 0}};
 
+// InfoComposante 2 and the library object's count.
+constexpr uint32_t kEngineElementCount = 1114;
+
 const ComponentDescription kEngineComponent = {
-    DatabaseModuleInfo(), &DatabaseMessageTable(), 0, nullptr, nullptr, pQueryDatabaseObject, nullptr,
-    kProvided, 2, nullptr, 0, false};
+    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, nullptr, CDatabaseComponent::pCreate,
+    pQueryDatabaseObject, nDatabaseInfo, kProvided, 2, nullptr, 0, false};
 
 bool bStartLibrary(void*) noexcept { return bStartEngineManager(); }
 

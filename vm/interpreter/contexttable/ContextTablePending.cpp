@@ -60,7 +60,6 @@ int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pErr
 
 // Positions, special error levels, database context and callbacks.
 void CExecContext::SetCallSetupObject(void* pObject, uintptr_t a) noexcept {}
-void* CExecContext::pDatabaseService(CXError* pError) noexcept { return nullptr; }
 uintptr_t CExecContext::nContextServiceOperation192() noexcept { return 0; }
 
 // Evaluation stack operations.

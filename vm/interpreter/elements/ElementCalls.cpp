@@ -1,10 +1,13 @@
 #include <array>
+#include <cstring>
 
 #include "common/component/ComponentBase.h"
+#include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseManager.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/heapstrings/HeapString.h"
+#include "common/values/TypeCodes.h"
 #include "vm/interpreter/events/ActionHandlers.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/elements/ElementCallLoop.h"
@@ -42,10 +45,35 @@ bool bIsHandledCallLevel(int32_t nLevel) noexcept {
   }
 }
 
-// The element of the database component answered by the database context
-// itself (a test on a data file), and the context's missing one.
-constexpr uint32_t kElementDatabaseTest = 65;
+// The element of the database component the machine answers itself: the
+// password of a data file, given straight to the engine's context.
+constexpr uint32_t kElementDatabasePassword = 65;
 constexpr uint32_t kErrNoDatabaseContext = 1023;
+
+// Sets the password of the file the first argument names (the second
+// argument, none when the call has one) and answers whether the context
+// took it; the context's error goes to the component. Without a context
+// the error says so and the result slot is left as it is.
+void SetDatabasePassword(const CElementCallRecord& record, CComponentBase& component, void** ppArguments) noexcept {
+  CExecContext* p = record.pContext;
+  IDatabaseContextFace* pDatabase = static_cast<IDatabaseContextFace*>(p->pDatabaseService(component.pGetError()));
+  if (!pDatabase) {
+    SetVmError(component.pGetError(), kErrNoDatabaseContext);
+    return;
+  }
+  const auto word = [&](uint32_t i) {
+    uintptr_t value = 0;
+    if (i < record.nArgCount && ppArguments[i]) std::memcpy(&value, ppArguments[i], sizeof value);
+    return value;
+  };
+  const bool bTaken = nCallContext(pDatabase, kOpSetPassword, word(0), word(1)) != 0;
+  if (!bTaken) {
+    const auto* pLast = reinterpret_cast<const CXError*>(nCallContext(pDatabase, kOpGetLastError));
+    if (pLast && pLast->nLevel != kErrorLevelNone) component.pGetError()->CopyFrom(*pLast);
+  }
+  const int32_t nAnswer = bTaken ? 1 : 0;
+  p->SetStackValue(record.nArgCount, &nAnswer, kTypeBoolean);
+}
 // The built-in function that raises an error of the application's own: its
 // errors keep the application's function name.
 constexpr uint32_t kElementOwnError = 12;
@@ -316,9 +344,8 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
       },
       [](const SElementCallRequest& call, CElementCallRecord& record, void** ppArguments) {
         CComponentBase* pInterface = call.pInterface;
-        if (call.nComponent == kDatabaseComponent && call.nElement == kElementDatabaseTest) {
-          // The test is the database context's; this build has none.
-          SetVmError(pInterface->pGetError(), kErrNoDatabaseContext);
+        if (call.nComponent == kDatabaseComponent && call.nElement == kElementDatabasePassword) {
+          SetDatabasePassword(record, *pInterface, ppArguments);
         } else {
           const SOverloadEntry& syntax = pElementSyntaxes(*call.pElement)[call.nSyntax];
           reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, ppArguments);

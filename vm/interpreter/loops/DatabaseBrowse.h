@@ -10,6 +10,7 @@ class CExecContext;
 class CRefString;
 class CTypedValue;
 class CXError;
+struct IDatabaseContextFace;
 
 // The condition of a prepared browse: a string of code 16 or 19 (code 19
 // with no text: no condition) and the at-end flag of the loop instruction.
@@ -61,6 +62,9 @@ class IDatabaseContext {
   // Completes the details of one of its errors (70000-79999) before a
   // program reads them.
   virtual void CompleteError(CXError* pError) noexcept { (void)pError; }
+  // The engine's own context behind this one, through whose operation
+  // table the engine's language functions work; null when there is none.
+  virtual IDatabaseContextFace* pEngineContext() noexcept { return nullptr; }
   // Gives back a reference its caller was given (a context that counts no
   // references ignores it).
   virtual void Release() noexcept {}

@@ -40,6 +40,11 @@ IDatabaseContext* pGetDatabaseContext(CExecContext* pContext, CXError*) noexcept
   return pContext->m_pDatabaseContext;
 }
 
+void* CExecContext::pDatabaseService(CXError* pError) noexcept {
+  IDatabaseContext* pDatabase = pGetDatabaseContext(this, pError);
+  return pDatabase ? pDatabase->pEngineContext() : nullptr;
+}
+
 bool CExecContext::bEnsureDatabaseContext(bool bFlag) noexcept {
   if (pGetDatabaseContext(this, &m_clError)) return true;
   if (bFlag) SetVmError(&m_clError, kErrNoDatabaseContext);

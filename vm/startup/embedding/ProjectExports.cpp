@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -111,7 +112,7 @@ KP_EXPORT uint32_t nKSESetParent(void* handle, void* window) noexcept {
   vm->pApplication()->SetHostWindow(reinterpret_cast<uintptr_t>(window));
   return kApiOk;
 }
-KP_EXPORT uint32_t nKSESetNDContext(void* handle, void*) noexcept {
+KP_EXPORT uint32_t nKSESetNDContext(void* handle, void* context) noexcept {
   SChannel* channel = pChannelOf(handle);
   CVM* vm = CVM::pGet();
   if (!channel || !vm) return kApiStartFailed;
@@ -123,10 +124,14 @@ KP_EXPORT uint32_t nKSESetNDContext(void* handle, void*) noexcept {
     SetErrorBlock(handle, vm->Error());
     return kApiOk;
   }
-  // The engine's library object cannot be tied to the host's context here:
-  // the engine's operations for it are not the machine's to know.
   CXError error;
-  error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+  if (!context) {
+    error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+    SetErrorBlock(handle, error);
+    return kApiFailed;
+  }
+  if (bLinkHostDatabaseContext(static_cast<IDatabaseContextFace*>(context), &error)) return kApiOk;
+  if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
   SetErrorBlock(handle, error);
   return kApiFailed;
 }
@@ -134,10 +139,15 @@ KP_EXPORT uint32_t nKSEGetNDContext(void* handle, uint32_t* out) noexcept {
   if (!pChannelOf(handle)) return kApiFailed;
   if (bErrorPending(handle)) return kApiErrorPending;
   if (out) *out = 0;
-  // The main thread's database context comes from the database engine,
-  // which this machine does not hold.
+  // The main thread's database context: the one the machine holds for the
+  // project, made by the engine when first asked for.
   CXError error;
-  error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+  IDatabaseContextFace* context = pProjectDatabaseContext(&error);
+  if (context) {
+    if (out) *out = uint32_t(reinterpret_cast<uintptr_t>(context));
+    return kApiOk;
+  }
+  if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
   SetErrorBlock(handle, error);
   return kApiFailed;
 }

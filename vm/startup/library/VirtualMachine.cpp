@@ -8,6 +8,7 @@
 #include "vm/interpreter/context/ContextMachine.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/memberpaths/StepNodes.h"
+#include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -56,6 +57,7 @@ CVM::CVM(platform::ModuleHandle module) noexcept
   InstallErrorDisplay();
   InstallCurrentProject();
   InstallInstanceProcedures();
+  InstallProjectDatabaseContext();
   try {
     productAndPlatform = productName + u" " + kPlatformName;
   } catch (...) {

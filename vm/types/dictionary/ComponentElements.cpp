@@ -89,6 +89,22 @@ CComponentElements::~CComponentElements() {
   for (CValueType& type : descriptorCache) type.Release();
 }
 
+void CComponentElements::Rebind(InfoComposanteFn info) {
+  m_info = info;
+  if (pDescriptors) pDescriptors = reinterpret_cast<const uintptr_t*>(nQuery(kInfoTypeDescriptors));
+  for (int32_t f = 0; f < kFamilyCount; ++f) {
+    const auto family = ElementFamily(f);
+    const SElementRecord* records = pTable(family);
+    const uint32_t count = records ? nTableCount(family) : 0;
+    for (uint32_t i = 0; i < entries[f].size(); ++i) {
+      CElementEntry* entry = entries[f][i];
+      if (!entry) continue;
+      for (const SElementRecord*& slot : entry->records) slot = i < count ? &records[i] : nullptr;
+      if (family == kFamilyConstant && i < count) entry->value = records[i].word4;
+    }
+  }
+}
+
 const SElementRecord* CComponentElements::pTable(ElementFamily family) const {
   return reinterpret_cast<const SElementRecord*>(nQuery(kTableQuery[family]));
 }

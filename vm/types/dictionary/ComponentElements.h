@@ -72,6 +72,10 @@ public:
 
   const int32_t nComponent;
   InfoComposanteFn pInfo() const { return m_info; }
+  // The library was loaded again and its tables moved: the queries go to
+  // its new InfoComposante, and the element entries and type descriptors
+  // already built point at its new tables.
+  void Rebind(InfoComposanteFn info);
   uint32_t nProtocol = 0;
   uint32_t nCodePage = 1252;  // of the library's narrow texts
   const int32_t nModuleSlot;

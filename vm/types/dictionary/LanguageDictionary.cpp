@@ -58,8 +58,9 @@ CComponentElements* CLanguageDictionary::pGetComponentElements(IComponentRecord&
   int32_t number = component.nComponentNumber();
   if (number < 0 || number >= kComponentSlots) return nullptr;
   Lock lock(m_lock);
+  InfoComposanteFn info = component.pInfoComposante();
+  if (m_slots[number] && info && m_slots[number]->pInfo() != info) m_slots[number]->Rebind(info);
   if (!m_slots[number]) {
-    InfoComposanteFn info = component.pInfoComposante();
     if (!info) return nullptr;
     m_slots[number] = std::make_unique<CComponentElements>(number, info, info(kInfoNamesBlock, 0) != 0,
                                                            nModuleSlotOf(number));

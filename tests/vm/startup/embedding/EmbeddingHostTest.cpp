@@ -25,6 +25,7 @@
 #include "platform/Synchronization.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
 #include "tests/vm/startup/run/TestLinkRequest.h"
+#include "tools/fixturekit/AnalysisWriter.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "vm/interpreter/context/ExecContext.h"
@@ -359,10 +360,52 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   term(attached.p());
 }
 
+// The project's start opens its analysis (looked for in the project's
+// folder, under its name with the analysis extension) through the database engine's function: one that cannot open
+// stops the start with the analysis named; one that opens lets the project
+// start.
+TEST_F(EmbeddingHost, TheProjectStartOpensItsAnalysisThroughTheEngine) {
+  fixture::ApplicationSpec spec = Application();
+  spec.analysisPath = u"Data\\Base.wdd";
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "Base.kvl").string(), bytes));
+  Load();
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "an analysis that opens" : "no analysis");
+    if (present) {
+      fixture::AnalysisFile file;
+      file.name = u"Customer";
+      file.physicalName = u"cust";
+      fixture::AnalysisSpec analysis;
+      analysis.name = u"Base";
+      analysis.files = {file};
+      ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "Base.kvd").string(),
+                                          fixture::WriteAnalysis(analysis)));
+    }
+    SHostHandle host(16);
+    // Components from the machine's own folder, whatever an earlier start chose.
+    uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+    WritePointer(start, kInitWideFolder, static_cast<const char16_t*>(nullptr));
+    ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(host.p(), start), 0u);
+    ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Base.kvl"), 0u);
+    if (present) {
+      EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u) << host.nError();
+    } else {
+      EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 17u);
+      EXPECT_EQ(host.nError(), 1024) << "the analysis that did not open is named";
+      EXPECT_EQ(Export<HandleFn>("nKSETermProjet")(host.p()), 13u) << "the project did not start";
+    }
+    Export<HandleFn>("KSETerm")(host.p());
+  }
+}
+
 // The host's window goes to the control library's application object; the
-// delivered engine cannot be tied to the host's database context by the
-// machine, so that call answers 10 with the engine's number in the block.
-// Without the control library both calls answer 1 with its load error.
+// database context the machine holds for the project is handed out, and a
+// context handed back is tied to the engine's library object (none given:
+// 10 with the engine's number in the block). Without the control library
+// both calls answer 1 with its load error.
 TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
   Load();
   std::filesystem::create_directories(root_ / "Empty");
@@ -391,8 +434,15 @@ TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
     } else {
       EXPECT_EQ(application, nullptr);
     }
-    int databaseContext = 0;
-    EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), &databaseContext), c.setContext);
+    if (c.setParent == 0) {
+      using GetWordFn = uint32_t (*)(void*, uint32_t*);
+      uint32_t databaseContext = 0;
+      ASSERT_EQ(Export<GetWordFn>("nKSEGetNDContext")(host.p(), &databaseContext), 0u);
+      ASSERT_NE(databaseContext, 0u) << "made by the engine";
+      EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), reinterpret_cast<void*>(uintptr_t(databaseContext))), 0u);
+      EXPECT_EQ(host.nError(), 0);
+    }
+    EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), nullptr), c.setContext);
     // The engine's refusal (or the control library's absence) is in the block.
     EXPECT_GT(host.nError(), 0);
     Export<HandleFn>("KSEReprise")(host.p());
@@ -552,23 +602,6 @@ TEST_F(EmbeddingHost, APendingErrorBlocksTheCallsUntilItIsReset) {
 // A project whose description names an analysis does not start without
 // the database engine: the host is told the analysis did not open, with
 // the engine's load error, and the project is not started.
-TEST_F(EmbeddingHost, AnAnalysisThatCannotOpenAnswers17) {
-  fixture::ApplicationSpec spec = Application();
-  spec.analysisPath = u"Data\\Base.wdd";
-  std::string error;
-  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
-  ASSERT_FALSE(bytes.empty()) << error;
-  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "Base.kvl").string(), bytes));
-  Load();
-  SHostHandle host(16);
-  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
-  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Base.kvl"), 0u);
-  EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 17u);
-  EXPECT_EQ(host.nError(), 3010) << "the engine publishes no database functions yet";
-  EXPECT_EQ(Export<HandleFn>("nKSETermProjet")(host.p()), 13u) << "the project did not start";
-  Export<HandleFn>("KSETerm")(host.p());
-}
-
 TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   Load();
   SHostHandle host(16);

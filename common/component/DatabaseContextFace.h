@@ -1,0 +1,84 @@
+#pragma once
+// The face a database context shows the other libraries: its first word
+// points to the table of its 644 operations. Each operation takes the
+// context and up to six words; the ones a position does not use are
+// ignored. The machine and the engine's own language functions call it by
+// position.
+#include <cstddef>
+#include <cstdint>
+
+struct IDatabaseContextFace;
+using ContextOperation = uintptr_t (*)(IDatabaseContextFace* self, uintptr_t a1, uintptr_t a2, uintptr_t a3,
+                                       uintptr_t a4, uintptr_t a5, uintptr_t a6);
+
+inline constexpr size_t kContextOperationCount = 644;
+
+// Positions the other libraries call by number.
+enum ContextPosition : uint32_t {
+  kOpGetInterfaceVersion = 0,
+  kOpGetOldestCompatibleVersion = 1,
+  kOpGetComponentNumber = 2,
+  kOpReleaseNoCaller = 6,
+  kOpGetCurrentSourceName = 9,
+  kOpAddRecord = 16,
+  kOpSetAlias = 17,
+  kOpCancelAlias = 18,
+  kOpReadNextBy = 22,
+  kOpLockFile = 23,
+  kOpLockRecord = 24,
+  kOpChangeDirectory = 27,
+  kOpCreateFile = 31,
+  kOpUnlockFile = 37,
+  kOpUnlockRecord = 38,
+  kOpLast = 39,
+  kOpWriteRecord = 42,
+  kOpIsOut = 45,
+  kOpTestIntegrityError = 50,
+  kOpTestPasswordError = 51,
+  kOpCloseFiles = 57,
+  kOpCloseAll = 58,
+  kOpFileExists = 61,
+  kOpFreeCrossed = 77,
+  kOpReadRecord = 89,
+  kOpReadLast = 90,
+  kOpReadPrevious = 91,
+  kOpReadFirst = 92,
+  kOpReadNext = 95,
+  kOpSetFileMode = 96,
+  kOpModifyRecord = 97,
+  kOpGetRecordCount = 98,
+  kOpGetCurrentRecord = 99,
+  kOpOpenFile = 101,
+  kOpOpenAnalysis = 102,
+  kOpSetPassword = 103,
+  kOpPrevious = 107,
+  kOpFirst = 108,
+  kOpCrossRecord = 109,
+  kOpReadPreviousBy = 113,
+  kOpSubstituteDirectory = 126,
+  kOpNext = 127,
+  kOpDeleteRecord = 128,
+  kOpIsFound = 130,
+  kOpTestLockError = 142,
+  kOpTestError70010 = 143,
+  kOpAddRef = 151,
+  kOpGetItemValue = 256,
+  kOpSetItemValue = 255,
+  kOpGetLastError = 265,
+  kOpSetVMLink = 296,
+  kOpGetExecContext = 383,
+  kOpGetCore = 397,
+  kOpGetContextNumber = 451,
+  kOpRelease = 562,
+  kOpGetVMLink = 568,
+};
+
+struct IDatabaseContextFace {
+  const ContextOperation* pOperations;
+};
+
+// Runs the operation at the position.
+inline uintptr_t nCallContext(IDatabaseContextFace* face, uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0,
+                              uintptr_t a3 = 0, uintptr_t a4 = 0, uintptr_t a5 = 0, uintptr_t a6 = 0) {
+  return face->pOperations[position](face, a1, a2, a3, a4, a5, a6);
+}

@@ -1,0 +1,328 @@
+#include "database/language/FunctionHandlers.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/component/ComponentBase.h"
+#include "common/component/DatabaseContextFace.h"
+#include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
+#include "database/language/DatabaseLibraryObject.h"
+#include "database/language/FunctionTable.h"
+#include "vm/interpreter/context/ExecContext.h"
+
+namespace {
+
+// Argument codes the handlers read.
+enum : uint32_t {
+  kCodeFile = 0x2F,
+  kCodeItem = 0x31,
+  kCodeInteger = 0x8,
+  kCodeOptions = 0x9,
+  kCodeRecordNumber = 0x209,
+  kCodeText = 0x7A,
+  kCodeFileList = 0xA0084,
+  kCodeOptionalText = 0x807A,
+  kCodeFolder = 0x7F,
+};
+constexpr uint32_t kOmittedOptions = 0x80;
+
+// One call's arguments, sorted by their codes.
+struct SArguments {
+  const char16_t* file = nullptr;  // null: the current file
+  const char16_t* item = nullptr;
+  uint32_t options = kOmittedOptions;
+  int64_t record = 0;
+  bool recordGiven = false;
+  std::vector<int32_t> integers;
+  std::vector<const char16_t*> texts;
+};
+
+class CCall {
+ public:
+  CCall(CElementCall* call, CComponentBase* component, void** arguments) noexcept
+      : m_call(call), m_component(component) {
+    const SElementRecord* table = DatabaseFunctionTable();
+    if (!call || !table || call->nElement >= kDatabaseFunctionCount) return;
+    const SElementRecord& record = table[call->nElement];
+    if (call->nSyntax >= nElementOverloadCount(record.id)) return;
+    const auto* overloads = reinterpret_cast<const SOverloadEntry*>(record.word28);
+    const auto* signature = reinterpret_cast<const uint32_t*>(overloads[call->nSyntax].signature);
+    const uint32_t count = overloads[call->nSyntax].flags & 0x7F;
+    for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) Read(signature[i + 1], arguments ? arguments[i] : nullptr);
+    IExecContext* context = call->pContext;
+    m_context = context ? static_cast<IDatabaseContextFace*>(context->pDatabaseService(pError())) : nullptr;
+  }
+
+  const SArguments& Arguments() const noexcept { return m_arguments; }
+  IDatabaseContextFace* pContext() const noexcept { return m_context; }
+  CXError* pError() const noexcept { return m_component ? m_component->pGetError() : nullptr; }
+
+  // Runs the operation; its failure brings the context's error over.
+  uintptr_t nRun(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                 uintptr_t a5 = 0) {
+    const uintptr_t answer = nCallContext(m_context, position, a1, a2, a3, a4, a5);
+    if (!answer) TakeContextError();
+    return answer;
+  }
+  void TakeContextError() noexcept {
+    if (m_component) static_cast<CDatabaseComponent*>(m_component)->TakeContextError(m_context);
+  }
+
+  void ReturnBoolean(bool value) const noexcept {
+    const int32_t word = value ? 1 : 0;
+    Return(&word, kTypeBoolean);
+  }
+  void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
+  void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
+
+ private:
+  void Read(uint32_t code, const void* argument) {
+    if (!argument) return;
+    const auto text = [&] {
+      const char16_t* value = nullptr;
+      std::memcpy(&value, argument, sizeof value);
+      return value;
+    };
+    switch (code) {
+      case kCodeFile: m_arguments.file = text(); break;
+      case kCodeItem: m_arguments.item = text(); break;
+      case kCodeText:
+      case kCodeOptionalText:
+      case kCodeFolder:
+      case kCodeFileList: m_arguments.texts.push_back(text()); break;
+      case kCodeOptions: std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options); break;
+      case kCodeRecordNumber:
+        std::memcpy(&m_arguments.record, argument, sizeof m_arguments.record);
+        m_arguments.recordGiven = true;
+        break;
+      case kCodeInteger: {
+        int32_t value = 0;
+        std::memcpy(&value, argument, sizeof value);
+        m_arguments.integers.push_back(value);
+        break;
+      }
+      default: break;
+    }
+  }
+  void Return(const void* value, uint32_t code) const noexcept {
+    if (IExecContext* context = m_call->pContext) context->SetStackValue(m_call->nArgCount, value, code);
+  }
+
+  CElementCall* m_call;
+  CComponentBase* m_component;
+  IDatabaseContextFace* m_context = nullptr;
+  SArguments m_arguments;
+};
+
+uintptr_t Word(const void* pointer) noexcept { return reinterpret_cast<uintptr_t>(pointer); }
+uint32_t Low(int64_t value) noexcept { return uint32_t(uint64_t(value)); }
+uint32_t High(int64_t value) noexcept { return uint32_t(uint64_t(value) >> 32); }
+const char16_t* TextAt(const SArguments& a, size_t i) noexcept { return i < a.texts.size() ? a.texts[i] : nullptr; }
+
+// A boolean function of one context operation: the result is false without
+// a context.
+template <class Operation>
+void RunBoolean(CElementCallRecord* record, CComponentBase* component, void** arguments, Operation&& operation) {
+  CCall call(record, component, arguments);
+  if (!call.pContext()) return call.ReturnBoolean(false);
+  call.ReturnBoolean(operation(call, call.Arguments()) != 0);
+}
+
+void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpOpenAnalysis, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
+  });
+}
+void CreateFile(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpCreateFile, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
+  });
+}
+void OpenFile(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t mode = args.integers.empty() ? 2 : uint32_t(args.integers.front());
+    return call.nRun(kOpOpenFile, Word(args.file), Word(TextAt(args, 0)), mode);
+  });
+}
+void SetAlias(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpSetAlias, Word(args.file), Word(TextAt(args, 0)));
+  });
+}
+void ChangeDirectory(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpChangeDirectory, Word(args.file), Word(TextAt(args, 0)));
+  });
+}
+// Closing the analysis closes everything opened under it.
+void CloseAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments&) { return call.nRun(kOpCloseAll); });
+}
+void SubstituteDirectory(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpSubstituteDirectory, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
+  });
+}
+void CloseFile(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpCloseFiles, Word(args.file)); });
+}
+void AddRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpAddRecord, Word(args.file), args.options);
+  });
+}
+void ModifyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpModifyRecord, Word(args.file), Low(args.record), High(args.record), args.options);
+  });
+}
+void WriteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpWriteRecord, Word(args.file), Low(args.record), High(args.record), args.options);
+  });
+}
+void CrossRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpCrossRecord, Word(args.file), Low(args.record), High(args.record), args.options);
+  });
+}
+void FreeCrossed(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpFreeCrossed, Word(args.file)); });
+}
+void DeleteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpDeleteRecord, Word(args.file), Low(args.record), High(args.record));
+  });
+}
+void ReadRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpReadRecord, Word(args.file), Low(args.record), High(args.record), args.options);
+  });
+}
+// A move that finds nothing answers false without an error.
+template <uint32_t Position>
+void Move(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(Position, Word(args.file), Word(args.item), args.options);
+  });
+}
+// Moves by a count of records (1 when the call gives none).
+template <uint32_t Position>
+void MoveBy(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const int64_t count = args.recordGiven ? args.record : 1;
+    const uint32_t options = args.integers.empty() ? kOmittedOptions : uint32_t(args.integers.front());
+    return call.nRun(Position, Word(args.file), Word(args.item), Low(count), High(count), options);
+  });
+}
+template <uint32_t Position, bool Preset>
+void StateFlag(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t flag = Preset ? 1 : 0;
+  if (call.pContext()) call.nRun(Position, Word(&flag), Word(call.Arguments().file));
+  call.ReturnBoolean(flag != 0);
+}
+// The tests of the last error's kind: each marks the kind tested.
+template <uint32_t Position, bool Integer>
+void ErrorKind(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t flag = 0;
+  if (call.pContext()) call.nRun(Position, Word(&flag));
+  if (Integer) return call.ReturnInt(int32_t(flag));
+  call.ReturnBoolean(flag != 0);
+}
+void SetPassword(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpSetPassword, Word(args.file), Word(TextAt(args, 0)));
+  });
+}
+// The answer is the existence flag, false when the call fails.
+void FileExists(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t exists = 0;
+  if (call.pContext()) call.nRun(kOpFileExists, Word(call.Arguments().file), Word(&exists));
+  call.ReturnBoolean(exists != 0);
+}
+void RecordCount(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t count[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  if (call.pContext()) {
+    const uint32_t options = call.Arguments().integers.empty() ? 1 : uint32_t(call.Arguments().integers.front());
+    call.nRun(kOpGetRecordCount, Word(count), Word(call.Arguments().file), options);
+  }
+  call.ReturnInt64(int64_t(uint64_t(count[1]) << 32 | count[0]));
+}
+
+struct SBuilt {
+  uint32_t element;
+  ElementHandlerFn handler;
+};
+constexpr SBuilt kBuilt[] = {
+    {0, AddRecord},
+    {1, ChangeDirectory},
+    {2, CreateFile},
+    {3, WriteRecord},
+    {4, CloseFile},
+    {5, ReadRecord},
+    {6, Move<kOpReadLast>},
+    {7, Move<kOpLast>},
+    {8, Move<kOpReadPrevious>},
+    {9, Move<kOpPrevious>},
+    {10, Move<kOpReadFirst>},
+    {11, Move<kOpFirst>},
+    {14, Move<kOpReadNext>},
+    {15, Move<kOpNext>},
+    {16, ModifyRecord},
+    {17, OpenFile},
+    {18, CrossRecord},
+    {19, SubstituteDirectory},
+    {21, DeleteRecord},
+    {35, ErrorKind<kOpTestIntegrityError, true>},
+    {37, MoveBy<kOpReadNextBy>},
+    {38, MoveBy<kOpReadPreviousBy>},
+    {40, SetAlias},
+    {42, CloseAnalysis},
+    {50, StateFlag<kOpIsFound, false>},
+    {51, StateFlag<kOpIsOut, true>},
+    {58, RecordCount},
+    {65, SetPassword},
+    {66, OpenAnalysis},
+    {75, FileExists},
+    {77, ErrorKind<kOpTestLockError, false>},
+    {78, ErrorKind<kOpTestError70010, false>},
+    {89, FreeCrossed},
+    {90, ErrorKind<kOpTestPasswordError, false>},
+    {102, ModifyRecord},
+    {371, AddRecord},
+};
+
+// The overloads of a built element its handler serves: not the ones taking
+// a record variable, the creation options or a whole connection
+// description of an analysis.
+bool bServed(uint32_t element, uint32_t overload) noexcept {
+  const char* text = kFunctionRows[element].overloads;
+  uint32_t index = 0;
+  for (const char* at = text; *at; ++at) {
+    if (index == overload) {
+      const char* end = std::strchr(at, ';');
+      const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
+      if (shape.find("6F") != std::string::npos) return false;
+      if (element == 2) return shape.find(",8)") == std::string::npos;
+      if (element == 75) return shape.find("45") == std::string::npos;
+      return element != 66 || shape.find("7A,7A,7A") == std::string::npos;
+    }
+    if (*at == ';') ++index;
+  }
+  return false;
+}
+
+}  // namespace
+
+ElementHandlerFn pDatabaseHandler(uint32_t element, uint32_t overload) noexcept {
+  for (const SBuilt& built : kBuilt) {
+    if (built.element == element) return bServed(element, overload) ? built.handler : nullptr;
+  }
+  return nullptr;
+}

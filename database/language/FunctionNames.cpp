@@ -1,0 +1,27 @@
+#include "database/language/FunctionNames.h"
+
+#include <vector>
+
+#include "common/component/NamesBlockWriter.h"
+#include "database/language/FunctionRows.h"
+
+namespace {
+
+// By number, the element + 1.
+constexpr CNumberedName kNames[] = {
+    {1, u"dbAdd"}, {2, u"dbChangeFolder"}, {3, u"dbCreate"}, {4, u"dbWrite"}, {5, u"dbClose"}, {6, u"dbRead"},
+    {7, u"dbReadLast"}, {8, u"dbGoLast"}, {9, u"dbReadPrevious"}, {10, u"dbGoPrevious"},
+    {11, u"dbReadFirst"}, {12, u"dbGoFirst"}, {15, u"dbReadNext"}, {16, u"dbGoNext"},
+    {17, u"dbModify"}, {18, u"dbOpen"}, {19, u"dbCrossOut"}, {20, u"dbSubstituteFolder"}, {22, u"dbDelete"}, {36, u"dbIntegrityError"},
+    {38, u"dbReadForward"}, {39, u"dbReadBackward"}, {41, u"dbAlias"}, {43, u"dbCloseAnalysis"}, {51, u"dbFound"},
+    {52, u"dbOut"}, {59, u"dbRecordCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"},
+    {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"},
+    {103, u"dbUpdate"}, {372, u"dbAppend"},
+};
+
+}  // namespace
+
+std::span<const uint8_t> DatabaseNamesBlock() noexcept {
+  static const std::vector<uint8_t> sealed = CNamesBlockWriter::SealSameInEveryColumn(kDatabaseFunctionCount, kNames);
+  return sealed;
+}

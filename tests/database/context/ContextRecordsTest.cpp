@@ -1,0 +1,348 @@
+// The record operations of the context through its operation table, on a
+// data file in the device root: the options each one takes, the record
+// numbers it refuses, the walk in record order over deleted records, the
+// count and the flags of the last move.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/text/Utf8.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
+
+class ContextRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-records-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\note";
+    fixture::AnalysisFile note;
+    note.name = u"Note";
+    note.physicalName = physical_.c_str();
+    fixture::AnalysisItem size;
+    size.name = u"Size";
+    size.type = 5;
+    size.size = 4;
+    note.items.push_back(size);
+    // A file in the default folder, which the tests substitute.
+    fixture::AnalysisFile memo;
+    memo.name = u"Memo";
+    memo.physicalName = u"memo";
+    memo.items = note.items;
+    fixture::AnalysisSpec pad;
+    pad.name = u"Pad";
+    pad.files = {note, memo};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u) << context_->LastError().nCode;
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  int64_t nCount(uint32_t options = 0) {
+    uint32_t words[2] = {};
+    nCall(kOpGetRecordCount, reinterpret_cast<uintptr_t>(words), Word(u"Note"), options);
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  }
+  uint32_t nFlag(uint32_t position) {
+    uint32_t flag = 9;
+    EXPECT_EQ(nCall(position, reinterpret_cast<uintptr_t>(&flag), Word(u"Note")), 1u);
+    return flag;
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string device_, physical_;
+};
+
+TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uint32_t options;
+    int32_t error;  // 0: done
+  };
+  const SRow rows[] = {
+      {"add, options omitted", kOpAddRecord, 0x80, 0},
+      {"add, every allowed bit but the pairs", kOpAddRecord, 0x78578 & ~0x400u & ~0x20000u & ~0x40000u, 0},
+      {"add, 0x200", kOpAddRecord, 0x200, 70501},
+      {"add, 0x100 with 0x400", kOpAddRecord, 0x500, 70500},
+      {"add, 0x10000 with 0x40000", kOpAddRecord, 0x50000, 70500},
+      {"modify, 0x200 alone", kOpModifyRecord, 0x200, 0},
+      {"modify, 0x200 with 0x400", kOpModifyRecord, 0x600, 70500},
+      {"modify, 0x10000000", kOpModifyRecord, 0x10000000, 0},
+      {"modify, 0x1", kOpModifyRecord, 0x1, 70501},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const uintptr_t done = row.position == kOpAddRecord ? nCall(kOpAddRecord, Word(u"Note"), row.options)
+                                                         : nCall(kOpModifyRecord, Word(u"Note"), 1, 0, row.options);
+    EXPECT_EQ(done, row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_EQ(nCount(), 2) << "the refused adds added nothing";
+}
+
+TEST_F(ContextRecords, RecordNumbersAtTheEndsOfTheFile) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    int64_t record;
+    uintptr_t answer;
+    int32_t error;
+  };
+  // 0 reads the current record (the last added, 3).
+  const SRow rows[] = {{1, 1, 0}, {3, 1, 0}, {4, 0, 0}, {0, 1, 0}, {-1, 0, 70500}, {int64_t(1) << 32 | 1, 0, 0}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.record);
+    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(row.record), uint32_t(uint64_t(row.record) >> 32), 0x80),
+              row.answer);
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x40), 0u) << "0x40 is no read option";
+  EXPECT_EQ(nError(), 70501);
+  EXPECT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 5, 0), 0u) << "no record 5 to delete";
+}
+
+TEST_F(ContextRecords, TheWalkSkipsDeletedRecordsAndSetsTheFlags) {
+  EXPECT_EQ(nFlag(kOpIsFound), 0u) << "nothing read yet";
+  EXPECT_EQ(nFlag(kOpIsOut), 1u);
+  EXPECT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 0u) << "an empty file";
+  EXPECT_EQ(nError(), 0);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 2, 0), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(nCount(0x4), 2) << "the deleted ones";
+  EXPECT_EQ(nCount(0x80000000u), 0) << "no quick count here";
+  EXPECT_EQ(nCount(0x10), -1);
+  EXPECT_EQ(nError(), 70501);
+
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 1u);
+  EXPECT_EQ(nCall(kOpReadNext, Word(u"Note"), 0, 0x80), 1u) << "record 3";
+  EXPECT_EQ(nCall(kOpReadNext, Word(u"Note"), 0, 0x80), 0u) << "4 is deleted and the last";
+  EXPECT_EQ(nFlag(kOpIsFound), 0u);
+  EXPECT_EQ(nFlag(kOpIsOut), 1u);
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"Note"), 0, 0x80), 1u);
+  EXPECT_EQ(nFlag(kOpIsFound), 1u);
+  EXPECT_EQ(nCall(kOpReadPrevious, Word(u"Note"), 0, 0x80), 1u) << "record 1";
+  EXPECT_EQ(nCall(kOpReadPrevious, Word(u"Note"), 0, 0x80), 0u);
+
+  EXPECT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  EXPECT_EQ(nCount(), 2) << "from disk again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, MovesByCountsAndWithFixedLocksLandWhereTheySay) {
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 3, 0), 1u);
+  const auto current = [&] {
+    uint32_t words[2] = {};
+    EXPECT_EQ(nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(u"Note")), 1u);
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  };
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uintptr_t a3, a4, a5;  // after (file, key)
+    uintptr_t answer;
+    int64_t record;  // current afterwards
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {"first, positioning", kOpFirst, 0x80, 0, 0, 1, 1, 0},
+      {"two on, over the deleted one", kOpReadNextBy, 2, 0, 0x80, 1, 4, 0},
+      {"one back", kOpReadPreviousBy, 1, 0, 0x80, 1, 2, 0},
+      {"a negative count", kOpReadNextBy, 0xFFFFFFFF, 0xFFFFFFFF, 0x80, 0, 2, 70500},
+      {"past the end: out, the place kept", kOpReadNextBy, 9, 0, 0x80, 0, 2, 0},
+      {"last", kOpLast, 0x80, 0, 0, 1, 5, 0},
+      {"next of the last", kOpNext, 0x80, 0, 0, 0, 5, 0},
+      {"previous with lock 2", 166, 0, 0, 0, 1, 4, 0},
+      {"first with lock 1", 169, 0, 0, 0, 1, 1, 0},
+      {"next with lock 2 skips 3", 174, 0, 0, 0, 1, 2, 0},
+      {"0x800 is no option of first", kOpReadFirst, 0x800, 0, 0, 0, 2, 70501},
+      {"0x800 is one of next", kOpReadNext, 0x800, 0, 0, 1, 4, 0},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nCall(row.position, Word(u"Note"), Word(u""), row.a3, row.a4, row.a5), row.answer);
+    EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(current(), row.record);
+  }
+  EXPECT_EQ(nCall(163, Word(u"Note"), 5, 0), 1u) << "record 5 by number, lock 2";
+  EXPECT_EQ(nCall(173, Word(u"Note"), 3, 0), 0u) << "record 3 is deleted";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
+  const auto exists = [&](const char16_t* name) {
+    uint32_t flag = 9;
+    const uintptr_t done = nCall(kOpFileExists, Word(name), reinterpret_cast<uintptr_t>(&flag));
+    return done ? int32_t(flag) : -int32_t(nError());
+  };
+  EXPECT_EQ(exists(u"Note"), 1) << "open";
+  EXPECT_EQ(exists(u""), 1) << "the current file";
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  EXPECT_EQ(exists(u"Note"), 1) << "closed, but on disk";
+  std::filesystem::remove(folder_ + "/note.fic");
+  EXPECT_EQ(exists(u"Note"), 0) << "its data file gone";
+  EXPECT_EQ(exists(u""), -70211) << "no current file";
+  EXPECT_EQ(exists(u"Unknown"), -70018);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, AnAliasIsASecondPlaceInTheSameDataFile) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Note"), Word(u"Copy")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 1u);
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"Copy"), 0, 0x80), 1u) << nError();
+  const auto current = [&](const char16_t* name) {
+    uint32_t words[2] = {};
+    nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(name));
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  };
+  EXPECT_EQ(current(u"Note"), 1);
+  EXPECT_EQ(current(u"Copy"), 3) << "each keeps its own place";
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Copy"), 0x80), 1u);
+  EXPECT_EQ(nCount(), 4) << "added through the alias, counted through the file";
+  EXPECT_EQ(nCall(kOpCancelAlias, Word(u"Copy")), 1u);
+  EXPECT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  EXPECT_EQ(nCall(kOpReadFirst, Word(u"Copy"), 0, 0x80), 0u) << "no such file any more";
+  EXPECT_EQ(nError(), 70018);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, ASubstitutedDefaultFolderTakesTheFilesOfTheDefaultFolder) {
+  std::u16string folder = device_;
+  folder.pop_back();
+  ASSERT_EQ(nCall(kOpSubstituteDirectory, Word(u"?"), Word((folder + u"\\").c_str())), 1u);
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Memo"), Word(u"")), 1u) << nError();
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/memo.fic")) << "made in the replacement";
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  uint32_t exists = 9;
+  ASSERT_EQ(nCall(kOpFileExists, Word(u"Memo"), reinterpret_cast<uintptr_t>(&exists)), 1u);
+  EXPECT_EQ(exists, 1u);
+  ASSERT_EQ(nCall(kOpSubstituteDirectory, Word(u"."), Word(u"")), 1u) << "ended";
+  ASSERT_EQ(nCall(kOpFileExists, Word(u"Memo"), reinterpret_cast<uintptr_t>(&exists)), 1u);
+  EXPECT_EQ(exists, 0u) << "looked for in the program's folder again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, TheCurrentFilesNameFitsTheBufferItIsGiven) {
+  struct SRow {
+    uintptr_t size;
+    const char16_t* text;  // what the buffer holds afterwards
+    bool answered;         // the buffer, else null
+  };
+  // "Note": four characters and the end.
+  const SRow rows[] = {{5, u"Note", true}, {9, u"Note", true}, {4, u"Not", true}, {1, u"", true}, {0, u"xxxxxxxx", false}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.size);
+    char16_t buffer[9] = u"xxxxxxxx";
+    const uintptr_t answer = nCall(kOpGetCurrentSourceName, reinterpret_cast<uintptr_t>(buffer), row.size);
+    EXPECT_EQ(answer, row.answered ? reinterpret_cast<uintptr_t>(buffer) : 0u);
+    EXPECT_EQ(std::u16string(buffer), row.text);
+  }
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  char16_t buffer[9] = u"xxxxxxxx";
+  EXPECT_EQ(nCall(kOpGetCurrentSourceName, reinterpret_cast<uintptr_t>(buffer), 9), 0u) << "no current file";
+  EXPECT_EQ(std::u16string(buffer), u"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, ACrossedOutRecordIsKeptOutOfTheWalkUntilFreed) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    int64_t record;
+    uint32_t options;
+    uintptr_t answer;
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {"cross out, 0x10000 with 0x40000", kOpCrossRecord, 2, 0x50000, 0, 70500},
+      {"cross out record 2", kOpCrossRecord, 2, 0x80, 1, 0},
+      {"write, 0x40", kOpWriteRecord, 1, 0x40, 0, 70501},
+      {"write, 0x200 with 0x400", kOpWriteRecord, 1, 0x600, 0, 70500},
+      {"write record 1 back", kOpWriteRecord, 1, 0x80, 1, 0},
+      {"write a negative number", kOpWriteRecord, -1, 0x80, 0, 70500},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nCall(row.position, Word(u"Note"), uint32_t(row.record), uint32_t(uint64_t(row.record) >> 32),
+                    row.options),
+              row.answer);
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(nCount(0x2), 1) << "the crossed-out one";
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), 0, 0x80), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"Note"), 0, 0x80), 1u);
+  uint32_t words[2] = {};
+  nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(u"Note"));
+  EXPECT_EQ(words[0], 3u) << "2 is skipped";
+  ASSERT_EQ(nCall(kOpFreeCrossed, Word(u"Note")), 1u) << nError();
+  EXPECT_EQ(nCount(0x2), 0);
+  EXPECT_EQ(nCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, AFilesFolderIsChangedForItAlone) {
+  std::u16string folder = device_;
+  folder.pop_back();
+  ASSERT_EQ(nCall(kOpChangeDirectory, Word(u"Memo"), Word(folder.c_str())), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Memo"), Word(u"")), 1u) << nError();
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/memo.fic"));
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Memo"), 0x80), 1u);
+  EXPECT_EQ(nCount(), 0) << "Note is untouched";
+  ASSERT_EQ(nCall(kOpChangeDirectory, Word(u"Memo"), Word(u"?")), 1u) << "back to the default folder";
+  uint32_t exists = 9;
+  ASSERT_EQ(nCall(kOpFileExists, Word(u"Memo"), reinterpret_cast<uintptr_t>(&exists)), 1u);
+  EXPECT_EQ(exists, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// The database functions as compiled code reaches them: assembled code runs
+// on an execution context whose element table comes from the machine's
+// component manager, which loads kp200nd.so; the machine makes the
+// project's database context (class 72) when a function first asks for
+// it, and the records go to a data file on disk under the device root.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "common/text/Utf8.h"
+#include "platform/DevicePaths.h"
+#include "tests/support/MachineComponentManagerTest.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+#include "vm/startup/run/ManagerElementSource.h"
+#include "vm/variables/model/ComponentElementTable.h"
+
+namespace {
+
+// Element numbers of the database functions, and the overloads used.
+struct SFunction {
+  uint32_t element, overload;
+};
+constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
+    kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
+    kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1}, kDuplicateError{78, 0}, kCrossOut{18, 2},
+    kFreeCrossed{89, 1}, kCloseAnalysis{42, 0};
+
+std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
+std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
+
+// A call of the function with the pushed arguments; the result stays on
+// the stack.
+std::string Call(SFunction f, const std::string& arguments, int count) {
+  return "OP_PUSH_EMPTY\n" + arguments + Int(count) + "OP_CALL_FUNCTION 7 " + std::to_string(f.element) + " " +
+         std::to_string(f.overload) + " 1 0\n";
+}
+
+class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-functions-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\contact";
+    fixture::AnalysisFile contact;
+    contact.name = u"Contact";
+    contact.physicalName = physical_.c_str();
+    fixture::AnalysisItem age;
+    age.name = u"Age";
+    age.type = 5;
+    age.size = 4;
+    contact.items.push_back(age);
+    // Members are told apart by a unique code.
+    memberPhysical_ = Utf8ToUtf16(name) + u"\\member";
+    fixture::AnalysisFile member;
+    member.name = u"Member";
+    member.physicalName = memberPhysical_.c_str();
+    fixture::AnalysisItem code;
+    code.name = u"Code";
+    code.type = 5;
+    code.size = 4;
+    code.keyWord = 0x4000;
+    member.items.push_back(code);
+    fixture::AnalysisSpec book;
+    book.name = u"Book";
+    book.files = {contact, member};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(book);
+    std::ofstream(folder_ + "/book.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    MachineComponentManagerTest::SetUp();
+    CVM::Publish(m_vm.get());
+    gRaised = SRaised{};
+    m_savedHooks = InterpreterHooks();
+    InterpreterHooks().NotifyFatalError = RecordRaised;
+    m_source = std::make_unique<CManagerElementSource>(*m_vm);
+    m_table = std::make_unique<CComponentElementTable>(*m_source, nullptr, 0);
+    m_run = std::make_unique<CInterpreterHarness>();
+    m_run->context.m_pElementTable = m_table.get();
+  }
+  void TearDown() override {
+    m_run.reset();
+    m_table.reset();
+    m_source.reset();
+    InterpreterHooks() = m_savedHooks;
+    if (m_vm) {
+      EXPECT_TRUE(m_vm->bEndComponentManager()) << "the engine unloads";
+    }
+    CVM::Publish(nullptr);
+    MachineComponentManagerTest::TearDown();
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Runs the code, whose last call's result is returned; false when the
+  // run stopped on an error (then in gRaised).
+  bool bRun(const std::string& code) {
+    m_run->Load(code + "OP_RETURN_VALUE\n", 600);
+    const bool ran = m_run->bRun();
+    m_run->context.m_clError.Reset();
+    m_run->context.ResetState();
+    return ran;
+  }
+  // The boolean one call answers (-1: the run stopped).
+  int32_t nAnswer(SFunction f, const std::string& arguments, int count) {
+    if (!bRun(Call(f, arguments, count))) return -1;
+    const int32_t answer = m_run->result.nKind() == 0 ? -2 : m_run->result.Get<int32_t>();
+    m_run->result.Clear(&m_run->context);
+    return answer;
+  }
+  int64_t nCount() {
+    if (!bRun(Call(kCount, Text(u"Contact"), 1))) return -1;
+    const int64_t count = m_run->result.Get<int64_t>();
+    m_run->result.Clear(&m_run->context);
+    return count;
+  }
+
+  std::string folder_;
+  std::u16string device_;
+  std::u16string physical_, memberPhysical_;
+  SInterpreterHooks m_savedHooks{};
+  std::unique_ptr<CManagerElementSource> m_source;
+  std::unique_ptr<CComponentElementTable> m_table;
+  std::unique_ptr<CInterpreterHarness> m_run;
+};
+
+TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
+  EXPECT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"missing.wdd"), 1), 0)
+      << "a missing analysis answers false and the run goes on";
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), 0) << "not made yet";
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/contact.fic"));
+
+  // Three records in one run: the file named, then the current file.
+  const std::string adds = Call(kAdd, Text(u"Contact"), 1) + "OP_POP\n" + Call(kAddCurrent, "", 0) + "OP_POP\n" +
+                           Call(kAdd, Text(u"contact"), 1) + "OP_POP\n" + Call(kCount, Text(u"Contact"), 1);
+  ASSERT_TRUE(bRun(adds)) << gRaised.nCode;
+  ASSERT_EQ(m_run->result.nKind(), 9) << "an 8-byte count";
+  EXPECT_EQ(m_run->result.Get<int64_t>(), 3);
+  m_run->result.Clear(&m_run->context);
+
+  struct SStep {
+    const char* what;
+    SFunction function;
+    std::string arguments;
+    int count;
+    int32_t answer;
+  };
+  const SStep steps[] = {
+      {"the first record", kReadFirst, Text(u"Contact"), 1, 1},
+      {"found after it", kFound, Text(u"Contact"), 1, 1},
+      {"not out", kOut, Text(u"Contact"), 1, 0},
+      {"the second", kReadNext, Text(u"Contact"), 1, 1},
+      {"the third", kReadNext, Text(u"Contact"), 1, 1},
+      {"none after the last", kReadNext, Text(u"Contact"), 1, 0},
+      {"not found then", kFound, Text(u"Contact"), 1, 0},
+      {"and out", kOut, Text(u"Contact"), 1, 1},
+      {"positioned on the first", kGoFirst, Text(u"Contact"), 1, 1},
+      {"two on: the third", kReadForward, Text(u"Contact") + Int(2), 2, 1},
+      {"one more: past the end", kReadForward, Text(u"Contact") + Int(1), 2, 0},
+      {"record 2 by number", kReadRecord, Text(u"Contact") + Int(2), 2, 1},
+      {"written back where it was", kModify, Text(u"Contact"), 1, 1},
+      {"record 3 exists", kReadRecord, Text(u"Contact") + Int(3), 2, 1},
+      {"record 4 does not", kReadRecord, Text(u"Contact") + Int(4), 2, 0},
+      {"record 2 deleted", kDelete, Text(u"Contact") + Int(2), 2, 1},
+      {"gone by number", kReadRecord, Text(u"Contact") + Int(2), 2, 0},
+      {"the last is 3", kReadLast, Text(u"Contact"), 1, 1},
+      {"the one before it skips the deleted one", kReadPrevious, Text(u"Contact"), 1, 1},
+      {"nothing before the first", kReadPrevious, Text(u"Contact"), 1, 0},
+      {"record 3 crossed out", kCrossOut, Text(u"Contact") + Int(3), 2, 1},
+      {"skipped by the walk", kReadFirst, Text(u"Contact"), 1, 1},
+      {"so the first is the last", kReadNext, Text(u"Contact"), 1, 0},
+      {"the crossed-out one freed", kFreeCrossed, Text(u"Contact"), 1, 1},
+      {"closed", kClose, Text(u"Contact"), 1, 1},
+      {"and still on disk", kExists, Text(u"Contact"), 1, 1},
+  };
+  for (const SStep& s : steps) EXPECT_EQ(nAnswer(s.function, s.arguments, s.count), s.answer) << s.what;
+
+  EXPECT_EQ(nCount(), 1) << "reopened from disk after the close";
+  ASSERT_EQ(nAnswer(kAlias, Text(u"Contact") + Text(u"Friend"), 2), 1) << gRaised.nCode;
+  EXPECT_EQ(nAnswer(kAdd, Text(u"Friend"), 1), 1) << "added through the alias";
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(nAnswer(kPassword, Text(u"Contact"), 1), 1) << "the machine sets the password itself";
+  EXPECT_EQ(nAnswer(kCloseAnalysis, "", 0), 1);
+  gRaised = SRaised{};
+  EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), -1) << "no analysis describes it now";
+  EXPECT_GE(gRaised.nCode, 70000);
+}
+
+TEST_F(DatabaseFunctionsFromCode, AFailedOperationStopsTheRunWithTheEnginesNumber) {
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  struct SCase {
+    const char* what;
+    SFunction function;
+    std::string arguments;
+    int count;
+    int32_t raised;
+  };
+  const SCase cases[] = {
+      {"a file the analysis lacks", kOpen, Text(u"Supplier"), 1, 70018},
+      {"a data file not made yet", kReadFirst, Text(u"Contact"), 1, 0},
+      {"a negative record number", kReadRecord, Text(u"Contact") + Int(-1), 2, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    EXPECT_EQ(nAnswer(c.function, c.arguments, c.count), -1) << "the run stopped";
+    if (c.raised) {
+      EXPECT_EQ(gRaised.nCode, c.raised);
+    }
+    EXPECT_GE(gRaised.nCode, 70000);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two members with the same code (both empty): the second add fails with a
+// duplicate; a program that does not test it has its next call fail once.
+TEST_F(DatabaseFunctionsFromCode, AnUntestedDuplicateFailsTheNextCallOnce) {
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Member"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kAdd, Text(u"Member"), 1), 1) << gRaised.nCode;
+  struct SStep {
+    const char* what;
+    SFunction function;
+    int32_t answer;  // -1: the run stopped with the error
+    int32_t raised;
+  };
+  const SStep steps[] = {
+      {"the same code again", kAdd, -1, 70010},
+      {"the next call, the duplicate untested", kCount, -1, 70802},
+      {"the call after it", kCount, -2, 0},
+      {"a duplicate again", kAdd, -1, 70010},
+      {"tested this time", kDuplicateError, 1, 0},
+      {"so the next call runs", kCount, -2, 0},
+  };
+  for (const SStep& s : steps) {
+    SCOPED_TRACE(s.what);
+    gRaised = SRaised{};
+    const std::string arguments = s.function.element == kDuplicateError.element ? "" : Text(u"Member");
+    const int count = arguments.empty() ? 0 : 1;
+    if (s.answer == -2) {
+      EXPECT_TRUE(bRun(Call(s.function, arguments, count))) << gRaised.nCode;
+      m_run->result.Clear(&m_run->context);
+      continue;
+    }
+    EXPECT_EQ(nAnswer(s.function, arguments, count), s.answer);
+    EXPECT_EQ(gRaised.nCode, s.raised);
+  }
+  ASSERT_TRUE(bRun(Call(kCount, Text(u"Member"), 1))) << gRaised.nCode;
+  EXPECT_EQ(m_run->result.Get<int64_t>(), 1) << "the refused adds added nothing";
+  m_run->result.Clear(&m_run->context);
+}
+
+}  // namespace
+
+namespace {
+
+// Local 0 counts the passes of a FOR EACH over the data file.
+std::string Loop(const std::string& start) {
+  return "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Contact") + Text(u"Age") + start +
+         "\nbody:\nOP_INC_LOCAL_INT32 0\nOP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n";
+}
+
+TEST_F(DatabaseFunctionsFromCode, AForEachLoopWalksTheDataFileBothWays) {
+  m_run->AddLocal(8);
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(nAnswer(kAdd, Text(u"Contact"), 1), 1);
+  ASSERT_EQ(nAnswer(kDelete, Text(u"Contact") + Int(2), 2), 1);
+  struct SCase {
+    const char* what;
+    const char* start;
+    int32_t passes;
+  };
+  const SCase cases[] = {{"forward", "OP_LOOP_NEXT b:0 j:@exit", 3}, {"backward", "OP_LOOP_NEXT b:8 j:@exit", 3}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(bRun(Loop(c.start))) << gRaised.nCode;
+    EXPECT_EQ(m_run->result.Get<int32_t>(), c.passes);
+    m_run->result.Clear(&m_run->context);
+  }
+  ASSERT_EQ(nAnswer(kReadRecord, Text(u"Contact") + Int(4), 2), 1);
+  EXPECT_EQ(nAnswer(kOut, Text(u"Contact"), 1), 0);
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRun("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Supplier") + Text(u"Age") +
+                    "OP_LOOP_NEXT b:0 j:@exit\nbody:\nOP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n"))
+      << "a file the analysis lacks";
+  EXPECT_NE(gRaised.nCode, 0);
+}
+
+}  // namespace
