@@ -32,9 +32,10 @@ else
   cp "$example"/project.ini "$example"/*.ks "$root/App/"
   for window in "$example"/*.kwin; do [ -e "$window" ] && cp "$window" "$root/App/"; done
 fi
-# The program is named after the choice: the launcher refuses a second
-# instance of a program that runs, and the choices may run side by side.
-program="$root/App/$choice"
+# The program is named after the choice and the display: the launcher
+# refuses a second instance of a program that runs, and the choices (one
+# of them on two displays) may run side by side.
+program="$root/App/$choice${KP_DISPLAY:+-$KP_DISPLAY}"
 "$framework/kpack" "$root/App" "$program"
 
 status=0
