@@ -244,10 +244,10 @@ TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) 
   EXPECT_EQ(state, 0);
 }
 
-TEST_F(LocalFileTest, TablesWhoseMemosCannotBeKeptAreRefused) {
+TEST_F(LocalFileTest, TablesWithObjectMemosAreRefused) {
   CFileDescription* withMemo = new CFileDescription();
   withMemo->SetName(u"Notes");
-  auto* memo = new CItemDescription(u"Text", 40, 0);
+  auto* memo = new CItemDescription(u"Picture", 18, 0);
   withMemo->AddItem(memo);
   memo->Release();
   withMemo->FinishLayout();
