@@ -412,7 +412,22 @@ void CLocalFile::FreeCrossedRecords() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
+  // The memos of the crossed-out records go with them.
+  std::vector<int64_t> chains;
+  if (bHasMemos()) {
+    const SCounters& counters = m_dataFile->Counters();
+    const int64_t last = counters.active + counters.deleted + counters.crossedOut;
+    const int64_t length = m_dataFile->Stream().nGetLength();
+    for (int64_t n = 1; n <= last && m_dataFile->bSlotInFile(n, length); ++n) {
+      if (m_dataFile->nRecordState(n) != kStateCrossedOut) continue;
+      CRecordBuffer* stored = m_dataFile->ReadRecord(m_context, n, nullptr);
+      const std::vector<int64_t> addresses = MemoAddresses(*stored);
+      stored->Release();
+      chains.insert(chains.end(), addresses.begin(), addresses.end());
+    }
+  }
   m_dataFile->PurgeCrossedOut(m_context);
+  FreeMemoChains(chains);
 }
 
 uint32_t CLocalFile::nGetRecordState(int64_t recordNumber) {

@@ -169,6 +169,18 @@ TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
   EXPECT_EQ(MemoLength(), length);
   EXPECT_EQ(Memo(3, kWide), Pattern(107, 'z'));
 
+  // Crossed-out records keep their memos until they are freed.
+  const int64_t crossed = Address(1, kText);
+  {
+    SRecordUse use{file_->ReadRecord(1, nullptr)};
+    file_->CrossRecord(*use.record);
+    file_->RestoreRecord(*use.record);
+    EXPECT_EQ(Memo(1, kText), "short");
+    file_->CrossRecord(*use.record);
+  }
+  file_->FreeCrossedRecords();
+  EXPECT_EQ(FreeHead(7), crossed);
+
   file_->Empty();
   EXPECT_EQ(MemoLength(), 210);
 }
