@@ -51,13 +51,6 @@ bool CLocalFile::bIsOpen() const { return m_dataFile && m_dataFile->Stream().bIs
 
 void CLocalFile::CheckStoredParts() const {
   if (!m_description || !m_dataFile) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
-  // Object memos have no value objects here: such tables are refused
-  // rather than stored without them.
-  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
-    if (m_description->pGetItem(i)->nKind() == kKindObjectMemo) {
-      throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
-    }
-  }
 }
 
 void CLocalFile::RequireOpen() const {
@@ -259,7 +252,7 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
     AddWithKeys(buffer, options);
     return;
   }
-  const std::vector<int64_t> written = StoreMemos(buffer, nullptr);
+  const std::vector<SMemoChain> written = StoreMemos(buffer, nullptr);
   try {
     AddWithKeys(buffer, options);
   } catch (...) {
@@ -329,8 +322,8 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   RequireWritable();
   m_dataFile->RereadCounters();
   CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(recordNumber) : nullptr;
-  std::vector<int64_t> written;
-  std::vector<int64_t> replaced;
+  std::vector<SMemoChain> written;
+  std::vector<SMemoChain> replaced;
   try {
     if (bHasMemos()) written = StoreMemos(buffer, stored);
     WriteInPlace(buffer, recordNumber, options);
@@ -341,11 +334,11 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   }
   if (!stored) return;
   // The chains no longer referenced by the record go.
-  const std::vector<int64_t> now = MemoAddresses(buffer);
-  const std::vector<int64_t> before = MemoAddresses(*stored);
+  const std::vector<SMemoChain> now = MemoChains(buffer);
+  const std::vector<SMemoChain> before = MemoChains(*stored);
   stored->Release();
   for (size_t i = 0; i < before.size(); ++i)
-    if (before[i] != now[i]) replaced.push_back(before[i]);
+    if (before[i].address != now[i].address) replaced.push_back(before[i]);
   FreeMemoChains(replaced);
   StampMemoOwners(buffer);
 }
@@ -377,7 +370,7 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
     throw;
   }
   if (!stored) return;
-  const std::vector<int64_t> chains = MemoAddresses(*stored);
+  const std::vector<SMemoChain> chains = MemoChains(*stored);
   stored->Release();
   FreeMemoChains(chains);
 }
@@ -413,7 +406,7 @@ void CLocalFile::FreeCrossedRecords() {
   RequireWritable();
   m_dataFile->RereadCounters();
   // The memos of the crossed-out records go with them.
-  std::vector<int64_t> chains;
+  std::vector<SMemoChain> chains;
   if (bHasMemos()) {
     const SCounters& counters = m_dataFile->Counters();
     const int64_t last = counters.active + counters.deleted + counters.crossedOut;
@@ -421,9 +414,9 @@ void CLocalFile::FreeCrossedRecords() {
     for (int64_t n = 1; n <= last && m_dataFile->bSlotInFile(n, length); ++n) {
       if (m_dataFile->nRecordState(n) != kStateCrossedOut) continue;
       CRecordBuffer* stored = m_dataFile->ReadRecord(m_context, n, nullptr);
-      const std::vector<int64_t> addresses = MemoAddresses(*stored);
+      const std::vector<SMemoChain> owned = MemoChains(*stored);
       stored->Release();
-      chains.insert(chains.end(), addresses.begin(), addresses.end());
+      chains.insert(chains.end(), owned.begin(), owned.end());
     }
   }
   m_dataFile->PurgeCrossedOut(m_context);

@@ -5,7 +5,7 @@
 // memo file (the values of its text memo items) at the name followed by
 // ".mmo". Every write stores the changed memos anew and frees the chains
 // they replace once the record is written; a failed write frees the new
-// chains again. Object memo items are refused.
+// chains again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +17,13 @@
 #include "database/localfile/MemoFile.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordMemo.h"
+
+// A memo value's chain in the memo file; an object memo's also names its
+// info chain.
+struct SMemoChain {
+  int64_t address = -1;
+  bool binary = false;
+};
 
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
  public:
@@ -115,15 +122,16 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
-  // The memo addresses of the record's memo items, in slot order.
-  std::vector<int64_t> MemoAddresses(const CRecordBuffer& record) const;
+  // The memo chains of the record's memo items, in slot order.
+  std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;
   // Stores the record's memos anew (all of them for a new record, the
   // changed ones when the stored image is given, the others keeping its
   // addresses) and answers the chains written.
-  std::vector<int64_t> StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored);
-  std::vector<uint8_t> MemoBytes(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
+  std::vector<SMemoChain> StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored);
+  int64_t llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
+  int64_t llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
   // Frees the chains; a damaged chain is left as it is.
-  void FreeMemoChains(const std::vector<int64_t>& chains) noexcept;
+  void FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept;
   // The record's memos stamped with its number.
   void StampMemoOwners(const CRecordBuffer& record) noexcept;
   // The stored image of a record whose memos are its own (active or

@@ -6,6 +6,8 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "common/binarystream/BinaryStream.h"
+#include "database/localfile/BinaryMemo.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 
@@ -23,8 +25,9 @@ class CRecordMemoAddress final : public IMemoAddressSource {
 };
 
 // One use of a memo value, released at the end of the scope.
+template <typename Memo>
 struct SMemoUse {
-  CTextMemo* memo;
+  Memo* memo;
   ~SMemoUse() { memo->Release(); }
 };
 
@@ -36,11 +39,15 @@ CRecordBuffer* CLocalFile::pCreateDefaultRecord() {
 }
 
 IRecordMemo* CLocalFile::pCreateMemo(uint32_t itemKind) noexcept {
-  if (itemKind == kKindObjectMemo) return nullptr;
+  if (itemKind == kKindObjectMemo) return new (std::nothrow) CBinaryMemo(m_memoFile.get());
   return new (std::nothrow) CTextMemo(m_memoFile.get());
 }
 
 IRecordMemo* CLocalFile::pReadMemo(CBinaryStream& stream) noexcept {
+  if (stream.nRemaining() == 0) return nullptr;
+  if (stream.pData()[stream.nPosition()] == CBinaryMemo::kStreamTag) {
+    return CBinaryMemo::pReadFromStream(stream, m_memoFile.get());
+  }
   return CTextMemo::pReadFromStream(stream, m_memoFile.get());
 }
 
@@ -61,13 +68,13 @@ IRecordMemo* CLocalFile::pLoadMemo(CRecordBuffer& record, const CItemDescription
   return memo;
 }
 
-std::vector<int64_t> CLocalFile::MemoAddresses(const CRecordBuffer& record) const {
-  std::vector<int64_t> addresses;
+std::vector<SMemoChain> CLocalFile::MemoChains(const CRecordBuffer& record) const {
+  std::vector<SMemoChain> chains;
   for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
     const CItemDescription* item = m_description->pGetItem(i);
-    if (item->bIsMemo()) addresses.push_back(llGetInt8(*item, record));
+    if (item->bIsMemo()) chains.push_back({llGetInt8(*item, record), item->nKind() == kKindObjectMemo});
   }
-  return addresses;
+  return chains;
 }
 
 CRecordBuffer* CLocalFile::pStoredWithMemos(int64_t recordNumber) {
@@ -76,24 +83,47 @@ CRecordBuffer* CLocalFile::pStoredWithMemos(int64_t recordNumber) {
   return m_dataFile->ReadRecord(m_context, recordNumber, nullptr);
 }
 
-std::vector<uint8_t> CLocalFile::MemoBytes(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
+// A new record copies a value it names in the memo file rather than take
+// its slot's memo, so that no two records share a chain.
+int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
+  SMemoUse<CTextMemo> value{new CTextMemo(m_memoFile.get())};
   if (IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) {
     uint32_t length = 0;
     const uint8_t* bytes = memo->pGetData(&length);
-    return std::vector<uint8_t>(bytes, bytes + length);
+    value.memo->SetText(bytes, length);
+  } else if (!buffer.bIsMemoChanged(slot) && llGetInt8(item, buffer) >= 0) {
+    m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
+    value.memo->Read(llGetInt8(item, buffer));
+    m_memoFile->RethrowFailure();
   }
-  // A new record copies a value it names in the memo file, so that no two
-  // records share a chain.
-  if (buffer.bIsMemoChanged(slot) || llGetInt8(item, buffer) < 0) return {};
-  SMemoUse stored{new CTextMemo(m_memoFile.get())};
-  m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
-  stored.memo->Read(llGetInt8(item, buffer));
-  m_memoFile->RethrowFailure();
-  return stored.memo->Text();
+  if (value.memo->Text().empty()) return -1;
+  value.memo->SetReference(buffer.llGetRecordNumber());
+  value.memo->SetWord(uint16_t(slot));
+  return m_memoFile->llStoreMemoValue(m_context, *value.memo);
 }
 
-std::vector<int64_t> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored) {
-  std::vector<int64_t> written;
+int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
+  SMemoUse<CBinaryMemo> value{new CBinaryMemo(m_memoFile.get())};
+  if (IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) {
+    if (const auto* binary = dynamic_cast<const CBinaryMemo*>(memo)) {
+      value.memo->bAssign(*binary, true);
+      value.memo->AttachFile(m_memoFile.get());
+    } else {
+      uint32_t length = 0;
+      const uint8_t* bytes = memo->pGetData(&length);
+      value.memo->SetData(bytes, length);
+    }
+  } else if (!buffer.bIsMemoChanged(slot) && llGetInt8(item, buffer) >= 0) {
+    m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
+    value.memo->bLoadAt(llGetInt8(item, buffer));
+  }
+  value.memo->SetRecordNumber(buffer.llGetRecordNumber());
+  value.memo->SetItemNumber(uint16_t(slot));
+  return m_memoFile->llStoreMemoValue(m_context, [&] { return value.memo->WriteValue(); });
+}
+
+std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored) {
+  std::vector<SMemoChain> written;
   try {
     for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
       const CItemDescription* item = m_description->pGetItem(i);
@@ -104,17 +134,13 @@ std::vector<int64_t> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecord
         SetInt8(*item, buffer, llGetInt8(*item, *stored));
         continue;
       }
-      const std::vector<uint8_t> bytes = given || !stored ? MemoBytes(buffer, *item, slot) : std::vector<uint8_t>();
-      if (bytes.empty()) {
+      const bool binary = item->nKind() == kKindObjectMemo;
+      const int64_t address = binary ? llStoreBinaryMemo(buffer, *item, slot) : llStoreTextMemo(buffer, *item, slot);
+      if (address < 0) {
         buffer.ClearMemoAddress(*item);
         continue;
       }
-      SMemoUse value{new CTextMemo(m_memoFile.get())};
-      value.memo->SetText(bytes.data(), uint32_t(bytes.size()));
-      value.memo->SetReference(buffer.llGetRecordNumber());
-      value.memo->SetWord(uint16_t(slot));
-      const int64_t address = m_memoFile->llStoreMemoValue(m_context, *value.memo);
-      written.push_back(address);
+      written.push_back({address, binary});
       SetInt8(*item, buffer, address);
     }
   } catch (...) {
@@ -124,21 +150,25 @@ std::vector<int64_t> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecord
   return written;
 }
 
-void CLocalFile::FreeMemoChains(const std::vector<int64_t>& chains) noexcept {
-  for (int64_t address : chains) {
+void CLocalFile::FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept {
+  for (const SMemoChain& chain : chains) {
     try {
-      m_memoFile->FreeChain(m_context, address);
+      if (chain.binary) {
+        CBinaryMemo::FreeValue(*m_memoFile, m_context, chain.address);
+      } else {
+        m_memoFile->FreeChain(m_context, chain.address);
+      }
     } catch (...) {
     }
   }
 }
 
 void CLocalFile::StampMemoOwners(const CRecordBuffer& record) noexcept {
-  for (int64_t address : MemoAddresses(record)) {
-    if (address < 0) continue;
+  for (const SMemoChain& chain : MemoChains(record)) {
+    if (chain.address < 0) continue;
     uint8_t owner[8];
     const int64_t number = record.llGetRecordNumber();
     for (int i = 0; i < 8; ++i) owner[i] = uint8_t(uint64_t(number) >> (8 * i));
-    m_memoFile->bWriteAt(address + kMemoBlockHeader + 5, owner, sizeof owner);
+    m_memoFile->bWriteAt(chain.address + kMemoBlockHeader + 5, owner, sizeof owner);
   }
 }

@@ -225,15 +225,29 @@ int64_t CMemoFile::llTrimChain(int64_t address) {
   return address;
 }
 
-int64_t CMemoFile::llStoreMemoValue(const SAccessContext& context, CTextMemo& memo) {
+int64_t CMemoFile::llStoreMemoValue(const SAccessContext& context, const std::function<int64_t()>& write) {
   ReadArea();
   m_failure = nullptr;
-  const bool written = memo.Write();
-  // The lists lose the blocks taken even when the write failed half-way.
-  WriteArea();
+  int64_t address = -1;
+  try {
+    address = write();
+  } catch (...) {
+    // The lists lose the blocks taken even when the write failed half-way.
+    m_pending.reset();
+    WriteArea();
+    throw;
+  }
   m_pending.reset();
-  RethrowFailure();
-  if (!written) RaiseDataFileError(kErrDamagedHeader, m_path);
+  WriteArea();
   Flush(context);
-  return memo.llGetPosition();
+  return address;
+}
+
+int64_t CMemoFile::llStoreMemoValue(const SAccessContext& context, CTextMemo& memo) {
+  return llStoreMemoValue(context, [&] {
+    const bool written = memo.Write();
+    RethrowFailure();
+    if (!written) RaiseDataFileError(kErrDamagedHeader, m_path);
+    return memo.llGetPosition();
+  });
 }

@@ -8,6 +8,7 @@
 // value are linked into one chain. Callers hold the local file's lock.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,7 +90,10 @@ class CMemoFile final : public IMemoBlockFile {
   // The chain followed from the address and cut after its last kept block
   // at the first bad block: the address, or -1 when no block was kept.
   int64_t llTrimChain(int64_t address);
-  // Stores the memo value anew (its old chain stays): its new address.
+  // Stores a memo value anew (its old chain stays) through its writer,
+  // which answers its new address: the free lists read before, written
+  // after.
+  int64_t llStoreMemoValue(const SAccessContext& context, const std::function<int64_t()>& write);
   int64_t llStoreMemoValue(const SAccessContext& context, CTextMemo& memo);
 
   // Runs: all bytes stored as one run (its first block's address); the run
@@ -97,6 +101,9 @@ class CMemoFile final : public IMemoBlockFile {
   int64_t llWriteMemoRun(const uint8_t* bytes, uint32_t n, bool head, bool tail);
   int64_t llReadMemoRun(std::vector<uint8_t>& out, int64_t address, uint8_t* nextClass);
   void SetOwnerRecord(int64_t recordNumber) noexcept { m_ownerRecord = recordNumber; }
+  // A new value is read: the walk's block count starts again.
+  void BeginValue() noexcept { m_blocksRead = 0; }
+  [[noreturn]] void RaiseBrokenBlock() const;
   // The error met by the last failed block read or write of a memo value,
   // raised again (nothing when none).
   void RethrowFailure();
@@ -114,7 +121,6 @@ class CMemoFile final : public IMemoBlockFile {
   void WriteArea();
   void Flush(const SAccessContext& context);
   void WriteRaw(int64_t position, const void* bytes, uint32_t n);
-  [[noreturn]] void RaiseBrokenBlock() const;
   SMemoBlock AllocateBlock(uint32_t n);
   void SubmitBlock(SMemoBlock block);
   void WriteBlock(const SMemoBlock& block);

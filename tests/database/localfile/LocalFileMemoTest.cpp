@@ -10,10 +10,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "common/binarystream/BinaryStream.h"
+#include "database/localfile/BinaryMemo.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -311,6 +314,156 @@ TEST_F(LocalFileMemoTest, ARandomRunAgreesWithItsModel) {
   int64_t live = 0;
   for (const auto& [number, values] : model) live += int64_t(values.text.size() + values.wide.size());
   EXPECT_LT(MemoLength(), 4 * live + 400000);
+}
+
+}  // namespace
+
+namespace {
+
+CFileDescription* MakePictures() {
+  auto* file = new CFileDescription();
+  file->SetName(u"Pictures");
+  for (const auto& [name, type, size] : {std::tuple{u"Code", 5u, 4u}, std::tuple{u"Picture", 18u, 0u}}) {
+    auto* item = new CItemDescription(name, type, size);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+class LocalFileObjectMemoTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakePictures();
+    file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\pictures", 1));
+    file_->AddRef();
+    file_->Initialize(description_);
+    file_->Create(SCreationParameters{});
+  }
+  void TearDown() override {
+    file_->Release();
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  const CItemDescription& Picture() const { return *description_->pGetItem(1); }
+  int64_t Add(const std::string& content, const std::u16string& name = {}, const std::u16string& comment = {}) {
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    auto* memo = static_cast<CBinaryMemo*>(use.record->pGetMemo(0, Picture().nKind(), true));
+    memo->SetData(reinterpret_cast<const uint8_t*>(content.data()), uint32_t(content.size()));
+    memo->SetAttributes(name, 0, 77, 1234567, comment);
+    use.record->MarkMemoChanged(0);
+    file_->AddRecord(*use.record, 0);
+    return use.record->llGetRecordNumber();
+  }
+  // The memo as read back, released with the record.
+  struct SRead {
+    SRecordUse use;
+    CBinaryMemo* memo;
+  };
+  SRead Read(int64_t number) {
+    CRecordBuffer* record = file_->ReadRecord(number, nullptr);
+    return {SRecordUse{record}, static_cast<CBinaryMemo*>(file_->pLoadMemo(*record, Picture()))};
+  }
+  int64_t Address(int64_t number) { return Read(number).memo->llGetAddress(); }
+  int64_t MemoLength() { return int64_t(std::filesystem::file_size(root_ + "/App/pictures.mmo")); }
+
+  CFileDescription* description_ = nullptr;
+  CLocalFile* file_ = nullptr;
+};
+
+TEST_F(LocalFileObjectMemoTest, ContentAndAttributesAreStoredAndReadBack) {
+  EXPECT_EQ(Add("\x89PNG-bytes", u"C:\\Pictures\\caf\u00e9.png", u"a cat"), 1);
+  EXPECT_EQ(Add("no name", u"", u"only a comment"), 2);
+  file_->Close();
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  SRead first = Read(1);
+  uint32_t length = 0;
+  const uint8_t* bytes = first.memo->pGetData(&length);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "\x89PNG-bytes");
+  EXPECT_EQ(first.memo->nGetContentLength(), 10u);
+  EXPECT_EQ(first.memo->Name(), u"C:\\Pictures\\caf\u00e9.png");
+  EXPECT_EQ(first.memo->Comment(), u"a cat");
+  EXPECT_EQ(first.memo->nGetTypeCode(), 0);
+  EXPECT_EQ(first.memo->nGetAttributeWord(), 77u);
+  EXPECT_EQ(first.memo->nGetFileTime(), 1234567u);
+  EXPECT_EQ(first.memo->llGetRecordNumber(), 1);
+  EXPECT_EQ(first.memo->nGetItemNumber(), 0);
+  SRead second = Read(2);
+  EXPECT_EQ(second.memo->Name(), u"");
+  EXPECT_EQ(second.memo->Comment(), u"only a comment");
+  EXPECT_EQ(second.memo->llGetRecordNumber(), 2);
+
+  // The stream form of a record brings its memo back.
+  CBinaryStream stream;
+  ASSERT_TRUE(first.memo->bWriteToStream(stream));
+  stream.nRewind();
+  IRecordMemo* copy = file_->pReadMemo(stream);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(static_cast<CBinaryMemo*>(copy)->Comment(), u"a cat");
+  EXPECT_EQ(static_cast<CBinaryMemo*>(copy)->Name(), u"C:\\Pictures\\caf\u00e9.png");
+  copy->Release();
+  CBinaryStream cut;
+  cut.WriteBytes(stream.pData(), stream.nSize() - 1);
+  cut.nRewind();
+  EXPECT_EQ(file_->pReadMemo(cut), nullptr);
+}
+
+TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
+  const struct {
+    uint32_t n;
+    int64_t growth;
+  } rows[] = {{1048528, (1 << 20) + 128}, {1048529, (1 << 20) + 128 + 128}, {1, 128 + 128}, {0, 0}};
+  for (const auto& row : rows) {
+    const int64_t before = MemoLength();
+    const int64_t number = Add(Pattern(row.n, 'p'));
+    EXPECT_EQ(MemoLength() - before, row.growth) << row.n;
+    SRead read = Read(number);
+    uint32_t length = 0;
+    const uint8_t* bytes = read.memo->pGetData(&length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), Pattern(row.n, 'p')) << row.n;
+    EXPECT_EQ(read.memo->llGetAddress() == -1, row.n == 0);
+  }
+}
+
+TEST_F(LocalFileObjectMemoTest, DeletingFreesBothChainsAndALongCommentIsCut) {
+  Add("content", u"name", std::u16string(70000, u'c'));
+  SRead read = Read(1);
+  EXPECT_EQ(read.memo->Comment().size(), 65535u);
+  const int64_t content = read.memo->llGetAddress();
+  const int64_t info = read.memo->llGetInfoAddress();
+  {
+    SRecordUse use{file_->ReadRecord(1, nullptr)};
+    file_->DeleteRecord(*use.record);
+  }
+  CMemoFile memo;
+  memo.Open(file_->MemoPath(), true);
+  // The info chain took a class-16 block and a class-7 one after it.
+  EXPECT_EQ(memo.llFreeListHead(16), info);
+  int64_t next = 0;
+  ASSERT_TRUE(memo.bReadAt(memo.llFreeListHead(7) + 11, &next, 8));
+  EXPECT_EQ(next, content);
+}
+
+TEST_F(LocalFileObjectMemoTest, AnInfoAddressPastTheEndIsDroppedAndTheHeaderRepaired) {
+  Add("content", u"name", u"comment");
+  const int64_t content = Address(1);
+  {
+    CMemoFile memo;
+    memo.Open(file_->MemoPath(), false);
+    const int64_t far = int64_t(1) << 40;
+    ASSERT_TRUE(memo.bWriteAt(content + kMemoBlockHeader + 19, &far, 8));
+  }
+  SRead read = Read(1);
+  EXPECT_EQ(read.memo->nGetTypeCode(), CBinaryMemo::kOtherContent);
+  EXPECT_EQ(read.memo->Name(), u"");
+  EXPECT_EQ(read.memo->llGetInfoAddress(), -1);
+  CMemoFile memo;
+  memo.Open(file_->MemoPath(), true);
+  int64_t stored = 0;
+  ASSERT_TRUE(memo.bReadAt(content + kMemoBlockHeader + 19, &stored, 8));
+  EXPECT_EQ(stored, -1);
 }
 
 }  // namespace
