@@ -2,13 +2,16 @@
 // rest as a whole memo file, or as changes (a 16-bit offset and a byte,
 // three bytes each) to a sound file holding a few values and free lists.
 // What opens is walked: every value read from its address and from each
-// block position as a text memo, the free lists taken, repaired and
-// trimmed, a value freed and a new one stored.
+// block position as a text memo and as an object memo with its info
+// chain, the free lists taken, repaired and trimmed, a value freed and a
+// new one stored; an object memo's stream form read from the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
+#include "database/localfile/BinaryMemo.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/MemoFile.h"
 #include "database/records/TextMemo.h"
@@ -37,6 +40,12 @@ const SSoundFile& Sound() {
       made.values.push_back(memo.llStoreMemoValue(context, *text));
       text->Release();
     }
+    CBinaryMemo* picture = new CBinaryMemo(&memo);
+    const std::vector<uint8_t> content(900, 9);
+    picture->SetData(content.data(), uint32_t(content.size()));
+    picture->SetAttributes(u"picture.png", 0, 1, 2, u"a comment");
+    made.values.push_back(memo.llStoreMemoValue(context, [&] { return picture->WriteValue(); }));
+    picture->Release();
     memo.FreeChain(context, made.values[1]);
     memo.FreeChain(context, made.values[4]);
     memo.Close();
@@ -54,6 +63,12 @@ void ReadValue(CMemoFile& memo, int64_t address) {
   } catch (const _CXErrorModule7&) {
   }
   text->Release();
+  CBinaryMemo* picture = new CBinaryMemo(&memo);
+  try {
+    picture->bLoadAt(address);
+  } catch (const _CXErrorModule7&) {
+  }
+  picture->Release();
 }
 
 void Walk(CMemoFile& memo) {
@@ -94,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bytes = sound;
   }
+  CBinaryStream form;
+  form.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  form.nRewind();
+  if (CBinaryMemo* read = CBinaryMemo::pReadFromStream(form, nullptr)) read->Release();
   WriteFuzzFile("fuzz.mmo", bytes);
   CMemoFile memo;
   try {
