@@ -147,20 +147,30 @@ bool CMemoFile::bReadBlockHeader(int64_t position, SMemoBlock* block) {
 
 SMemoBlock CMemoFile::ReadBlock(int64_t position, uint8_t knownClass) {
   SMemoBlock block;
-  if (!bReadBlockHeader(position, &block)) RaiseBrokenBlock();
-  if (knownClass != 0 && block.sizeClass != knownClass) RaiseBrokenBlock();
+  std::vector<uint8_t> image;
+  uint32_t read = 0;
+  if (knownClass != 0) {
+    // Its class known from the block before, a block is read whole at once.
+    if (knownClass < kSmallestMemoClass || knownClass > kLargestMemoClass || position < 0) RaiseBrokenBlock();
+    image.resize(nBlockSize(knownClass));
+    if (!m_stream.bReadAt(position, image.data(), uint32_t(image.size()), &read) || read < kMemoBlockHeader ||
+        !block.bDecode(image.data()) || block.sizeClass != knownClass) {
+      RaiseBrokenBlock();
+    }
+    block.position = position;
+  } else if (!bReadBlockHeader(position, &block)) {
+    RaiseBrokenBlock();
+  }
   // The lengths must lie inside the block.
   if (block.storedLength > nBlockSize(block.sizeClass) - kMemoBlockHeader || block.dataLength > block.storedLength) {
     RaiseBrokenBlock();
   }
-  block.data.resize(block.storedLength);
-  uint32_t read = 0;
-  if (block.storedLength != 0 &&
-      (!m_stream.bReadAt(position + kMemoBlockHeader, block.data.data(), block.storedLength, &read) ||
-       read != block.storedLength)) {
-    RaiseBrokenBlock();
+  if (knownClass == 0) {
+    image.resize(kMemoBlockHeader + block.storedLength);
+    if (!m_stream.bReadAt(position, image.data(), uint32_t(image.size()), &read)) RaiseBrokenBlock();
   }
-  block.data.resize(block.dataLength);
+  if (read < kMemoBlockHeader + block.storedLength) RaiseBrokenBlock();
+  block.data.assign(image.begin() + kMemoBlockHeader, image.begin() + kMemoBlockHeader + block.dataLength);
   return block;
 }
 
