@@ -37,14 +37,14 @@ const SSoundFile& Sound() {
       CTextMemo* text = new CTextMemo(&memo);
       const std::vector<uint8_t> content(n, uint8_t(n));
       text->SetText(content.data(), n);
-      made.values.push_back(memo.llStoreMemoValue(context, *text));
+      made.values.push_back(memo.StoreMemoValue(context, *text));
       text->Release();
     }
     CBinaryMemo* picture = new CBinaryMemo(&memo);
     const std::vector<uint8_t> content(900, 9);
     picture->SetData(content.data(), uint32_t(content.size()));
     picture->SetAttributes(u"picture.png", 0, 1, 2, u"a comment");
-    made.values.push_back(memo.llStoreMemoValue(context, [&] { return picture->WriteValue(); }));
+    made.values.push_back(memo.StoreMemoValue(context, [&] { return picture->WriteValue(); }));
     picture->Release();
     memo.FreeChain(context, made.values[1]);
     memo.FreeChain(context, made.values[4]);
@@ -81,13 +81,13 @@ void Walk(CMemoFile& memo) {
     for (uint32_t k = kSmallestMemoClass; k <= kLargestMemoClass; ++k) (void)memo.TakeFreeBlock(k);
     memo.Open(kPath, false);
     memo.RepairFreeLists();
-    for (int64_t address : Sound().values) (void)memo.llTrimChain(address);
+    for (int64_t address : Sound().values) (void)memo.TrimChain(address);
     memo.FreeChain(context, Sound().values[2]);
     CTextMemo* text = new CTextMemo(&memo);
     const std::vector<uint8_t> content(700, 7);
     text->SetText(content.data(), uint32_t(content.size()));
     try {
-      ReadValue(memo, memo.llStoreMemoValue(context, *text));
+      ReadValue(memo, memo.StoreMemoValue(context, *text));
     } catch (const _CXErrorModule7&) {
     }
     text->Release();

@@ -235,7 +235,7 @@ void CBinaryMemo::ReadInfoChain(bool check) {
   if (info == -1 || !m_file) return;
   if (check && (info < 0 || info >= m_file->nGetSize())) {
     PutNumber(m_header, kInfoAt, uint64_t(-1), 8);
-    bWriteMemoHeader();
+    WriteMemoHeader();
     return;
   }
   m_file->BeginValue();
@@ -293,11 +293,11 @@ int64_t CBinaryMemo::WriteValue() {
   return m_address;
 }
 
-bool CBinaryMemo::bReadMemoHeader() {
+bool CBinaryMemo::ReadMemoHeader() {
   return m_file && m_address >= 0 && m_file->bReadAt(m_address + kMemoBlockHeader, m_header, kHeaderSize);
 }
 
-bool CBinaryMemo::bWriteMemoHeader() {
+bool CBinaryMemo::WriteMemoHeader() {
   return m_file && m_address >= 0 && m_file->bWriteAt(m_address + kMemoBlockHeader, m_header, kHeaderSize);
 }
 

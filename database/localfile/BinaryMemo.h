@@ -64,8 +64,8 @@ class CBinaryMemo final : public IRecordMemo {
   // Stores the value as a new content chain and a new info chain (nothing
   // for an empty content: address -1); answers the address.
   int64_t WriteValue();
-  bool bReadMemoHeader();
-  bool bWriteMemoHeader();
+  bool ReadMemoHeader();
+  bool WriteMemoHeader();
   // Frees the content chain at the address and the info chain it names.
   static void FreeValue(CMemoFile& file, const SAccessContext& context, int64_t address);
 

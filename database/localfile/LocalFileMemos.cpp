@@ -99,7 +99,7 @@ int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescriptio
   if (value.memo->Text().empty()) return -1;
   value.memo->SetReference(buffer.llGetRecordNumber());
   value.memo->SetWord(uint16_t(slot));
-  return m_memoFile->llStoreMemoValue(m_context, *value.memo);
+  return m_memoFile->StoreMemoValue(m_context, *value.memo);
 }
 
 int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
@@ -119,7 +119,7 @@ int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescript
   }
   value.memo->SetRecordNumber(buffer.llGetRecordNumber());
   value.memo->SetItemNumber(uint16_t(slot));
-  return m_memoFile->llStoreMemoValue(m_context, [&] { return value.memo->WriteValue(); });
+  return m_memoFile->StoreMemoValue(m_context, [&] { return value.memo->WriteValue(); });
 }
 
 std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored) {

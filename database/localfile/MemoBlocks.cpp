@@ -27,7 +27,7 @@ uint32_t nMemoSizeClass(uint64_t n) noexcept {
   return k;
 }
 
-void SMemoBlock::Encode(uint8_t header[kMemoBlockHeader]) const noexcept {
+void CMemoBlock::Encode(uint8_t header[kMemoBlockHeader]) const noexcept {
   header[0] = sizeClass;
   header[1] = flags;
   Store32(header + 2, storedLength);
@@ -39,7 +39,7 @@ void SMemoBlock::Encode(uint8_t header[kMemoBlockHeader]) const noexcept {
   header[20] = uint8_t(sum >> 8);
 }
 
-bool SMemoBlock::bDecode(const uint8_t header[kMemoBlockHeader]) noexcept {
+bool CMemoBlock::bDecode(const uint8_t header[kMemoBlockHeader]) noexcept {
   sizeClass = header[0];
   flags = header[1];
   storedLength = nLoad32(header + 2);
@@ -58,12 +58,12 @@ void CMemoFile::RaiseBrokenBlock() const {
 
 int64_t CMemoFile::llBlockLimit() noexcept { return m_stream.nGetLength() / nBlockSize(kSmallestMemoClass) + 1; }
 
-SMemoBlock CMemoFile::AllocateBlock(uint32_t n) {
+CMemoBlock CMemoFile::AllocateBlock(uint32_t n) {
   uint32_t k = nMemoSizeClass(n);
   const uint32_t capacity = nBlockSize(k) - kMemoBlockHeader;
   if (k > 8 && capacity > n && capacity - n >= kStepDownWaste) --k;
-  if (std::optional<SMemoBlock> reused = TakeFreeBlock(k)) return *reused;
-  SMemoBlock block;
+  if (std::optional<CMemoBlock> reused = TakeFreeBlock(k)) return *reused;
+  CMemoBlock block;
   block.sizeClass = uint8_t(k);
   block.position = m_stream.nGetLength();
   if (m_pending && m_pending->position == block.position) block.position += nBlockSize(m_pending->sizeClass);
@@ -82,8 +82,8 @@ void CMemoFile::WriteRaw(int64_t position, const void* bytes, uint32_t n) {
   if (!m_stream.bWriteAt(position, bytes, n, &written) || written != n) RaiseStreamError(m_stream, m_path);
 }
 
-void CMemoFile::WriteBlock(const SMemoBlock& block) {
-  SMemoBlock stored = block;
+void CMemoFile::WriteMemoBlock(const CMemoBlock& block) {
+  CMemoBlock stored = block;
   stored.storedLength = uint32_t(block.data.size());
   std::vector<uint8_t> image(kMemoBlockHeader + block.data.size());
   stored.Encode(image.data());
@@ -92,22 +92,22 @@ void CMemoFile::WriteBlock(const SMemoBlock& block) {
   WriteRaw(block.position, image.data(), uint32_t(image.size()));
 }
 
-void CMemoFile::RewriteBlockHeader(const SMemoBlock& block) {
+void CMemoFile::RewriteMemoBlockHeader(const CMemoBlock& block) {
   uint8_t header[kMemoBlockHeader];
   block.Encode(header);
   WriteRaw(block.position, header, kMemoBlockHeader);
 }
 
-void CMemoFile::SubmitBlock(SMemoBlock block) {
+void CMemoFile::SubmitMemoBlock(CMemoBlock block) {
   if (m_pending) {
-    SMemoBlock pending = std::move(*m_pending);
+    CMemoBlock pending = std::move(*m_pending);
     m_pending.reset();
     pending.next = block.position;
     pending.nextClass = block.sizeClass;
-    WriteBlock(pending);
+    WriteMemoBlock(pending);
   }
   if ((block.flags & kMemoBlockTailRun) && (block.flags & kMemoBlockLastOfRun)) {
-    WriteBlock(block);
+    WriteMemoBlock(block);
   } else {
     m_pending = std::move(block);
   }
@@ -117,7 +117,7 @@ int64_t CMemoFile::llWriteMemoRun(const uint8_t* bytes, uint32_t n, bool head, b
   int64_t first = -1;
   uint32_t done = 0;
   do {
-    SMemoBlock block = AllocateBlock(n - done);
+    CMemoBlock block = AllocateBlock(n - done);
     if (head) block.flags |= kMemoBlockHeadRun;
     if (tail) block.flags |= kMemoBlockTailRun;
     if (first == -1) {
@@ -130,12 +130,12 @@ int64_t CMemoFile::llWriteMemoRun(const uint8_t* bytes, uint32_t n, bool head, b
     done += piece;
     if (done == n) block.flags |= kMemoBlockLastOfRun;
     block.flags |= kMemoBlockInUse;
-    SubmitBlock(std::move(block));
+    SubmitMemoBlock(std::move(block));
   } while (done < n);
   return first;
 }
 
-bool CMemoFile::bReadBlockHeader(int64_t position, SMemoBlock* block) {
+bool CMemoFile::ReadMemoBlockHeader(int64_t position, CMemoBlock* block) {
   uint8_t header[kMemoBlockHeader];
   uint32_t read = 0;
   if (position < 0 || !m_stream.bReadAt(position, header, kMemoBlockHeader, &read) || read != kMemoBlockHeader) {
@@ -145,8 +145,8 @@ bool CMemoFile::bReadBlockHeader(int64_t position, SMemoBlock* block) {
   return block->bDecode(header) && block->sizeClass >= kSmallestMemoClass && block->sizeClass <= kLargestMemoClass;
 }
 
-SMemoBlock CMemoFile::ReadBlock(int64_t position, uint8_t knownClass) {
-  SMemoBlock block;
+CMemoBlock CMemoFile::ReadMemoBlock(int64_t position, uint8_t knownClass) {
+  CMemoBlock block;
   std::vector<uint8_t> image;
   uint32_t read = 0;
   if (knownClass != 0) {
@@ -158,7 +158,7 @@ SMemoBlock CMemoFile::ReadBlock(int64_t position, uint8_t knownClass) {
       RaiseBrokenBlock();
     }
     block.position = position;
-  } else if (!bReadBlockHeader(position, &block)) {
+  } else if (!ReadMemoBlockHeader(position, &block)) {
     RaiseBrokenBlock();
   }
   // The lengths must lie inside the block.
@@ -179,7 +179,7 @@ int64_t CMemoFile::llReadMemoRun(std::vector<uint8_t>& out, int64_t address, uin
   const int64_t limit = llBlockLimit();
   for (int64_t at = address;;) {
     if (++m_blocksRead > limit) RaiseBrokenBlock();  // a chain that comes back on itself
-    SMemoBlock block = ReadBlock(at, *nextClass);
+    CMemoBlock block = ReadMemoBlock(at, *nextClass);
     out.insert(out.end(), block.data.begin(), block.data.end());
     if (block.flags == 0 && !out.empty()) {
       out.clear();

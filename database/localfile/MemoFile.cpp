@@ -123,13 +123,13 @@ void CMemoFile::EmptyFile() {
   if (!m_stream.bSetLength(position, 0) || !m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
 }
 
-std::optional<SMemoBlock> CMemoFile::TakeFreeBlock(uint32_t sizeClass) {
+std::optional<CMemoBlock> CMemoFile::TakeFreeBlock(uint32_t sizeClass) {
   int64_t& head = m_heads[sizeClass - kSmallestMemoClass];
   if (head == -1) return std::nullopt;
-  SMemoBlock block;
+  CMemoBlock block;
   // A head that is no free block of its class empties the list: the
   // caller then allocates at the end of the file.
-  if (!bReadBlockHeader(head, &block) || block.sizeClass != sizeClass || block.flags != 0 ||
+  if (!ReadMemoBlockHeader(head, &block) || block.sizeClass != sizeClass || block.flags != 0 ||
       head > m_stream.nGetLength() - int64_t(nBlockSize(sizeClass))) {
     head = -1;
     return std::nullopt;
@@ -146,10 +146,10 @@ void CMemoFile::FreeChain(const SAccessContext& context, int64_t address) {
   ReadArea();
   const int64_t limit = llBlockLimit();
   for (int64_t at = address, count = 0; at != -1 && count < limit; ++count) {
-    SMemoBlock block;
+    CMemoBlock block;
     // A block already free, or damaged, ends the walk: pushing it again
     // would tie its list into a loop.
-    if (!bReadBlockHeader(at, &block) || block.flags == 0) break;
+    if (!ReadMemoBlockHeader(at, &block) || block.flags == 0) break;
     const int64_t next = block.next;
     int64_t& head = m_heads[block.sizeClass - kSmallestMemoClass];
     block.next = head;
@@ -157,7 +157,7 @@ void CMemoFile::FreeChain(const SAccessContext& context, int64_t address) {
     block.storedLength = 0;
     block.dataLength = 0;
     block.nextClass = 0;
-    RewriteBlockHeader(block);
+    RewriteMemoBlockHeader(block);
     head = at;
     Flush(context);
     if (next == at) break;
@@ -173,17 +173,17 @@ void CMemoFile::RepairFreeLists() {
   const int64_t limit = llBlockLimit();
   for (uint32_t k = kSmallestMemoClass; k <= kLargestMemoClass; ++k) {
     int64_t& head = m_heads[k - kSmallestMemoClass];
-    std::optional<SMemoBlock> previous;
+    std::optional<CMemoBlock> previous;
     int64_t count = 0;
     for (int64_t at = head; at != -1; ++count) {
-      SMemoBlock block;
-      const bool bad = at < 0 || at > length - int64_t(nBlockSize(k)) || !bReadBlockHeader(at, &block) ||
+      CMemoBlock block;
+      const bool bad = at < 0 || at > length - int64_t(nBlockSize(k)) || !ReadMemoBlockHeader(at, &block) ||
                        block.sizeClass != k || block.flags != 0 || (previous && block.next == previous->position) ||
                        block.next == at || count >= limit;
       if (bad) {
         if (previous) {
           previous->next = -1;
-          RewriteBlockHeader(*previous);
+          RewriteMemoBlockHeader(*previous);
         } else {
           head = -1;
           WriteArea();
@@ -197,16 +197,16 @@ void CMemoFile::RepairFreeLists() {
   }
 }
 
-int64_t CMemoFile::llTrimChain(int64_t address) {
+int64_t CMemoFile::TrimChain(int64_t address) {
   const int64_t length = m_stream.nGetLength();
   const int64_t limit = llBlockLimit();
-  std::optional<SMemoBlock> kept;
+  std::optional<CMemoBlock> kept;
   uint8_t announced = 0;
   int64_t count = 0;
   for (int64_t at = address; at != -1; ++count) {
-    SMemoBlock block;
+    CMemoBlock block;
     const int64_t reach = announced ? int64_t(nBlockSize(announced)) : kMemoBlockHeader;
-    bool good = count < limit && at >= 0 && at <= length - reach && bReadBlockHeader(at, &block) &&
+    bool good = count < limit && at >= 0 && at <= length - reach && ReadMemoBlockHeader(at, &block) &&
                 at <= length - int64_t(nBlockSize(block.sizeClass)) &&
                 block.storedLength <= nBlockSize(block.sizeClass) - kMemoBlockHeader &&
                 (announced == 0 || block.sizeClass == announced) && block.flags != 0;
@@ -214,7 +214,7 @@ int64_t CMemoFile::llTrimChain(int64_t address) {
       if (!kept) return -1;
       kept->next = -1;
       kept->nextClass = 0;
-      RewriteBlockHeader(*kept);
+      RewriteMemoBlockHeader(*kept);
       if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
       return address;
     }
@@ -225,7 +225,7 @@ int64_t CMemoFile::llTrimChain(int64_t address) {
   return address;
 }
 
-int64_t CMemoFile::llStoreMemoValue(const SAccessContext& context, const std::function<int64_t()>& write) {
+int64_t CMemoFile::StoreMemoValue(const SAccessContext& context, const std::function<int64_t()>& write) {
   ReadArea();
   m_failure = nullptr;
   int64_t address = -1;
@@ -243,8 +243,8 @@ int64_t CMemoFile::llStoreMemoValue(const SAccessContext& context, const std::fu
   return address;
 }
 
-int64_t CMemoFile::llStoreMemoValue(const SAccessContext& context, CTextMemo& memo) {
-  return llStoreMemoValue(context, [&] {
+int64_t CMemoFile::StoreMemoValue(const SAccessContext& context, CTextMemo& memo) {
+  return StoreMemoValue(context, [&] {
     const bool written = memo.Write();
     RethrowFailure();
     if (!written) RaiseDataFileError(kErrDamagedHeader, m_path);

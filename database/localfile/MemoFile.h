@@ -40,7 +40,8 @@ uint32_t nMemoSizeClass(uint64_t n) noexcept;
 
 // One block in memory: its header fields, position and whether it goes at
 // the end of the file.
-struct SMemoBlock {
+class CMemoBlock {
+ public:
   uint8_t sizeClass = 0;
   uint8_t flags = 0;
   uint32_t storedLength = 0;
@@ -82,19 +83,19 @@ class CMemoFile final : public IMemoBlockFile {
 
   // The first block of the free list of the class, or none (a damaged
   // head empties the list).
-  std::optional<SMemoBlock> TakeFreeBlock(uint32_t sizeClass);
+  std::optional<CMemoBlock> TakeFreeBlock(uint32_t sizeClass);
   // Every block of the chain at the address back on the list of its class.
   void FreeChain(const SAccessContext& context, int64_t address);
   // Every free list cut at its first bad block.
   void RepairFreeLists();
   // The chain followed from the address and cut after its last kept block
   // at the first bad block: the address, or -1 when no block was kept.
-  int64_t llTrimChain(int64_t address);
+  int64_t TrimChain(int64_t address);
   // Stores a memo value anew (its old chain stays) through its writer,
   // which answers its new address: the free lists read before, written
   // after.
-  int64_t llStoreMemoValue(const SAccessContext& context, const std::function<int64_t()>& write);
-  int64_t llStoreMemoValue(const SAccessContext& context, CTextMemo& memo);
+  int64_t StoreMemoValue(const SAccessContext& context, const std::function<int64_t()>& write);
+  int64_t StoreMemoValue(const SAccessContext& context, CTextMemo& memo);
 
   // Runs: all bytes stored as one run (its first block's address); the run
   // at the address read (the address of the next run, -1 at the end).
@@ -121,14 +122,14 @@ class CMemoFile final : public IMemoBlockFile {
   void WriteArea();
   void Flush(const SAccessContext& context);
   void WriteRaw(int64_t position, const void* bytes, uint32_t n);
-  SMemoBlock AllocateBlock(uint32_t n);
-  void SubmitBlock(SMemoBlock block);
-  void WriteBlock(const SMemoBlock& block);
-  void RewriteBlockHeader(const SMemoBlock& block);
+  CMemoBlock AllocateBlock(uint32_t n);
+  void SubmitMemoBlock(CMemoBlock block);
+  void WriteMemoBlock(const CMemoBlock& block);
+  void RewriteMemoBlockHeader(const CMemoBlock& block);
   // The block at the position; its class known from the one before (0:
   // read from its header).
-  SMemoBlock ReadBlock(int64_t position, uint8_t knownClass);
-  bool bReadBlockHeader(int64_t position, SMemoBlock* block);
+  CMemoBlock ReadMemoBlock(int64_t position, uint8_t knownClass);
+  bool ReadMemoBlockHeader(int64_t position, CMemoBlock* block);
   // The most blocks a walk can meet in a file of this length.
   int64_t llBlockLimit() noexcept;
 
@@ -138,7 +139,7 @@ class CMemoFile final : public IMemoBlockFile {
   int64_t m_heads[kMemoClassCount];
   int64_t m_areaPosition = -1;
   bool m_largeFile = false;
-  std::optional<SMemoBlock> m_pending;
+  std::optional<CMemoBlock> m_pending;
   int64_t m_ownerRecord = -1;
   // The continuation expected by the next chain read of the same value.
   int64_t m_expectedNext = -1;

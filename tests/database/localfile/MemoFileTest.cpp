@@ -44,15 +44,15 @@ class MemoFileTest : public DeviceRootTest {
     const std::vector<uint8_t> bytes = Bytes(n);
     return memo_.llWriteMemoRun(bytes.data(), n, head, tail);
   }
-  SMemoBlock Header(int64_t position) {
+  CMemoBlock Header(int64_t position) {
     uint8_t header[kMemoBlockHeader];
     EXPECT_TRUE(memo_.bReadAt(position, header, kMemoBlockHeader));
-    SMemoBlock block;
+    CMemoBlock block;
     EXPECT_TRUE(block.bDecode(header));
     block.position = position;
     return block;
   }
-  void Rewrite(const SMemoBlock& block) {
+  void Rewrite(const CMemoBlock& block) {
     uint8_t header[kMemoBlockHeader];
     block.Encode(header);
     ASSERT_TRUE(memo_.bWriteAt(block.position, header, kMemoBlockHeader));
@@ -124,7 +124,7 @@ TEST_F(MemoFileTest, RunsTakeBlocksOfTheirClassOrStepDownAndReadBack) {
 
 TEST_F(MemoFileTest, ABlockAppendedBehindAnUnwrittenOneGoesAfterIt) {
   const int64_t address = Write(384);
-  const SMemoBlock first = Header(address);
+  const CMemoBlock first = Header(address);
   EXPECT_EQ(first.sizeClass, 8);
   EXPECT_EQ(first.next, address + 256);
   EXPECT_EQ(first.nextClass, 8);
@@ -155,7 +155,7 @@ TEST_F(MemoFileTest, FreedChainsGoOnTheListsOfTheirClassesAndAreReused) {
 TEST_F(MemoFileTest, AListWhoseHeadIsInUseIsEmptied) {
   const int64_t a = Write(50);
   memo_.FreeChain(SAccessContext{}, a);
-  SMemoBlock head = Header(a);
+  CMemoBlock head = Header(a);
   head.flags = kMemoBlockInUse;
   Rewrite(head);
   EXPECT_FALSE(memo_.TakeFreeBlock(7).has_value());
@@ -167,13 +167,13 @@ TEST_F(MemoFileTest, RepairingCutsAListAtItsFirstBadBlock) {
   const int64_t a = Write(50), b = Write(50), c = Write(50);
   for (int64_t at : {a, b, c}) memo_.FreeChain(SAccessContext{}, at);
   ASSERT_EQ(List(7), (std::vector<int64_t>{c, b, a}));
-  SMemoBlock second = Header(b);
+  CMemoBlock second = Header(b);
   second.next = 1000000;
   Rewrite(second);
   memo_.RepairFreeLists();
   EXPECT_EQ(List(7), (std::vector<int64_t>{c, b}));
   // A bad head empties the list.
-  SMemoBlock first = Header(c);
+  CMemoBlock first = Header(c);
   first.sizeClass = 8;
   Rewrite(first);
   memo_.RepairFreeLists();
@@ -186,15 +186,15 @@ TEST_F(MemoFileTest, TrimmingKeepsAChainUpToItsLastGoodRun) {
   const int64_t a = Write(491, true, false);
   const int64_t b = Write(491, false, false);
   const int64_t c = Write(4000, false, true);
-  EXPECT_EQ(memo_.llTrimChain(a), a);
+  EXPECT_EQ(memo_.TrimChain(a), a);
   EXPECT_EQ(Header(b).next, c);
   uint8_t broken = 0x55;
   ASSERT_TRUE(memo_.bWriteAt(c + 3, &broken, 1));
-  EXPECT_EQ(memo_.llTrimChain(a), a);
+  EXPECT_EQ(memo_.TrimChain(a), a);
   EXPECT_EQ(Header(b).next, -1);
   EXPECT_EQ(ReadValue(a).size(), 982u);
   ASSERT_TRUE(memo_.bWriteAt(a + 3, &broken, 1));
-  EXPECT_EQ(memo_.llTrimChain(a), -1);
+  EXPECT_EQ(memo_.TrimChain(a), -1);
 }
 
 TEST_F(MemoFileTest, DamagedBlocksAreRefusedWithTheirRecord) {
@@ -210,7 +210,7 @@ TEST_F(MemoFileTest, DamagedBlocksAreRefusedWithTheirRecord) {
   EXPECT_EQ(record, 7);
   // A block pointing to itself, and lengths that pass the block.
   const int64_t other = Write(300);
-  SMemoBlock block = Header(other);
+  CMemoBlock block = Header(other);
   block.next = other;
   block.flags = kMemoBlockInUse;
   Rewrite(block);
@@ -228,7 +228,7 @@ TEST_F(MemoFileTest, DamagedBlocksAreRefusedWithTheirRecord) {
 TEST_F(MemoFileTest, ALoopAcrossRunsEnds) {
   const int64_t a = Write(491, true, false);
   const int64_t b = Write(491, false, true);
-  SMemoBlock last = Header(b);
+  CMemoBlock last = Header(b);
   last.next = a;
   last.nextClass = 9;
   Rewrite(last);
