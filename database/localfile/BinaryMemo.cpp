@@ -285,9 +285,9 @@ int64_t CBinaryMemo::WriteValue() {
   m_address = m_file->llWriteMemoRun(run.data(), uint32_t(run.size()), true, first == n);
   for (uint32_t done = first; done < n;) {
     const uint32_t remaining = n - done;
-    const uint32_t piece = std::min<uint32_t>(remaining, (1u << nMemoSizeClass(remaining)) - kMemoBlockHeader);
-    m_file->llWriteMemoRun(m_content.data() + done, piece, false, done + piece == n);
-    done += piece;
+    const uint32_t chunk = std::min<uint32_t>(remaining, (1u << nMemoSizeClass(remaining)) - kMemoBlockHeader);
+    m_file->llWriteMemoRun(m_content.data() + done, chunk, false, done + chunk == n);
+    done += chunk;
   }
   m_modified = false;
   return m_address;

@@ -124,10 +124,10 @@ int64_t CMemoFile::llWriteMemoRun(const uint8_t* bytes, uint32_t n, bool head, b
       block.flags |= kMemoBlockFirstOfRun;
       first = block.position;
     }
-    const uint32_t piece = std::min(n - done, nBlockSize(block.sizeClass) - kMemoBlockHeader);
-    block.data.assign(bytes + done, bytes + done + piece);
-    block.dataLength = piece;
-    done += piece;
+    const uint32_t chunk = std::min(n - done, nBlockSize(block.sizeClass) - kMemoBlockHeader);
+    block.data.assign(bytes + done, bytes + done + chunk);
+    block.dataLength = chunk;
+    done += chunk;
     if (done == n) block.flags |= kMemoBlockLastOfRun;
     block.flags |= kMemoBlockInUse;
     SubmitMemoBlock(std::move(block));

@@ -4,7 +4,7 @@
 // free blocks, one per size class (2^7 to 2^20 bytes); memo values are
 // chains of blocks, each with a 21-byte header (class, flags, stored and
 // data lengths, the class and position of the next block, a checksum).
-// One write of a run stores a contiguous piece of a value; the runs of a
+// One write of a run stores a contiguous stretch of a value; the runs of a
 // value are linked into one chain. Callers hold the local file's lock.
 #include <cstdint>
 #include <exception>
