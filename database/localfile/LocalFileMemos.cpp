@@ -13,11 +13,18 @@
 
 namespace {
 
+// The memo address of the item in the record; an address inside the memo
+// file's header (a record never given a memo holds 0) names no chain.
+int64_t llMemoAddress(const CItemDescription& item, const CRecordBuffer& record) noexcept {
+  const int64_t address = llGetInt8(item, record);
+  return address < kMemoFirstBlock ? -1 : address;
+}
+
 class CRecordMemoAddress final : public IMemoAddressSource {
  public:
   CRecordMemoAddress(const CItemDescription& item, const CRecordBuffer& record) noexcept
       : m_item(item), m_record(record) {}
-  int64_t llGetMemoAddress(int32_t) noexcept override { return llGetInt8(m_item, m_record); }
+  int64_t llGetMemoAddress(int32_t) noexcept override { return llMemoAddress(m_item, m_record); }
 
  private:
   const CItemDescription& m_item;
@@ -72,7 +79,7 @@ std::vector<SMemoChain> CLocalFile::MemoChains(const CRecordBuffer& record) cons
   std::vector<SMemoChain> chains;
   for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
     const CItemDescription* item = m_description->pGetItem(i);
-    if (item->bIsMemo()) chains.push_back({llGetInt8(*item, record), item->nKind() == kKindObjectMemo});
+    if (item->bIsMemo()) chains.push_back({llMemoAddress(*item, record), item->nKind() == kKindObjectMemo});
   }
   return chains;
 }
@@ -91,9 +98,9 @@ int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescriptio
     uint32_t length = 0;
     const uint8_t* bytes = memo->pGetData(&length);
     value.memo->SetText(bytes, length);
-  } else if (!buffer.bIsMemoChanged(slot) && llGetInt8(item, buffer) >= 0) {
+  } else if (!buffer.bIsMemoChanged(slot) && llMemoAddress(item, buffer) >= 0) {
     m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
-    value.memo->Read(llGetInt8(item, buffer));
+    value.memo->Read(llMemoAddress(item, buffer));
     m_memoFile->RethrowFailure();
   }
   if (value.memo->Text().empty()) return -1;
@@ -113,9 +120,9 @@ int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescript
       const uint8_t* bytes = memo->pGetData(&length);
       value.memo->SetData(bytes, length);
     }
-  } else if (!buffer.bIsMemoChanged(slot) && llGetInt8(item, buffer) >= 0) {
+  } else if (!buffer.bIsMemoChanged(slot) && llMemoAddress(item, buffer) >= 0) {
     m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
-    value.memo->bLoadAt(llGetInt8(item, buffer));
+    value.memo->bLoadAt(llMemoAddress(item, buffer));
   }
   value.memo->SetRecordNumber(buffer.llGetRecordNumber());
   value.memo->SetItemNumber(uint16_t(slot));
@@ -131,7 +138,7 @@ std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRec
       const int32_t slot = m_description->nGetKeyRank(i);
       const bool given = buffer.bIsMemoChanged(slot) || buffer.bIsMemoLoaded(slot);
       if (stored && !given) {
-        SetInt8(*item, buffer, llGetInt8(*item, *stored));
+        SetInt8(*item, buffer, llMemoAddress(*item, *stored));
         continue;
       }
       const bool binary = item->nKind() == kKindObjectMemo;
@@ -152,6 +159,7 @@ std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRec
 
 void CLocalFile::FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept {
   for (const SMemoChain& chain : chains) {
+    if (chain.address < 0) continue;
     try {
       if (chain.binary) {
         CBinaryMemo::FreeValue(*m_memoFile, m_context, chain.address);

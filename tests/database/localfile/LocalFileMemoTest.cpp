@@ -223,6 +223,19 @@ TEST_F(LocalFileMemoTest, ACopiedRecordGetsChainsOfItsOwnStampedWithItsNumber) {
   EXPECT_EQ(owner, 2);
 }
 
+TEST_F(LocalFileMemoTest, ARecordNeverGivenAMemoIsStoredWithoutOne) {
+  // A buffer whose memo slots cannot make memos, as a data source's own.
+  CRecordBuffer* bare = CRecordBuffer::pCreate(*description_);
+  const int32_t code = 1;
+  bare->WriteRawValue(Item(kCode), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+  file_->AddRecord(*bare, 0);
+  bare->Release();
+  EXPECT_EQ(Address(1, kText), -1);
+  EXPECT_EQ(Memo(1, kText), "");
+  Delete(1);
+  EXPECT_EQ(MemoLength(), 210);
+}
+
 TEST_F(LocalFileMemoTest, ADamagedMemoFileIsRefusedOrReadAsFarAsItIsSound) {
   Add(1, Pattern(200, 'a'), "");
   Add(2, Pattern(200, 'b'), "");
