@@ -3,6 +3,7 @@
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
@@ -42,17 +43,14 @@ void CLocalFile::Initialize(CFileDescription* description) {
   m_dataFile = std::make_unique<CDataFile>(description);
   m_indexPath = m_name + u".ndx";
   m_keys = description ? std::make_unique<CLocalFileKeys>(*description) : nullptr;
+  m_memoPath = m_name + u".mmo";
+  m_memoFile = description && description->nGetMemoCount() != 0 ? std::make_unique<CMemoFile>() : nullptr;
 }
 
 bool CLocalFile::bIsOpen() const { return m_dataFile && m_dataFile->Stream().bIsOpen(); }
 
 void CLocalFile::CheckStoredParts() const {
   if (!m_description || !m_dataFile) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
-  // Records written without their memo file would leave it behind the
-  // data: such tables are refused.
-  if (m_description->nGetMemoCount() != 0) {
-    throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
-  }
 }
 
 void CLocalFile::RequireOpen() const {
@@ -78,6 +76,10 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
     if (m_keys->bHasKeys()) {
       m_keys->Create(m_indexPath, *m_dataFile);
       m_keys->Close();
+    }
+    if (bHasMemos()) {
+      m_memoFile->Create(m_memoPath);
+      m_memoFile->Close();
     }
     m_dataFile->Close();
     ReOpen(true, parameters.access);
@@ -131,6 +133,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
         m_dataFile->Open(m_dataPath, readOnly);
       }
       OpenKeys(readOnly);
+      if (bHasMemos()) m_memoFile->Open(m_memoPath, readOnly);
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
       const STypedPassword typed = MakeTypedPassword(password);
@@ -168,6 +171,7 @@ void CLocalFile::OpenKeys(bool readOnly) {
 
 void CLocalFile::ClosePartFiles() noexcept {
   if (m_keys) m_keys->Close();
+  if (m_memoFile) m_memoFile->Close();
   if (m_dataFile) m_dataFile->Close();
   m_accessMode = 0;
 }
@@ -177,6 +181,7 @@ void CLocalFile::DeleteFiles() {
   ClosePartFiles();
   platform::DeleteFile(m_dataPath);
   if (m_keys && m_keys->bHasKeys()) platform::DeleteFile(m_indexPath);
+  if (bHasMemos()) platform::DeleteFile(m_memoPath);
 }
 
 void CLocalFile::Empty() {
@@ -184,6 +189,7 @@ void CLocalFile::Empty() {
   RequireWritable();
   m_dataFile->EmptyFile();
   if (m_keys->bHasKeys()) m_keys->Empty();
+  if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
 bool CLocalFile::bIsRecordCountWithin(int64_t bound) {
@@ -220,7 +226,14 @@ const CItemDescription* CLocalFile::pAutoIdItem() const noexcept {
 CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) {
   CFileLock lock(*this);
   RequireOpen();
-  return m_dataFile->ReadRecord(m_context, recordNumber, buffer);
+  if (buffer) return m_dataFile->ReadRecord(m_context, recordNumber, buffer);
+  CRecordBuffer* created = pCreateDefaultRecord();
+  try {
+    return m_dataFile->ReadRecord(m_context, recordNumber, created);
+  } catch (...) {
+    created->Release();
+    throw;
+  }
 }
 
 int64_t CLocalFile::llGetActiveCount() {
@@ -235,6 +248,21 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   RequireWritable();
   m_dataFile->RereadCounters();
   if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
+  if (!bHasMemos()) {
+    AddWithKeys(buffer, options);
+    return;
+  }
+  const std::vector<SMemoChain> written = StoreMemos(buffer, nullptr);
+  try {
+    AddWithKeys(buffer, options);
+  } catch (...) {
+    FreeMemoChains(written);
+    throw;
+  }
+  StampMemoOwners(buffer);
+}
+
+void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
   if (!m_keys->bHasKeys()) {
     m_dataFile->AddRecord(m_context, buffer, options);
     return;
@@ -293,6 +321,29 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
+  CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(recordNumber) : nullptr;
+  std::vector<SMemoChain> written;
+  std::vector<SMemoChain> replaced;
+  try {
+    if (bHasMemos()) written = StoreMemos(buffer, stored);
+    WriteInPlace(buffer, recordNumber, options);
+  } catch (...) {
+    FreeMemoChains(written);
+    if (stored) stored->Release();
+    throw;
+  }
+  if (!stored) return;
+  // The chains no longer referenced by the record go.
+  const std::vector<SMemoChain> now = MemoChains(buffer);
+  const std::vector<SMemoChain> before = MemoChains(*stored);
+  stored->Release();
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i].address != now[i].address) replaced.push_back(before[i]);
+  FreeMemoChains(replaced);
+  StampMemoOwners(buffer);
+}
+
+void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) {
     WriteWithKeys(&buffer, recordNumber,
                   [&] { m_dataFile->WriteRecordAt(m_context, recordNumber, pAutoIdItem(), buffer, options); });
@@ -311,7 +362,17 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  WriteWithKeys(nullptr, buffer.llGetRecordNumber(), [&] { m_dataFile->DeleteRecord(m_context, buffer); });
+  CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr;
+  try {
+    WriteWithKeys(nullptr, buffer.llGetRecordNumber(), [&] { m_dataFile->DeleteRecord(m_context, buffer); });
+  } catch (...) {
+    if (stored) stored->Release();
+    throw;
+  }
+  if (!stored) return;
+  const std::vector<SMemoChain> chains = MemoChains(*stored);
+  stored->Release();
+  FreeMemoChains(chains);
 }
 
 void CLocalFile::CrossRecord(CRecordBuffer& buffer) {
@@ -344,7 +405,22 @@ void CLocalFile::FreeCrossedRecords() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
+  // The memos of the crossed-out records go with them.
+  std::vector<SMemoChain> chains;
+  if (bHasMemos()) {
+    const SCounters& counters = m_dataFile->Counters();
+    const int64_t last = counters.active + counters.deleted + counters.crossedOut;
+    const int64_t length = m_dataFile->Stream().nGetLength();
+    for (int64_t n = 1; n <= last && m_dataFile->bSlotInFile(n, length); ++n) {
+      if (m_dataFile->nRecordState(n) != kStateCrossedOut) continue;
+      CRecordBuffer* stored = m_dataFile->ReadRecord(m_context, n, nullptr);
+      const std::vector<SMemoChain> owned = MemoChains(*stored);
+      stored->Release();
+      chains.insert(chains.end(), owned.begin(), owned.end());
+    }
+  }
   m_dataFile->PurgeCrossedOut(m_context);
+  FreeMemoChains(chains);
 }
 
 uint32_t CLocalFile::nGetRecordState(int64_t recordNumber) {

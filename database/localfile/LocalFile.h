@@ -1,9 +1,11 @@
 #pragma once
 // CLocalFile: the physical file of a table kept in local files. Its data
 // file lies at the file's name followed by the description's extension,
-// its index file (one tree per key) at the name followed by ".ndx". This
-// engine keeps no memo companion yet: a description with memo items is
-// refused rather than stored without them.
+// its index file (one tree per key) at the name followed by ".ndx", its
+// memo file (the values of its text memo items) at the name followed by
+// ".mmo". Every write stores the changed memos anew and frees the chains
+// they replace once the record is written; a failed write frees the new
+// chains again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,9 +14,18 @@
 
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileKeys.h"
+#include "database/localfile/MemoFile.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/records/RecordMemo.h"
 
-class CLocalFile final : public CPhysicalFile {
+// A memo value's chain in the memo file; an object memo's also names its
+// info chain.
+struct SMemoChain {
+  int64_t address = -1;
+  bool binary = false;
+};
+
+class CLocalFile final : public CPhysicalFile, public IRecordFile {
  public:
   CLocalFile(const std::u16string& path, int32_t kind);
   ~CLocalFile() override;
@@ -38,6 +49,14 @@ class CLocalFile final : public CPhysicalFile {
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t nGetRecordState(int64_t recordNumber) override;
+  // Records whose memo slots make memo values of this file.
+  CRecordBuffer* pCreateDefaultRecord() override;
+  IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept override;
+  IRecordMemo* pReadMemo(CBinaryStream& stream) noexcept override;
+  // The memo of the item in the record's slot, read from the memo file at
+  // the record's memo address when not loaded yet (the record's slots
+  // must be this file's). A damaged chain raises 71404.
+  IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
   // The number of active records.
   int64_t llGetActiveCount();
   // The local data file keeps no filter of its own and takes no file or
@@ -65,6 +84,7 @@ class CLocalFile final : public CPhysicalFile {
   static void CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept;
   const std::u16string& DataPath() const noexcept { return m_dataPath; }
   const std::u16string& IndexPath() const noexcept { return m_indexPath; }
+  const std::u16string& MemoPath() const noexcept { return m_memoPath; }
   // Checks one key (or, without one, the free chain and every key) against
   // the records and appends a line to the report for each fault found.
   void VerifyIndex(const CItemDescription* keyItem, std::u16string& report);
@@ -99,10 +119,30 @@ class CLocalFile final : public CPhysicalFile {
   // Writes under the key rules: unique keys checked first, the old keys
   // out, the write, the new keys in; a failed step puts the old keys back.
   void WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write);
+  void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
+  void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
+  bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
+  // The memo chains of the record's memo items, in slot order.
+  std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;
+  // Stores the record's memos anew (all of them for a new record, the
+  // changed ones when the stored image is given, the others keeping its
+  // addresses) and answers the chains written.
+  std::vector<SMemoChain> StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored);
+  int64_t llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
+  int64_t llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
+  // Frees the chains; a damaged chain is left as it is.
+  void FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept;
+  // The record's memos stamped with its number.
+  void StampMemoOwners(const CRecordBuffer& record) noexcept;
+  // The stored image of a record whose memos are its own (active or
+  // crossed out), else null; the caller releases it.
+  CRecordBuffer* pStoredWithMemos(int64_t recordNumber);
 
   std::unique_ptr<CDataFile> m_dataFile;
   std::u16string m_dataPath;
   std::unique_ptr<CLocalFileKeys> m_keys;
   std::u16string m_indexPath;
+  std::unique_ptr<CMemoFile> m_memoFile;
+  std::u16string m_memoPath;
   SAccessContext m_context;
 };

@@ -32,6 +32,7 @@ enum LocalFileError : uint32_t {
   kErrTreeTooDeep = 70203,             // (path) an index tree cannot grow deeper
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
+  kErrMemoVersion = 71402,         // (path) a memo file version this engine cannot read
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
 };
 

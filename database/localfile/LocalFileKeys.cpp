@@ -40,6 +40,8 @@ CPageCache& EnginePageCache() {
 
 CLocalFileKeys::CLocalFileKeys(const CFileDescription& description) : m_items(description.nGetKeyCount(), nullptr) {
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    // A memo item's rank is its memo slot, not a key rank.
+    if (description.pGetItem(i)->bIsMemo()) continue;
     const int32_t rank = description.nGetKeyRank(i);
     if (rank >= 0 && uint32_t(rank) < m_items.size()) m_items[size_t(rank)] = description.pGetItem(i);
   }

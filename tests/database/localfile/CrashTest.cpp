@@ -1,6 +1,7 @@
 // A process killed in the middle of a series of record writes leaves a
 // data file that opens, that the recount restores and whose free chain
-// holds, with every committed record in place.
+// holds, with every committed record in place; with memos, every memo
+// committed reads back and later writes do not overwrite it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,10 +10,12 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "tests/common/streams/StreamTestSupport.h"
@@ -129,6 +132,127 @@ TEST_F(CrashTest, AKilledWriterLosesNoCommittedRecord) {
       EXPECT_EQ(stored, value) << number;
       record->Release();
     }
+  }
+  description->Release();
+}
+
+CFileDescription* MakeMemoDescription() {
+  auto* file = new CFileDescription();
+  file->SetName(u"CrashMemo");
+  for (const auto& [name, type] : {std::pair{u"Value", 5u}, std::pair{u"Text", 15u}}) {
+    auto* item = new CItemDescription(name, type, type == 5 ? 4 : 0);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+// The memo of a value: its size steps through several block classes.
+std::string MemoOf(int32_t value) { return std::string(size_t(value * 37 % 3000), char('a' + value % 26)); }
+
+CLocalFile* OpenMemoTable(CFileDescription* description) {
+  auto* file = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\crashmemo", 1));
+  file->AddRef();
+  file->Initialize(description);
+  return file;
+}
+
+void SetMemo(CLocalFile& file, CRecordBuffer& record, int32_t value) {
+  const CItemDescription& text = *file.pGetDescription()->pGetItem(1);
+  const std::string memo = MemoOf(value);
+  record.pGetMemo(0, text.nKind(), true)->SetData(reinterpret_cast<const uint8_t*>(memo.data()), uint32_t(memo.size()));
+  record.MarkMemoChanged(0);
+}
+
+// The child's work with memos: adds, memo changes and deletes for ever.
+[[noreturn]] void WriteMemosForEver(CFileDescription* description, int pipe) {
+  CLocalFile* file = OpenMemoTable(description);
+  file->Open(kAccessReadWrite, nullptr, 0);
+  for (int32_t value = 1;; ++value) {
+    CRecordBuffer* record = file->pCreateDefaultRecord();
+    record->WriteRawValue(*description->pGetItem(0), reinterpret_cast<const uint8_t*>(&value), 4, 0);
+    SetMemo(*file, *record, value);
+    file->AddRecord(*record, 0);
+    SCommitted added{record->llGetRecordNumber(), value};
+    if (write(pipe, &added, sizeof added) != sizeof added) _exit(1);
+    record->Release();
+    const int64_t older = 1 + value % added.number;
+    if (file->nGetRecordState(older) != kStateActive) continue;
+    if (value % 3 == 0) {
+      SCommitted deleting{older, kDeleting};
+      if (write(pipe, &deleting, sizeof deleting) != sizeof deleting) _exit(1);
+      CRecordBuffer* stored = file->ReadRecord(older, nullptr);
+      file->DeleteRecord(*stored);
+      stored->Release();
+      SCommitted deleted{older, 0};
+      if (write(pipe, &deleted, sizeof deleted) != sizeof deleted) _exit(1);
+    } else if (value % 3 == 1) {
+      // The record's memo and value change together: unknown until told.
+      SCommitted changing{older, kDeleting};
+      if (write(pipe, &changing, sizeof changing) != sizeof changing) _exit(1);
+      CRecordBuffer* stored = file->ReadRecord(older, nullptr);
+      const int32_t changed = value + 1000000;
+      stored->WriteRawValue(*description->pGetItem(0), reinterpret_cast<const uint8_t*>(&changed), 4, 0);
+      SetMemo(*file, *stored, changed);
+      file->WriteRecord(*stored, older, 0);
+      stored->Release();
+      SCommitted done{older, changed};
+      if (write(pipe, &done, sizeof done) != sizeof done) _exit(1);
+    }
+  }
+}
+
+TEST_F(CrashTest, AKilledMemoWriterLosesNoCommittedMemo) {
+  CFileDescription* description = MakeMemoDescription();
+  {
+    CLocalFile* file = OpenMemoTable(description);
+    file->Create(SCreationParameters{});
+    file->Release();
+  }
+  for (const int commits : {40, 300, 900}) {
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipes[0]);
+      WriteMemosForEver(description, pipes[1]);
+    }
+    close(pipes[1]);
+    std::map<int64_t, int32_t> expected;
+    SCommitted entry;
+    for (int seen = 0; seen < commits && read(pipes[0], &entry, sizeof entry) == sizeof entry; ++seen) {
+      Apply(entry, &expected);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(pipes[0], &entry, sizeof entry) == sizeof entry) Apply(entry, &expected);
+    close(pipes[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    CLocalFile* file = OpenMemoTable(description);
+    ASSERT_NO_THROW(file->Open(kAccessReadWrite, nullptr, 0)) << commits;
+    const CItemDescription& text = *description->pGetItem(1);
+    auto check = [&](int64_t number, int32_t value) {
+      CRecordBuffer* record = file->ReadRecord(number, nullptr);
+      uint32_t length = 0;
+      const uint8_t* bytes = file->pLoadMemo(*record, text)->pGetData(&length);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), MemoOf(value)) << number;
+      record->Release();
+    };
+    for (const auto& [number, value] : expected) check(number, value);
+    // New memos take blocks from the lists left behind without touching
+    // the committed ones.
+    for (int32_t value = 1; value <= 30; ++value) {
+      CRecordBuffer* record = file->pCreateDefaultRecord();
+      SetMemo(*file, *record, value);
+      file->AddRecord(*record, 0);
+      record->Release();
+    }
+    for (const auto& [number, value] : expected) check(number, value);
+    file->Release();
   }
   description->Release();
 }

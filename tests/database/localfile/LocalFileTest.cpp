@@ -244,10 +244,10 @@ TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) 
   EXPECT_EQ(state, 0);
 }
 
-TEST_F(LocalFileTest, TablesWhoseMemosCannotBeKeptAreRefused) {
+TEST_F(LocalFileTest, TablesWithMemosKeepAMemoFileBesideTheirData) {
   CFileDescription* withMemo = new CFileDescription();
   withMemo->SetName(u"Notes");
-  auto* memo = new CItemDescription(u"Text", 40, 0);
+  auto* memo = new CItemDescription(u"Picture", 18, 0);
   withMemo->AddItem(memo);
   memo->Release();
   withMemo->FinishLayout();
@@ -255,9 +255,12 @@ TEST_F(LocalFileTest, TablesWhoseMemosCannotBeKeptAreRefused) {
   CPhysicalFile* file = pCreatePhysicalFile(u"\\App\\notes", 1);
   file->AddRef();
   file->Initialize(withMemo);
-  EXPECT_EQ(nRaisedCode([&] { file->Create(SCreationParameters{}); }), uint32_t(kErrUnsupportedOperation));
+  file->Create(SCreationParameters{});
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/App/notes.mmo"));
   EXPECT_EQ(nRaisedCode([&] { file->CloseTable(); }), uint32_t(kErrUnsupportedOperation));
   EXPECT_EQ(file->nLockDepth(), 0);
+  static_cast<CLocalFile*>(file)->DeleteFiles();
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/notes.mmo"));
   file->Release();
   withMemo->Release();
 }

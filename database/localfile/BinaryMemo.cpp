@@ -1,0 +1,315 @@
+#include "database/localfile/BinaryMemo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/text/CodePages.h"
+
+namespace {
+
+// Memo header fields.
+constexpr uint32_t kCounterAt = 0;
+constexpr uint32_t kKindAt = 4;
+constexpr uint32_t kRecordAt = 5;
+constexpr uint32_t kItemAt = 13;
+constexpr uint32_t kLengthAt = 15;
+constexpr uint32_t kInfoAt = 19;
+// Attribute record fields.
+constexpr uint32_t kWordAt = 1;
+constexpr uint32_t kTimeAt = 5;
+constexpr uint32_t kNameLengthAt = 9;
+constexpr uint32_t kCommentLengthAt = 11;
+constexpr uint32_t kLargestContent = 1u << 30;
+constexpr uint32_t kLongestText = 1u << 20;
+
+std::vector<uint8_t> To1252(const std::u16string& text) {
+  std::vector<uint8_t> bytes(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!bWideCharTo1252(text[i], &bytes[i])) bytes[i] = '?';
+  return bytes;
+}
+
+std::u16string From1252(const uint8_t* bytes, size_t n) {
+  std::u16string text(n, u'\0');
+  for (size_t i = 0; i < n; ++i) text[i] = nAnsi1252ToWideChar(bytes[i]);
+  return text;
+}
+
+bool bWriteText(CBinaryStream& stream, const std::u16string& text) {
+  if (!stream.WriteInt32(uint32_t(text.size()))) return false;
+  for (char16_t unit : text)
+    if (!stream.WriteInt16(unit)) return false;
+  return true;
+}
+
+bool bReadText(CBinaryStream& stream, std::u16string* text) {
+  const uint32_t length = stream.ReadInt32();
+  if (stream.bReadPastEnd() || length > kLongestText || uint64_t(length) * 2 > stream.nRemaining()) return false;
+  text->resize(length);
+  for (char16_t& unit : *text) unit = char16_t(stream.ReadInt16());
+  return true;
+}
+
+}  // namespace
+
+CBinaryMemo::CBinaryMemo(CMemoFile* file) noexcept : m_file(file) {
+  ResetHeader();
+  ResetAttributes();
+}
+
+uint32_t CBinaryMemo::Release() noexcept {
+  if (--m_uses) return m_uses;
+  delete this;
+  return 0;
+}
+
+uint64_t CBinaryMemo::GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) const noexcept {
+  uint64_t value = 0;
+  for (uint32_t i = width; i-- > 0;) value = value << 8 | bytes[offset + i];
+  return value;
+}
+
+void CBinaryMemo::PutNumber(uint8_t* bytes, uint32_t offset, uint64_t value, uint32_t width) noexcept {
+  for (uint32_t i = 0; i < width; ++i) bytes[offset + i] = uint8_t(value >> (8 * i));
+}
+
+void CBinaryMemo::ResetHeader() noexcept {
+  std::memset(m_header, 0, kHeaderSize);
+  m_header[kKindAt] = kBinaryMemoKind;
+  PutNumber(m_header, kRecordAt, uint64_t(-1), 8);
+  PutNumber(m_header, kInfoAt, uint64_t(-1), 8);
+}
+
+void CBinaryMemo::ResetAttributes() noexcept {
+  std::memset(m_attributes, 0, kAttributeSize);
+  m_attributes[0] = kOtherContent;
+  m_name.clear();
+  m_comment.clear();
+}
+
+uint32_t CBinaryMemo::nGetContentLength() const noexcept { return uint32_t(GetNumber(m_header, kLengthAt, 4)); }
+uint32_t CBinaryMemo::nGetAttributeWord() const noexcept { return uint32_t(GetNumber(m_attributes, kWordAt, 4)); }
+uint32_t CBinaryMemo::nGetFileTime() const noexcept { return uint32_t(GetNumber(m_attributes, kTimeAt, 4)); }
+void CBinaryMemo::SetRecordNumber(int64_t number) noexcept { PutNumber(m_header, kRecordAt, uint64_t(number), 8); }
+void CBinaryMemo::SetItemNumber(uint16_t number) noexcept { PutNumber(m_header, kItemAt, number, 2); }
+int64_t CBinaryMemo::llGetRecordNumber() const noexcept { return int64_t(GetNumber(m_header, kRecordAt, 8)); }
+uint16_t CBinaryMemo::nGetItemNumber() const noexcept { return uint16_t(GetNumber(m_header, kItemAt, 2)); }
+int64_t CBinaryMemo::llGetInfoAddress() const noexcept { return int64_t(GetNumber(m_header, kInfoAt, 8)); }
+
+uint32_t CBinaryMemo::nMemorySize() const noexcept { return uint32_t(m_content.capacity() + sizeof *this); }
+
+const uint8_t* CBinaryMemo::pGetData(uint32_t* length) const noexcept {
+  *length = uint32_t(m_content.size());
+  return m_content.empty() ? nullptr : m_content.data();
+}
+
+void CBinaryMemo::SetData(const uint8_t* bytes, uint32_t length) {
+  m_content.assign(bytes, bytes + length);
+  ResetAttributes();
+  PutNumber(m_header, kLengthAt, length, 4);
+  m_filled = true;
+  m_modified = true;
+}
+
+void CBinaryMemo::SetAttributes(const std::u16string& name, uint8_t typeCode, uint32_t attributeWord,
+                                uint32_t fileTime, const std::u16string& comment) {
+  m_name = name;
+  m_comment = comment.substr(0, kLongestComment);
+  m_attributes[0] = typeCode;
+  PutNumber(m_attributes, kWordAt, attributeWord, 4);
+  PutNumber(m_attributes, kTimeAt, fileTime, 4);
+  m_filled = true;
+  m_modified = true;
+}
+
+bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
+  const auto& memo = static_cast<const CBinaryMemo&>(other);
+  try {
+    m_content = deep ? memo.m_content : std::vector<uint8_t>();
+    m_name = memo.m_name;
+    m_comment = memo.m_comment;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  m_file = memo.m_file;
+  m_address = memo.m_address;
+  m_modified = memo.m_modified;
+  m_filled = memo.m_filled;
+  std::memcpy(m_header, memo.m_header, kHeaderSize);
+  std::memcpy(m_attributes, memo.m_attributes, kAttributeSize);
+  return true;
+}
+
+IRecordMemo* CBinaryMemo::pClone(bool deep) const noexcept {
+  auto* clone = new (std::nothrow) CBinaryMemo(m_file);
+  if (clone && !clone->bAssign(*this, deep)) {
+    clone->Release();
+    return nullptr;
+  }
+  return clone;
+}
+
+bool CBinaryMemo::bWriteToStream(CBinaryStream& stream) const noexcept {
+  return stream.WriteByte(kStreamTag) && stream.WriteByte(kBinaryMemoKind) &&
+         stream.WriteInt32(uint32_t(m_content.size())) &&
+         stream.WriteBytes(m_content.data(), uint32_t(m_content.size())) && stream.WriteBytes(m_header, kHeaderSize) &&
+         stream.WriteBytes(m_attributes, kAttributeSize) && bWriteText(stream, m_comment) && stream.WriteInt32(0) &&
+         stream.WriteInt32(1) && stream.WriteInt32(m_filled ? 1 : 0) && stream.WriteInt32(1) &&
+         bWriteText(stream, m_name) && stream.WriteByte(0) && stream.WriteInt32(0);
+}
+
+CBinaryMemo* CBinaryMemo::pReadFromStream(CBinaryStream& stream, CMemoFile* file) noexcept {
+  if (stream.nRemaining() < 2 + 4 || stream.ReadByte() != kStreamTag) return nullptr;
+  stream.ReadByte();  // the item type
+  const uint32_t length = stream.ReadInt32();
+  if (length > kLargestContent || uint64_t(length) + kHeaderSize + kAttributeSize > stream.nRemaining()) return nullptr;
+  auto* memo = new (std::nothrow) CBinaryMemo(file);
+  if (!memo) return nullptr;
+  bool ok = false;
+  try {
+    memo->m_content.resize(length);
+    ok = stream.ReadBytes(memo->m_content.data(), length) && stream.ReadBytes(memo->m_header, kHeaderSize) &&
+         stream.ReadBytes(memo->m_attributes, kAttributeSize) && bReadText(stream, &memo->m_comment);
+    if (ok) {
+      stream.ReadInt32();  // external
+      stream.ReadInt32();  // loaded
+      memo->m_filled = stream.ReadInt32() != 0;
+      stream.ReadInt32();
+      ok = bReadText(stream, &memo->m_name);
+      stream.ReadByte();
+      stream.ReadInt32();
+      ok = ok && !stream.bReadPastEnd();
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (!ok) {
+    memo->Release();
+    return nullptr;
+  }
+  return memo;
+}
+
+bool CBinaryMemo::bLoadAt(int64_t address) {
+  ReadBinaryMemo(address);
+  ReadInfoChain(true);
+  return true;
+}
+
+void CBinaryMemo::ReadBinaryMemo(int64_t address) {
+  m_address = address;
+  m_content.clear();
+  ResetHeader();
+  m_modified = false;
+  if (!m_file || address < 0 || address >= m_file->nGetSize()) {
+    m_address = -1;
+    return;
+  }
+  m_file->BeginValue();
+  std::vector<uint8_t> run;
+  uint8_t nextClass = 0;
+  int64_t next = m_file->llReadMemoRun(run, address, &nextClass);
+  const bool headed = run.size() >= kHeaderSize && run[kKindAt] == kBinaryMemoKind;
+  if (headed) {
+    std::memcpy(m_header, run.data(), kHeaderSize);
+    m_content.assign(run.begin() + kHeaderSize, run.end());
+  }
+  while (next != -1) {
+    if (nextClass == 0) m_file->RaiseBrokenBlock();
+    next = m_file->llReadMemoRun(run, next, &nextClass);
+    if (run.empty()) {
+      m_content.clear();
+      ResetHeader();
+      break;
+    }
+    if (headed) m_content.insert(m_content.end(), run.begin(), run.end());
+  }
+}
+
+void CBinaryMemo::ReadInfoChain(bool check) {
+  ResetAttributes();
+  const int64_t info = llGetInfoAddress();
+  m_filled = true;
+  if (info == -1 || !m_file) return;
+  if (check && (info < 0 || info >= m_file->nGetSize())) {
+    PutNumber(m_header, kInfoAt, uint64_t(-1), 8);
+    WriteMemoHeader();
+    return;
+  }
+  m_file->BeginValue();
+  std::vector<uint8_t> run;
+  uint8_t nextClass = 0;
+  m_file->llReadMemoRun(run, info, &nextClass);
+  if (run.size() < kAttributeSize) m_file->RaiseBrokenBlock();
+  std::memcpy(m_attributes, run.data(), kAttributeSize);
+  size_t at = kAttributeSize;
+  for (std::u16string* text : {&m_name, &m_comment}) {
+    const uint32_t length = uint32_t(GetNumber(m_attributes, text == &m_name ? kNameLengthAt : kCommentLengthAt, 2));
+    if (length == 0) continue;
+    if (run.size() - at < size_t(length) + 1) m_file->RaiseBrokenBlock();
+    *text = From1252(run.data() + at, length);
+    at += length + 1;
+  }
+}
+
+int64_t CBinaryMemo::WriteInfoChain() {
+  std::vector<uint8_t> info(m_attributes, m_attributes + kAttributeSize);
+  const std::vector<uint8_t> name = To1252(m_name);
+  const std::vector<uint8_t> comment = To1252(m_comment.substr(0, kLongestComment));
+  PutNumber(info.data(), kNameLengthAt, name.size(), 2);
+  PutNumber(info.data(), kCommentLengthAt, comment.size(), 2);
+  for (const std::vector<uint8_t>* text : {&name, &comment}) {
+    if (text->empty()) continue;
+    info.insert(info.end(), text->begin(), text->end());
+    info.push_back(0);
+  }
+  std::memcpy(m_attributes, info.data(), kAttributeSize);
+  return m_file->llWriteMemoRun(info.data(), uint32_t(info.size()), true, true);
+}
+
+int64_t CBinaryMemo::WriteValue() {
+  const uint32_t n = uint32_t(m_content.size());
+  PutNumber(m_header, kLengthAt, n, 4);
+  if (n == 0 || !m_file) {
+    m_address = -1;
+    m_modified = false;
+    return -1;
+  }
+  PutNumber(m_header, kCounterAt, GetNumber(m_header, kCounterAt, 4) + 1, 4);
+  PutNumber(m_header, kInfoAt, uint64_t(WriteInfoChain()), 8);
+  const uint32_t first = std::min<uint32_t>(n, (1u << nMemoSizeClass(uint64_t(n) + kHeaderSize)) - 48);
+  std::vector<uint8_t> run(m_header, m_header + kHeaderSize);
+  run.insert(run.end(), m_content.begin(), m_content.begin() + first);
+  m_address = m_file->llWriteMemoRun(run.data(), uint32_t(run.size()), true, first == n);
+  for (uint32_t done = first; done < n;) {
+    const uint32_t remaining = n - done;
+    const uint32_t chunk = std::min<uint32_t>(remaining, (1u << nMemoSizeClass(remaining)) - kMemoBlockHeader);
+    m_file->llWriteMemoRun(m_content.data() + done, chunk, false, done + chunk == n);
+    done += chunk;
+  }
+  m_modified = false;
+  return m_address;
+}
+
+bool CBinaryMemo::ReadMemoHeader() {
+  return m_file && m_address >= 0 && m_file->bReadAt(m_address + kMemoBlockHeader, m_header, kHeaderSize);
+}
+
+bool CBinaryMemo::WriteMemoHeader() {
+  return m_file && m_address >= 0 && m_file->bWriteAt(m_address + kMemoBlockHeader, m_header, kHeaderSize);
+}
+
+void CBinaryMemo::FreeValue(CMemoFile& file, const SAccessContext& context, int64_t address) {
+  uint8_t header[kHeaderSize];
+  int64_t info = -1;
+  if (address >= 0 && file.bReadAt(address + kMemoBlockHeader, header, kHeaderSize) &&
+      header[kKindAt] == kBinaryMemoKind) {
+    uint64_t value = 0;
+    for (uint32_t i = 8; i-- > 0;) value = value << 8 | header[kInfoAt + i];
+    info = int64_t(value);
+  }
+  file.FreeChain(context, address);
+  if (info != -1 && info != address) file.FreeChain(context, info);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// CBinaryMemo: the value of an object memo item (a picture, a sound, a
+// document) in the memo file. Its content chain starts with a 27-byte
+// memo header (write counter, kind 13, owning record and item numbers,
+// content length, the address of its info chain); the info chain holds a
+// 13-byte attribute record (type code, attribute word, file time, name
+// and comment lengths), then the name and the comment in code page 1252,
+// each followed by a zero byte.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/localfile/MemoFile.h"
+#include "database/records/RecordMemo.h"
+
+class CBinaryMemo final : public IRecordMemo {
+ public:
+  static constexpr uint8_t kBinaryMemoKind = 13;
+  static constexpr uint32_t kHeaderSize = 27;
+  static constexpr uint32_t kAttributeSize = 13;
+  static constexpr uint8_t kStreamTag = 5;
+  static constexpr uint8_t kOtherContent = 3;
+  static constexpr uint32_t kLongestComment = 65535;
+
+  explicit CBinaryMemo(CMemoFile* file) noexcept;
+
+  void AddRef() noexcept override { ++m_uses; }
+  uint32_t Release() noexcept override;
+  bool bAssign(const IRecordMemo& other, bool deep) noexcept override;
+  IRecordMemo* pClone(bool deep) const noexcept override;
+  uint32_t nMemorySize() const noexcept override;
+  bool bWriteToStream(CBinaryStream& stream) const noexcept override;
+  const uint8_t* pGetData(uint32_t* length) const noexcept override;
+  // The bytes become the content: type 3, no name or comment.
+  void SetData(const uint8_t* bytes, uint32_t length) override;
+  // The value at the address, content and attributes.
+  bool bLoadAt(int64_t address) override;
+  // Reads the form bWriteToStream wrote.
+  static CBinaryMemo* pReadFromStream(CBinaryStream& stream, CMemoFile* file) noexcept;
+
+  void SetAttributes(const std::u16string& name, uint8_t typeCode, uint32_t attributeWord, uint32_t fileTime,
+                     const std::u16string& comment);
+  const std::u16string& Name() const noexcept { return m_name; }
+  const std::u16string& Comment() const noexcept { return m_comment; }
+  uint32_t nGetContentLength() const noexcept;
+  uint8_t nGetTypeCode() const noexcept { return m_attributes[0]; }
+  uint32_t nGetAttributeWord() const noexcept;
+  uint32_t nGetFileTime() const noexcept;
+  bool bIsFilled() const noexcept { return m_filled; }
+  void SetRecordNumber(int64_t number) noexcept;
+  void SetItemNumber(uint16_t number) noexcept;
+  int64_t llGetRecordNumber() const noexcept;
+  uint16_t nGetItemNumber() const noexcept;
+  int64_t llGetInfoAddress() const noexcept;
+  int64_t llGetAddress() const noexcept { return m_address; }
+  // The value is stored in this memo file from now on.
+  void AttachFile(CMemoFile* file) noexcept { m_file = file; }
+
+  // Reads the content chain at the address (none past the end of the file).
+  void ReadBinaryMemo(int64_t address);
+  // Reads the attributes; with the check a damaged info address is dropped
+  // and the header rewritten in place.
+  void ReadInfoChain(bool check);
+  // Stores the value as a new content chain and a new info chain (nothing
+  // for an empty content: address -1); answers the address.
+  int64_t WriteValue();
+  bool ReadMemoHeader();
+  bool WriteMemoHeader();
+  // Frees the content chain at the address and the info chain it names.
+  static void FreeValue(CMemoFile& file, const SAccessContext& context, int64_t address);
+
+ private:
+  ~CBinaryMemo() = default;
+  void ResetHeader() noexcept;
+  void ResetAttributes() noexcept;
+  int64_t WriteInfoChain();
+  uint64_t GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) const noexcept;
+  void PutNumber(uint8_t* bytes, uint32_t offset, uint64_t value, uint32_t width) noexcept;
+
+  uint32_t m_uses = 1;
+  CMemoFile* m_file;
+  int64_t m_address = -1;
+  bool m_modified = false;
+  bool m_filled = false;
+  std::vector<uint8_t> m_content;
+  uint8_t m_header[kHeaderSize] = {};
+  uint8_t m_attributes[kAttributeSize] = {};
+  std::u16string m_name;
+  std::u16string m_comment;
+};

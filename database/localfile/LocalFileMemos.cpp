@@ -1,0 +1,182 @@
+// The memos of a local file's records: stored anew with each write, their
+// replaced chains freed once the record is written, read on demand.
+#include <cstring>
+#include <new>
+
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
+#include "common/binarystream/BinaryStream.h"
+#include "database/localfile/BinaryMemo.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+// The memo address of the item in the record; an address inside the memo
+// file's header (a record never given a memo holds 0) names no chain.
+int64_t llMemoAddress(const CItemDescription& item, const CRecordBuffer& record) noexcept {
+  const int64_t address = llGetInt8(item, record);
+  return address < kMemoFirstBlock ? -1 : address;
+}
+
+class CRecordMemoAddress final : public IMemoAddressSource {
+ public:
+  CRecordMemoAddress(const CItemDescription& item, const CRecordBuffer& record) noexcept
+      : m_item(item), m_record(record) {}
+  int64_t llGetMemoAddress(int32_t) noexcept override { return llMemoAddress(m_item, m_record); }
+
+ private:
+  const CItemDescription& m_item;
+  const CRecordBuffer& m_record;
+};
+
+// One use of a memo value, released at the end of the scope.
+template <typename Memo>
+struct SMemoUse {
+  Memo* memo;
+  ~SMemoUse() { memo->Release(); }
+};
+
+}  // namespace
+
+CRecordBuffer* CLocalFile::pCreateDefaultRecord() {
+  CFileLock lock(*this);
+  return m_description ? CRecordBuffer::pCreate(*m_description, this) : nullptr;
+}
+
+IRecordMemo* CLocalFile::pCreateMemo(uint32_t itemKind) noexcept {
+  if (itemKind == kKindObjectMemo) return new (std::nothrow) CBinaryMemo(m_memoFile.get());
+  return new (std::nothrow) CTextMemo(m_memoFile.get());
+}
+
+IRecordMemo* CLocalFile::pReadMemo(CBinaryStream& stream) noexcept {
+  if (stream.nRemaining() == 0) return nullptr;
+  if (stream.pData()[stream.nPosition()] == CBinaryMemo::kStreamTag) {
+    return CBinaryMemo::pReadFromStream(stream, m_memoFile.get());
+  }
+  return CTextMemo::pReadFromStream(stream, m_memoFile.get());
+}
+
+IRecordMemo* CLocalFile::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
+  CFileLock lock(*this);
+  RequireOpen();
+  const int32_t slot = m_description->nGetKeyRank(uint32_t(m_description->nIndexOf(&item)));
+  if (!bHasMemos() || !item.bIsMemo() || slot < 0) return nullptr;
+  CRecordMemoAddress source(item, record);
+  m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
+  IRecordMemo* memo = record.pLoadMemo(source, slot, item.nKind(), true);
+  try {
+    m_memoFile->RethrowFailure();
+  } catch (...) {
+    record.ReleaseMemo(slot, true);
+    throw;
+  }
+  return memo;
+}
+
+std::vector<SMemoChain> CLocalFile::MemoChains(const CRecordBuffer& record) const {
+  std::vector<SMemoChain> chains;
+  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+    const CItemDescription* item = m_description->pGetItem(i);
+    if (item->bIsMemo()) chains.push_back({llMemoAddress(*item, record), item->nKind() == kKindObjectMemo});
+  }
+  return chains;
+}
+
+CRecordBuffer* CLocalFile::pStoredWithMemos(int64_t recordNumber) {
+  if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) return nullptr;
+  if (m_dataFile->nRecordState(recordNumber) == kStateDeleted) return nullptr;
+  return m_dataFile->ReadRecord(m_context, recordNumber, nullptr);
+}
+
+// A new record copies a value it names in the memo file rather than take
+// its slot's memo, so that no two records share a chain.
+int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
+  SMemoUse<CTextMemo> value{new CTextMemo(m_memoFile.get())};
+  if (IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) {
+    uint32_t length = 0;
+    const uint8_t* bytes = memo->pGetData(&length);
+    value.memo->SetText(bytes, length);
+  } else if (!buffer.bIsMemoChanged(slot) && llMemoAddress(item, buffer) >= 0) {
+    m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
+    value.memo->Read(llMemoAddress(item, buffer));
+    m_memoFile->RethrowFailure();
+  }
+  if (value.memo->Text().empty()) return -1;
+  value.memo->SetReference(buffer.llGetRecordNumber());
+  value.memo->SetWord(uint16_t(slot));
+  return m_memoFile->StoreMemoValue(m_context, *value.memo);
+}
+
+int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
+  SMemoUse<CBinaryMemo> value{new CBinaryMemo(m_memoFile.get())};
+  if (IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) {
+    if (const auto* binary = dynamic_cast<const CBinaryMemo*>(memo)) {
+      value.memo->bAssign(*binary, true);
+      value.memo->AttachFile(m_memoFile.get());
+    } else {
+      uint32_t length = 0;
+      const uint8_t* bytes = memo->pGetData(&length);
+      value.memo->SetData(bytes, length);
+    }
+  } else if (!buffer.bIsMemoChanged(slot) && llMemoAddress(item, buffer) >= 0) {
+    m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
+    value.memo->bLoadAt(llMemoAddress(item, buffer));
+  }
+  value.memo->SetRecordNumber(buffer.llGetRecordNumber());
+  value.memo->SetItemNumber(uint16_t(slot));
+  return m_memoFile->StoreMemoValue(m_context, [&] { return value.memo->WriteValue(); });
+}
+
+std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored) {
+  std::vector<SMemoChain> written;
+  try {
+    for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+      const CItemDescription* item = m_description->pGetItem(i);
+      if (!item->bIsMemo()) continue;
+      const int32_t slot = m_description->nGetKeyRank(i);
+      const bool given = buffer.bIsMemoChanged(slot) || buffer.bIsMemoLoaded(slot);
+      if (stored && !given) {
+        SetInt8(*item, buffer, llMemoAddress(*item, *stored));
+        continue;
+      }
+      const bool binary = item->nKind() == kKindObjectMemo;
+      const int64_t address = binary ? llStoreBinaryMemo(buffer, *item, slot) : llStoreTextMemo(buffer, *item, slot);
+      if (address < 0) {
+        buffer.ClearMemoAddress(*item);
+        continue;
+      }
+      written.push_back({address, binary});
+      SetInt8(*item, buffer, address);
+    }
+  } catch (...) {
+    FreeMemoChains(written);
+    throw;
+  }
+  return written;
+}
+
+void CLocalFile::FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept {
+  for (const SMemoChain& chain : chains) {
+    if (chain.address < 0) continue;
+    try {
+      if (chain.binary) {
+        CBinaryMemo::FreeValue(*m_memoFile, m_context, chain.address);
+      } else {
+        m_memoFile->FreeChain(m_context, chain.address);
+      }
+    } catch (...) {
+    }
+  }
+}
+
+void CLocalFile::StampMemoOwners(const CRecordBuffer& record) noexcept {
+  for (const SMemoChain& chain : MemoChains(record)) {
+    if (chain.address < 0) continue;
+    uint8_t owner[8];
+    const int64_t number = record.llGetRecordNumber();
+    for (int i = 0; i < 8; ++i) owner[i] = uint8_t(uint64_t(number) >> (8 * i));
+    m_memoFile->bWriteAt(chain.address + kMemoBlockHeader + 5, owner, sizeof owner);
+  }
+}

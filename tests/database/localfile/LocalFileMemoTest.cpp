@@ -1,0 +1,482 @@
+// The memos of a local file: written, read back, replaced and deleted with
+// their records, the chains written by a refused write freed again, a
+// damaged memo file refused or read as far as it is sound, and a random
+// run checked against a model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include "common/errors/CXError.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "common/binarystream/BinaryStream.h"
+#include "database/localfile/BinaryMemo.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kCode = 0, kText = 1, kWide = 2;
+
+uint32_t nRaisedCode(const std::function<void()>& action, int64_t* record = nullptr) {
+  try {
+    action();
+  } catch (const _CXErrorModule7& raised) {
+    if (record) raised.Error().bGetInfoItem(EIT_RECNUM, record);
+    return uint32_t(raised.Error().nCode);
+  }
+  return 0;
+}
+
+CFileDescription* MakeNotes() {
+  auto* file = new CFileDescription();
+  file->SetName(u"Notes");
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+  } items[] = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 15, 0, 0}, {u"Wide", 40, 0, 0}};
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+std::string Pattern(size_t n, char seed) {
+  std::string text(n, ' ');
+  for (size_t i = 0; i < n; ++i) text[i] = char(seed + i % 23);
+  return text;
+}
+
+struct SRecordUse {
+  CRecordBuffer* record;
+  ~SRecordUse() { record->Release(); }
+};
+
+class LocalFileMemoTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakeNotes();
+    file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\notes", 1));
+    file_->AddRef();
+    file_->Initialize(description_);
+    file_->Create(SCreationParameters{});
+  }
+  void TearDown() override {
+    file_->Release();
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  const CItemDescription& Item(uint32_t n) const { return *description_->pGetItem(n); }
+  int32_t Slot(uint32_t n) const { return description_->nGetKeyRank(n); }
+  void SetMemo(CRecordBuffer& record, uint32_t item, const std::string& bytes) {
+    const int32_t slot = Slot(item);
+    IRecordMemo* memo = record.pGetMemo(slot, Item(item).nKind(), true);
+    ASSERT_NE(memo, nullptr);
+    memo->SetData(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
+    record.MarkMemoChanged(slot);
+  }
+  int64_t Add(int32_t code, const std::string& text, const std::string& wide) {
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    use.record->WriteRawValue(Item(kCode), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+    SetMemo(*use.record, kText, text);
+    SetMemo(*use.record, kWide, wide);
+    file_->AddRecord(*use.record, 0);
+    return use.record->llGetRecordNumber();
+  }
+  // One memo changed, or the code when no memo is named.
+  void Modify(int64_t number, int32_t code, uint32_t item = 0, const std::string& bytes = {}) {
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    use.record->WriteRawValue(Item(kCode), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+    if (item != 0) SetMemo(*use.record, item, bytes);
+    file_->WriteRecord(*use.record, number, 0);
+  }
+  std::string Memo(int64_t number, uint32_t item) {
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    IRecordMemo* memo = file_->pLoadMemo(*use.record, Item(item));
+    if (!memo) return "<none>";
+    uint32_t length = 0;
+    const uint8_t* bytes = memo->pGetData(&length);
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+  }
+  int64_t Address(int64_t number, uint32_t item) {
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    return llGetInt8(Item(item), *use.record);
+  }
+  void Delete(int64_t number) {
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    file_->DeleteRecord(*use.record);
+  }
+  int64_t MemoLength() { return int64_t(std::filesystem::file_size(root_ + "/App/notes.mmo")); }
+  // The head of the free list of the class, read from the file.
+  int64_t FreeHead(uint32_t sizeClass) {
+    CMemoFile memo;
+    memo.Open(file_->MemoPath(), true);
+    return memo.llFreeListHead(sizeClass);
+  }
+  void Reopen() {
+    file_->Close();
+    file_->Open(kAccessReadWrite, nullptr, 0);
+  }
+
+  CFileDescription* description_ = nullptr;
+  CLocalFile* file_ = nullptr;
+};
+
+TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
+  const std::string big = Pattern(300000, 'a');
+  EXPECT_EQ(Add(1, "short", ""), 1);
+  EXPECT_EQ(Add(2, big, Pattern(5000, 'k')), 2);
+  EXPECT_EQ(Add(3, "", Pattern(107, 'q')), 3);
+  EXPECT_EQ(Address(1, kWide), -1) << "an empty memo has no chain";
+  Reopen();
+  EXPECT_EQ(Memo(1, kText), "short");
+  EXPECT_EQ(Memo(1, kWide), "");
+  EXPECT_EQ(Memo(2, kText), big);
+  EXPECT_EQ(Memo(2, kWide), Pattern(5000, 'k'));
+  EXPECT_EQ(Memo(3, kWide), Pattern(107, 'q'));
+
+  // A replaced memo gets a new chain, the old one is freed; the memo not
+  // changed keeps its chain.
+  const int64_t oldText = Address(1, kText);
+  const int64_t wide = Address(2, kWide);
+  Modify(2, 2, kText, "now short");
+  EXPECT_EQ(Memo(2, kText), "now short");
+  EXPECT_EQ(Address(2, kWide), wide);
+  EXPECT_EQ(Memo(2, kWide), Pattern(5000, 'k'));
+  Modify(1, 10);
+  EXPECT_EQ(Address(1, kText), oldText);
+  EXPECT_EQ(Memo(1, kText), "short");
+
+  // A deleted record frees its chains, which later memos reuse.
+  const int64_t length = MemoLength();
+  const int64_t wide3 = Address(3, kWide);
+  Delete(3);
+  EXPECT_EQ(FreeHead(8), wide3);
+  EXPECT_EQ(Add(4, "", Pattern(107, 'z')), 3);
+  EXPECT_EQ(Address(3, kWide), wide3);
+  Add(5, Pattern(299000, 'b'), "");
+  EXPECT_EQ(MemoLength(), length);
+  EXPECT_EQ(Memo(3, kWide), Pattern(107, 'z'));
+
+  // Crossed-out records keep their memos until they are freed.
+  const int64_t crossed = Address(1, kText);
+  {
+    SRecordUse use{file_->ReadRecord(1, nullptr)};
+    file_->CrossRecord(*use.record);
+    file_->RestoreRecord(*use.record);
+    EXPECT_EQ(Memo(1, kText), "short");
+    file_->CrossRecord(*use.record);
+  }
+  file_->FreeCrossedRecords();
+  EXPECT_EQ(FreeHead(7), crossed);
+
+  file_->Empty();
+  EXPECT_EQ(MemoLength(), 210);
+}
+
+TEST_F(LocalFileMemoTest, ARefusedWriteFreesTheChainsItWroteAndKeepsTheOldMemos) {
+  Add(1, "first", "one");
+  Add(2, "second", "two");
+  const int64_t length = MemoLength();
+  EXPECT_EQ(nRaisedCode([&] { Add(1, Pattern(400, 'x'), ""); }), uint32_t(kErrDuplicateKey));
+  const int64_t refused = FreeHead(9);
+  EXPECT_NE(refused, -1);
+  EXPECT_EQ(nRaisedCode([&] { Modify(2, 1, kText, "never"); }), uint32_t(kErrDuplicateKey));
+  EXPECT_EQ(Memo(2, kText), "second");
+  EXPECT_EQ(Memo(2, kWide), "two");
+  EXPECT_EQ(Add(3, Pattern(400, 'y'), ""), 3);
+  EXPECT_EQ(Address(3, kText), refused);
+  EXPECT_EQ(Memo(3, kText), Pattern(400, 'y'));
+  EXPECT_GT(MemoLength(), length);
+}
+
+TEST_F(LocalFileMemoTest, ACopiedRecordGetsChainsOfItsOwnStampedWithItsNumber) {
+  Add(1, "shared", "text");
+  {
+    SRecordUse copy{file_->ReadRecord(1, nullptr)};
+    const int32_t code = 2;
+    copy.record->WriteRawValue(Item(kCode), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+    file_->AddRecord(*copy.record, 0);
+  }
+  EXPECT_NE(Address(2, kText), Address(1, kText));
+  Delete(1);
+  EXPECT_EQ(Memo(2, kText), "shared");
+  EXPECT_EQ(Memo(2, kWide), "text");
+  CMemoFile memo;
+  memo.Open(file_->MemoPath(), true);
+  int64_t owner = 0;
+  ASSERT_TRUE(memo.bReadAt(Address(2, kText) + kMemoBlockHeader + 5, &owner, 8));
+  EXPECT_EQ(owner, 2);
+}
+
+TEST_F(LocalFileMemoTest, ARecordNeverGivenAMemoIsStoredWithoutOne) {
+  // A buffer whose memo slots cannot make memos, as a data source's own.
+  CRecordBuffer* bare = CRecordBuffer::pCreate(*description_);
+  const int32_t code = 1;
+  bare->WriteRawValue(Item(kCode), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+  file_->AddRecord(*bare, 0);
+  bare->Release();
+  EXPECT_EQ(Address(1, kText), -1);
+  EXPECT_EQ(Memo(1, kText), "");
+  Delete(1);
+  EXPECT_EQ(MemoLength(), 210);
+}
+
+TEST_F(LocalFileMemoTest, ADamagedMemoFileIsRefusedOrReadAsFarAsItIsSound) {
+  Add(1, Pattern(200, 'a'), "");
+  Add(2, Pattern(200, 'b'), "");
+  const int64_t second = Address(2, kText);
+  file_->Close();
+  const std::string host = root_ + "/App/notes.mmo";
+  const std::string saved = ReadHost("App/notes.mmo");
+  const struct {
+    uint64_t length;
+    bool opens;
+  } lengths[] = {{210, true}, {209, false}, {202, false}, {19, false}};
+  for (const auto& row : lengths) {
+    std::filesystem::resize_file(host, row.length);
+    EXPECT_EQ(nRaisedCode([&] { file_->Open(kAccessReadWrite, nullptr, 0); }) == 0, row.opens) << row.length;
+    EXPECT_EQ(file_->bIsOpen(), row.opens);
+    file_->Close();
+    WriteHost("App/notes.mmo", saved);
+  }
+  std::filesystem::remove(host);
+  EXPECT_THROW(file_->Open(kAccessReadWrite, nullptr, 0), _CXErrorModule7);
+  EXPECT_FALSE(file_->bIsOpen());
+  WriteHost("App/notes.mmo", saved);
+
+  // A changed block header names the record; the other memo still reads.
+  std::string damaged = saved;
+  damaged[size_t(second) + 3] ^= 0x5A;
+  WriteHost("App/notes.mmo", damaged);
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  int64_t record = -1;
+  EXPECT_EQ(nRaisedCode([&] { Memo(2, kText); }, &record), uint32_t(kErrBrokenMemoChain));
+  EXPECT_EQ(record, 2);
+  EXPECT_EQ(Memo(1, kText), Pattern(200, 'a'));
+  // A record whose memo lies past the end of the file reads an empty memo,
+  // and deleting it leaves the file whole.
+  file_->Close();
+  std::filesystem::resize_file(host, size_t(second));
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(Memo(2, kText), "");
+  Delete(2);
+  EXPECT_EQ(Memo(1, kText), Pattern(200, 'a'));
+}
+
+TEST_F(LocalFileMemoTest, ARandomRunAgreesWithItsModel) {
+  std::mt19937 random(20261231);
+  struct SValues {
+    int32_t code;
+    std::string text;
+    std::string wide;
+  };
+  std::map<int64_t, SValues> model;
+  int32_t nextCode = 1;
+  auto text = [&] {
+    const uint32_t sizes[] = {0, 1, 107, 108, 384, 385, 1000, 4075, 20000, 70000};
+    return Pattern(sizes[random() % 10] + random() % 3, char('a' + random() % 20));
+  };
+  for (int step = 0; step < 600; ++step) {
+    const uint32_t choice = random() % 10;
+    if (choice < 4 || model.empty()) {
+      const std::string value = text();
+      const std::string wide = value.substr(0, value.size() / 2);
+      const int64_t number = Add(nextCode, value, wide);
+      model[number] = {nextCode++, value, wide};
+    } else {
+      auto it = model.begin();
+      std::advance(it, random() % model.size());
+      if (choice < 7) {
+        const std::string value = text();
+        Modify(it->first, it->second.code, kText, value);
+        it->second.text = value;
+      } else if (choice < 8) {
+        // A refused change leaves the record as it was.
+        const int32_t taken = model.begin() == it ? std::prev(model.end())->second.code : model.begin()->second.code;
+        EXPECT_EQ(nRaisedCode([&] { Modify(it->first, taken, kText, "refused"); }) != 0, model.size() > 1);
+        if (model.size() == 1) it->second.text = "refused";
+      } else {
+        Delete(it->first);
+        model.erase(it);
+      }
+    }
+    if (step % 150 == 149) {
+      Reopen();
+      for (const auto& [number, values] : model) {
+        ASSERT_EQ(Memo(number, kText), values.text) << number << " at " << step;
+        ASSERT_EQ(Memo(number, kWide), values.wide) << number;
+      }
+    }
+  }
+  // Freed chains were reused: the file holds little more than the values.
+  int64_t live = 0;
+  for (const auto& [number, values] : model) live += int64_t(values.text.size() + values.wide.size());
+  EXPECT_LT(MemoLength(), 4 * live + 400000);
+}
+
+}  // namespace
+
+namespace {
+
+CFileDescription* MakePictures() {
+  auto* file = new CFileDescription();
+  file->SetName(u"Pictures");
+  for (const auto& [name, type, size] : {std::tuple{u"Code", 5u, 4u}, std::tuple{u"Picture", 18u, 0u}}) {
+    auto* item = new CItemDescription(name, type, size);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+class LocalFileObjectMemoTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakePictures();
+    file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\pictures", 1));
+    file_->AddRef();
+    file_->Initialize(description_);
+    file_->Create(SCreationParameters{});
+  }
+  void TearDown() override {
+    file_->Release();
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  const CItemDescription& Picture() const { return *description_->pGetItem(1); }
+  int64_t Add(const std::string& content, const std::u16string& name = {}, const std::u16string& comment = {}) {
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    auto* memo = static_cast<CBinaryMemo*>(use.record->pGetMemo(0, Picture().nKind(), true));
+    memo->SetData(reinterpret_cast<const uint8_t*>(content.data()), uint32_t(content.size()));
+    memo->SetAttributes(name, 0, 77, 1234567, comment);
+    use.record->MarkMemoChanged(0);
+    file_->AddRecord(*use.record, 0);
+    return use.record->llGetRecordNumber();
+  }
+  // The memo as read back, released with the record.
+  struct SRead {
+    SRecordUse use;
+    CBinaryMemo* memo;
+  };
+  SRead Read(int64_t number) {
+    CRecordBuffer* record = file_->ReadRecord(number, nullptr);
+    return {SRecordUse{record}, static_cast<CBinaryMemo*>(file_->pLoadMemo(*record, Picture()))};
+  }
+  int64_t Address(int64_t number) { return Read(number).memo->llGetAddress(); }
+  int64_t MemoLength() { return int64_t(std::filesystem::file_size(root_ + "/App/pictures.mmo")); }
+
+  CFileDescription* description_ = nullptr;
+  CLocalFile* file_ = nullptr;
+};
+
+TEST_F(LocalFileObjectMemoTest, ContentAndAttributesAreStoredAndReadBack) {
+  EXPECT_EQ(Add("\x89PNG-bytes", u"C:\\Pictures\\caf\u00e9.png", u"a cat"), 1);
+  EXPECT_EQ(Add("no name", u"", u"only a comment"), 2);
+  file_->Close();
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  SRead first = Read(1);
+  uint32_t length = 0;
+  const uint8_t* bytes = first.memo->pGetData(&length);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "\x89PNG-bytes");
+  EXPECT_EQ(first.memo->nGetContentLength(), 10u);
+  EXPECT_EQ(first.memo->Name(), u"C:\\Pictures\\caf\u00e9.png");
+  EXPECT_EQ(first.memo->Comment(), u"a cat");
+  EXPECT_EQ(first.memo->nGetTypeCode(), 0);
+  EXPECT_EQ(first.memo->nGetAttributeWord(), 77u);
+  EXPECT_EQ(first.memo->nGetFileTime(), 1234567u);
+  EXPECT_EQ(first.memo->llGetRecordNumber(), 1);
+  EXPECT_EQ(first.memo->nGetItemNumber(), 0);
+  SRead second = Read(2);
+  EXPECT_EQ(second.memo->Name(), u"");
+  EXPECT_EQ(second.memo->Comment(), u"only a comment");
+  EXPECT_EQ(second.memo->llGetRecordNumber(), 2);
+
+  // The stream form of a record brings its memo back.
+  CBinaryStream stream;
+  ASSERT_TRUE(first.memo->bWriteToStream(stream));
+  stream.nRewind();
+  IRecordMemo* copy = file_->pReadMemo(stream);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(static_cast<CBinaryMemo*>(copy)->Comment(), u"a cat");
+  EXPECT_EQ(static_cast<CBinaryMemo*>(copy)->Name(), u"C:\\Pictures\\caf\u00e9.png");
+  copy->Release();
+  CBinaryStream cut;
+  cut.WriteBytes(stream.pData(), stream.nSize() - 1);
+  cut.nRewind();
+  EXPECT_EQ(file_->pReadMemo(cut), nullptr);
+}
+
+TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
+  const struct {
+    uint32_t n;
+    int64_t growth;
+  } rows[] = {{1048528, (1 << 20) + 128}, {1048529, (1 << 20) + 128 + 128}, {1, 128 + 128}, {0, 0}};
+  for (const auto& row : rows) {
+    const int64_t before = MemoLength();
+    const int64_t number = Add(Pattern(row.n, 'p'));
+    EXPECT_EQ(MemoLength() - before, row.growth) << row.n;
+    SRead read = Read(number);
+    uint32_t length = 0;
+    const uint8_t* bytes = read.memo->pGetData(&length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), Pattern(row.n, 'p')) << row.n;
+    EXPECT_EQ(read.memo->llGetAddress() == -1, row.n == 0);
+  }
+}
+
+TEST_F(LocalFileObjectMemoTest, DeletingFreesBothChainsAndALongCommentIsCut) {
+  Add("content", u"name", std::u16string(70000, u'c'));
+  SRead read = Read(1);
+  EXPECT_EQ(read.memo->Comment().size(), 65535u);
+  const int64_t content = read.memo->llGetAddress();
+  const int64_t info = read.memo->llGetInfoAddress();
+  {
+    SRecordUse use{file_->ReadRecord(1, nullptr)};
+    file_->DeleteRecord(*use.record);
+  }
+  CMemoFile memo;
+  memo.Open(file_->MemoPath(), true);
+  // The info chain took a class-16 block and a class-7 one after it.
+  EXPECT_EQ(memo.llFreeListHead(16), info);
+  int64_t next = 0;
+  ASSERT_TRUE(memo.bReadAt(memo.llFreeListHead(7) + 11, &next, 8));
+  EXPECT_EQ(next, content);
+}
+
+TEST_F(LocalFileObjectMemoTest, AnInfoAddressPastTheEndIsDroppedAndTheHeaderRepaired) {
+  Add("content", u"name", u"comment");
+  const int64_t content = Address(1);
+  {
+    CMemoFile memo;
+    memo.Open(file_->MemoPath(), false);
+    const int64_t far = int64_t(1) << 40;
+    ASSERT_TRUE(memo.bWriteAt(content + kMemoBlockHeader + 19, &far, 8));
+  }
+  SRead read = Read(1);
+  EXPECT_EQ(read.memo->nGetTypeCode(), CBinaryMemo::kOtherContent);
+  EXPECT_EQ(read.memo->Name(), u"");
+  EXPECT_EQ(read.memo->llGetInfoAddress(), -1);
+  CMemoFile memo;
+  memo.Open(file_->MemoPath(), true);
+  int64_t stored = 0;
+  ASSERT_TRUE(memo.bReadAt(content + kMemoBlockHeader + 19, &stored, 8));
+  EXPECT_EQ(stored, -1);
+}
+
+}  // namespace
