@@ -26,10 +26,11 @@ namespace {
 bool bLoadsWithoutValue(uint8_t nCode) noexcept { return nCode == 0 || nCode == 51 || nCode == 52; }
 
 // A string slot made from a zero-terminated text at an address operand;
-// an address that names no text of the code is refused before anything
-// is pushed.
+// the null address is the empty text (the compiler writes empty texts so),
+// another address that names no text of the code is refused before
+// anything is pushed.
 void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
-  const uint32_t nBytes = nCodeTextBytes(*p->m_pCodeInstance->m_pBlock, nAddress, bWide);
+  const uint32_t nBytes = nAddress ? nCodeTextBytes(*p->m_pCodeInstance->m_pBlock, nAddress, bWide) : 0;
   if (nBytes == kNotACodeText) {
     RaiseInvalidInstruction(p);
     return;

@@ -64,3 +64,18 @@ TEST(TextAddressOperandTest, ATextThatFillsItsAllocationIsReadWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The null address is the empty text, as the compiler writes an empty text
+// constant; an address outside the code's texts is still refused.
+TEST(TextAddressOperandTest, TheNullAddressIsTheEmptyTextAndAStrayOneIsRefused) {
+  const char16_t held[] = u"held";
+  EXPECT_EQ(PushedTextAt(nullptr, held, sizeof held), u"");
+  CInterpreterHarness h;
+  h.Load("10 d:" + std::to_string(uintptr_t(held) + sizeof held) + "\nOP_RETURN_VALUE", 102);
+  h.block.texts = {STextRange{reinterpret_cast<const uint8_t*>(held), uint32_t(sizeof held)}};
+  EXPECT_FALSE(h.bRun());
+}
+
+}  // namespace
