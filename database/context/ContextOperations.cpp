@@ -109,7 +109,6 @@ Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
   CDatabaseContext& context = Context(self);
   return context.bRunFramed({}, [&] {
     context.Core().CloseAll();
-    context.ForgetCursors();
     return true;
   });
 }
