@@ -159,7 +159,7 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
     CheckedOptions(options, kReadOptions, 5);
     if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 21);
     if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
-    return source.bReadRecord(record, options, 0, true);
+    return source.bReadRecord(record, options, nLockModeOf(options), true);
   });
 }
 
@@ -196,6 +196,44 @@ bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name
       }
     }
     if (out) *out = count;
+    return true;
+  });
+}
+
+namespace {
+
+// The lock operations take 0x80 as 0x10 and no bit but 0x08, 0x10, 0x20
+// and bit 31.
+uint32_t nLockMode(uint32_t options, uint32_t location) {
+  if (options & kOmittedOptions) options = (options & ~kOmittedOptions) | 0x10;
+  if (options & 0x7FFFFFC7u) RefuseOption(location);
+  return nLockModeOf(options);
+}
+
+}  // namespace
+
+bool CDatabaseContext::LockFile(const std::u16string& name, uint32_t options) {
+  return bRecordCall(name, kNeedRead,
+                     [&](CFileDataSource& source) { return source.LockFile(nLockMode(options, 10), 0) == 0; });
+}
+
+bool CDatabaseContext::UnlockFile(const std::u16string& name) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.UnlockFile(0);
+    return true;
+  });
+}
+
+bool CDatabaseContext::LockRecord(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    const uint32_t mode = nLockMode(options, 11);
+    return source.bLockRecord(nTargetRecord(source, record), mode);
+  });
+}
+
+bool CDatabaseContext::UnlockRecord(const std::u16string& name, int64_t record) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.UnlockRecord(nTargetRecord(source, record));
     return true;
   });
 }

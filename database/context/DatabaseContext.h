@@ -152,6 +152,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
   }
+  // Locks of the whole file or one record (0: the current one) in the lock
+  // mode of the options, and their release.
+  bool LockFile(const std::u16string& name, uint32_t options);
+  bool UnlockFile(const std::u16string& name);
+  bool LockRecord(const std::u16string& name, int64_t record, uint32_t options);
+  bool UnlockRecord(const std::u16string& name, int64_t record);
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);

@@ -44,6 +44,12 @@ enum : uint64_t {
   kReadClearOnEnd = 0x4,
 };
 
+// The lock mode of an option word: 0x08 gives 1, 0x10 2, 0x20 3 (the
+// first present), none of them 0.
+inline uint32_t nLockModeOf(uint64_t options) noexcept {
+  return options & 0x08 ? 1 : options & 0x10 ? 2 : options & 0x20 ? 3 : 0;
+}
+
 // The test a record must pass to be read while a condition is set.
 using RecordCondition = std::function<bool(const CRecordBuffer& record)>;
 
