@@ -98,11 +98,22 @@ void Walk(CFileDataSource& source, const char16_t* key, bool backward) {
   }
 }
 
+void WalkInRecordOrder(CFileDataSource& source, bool backward) {
+  int steps = 0;
+  for (bool more = source.bReadInRecordOrder(backward ? kWalkLast : kWalkFirst, 1, kReadRecordItself);
+       more && steps < 2000; ++steps) {
+    more = source.bReadInRecordOrder(backward ? kWalkPrevious : kWalkNext, 1, kReadRecordItself);
+  }
+}
+
 void Exercise(CFileDataSource& source) {
   for (const char16_t* key : {u"Code", u"Name"}) {
     Walk(source, key, false);
     Walk(source, key, true);
   }
+  WalkInRecordOrder(source, false);
+  WalkInRecordOrder(source, true);
+  source.bReadRecord(3, 0, nLockModeOf(0x10), true);
   const int32_t lower = 20, upper = 60;
   source.nFilterBetween(u"Code", reinterpret_cast<const uint8_t*>(&lower), 4, reinterpret_cast<const uint8_t*>(&upper),
                         4, nullptr);

@@ -109,7 +109,6 @@ Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
   CDatabaseContext& context = Context(self);
   return context.bRunFramed({}, [&] {
     context.Core().CloseAll();
-    context.ForgetCursors();
     return true;
   });
 }
@@ -159,6 +158,18 @@ Words MoveBy(IDatabaseContextFace* self, Words name, Words key, Words low, Words
 template <uint32_t LockOption>
 Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return self->pOperations[kOpReadRecord](self, name, low, high, LockOption, 0, 0);
+}
+Words LockFile(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
+  return Context(self).LockFile(Text(name), uint32_t(options)) ? 1 : 0;
+}
+Words UnlockFile(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).UnlockFile(Text(name)) ? 1 : 0;
+}
+Words LockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
+  return Context(self).LockRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+Words UnlockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
+  return Context(self).UnlockRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
 // A 64-bit answer in two words, low first.
 void PutTwoWords(Words out, int64_t value) noexcept {
@@ -233,8 +244,12 @@ constexpr Built kBuilt[] = {
     {17, SetAlias},
     {18, CancelAlias},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
+    {23, LockFile},
+    {24, LockRecord},
     {27, ChangeDirectory},
     {31, bCreateFile},
+    {37, UnlockFile},
+    {38, UnlockRecord},
     {39, MoveAlongKey<&CDatabaseContext::Last>},
     {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},

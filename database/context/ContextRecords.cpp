@@ -1,12 +1,13 @@
 // The record operations of the context on the file of a name (the current
 // file for an empty name): add, modify and delete the current record,
-// read by number, move to the first, last, next or previous record in the
-// order of the record numbers, count, and the found and out flags.
+// read by number, move to the first, last, next or previous record on a key
+// or, without one, in the order of the record numbers, count, and the found
+// and out flags. The file's data source keeps its place.
 #include "database/context/DatabaseContext.h"
 
 #include "common/files/FileHelpers.h"
 
-#include "database/datasource/DataSource.h"
+#include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
@@ -63,10 +64,9 @@ uint32_t CheckedWriteOptions(uint32_t options, uint32_t allowed, const SOptionPa
 }
 
 // The state of a slot, 0 past the end of the file.
-uint32_t nSlotState(CPhysicalFile& file, int64_t record) {
-  if (record < 1) return 0;
+uint32_t nSlotState(CFileDataSource& source, int64_t record) {
   try {
-    return file.nGetRecordState(record);
+    return source.nGetRecordState(record);
   } catch (const CXException_EOF&) {
     return 0;
   }
@@ -74,47 +74,18 @@ uint32_t nSlotState(CPhysicalFile& file, int64_t record) {
 
 }  // namespace
 
-SRecordCursor* CRecordCursors::pFind(const std::u16string& foldedName) noexcept {
-  const auto found = m_byName.find(foldedName);
-  return found == m_byName.end() ? nullptr : &found->second;
-}
-
-// A cursor left from a file of the same name that was closed meanwhile
-// (under another description) starts again with a buffer of this one.
-SRecordCursor& CDatabaseContext::Cursor(CDataSource& source) {
-  SRecordCursor& cursor = m_cursors.For(source.FoldedName());
-  const CFileDescription* description = source.pGetDescription();
-  if (!description) RaiseCoreError(kErrNoCurrentSource, 18);
-  if (!cursor.buffer || cursor.buffer->nGetDataSize() != description->nGetDataSize() ||
-      cursor.buffer->nGetItemCount() != description->nGetItemCount()) {
-    cursor = SRecordCursor{};
-    cursor.buffer.reset(CRecordBuffer::pCreate(*description));
-  }
-  return cursor;
-}
-
-CPhysicalFile& CDatabaseContext::File(CDataSource& source) {
-  CPhysicalFile* file = source.pGetPhysicalFile();
+// The file's data source, which keeps the file's place: its current
+// record, its key and the found and out flags of its last move.
+CFileDataSource& CDatabaseContext::FileSource(CDataSource* source) {
+  auto* file = dynamic_cast<CFileDataSource*>(source);
   if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
   return *file;
 }
 
-void CDatabaseContext::RecordState(const SRecordCursor& cursor) noexcept {
-  m_lastState.record = cursor.current;
-  m_lastState.found = cursor.found;
-  m_lastState.out = cursor.out;
-}
-
-bool CDatabaseContext::bLoad(CDataSource& source, SRecordCursor& cursor, int64_t record) {
-  CPhysicalFile& file = File(source);
-  cursor.found = nSlotState(file, record) == kStateActive;
-  cursor.out = !cursor.found;
-  if (cursor.found) {
-    file.ReadRecord(record, cursor.buffer.get());
-    cursor.current = record;
-  }
-  RecordState(cursor);
-  return cursor.found;
+void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
+  m_lastState.record = source.wGetCurrentRecordNumber();
+  m_lastState.found = source.bIsFound();
+  m_lastState.out = source.bIsOut();
 }
 
 template <class Work>
@@ -122,135 +93,86 @@ bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Wor
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    CDataSource* source = pGetOperationSource(name, need, false, u"");
-    m_core.SetCurrentDataSource(source);
-    return work(*source, Cursor(*source));
+    CDataSource* opened = pGetOperationSource(name, need, false, u"");
+    m_core.SetCurrentDataSource(opened);
+    CFileDataSource& source = FileSource(opened);
+    struct SRecordOnExit {
+      CDatabaseContext& context;
+      CFileDataSource& source;
+      ~SRecordOnExit() { context.RecordState(source); }
+    } recordOnExit{*this, source};
+    return work(source);
   });
 }
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
-    File(source).AddRecord(*cursor.buffer, checked);
-    cursor.current = cursor.buffer->llGetRecordNumber();
-    cursor.found = true;
-    cursor.out = false;
-    RecordState(cursor);
-    return true;
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
+    return source.bAddRecord(CheckedWriteOptions(options, kAddOptions, kAddPairs, 3));
   });
 }
 
 // The record a write acts on: the number given, or the current one for 0.
-int64_t CDatabaseContext::nTargetRecord(const SRecordCursor& cursor, int64_t record) {
+int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t record) {
   if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 19);
-  if (record == 0) record = cursor.current;
+  if (record == 0) record = source.wGetCurrentRecordNumber();
   if (record < 1) RaiseCoreError(kErrNoCurrentSource, 20);
   return record;
 }
 
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
-    const int64_t target = nTargetRecord(cursor, record);
-    File(source).WriteRecord(*cursor.buffer, target, checked);
-    cursor.current = target;
-    RecordState(cursor);
-    return true;
+    return source.bModifyRecord(nTargetRecord(source, record), checked);
   });
 }
 
 bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
-    const int64_t target = nTargetRecord(cursor, record);
-    File(source).WriteRecord(*cursor.buffer, target, checked);
-    return bPlace(cursor, target);
+    return source.bModifyRecord(nTargetRecord(source, record), checked);
   });
 }
 
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
-    const int64_t target = nTargetRecord(cursor, record);
-    if (!bLoad(source, cursor, target)) RaiseCoreError(kErrNoCurrentSource, 26);
-    File(source).CrossRecord(*cursor.buffer);
-    return true;
+    return source.bCrossAt(nTargetRecord(source, record));
   });
 }
 
 bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
-  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor&) {
-    File(source).FreeCrossedRecords();
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
+    CPhysicalFile* file = source.pGetPhysicalFile();
+    if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
+    file->FreeCrossedRecords();
     return true;
   });
 }
 
 bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) {
-  return bRecordCall(name, kNeedReadWrite, [&](CDataSource& source, SRecordCursor& cursor) {
-    const int64_t target = nTargetRecord(cursor, record);
-    if (!bLoad(source, cursor, target)) RaiseCoreError(kErrNoCurrentSource, 22);
-    File(source).DeleteRecord(*cursor.buffer);
-    return true;
-  });
+  return bRecordCall(name, kNeedReadWrite,
+                     [&](CFileDataSource& source) { return source.bDeleteAt(nTargetRecord(source, record)); });
 }
 
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CDataSource& source, SRecordCursor& cursor) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     CheckedOptions(options, kReadOptions, 5);
     if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 21);
-    return bLoad(source, cursor, record == 0 ? cursor.current : record);
+    if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
+    return source.bReadRecord(record, options, nLockModeOf(options), true);
   });
 }
 
-bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16string&, uint32_t readType, int64_t count,
-                                 bool reading, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CDataSource& source, SRecordCursor& cursor) {
+bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType,
+                                 int64_t count, bool reading, uint32_t options) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
     CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
     if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
-    CPhysicalFile& file = File(source);
-    const bool forward = readType == kReadTypeFirst || readType == kReadTypeNext;
-    int64_t record = cursor.current;
-    if (readType == kReadTypeFirst || ((readType == kReadTypeNext) && record < 1)) record = 0;
-    if (readType == kReadTypeLast || ((readType == kReadTypePrevious) && record < 1)) record = nSlotCount(file) + 1;
-    for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
-      record = nNextActive(file, record, forward);
-      if (record < 1) break;
-    }
-    if (record >= 1 && count > 0) return reading ? bLoad(source, cursor, record) : bPlace(cursor, record);
-    cursor.found = false;
-    cursor.out = true;
-    RecordState(cursor);
-    return false;
+    const uint64_t read = reading ? kReadRecordItself : 0;
+    if (source.bIsKey(key.c_str())) return source.bReadByKey(key.c_str(), readType, ends ? 1 : count, read);
+    return source.bReadInRecordOrder(readType, count, read);
   });
-}
-
-// The next active record in the direction, 0 when there is none.
-int64_t CDatabaseContext::nNextActive(CPhysicalFile& file, int64_t record, bool forward) {
-  for (record += forward ? 1 : -1; record >= 1; record += forward ? 1 : -1) {
-    const uint32_t state = nSlotState(file, record);
-    if (state == 0) return 0;
-    if (state == kStateActive) return record;
-  }
-  return 0;
-}
-
-bool CDatabaseContext::bPlace(SRecordCursor& cursor, int64_t record) noexcept {
-  cursor.current = record;
-  cursor.found = true;
-  cursor.out = false;
-  RecordState(cursor);
-  return true;
-}
-
-int64_t CDatabaseContext::nSlotCount(CPhysicalFile& file) {
-  int64_t low = 0, high = 1;
-  while (nSlotState(file, high) != 0) low = high, high *= 2;
-  while (high - low > 1) {
-    const int64_t middle = low + (high - low) / 2;
-    (nSlotState(file, middle) != 0 ? low : high) = middle;
-  }
-  return low;
 }
 
 bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t) {
@@ -260,17 +182,58 @@ bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name
   return bRunFramed(call, [&] {
     if (options & ~(kCountKinds | kCountQuickOnly)) RefuseOption(7);
     const uint32_t kinds = (options & kCountKinds) ? options & kCountKinds : kStateActive;
-    CDataSource* source = pGetOperationSource(name, kNeedRead, false, u"");
-    CPhysicalFile& file = File(*source);
+    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
     int64_t count = 0;
-    if (!(options & kCountQuickOnly)) {
+    if (options & kCountQuickOnly) {
+      // no quick count here
+    } else if (kinds == kStateActive) {
+      count = source.wGetRecordCount();
+    } else {
       for (int64_t record = 1;; ++record) {
-        const uint32_t state = nSlotState(file, record);
+        const uint32_t state = nSlotState(source, record);
         if (state == 0) break;
         if (state & kinds) ++count;
       }
     }
     if (out) *out = count;
+    return true;
+  });
+}
+
+namespace {
+
+// The lock operations take 0x80 as 0x10 and no bit but 0x08, 0x10, 0x20
+// and bit 31.
+uint32_t nLockMode(uint32_t options, uint32_t location) {
+  if (options & kOmittedOptions) options = (options & ~kOmittedOptions) | 0x10;
+  if (options & 0x7FFFFFC7u) RefuseOption(location);
+  return nLockModeOf(options);
+}
+
+}  // namespace
+
+bool CDatabaseContext::LockFile(const std::u16string& name, uint32_t options) {
+  return bRecordCall(name, kNeedRead,
+                     [&](CFileDataSource& source) { return source.LockFile(nLockMode(options, 10), 0) == 0; });
+}
+
+bool CDatabaseContext::UnlockFile(const std::u16string& name) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.UnlockFile(0);
+    return true;
+  });
+}
+
+bool CDatabaseContext::LockRecord(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    const uint32_t mode = nLockMode(options, 11);
+    return source.bLockRecord(nTargetRecord(source, record), mode);
+  });
+}
+
+bool CDatabaseContext::UnlockRecord(const std::u16string& name, int64_t record) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.UnlockRecord(nTargetRecord(source, record));
     return true;
   });
 }
@@ -291,12 +254,13 @@ bool CDatabaseContext::bStateFlag(bool* out, const std::u16string& name, bool fo
   call.beginCall = false;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    const CDataSource* source = pStateSource(name);
+    CDataSource* source = pStateSource(name);
     if (!source) {
       *out = found ? m_lastState.found : m_lastState.out;
       return true;
     }
-    if (const SRecordCursor* cursor = m_cursors.pFind(source->FoldedName())) *out = found ? cursor->found : cursor->out;
+    const CFileDataSource& file = FileSource(source);
+    *out = found ? file.bIsFound() : file.bIsOut();
     return true;
   });
 }
@@ -306,9 +270,9 @@ bool CDatabaseContext::GetCurrentRecord(int64_t* out, const std::u16string& name
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    const CDataSource* source = pStateSource(name);
+    CDataSource* source = pStateSource(name);
     if (!source) RaiseCoreError(kErrNoCurrentSource, 24);
-    if (const SRecordCursor* cursor = m_cursors.pFind(source->FoldedName())) *out = cursor->current;
+    *out = FileSource(source).wGetCurrentRecordNumber();
     return true;
   });
 }
@@ -322,11 +286,9 @@ bool CDatabaseContext::CloseFiles(const std::u16string& name) {
   return bRunFramed(call, [&] {
     if (name == u"*") {
       m_core.CloseAllDataSources();
-      m_cursors.ForgetAll();
       return true;
     }
     CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
-    m_cursors.Forget(source->FoldedName());
     m_core.CloseDataSource(source);
     return true;
   });
@@ -416,11 +378,6 @@ bool CDatabaseContext::ChangeDirectory(const std::u16string& name, const std::u1
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    if (name == u"*") {
-      m_cursors.ForgetAll();
-    } else if (CDataSource* open = m_core.pFindOpenDataSource(name)) {
-      m_cursors.Forget(open->FoldedName());
-    }
     m_core.SetFileFolder(name, FolderOrDefault(folder));
     return true;
   });

@@ -92,7 +92,6 @@ bool CDatabaseContext::bOpenAnalysis(const std::u16string& path, const std::u16s
   call.levelTwo = true;
   return bRunFramed(call, [&] {
     m_core.SetAnalysis(path, password);
-    m_cursors.ForgetAll();
     return true;
   });
 }

@@ -11,12 +11,11 @@
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
-#include "database/context/RecordCursors.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 
 class CDataSource;
-class CPhysicalFile;
+class CFileDataSource;
 class CEngineManager;
 
 // What an operation needs of its data source's file.
@@ -132,7 +131,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Moves to the first, last, next or previous active record (the read
   // type), by count steps for next and previous; true when one was found.
   // The reading form also reads it into the file's record buffer. The walk
-  // is in record order whatever key is named.
+  // is in the key's order when a key item is named, else in record order.
   bool MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
                  bool reading, uint32_t options);
   bool First(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, false, o); }
@@ -153,6 +152,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
   }
+  // Locks of the whole file or one record (0: the current one) in the lock
+  // mode of the options, and their release.
+  bool LockFile(const std::u16string& name, uint32_t options);
+  bool UnlockFile(const std::u16string& name);
+  bool LockRecord(const std::u16string& name, int64_t record, uint32_t options);
+  bool UnlockRecord(const std::u16string& name, int64_t record);
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
@@ -179,8 +184,6 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The folder of the file's data files ("*": the default folder for every
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
-  // Forgets the places in every file (their files closed).
-  void ForgetCursors() noexcept { m_cursors.ForgetAll(); }
 
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }
@@ -211,18 +214,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
     return MoveOnKey(f, k, type, 1, reading, o);
   }
-  SRecordCursor& Cursor(CDataSource& source);
-  static CPhysicalFile& File(CDataSource& source);
-  static int64_t nSlotCount(CPhysicalFile& file);
-  static int64_t nNextActive(CPhysicalFile& file, int64_t record, bool forward);
-  bool bPlace(SRecordCursor& cursor, int64_t record) noexcept;
-  static int64_t nTargetRecord(const SRecordCursor& cursor, int64_t record);
-  bool bLoad(CDataSource& source, SRecordCursor& cursor, int64_t record);
-  void RecordState(const SRecordCursor& cursor) noexcept;
+  static CFileDataSource& FileSource(CDataSource* source);
+  static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
+  void RecordState(const CFileDataSource& source) noexcept;
 
   CDataSource* m_pRepairedSource = nullptr;
-  CRecordCursors m_cursors;
-  SLastState m_lastState;
+  // The last state the context recorded: its file's, or out and not found.
+  struct SLastState {
+    int64_t record = -1;
+    bool found = false;
+    bool out = true;
+  } m_lastState;
   void* m_pVMLink = nullptr;
   void* m_pFallbackExecContext = nullptr;
   std::recursive_mutex m_csCall;

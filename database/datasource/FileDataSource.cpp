@@ -76,6 +76,10 @@ int32_t CFileDataSource::nResolveKey(const char16_t* keyName) const {
   return nKeyRank(description->pFindItem(keyName));
 }
 
+bool CFileDataSource::bIsKey(const char16_t* keyName) const {
+  return keyName && *keyName && nResolveKey(keyName) >= 0;
+}
+
 void CFileDataSource::RequireKey(int32_t key, const char16_t* keyName) const {
   if (key < 0) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName(), keyName ? keyName : u"");
 }

@@ -44,6 +44,12 @@ enum : uint64_t {
   kReadClearOnEnd = 0x4,
 };
 
+// The lock mode of an option word: 0x08 gives 1, 0x10 2, 0x20 3 (the
+// first present), none of them 0.
+inline uint32_t nLockModeOf(uint64_t options) noexcept {
+  return options & 0x08 ? 1 : options & 0x10 ? 2 : options & 0x20 ? 3 : 0;
+}
+
 // The test a record must pass to be read while a condition is set.
 using RecordCondition = std::function<bool(const CRecordBuffer& record)>;
 
@@ -92,16 +98,21 @@ class CFileDataSource : public CDataSource {
 
   // The current key and its browse direction; an empty name keeps the key.
   void SetCurrentKey(const char16_t* keyName, int32_t browseMode);
+  // Whether the name is that of a key item of the file.
+  bool bIsKey(const char16_t* keyName) const;
   // The current key's name, null without one.
   const char16_t* pszGetCurrentKeyName() const noexcept;
 
-  // Reads by number (0: the current record); false only when nothing was
-  // read: the source is then out.
+  // Reads by number (0: the current record); false when no active record
+  // was read: the source is then out.
   bool bReadRecord(int64_t recordNumber, uint64_t options, uint32_t lockMode, bool commit);
   // The count-th record in the walk on the key (null name: the current
   // key, else the default key) that the bounds and the condition accept.
   bool bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);
   bool bRead(uint32_t walk, int64_t count, uint64_t options);
+  // The count-th active record (first and last: the one) in the order of
+  // the record numbers, from the current record for next and previous.
+  bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
   // Makes the key current and places it on the entry of the current
   // record.
   void ChangeKey(const char16_t* keyName, uint64_t options);

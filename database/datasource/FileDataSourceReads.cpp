@@ -6,6 +6,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/KeyPage.h"
@@ -35,6 +36,37 @@ struct SRecordHolder {
 
 bool bForward(uint32_t walk) noexcept { return walk == kWalkFirst || walk == kWalkNext; }
 
+// The state of a slot, 0 past the end of the file.
+uint32_t nSlotState(CLocalFile& file, int64_t record) {
+  if (record < 1) return 0;
+  try {
+    return file.nGetRecordState(record);
+  } catch (const CXException_EOF&) {
+    return 0;
+  }
+}
+
+// The next active record in the direction, 0 when there is none.
+int64_t nNextActive(CLocalFile& file, int64_t record, bool forward) {
+  for (record += forward ? 1 : -1; record >= 1; record += forward ? 1 : -1) {
+    const uint32_t state = nSlotState(file, record);
+    if (state == 0) return 0;
+    if (state == kStateActive) return record;
+  }
+  return 0;
+}
+
+// The number of slots (the last record number in use or free).
+int64_t nSlotCount(CLocalFile& file) {
+  int64_t low = 0, high = 1;
+  while (nSlotState(file, high) != 0) low = high, high *= 2;
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    (nSlotState(file, middle) != 0 ? low : high) = middle;
+  }
+  return low;
+}
+
 }  // namespace
 
 bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool) {
@@ -42,13 +74,45 @@ bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   SRecordHolder held;
+  m_found = false;
   try {
     held.record = file.ReadRecord(number, nullptr);
   } catch (const CXException_EOF&) {
     m_out = true;
     return false;
   }
+  // A deleted or crossed-out slot holds no record to read.
+  if (held.record->bIsFlag80() || held.record->bIsFlag40()) {
+    m_out = true;
+    return false;
+  }
   CommitRecord(held.record, true);
+  m_found = true;
+  return true;
+}
+
+bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  if (walk > kWalkPrevious) RaiseSourceError(kErrWalkType, 22, LogicalName());
+  m_found = false;
+  const bool forward = bForward(walk);
+  int64_t record = wGetCurrentRecordNumber();
+  if (walk == kWalkFirst || (walk == kWalkNext && record < 1)) record = 0;
+  if (walk == kWalkLast || (walk == kWalkPrevious && record < 1)) record = nSlotCount(file) + 1;
+  const bool ends = walk == kWalkFirst || walk == kWalkLast;
+  for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
+    record = nNextActive(file, record, forward);
+    if (record < 1) break;
+  }
+  SRecordHolder held;
+  if (record >= 1 && count > 0) held.record = file.ReadRecord(record, nullptr);
+  if (!held.record) {
+    m_out = true;
+    return false;
+  }
+  CommitRecord(held.record, (options & kReadRecordItself) != 0);
+  m_found = true;
   return true;
 }
 

@@ -25,10 +25,6 @@ auto Guarded(CXError* error, Call call) noexcept -> decltype(call()) {
   return {};
 }
 
-uint32_t nLockModeOf(uint64_t options) noexcept {
-  return options & 0x08 ? 1 : options & 0x10 ? 2 : options & 0x20 ? 3 : 0;
-}
-
 }  // namespace
 
 CRecordBuffer* CFileDataSource::pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error) {

@@ -48,6 +48,7 @@ class CStoredRecord {
 void CFileDataSource::AfterWrite() {
   m_pReadImage->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
   m_out = false;
+  m_found = true;
   // The current key stands on the record written, so that the walk goes on
   // from it.
   if (m_currentKey >= 0 && m_keys[size_t(m_currentKey)].positioned) ChangeKey(pszGetCurrentKeyName(), 0);

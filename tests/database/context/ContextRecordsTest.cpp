@@ -346,3 +346,58 @@ TEST_F(ContextRecords, AFilesFolderIsChangedForItAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, LocksTakeTheirOwnOptionsAndRecordNumbers) {
+  EXPECT_EQ(nCall(kOpLockRecord, Word(u"Note"), 0, 0, 0x10), 0u) << "no current record to lock";
+  EXPECT_NE(nError(), 0);
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    int64_t record;
+    uint32_t options;
+    int32_t error;  // 0: done
+  };
+  const SRow rows[] = {
+      {"file, options omitted", kOpLockFile, 0, 0x80, 0},
+      {"file, every lock bit and bit 31", kOpLockFile, 0, 0x80000038, 0},
+      {"file, 0x01", kOpLockFile, 0, 0x01, 70501},
+      {"file, 0x40", kOpLockFile, 0, 0x40, 70501},
+      {"file, bit 30", kOpLockFile, 0, 0x40000000, 70501},
+      {"record 1", kOpLockRecord, 1, 0x10, 0},
+      {"the current record", kOpLockRecord, 0, 0x08, 0},
+      {"record 1, 0x04", kOpLockRecord, 1, 0x04, 70501},
+      {"record -1", kOpLockRecord, -1, 0x10, 70500},
+      {"record 1 unlocked", kOpUnlockRecord, 1, 0, 0},
+      {"record -1 unlocked", kOpUnlockRecord, -1, 0, 70500},
+      {"file unlocked", kOpUnlockFile, 0, 0, 0},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const uint32_t low = uint32_t(row.record), high = uint32_t(uint64_t(row.record) >> 32);
+    uintptr_t done = 0;
+    switch (row.position) {
+      case kOpLockFile: done = nCall(kOpLockFile, Word(u"Note"), row.options); break;
+      case kOpUnlockFile: done = nCall(kOpUnlockFile, Word(u"Note")); break;
+      default: done = nCall(row.position, Word(u"Note"), low, high, row.options); break;
+    }
+    EXPECT_EQ(done, row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+  }
+}
+
+// Reads by number find active records only.
+TEST_F(ContextRecords, ACrossedOutRecordIsNotReadByNumber) {
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpCrossRecord, Word(u"Note"), 1, 0, 0x80), 1u);
+  EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), 1, 0, 0x80), 0u);
+  EXPECT_EQ(nFlag(kOpIsFound), 0u);
+  EXPECT_EQ(nFlag(kOpIsOut), 1u);
+  EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x80), 1u);
+  EXPECT_EQ(nFlag(kOpIsFound), 1u);
+  EXPECT_EQ(nCount(0x2), 1) << "one crossed out";
+}
+
+}  // namespace

@@ -29,7 +29,8 @@ struct SFunction {
 constexpr SFunction kAdd{0, 1}, kAddCurrent{0, 0}, kCreate{2, 0}, kClose{4, 1}, kReadRecord{5, 2},
     kReadLast{6, 3}, kReadPrevious{8, 3}, kReadFirst{10, 3}, kReadNext{14, 3}, kModify{16, 1}, kOpen{17, 1},
     kDelete{21, 2}, kGoFirst{11, 3}, kReadForward{37, 5}, kFound{50, 1}, kOut{51, 1}, kCount{58, 1}, kPassword{65, 0}, kOpenAnalysis{66, 0}, kExists{75, 1}, kAlias{40, 1}, kDuplicateError{78, 0}, kCrossOut{18, 2},
-    kFreeCrossed{89, 1}, kCloseAnalysis{42, 0};
+    kFreeCrossed{89, 1}, kCloseAnalysis{42, 0}, kReadFirstOnKey{10, 0}, kReadNextOnKey{14, 0},
+    kReadLastOnKey{6, 0};
 
 std::string Text(const std::u16string& text) { return "OP_PUSH_TEXT t:\"" + Utf16ToUtf8(text) + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
@@ -70,9 +71,20 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
     code.size = 4;
     code.keyWord = 0x4000;
     member.items.push_back(code);
+    // Visits are walked on a key that takes the same day twice.
+    visitPhysical_ = Utf8ToUtf16(name) + u"\\visit";
+    fixture::AnalysisFile visit;
+    visit.name = u"Visit";
+    visit.physicalName = visitPhysical_.c_str();
+    fixture::AnalysisItem day;
+    day.name = u"Day";
+    day.type = 5;
+    day.size = 4;
+    day.keyWord = 0x2000;
+    visit.items.push_back(day);
     fixture::AnalysisSpec book;
     book.name = u"Book";
-    book.files = {contact, member};
+    book.files = {contact, member, visit};
     const fixture::Bytes bytes = fixture::WriteAnalysis(book);
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -125,7 +137,7 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
 
   std::string folder_;
   std::u16string device_;
-  std::u16string physical_, memberPhysical_;
+  std::u16string physical_, memberPhysical_, visitPhysical_;
   SInterpreterHooks m_savedHooks{};
   std::unique_ptr<CManagerElementSource> m_source;
   std::unique_ptr<CComponentElementTable> m_table;
@@ -298,6 +310,48 @@ TEST_F(DatabaseFunctionsFromCode, AForEachLoopWalksTheDataFileBothWays) {
                     "OP_LOOP_NEXT b:0 j:@exit\nbody:\nOP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n"))
       << "a file the analysis lacks";
   EXPECT_NE(gRaised.nCode, 0);
+}
+
+// A key item named walks the key's index: a next before any first has no
+// place on the key, a deleted record has left the index.
+TEST_F(DatabaseFunctionsFromCode, AKeyItemNamedWalksTheKeysIndex) {
+  m_run->AddLocal(8);
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Visit"), 1), 1) << gRaised.nCode;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nAnswer(kAdd, Text(u"Visit"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kDelete, Text(u"Visit") + Int(2), 2), 1);
+  const std::string onDay = Text(u"Visit") + Text(u"Day");
+  gRaised = SRaised{};
+  EXPECT_EQ(nAnswer(kReadNextOnKey, onDay, 2), -1) << "the key has no place yet";
+  EXPECT_GE(gRaised.nCode, 70000);
+  gRaised = SRaised{};
+  EXPECT_EQ(nAnswer(kReadNext, Text(u"Visit"), 1), 0) << "record order goes on from the last record added, 3";
+  EXPECT_EQ(gRaised.nCode, 0);
+  struct SStep {
+    const char* what;
+    SFunction function;
+    std::string arguments;
+    int count;
+    int32_t answer;
+  };
+  const SStep steps[] = {
+      {"the first on the key", kReadFirstOnKey, onDay, 2, 1},
+      {"found", kFound, Text(u"Visit"), 1, 1},
+      {"the other one left", kReadNextOnKey, onDay, 2, 1},
+      {"the deleted one left the index", kReadNextOnKey, onDay, 2, 0},
+      {"out then", kOut, Text(u"Visit"), 1, 1},
+      {"the last on the key", kReadLastOnKey, onDay, 2, 1},
+      {"a record added in the freed slot 2", kAdd, Text(u"Visit"), 1, 1},
+      {"the walk goes on from it to 3", kReadNextOnKey, onDay, 2, 1},
+      {"and ends there", kReadNextOnKey, onDay, 2, 0},
+  };
+  for (const SStep& s : steps) EXPECT_EQ(nAnswer(s.function, s.arguments, s.count), s.answer) << s.what;
+  const std::string loop = "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + onDay +
+                           "OP_LOOP_NEXT b:0 j:@exit\nbody:\nOP_INC_LOCAL_INT32 0\nOP_LOOP_NEXT b:7 j:@body\nexit:\n"
+                           "OP_PUSH_LOCAL_INT32 0\n";
+  ASSERT_TRUE(bRun(loop)) << gRaised.nCode;
+  EXPECT_EQ(m_run->result.Get<int32_t>(), 3) << "a FOR EACH on the key passes the three records";
+  m_run->result.Clear(&m_run->context);
 }
 
 }  // namespace
