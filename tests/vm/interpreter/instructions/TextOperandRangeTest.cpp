@@ -55,7 +55,7 @@ const SCase kCases[] = {
     {"one byte before the texts", "ab", 0, 0, EAddress::kBeforeStart, false},
     {"at the end of the texts", "ab", 0, 0, EAddress::kAtEnd, false},
     {"one byte past the end", "ab", 0, 0, EAddress::kOnePast, false},
-    {"address 0", "ab", 0, 0, EAddress::kZero, false},
+    {"address 0, the empty text as compiled code writes it", "", 0, 0, EAddress::kZero, true},
     {"a text of another code", "ab", 0, 0, EAddress::kOtherCode, false},
 };
 
