@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "vm/builtins/tables/MachineElements.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/startup/components/ManagerComponentLoader.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 
@@ -86,13 +87,32 @@ int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
   if (m_compiler->nInterfaceKind() != kCompilerKind) return kCompilerFailed;
   m_compile = static_cast<ICompileService*>(m_compiler->pGetInterface(kCompileInterfaceKind));
   if (!m_compile.load()) return kCompilerFailed;
+  RegisterAllComponents(*manager);
   m_preparing = false;
   return kCompilerReady;
 }
 
-void* CCompilerLink::pElementDictionary() const noexcept {
+CLanguageDictionary* CCompilerLink::pDictionary() const noexcept {
   CVM* vm = CVM::pGet();
-  CLanguageDictionary* dictionary = m_dictionary ? m_dictionary : vm ? vm->pDictionary() : nullptr;
+  return m_dictionary ? m_dictionary : vm ? vm->pDictionary() : nullptr;
+}
+
+void CCompilerLink::RegisterAllComponents(IComponentManager& manager) const noexcept {
+  // Only the machine's own manager can load the components; under another
+  // one the compiler knows the machine's elements alone.
+  auto* loading = dynamic_cast<CComponentManager*>(&manager);
+  CLanguageDictionary* dictionary = pDictionary();
+  if (!loading || !dictionary) return;
+  try {
+    CManagerComponentLoader loader(*loading);
+    dictionary->bRegisterAllComponents(loader);
+  } catch (...) {
+    // the names of the components not reached stay unknown
+  }
+}
+
+void* CCompilerLink::pElementDictionary() const noexcept {
+  CLanguageDictionary* dictionary = pDictionary();
   if (!dictionary || !bRegisterMachineElements(*dictionary)) return nullptr;
   return dictionary->pElementsInterface();
 }

@@ -64,6 +64,10 @@ class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNoti
 
  private:
   IComponentManager* pManager() const noexcept;
+  CLanguageDictionary* pDictionary() const noexcept;
+  // The compiler's set-up: every component the manager can load enters
+  // the dictionary with its elements, and the names are sorted.
+  void RegisterAllComponents(IComponentManager& manager) const noexcept;
   // The elements interface of the dictionary, the machine's own elements
   // entered in it; null without a dictionary.
   void* pElementDictionary() const noexcept;

@@ -1,0 +1,14 @@
+#include "vm/startup/components/ManagerComponentLoader.h"
+
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
+
+int32_t CManagerComponentLoader::nSlotCount() noexcept { return CLanguageDictionary::kComponentSlots; }
+
+IComponentRecord* CManagerComponentLoader::pLoadComponent(int32_t number) noexcept {
+  // A component that is missing or cannot load is left out quietly: the
+  // compiler then knows none of its names.
+  CComponentRecord* record = m_manager.pRecord(number, false, nullptr);
+  if (!record || !m_manager.bEnsureLoaded(uint32_t(number), record, kLoadQuiet, true, nullptr)) return nullptr;
+  return record;
+}
