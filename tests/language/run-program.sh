@@ -3,7 +3,9 @@
 # initialisation code of an application that kpack compiles and packs; the
 # program runs headless through the launcher. Its trace lines must be the
 # file's "// expect: " lines in order, and its end value the one of a
-# "// expect end value: " line (0 without one).
+# "// expect end value: " line (0 without one). A "// analysis: <file>
+# <name> <data-file> <physical-name> <item>..." line has kpfixture write that
+# analysis into the application's folder first.
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -18,6 +20,12 @@ mkdir "$root/App"
 cp "$source" "$root/App/program.ks"
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nFRAMEWORK=x\n' "$name" > "$root/App/project.ini"
 printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
+analysis=$(tr -d '\r' < "$source" | sed -n 's|^// analysis: ||p' | head -n 1)
+if [ -n "$analysis" ]; then
+  read -r file rest <<< "$analysis"
+  # shellcheck disable=SC2086 # the words after the file are the arguments
+  "$framework/kpfixture" analysis "$root/App/$file" $rest
+fi
 "$framework/kpack" "$root/App" "$root/App/$name"
 
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "common/kvfile/FileHeader.h"
+#include "common/text/Utf8.h"
+#include "tools/fixturekit/AnalysisWriter.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
@@ -27,6 +29,9 @@ const char kHelp[] =
     "      writes an application's library container: the project <name> whose\n"
     "      initialisation code is assembled from <code-file>; each --local\n"
     "      declares an integer local variable of that code, numbered from 0\n"
+    "  kpfixture analysis <out-file> <name> <file> <physical-name> <item>...\n"
+    "      writes an analysis <name> that describes one data file <file>, kept\n"
+    "      under <physical-name>, whose items are 4-byte integers\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -171,6 +176,31 @@ int WriteApplication(int argc, char** argv)
     return 0;
 }
 
+int WriteAnalysisFile(int argc, char** argv)
+{
+    if (argc < 7)
+        return Usage("analysis needs an output file, a name, a file, its physical name and an item");
+    constexpr uint16_t kIntegerType = 5;
+    fixture::AnalysisFile file;
+    file.name = Utf8ToUtf16(argv[4]);
+    file.physicalName = Utf8ToUtf16(argv[5]);
+    for (int i = 6; i < argc; ++i) {
+        fixture::AnalysisItem item;
+        item.name = Utf8ToUtf16(argv[i]);
+        item.type = kIntegerType;
+        item.size = 4;
+        file.items.push_back(item);
+    }
+    fixture::AnalysisSpec spec;
+    spec.name = Utf8ToUtf16(argv[3]);
+    spec.files = {file};
+    if (!fixture::WriteFileBytes(argv[2], fixture::WriteAnalysis(spec))) {
+        std::fprintf(stderr, "kpfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
 int Dump(int argc, char** argv)
 {
     if (argc < 3)
@@ -210,6 +240,8 @@ int main(int argc, char** argv)
         return WriteStringRecord(argc, argv);
     if (command == "application")
         return WriteApplication(argc, argv);
+    if (command == "analysis")
+        return WriteAnalysisFile(argc, argv);
     if (command == "dump")
         return Dump(argc, argv);
     return Usage("unknown command");

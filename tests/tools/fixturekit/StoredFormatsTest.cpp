@@ -1,5 +1,6 @@
 // The fixture writers against golden bytes written by hand, and the common
 // readers against the fixture writers.
+#include "tools/fixturekit/AnalysisWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,29 @@ TEST(FixtureKit, CommandLineWritesAndDumps)
     EXPECT_EQ(bytes, fixture::StringRecord(u"abc"));
     EXPECT_EQ(std::system(("'" + cli + "' dump '" + out + "' > /dev/null").c_str()), 0);
     EXPECT_NE(std::system(("'" + cli + "' header '" + out + "' --type x 2> /dev/null").c_str()), 0);
+
+    // An analysis of one data file of integer items, and the same command
+    // one argument short (no item), which writes nothing.
+    const std::string analysis = folder + "/book.kvd";
+    ASSERT_EQ(std::system(("'" + cli + "' analysis '" + analysis + "' Book Contact contact Age Day").c_str()), 0);
+    fixture::AnalysisSpec spec;
+    spec.name = u"Book";
+    fixture::AnalysisFile file;
+    file.name = u"Contact";
+    file.physicalName = u"contact";
+    for (const char16_t* name : {u"Age", u"Day"}) {
+        fixture::AnalysisItem item;
+        item.name = name;
+        item.type = 5;
+        item.size = 4;
+        file.items.push_back(item);
+    }
+    spec.files = {file};
+    ASSERT_TRUE(fixture::ReadFileBytes(analysis, bytes));
+    EXPECT_EQ(bytes, fixture::WriteAnalysis(spec));
+    const std::string shortOne = folder + "/short.kvd";
+    EXPECT_NE(std::system(("'" + cli + "' analysis '" + shortOne + "' Book Contact contact 2> /dev/null").c_str()), 0);
+    EXPECT_FALSE(fixture::ReadFileBytes(shortOne, bytes));
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 

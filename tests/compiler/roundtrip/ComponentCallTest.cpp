@@ -1,0 +1,83 @@
+// Calls of a component's functions compiled by the run-time compiler: its
+// set-up enters every component the machine's manager can load (here the
+// database engine, kp200nd.so) in the element dictionary, so a source name
+// of the engine becomes a call of the engine's element with the syntax the
+// arguments choose.
+#include <algorithm>
+#include <vector>
+
+#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+
+namespace {
+
+class ComponentCallTest : public CompiledModuleFixture {
+ protected:
+  // The code of the text compiled as a procedure (empty when refused,
+  // with the compiler's message).
+  std::vector<uint8_t> Code(const std::u16string& source, std::u16string* message) {
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_Data", source, nullptr, *message, &block, false, &m_error);
+    if (!block) return {};
+    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+    m_link->ReleaseBlock(block);
+    if (!module) return {};
+    std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    return code;
+  }
+};
+
+constexpr uint8_t kCallElement = 32;
+constexpr uint8_t kDatabase = 7;
+
+TEST_F(ComponentCallTest, AnEngineFunctionIsCalledThroughItsComponentWithTheSyntaxItsArgumentsChoose) {
+  struct Row {
+    const char16_t* source;
+    uint16_t element;
+    uint8_t overload;
+    bool read;  // the result is read
+  };
+  const Row rows[] = {
+      {u"dbRecordCount()", 58, 0, false},
+      {u"dbRecordCount(\"Contact\")", 58, 1, false},
+      {u"n est un entier = dbRecordCount(\"Contact\")", 58, 1, true},
+      {u"dbOpenAnalysis(\"\\Data\\book.kvd\")", 66, 0, false},
+      {u"dbOpenAnalysis(\"a\", \"b\")", 66, 1, false},
+      {u"dbReadFirst(\"Contact\")", 10, 3, false},
+      // Names compare ignoring case, as the machine's own do.
+      {u"DBADD(\"Contact\")", 0, 1, false},
+      {u"SI dbFound(\"Contact\") ALORS dbClose(\"Contact\")", 4, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    const std::vector<uint8_t> code = Code(row.source, &message);
+    ASSERT_FALSE(code.empty()) << Utf16ToUtf8(message);
+    // The call: the element's component, number and syntax, whether its
+    // result is read, and its flags word.
+    const std::vector<uint8_t> call = {kCallElement, kDatabase, uint8_t(row.element), uint8_t(row.element >> 8),
+                                       row.overload};
+    auto found = std::search(code.begin(), code.end(), call.begin(), call.end());
+    ASSERT_NE(found, code.end()) << "no call of element " << row.element;
+    ASSERT_LT(found + 5, code.end());
+    EXPECT_EQ(found[5] != 0, row.read);
+  }
+}
+
+TEST_F(ComponentCallTest, ArgumentsNoSyntaxOfTheEngineTakesAreRefusedWithItsName) {
+  const struct {
+    const char16_t* source;
+    const char16_t* message;
+  } rows[] = {
+      {u"dbRecordCount(\"a\", 2, 3)", u"Aucune syntaxe de dbRecordCount ne convient à ces paramètres (1,14)"},
+      {u"dbOpenAnalysis()", u"Aucune syntaxe de dbOpenAnalysis ne convient à ces paramètres (1,15)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    EXPECT_TRUE(Code(row.source, &message).empty());
+    EXPECT_EQ(message, row.message);
+  }
+}
+
+}  // namespace
