@@ -1,6 +1,7 @@
 #include "drawing/elements/ElementTables.h"
 
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -222,15 +223,16 @@ Tables Build() {
   return tables;
 }
 
+// Owned by the library: given back when it unloads.
 const Tables* pTables() noexcept {
-  static const Tables* tables = []() -> const Tables* {
+  static const std::unique_ptr<const Tables> tables = []() -> std::unique_ptr<const Tables> {
     try {
-      return new Tables(Build());
+      return std::make_unique<const Tables>(Build());
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
   }();
-  return tables;
+  return tables.get();
 }
 
 }  // namespace
