@@ -12,6 +12,7 @@
 #include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PartFileStream.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/Files.h"
 
@@ -79,10 +80,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   Close();
   m_path = path;
   if (!m_description) RaiseDamaged();
-  if (!m_stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
-                      platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
   std::memcpy(m_passwordCheck, recordKey, kRecordKeySize);
   if (m_description->nOptions() & kOptionPassword) {
@@ -123,11 +121,7 @@ bool CDataFile::bIsProtected() const noexcept {
 void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* recordKey, bool check) {
   Close();
   m_path = path;
-  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
-  if (!m_stream.bOpen(path.c_str(), access, platform::kFileShareRead | platform::kFileShareWrite,
-                      platform::kOpenExisting, 0, nullptr)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  OpenPartFileStream(m_stream, path, platform::kOpenExisting, readOnly);
   try {
     int64_t position = 0;
     ReadHeader(&position);

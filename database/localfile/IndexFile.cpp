@@ -11,6 +11,7 @@
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PartFileStream.h"
 #include "platform/Files.h"
 
 namespace {
@@ -92,10 +93,7 @@ void CIndexFile::CreateIndexFile(const std::u16string& path, const CFileDescript
   SetIndexWord(dataFile.GetStructureGeneration());
   if (description.nOptions() & kOptionLargeFile) RaiseDataFileError(kErrLargeFileFlag, path);
   ResetHeader();
-  if (!m_stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
-                      platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenAlways, 0, nullptr)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  OpenPartFileStream(m_stream, path, platform::kOpenAlways, false);
   m_versionPosition = -1;
   int64_t position = 0;
   WriteHeader(&position);
@@ -118,11 +116,7 @@ void CIndexFile::EndBuild() {
 void CIndexFile::Open(const std::u16string& path, bool readOnly) {
   Close();
   m_path = path;
-  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
-  if (!m_stream.bOpen(path.c_str(), access, platform::kFileShareRead | platform::kFileShareWrite,
-                      platform::kOpenExisting, 0, nullptr)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  OpenPartFileStream(m_stream, path, platform::kOpenExisting, readOnly);
   try {
     int64_t position = 0;
     ReadHeader(&position);

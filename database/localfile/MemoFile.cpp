@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PartFileStream.h"
 #include "platform/Files.h"
 
 namespace {
@@ -21,10 +22,7 @@ uint32_t nBlockSize(uint32_t sizeClass) noexcept { return 1u << sizeClass; }
 void CMemoFile::Create(const std::u16string& path) {
   Close();
   m_path = path;
-  if (!m_stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
-                      platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   ResetFreeLists();
   m_memoWord = 0;
   m_largeFile = false;
@@ -36,11 +34,7 @@ void CMemoFile::Create(const std::u16string& path) {
 void CMemoFile::Open(const std::u16string& path, bool readOnly) {
   Close();
   m_path = path;
-  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
-  if (!m_stream.bOpen(path.c_str(), access, platform::kFileShareRead | platform::kFileShareWrite,
-                      platform::kOpenExisting, 0, nullptr)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  OpenPartFileStream(m_stream, path, platform::kOpenExisting, readOnly);
   try {
     int64_t position = 0;
     ReadHeader(&position);

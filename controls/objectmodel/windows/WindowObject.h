@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "platform/ui/Window.h"
 
 class CWindowObject : public IFieldWindowPart {
  public:
@@ -41,6 +42,8 @@ class CWindowObject : public IFieldWindowPart {
   void ForgetDestroyedWindow() noexcept;
 
   platform::ui::Hwnd hWnd() const noexcept { return window_; }
+  // The object has a native window and that window still exists.
+  bool bHasLiveWindow() const noexcept { return window_ && platform::ui::IsWindow(window_); }
   platform::ui::WindowProc pPreviousProcedure() const noexcept { return previous_; }
   bool bCreating() const noexcept { return creating_; }
   void SetReleaseOnDestroy(bool release) noexcept { releaseOnDestroy_ = release; }

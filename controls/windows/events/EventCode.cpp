@@ -12,8 +12,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-bool bHasNativeWindow(CField* object) noexcept { return object->hWnd() && ui::IsWindow(object->hWnd()); }
-
 // The window that gives the hook context: the owning window, else the
 // object itself when it is a window.
 CWindow* pHookWindow(CField* object) noexcept {
@@ -29,7 +27,7 @@ bool bCallHook(CApplication* application, CField* object, uint32_t event) noexce
   auto hook = window && window->pEventHook ? window->pEventHook : application->pEventHook;
   const bool hadWindow = window && window->hWnd();
   hook(object->pszGetName(), event, context);
-  return !hadWindow || bHasNativeWindow(window);
+  return !hadWindow || window->bHasLiveWindow();
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parame
   if (IEventObserver* observer = object->pEventObserver) {
     object->nAddReference();
     observer->OnEvent(event);
-    const bool gone = !bHasNativeWindow(object);
+    const bool gone = !object->bHasLiveWindow();
     object->nReleaseReference();
     if (gone) return;
   }
@@ -84,5 +82,5 @@ void HandlePendingInputError(void*) noexcept {
   if (!application || !application->pInputErrorField) return;
   CField* field = dynamic_cast<CField*>(application->pInputErrorField);
   application->pInputErrorField = nullptr;
-  if (field && bHasNativeWindow(field)) ui::SetFocus(field->hWnd());
+  if (field && field->bHasLiveWindow()) ui::SetFocus(field->hWnd());
 }

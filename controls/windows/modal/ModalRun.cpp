@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint32_t kComboBoxKind = 14;
 
-bool bHasWindow(const CWindow* window) noexcept { return window->hWnd() && ui::IsWindow(window->hWnd()); }
-
 bool bComboDroppedDown(CWindow& window) noexcept {
   for (CField* field : window.Fields)
     if (field->nGetControlType() == kComboBoxKind && field->bDroppedDown()) return true;
@@ -62,7 +60,7 @@ int32_t CWindow::RunModal() noexcept {
     application->SetCurrentWindow(previous);
   }
   CWindow* next = nWaitCount > 0 ? pFindWaitingWindow() : nullptr;
-  if (next && bHasWindow(next)) {
+  if (next && next->bHasLiveWindow()) {
     TransferLoopOwner(this, next);
     next->RunModal();
   }
@@ -84,7 +82,7 @@ void CWindow::GetMessageLoop() noexcept {
   ui::Message message{};
   if (ui::GetMessage(&message, 0, 0, 0) == 0) return;
   while (message.message != kMsgLoopOwnerClosed || nWaitCount > 0) {
-    if (!TranslateAndDispatch(message) || !bHasWindow(this)) return;
+    if (!TranslateAndDispatch(message) || !bHasLiveWindow()) return;
     if (application && application->bHasTickTimer()) {
       PeekMessageLoop();
       return;
@@ -108,14 +106,14 @@ void CWindow::PeekMessageLoop() noexcept {
     } else {
       platform::Sleep(1);
     }
-    if (!bHasWindow(this)) return;
+    if (!bHasLiveWindow()) return;
     if (idle && !bIdleStep(message)) return;
   }
 }
 
 // The code context's idle calls belong to the machine, which takes none
 // from this library yet: the step only checks that the window lives.
-bool CWindow::bIdleStep(const ui::Message&) noexcept { return bHasWindow(this); }
+bool CWindow::bIdleStep(const ui::Message&) noexcept { return bHasLiveWindow(); }
 
 CWindow* CWindow::pFindWaitingWindow() noexcept {
   for (CWindow* window : ApplicationWindows())

@@ -40,6 +40,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   static constexpr uint32_t kControlType = 1;
   static constexpr int32_t kNoMaximumSize = 20000;
   static constexpr int32_t kDefaultDpi = 96;
+  // Where a window parked off screen stands (both coordinates).
+  static constexpr int32_t kParkedAt = -4000;
   static constexpr uint32_t kMsgLoopOwnerClosed = 8877;
   // Opening positions.
   enum OpenPosition : int32_t {

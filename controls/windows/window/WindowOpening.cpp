@@ -28,10 +28,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kParkedAt = -4000;
 constexpr int32_t kCascadeStep = 26;
-
-bool bHasWindow(const CField* field) noexcept { return field->hWnd() && ui::IsWindow(field->hWnd()); }
 
 ui::Rect Screen() noexcept { return {0, 0, ui::SystemMetric(ui::SM_CXSCREEN), ui::SystemMetric(ui::SM_CYSCREEN)}; }
 
@@ -157,7 +154,7 @@ void CWindow::Cascade(ui::Rect& rect) noexcept {
   std::vector<CWindow*> same;
   for (ILanguageObject* object : listed) {
     auto* window = dynamic_cast<CWindow*>(object);
-    if (window && window != this && window->pLoopOwner == pLoopOwner && bHasWindow(window) &&
+    if (window && window != this && window->pLoopOwner == pLoopOwner && window->bHasLiveWindow() &&
         ui::IsWindowVisible(window->hWnd()) && std::u16string_view(window->pszGetName()) == pszGetName())
       same.push_back(window);
   }
@@ -177,16 +174,16 @@ void CWindow::Cascade(ui::Rect& rect) noexcept {
 bool CWindow::RunInitCode(CXError* error) noexcept {
   CXError own;
   CXError* holder = error ? error : &own;
-  for (size_t i = 0; i < Fields.size() && bHasWindow(this); ++i) {
+  for (size_t i = 0; i < Fields.size() && bHasLiveWindow(); ++i) {
     CField* field = Fields[i];
     RunEventCode(kEventInitialisation, field, pCodeContextOf(field), 0, holder);
     if (holder->bIsError()) return false;
   }
-  if (!bHasWindow(this)) return !holder->bIsError();
+  if (!bHasLiveWindow()) return !holder->bIsError();
   bInitStarted = 1;
   RunEventCode(kEventInitialisation, this, pCodeContext, 0, holder);
   if (holder->bIsError()) return false;
-  if (bHasWindow(this)) bInitDone = 1;
+  if (bHasLiveWindow()) bInitDone = 1;
   return true;
 }
 
@@ -199,9 +196,9 @@ void CWindow::RunOpening() noexcept {
     if (active) active->nReleaseReference();
     nReleaseReference();
   };
-  for (size_t i = 0; i < Fields.size() && bHasWindow(this); ++i)
+  for (size_t i = 0; i < Fields.size() && bHasLiveWindow(); ++i)
     if (Fields[i]->pContainer == this) Fields[i]->RunEvent14();
-  if (!bHasWindow(this)) return finish();
+  if (!bHasLiveWindow()) return finish();
   RefreshAll();
   OnOpenedRestore();
   bOpeningAnnounced = 1;
@@ -210,23 +207,23 @@ void CWindow::RunOpening() noexcept {
     Show();
     bShowing = 0;
   }
-  if (!bHasWindow(this)) return finish();
+  if (!bHasLiveWindow()) return finish();
   ui::UpdateWindow(hWnd());
   RunEventCode(kEventAfterOpening, this, pCodeContext, 0, nullptr);
-  if (!bHasWindow(this)) return finish();
+  if (!bHasLiveWindow()) return finish();
   bOpened = 1;
   if (pWindowFromHwnd(ui::GetActiveWindow()) == this) {
     if (active && active != this) {
       bOpened = 0;
       RunEventCode(kEventFocusLost, active, pCodeContextOf(active), 0, nullptr);
-      if (!bHasWindow(this)) return finish();
+      if (!bHasLiveWindow()) return finish();
       bOpened = 1;
     }
     RunEventCode(kEventFocusGained, this, pCodeContext, 0, nullptr);
   }
-  if (!bNoActivate && pWindowFromHwnd(ui::GetActiveWindow()) == active && bHasWindow(this))
+  if (!bNoActivate && pWindowFromHwnd(ui::GetActiveWindow()) == active && bHasLiveWindow())
     ui::SetActiveWindow(hWnd());
-  if (!bHasWindow(this)) return finish();
+  if (!bHasLiveWindow()) return finish();
   bShowing = 0;
   if (nCountdownDelay > 0)
     if (CWindowEventHandler* handler = pEventHandler()) handler->StartTimedClose(pszCountdownButton, nCountdownDelay);

@@ -67,7 +67,7 @@ void CWindow::OnOpenedRestore() noexcept {
 bool CWindow::bRunOpenedEvent() noexcept {
   nAddReference();
   RunEventCode(kEventOpened, this, pCodeContext, 0, nullptr);
-  const bool alive = hWnd() && platform::ui::IsWindow(hWnd());
+  const bool alive = bHasLiveWindow();
   nReleaseReference();
   return alive;
 }

@@ -11,14 +11,6 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-constexpr int32_t kParkedAt = -4000;
-
-bool bAlive(const CWindow& window) noexcept { return window.hWnd() && ui::IsWindow(window.hWnd()); }
-
-}  // namespace
-
 bool CWindow::bScrollAreaActive() const noexcept { return pCodeContext && !bBareWindow && bScrollBars; }
 
 bool CWindow::bSetScrollRange(int32_t bar, int32_t total, int32_t page) noexcept {
@@ -34,7 +26,7 @@ bool CWindow::bSetScrollRange(int32_t bar, int32_t total, int32_t page) noexcept
 
 void CWindow::InitScrollArea() noexcept {
   nScrollX = nScrollY = 0;
-  if (!bScrollAreaActive() || !bAlive(*this)) return;
+  if (!bScrollAreaActive() || !bHasLiveWindow()) return;
   bScrollAreaStarted = 1;
   bRangeGuard = 1;
   const int32_t screenWidth = ui::SystemMetric(ui::SM_CXSCREEN), screenHeight = ui::SystemMetric(ui::SM_CYSCREEN);
@@ -55,7 +47,7 @@ void CWindow::InitScrollArea() noexcept {
 
 void CWindow::UpdateScrollBars() noexcept {
   // The creation's own size messages come before the area is set up.
-  if (!bScrollAreaActive() || !bScrollAreaStarted || bRangeGuard || !bAlive(*this)) return;
+  if (!bScrollAreaActive() || !bScrollAreaStarted || bRangeGuard || !bHasLiveWindow()) return;
   bRangeGuard = 1;
   const bool wasShown = bVerticalBarShown != 0;
   ui::Rect client{};
@@ -75,7 +67,7 @@ void CWindow::UpdateScrollBars() noexcept {
 }
 
 void CWindow::ScrollContent(int32_t dx, int32_t dy) noexcept {
-  if ((dx == 0 && dy == 0) || !bAlive(*this)) return;
+  if ((dx == 0 && dy == 0) || !bHasLiveWindow()) return;
   ui::UpdateWindow(hWnd());
   SetFreeze(true);
   for (CField* field : Fields) {
@@ -94,7 +86,7 @@ void CWindow::ScrollContent(int32_t dx, int32_t dy) noexcept {
 }
 
 void CWindow::ScrollFieldIntoView(CField* field) noexcept {
-  if (!bScrollAreaActive() || !field || !field->hWnd() || !bAlive(*this)) return;
+  if (!bScrollAreaActive() || !field || !field->hWnd() || !bHasLiveWindow()) return;
   ui::Rect rect{};
   ui::WindowRect(field->hWnd(), &rect);
   ui::MapPoints(0, hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);

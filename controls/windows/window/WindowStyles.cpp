@@ -59,7 +59,7 @@ void CWindow::ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept {
       break;
     default: break;
   }
-  if (pCodeContext && !bBareWindow && bScrollBars) s |= ui::WS_VSCROLL;
+  if (bScrollAreaActive()) s |= ui::WS_VSCROLL;
   if (smartphone) {
     s &= ~(ui::WS_SYSMENU | kNoCloseBox);
     x &= ~ui::WS_EX_CAPTIONOKBTN;
