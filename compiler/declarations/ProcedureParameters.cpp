@@ -13,6 +13,7 @@
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/types/ReturnTypes.h"
 #include "compiler/types/TypeRequest.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ constexpr int32_t kModeConstant = 386;
 constexpr uint32_t kTypeParameterRequest = 130;
 constexpr uint16_t kObjectForm = 0x1000;
 constexpr int32_t kMaxParameters = 255;
-
-bool bEmptyNode(const CNod* node) noexcept {
-  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
-}
 
 const CNod* pParameter(const CNod* cell) noexcept { return cell ? cell->child[0] : nullptr; }
 

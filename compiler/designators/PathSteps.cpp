@@ -13,6 +13,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ bool bTextLike(int32_t type) noexcept {
 }
 
 inline constexpr int32_t kTypeInteger = 8;
-
-bool bEmpty(const CNod* node) noexcept {
-  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
-}
 
 // The name leaf of a path element (its operand's record), or null.
 const CLeaf* pElementName(const CNod* element) noexcept {
@@ -85,7 +82,7 @@ const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, con
       return nullptr;  // other heads: no reading
   }
   const CNod* stopped = nullptr;
-  if (set.bIsResolved() && !bEmpty(designator->child[2]))
+  if (set.bIsResolved() && !bEmptyNode(designator->child[2]))
     stopped = ResolvePathElements(generator, designator->child[2], set, 0);
   ChooseFinalCandidates(generator, set);
   return stopped;
@@ -115,7 +112,7 @@ void ResolveNameNode(CCodeGenerator& generator, const CNod* nameNode, CCandidate
 
 const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, CCandidateSet& set,
                                 uint32_t flags) noexcept {
-  for (; !bEmpty(element); element = element->child[2], flags = 0) {
+  for (; !bEmptyNode(element); element = element->child[2], flags = 0) {
     const int32_t kind = element->child[0] ? element->child[0]->nKind() : 0;
     if (kind != TK_LPAREN) {
       for (CInstrList* list : set.Candidates())
@@ -156,7 +153,7 @@ void ResolveComputedElement(CCodeGenerator& generator, const CNod* designator, C
                             bool report) noexcept {
   const CNod* operand = designator->child[1];
   const CNod* first = operand ? operand->child[0] : nullptr;
-  const CNod* second = operand && !bEmpty(operand->child[1]) ? operand->child[1] : nullptr;
+  const CNod* second = operand && !bEmptyNode(operand->child[1]) ? operand->child[1] : nullptr;
   const CLeaf* at = designator->child[0]->leaf;
   ExpressionType firstType, secondType;
   TypeExpression(generator, first, &firstType);

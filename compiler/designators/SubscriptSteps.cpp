@@ -12,15 +12,12 @@
 #include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/types/TypeDescriptors.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
 constexpr uint16_t kTypeFixedArray = 34;
 constexpr uint16_t kTypeDynamicArray = 4130;
-
-bool bEmptyNode(const CNod* node) noexcept {
-  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
-}
 
 // The declared type of a local variable's instruction, with its array
 // descriptor when it has one.

@@ -11,6 +11,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -35,14 +36,9 @@ bool bPartReading(int32_t kind) noexcept {
   return kind == 26 || kind == 27 || kind == 35 || kind == 37 || kind == 57 || kind == IK_SUBSTRING || kind == 167;
 }
 
-bool bEmptyNode(const CNod* node) noexcept {
-  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
-}
-
-const CLeaf* pLeafOf(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
 
 ICompileMessage* pBoundMessage(CCodeGenerator& generator, int32_t number, const CNod* bound) noexcept {
-  const CLeaf* at = pLeafOf(bound);
+  const CLeaf* at = pPositionLeaf(bound);
   return generator.Environment().pMakeMessageAt(number, kPositionLineColumn, at ? &at->span : nullptr, {});
 }
 

@@ -63,7 +63,6 @@ const CLeaf* pKindLeaf(const CNod* node) noexcept {
   if (node && node->child[0] && node->child[0]->leaf) return node->child[0]->leaf;
   return node ? node->leaf : nullptr;
 }
-const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
 
 // The code after the copy of the selector, by comparison kind.
 struct CaseComparison {
@@ -107,7 +106,7 @@ const CAny* TypeCaseValue(CCodeGenerator& generator, const CNod* value, Expressi
   const CAny* constant = TypeExpression(generator, value, type);
   // The Null constant has no type of its own: it is the special case.
   if (nMaskedType(*type) == 0 && type->detail != IK_NULL_CONSTANT)
-    generator.ReportMessage(kErrSwitchValueWithoutType, pAt(value));
+    generator.ReportMessage(kErrSwitchValueWithoutType, pPositionLeaf(value));
   return constant;
 }
 
@@ -146,7 +145,7 @@ void CheckRepeatedConstant(CCodeGenerator& generator, const CaseValues& values, 
     const CCaseValue* earlier = values[std::size_t(i)];
     if (!earlier->constant || earlier->branch == added->branch) continue;
     if (!bSameConstant(earlier->constant, added->constant)) continue;
-    const CLeaf* earlierLeaf = pAt(earlier->value);
+    const CLeaf* earlierLeaf = pPositionLeaf(earlier->value);
     const std::u16string line = earlierLeaf ? [&] {
       std::u16string text;
       for (char c : std::to_string(earlierLeaf->span.firstLine + 1)) text += char16_t(c);
@@ -156,7 +155,7 @@ void CheckRepeatedConstant(CCodeGenerator& generator, const CaseValues& values, 
     const CLeaf* name = reference && reference->child[1] ? reference->child[1]->leaf : nullptr;
     const std::u16string named = name && name->text && !reference->child[2] ? u" (" + std::u16string(name->text) + u")"
                                                                             : std::u16string();
-    generator.ReportErrorText(kErrCaseValueRepeated, named.c_str(), kPositionLineColumn, pAt(added->value),
+    generator.ReportErrorText(kErrCaseValueRepeated, named.c_str(), kPositionLineColumn, pPositionLeaf(added->value),
                               {line.c_str(), named.c_str()});
     return;
   }
@@ -193,7 +192,7 @@ bool bAcceptedCondition(const ExpressionType& type) noexcept {
 
 void TypeCondition(CCodeGenerator& generator, const CNod* condition, ExpressionType* type) noexcept {
   TypeExpression(generator, condition, type);
-  if (!bAcceptedCondition(*type)) generator.ReportMessage(kErrLogicalOperandRefused, pAt(condition));
+  if (!bAcceptedCondition(*type)) generator.ReportMessage(kErrLogicalOperandRefused, pPositionLeaf(condition));
 }
 
 void EmitConditionalJump(CCodeGenerator& generator, const CNod* condition, const ExpressionType& type,
@@ -286,7 +285,7 @@ void CompileSwitch(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CAny* constant = TypeExpression(generator, selector, &type);
   int32_t selectorType = nMaskedType(type);
   if (selectorType == 0) {
-    generator.ReportMessage(kErrSwitchValueWithoutType, pAt(selector));
+    generator.ReportMessage(kErrSwitchValueWithoutType, pPositionLeaf(selector));
     selectorType = kTypeUnknown;
   }
   CaseValues values;
@@ -381,7 +380,7 @@ void CollectCaseValues(CCodeGenerator& generator, int32_t selectorType, const CA
           int32_t comparison = nBoundedKind(operators->child[0] ? operators->child[0]->nKind() : 0,
                                             operators->child[1] ? operators->child[1]->nKind() : 0);
           if (comparison < 0) {
-            generator.ReportMessage(kErrDoubleComparisonPair, pAt(operators->child[0]));
+            generator.ReportMessage(kErrDoubleComparisonPair, pPositionLeaf(operators->child[0]));
             comparison = kCaseEqual;
           }
           nAddCaseValue(generator, nullptr, operands->child[0], operands->child[2], statements, comparison, values,
@@ -394,11 +393,11 @@ void CollectCaseValues(CCodeGenerator& generator, int32_t selectorType, const CA
             *special = nAddCaseValue(generator, nullptr, value, nullptr, statements, kCaseNull, values, branches,
                                      span);
           else
-            generator.ReportMessage(kErrSecondNullCase, pAt(value));
+            generator.ReportMessage(kErrSecondNullCase, pPositionLeaf(value));
           break;
         }
         if (selectorType != kTypeVariant && !bTypesComparable(uint32_t(selectorType), uint32_t(nMaskedType(type)), false))
-          generator.ReportMessage(kErrOperandTypeRefused, pAt(value));
+          generator.ReportMessage(kErrOperandTypeRefused, pPositionLeaf(value));
         const int32_t index =
             nAddCaseValue(generator, constant, value, nullptr, statements, kCaseEqual, values, branches, span);
         if (index >= 0) CheckRepeatedConstant(generator, values, index);

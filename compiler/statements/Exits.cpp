@@ -43,7 +43,6 @@ inline constexpr int16_t kTypeList = 139;
 // Routine kind word: the routine-wide handler is of the second mode.
 inline constexpr uint32_t kRoutineKindWideHandler = 0x8;
 
-const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
 const CLeaf* pKindLeaf(const CNod* statement) noexcept { return statement->child[0]->leaf; }
 RoutineExitState& Exits(CCodeGenerator& generator) noexcept { return generator.Statements().exits; }
 
@@ -99,8 +98,8 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
   if (values.size() == 1) {
     const ReturnedValue& value = values.front();
     result.code = value.type;
-    if (check) nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant, pAt(value.node));
-    if (value.type == 0) generator.ReportMessage(kErrReturnedValueWithoutType, pAt(value.node));
+    if (check) nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant, pPositionLeaf(value.node));
+    if (value.type == 0) generator.ReportMessage(kErrReturnedValueWithoutType, pPositionLeaf(value.node));
     return result;
   }
   result.code = kTypeList;
@@ -109,7 +108,7 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
     const int16_t against = declared.code == kTypeList ? declared.subtypes[i] : declared.code;
     if (check)
       nCheckReturnedType(generator, true, against, values[i].type, values[i].detail, values[i].constant,
-                         pAt(values[i].node));
+                         pPositionLeaf(values[i].node));
   }
   return result;
 }
@@ -404,7 +403,7 @@ void CompileConditionalStop(CCodeGenerator& generator, const CNod* condition) no
     code.AppendByte(kOpStop);
     code.AppendByte(kStopIfTest);
   } else {
-    generator.ReportMessage(kErrLogicalOperandRefused, pAt(condition));
+    generator.ReportMessage(kErrLogicalOperandRefused, pPositionLeaf(condition));
   }
   PatchPlaceholders(generator, skip);
 }

@@ -47,7 +47,6 @@ bool bOtherLoopVariable(int32_t kind) noexcept { return kind == 119 || (kind >= 
 bool bNumericVariable(int32_t kind) noexcept { return (kind >= 8 && kind <= 11) || kind == 106; }
 bool bIntegerType(int32_t type) noexcept { return (type >= 2 && type <= 9) || type == 14; }
 
-const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
 
 // A plain name that nothing declares.
 bool bMayBeDeclared(const CInstrList& list) noexcept {
@@ -163,7 +162,7 @@ void CompileForIncrement(CCodeGenerator& generator, CInstrList* variable, const 
   EmitJump(generator, first);
   loop.loopStart = code.nLength();
   if (step.constant) {
-    EmitConstant(generator, &step.constant->value, pAt(step.node));
+    EmitConstant(generator, &step.constant->value, pPositionLeaf(step.node));
     EmitOperationForm(generator, variable, operation, 0);
   } else {
     EmitOperationForm(generator, variable, kOpIncrementInPlace, 0);
@@ -203,14 +202,14 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
     if (list) list->Release();
     if (!bDeclareLoopVariable(generator, name, *declaration)) {
       // No local names to declare it in: the loop cannot have it.
-      generator.ReportMessage(kErrConstructRefused, pAt(position));
+      generator.ReportMessage(kErrConstructRefused, pPositionLeaf(position));
       return nullptr;
     }
     if (declaredName) *declaredName = name;
     return pResolveReference(generator, designator, position, true);
   }
   if (bOtherLoopVariable(nLastKind(*list))) {
-    generator.ReportMessage(kErrLoopVariableOfOtherLoop, pAt(position));
+    generator.ReportMessage(kErrLoopVariableOfOtherLoop, pPositionLeaf(position));
     list->Release();
     return nullptr;
   }
@@ -227,9 +226,9 @@ int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForP
 void ReportFastForRefused(CCodeGenerator& generator, const CNod* variableRecord, const CNod* forHeader,
                           const CForPart& limit, const CForPart& step, int32_t reason) noexcept {
   if (!limit.marked && !step.marked) return;
-  if (reason >= 1 && reason <= 3) generator.ReportMessage(kErrFastForVariable, pAt(variableRecord));
-  if (reason == 4) generator.ReportMessage(kErrFastForLimit, pAt(limit.node));
-  if (reason == 5) generator.ReportMessage(kErrFastForStep, pAt(step.node));
+  if (reason >= 1 && reason <= 3) generator.ReportMessage(kErrFastForVariable, pPositionLeaf(variableRecord));
+  if (reason == 4) generator.ReportMessage(kErrFastForLimit, pPositionLeaf(limit.node));
+  if (reason == 5) generator.ReportMessage(kErrFastForStep, pPositionLeaf(step.node));
 }
 
 void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNod* forHeader, const CNod* body,
@@ -295,7 +294,7 @@ void CompileForNamedVariable(CCodeGenerator& generator, CFastForHeader& header, 
 void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
                     const CForPart& step) noexcept {
   if (step.node && !step.constant) {
-    generator.ReportMessage(kErrLoopStepNotConstant, pAt(step.node));
+    generator.ReportMessage(kErrLoopStepNotConstant, pPositionLeaf(step.node));
     return CompileBodyWithoutLoop(generator, body);
   }
   const CInstrRecord& last = variable->Entry(variable->nCount() - 1);
@@ -303,7 +302,7 @@ void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod*
   if (bNumericVariable(last.nKind) && bIntegerType(type)) {
     const int32_t stepType = step.constant ? step.constant->value.nType() & 0xFF : kTypeInt32;
     if (stepType >= kTypeCurrency && stepType <= kTypeReal64) {
-      generator.ReportMessage(kErrRealStepOnInteger, pAt(step.node), {last.pszName.c_str()});
+      generator.ReportMessage(kErrRealStepOnInteger, pPositionLeaf(step.node), {last.pszName.c_str()});
       return CompileBodyWithoutLoop(generator, body);
     }
     return CompileForNumeric(generator, variable, forHeader, body, step, kTypeInt32);

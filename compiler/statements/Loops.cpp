@@ -22,7 +22,6 @@ enum : uint8_t {
 inline constexpr uint32_t kWhileTest = kExprTestForm;
 inline constexpr uint32_t kUntilTest = kExprTestForm | 0x4000;
 
-const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
 const CLeaf* pKindLeaf(const CNod* statement) noexcept { return statement->child[0]->leaf; }
 
 // Whether a part of a record is given: its first child is there.
@@ -99,7 +98,7 @@ void CompileLoop(CCodeGenerator& generator, const CNod* statement) noexcept {
   if (!record) return;
   const bool counted = bGiven(record->child[2]);
   const bool conditioned = bGiven(record->child[3]);
-  if (counted && conditioned) generator.ReportMessage(kErrCountAndCondition, pAt(record->child[2]));
+  if (counted && conditioned) generator.ReportMessage(kErrCountAndCondition, pPositionLeaf(record->child[2]));
   if (conditioned) return CompileLoopUntil(generator, statement);
   if (counted) return CompileCountedLoop(generator, statement);
   CLoopBlock loop;
@@ -116,7 +115,7 @@ void CompileCountedLoop(CCodeGenerator& generator, const CNod* statement) noexce
   const CNod* count = record->child[2]->child[2];
   ExpressionType type;
   TypeExpression(generator, count, &type);
-  if (!bAcceptedCount(nMaskedType(type))) generator.ReportMessage(kErrLoopCountType, pAt(count));
+  if (!bAcceptedCount(nMaskedType(type))) generator.ReportMessage(kErrLoopCountType, pPositionLeaf(count));
   CLoopBlock loop;
   InitLoopBlock(loop, BK_LOOP_COUNT);
   const CCurrentLoop current(generator, loop);
@@ -173,11 +172,11 @@ void CompileContinue(CCodeGenerator& generator, const CNod* statement) noexcept 
   if (statement->child[1]) {
     CLoopBlock* loop = pLoopOfThisBlock(generator);
     if (!loop)
-      generator.ReportMessage(kErrContinueSectionPlace, pAt(statement->child[1]));
+      generator.ReportMessage(kErrContinueSectionPlace, pPositionLeaf(statement->child[1]));
     else if (loop->flags & kLoopContinueSection)
-      generator.ReportMessage(kErrSecondContinueSection, pAt(statement->child[1]));
+      generator.ReportMessage(kErrSecondContinueSection, pPositionLeaf(statement->child[1]));
     else if (loop->flags & kLoopBreakSection)
-      generator.ReportMessage(kErrContinueSectionAfterBreak, pAt(statement->child[1]));
+      generator.ReportMessage(kErrContinueSectionAfterBreak, pPositionLeaf(statement->child[1]));
     else {
       loop->flags |= kLoopContinueSection;
       PatchPlaceholders(generator, loop->continueList);
@@ -207,11 +206,11 @@ void CompileBreak(CCodeGenerator& generator, const CNod* statement) noexcept {
   if (statement->child[1]) {
     CLoopBlock* loop = pLoopOfThisBlock(generator);
     if (!loop)
-      generator.ReportMessage(kErrBreakSectionPlace, pAt(statement->child[1]));
+      generator.ReportMessage(kErrBreakSectionPlace, pPositionLeaf(statement->child[1]));
     else if (loop->flags & kLoopCrossedByExit)
-      generator.ReportMessage(kErrBreakSectionCrossed, pAt(statement->child[1]));
+      generator.ReportMessage(kErrBreakSectionCrossed, pPositionLeaf(statement->child[1]));
     else if (loop->flags & kLoopBreakSection)
-      generator.ReportMessage(kErrSecondBreakSection, pAt(statement->child[1]));
+      generator.ReportMessage(kErrSecondBreakSection, pPositionLeaf(statement->child[1]));
     else {
       if (!(loop->flags & kLoopContinueSection)) PatchPlaceholders(generator, loop->continueList);
       generator.RecordNoLine();

@@ -19,3 +19,7 @@ const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t coun
 }
 
 const CAny* pNodeConstant(const CNod* node) noexcept { return node && node->leaf ? node->leaf->value : nullptr; }
+
+bool bEmptyNode(const CNod* node) noexcept {
+  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
+}

@@ -20,5 +20,7 @@ uint32_t nCountCells(const CNod* first, int32_t mode, int32_t link) noexcept;
 // into out, in order; answers the cell reached after them.
 const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t count) noexcept;
 
+// A node that is absent or holds neither a leaf nor children.
+bool bEmptyNode(const CNod* node) noexcept;
 // The constant a node holds: its leaf's value, or null.
 const CAny* pNodeConstant(const CNod* node) noexcept;

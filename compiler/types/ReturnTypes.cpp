@@ -6,6 +6,7 @@
 #include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/types/TypeRequest.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ int32_t nReturnTypeRefusal(const CCompiledType& type, bool dynamic) noexcept {
     default:
       return kErrNotAReturnType;
   }
-}
-
-bool bEmptyNode(const CNod* node) noexcept {
-  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
 }
 
 const CLeaf* pNameLeaf(const CNod* name) noexcept {

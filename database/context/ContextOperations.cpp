@@ -43,9 +43,6 @@ Words ReleaseNoCaller(IDatabaseContextFace* self, Words, Words, Words, Words, Wo
 Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(reinterpret_cast<void*>(execContext));
 }
-Words ReleaseNoCaller2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
-  return ReleaseNoCaller(self, 0, 0, 0, 0, 0, 0);
-}
 // The current data source's name into the buffer of the size (in
 // characters, its end included), cut to fit; null and an empty text
 // without one.
@@ -294,7 +291,7 @@ constexpr Built kBuilt[] = {
     {175, MoveWithLock<&CDatabaseContext::ReadNext, 0x08>},
     {226, ReturnsOne},
     {234, ReturnsOne},
-    {237, ReleaseNoCaller2},
+    {237, ReleaseNoCaller},
     {265, pGetLastError},
     {296, SetVMLink},
     {367, ReturnsOne},

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 3 && argc != 5) return Usage("needs a project folder and an output program");
-  std::string launcherPath = (OwnFolder(argv[0]) / "appcentre200").string();
+  const std::filesystem::path ownFolder = OwnFolder(argv[0]);
+  std::string launcherPath = (ownFolder / "appcentre200").string();
   if (argc == 5) {
     if (std::strcmp(argv[3], "--launcher") != 0) return Usage("unknown option");
     launcherPath = argv[4];
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!kpack::bReadProject(argv[1], &project, &error) ||
       (!project.codeSource.empty() &&
-       !kpack::bCompileSourceContainer(OwnFolder(argv[0]).string(), &project, &error)) ||
+       !kpack::bCompileSourceContainer(ownFolder.string(), &project, &error)) ||
       !kpack::bWriteProgram(launcherPath, project, argv[2], &error)) {
     std::fprintf(stderr, "kpack: %s\n", error.c_str());
     return kExitFailed;

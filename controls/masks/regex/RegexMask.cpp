@@ -82,10 +82,8 @@ void CRegexMask::FormatForEdit(const std::u16string& value, std::u16string* out)
 }
 
 void CRegexMask::FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept {
-  if (nId == 21) {
-    *out = FormatDottedPairs(value);
-  } else if (nId >= 75 && nId <= 77) {
-    *out = FormatPhone(nId, value);
+  if (UsesTemplateFormat()) {
+    *out = nId == 21 ? FormatDottedPairs(value) : FormatPhone(nId, value);
   } else if (display_.bCompiled()) {
     *out = display_.RegexReplaceAll(value, displayFormat_);
     if (nId == 30) *out = TidySpaces(*out);

@@ -243,12 +243,8 @@ std::u16string CEdit::FormatValue(CTypedValue* value, bool editForm) noexcept {
     text.resize(size_t(nGetMaxLength()));
   if (!mask_) return text;
   std::u16string shown;
-  if (editForm || nInputKind == kDate || nInputKind == kTime) {
-    if (editForm) mask_->FormatForEdit(text, &shown);
-    else mask_->FormatForDisplay(text, &shown);
-  } else {
-    mask_->FormatForDisplay(text, &shown);
-  }
+  if (editForm) mask_->FormatForEdit(text, &shown);
+  else mask_->FormatForDisplay(text, &shown);
   return shown;
 }
 
