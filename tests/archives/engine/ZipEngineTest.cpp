@@ -54,6 +54,7 @@ class ZipEngineTest : public ArchiveTest {
   struct ReadResult {
     int32_t open = -1;
     Bytes data;
+    bool readFailed = false;  // a read answered false before the entry's end
     int32_t close = -1;
   };
   static ReadResult Read(CZipEngine& engine, const std::u16string& name) {
@@ -63,8 +64,10 @@ class ZipEngineTest : public ArchiveTest {
     if (result.open != 0) return result;
     std::vector<uint8_t> buffer(zip::kReadOutputSize);
     uint32_t count = 0;
-    while (engine.bReadEntry(buffer.data(), &count) && count > 0)
+    bool read = false;
+    while ((read = engine.bReadEntry(buffer.data(), &count)) && count > 0)
       result.data.append(reinterpret_cast<char*>(buffer.data()), count);
+    result.readFailed = !read;
     result.close = engine.nCloseEntry(true, false);
     return result;
   }
@@ -198,8 +201,8 @@ TEST_F(ZipEngineTest, AWrongPasswordFailsBeforeAnyDataAndAFlippedByteFailsTheCrc
     engine.SetStream(&file);
     ASSERT_EQ(engine.nOpen(Device("p.zip"), false), 0);
     // The header's check byte stops a wrong password before any data,
-    // except one time in 256, when the data then fails its CRC: never is
-    // the entry given as read.
+    // except one time in 256, when the data then fails to inflate or fails
+    // its CRC: never is the entry given as read.
     int stoppedAtOpen = 0;
     for (const char16_t* wrong : {u"wrong", u"Right", u"right ", u"rihgt", u"x", u"wrong2", u"r", u"ight"}) {
       SCOPED_TRACE(Utf16ToUtf8(wrong));
@@ -210,7 +213,7 @@ TEST_F(ZipEngineTest, AWrongPasswordFailsBeforeAnyDataAndAFlippedByteFailsTheCrc
         continue;
       }
       EXPECT_EQ(r.open, 0);
-      EXPECT_NE(r.close, 0);
+      EXPECT_TRUE(r.readFailed || r.close != 0) << "a wrong password's data is refused by the read or the close";
       EXPECT_NE(r.data, SampleEntries()[0].data);
     }
     EXPECT_GE(stoppedAtOpen, 1);
