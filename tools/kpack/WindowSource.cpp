@@ -119,6 +119,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
   field->caption = reader.Text("CAPTION");
+  field->link = reader.Text("LINK");
   reader.Number("X", 0, &field->x);
   reader.Number("Y", 0, &field->y);
   reader.Number("WIDTH", 1, &field->width);
@@ -275,6 +276,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
     record.base.x = field.x, record.base.y = field.y;
     record.base.width = field.width, record.base.height = field.height;
     record.caption = field.caption;
+    record.binding = field.link;
     record.order = ++order;
     record.tabStop = field.kind == kStaticKind ? 0 : 1;
     record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})

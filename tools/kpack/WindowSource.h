@@ -8,8 +8,9 @@
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST or TABLE), NAME (required), X, Y, WIDTH, HEIGHT,
-//             CAPTION, INIT and CLICK (its initialisation and click code,
-//             source files); a list or a table also ROWS (its first rows,
+//             CAPTION, LINK (the item the field is bound to, "File.Item"),
+//             INIT and CLICK (its initialisation and click code, source
+//             files); a list or a table also ROWS (its first rows,
 //             separated by "|"), or FILE (the data file it browses), KEY (the
 //             item it browses by), ITEM (the item it shows) and STORED (the
 //             item its value is, ITEM when absent)
@@ -38,7 +39,7 @@ struct ColumnSource {
 
 struct FieldSource {
   uint32_t kind = 0;  // the control type
-  std::u16string name, caption;
+  std::u16string name, caption, link;
   int32_t x = 0, y = 0, width = 80, height = 24;
   std::vector<EventSource> events;
   // A list's or a table's rows and binding.

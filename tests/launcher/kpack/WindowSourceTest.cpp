@@ -36,7 +36,7 @@ class WindowSourceTest : public ::testing::Test {
 constexpr char kWindow[] =
     "; a comment\n[WINDOW]\nNAME=WIN_A\nTITLE=A\nWIDTH=300\nHEIGHT=200\nCOUNTDOWN=500\nCOUNTDOWNBUTTON=BTN_OK\n"
     "\n[FIELD]\nKIND=static\nNAME=STC_A\nCAPTION=Name:\n"
-    "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nY=30\n"
+    "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nY=30\nLINK=Contact.Name\n"
     "[FIELD]\nKIND=BUTTON\nNAME=BTN_OK\nX=200\nY=60\nWIDTH=90\nHEIGHT=32767\nCAPTION=OK\nCLICK=click.ks\n";
 
 TEST_F(WindowSourceTest, AWindowFileGivesTheWindowItsFieldsAndTheirEvents) {
@@ -53,6 +53,7 @@ TEST_F(WindowSourceTest, AWindowFileGivesTheWindowItsFieldsAndTheirEvents) {
   EXPECT_EQ(window.fields[0].kind, 3u) << "KIND is read without regard to case";
   EXPECT_EQ(window.fields[1].kind, 2u);
   EXPECT_EQ(window.fields[1].y, 30);
+  EXPECT_EQ(window.fields[1].link, u"Contact.Name");
   EXPECT_EQ(window.fields[1].width, 80) << "the default size";
   const kpack::FieldSource& button = window.fields[2];
   EXPECT_EQ(button.kind, 4u);
