@@ -65,12 +65,15 @@ enum ContextPosition : uint32_t {
   kOpGetItemValue = 256,
   kOpSetItemValue = 255,
   kOpGetLastError = 265,
+  kOpIsItemOfFile = 289,
+  kOpClassifyName = 290,
   kOpSetVMLink = 296,
   kOpGetExecContext = 383,
   kOpGetCore = 397,
   kOpGetContextNumber = 451,
   kOpRelease = 562,
   kOpGetVMLink = 568,
+  kOpGetItem = 618,
 };
 
 struct IDatabaseContextFace {

@@ -15,6 +15,7 @@
 #include "database/foundation/EngineError.h"
 
 class CDataSource;
+class CTypedValue;
 class CFileDataSource;
 class CEngineManager;
 
@@ -184,6 +185,22 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The folder of the file's data files ("*": the default folder for every
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
+
+  // The value of an item of the file's current record, by its number
+  // (from 1) and element (-1: the item itself, else from 1); the
+  // separator of array elements is not used by the local files.
+  bool GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
+                    const std::u16string& separator);
+  bool SetItemValue(const std::u16string& name, int32_t item, int32_t element, const std::u16string& separator,
+                    const CTypedValue& value);
+  // Whether the file is known and has the item (no frame, no error).
+  bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
+  // The core's class of a name (no frame): -1 for a name it does not know.
+  int32_t nClassifyName(const std::u16string& name) noexcept;
+  // The binding of an item of the file (one reference): 0 with it in
+  // *out, 1 when the file or the item does not exist, 2 on any other
+  // failure (the error recorded).
+  uint32_t nGetItem(const std::u16string& file, const std::u16string& item, struct IDatabaseItemFace** out);
 
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }

@@ -31,7 +31,9 @@ const char kHelp[] =
     "      declares an integer local variable of that code, numbered from 0\n"
     "  kpfixture analysis <out-file> <name> <file> <physical-name> <item>...\n"
     "      writes an analysis <name> that describes one data file <file>, kept\n"
-    "      under <physical-name>, whose items are 4-byte integers\n"
+    "      under <physical-name>; an item is <name>[:<kind>[:<size>]], the kind\n"
+    "      integer (4 bytes, the default), text (20 characters, or 1 to 255),\n"
+    "      real (8 bytes) or date\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -176,19 +178,48 @@ int WriteApplication(int argc, char** argv)
     return 0;
 }
 
+// One item of the analysis command: <name>[:<kind>[:<size>]], the kind
+// integer (the default, 4 bytes), text (20 characters unless sized), real
+// (8 bytes) or date; false for another kind or a size that is no number.
+bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
+{
+    struct Kind {
+        std::string_view name;
+        uint16_t type;
+        uint16_t size;
+    };
+    constexpr Kind kKinds[] = {{"integer", 5, 4}, {"text", 2, 20}, {"real", 7, 8}, {"date", 14, 8}};
+    const size_t nameEnd = text.find(':');
+    const std::string_view kindText = nameEnd == std::string_view::npos ? "integer" : text.substr(nameEnd + 1);
+    const size_t kindEnd = kindText.find(':');
+    const std::string_view kindName = kindText.substr(0, kindEnd);
+    const Kind* kind = nullptr;
+    for (const Kind& candidate : kKinds)
+        if (candidate.name == kindName)
+            kind = &candidate;
+    const std::string_view name = text.substr(0, nameEnd);
+    if (!kind || name.empty())
+        return false;
+    uint32_t size = kind->size;
+    if (kindEnd != std::string_view::npos && (kind->type != 2 || !bParseNumber(kindText.substr(kindEnd + 1), 255, size) || size == 0))
+        return false;
+    item.name = Utf8ToUtf16(std::string(name));
+    item.type = kind->type;
+    item.size = uint16_t(size);
+    return true;
+}
+
 int WriteAnalysisFile(int argc, char** argv)
 {
     if (argc < 7)
         return Usage("analysis needs an output file, a name, a file, its physical name and an item");
-    constexpr uint16_t kIntegerType = 5;
     fixture::AnalysisFile file;
     file.name = Utf8ToUtf16(argv[4]);
     file.physicalName = Utf8ToUtf16(argv[5]);
     for (int i = 6; i < argc; ++i) {
         fixture::AnalysisItem item;
-        item.name = Utf8ToUtf16(argv[i]);
-        item.type = kIntegerType;
-        item.size = 4;
+        if (!bParseItem(argv[i], item))
+            return Usage("an item is <name>[:integer|text[:<size>]|real|date]");
         file.items.push_back(item);
     }
     fixture::AnalysisSpec spec;
