@@ -7,6 +7,7 @@
 #include "common/component/ComponentBase.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
@@ -76,6 +77,7 @@ class CCall {
   }
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
+  void ReturnValue(const CTypedValue& value) const noexcept { Return(&value, kTypeVariant); }
 
  private:
   void Read(uint32_t code, const void* argument) {
@@ -255,6 +257,21 @@ void RecordCount(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt64(int64_t(uint64_t(count[1]) << 32 | count[0]));
 }
 
+// The value of an item of the current record by its number (from 1), the
+// item itself or one element (from 1); the empty value when it fails.
+void ItemValueByNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  CTypedValue value;
+  const SArguments& args = call.Arguments();
+  if (call.pContext() && !args.integers.empty()) {
+    const int32_t element = args.integers.size() > 1 ? args.integers[1] : -1;
+    if (!call.nRun(kOpGetItemValue, Word(&value), Word(args.file), uint32_t(args.integers[0]), uint32_t(element),
+                   Word(TextAt(args, 0) ? TextAt(args, 0) : u"")))
+      value = CTypedValue();
+  }
+  call.ReturnValue(value);
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -294,6 +311,7 @@ constexpr SBuilt kBuilt[] = {
     {78, ErrorKind<kOpTestError70010, false>},
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
+    {93, ItemValueByNumber},
     {102, ModifyRecord},
     {371, AddRecord},
 };
