@@ -27,6 +27,7 @@ enum ContextPosition : uint32_t {
   kOpLockFile = 23,
   kOpLockRecord = 24,
   kOpChangeDirectory = 27,
+  kOpCopyRecord = 30,
   kOpCreateFile = 31,
   kOpUnlockFile = 37,
   kOpUnlockRecord = 38,

@@ -234,6 +234,15 @@ Words GetItemValue(IDatabaseContextFace* self, Words out, Words name, Words item
   if (!typed) return 0;
   return Context(self).GetItemValue(typed, Text(name), int32_t(item), int32_t(element), Text(separator)) ? 1 : 0;
 }
+// The lists are texts or null.
+Words CopyRecord(IDatabaseContextFace* self, Words first, Words second, Words firstList, Words secondList,
+                 Words options, Words) {
+  const std::u16string to = Text(firstList), from = Text(secondList);
+  return Context(self).CopyRecord(Text(first), Text(second), firstList ? &to : nullptr, secondList ? &from : nullptr,
+                                  uint32_t(options))
+             ? 1
+             : 0;
+}
 Words IsItemOfFile(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
   return Context(self).bIsItemOfFile(Text(file), Text(item)) ? 1 : 0;
 }
@@ -269,6 +278,7 @@ constexpr Built kBuilt[] = {
     {23, LockFile},
     {24, LockRecord},
     {27, ChangeDirectory},
+    {30, CopyRecord},
     {31, bCreateFile},
     {37, UnlockFile},
     {38, UnlockRecord},

@@ -193,6 +193,12 @@ class CDatabaseContext : public IDatabaseContextFace {
                     const std::u16string& separator);
   bool SetItemValue(const std::u16string& name, int32_t item, int32_t element, const std::u16string& separator,
                     const CTypedValue& value);
+  // Copies the second file's current record into the first's by the item
+  // lists (null: the names both files have); options 0x20 (reset the
+  // first record before) and 0x800 (automatic identifiers too), 0x1000
+  // ignored.
+  bool CopyRecord(const std::u16string& first, const std::u16string& second, const std::u16string* firstList,
+                  const std::u16string* secondList, uint32_t options);
   // Whether the file is known and has the item (no frame, no error).
   bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
   // The core's class of a name (no frame): -1 for a name it does not know.

@@ -32,6 +32,8 @@ constexpr uint32_t kOmittedOptions = 0x80;
 // One call's arguments, sorted by their codes.
 struct SArguments {
   const char16_t* file = nullptr;  // null: the current file
+  const char16_t* secondFile = nullptr;
+  uint32_t fileCount = 0;
   const char16_t* item = nullptr;
   uint32_t options = kOmittedOptions;
   int64_t record = 0;
@@ -88,7 +90,7 @@ class CCall {
       return value;
     };
     switch (code) {
-      case kCodeFile: m_arguments.file = text(); break;
+      case kCodeFile: (m_arguments.fileCount++ ? m_arguments.secondFile : m_arguments.file) = text(); break;
       case kCodeItem: m_arguments.item = text(); break;
       case kCodeText:
       case kCodeOptionalText:
@@ -272,6 +274,19 @@ void ItemValueByNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnValue(value);
 }
 
+// The second file's current record into the first's, by the lists of
+// items when given; the syntaxes that answer an integer answer 1 or 0.
+void CopyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  constexpr uint32_t kDefaultCopyOptions = 0x1000;
+  const uint32_t options = args.integers.empty() ? kDefaultCopyOptions : uint32_t(args.integers.front());
+  const bool done = call.pContext() && call.nRun(kOpCopyRecord, Word(args.file), Word(args.secondFile),
+                                                 Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
+  if (r->nSyntax < 2) return call.ReturnBoolean(done);
+  call.ReturnInt(done ? 1 : 0);
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -300,6 +315,7 @@ constexpr SBuilt kBuilt[] = {
     {37, MoveBy<kOpReadNextBy>},
     {38, MoveBy<kOpReadPreviousBy>},
     {40, SetAlias},
+    {41, CopyRecord},
     {42, CloseAnalysis},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},

@@ -94,3 +94,13 @@ bool CRecordView::WriteItemValue(const CItemDescription& item, const CTypedValue
   m_buffer->WriteRawValue(item, raw, item.nElementSize(), element);
   return true;
 }
+
+bool CRecordView::CopyItemFrom(const CItemDescription& item, uint32_t element, const CRecordView& source,
+                               const CItemDescription& sourceItem, uint32_t sourceElement) {
+  CTypedValue value;
+  return source.ReadItemValue(sourceItem, &value, sourceElement) && WriteItemValue(item, value, element);
+}
+
+void CRecordView::ResetItem(const CItemDescription& item) {
+  if (m_buffer) m_buffer->SetItemNull(item, false, -1);
+}

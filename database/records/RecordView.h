@@ -30,6 +30,13 @@ class CRecordView {
   // when the value does not convert to the item's type.
   bool WriteItemValue(const CItemDescription& item, const CTypedValue& value, uint32_t element);
 
+  // The source's value of its item (element) into this view's item,
+  // converted as a write is; false as for the read and the write.
+  bool CopyItemFrom(const CItemDescription& item, uint32_t element, const CRecordView& source,
+                    const CItemDescription& sourceItem, uint32_t sourceElement);
+  // The item back to its empty value, without a value.
+  void ResetItem(const CItemDescription& item);
+
   // The value converted in place to the type of the item (the pair of
   // 8-bit texts needs nothing); false when the conversion is refused.
   static bool ConvertValue(const CItemDescription& item, CTypedValue& value) noexcept;
