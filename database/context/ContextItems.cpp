@@ -49,40 +49,74 @@ bool bIsAbsence(int32_t code) noexcept {
 
 }  // namespace
 
-bool CDatabaseContext::GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
-                                    const std::u16string&) {
+// The item value calls: the file's data source becomes current, the
+// locator finds the item in its description, and the work runs on a view
+// of its current record.
+template <class Locate, class Work>
+bool CDatabaseContext::bItemCall(const std::u16string& name, Locate&& locate, Work&& work) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
     m_core.SetCurrentDataSource(opened);
     CFileDataSource& source = FileSource(opened);
-    const CItemDescription& described = ItemOfNumber(source, item);
-    const uint32_t at = nElementOf(source, described, element);
+    const CItemDescription& item = locate(source);
     CRecordView view;
     view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
-    if (!view.ReadItemValue(described, out, at)) throw _CXErrorModule7(kErrConverter, described.Name().c_str());
-    return true;
+    return work(source, item, view);
   });
+}
+
+namespace {
+
+// The read and the write of one element of an item.
+auto Reader(CTypedValue* out, int32_t element) {
+  return [=](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
+    if (!view.ReadItemValue(item, out, nElementOf(source, item, element)))
+      throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+    return true;
+  };
+}
+auto Writer(const CTypedValue& value, int32_t element) {
+  return [&value, element](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
+    const uint32_t at = nElementOf(source, item, element);
+    if (item.bIsComposite()) throw _CXErrorModule7(kErrCompositeWrite, source.LogicalName().c_str(), item.Name().c_str());
+    if (!view.WriteItemValue(item, value, at)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+    return true;
+  };
+}
+auto ByNumber(int32_t number) {
+  return [=](const CDataSource& source) -> const CItemDescription& { return ItemOfNumber(source, number); };
+}
+auto ByName(const std::u16string& name) {
+  return [&name](const CDataSource& source) -> const CItemDescription& {
+    const CFileDescription* description = source.pGetDescription();
+    const CItemDescription* item = description ? description->pFindItem(name) : nullptr;
+    if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
+    return *item;
+  };
+}
+
+}  // namespace
+
+bool CDatabaseContext::GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
+                                    const std::u16string&) {
+  return bItemCall(name, ByNumber(item), Reader(out, element));
 }
 
 bool CDatabaseContext::SetItemValue(const std::u16string& name, int32_t item, int32_t element,
                                     const std::u16string&, const CTypedValue& value) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
-    m_core.SetCurrentDataSource(opened);
-    CFileDataSource& source = FileSource(opened);
-    const CItemDescription& described = ItemOfNumber(source, item);
-    const uint32_t at = nElementOf(source, described, element);
-    if (described.bIsComposite())
-      throw _CXErrorModule7(kErrCompositeWrite, source.LogicalName().c_str(), described.Name().c_str());
-    CRecordView view;
-    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
-    if (!view.WriteItemValue(described, value, at)) throw _CXErrorModule7(kErrConverter, described.Name().c_str());
-    return true;
-  });
+  return bItemCall(name, ByNumber(item), Writer(value, element));
+}
+
+bool CDatabaseContext::GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item,
+                                         int32_t element) {
+  return bItemCall(file, ByName(item), Reader(out, element));
+}
+
+bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
+                                         const CTypedValue& value) {
+  return bItemCall(file, ByName(item), Writer(value, element));
 }
 
 bool CDatabaseContext::bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept {
@@ -111,7 +145,7 @@ uint32_t CDatabaseContext::nGetItem(const std::u16string& file, const std::u16st
       const CFileDescription* description = source->pGetDescription();
       const CItemDescription* found = description ? description->pFindItem(item) : nullptr;
       if (!found) throw _CXErrorModule7(kErrItemDisabled, item.c_str(), source->LogicalName().c_str());
-      binding = pNewItemBinding(*this, source->LogicalName(), description->nIndexOf(found) + 1, found->nValueType());
+      binding = pNewItemBinding(*this, source->LogicalName(), found->Name(), found->nValueType());
       return true;
     } catch (const _CXErrorModule7& error) {
       cause = error.Error().nCode;

@@ -199,6 +199,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // ignored.
   bool CopyRecord(const std::u16string& first, const std::u16string& second, const std::u16string* firstList,
                   const std::u16string* secondList, uint32_t options);
+  // The same for the item of the name, the item itself: the bindings of
+  // the language name their items, so a file opened again under another
+  // description still gives the item of that name.
+  bool GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item, int32_t element);
+  bool SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
+                         const CTypedValue& value);
   // Whether the file is known and has the item (no frame, no error).
   bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
   // The core's class of a name (no frame): -1 for a name it does not know.
@@ -232,6 +238,8 @@ class CDatabaseContext : public IDatabaseContextFace {
        m_bPasswordErrorTested = true;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  template <class Locate, class Work>
+  bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   CDataSource* pStateSource(const std::u16string& name);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {

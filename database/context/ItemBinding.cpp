@@ -10,7 +10,7 @@ namespace {
 struct SItemBinding : IDatabaseItemFace {
   CDatabaseContext* context = nullptr;
   std::u16string file;
-  int32_t item = 0;
+  std::u16string item;
   uint32_t valueType = 0;
   std::atomic<uint32_t> refs{1};
 };
@@ -23,11 +23,11 @@ void Release(IDatabaseItemFace* self) {
 }
 uint32_t nRead(IDatabaseItemFace* self, CTypedValue* out, int32_t element) {
   SItemBinding& binding = Binding(self);
-  return out && binding.context->GetItemValue(out, binding.file, binding.item, element, u"") ? 1 : 0;
+  return out && binding.context->GetNamedItemValue(out, binding.file, binding.item, element) ? 1 : 0;
 }
 uint32_t nWrite(IDatabaseItemFace* self, const CTypedValue* value, int32_t element) {
   SItemBinding& binding = Binding(self);
-  return value && binding.context->SetItemValue(binding.file, binding.item, element, u"", *value) ? 1 : 0;
+  return value && binding.context->SetNamedItemValue(binding.file, binding.item, element, *value) ? 1 : 0;
 }
 uint32_t nValueType(IDatabaseItemFace* self) { return Binding(self).valueType; }
 
@@ -35,7 +35,7 @@ constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite,
 
 }  // namespace
 
-IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16string& file, int32_t item,
+IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16string& file, const std::u16string& item,
                                    uint32_t valueType) {
   auto* binding = new SItemBinding;
   binding->pOperations = &kOperations;

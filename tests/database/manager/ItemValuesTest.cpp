@@ -198,6 +198,41 @@ TEST_F(ItemValues, BindingsByNameFollowTheFilesCurrentRecord) {
   EXPECT_EQ(nCall(kOpIsItemOfFile, Word(u"Nobody"), Word(u"Score")), 0u);
 }
 
+TEST_F(ItemValues, ABindingFindsItsItemByNameUnderANewDescription) {
+  IDatabaseItemFace* binding = nullptr;
+  ASSERT_EQ(nCall(kOpGetItem, Word(u"Contact"), Word(u"Age"), Word(&binding)), 0u);
+  // Another analysis describes the file with Age first and Name second.
+  fixture::AnalysisFile contact;
+  contact.name = u"Contact";
+  const std::u16string physical = contactPhysical_ + u"2";
+  contact.physicalName = physical.c_str();
+  for (const char16_t* name : {u"Age", u"Nickname"}) {
+    fixture::AnalysisItem item;
+    item.name = name;
+    item.type = 5;
+    item.size = 4;
+    contact.items.push_back(item);
+  }
+  fixture::AnalysisSpec other;
+  other.name = u"Other";
+  other.files = {contact};
+  const fixture::Bytes bytes = fixture::WriteAnalysis(other);
+  std::ofstream(folder_ + "/other.wdd", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const std::u16string analysis = device_ + u"other.wdd";
+  ASSERT_EQ(nCall(kOpOpenAnalysis, Word(analysis.c_str()), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Contact"), Word(u"")), 1u);
+  const CTypedValue age = Integer(52), nickname = Integer(9);
+  ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Contact"), 2, kWhole, Word(u""), Word(&nickname)), 1u);
+  ASSERT_EQ(binding->pOperations->nWrite(binding, &age, -1), 1u);
+  CTypedValue read;
+  ASSERT_TRUE(bRead(1, &read));
+  EXPECT_EQ(Shown(read), u"52") << "the item named Age, now the first";
+  ASSERT_TRUE(bRead(2, &read));
+  EXPECT_EQ(Shown(read), u"9");
+  binding->pOperations->Release(binding);
+}
+
 TEST_F(ItemValues, ABindingIsRefusedForAnUnknownItemOrFile) {
   IDatabaseItemFace* binding = nullptr;
   EXPECT_EQ(nCall(kOpGetItem, Word(u"Contact"), Word(u"Scores"), Word(&binding)), 1u);
