@@ -87,7 +87,7 @@ TEST(FixtureKit, CommandLineWritesAndDumps)
     // the command does not know, which write nothing.
     const std::string analysis = folder + "/book.kvd";
     ASSERT_EQ(std::system(("'" + cli + "' analysis '" + analysis +
-                           "' Book Contact contact Age Day:integer Name:text Town:text:255 Note:text:1 Score:real Born:date")
+                           "' Book Contact contact Age Day:integer:key Name:text Town:text:255:unique Note:text:1 Score:real Born:date")
                               .c_str()),
               0);
     fixture::AnalysisSpec spec;
@@ -97,14 +97,15 @@ TEST(FixtureKit, CommandLineWritesAndDumps)
     file.physicalName = u"contact";
     const struct {
         const char16_t* name;
-        uint16_t type, size;
-    } items[] = {{u"Age", 5, 4}, {u"Day", 5, 4}, {u"Name", 2, 20}, {u"Town", 2, 255}, {u"Note", 2, 1},
-                 {u"Score", 7, 8}, {u"Born", 14, 8}};
+        uint16_t type, size, keyWord;
+    } items[] = {{u"Age", 5, 4, 0},        {u"Day", 5, 4, 0x2000},  {u"Name", 2, 20, 0}, {u"Town", 2, 255, 0x4000},
+                 {u"Note", 2, 1, 0},       {u"Score", 7, 8, 0},     {u"Born", 14, 8, 0}};
     for (const auto& row : items) {
         fixture::AnalysisItem item;
         item.name = row.name;
         item.type = row.type;
         item.size = row.size;
+        item.keyWord = row.keyWord;
         file.items.push_back(item);
     }
     spec.files = {file};
@@ -112,7 +113,7 @@ TEST(FixtureKit, CommandLineWritesAndDumps)
     EXPECT_EQ(bytes, fixture::WriteAnalysis(spec));
     const std::string refused = folder + "/refused.kvd";
     for (const char* items : {"", " Age:number", " Name:text:0", " Name:text:256", " Name:text:x", " Age:integer:4",
-                              " :text"}) {
+                              " :text", " Age:key:key", " Name:text:5:key:x"}) {
         SCOPED_TRACE(items);
         EXPECT_NE(std::system(("'" + cli + "' analysis '" + refused + "' Book Contact contact" + items + " 2> /dev/null")
                                   .c_str()),
