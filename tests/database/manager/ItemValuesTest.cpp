@@ -21,7 +21,8 @@
 namespace {
 
 // Item numbers of the Contact file.
-constexpr uintptr_t kName = 1, kAge = 2, kScore = 3;
+constexpr uintptr_t kName = 1, kAge = 2, kScore = 3, kWide = 4, kSmall = 5, kBig = 6, kFlag = 7, kBorn = 8, kTime = 9,
+                    kMoney = 10, kItemCount = 10;
 constexpr uintptr_t kWhole = uintptr_t(-1);
 // The published numbers of the engine's errors 71036 and 71013.
 constexpr int32_t kUnknownItem = 70202, kNoSuchElement = 70250;
@@ -67,7 +68,8 @@ class ItemValues : public MachineComponentManagerTest {
     const struct {
       const char16_t* name;
       uint16_t type, size;
-    } items[] = {{u"Name", 2, 5}, {u"Age", 5, 4}, {u"Score", 7, 8}};
+    } items[] = {{u"Name", 2, 5},   {u"Age", 5, 4},    {u"Score", 7, 8},  {u"Wide", 39, 5},  {u"Small", 3, 2},
+                 {u"Big", 25, 8},   {u"Flag", 37, 1},  {u"Born", 14, 8},  {u"Time", 11, 9},  {u"Money", 17, 10}};
     for (const auto& row : items) {
       fixture::AnalysisItem item;
       item.name = row.name;
@@ -119,7 +121,7 @@ class ItemValues : public MachineComponentManagerTest {
   std::u16string device_, contactPhysical_, missingPhysical_;
 };
 
-TEST_F(ItemValues, ValuesAreConvertedToTheItemsTypeAndTextsCutToTheItemsSize) {
+TEST_F(ItemValues, ValuesOfEverySimpleTypeAreConvertedToTheItemsTypeAndTextsCut) {
   const struct {
     uintptr_t item;
     CTypedValue value;
@@ -137,6 +139,14 @@ TEST_F(ItemValues, ValuesAreConvertedToTheItemsTypeAndTextsCutToTheItemsSize) {
       {kScore, Real(2.5), u"2.5"},
       {kScore, Integer(10), u"10"},
       {kScore, Text(u"0.25"), u"0.25"},
+      {kWide, Text(u"Zoë"), u"Zoë"},
+      {kWide, Text(u"Éloïse"), u"Éloïs"},  // cut to the 5 characters of the item
+      {kSmall, Integer(-300), u"-300"},
+      {kBig, Text(u"9000000000"), u"9000000000"},
+      {kFlag, Integer(1), u"1"},
+      {kBorn, Text(u"20240229"), u"20240229"},
+      {kTime, Text(u"235959123"), u"235959123"},
+      {kMoney, Text(u"12.5"), u"12.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.shown));
@@ -158,7 +168,7 @@ TEST_F(ItemValues, ItemsAndElementsThatDoNotExistAreRefused) {
     int32_t error;
   } cases[] = {
       {0, kWhole, kUnknownItem},  // numbers start at 1
-      {kScore + 1, kWhole, kUnknownItem},
+      {kItemCount + 1, kWhole, kUnknownItem},
       {kAge, 0, kNoSuchElement},
       {kAge, 1, 0},  // the only element of a plain item
       {kAge, 2, kNoSuchElement},
