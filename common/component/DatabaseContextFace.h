@@ -55,6 +55,7 @@ enum ContextPosition : uint32_t {
   kOpPrevious = 107,
   kOpFirst = 108,
   kOpCrossRecord = 109,
+  kOpResetRecord = 110,
   kOpReadPreviousBy = 113,
   kOpSubstituteDirectory = 126,
   kOpNext = 127,

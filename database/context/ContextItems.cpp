@@ -119,6 +119,20 @@ bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::
   return bItemCall(file, ByName(item), Writer(value, element));
 }
 
+bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    m_core.SetCurrentDataSource(opened);
+    CFileDataSource& source = FileSource(opened);
+    CRecordView view;
+    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    view.CopyItemsFrom(item);
+    return true;
+  });
+}
+
 bool CDatabaseContext::bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept {
   std::lock_guard<std::recursive_mutex> lock(m_csCall);
   return m_core.bIsItemOfFile(file, item);

@@ -234,6 +234,11 @@ Words GetItemValue(IDatabaseContextFace* self, Words out, Words name, Words item
   if (!typed) return 0;
   return Context(self).GetItemValue(typed, Text(name), int32_t(item), int32_t(element), Text(separator)) ? 1 : 0;
 }
+// The item is a name, "*" or null.
+Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
+  const std::u16string named = Text(item);
+  return Context(self).ResetRecord(Text(name), item ? &named : nullptr) ? 1 : 0;
+}
 // The lists are texts or null.
 Words CopyRecord(IDatabaseContextFace* self, Words first, Words second, Words firstList, Words secondList,
                  Words options, Words) {
@@ -306,6 +311,7 @@ constexpr Built kBuilt[] = {
     {107, MoveAlongKey<&CDatabaseContext::Previous>},
     {108, MoveAlongKey<&CDatabaseContext::First>},
     {109, CrossRecord},
+    {110, ResetRecord},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},

@@ -193,6 +193,9 @@ class CDatabaseContext : public IDatabaseContextFace {
                     const std::u16string& separator);
   bool SetItemValue(const std::u16string& name, int32_t item, int32_t element, const std::u16string& separator,
                     const CTypedValue& value);
+  // The named item of the file's record buffer, or every item but the
+  // composite keys ("*" or null), back to its empty value.
+  bool ResetRecord(const std::u16string& name, const std::u16string* item);
   // Copies the second file's current record into the first's by the item
   // lists (null: the names both files have); options 0x20 (reset the
   // first record before) and 0x800 (automatic identifiers too), 0x1000

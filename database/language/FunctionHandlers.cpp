@@ -274,6 +274,13 @@ void ItemValueByNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnValue(value);
 }
 
+// The record buffer of the file (the current one without a name), one
+// item or every item, back to its empty values.
+void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpResetRecord, Word(args.file), Word(args.item));
+  });
+}
 // The second file's current record into the first's, by the lists of
 // items when given; the syntaxes that answer an integer answer 1 or 0.
 void CopyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -317,6 +324,7 @@ constexpr SBuilt kBuilt[] = {
     {40, SetAlias},
     {41, CopyRecord},
     {42, CloseAnalysis},
+    {47, ResetRecord},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},
     {58, RecordCount},

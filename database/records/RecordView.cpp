@@ -5,7 +5,10 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineError.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/records/RecordBuffer.h"
 
@@ -103,4 +106,18 @@ bool CRecordView::CopyItemFrom(const CItemDescription& item, uint32_t element, c
 
 void CRecordView::ResetItem(const CItemDescription& item) {
   if (m_buffer) m_buffer->SetItemNull(item, false, -1);
+}
+
+void CRecordView::CopyItemsFrom(const std::u16string* name) {
+  if (!m_description) return;
+  if (name && !name->empty() && *name != u"*") {
+    const CItemDescription* item = m_description->pFindItem(*name);
+    if (!item) throw _CXErrorModule7(kErrItemDisabled, name->c_str(), m_description->Name().c_str());
+    ResetItem(*item);
+    return;
+  }
+  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+    const CItemDescription& item = *m_description->pGetItem(i);
+    if (!item.bIsComposite()) ResetItem(item);
+  }
 }

@@ -5,6 +5,7 @@
 // a typed value and a typed value written into an item, converted to the
 // item's own type on the way.
 #include <cstdint>
+#include <string>
 
 class CFileDescription;
 class CItemDescription;
@@ -36,6 +37,10 @@ class CRecordView {
                     const CItemDescription& sourceItem, uint32_t sourceElement);
   // The item back to its empty value, without a value.
   void ResetItem(const CItemDescription& item);
+  // The description's defaults (the empty values) into the named item, or
+  // into every item but the composite keys for "*" or no name; an item
+  // the description does not have raises 71036.
+  void CopyItemsFrom(const std::u16string* name);
 
   // The value converted in place to the type of the item (the pair of
   // 8-bit texts needs nothing); false when the conversion is refused.

@@ -162,6 +162,25 @@ TEST_F(ItemValues, ValuesOfEverySimpleTypeAreConvertedToTheItemsTypeAndTextsCut)
   EXPECT_EQ(score.nLowType(), kTypeReal64);
 }
 
+TEST_F(ItemValues, AResetEmptiesOneItemOrTheWholeRecord) {
+  ASSERT_TRUE(bWrite(kName, Text(u"Ann")) && bWrite(kAge, Integer(41)));
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"age")), 1u);
+  CTypedValue read;
+  ASSERT_TRUE(bRead(kAge, &read));
+  EXPECT_EQ(Shown(read), u"0");
+  ASSERT_TRUE(bRead(kName, &read));
+  EXPECT_EQ(Shown(read), u"Ann") << "the other items keep their values";
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"*")), 1u);
+  ASSERT_TRUE(bRead(kName, &read));
+  EXPECT_EQ(Shown(read), u"");
+  ASSERT_TRUE(bWrite(kName, Text(u"Bo")));
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Contact"), 0), 1u) << "no item: every item";
+  ASSERT_TRUE(bRead(kName, &read));
+  EXPECT_EQ(Shown(read), u"");
+  EXPECT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"Nope")), 0u);
+  EXPECT_EQ(nLastError(), kUnknownItem);
+}
+
 TEST_F(ItemValues, ItemsAndElementsThatDoNotExistAreRefused) {
   const struct {
     uintptr_t item, element;
