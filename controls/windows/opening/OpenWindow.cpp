@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/opening/OpenText.h"
 #include "controls/windows/window/Window.h"
 
 namespace {
@@ -32,7 +33,9 @@ bool bLoad(CWindow& window, const WindowOpenRequest& request) noexcept {
   if (request.size && !stream.WriteBytes(request.description, request.size)) return false;
   stream.bSetPosition(0);
   window.Load(stream);
-  return !bHasPendingError();
+  if (bHasPendingError()) return false;
+  if (request.parameters) ApplyWindowOpenParameters(window, *request.parameters);
+  return true;
 }
 
 // The code context the request gives, else one made for the loaded window.

@@ -1,0 +1,76 @@
+#include "controls/windows/functions/FieldReferences.h"
+
+#include <string>
+
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+constexpr int32_t kRequestLater = 2;
+
+CWindow* pWindowOf(CField& field) noexcept { return dynamic_cast<CWindow*>(field.pWindow); }
+
+std::u16string Decimal(int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The part of the name before its last "[", when it has one.
+bool bBracketBase(const std::u16string& name, std::u16string* base) {
+  const size_t bracket = name.rfind(u'[');
+  if (bracket == std::u16string::npos) return false;
+  *base = name.substr(0, bracket);
+  return true;
+}
+
+CField* pNamedIn(CWindow* window, const std::u16string& name) noexcept {
+  return window ? window->pFindField(name.c_str()) : nullptr;
+}
+
+}  // namespace
+
+CField* pArrayElement(CField& field, int32_t index) noexcept {
+  try {
+    CWindow* window = pWindowOf(field);
+    const std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+    std::u16string base;
+    if (bBracketBase(name, &base))
+      if (CField* element = pNamedIn(window, base + u"[" + Decimal(index) + u"]")) return element;
+    return pNamedIn(window, name + u"_" + Decimal(index));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t nCountArrayElements(CField& field) noexcept {
+  try {
+    const std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+    std::u16string base;
+    if (!bBracketBase(name, &base)) return 1;
+    int32_t count = 0;
+    while (pNamedIn(pWindowOf(field), base + u"[" + Decimal(count + 1) + u"]")) ++count;
+    return count;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool bFieldExists(const char16_t* name) noexcept {
+  if (!name || !*name) return false;
+  return pFindFieldInCurrentWindow(name) != nullptr;
+}
+
+const char16_t* pszFirstFieldName(CWindow& window) noexcept {
+  CField* first = window.pFirstInTabOrder();
+  const char16_t* name = first ? first->pszGetName() : nullptr;
+  return name ? name : u"";
+}
+
+void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
+  RequestFocus(&field, kind);
+  if (kind == kRequestLater) return;
+  if (field.nGetControlType() == CWindow::kControlType) return;
+  field.bTakeFocus(CField::kReasonWindow, nullptr);
+}

@@ -1,0 +1,26 @@
+// The window opening and closing functions of the function table.
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/windows/elements/OpenElements.h"
+#include "controls/windows/functions/OpeningFunctions.h"
+
+namespace {
+
+// The open text, then any number of parameters for the window's code.
+constexpr uint32_t kOpenText[] = {kSigValue, kSigText, 0};
+constexpr ControlsSyntaxRow kOpen[] = {{OpenWindowModalHandler, kOpenText, true}};
+
+constexpr uint32_t kNothing[] = {kSigNone, 0};
+constexpr uint32_t kName[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kNameAndValue[] = {kSigNone, kSigText, kSigValue, 0};
+constexpr ControlsSyntaxRow kClose[] = {
+    {CloseWindowByNameHandler, kNothing}, {CloseWindowByNameHandler, kName}, {CloseWindowByNameHandler, kNameAndValue}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {kElementOpenFirstWindow, u"Ouvre", u"Open", kOpen, kRunsWithoutLock},
+    {2, u"Ferme", u"Close", kClose},
+    {kElementOpenWindow, u"", u"", kOpen, kRunsWithoutLock},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept { return kRows; }
