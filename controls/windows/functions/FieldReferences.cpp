@@ -1,5 +1,6 @@
 #include "controls/windows/functions/FieldReferences.h"
 
+#include <cstdint>
 #include <string>
 
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -62,8 +63,15 @@ bool bFieldExists(const char16_t* name) noexcept {
   return pFindFieldInCurrentWindow(name) != nullptr;
 }
 
+// A field without a tab index comes after every field with one; fields of
+// the same index keep the window's order. The window need not be shown.
 const char16_t* pszFirstFieldName(CWindow& window) noexcept {
-  CField* first = window.pFirstInTabOrder();
+  const auto rank = [](const CField* field) {
+    return field->nTabIndex == CField::kNoTabIndex ? INT32_MAX : field->nTabIndex;
+  };
+  CField* first = nullptr;
+  for (CField* field : window.Fields)
+    if (field->bTabStop && field->bVisible && (!first || rank(field) < rank(first))) first = field;
   const char16_t* name = first ? first->pszGetName() : nullptr;
   return name ? name : u"";
 }

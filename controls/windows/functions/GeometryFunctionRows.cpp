@@ -101,10 +101,10 @@ void ScreenSizeHandler(void* record, CComponentBase* library, void** arguments) 
 
 constexpr uint32_t kTextResult[] = {kSigTextResult, 0};
 constexpr uint32_t kTextOfWindow[] = {kSigTextResult, kSigText, 0};
-constexpr uint32_t kTextOfWindowAndMore[] = {kSigTextResult, kSigText, kSigValue, 0};
+constexpr uint32_t kTextOfWindowAndMore[] = {kSigTextResult, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kInteger[] = {kSigInteger, 0};
 constexpr uint32_t kIntegerOfWindow[] = {kSigInteger, kSigText, 0};
-constexpr uint32_t kIntegerOfWindowAndMore[] = {kSigInteger, kSigText, kSigValue, 0};
+constexpr uint32_t kIntegerOfWindowAndMore[] = {kSigInteger, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kRect[] = {kSigNone, kSigText, kSigInteger, kSigInteger, kSigInteger, kSigInteger, 0};
 constexpr uint32_t kStateOfWindow[] = {kSigInteger, kSigText, kSigInteger, 0};
 constexpr uint32_t kStateAlone[] = {kSigInteger, kSigInteger, 0};

@@ -11,7 +11,7 @@ constexpr ControlsSyntaxRow kOpen[] = {{OpenWindowModalHandler, kOpenText, true}
 
 constexpr uint32_t kNothing[] = {kSigNone, 0};
 constexpr uint32_t kName[] = {kSigNone, kSigText, 0};
-constexpr uint32_t kNameAndValue[] = {kSigNone, kSigText, kSigValue, 0};
+constexpr uint32_t kNameAndValue[] = {kSigNone, kSigText, kSigAnyValue, 0};
 constexpr ControlsSyntaxRow kClose[] = {
     {CloseWindowByNameHandler, kNothing}, {CloseWindowByNameHandler, kName}, {CloseWindowByNameHandler, kNameAndValue}};
 
