@@ -1,0 +1,105 @@
+#pragma once
+// Calls of the library's language functions as the machine makes them: a
+// call record over a context whose result operation keeps what the
+// function returned, the library object's error object, and the arguments'
+// addresses in the forms the machine hands over.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/component/ComponentBase.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/windows/events/ExecContext.h"
+#include "controls/windows/functions/FunctionCall.h"
+
+namespace functioncalls {
+
+struct ResultContext {
+  void* const* table;
+  uint32_t type = 0;
+  int32_t integer = 0;
+  std::u16string text;
+
+  static bool Store(void* self, uint32_t, const void* value, uint32_t type) {
+    auto* context = static_cast<ResultContext*>(self);
+    context->type = type;
+    if (type == kTypeInt32 || type == kTypeBoolean) context->integer = *static_cast<const int32_t*>(value);
+    if (type == kTypeString) {
+      const char16_t* text = static_cast<const CRefString*>(value)->pszGet();
+      context->text = text ? text : u"";
+    }
+    return true;
+  }
+};
+
+struct ResultTable {
+  void* entries[160] = {};
+  ResultTable() { entries[exec_context::kSetStackValue] = reinterpret_cast<void*>(&ResultContext::Store); }
+};
+inline const ResultTable kResultTable;
+
+using Argument = std::variant<std::u16string, int32_t, CTypedValue*>;
+
+// One call of an element's syntax with its arguments.
+class Caller {
+ public:
+  Caller() : library_(CComponentBase::Create()) {}
+  ~Caller() {
+    if (library_) library_->Release();
+  }
+
+  void Call(const ControlsFunctionRow& row, uint32_t syntax, const std::vector<Argument>& arguments) {
+    ASSERT_LT(syntax, row.syntaxes.size());
+    context_ = ResultContext{kResultTable.entries};
+    library_->pGetError()->Reset();
+    texts_.clear();
+    integers_.clear();
+    std::vector<void*> addresses;
+    for (const Argument& argument : arguments) {
+      if (auto* text = std::get_if<std::u16string>(&argument)) {
+        texts_.push_back(*text);
+        pointers_.push_back(texts_.back().c_str());
+        addresses.push_back(&pointers_.back());
+      } else if (auto* integer = std::get_if<int32_t>(&argument)) {
+        integers_.push_back(*integer);
+        addresses.push_back(&integers_.back());
+      } else {
+        addresses.push_back(std::get<CTypedValue*>(argument));
+      }
+    }
+    addresses.resize(8, nullptr);
+    MachineCallRecord record{&context_, 1, row.element, syntax, uint32_t(arguments.size()), 0, 0};
+    row.syntaxes[syntax].handler(&record, library_, addresses.data());
+  }
+
+  const ResultContext& Result() const { return context_; }
+  uint32_t nErrorCode() const { return library_->pGetError()->bIsError() ? uint32_t(library_->pGetError()->nCode) : 0; }
+  std::u16string Message() const {
+    const char16_t* text = library_->pGetError()->pszMessage;
+    return text ? text : u"";
+  }
+
+ private:
+  CComponentBase* library_;
+  ResultContext context_{kResultTable.entries};
+  std::deque<std::u16string> texts_;
+  std::deque<const char16_t*> pointers_;
+  std::deque<int32_t> integers_;
+};
+
+// The row of an element in a topic.
+inline const ControlsFunctionRow& RowOf(std::span<const ControlsFunctionRow> rows, uint32_t element) {
+  for (const ControlsFunctionRow& row : rows)
+    if (row.element == element) return row;
+  ADD_FAILURE() << "no row for element " << element;
+  return rows.front();
+}
+
+}  // namespace functioncalls
