@@ -45,6 +45,20 @@ TEST(WindowOpenText, ItemsAndMarkersAreTakenApart) {
   }
 }
 
+// Every cut of a full text reads without fault and keeps its name whole
+// once the name's item is complete.
+TEST(WindowOpenText, EveryCutOfAFullTextIsRead) {
+  const std::u16string full = u"\x01Alias = WIN_Main ,12,34\x05";
+  for (size_t length = 0; length <= full.size(); ++length) {
+    SCOPED_TRACE(length);
+    const ParsedOpenText parsed = ParseWindowOpenText(full.substr(0, length));
+    if (length > full.find(u',')) {
+      EXPECT_EQ(parsed.name, u" WIN_Main");
+      EXPECT_EQ(parsed.parameters.alias, u"Alias");
+    }
+  }
+}
+
 class WindowOpenParametersTest : public WindowSuite {};
 
 TEST_F(WindowOpenParametersTest, TheParametersBecomeThePlaceAliasAndShowingOfTheWindow) {
