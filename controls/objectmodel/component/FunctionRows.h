@@ -51,6 +51,7 @@ inline constexpr uint32_t kControlsFunctionCount = 630;
 std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

@@ -58,7 +58,8 @@ TEST(FunctionTable, TheTopicsRowsBecomeRecordsWithTheirSyntaxesAndNames) {
       {41, 2, u"DonneFocus", u"SetFocus", 0},
       {129, 1, u"ChampExiste", u"FieldExists", 0},
       {0, 0, u"", u"", 0},
-      {3, 0, u"", u"", 0},
+      {3, 3, u"FichierVersChamps", u"FieldsFromItems", 0},
+      {6, 0, u"", u"", 0},
       {629, 0, u"", u"", 0},
   };
   for (const auto& c : cases) {

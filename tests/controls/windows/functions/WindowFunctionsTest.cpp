@@ -2,11 +2,14 @@
 // windows opened from their descriptions on the headless display.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/windows/functions/FieldReferences.h"
+#include "controls/windows/functions/FieldTransfers.h"
 #include "controls/windows/functions/WindowGeometry.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
@@ -264,6 +267,90 @@ TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
   EXPECT_NE(caller.Message().find(u"Missing"), std::u16string::npos);
   TakePendingFocusRequest(&taken);
   EXPECT_EQ(taken.object, nullptr) << "a refused request records nothing";
+}
+
+// The current records' items, as the database context will give them.
+class RecordItems : public IItemValues {
+ public:
+  static constexpr int32_t kItemNotFound = 70123;
+  bool bReadItem(std::u16string_view item, CTypedValue* value, CXError* error) noexcept override {
+    reads.emplace_back(item);
+    auto found = values.find(std::u16string(item));
+    if (found == values.end()) {
+      error->nLevel = 2;
+      error->nCode = kItemNotFound;
+      return false;
+    }
+    value->SetInt32(found->second);
+    return true;
+  }
+  bool bWriteItem(std::u16string_view item, const CTypedValue& value, CXError*) noexcept override {
+    value.nGetInt32(&values[std::u16string(item)]);
+    return true;
+  }
+  std::map<std::u16string, int32_t> values;
+  std::vector<std::u16string> reads;
+};
+
+class FieldTransfers : public WindowFunctions {
+ protected:
+  void SetUp() override {
+    WindowFunctions::SetUp();
+    main->pFindField(u"EDT_Name")->Binding.text = u"CONTACT.NAME";
+    main->pFindField(u"BTN_OK")->Binding.text = u"CONTACT.AGE";
+    SetItemValues(&items);
+  }
+  void TearDown() override {
+    SetItemValues(nullptr);
+    WindowFunctions::TearDown();
+  }
+  int32_t ValueOf(const char16_t* field) {
+    CTypedValue value;
+    main->pFindField(field)->GetProperty1(&value);
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  }
+  RecordItems items;
+};
+
+TEST_F(FieldTransfers, LinkedFieldsReadTheirItemsAndWriteThemBack) {
+  const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
+  const ControlsFunctionRow& to = RowOf(WindowFieldsFunctionRows(), 4);
+  items.values = {{u"CONTACT.NAME", 11}, {u"CONTACT.AGE", 42}};
+  caller.Call(from, 0, {});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(ValueOf(u"EDT_Name"), 11);
+  EXPECT_EQ(ValueOf(u"BTN_OK"), 42);
+
+  items.reads.clear();
+  items.values = {{u"CONTACT.NAME", 12}, {u"CONTACT.AGE", 43}};
+  caller.Call(from, 2, {u"WIN_Main", u"btn_ok"});
+  EXPECT_EQ(items.reads, std::vector<std::u16string>{u"CONTACT.AGE"}) << "the filter names the field";
+  EXPECT_EQ(ValueOf(u"EDT_Name"), 11);
+  EXPECT_EQ(ValueOf(u"BTN_OK"), 43);
+
+  items.values.clear();
+  caller.Call(to, 1, {u"WIN_Main"});
+  EXPECT_EQ(items.values, (std::map<std::u16string, int32_t>{{u"CONTACT.NAME", 11}, {u"CONTACT.AGE", 43}}));
+  items.values.clear();
+  caller.Call(to, 2, {u"WIN_Main", u"Nothing"});
+  EXPECT_TRUE(items.values.empty()) << "a filter that matches no field does nothing";
+}
+
+TEST_F(FieldTransfers, TheFirstFailingFieldStopsTheWalk) {
+  const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
+  items.values = {{u"CONTACT.AGE", 42}};
+  caller.Call(from, 1, {u"WIN_Main"});
+  EXPECT_EQ(caller.nErrorCode(), uint32_t(RecordItems::kItemNotFound));
+  EXPECT_EQ(items.reads, std::vector<std::u16string>{u"CONTACT.NAME"}) << "the walk stopped at the first field";
+  EXPECT_NE(ValueOf(u"BTN_OK"), 42);
+
+  SetItemValues(nullptr);
+  caller.Call(from, 1, {u"WIN_Main"});
+  EXPECT_EQ(caller.nErrorCode(), 10016u) << "without the items' values a linked field cannot be filled";
+  caller.Call(from, 1, {u"WIN_None"});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
 }
 
 }  // namespace
