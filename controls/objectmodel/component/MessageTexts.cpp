@@ -22,6 +22,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrDescriptionTooOld, u"The description of module %1 (%2!d!) is too old to be read by this version."},
     {kErrOperationNotSupported, u"The operation is not supported by the object %1."},
     {kErrPropertyNotImplemented, u"The property %1 is not available for the object %2 (%3)."},
+    {kErrDescriptionNotLoaded, u"The description of the window %1 could not be loaded. %2"},
     {kErrValueWriteNotImplemented, u"The value of the object %1 (%2) cannot be written."},
     {kErrValueReadNotImplemented, u"The value of the object %1 (%2) cannot be read."},
     {kErrFieldRefused, u"The field %1 (%2) was refused: %3"},

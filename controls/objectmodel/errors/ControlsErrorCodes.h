@@ -12,6 +12,7 @@ enum ControlsError : uint32_t {
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
   kErrValueWriteNotImplemented = 10020,  // (object name, type name)
+  kErrDescriptionNotLoaded = 10019,      // (window name, the machine's message)
   kErrValueReadNotImplemented = 10021,   // (object name, type name)
   kErrWindowNotCreated = 10023,          // (window name, system text)
   kErrNoCurrentWindow = 10034,           // no parameters

@@ -2,6 +2,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/functions/OpeningFunctions.h"
+#include "controls/windows/functions/UseWindow.h"
 
 namespace {
 
@@ -15,10 +16,13 @@ constexpr uint32_t kNameAndValue[] = {kSigNone, kSigText, kSigAnyValue, 0};
 constexpr ControlsSyntaxRow kClose[] = {
     {CloseWindowByNameHandler, kNothing}, {CloseWindowByNameHandler, kName}, {CloseWindowByNameHandler, kNameAndValue}};
 
+constexpr ControlsSyntaxRow kUse[] = {{UseWindowHandler, kName}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {kElementOpenFirstWindow, u"Ouvre", u"Open", kOpen, kRunsWithoutLock},
     {2, u"Ferme", u"Close", kClose},
     {kElementOpenWindow, u"", u"", kOpen, kRunsWithoutLock},
+    {73, u"UtiliseFenetre", u"UseWindow", kUse},
 };
 
 }  // namespace
