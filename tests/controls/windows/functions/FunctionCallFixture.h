@@ -26,6 +26,24 @@ struct ResultContext {
   uint32_t type = 0;
   int32_t integer = 0;
   std::u16string text;
+  // The descriptions the machine gives (a missing one answers `missing`),
+  // and the open text of a restart asked of it.
+  std::vector<std::u16string> descriptions;
+  CXError missing;
+  std::u16string restartText;
+  bool restarted = false;
+
+  static uintptr_t Request(void* self, uintptr_t name, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+    auto* context = static_cast<ResultContext*>(self);
+    for (const std::u16string& known : context->descriptions)
+      if (known == reinterpret_cast<const char16_t*>(name)) return 0;
+    return reinterpret_cast<uintptr_t>(&context->missing);
+  }
+  static void Restart(void* self, const char16_t* text) {
+    auto* context = static_cast<ResultContext*>(self);
+    context->restarted = true;
+    context->restartText = text;
+  }
 
   static bool Store(void* self, uint32_t, const void* value, uint32_t type) {
     auto* context = static_cast<ResultContext*>(self);
@@ -41,7 +59,11 @@ struct ResultContext {
 
 struct ResultTable {
   void* entries[160] = {};
-  ResultTable() { entries[exec_context::kSetStackValue] = reinterpret_cast<void*>(&ResultContext::Store); }
+  ResultTable() {
+    entries[exec_context::kSetStackValue] = reinterpret_cast<void*>(&ResultContext::Store);
+    entries[exec_context::kMachineRequest] = reinterpret_cast<void*>(&ResultContext::Request);
+    entries[exec_context::kRestartWithWindow] = reinterpret_cast<void*>(&ResultContext::Restart);
+  }
 };
 inline const ResultTable kResultTable;
 
@@ -57,7 +79,10 @@ class Caller {
 
   void Call(const ControlsFunctionRow& row, uint32_t syntax, const std::vector<Argument>& arguments) {
     ASSERT_LT(syntax, row.syntaxes.size());
-    context_ = ResultContext{kResultTable.entries};
+    const std::vector<std::u16string> descriptions = context_.descriptions;
+    context_.type = 0, context_.integer = 0, context_.text.clear();
+    context_.restarted = false, context_.restartText.clear();
+    context_.descriptions = descriptions;
     library_->pGetError()->Reset();
     texts_.clear();
     integers_.clear();
@@ -80,6 +105,7 @@ class Caller {
   }
 
   const ResultContext& Result() const { return context_; }
+  ResultContext& Machine() { return context_; }
   uint32_t nErrorCode() const { return library_->pGetError()->bIsError() ? uint32_t(library_->pGetError()->nCode) : 0; }
   std::u16string Message() const {
     const char16_t* text = library_->pGetError()->pszMessage;

@@ -354,3 +354,27 @@ TEST_F(FieldTransfers, TheFirstFailingFieldStopsTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowFunctions, UseWindowClosesEveryWindowOnlyForADescriptionTheMachineGives) {
+  const ControlsFunctionRow& use = RowOf(WindowOpeningFunctionRows(), 73);
+  caller.Machine().descriptions = {u"WIN_Third"};
+  caller.Call(use, 0, {u"WIN_Missing,10,20"});
+  EXPECT_EQ(caller.nErrorCode(), 10019u);
+  EXPECT_NE(caller.Message().find(u"WIN_Missing"), std::u16string::npos);
+  EXPECT_FALSE(caller.Result().restarted);
+  EXPECT_TRUE(ui::IsWindow(main->hWnd()));
+  EXPECT_TRUE(ui::IsWindow(other->hWnd())) << "every window stays open";
+
+  caller.Call(use, 0, {u"Third =WIN_Third,5\x02"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_TRUE(caller.Result().restarted);
+  EXPECT_EQ(caller.Result().restartText, u"Third =WIN_Third,5\x02") << "the machine opens the whole open text";
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindow(main->hWnd()));
+  EXPECT_FALSE(ui::IsWindow(other->hWnd()));
+  EXPECT_EQ(pGetMainWindow(), nullptr);
+}
+
+}  // namespace
