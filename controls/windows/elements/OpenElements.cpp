@@ -8,6 +8,7 @@
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/opening/ModelessWindows.h"
 #include "controls/windows/opening/OpenText.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "controls/windows/window/Window.h"
@@ -27,8 +28,15 @@ void ReportFailure(CXError& error, const char16_t* name) noexcept {
   if (!error.bIsError()) RaiseControlsError(&error, kErrWindowNotCreated, name, u"");
 }
 
-void Open(const CFunctionCall& call, const ParsedOpenText& text) noexcept {
+enum class OpenMode { kModal, kSister, kChild };
+
+void Open(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode) noexcept {
   CXError& error = *call.pError();
+  CWindow* current = pGetCurrentWindow();
+  if (mode == OpenMode::kSister && !current) {
+    RaiseControlsError(&error, kErrNoCurrentWindow);
+    return;
+  }
   const char16_t* name = text.name.c_str();
   CBinaryStream description;
   if (CXError* failure = exec_context::pRequestElement(call.pContext(), name, kWindowElementKind, &description)) {
@@ -41,25 +49,46 @@ void Open(const CFunctionCall& call, const ParsedOpenText& text) noexcept {
   request.openName = name;
   request.machineContext = call.pContext();
   request.parameters = &text.parameters;
-  request.parent = pGetCurrentWindow();
+  request.parent = mode == OpenMode::kSister ? current->pParentWindow : current;
+  request.child = mode == OpenMode::kChild;
+  request.modal = mode == OpenMode::kModal;
   CTypedValue returned;
   CWindow* window = pOpenWindow(request, &returned, &error);
   if (!window) {
     ReportFailure(error, name);
     return;
   }
-  window->nReleaseReference();
-  call.ReturnValue(returned);
+  if (request.modal) {
+    window->nReleaseReference();
+    call.ReturnValue(returned);
+  } else if (window->hWnd()) {
+    KeepModelessWindow(window);
+  } else {
+    window->nReleaseReference();
+  }
+}
+
+template <OpenMode mode>
+void OpenHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    Open(call, ParseWindowOpenText(call.pszText(0)), mode);
+  } catch (...) {
+    RaiseControlsError(call.pError(), kErrWindowNotCreated, call.pszText(0), u"");
+  }
 }
 
 }  // namespace
 
-void OpenWindowModalHandler(void* record, CComponentBase* library, void** arguments) {
-  const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  try {
-    Open(call, ParseWindowOpenText(call.pszText(0)));
-  } catch (...) {
-    RaiseControlsError(call.pError(), kErrWindowNotCreated, call.pszText(0), u"");
-  }
+void OpenWindowModalHandler(void* call, CComponentBase* library, void** arguments) {
+  OpenHandler<OpenMode::kModal>(call, library, arguments);
+}
+
+void OpenSisterWindowHandler(void* call, CComponentBase* library, void** arguments) {
+  OpenHandler<OpenMode::kSister>(call, library, arguments);
+}
+
+void OpenChildWindowHandler(void* call, CComponentBase* library, void** arguments) {
+  OpenHandler<OpenMode::kChild>(call, library, arguments);
 }

@@ -9,6 +9,9 @@ namespace {
 // The open text, then any number of parameters for the window's code.
 constexpr uint32_t kOpenText[] = {kSigValue, kSigText, 0};
 constexpr ControlsSyntaxRow kOpen[] = {{OpenWindowModalHandler, kOpenText, true}};
+constexpr uint32_t kModelessText[] = {kSigNone, kSigText, 0};
+constexpr ControlsSyntaxRow kOpenSister[] = {{OpenSisterWindowHandler, kModelessText, true}};
+constexpr ControlsSyntaxRow kOpenChild[] = {{OpenChildWindowHandler, kModelessText, true}};
 
 constexpr uint32_t kNothing[] = {kSigNone, 0};
 constexpr uint32_t kName[] = {kSigNone, kSigText, 0};
@@ -22,7 +25,9 @@ constexpr ControlsFunctionRow kRows[] = {
     {kElementOpenFirstWindow, u"Ouvre", u"Open", kOpen, kRunsWithoutLock},
     {2, u"Ferme", u"Close", kClose},
     {kElementOpenWindow, u"", u"", kOpen, kRunsWithoutLock},
+    {12, u"OuvreSoeur", u"OpenSister", kOpenSister, kRunsWithoutLock},
     {73, u"UtiliseFenetre", u"UseWindow", kUse},
+    {569, u"OuvreFille", u"OpenChild", kOpenChild, kRunsWithoutLock},
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(WindowOpenText, ItemsAndMarkersAreTakenApart) {
 // Every cut of a full text reads without fault and keeps its name whole
 // once the name's item is complete.
 TEST(WindowOpenText, EveryCutOfAFullTextIsRead) {
-  const std::u16string full = u"\x01Alias = WIN_Main ,12,34\x05";
+  const std::u16string full = u"\x01" u"Alias = WIN_Main ,12,34\x05";
   for (size_t length = 0; length <= full.size(); ++length) {
     SCOPED_TRACE(length);
     const ParsedOpenText parsed = ParseWindowOpenText(full.substr(0, length));
