@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/component/ComponentBase.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -18,6 +19,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace functioncalls {
 
@@ -28,15 +30,27 @@ struct ResultContext {
   std::u16string text;
   // The descriptions the machine gives (a missing one answers `missing`),
   // and the open text of a restart asked of it.
-  std::vector<std::u16string> descriptions;
+  std::vector<std::pair<std::u16string, std::vector<uint8_t>>> descriptions;
   CXError missing;
   std::u16string restartText;
   bool restarted = false;
+  // The code context of the windows it opens.
+  FakeContext windowCode{kTable.entries};
 
-  static uintptr_t Request(void* self, uintptr_t name, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  static void* NewChild(void* self, int32_t) {
     auto* context = static_cast<ResultContext*>(self);
-    for (const std::u16string& known : context->descriptions)
-      if (known == reinterpret_cast<const char16_t*>(name)) return 0;
+    ++context->windowCode.references;
+    return &context->windowCode;
+  }
+
+  static uintptr_t Request(void* self, uintptr_t name, uintptr_t, uintptr_t destination, uintptr_t, uintptr_t,
+                           uintptr_t) {
+    auto* context = static_cast<ResultContext*>(self);
+    for (const auto& [known, bytes] : context->descriptions)
+      if (known == reinterpret_cast<const char16_t*>(name)) {
+        if (!bytes.empty()) reinterpret_cast<CBinaryStream*>(destination)->WriteBytes(bytes.data(), uint32_t(bytes.size()));
+        return 0;
+      }
     return reinterpret_cast<uintptr_t>(&context->missing);
   }
   static void Restart(void* self, const char16_t* text) {
@@ -63,6 +77,7 @@ struct ResultTable {
     entries[exec_context::kSetStackValue] = reinterpret_cast<void*>(&ResultContext::Store);
     entries[exec_context::kMachineRequest] = reinterpret_cast<void*>(&ResultContext::Request);
     entries[exec_context::kRestartWithWindow] = reinterpret_cast<void*>(&ResultContext::Restart);
+    entries[exec_context::kNewChildContext] = reinterpret_cast<void*>(&ResultContext::NewChild);
   }
 };
 inline const ResultTable kResultTable;
@@ -72,14 +87,20 @@ using Argument = std::variant<std::u16string, int32_t, CTypedValue*>;
 // One call of an element's syntax with its arguments.
 class Caller {
  public:
-  Caller() : library_(CComponentBase::Create()) {}
+  // The machine refuses a description it does not hold as "execution part
+  // not found".
+  static constexpr int32_t kNotFound = 1319;
+  Caller() : library_(CComponentBase::Create()) {
+    context_.missing.nLevel = 2;
+    context_.missing.nCode = kNotFound;
+  }
   ~Caller() {
     if (library_) library_->Release();
   }
 
   void Call(const ControlsFunctionRow& row, uint32_t syntax, const std::vector<Argument>& arguments) {
     ASSERT_LT(syntax, row.syntaxes.size());
-    const std::vector<std::u16string> descriptions = context_.descriptions;
+    const auto descriptions = context_.descriptions;
     context_.type = 0, context_.integer = 0, context_.text.clear();
     context_.restarted = false, context_.restartText.clear();
     context_.descriptions = descriptions;

@@ -359,7 +359,7 @@ namespace {
 
 TEST_F(WindowFunctions, UseWindowClosesEveryWindowOnlyForADescriptionTheMachineGives) {
   const ControlsFunctionRow& use = RowOf(WindowOpeningFunctionRows(), 73);
-  caller.Machine().descriptions = {u"WIN_Third"};
+  caller.Machine().descriptions = {{u"WIN_Third", {}}};
   caller.Call(use, 0, {u"WIN_Missing,10,20"});
   EXPECT_EQ(caller.nErrorCode(), 10019u);
   EXPECT_NE(caller.Message().find(u"WIN_Missing"), std::u16string::npos);
@@ -375,6 +375,35 @@ TEST_F(WindowFunctions, UseWindowClosesEveryWindowOnlyForADescriptionTheMachineG
   EXPECT_FALSE(ui::IsWindow(main->hWnd()));
   EXPECT_FALSE(ui::IsWindow(other->hWnd()));
   EXPECT_EQ(pGetMainWindow(), nullptr);
+}
+
+// Sister and child windows stay open after the call; the library keeps
+// them until their system window is gone.
+TEST_F(WindowFunctions, SisterAndChildWindowsStayOpenAfterTheCall) {
+  const ControlsFunctionRow& sister = RowOf(WindowOpeningFunctionRows(), 12);
+  const ControlsFunctionRow& child = RowOf(WindowOpeningFunctionRows(), 569);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Kept";
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Kept", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  const size_t before = pTheApplication()->Windows().size();
+  caller.Call(child, 0, {u"Kept=WIN_Kept,15,25"});
+  ASSERT_EQ(caller.nErrorCode(), 0u) << std::string(caller.Message().begin(), caller.Message().end());
+  ASSERT_EQ(pTheApplication()->Windows().size(), before + 1);
+  CWindow* kept = pFindWindow(u"Kept");
+  ASSERT_NE(kept, nullptr) << "found by its alias";
+  EXPECT_TRUE(ui::IsWindow(kept->hWnd()));
+  EXPECT_EQ(kept->pParentWindow, main);
+  EXPECT_EQ(kept->pLoopOwner, main->pLoopOwner);
+  caller.Call(sister, 0, {u"WIN_Kept"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
+  caller.Call(sister, 0, {u"WIN_Missing"});
+  EXPECT_EQ(caller.nErrorCode(), uint32_t(Caller::kNotFound)) << "the machine's refusal";
+  pTheApplication()->SetCurrentWindow(nullptr);
+  caller.Call(sister, 0, {u"WIN_Kept"});
+  EXPECT_EQ(caller.nErrorCode(), 10034u) << "a sister needs a current window";
+  EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
 }
 
 }  // namespace
