@@ -30,7 +30,7 @@ void ReportFailure(CXError& error, const char16_t* name) noexcept {
 
 enum class OpenMode { kModal, kSister, kChild };
 
-void Open(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode) noexcept {
+void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode) noexcept {
   CXError& error = *call.pError();
   CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kSister && !current) {
@@ -73,7 +73,7 @@ void OpenHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   try {
-    Open(call, ParseWindowOpenText(call.pszText(0)), mode);
+    OpenWindowFromText(call, ParseWindowOpenText(call.pszText(0)), mode);
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, call.pszText(0), u"");
   }
@@ -81,14 +81,14 @@ void OpenHandler(void* record, CComponentBase* library, void** arguments) {
 
 }  // namespace
 
-void OpenWindowModalHandler(void* call, CComponentBase* library, void** arguments) {
+void OpenWindowModal(void* call, CComponentBase* library, void** arguments) {
   OpenHandler<OpenMode::kModal>(call, library, arguments);
 }
 
-void OpenSisterWindowHandler(void* call, CComponentBase* library, void** arguments) {
+void OpenSisterWindow(void* call, CComponentBase* library, void** arguments) {
   OpenHandler<OpenMode::kSister>(call, library, arguments);
 }
 
-void OpenChildWindowHandler(void* call, CComponentBase* library, void** arguments) {
+void OpenChildWindow(void* call, CComponentBase* library, void** arguments) {
   OpenHandler<OpenMode::kChild>(call, library, arguments);
 }

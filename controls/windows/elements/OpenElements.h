@@ -17,7 +17,7 @@ inline constexpr uint32_t kElementOpenWindow = 11;
 
 // The handler of both: the machine's call record, the library object (whose
 // error object takes the call's error), the open text argument's pointer.
-void OpenWindowModalHandler(void* call, CComponentBase* library, void** arguments);
+void OpenWindowModal(void* call, CComponentBase* library, void** arguments);
 // No current window: 10034.
-void OpenSisterWindowHandler(void* call, CComponentBase* library, void** arguments);
-void OpenChildWindowHandler(void* call, CComponentBase* library, void** arguments);
+void OpenSisterWindow(void* call, CComponentBase* library, void** arguments);
+void OpenChildWindow(void* call, CComponentBase* library, void** arguments);

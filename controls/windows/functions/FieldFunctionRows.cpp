@@ -23,26 +23,37 @@ CField* pFocusTarget(const CFunctionCall& call) noexcept {
   return field;
 }
 
-template <int32_t kind>
-void FocusRequestHandler(void* record, CComponentBase* library, void** arguments) {
+void RequestFocusFor(void* record, CComponentBase* library, void** arguments, int32_t kind) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   if (CField* field = pFocusTarget(call)) GiveFocusByRequest(*field, kind);
 }
 
-void FieldExistsHandler(void* record, CComponentBase* library, void** arguments) {
+// Kind 1: the focus moves now; kind 2: it is asked for after the running
+// code; kind 3: as kind 1, without telling the machine.
+void SetFocusRequest1(void* record, CComponentBase* library, void** arguments) {
+  RequestFocusFor(record, library, arguments, 1);
+}
+void SetFocusRequest2(void* record, CComponentBase* library, void** arguments) {
+  RequestFocusFor(record, library, arguments, 2);
+}
+void SetFocusRequest3(void* record, CComponentBase* library, void** arguments) {
+  RequestFocusFor(record, library, arguments, 3);
+}
+
+void FieldExists(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (call.bUsable()) call.ReturnBoolean(bFieldExists(call.pszText(0)));
 }
 
-void FirstFieldHandler(void* record, CComponentBase* library, void** arguments) {
+void GetFirstFieldName(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CWindow* window = pCallWindow(call, 0);
   call.ReturnText(window ? pszFirstFieldName(*window) : u"");
 }
 
-void CountElementsHandler(void* record, CComponentBase* library, void** arguments) {
+void CountElements(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
@@ -57,13 +68,13 @@ constexpr uint32_t kFirst[] = {kSigTextResult, 0};
 constexpr uint32_t kFirstOfWindow[] = {kSigTextResult, kSigText, 0};
 constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
 
-constexpr ControlsSyntaxRow kFocusNow[] = {{FocusRequestHandler<1>, kField}, {FocusRequestHandler<1>, kFieldAndIndex}};
-constexpr ControlsSyntaxRow kFocusLater[] = {{FocusRequestHandler<2>, kField},
-                                             {FocusRequestHandler<2>, kFieldAndIndex}};
-constexpr ControlsSyntaxRow kFocusQuiet[] = {{FocusRequestHandler<3>, kField}};
-constexpr ControlsSyntaxRow kExistsSyntaxes[] = {{FieldExistsHandler, kExists}};
-constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{FirstFieldHandler, kFirst}, {FirstFieldHandler, kFirstOfWindow}};
-constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElementsHandler, kCount}};
+constexpr ControlsSyntaxRow kFocusNow[] = {{SetFocusRequest1, kField}, {SetFocusRequest1, kFieldAndIndex}};
+constexpr ControlsSyntaxRow kFocusLater[] = {{SetFocusRequest2, kField},
+                                             {SetFocusRequest2, kFieldAndIndex}};
+constexpr ControlsSyntaxRow kFocusQuiet[] = {{SetFocusRequest3, kField}};
+constexpr ControlsSyntaxRow kExistsSyntaxes[] = {{FieldExists, kExists}};
+constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {GetFirstFieldName, kFirstOfWindow}};
+constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {41, u"DonneFocus", u"SetFocus", kFocusNow},

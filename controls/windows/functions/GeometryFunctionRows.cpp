@@ -13,7 +13,7 @@ constexpr uint32_t kSetStateFirstSyntax = 2;
 void MainWindowNameHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   try {
-    call.ReturnText(MainWindowName());
+    call.ReturnText(pszMainWindowName());
   } catch (...) {
   }
 }
@@ -24,16 +24,16 @@ void SetWindowRectHandler(void* record, CComponentBase* library, void** argument
     SetWindowRect(*window, call.nInteger(1, -1), call.nInteger(2, -1), call.nInteger(3, -1), call.nInteger(4, -1));
 }
 
-void WindowPlaceholderHandler(void* record, CComponentBase* library, void** arguments) {
+void nWindowPlaceholder(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (call.bUsable() && pCallWindow(call, 0)) call.ReturnInteger(0);
 }
 
-template <WindowMeasure measure>
+template <int32_t (*measure)(CWindow&) noexcept>
 void MeasureHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   CWindow* window = call.bUsable() ? pCallWindow(call, 0) : nullptr;
-  call.ReturnInteger(window ? nWindowMeasure(*window, measure) : 0);
+  call.ReturnInteger(window ? measure(*window) : 0);
 }
 
 // The z-order markers of the open text.
@@ -61,7 +61,7 @@ void WindowStateHandler(void* record, CComponentBase* library, void** arguments)
 }
 
 // (window, state), (state) for the current window, (window, z-order marker).
-void SetWindowStateHandler(void* record, CComponentBase* library, void** arguments) {
+void nSetWindowState(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   constexpr uint32_t kStateOnly = 1, kMarker = 2;
@@ -94,7 +94,7 @@ void ScreenSizeHandler(void* record, CComponentBase* library, void** arguments) 
   if (!call.bUsable()) return;
   if (*call.pszText(0) && !pCallWindow(call, 0)) return call.ReturnText(u"");
   try {
-    call.ReturnText(ScreenSizeText());
+    call.ReturnText(pszScreenSize());
   } catch (...) {
   }
 }
@@ -114,17 +114,17 @@ constexpr uint32_t kWindow[] = {kSigNone, kSigText, 0};
 
 constexpr ControlsSyntaxRow kMainName[] = {{MainWindowNameHandler, kTextResult}};
 constexpr ControlsSyntaxRow kRectSyntaxes[] = {{SetWindowRectHandler, kRect},
-                                               {WindowPlaceholderHandler, kInteger},
-                                               {WindowPlaceholderHandler, kIntegerOfWindow},
-                                               {WindowPlaceholderHandler, kIntegerOfWindowAndMore}};
-template <WindowMeasure measure>
+                                               {nWindowPlaceholder, kInteger},
+                                               {nWindowPlaceholder, kIntegerOfWindow},
+                                               {nWindowPlaceholder, kIntegerOfWindowAndMore}};
+template <int32_t (*measure)(CWindow&) noexcept>
 constexpr ControlsSyntaxRow kMeasure[] = {{MeasureHandler<measure>, kInteger},
                                           {MeasureHandler<measure>, kIntegerOfWindow}};
 constexpr ControlsSyntaxRow kState[] = {{WindowStateHandler, kInteger},
                                         {WindowStateHandler, kIntegerOfWindow},
-                                        {SetWindowStateHandler, kStateOfWindow},
-                                        {SetWindowStateHandler, kStateAlone},
-                                        {SetWindowStateHandler, kMarkerOfWindow}};
+                                        {nSetWindowState, kStateOfWindow},
+                                        {nSetWindowState, kStateAlone},
+                                        {nSetWindowState, kMarkerOfWindow}};
 constexpr ControlsSyntaxRow kRefresh[] = {{RefreshWindowHandler, kNothing}, {RefreshWindowHandler, kWindow}};
 constexpr ControlsSyntaxRow kScreen[] = {{ScreenSizeHandler, kTextResult},
                                          {ScreenSizeHandler, kTextOfWindow},
@@ -133,14 +133,14 @@ constexpr ControlsSyntaxRow kScreen[] = {{ScreenSizeHandler, kTextResult},
 constexpr ControlsFunctionRow kRows[] = {
     {19, u"FenNomPrincipale", u"MainWindowName", kMainName},
     {89, u"FenModifiePosition", u"SetWindowRect", kRectSyntaxes},
-    {64, u"FenHauteur", u"WindowHeight", kMeasure<WindowMeasure::kHeight>},
-    {65, u"FenLargeur", u"WindowWidth", kMeasure<WindowMeasure::kWidth>},
-    {66, u"FenGauche", u"WindowScreenLeft", kMeasure<WindowMeasure::kScreenLeft>},
-    {67, u"FenHaut", u"WindowScreenTop", kMeasure<WindowMeasure::kScreenTop>},
-    {68, u"FenHauteurInterieure", u"WindowInteriorHeight", kMeasure<WindowMeasure::kInteriorHeight>},
-    {69, u"FenLargeurInterieure", u"WindowInteriorWidth", kMeasure<WindowMeasure::kInteriorWidth>},
-    {70, u"FenGaucheInterieure", u"WindowInteriorLeft", kMeasure<WindowMeasure::kInteriorLeft>},
-    {71, u"FenHautInterieur", u"WindowInteriorTop", kMeasure<WindowMeasure::kInteriorTop>},
+    {64, u"FenHauteur", u"WindowHeight", kMeasure<nWindowHeight>},
+    {65, u"FenLargeur", u"WindowWidth", kMeasure<nWindowWidth>},
+    {66, u"FenGauche", u"WindowScreenLeft", kMeasure<nWindowScreenLeft>},
+    {67, u"FenHaut", u"WindowScreenTop", kMeasure<nWindowScreenTop>},
+    {68, u"FenHauteurInterieure", u"WindowInteriorHeight", kMeasure<nWindowInteriorHeight>},
+    {69, u"FenLargeurInterieure", u"WindowInteriorWidth", kMeasure<nWindowInteriorWidth>},
+    {70, u"FenGaucheInterieure", u"WindowInteriorLeft", kMeasure<nWindowInteriorLeft>},
+    {71, u"FenHautInterieur", u"WindowInteriorTop", kMeasure<nWindowInteriorTop>},
     {74, u"FenEtat", u"WindowState", kState},
     {192, u"FenRafraichit", u"RefreshWindow", kRefresh},
     {207, u"FenRedessine", u"RedrawWindow", kRefresh},

@@ -8,18 +8,18 @@ namespace {
 
 // The open text, then any number of parameters for the window's code.
 constexpr uint32_t kOpenText[] = {kSigValue, kSigText, 0};
-constexpr ControlsSyntaxRow kOpen[] = {{OpenWindowModalHandler, kOpenText, true}};
+constexpr ControlsSyntaxRow kOpen[] = {{OpenWindowModal, kOpenText, true}};
 constexpr uint32_t kModelessText[] = {kSigNone, kSigText, 0};
-constexpr ControlsSyntaxRow kOpenSister[] = {{OpenSisterWindowHandler, kModelessText, true}};
-constexpr ControlsSyntaxRow kOpenChild[] = {{OpenChildWindowHandler, kModelessText, true}};
+constexpr ControlsSyntaxRow kOpenSister[] = {{OpenSisterWindow, kModelessText, true}};
+constexpr ControlsSyntaxRow kOpenChild[] = {{OpenChildWindow, kModelessText, true}};
 
 constexpr uint32_t kNothing[] = {kSigNone, 0};
 constexpr uint32_t kName[] = {kSigNone, kSigText, 0};
 constexpr uint32_t kNameAndValue[] = {kSigNone, kSigText, kSigAnyValue, 0};
 constexpr ControlsSyntaxRow kClose[] = {
-    {CloseWindowByNameHandler, kNothing}, {CloseWindowByNameHandler, kName}, {CloseWindowByNameHandler, kNameAndValue}};
+    {CloseWindowByName, kNothing}, {CloseWindowByName, kName}, {CloseWindowByName, kNameAndValue}};
 
-constexpr ControlsSyntaxRow kUse[] = {{UseWindowHandler, kName}};
+constexpr ControlsSyntaxRow kUse[] = {{UseWindow, kName}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {kElementOpenFirstWindow, u"Ouvre", u"Open", kOpen, kRunsWithoutLock},

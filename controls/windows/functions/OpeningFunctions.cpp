@@ -11,7 +11,7 @@
 
 namespace ui = platform::ui;
 
-void CloseWindowByNameHandler(void* record, CComponentBase* library, void** arguments) {
+void CloseWindowByName(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);

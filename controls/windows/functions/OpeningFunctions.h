@@ -5,4 +5,4 @@ class CComponentBase;
 // Element 2: (), (window name) or (window name, return value). The window
 // (the current one for no or an empty name) takes the return value when
 // one is given and closes; no such window raises 10001.
-void CloseWindowByNameHandler(void* call, CComponentBase* library, void** arguments);
+void CloseWindowByName(void* call, CComponentBase* library, void** arguments);

@@ -25,7 +25,7 @@ bool bCheckWindowDescription(const CFunctionCall& call, const char16_t* name) no
 
 }  // namespace
 
-void UseWindowHandler(void* record, CComponentBase* library, void** arguments) {
+void UseWindow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* text = call.pszText(0);

@@ -6,4 +6,4 @@ class CComponentBase;
 
 // Element 73: (open text). A description the machine cannot give raises
 // 10019 and leaves every window open.
-void UseWindowHandler(void* call, CComponentBase* library, void** arguments);
+void UseWindow(void* call, CComponentBase* library, void** arguments);

@@ -51,7 +51,7 @@ void Park(CWindow& window) noexcept {
 
 }  // namespace
 
-std::u16string MainWindowName() {
+std::u16string pszMainWindowName() {
   CWindow* window = pGetMainWindow();
   if (!window) return {};
   std::u16string name = !window->pszAliasName.empty() ? window->pszAliasName
@@ -143,7 +143,7 @@ void RefreshWindow(CWindow& window) noexcept {
   if (bOpen(window) && !(window.byFlags & CField::kFlagFrozen)) ui::UpdateWindow(window.hWnd());
 }
 
-std::u16string ScreenSizeText() {
+std::u16string pszScreenSize() {
   const auto decimal = [](int32_t value) {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());

@@ -8,7 +8,7 @@ class CWindow;
 class CXError;
 
 // The main window's alias (else name), upper-cased; empty without one.
-std::u16string MainWindowName();
+std::u16string pszMainWindowName();
 
 // Moves (a -1 coordinate stays) and resizes (-1 keeps the requested size,
 // negative sizes count as 0) the window.
@@ -18,6 +18,24 @@ void SetWindowRect(CWindow& window, int32_t left, int32_t top, int32_t width, in
 enum class WindowMeasure { kHeight, kWidth, kScreenLeft, kScreenTop, kInteriorHeight, kInteriorWidth,
                            kInteriorLeft, kInteriorTop };
 int32_t nWindowMeasure(CWindow& window, WindowMeasure measure) noexcept;
+inline int32_t nWindowHeight(CWindow& window) noexcept { return nWindowMeasure(window, WindowMeasure::kHeight); }
+inline int32_t nWindowWidth(CWindow& window) noexcept { return nWindowMeasure(window, WindowMeasure::kWidth); }
+inline int32_t nWindowScreenLeft(CWindow& window) noexcept {
+  return nWindowMeasure(window, WindowMeasure::kScreenLeft);
+}
+inline int32_t nWindowScreenTop(CWindow& window) noexcept { return nWindowMeasure(window, WindowMeasure::kScreenTop); }
+inline int32_t nWindowInteriorHeight(CWindow& window) noexcept {
+  return nWindowMeasure(window, WindowMeasure::kInteriorHeight);
+}
+inline int32_t nWindowInteriorWidth(CWindow& window) noexcept {
+  return nWindowMeasure(window, WindowMeasure::kInteriorWidth);
+}
+inline int32_t nWindowInteriorLeft(CWindow& window) noexcept {
+  return nWindowMeasure(window, WindowMeasure::kInteriorLeft);
+}
+inline int32_t nWindowInteriorTop(CWindow& window) noexcept {
+  return nWindowMeasure(window, WindowMeasure::kInteriorTop);
+}
 
 // State values of the language.
 inline constexpr int32_t kStateNormal = 0, kStateMinimised = 2, kStateClosed = 8, kStateParked = 16,
@@ -31,4 +49,4 @@ void SetWindowStateOf(CWindow& window, int32_t state, CXError* error) noexcept;
 // The window is painted now, unless its painting is held.
 void RefreshWindow(CWindow& window) noexcept;
 // "0\t0\t<screen width>\t<screen height>".
-std::u16string ScreenSizeText();
+std::u16string pszScreenSize();

@@ -73,7 +73,7 @@ TEST_F(WindowFunctions, WindowsAreFoundByNameOrAliasWithoutRegardToLetterCase) {
   EXPECT_EQ(pFindWindow(nullptr), nullptr);
   pTheApplication()->SetCurrentWindow(nullptr);
   EXPECT_EQ(pFindWindow(u""), main) << "without a current window the empty name is the main window";
-  EXPECT_EQ(MainWindowName(), u"WIN_MAIN");
+  EXPECT_EQ(pszMainWindowName(), u"WIN_MAIN");
 }
 
 TEST_F(WindowFunctions, CloseByNameTakesTheReturnValueAndClosesOnceTheCodeHasEnded) {
