@@ -39,6 +39,7 @@ inline constexpr uint32_t kRunsWithoutLock = 0x10000;
 inline constexpr uint32_t kSigNone = 0;
 inline constexpr uint32_t kSigBoolean = 1;
 inline constexpr uint32_t kSigInteger = 8;
+inline constexpr uint32_t kSigHandle = 14;
 inline constexpr uint32_t kSigValue = 31;       // a result of any type
 inline constexpr uint32_t kSigAnyValue = 73;    // a parameter of any type
 inline constexpr uint32_t kSigTextResult = 121;

@@ -61,12 +61,28 @@ void CountElements(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(field ? nCountArrayElements(*field) : 0);
 }
 
+void FieldHandle(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
+}
+
+void FocusedArrayIndex(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnInteger(nGetFocusedArrayIndex());
+}
+
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
 constexpr uint32_t kFieldAndIndex[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr uint32_t kExists[] = {kSigBoolean, kSigText, 0};
 constexpr uint32_t kFirst[] = {kSigTextResult, 0};
 constexpr uint32_t kFirstOfWindow[] = {kSigTextResult, kSigText, 0};
 constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kHandle[] = {kSigHandle, kSigText, 0};
+constexpr uint32_t kIndex[] = {kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kFocusNow[] = {{SetFocusRequest1, kField}, {SetFocusRequest1, kFieldAndIndex}};
 constexpr ControlsSyntaxRow kFocusLater[] = {{SetFocusRequest2, kField},
@@ -75,6 +91,8 @@ constexpr ControlsSyntaxRow kFocusQuiet[] = {{SetFocusRequest3, kField}};
 constexpr ControlsSyntaxRow kExistsSyntaxes[] = {{FieldExists, kExists}};
 constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {GetFirstFieldName, kFirstOfWindow}};
 constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
+constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}};
+constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {41, u"DonneFocus", u"SetFocus", kFocusNow},
@@ -83,6 +101,8 @@ constexpr ControlsFunctionRow kRows[] = {
     {129, u"ChampExiste", u"FieldExists", kExistsSyntaxes},
     {203, u"PremierChamp", u"FirstField", kFirstSyntaxes},
     {176, u"NombreElements", u"CountElements", kCountSyntaxes},
+    {30, u"ChampHandle", u"FieldHandle", kHandleSyntaxes},
+    {178, u"IndiceEnCours", u"FocusedIndex", kIndexSyntaxes},
 };
 
 }  // namespace

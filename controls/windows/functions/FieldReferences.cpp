@@ -4,8 +4,10 @@
 #include <string>
 
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
 
 namespace {
 
@@ -74,6 +76,28 @@ const char16_t* pszFirstFieldName(CWindow& window) noexcept {
     if (field->bTabStop && field->bVisible && (!first || rank(field) < rank(first))) first = field;
   const char16_t* name = first ? first->pszGetName() : nullptr;
   return name ? name : u"";
+}
+
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pCurrentField; }
+
+platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept { return field.hWnd(); }
+
+int32_t nGetFocusedArrayIndex() noexcept {
+  CField* field = pFieldFromHwnd(platform::ui::GetFocus());
+  if (!field) {
+    CWindow* main = pGetMainWindow();
+    field = main ? pGetCurrentFieldOfWindow(*main) : nullptr;
+  }
+  const char16_t* name = field ? field->pszGetName() : nullptr;
+  if (!name) return 0;
+  const std::u16string_view text(name);
+  size_t mark = text.rfind(u'[');
+  if (mark == std::u16string_view::npos) mark = text.rfind(u'_');
+  if (mark == std::u16string_view::npos) return 0;
+  int32_t index = 0;
+  for (size_t at = mark + 1; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && index < 100000000; ++at)
+    index = index * 10 + (text[at] - u'0');
+  return index;
 }
 
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {

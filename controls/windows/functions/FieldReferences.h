@@ -4,6 +4,8 @@
 // index in brackets, "OPT_2" for one named with an underscore).
 #include <cstdint>
 
+#include "platform/ui/Types.h"
+
 class CField;
 class CWindow;
 
@@ -18,6 +20,13 @@ int32_t nCountArrayElements(CField& field) noexcept;
 bool bFieldExists(const char16_t* name) noexcept;
 // The name of the window's first field in tab order; empty when none.
 const char16_t* pszFirstFieldName(CWindow& window) noexcept;
+// The window's current field.
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept;
+// The field's system window (0: none).
+platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept;
+// The 1-based index of the focused field in its array: the number after the
+// last "[" (else after the last "_") of its name, 0 for none.
+int32_t nGetFocusedArrayIndex() noexcept;
 // Requests the focus for the field and, unless only asked for later
 // (kind 2), moves it there now.
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept;

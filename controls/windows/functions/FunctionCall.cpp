@@ -55,6 +55,10 @@ void CFunctionCall::ReturnBoolean(bool value) const noexcept {
   if (bUsable()) exec_context::bSetCallResult(record_->context, record_->argumentCount, &word, kTypeBoolean);
 }
 
+void CFunctionCall::ReturnHandle(uintptr_t handle) const noexcept {
+  if (bUsable()) exec_context::bSetCallResult(record_->context, record_->argumentCount, &handle, kTypeInt32Wide);
+}
+
 void CFunctionCall::ReturnText(std::u16string_view text) const noexcept {
   if (!bUsable()) return;
   CRefString result;

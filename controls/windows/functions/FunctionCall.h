@@ -45,6 +45,7 @@ class CFunctionCall {
   // The results.
   void ReturnInteger(int32_t value) const noexcept;
   void ReturnBoolean(bool value) const noexcept;
+  void ReturnHandle(uintptr_t handle) const noexcept;
   void ReturnText(std::u16string_view text) const noexcept;
   void ReturnValue(const CTypedValue& value) const noexcept;
 

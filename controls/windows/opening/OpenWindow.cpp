@@ -44,9 +44,9 @@ bool bBind(CWindow& window, const WindowOpenRequest& request, CXError* error) no
   return window.bCreateCodeContext(request.machineContext, request.child, error);
 }
 
-}  // namespace
-
-CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
+// A new window built from the request's description, the open text's
+// parameters applied; null (and no window left) when it cannot be read.
+CWindow* CreateWindowFromDescription(const WindowOpenRequest& request) noexcept {
   CWindow* window = pNewWindow();
   if (!window) return nullptr;
   if (request.openName) window->pszOpenName = request.openName;
@@ -56,12 +56,31 @@ CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CX
     exec_context::AddRef(request.codeContext);
     window->pCodeContext = request.codeContext;
   }
-  if (!bLoad(*window, request) || !bBind(*window, request, error) || !window->CreateSystemWindow(request.modal) ||
-      !window->RunInitCode(error)) {
-    Discard(window);
-    return nullptr;
+  if (bLoad(*window, request)) return window;
+  Discard(window);
+  return nullptr;
+}
+
+// The initialisation code of the fields and the window.
+bool RunWindowInitialisation(CWindow& window, CXError* error) noexcept { return window.RunInitCode(error); }
+
+// The window gets its code context and its system window, runs its
+// initialisation and opens; a failed step leaves no window.
+bool FinishWindowOpen(CWindow& window, const WindowOpenRequest& request, CXError* error) noexcept {
+  if (!bBind(window, request, error) || !window.CreateSystemWindow(request.modal) ||
+      !RunWindowInitialisation(window, error)) {
+    Discard(&window);
+    return false;
   }
-  if (window->hWnd()) window->RunOpening();
+  if (window.hWnd()) window.RunOpening();
+  return true;
+}
+
+}  // namespace
+
+CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
+  CWindow* window = CreateWindowFromDescription(request);
+  if (!window || !FinishWindowOpen(*window, request, error)) return nullptr;
   if (request.modal) {
     window->RunModal();
     if (returned) *returned = window->vReturnValue;

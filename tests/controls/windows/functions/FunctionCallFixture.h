@@ -27,6 +27,7 @@ struct ResultContext {
   void* const* table;
   uint32_t type = 0;
   int32_t integer = 0;
+  uintptr_t handle = 0;
   std::u16string text;
   // The descriptions the machine gives (a missing one answers `missing`),
   // and the open text of a restart asked of it.
@@ -63,6 +64,7 @@ struct ResultContext {
     auto* context = static_cast<ResultContext*>(self);
     context->type = type;
     if (type == kTypeInt32 || type == kTypeBoolean) context->integer = *static_cast<const int32_t*>(value);
+    if (type == kTypeInt32Wide) context->handle = *static_cast<const uintptr_t*>(value);
     if (type == kTypeString) {
       const char16_t* text = static_cast<const CRefString*>(value)->pszGet();
       context->text = text ? text : u"";
@@ -101,7 +103,7 @@ class Caller {
   void Call(const ControlsFunctionRow& row, uint32_t syntax, const std::vector<Argument>& arguments) {
     ASSERT_LT(syntax, row.syntaxes.size());
     const auto descriptions = context_.descriptions;
-    context_.type = 0, context_.integer = 0, context_.text.clear();
+    context_.type = 0, context_.integer = 0, context_.handle = 0, context_.text.clear();
     context_.restarted = false, context_.restartText.clear();
     context_.descriptions = descriptions;
     library_->pGetError()->Reset();

@@ -13,6 +13,7 @@
 #include "controls/windows/functions/WindowGeometry.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -242,6 +243,28 @@ TEST_F(WindowFunctions, ArrayElementsAreFoundByBracketOrUnderscoreAndCountedToTh
   EXPECT_EQ(caller.Result().integer, 2);
   caller.Call(count, 0, {u"Missing"});
   EXPECT_EQ(caller.Result().integer, 0);
+
+  const ControlsFunctionRow& focused = RowOf(FieldReferenceFunctionRows(), 178);
+  const struct {
+    const char16_t* field;
+    int32_t index;
+  } cases[] = {{u"BTN[4]", 4}, {u"OPT_2", 2}, {u"OPT", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field, c.field + std::char_traits<char16_t>::length(c.field)));
+    ui::SetFocus(other->pFindField(c.field)->hWnd());
+    caller.Call(focused, 0, {});
+    EXPECT_EQ(caller.Result().integer, c.index);
+  }
+}
+
+TEST_F(WindowFunctions, AFieldsHandleIsItsSystemWindow) {
+  const ControlsFunctionRow& handle = RowOf(FieldReferenceFunctionRows(), 30);
+  caller.Call(handle, 0, {u"BTN_OK"});
+  EXPECT_EQ(caller.Result().type, kTypeInt32Wide);
+  EXPECT_EQ(caller.Result().handle, main->pFindField(u"BTN_OK")->hWnd());
+  EXPECT_NE(caller.Result().handle, 0u);
+  caller.Call(handle, 0, {u"Missing"});
+  EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
 }
 
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
