@@ -1,63 +1,66 @@
 #include "controls/objectmodel/component/FunctionTable.h"
 
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "common/component/ObjGate.h"
-#include "controls/windows/elements/OpenElements.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 
 namespace {
 
-using Handler = void (*)(void* call, CComponentBase* library, void** arguments);
-
-// Type codes of the signatures.
-constexpr uint32_t kAnyValue = 31;
-constexpr uint32_t kText = 122;
-
 constexpr uint32_t kOpenList = 0x80;
-// The opening runs the window modally: the call does not hold the
-// component's lock, so the window's code may call the library meanwhile.
-constexpr uint32_t kWithoutLock = 0x10000;
 
-struct Element {
-  uint32_t number;
-  Handler handler;
-};
+uint32_t nParameterCount(const uint32_t* signature) noexcept {
+  uint32_t count = 0;
+  while (signature[count + 1] != 0) ++count;
+  return count;
+}
 
-// The window's name, then its parameters (any number, handed to its code).
-constexpr Element kElements[] = {
-    {kElementOpenFirstWindow, OpenFirstWindowHandler},
-    {kElementOpenWindow, OpenWindowHandler},
-};
-constexpr uint32_t kFunctionCount = kElementOpenWindow + 1;
-constexpr uint32_t kOpenSignature[] = {kAnyValue, kText, 0};
-
+// The rows become the records; an element's syntaxes lie side by side.
+// An element given by two rows, or outside the table, is a fault of the
+// rows: the table is then not made.
 struct Tables {
   std::vector<ControlsSyntax> syntaxes;
   std::vector<ControlsElementRecord> functions;
+  bool complete = true;
 
-  Tables() : syntaxes(std::size(kElements)), functions(kFunctionCount) {
-    for (uint32_t number = 0; number < kFunctionCount; ++number)
+  Tables() : functions(kControlsFunctionCount) {
+    size_t total = 0;
+    for (ControlsFunctionTopic topic : ControlsFunctionTopics())
+      for (const ControlsFunctionRow& row : topic()) total += row.syntaxes.size();
+    syntaxes.reserve(total);
+    for (uint32_t number = 0; number < kControlsFunctionCount; ++number)
       functions[number].id = kControlsComponent << 16 | number;
-    for (size_t i = 0; i < std::size(kElements); ++i) {
-      ControlsSyntax& syntax = syntaxes[i];
-      syntax.handler = reinterpret_cast<uintptr_t>(kElements[i].handler);
-      syntax.signature = reinterpret_cast<uintptr_t>(kOpenSignature);
-      syntax.flags = 1 | kOpenList;
-      ControlsElementRecord& record = functions[kElements[i].number];
-      record.flags = kWithoutLock;
-      record.word20 = 1;
-      record.id |= 1u << 24;
-      record.word28 = reinterpret_cast<uintptr_t>(&syntax);
+    for (ControlsFunctionTopic topic : ControlsFunctionTopics())
+      for (const ControlsFunctionRow& row : topic()) Add(row);
+  }
+
+  void Add(const ControlsFunctionRow& row) {
+    if (row.element >= kControlsFunctionCount || functions[row.element].word28 || row.syntaxes.empty() ||
+        row.syntaxes.size() > 0xFF) {
+      complete = false;
+      return;
     }
+    ControlsElementRecord& record = functions[row.element];
+    record.word28 = reinterpret_cast<uintptr_t>(syntaxes.data() + syntaxes.size());
+    for (const ControlsSyntaxRow& given : row.syntaxes) {
+      ControlsSyntax& syntax = syntaxes.emplace_back();
+      syntax.handler = reinterpret_cast<uintptr_t>(given.handler);
+      syntax.signature = reinterpret_cast<uintptr_t>(given.signature);
+      syntax.flags = nParameterCount(given.signature) | (given.open ? kOpenList : 0);
+    }
+    if (!row.french.empty() || !row.english.empty()) record.name = row.element + 1;
+    record.flags = row.recordFlags;
+    record.word20 = 1;
+    record.id |= uint32_t(row.syntaxes.size()) << 24;
   }
 };
 
 const Tables* pTables() noexcept {
   static const std::unique_ptr<Tables> tables = []() noexcept -> std::unique_ptr<Tables> {
     try {
-      return std::make_unique<Tables>();
+      auto made = std::make_unique<Tables>();
+      return made->complete ? std::move(made) : nullptr;
     } catch (...) {
       return nullptr;
     }
@@ -72,4 +75,4 @@ const ControlsElementRecord* ControlsFunctionTable() noexcept {
   return tables ? tables->functions.data() : nullptr;
 }
 
-uint32_t nControlsFunctionCount() noexcept { return ControlsFunctionTable() ? kFunctionCount : 0; }
+uint32_t nControlsFunctionCount() noexcept { return ControlsFunctionTable() ? kControlsFunctionCount : 0; }
