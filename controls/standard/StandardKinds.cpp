@@ -3,6 +3,7 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/MenuKind.h"
+#include "controls/standard/options/CheckBox.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
@@ -12,4 +13,5 @@ void InstallStandardKinds() noexcept {
   InstallEditKind();
   InstallTableColumnKind();
   InstallMenuKind();
+  InstallOptionKinds();
 }
