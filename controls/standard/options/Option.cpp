@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kOutOfMemory = int32_t(0x8007000E);
 constexpr uint32_t kErrNullNotAllowed = 10091, kErrThirdStateInUse = 10090;
-constexpr int32_t kNullNumber = -1;
 constexpr int32_t kMakeVisible = 0x4000, kHighestState = 4;
 // The value an indeterminate option reads as, with three states.
 constexpr int32_t kIndeterminateNumber = 255;
@@ -82,25 +81,27 @@ bool COption::UpdateLook(bool isHot, bool isPressed, bool third) noexcept {
   return changed;
 }
 
+int32_t COption::CheckValueOf(CTypedValue* value) noexcept {
+  if (value->bIsNull()) return kUnchecked;
+  if (!bIsText(value->nLowType())) {
+    const int32_t number = IntOf(value);
+    return number == kNullNumber ? kNullNumber : number != 0 ? kChecked : kUnchecked;
+  }
+  const std::u16string text = TextOf(value);
+  const char16_t first = text.empty() ? u'\0' : text[0];
+  if (first == u'O' || first == u'o') return kChecked;
+  if (first == u'N' || first == u'n') return kUnchecked;
+  const int32_t number = NumberOfText(text);
+  return number == kNullNumber ? kNullNumber : number != 0 ? kChecked : kUnchecked;
+}
+
 int32_t COption::ParseValue(CTypedValue* value) noexcept {
-  if (value->bIsNull()) {
-    valueIsNull = 1;
-    return kUnchecked;
-  }
-  valueIsNull = 0;
-  if (bIsText(value->nLowType())) {
-    const std::u16string text = TextOf(value);
-    const char16_t first = text.empty() ? u'\0' : text[0];
-    if (first == u'O' || first == u'o') return kChecked;
-    if (first == u'N' || first == u'n') return kUnchecked;
-  }
-  const int32_t number = bIsText(value->nLowType()) ? NumberOfText(TextOf(value)) : IntOf(value);
-  if (number == kNullNumber) {
-    if (threeState) return kIndeterminate;
-    SetPendingError(kErrNullNotAllowed, FullName().c_str());
-    return 0;
-  }
-  return number != 0 ? kChecked : kUnchecked;
+  valueIsNull = value->bIsNull() ? 1 : 0;
+  const int32_t check = CheckValueOf(value);
+  if (check != kNullNumber) return check;
+  if (threeState) return kIndeterminate;
+  SetPendingError(kErrNullNotAllowed, FullName().c_str());
+  return 0;
 }
 
 void COption::AfterChange(bool relayout) noexcept {

@@ -50,6 +50,9 @@ class COption : public CLanguageObject, public IFieldWindowPart {
   // N/n false, a number its integer, -1 the third state (error 10091 when
   // three states are not allowed: answers 0), null unchecked.
   int32_t ParseValue(CTypedValue* value) noexcept;
+  // The same reading without the option's settings: kNullNumber for -1.
+  static constexpr int32_t kNullNumber = -1;
+  static int32_t CheckValueOf(CTypedValue* value) noexcept;
 
   // Drawing, in the owner's client coordinates.
   platform::gdi::Size Measure(platform::ui::Hdc dc, int32_t widthLimit, int32_t mode) noexcept;
