@@ -8,6 +8,7 @@
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/options/Option.h"
 #include "platform/gdi/Draw.h"
+#include "platform/ui/Input.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -89,6 +90,8 @@ void COption::Paint(ui::Hdc dc, bool disabled) noexcept {
   if (!caption.empty()) painter.DrawTextInRect(context, caption, captionRect, greyed);
   if (!descriptionText.empty()) painter.DrawTextInRect(context, descriptionText, descriptionRect, greyed);
   DrawSquare(dc, squareRect, greyed);
+  if (focus && owner_->hWnd() && ui::GetFocus() == owner_->hWnd() && !caption.empty())
+    gdi::DrawFocusRect(dc, {captionRect.left - 1, captionRect.top, captionRect.right + 1, captionRect.bottom});
 }
 
 void COption::DrawSquare(ui::Hdc dc, const ui::Rect& rect, bool disabled) noexcept {

@@ -38,6 +38,7 @@ void CRadioButton::ShowSelection() noexcept {
   for (int32_t i = 0; i < nOptionCount(); ++i) {
     COption* option = options_[size_t(i)];
     option->checkValue = i == focusIndex ? COption::kChecked : COption::kUnchecked;
+    option->focus = i == focusIndex ? 1 : 0;
     option->UpdateLook(i == hotIndex, option->pressed != 0, false);
   }
 }

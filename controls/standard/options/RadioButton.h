@@ -46,6 +46,7 @@ class CRadioButton : public CCheckBox {
   int32_t reportAsCheckBox = 0;
 
  private:
-  // Every option checked when it is the selected one, unchecked otherwise.
+  // Every option checked and focused when it is the selected one,
+  // unchecked otherwise.
   void ShowSelection() noexcept;
 };
