@@ -4,6 +4,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
+#include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
@@ -14,4 +15,5 @@ void InstallStandardKinds() noexcept {
   InstallTableColumnKind();
   InstallMenuKind();
   InstallOptionKinds();
+  InstallSpinButtonKind();
 }
