@@ -4,6 +4,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
+#include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -16,4 +17,5 @@ void InstallStandardKinds() noexcept {
   InstallMenuKind();
   InstallOptionKinds();
   InstallSpinButtonKind();
+  InstallSliderKind();
 }
