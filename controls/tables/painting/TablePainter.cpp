@@ -6,6 +6,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/gdi/Bitmaps.h"
@@ -142,8 +143,11 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     CTypedValue value;
     const std::u16string piece = Piece(text, number);
     value.SetString(piece.c_str());
-    DrawTextIn(context, column->DisplayText(value), {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
-               selected ? kSelectedText : kTextColour);
+    const ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+    if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
+      box->PaintCellBox(context.dc, context.Moved(inner), &value);
+    else
+      DrawTextIn(context, column->DisplayText(value), inner, selected ? kSelectedText : kTextColour);
     context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
     context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
   }
