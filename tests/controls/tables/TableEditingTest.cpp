@@ -1,0 +1,288 @@
+// A window opened from its description holds a table of two edit columns
+// filled with rows: keys and taps move the edited cell, the editors lie
+// over their cells, and typed text goes back to the row, read through the
+// column's language object.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+constexpr uint32_t kF2 = 0x71;
+
+// An edit cell's record as the library's edit field writes it.
+Bytes EditCellRecord() {
+  IFieldWindowPart* made = nullptr;
+  EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
+  CField* edit = pFieldOfWindowPart(made);
+  CBinaryStream out;
+  EXPECT_TRUE(edit->bWriteDescription(out));
+  edit->nReleaseReference();
+  return Bytes(out.pData(), out.pData() + out.nSize());
+}
+
+fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width) {
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = name;
+  column.width = width;
+  column.cellKind = CEdit::kControlType;
+  column.cellRecord = EditCellRecord();
+  return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
+}
+
+Bytes TableRecord(int32_t selectionMode) {
+  fixture::TablePartSpec part;
+  part.selectionMode = selectionMode;
+  part.columns = {EditColumn(u"NOM", 90), EditColumn(u"VILLE", 80)};
+  fixture::FieldRecordSpec record;
+  record.kind = CTable::kControlType;
+  record.base.name = u"TABLE1";
+  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
+  record.kindPart = fixture::ListBoxPart({});
+  const Bytes table = fixture::TablePart(part);
+  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  return fixture::FieldRecord(record);
+}
+
+void Chord(uint32_t modifier, uint32_t key) {
+  ui::InjectKey(modifier, true, 0);
+  ui::Key(key);
+  ui::InjectKey(modifier, false, 0);
+  ui::RunUntilIdle();
+}
+
+class TableEditing : public WindowOpening {
+ protected:
+  CTable* OpenTable(int32_t selectionMode) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.fieldList = ListOf({TableRecord(selectionMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    CWindow* window = Loaded(spec);
+    if (!window || !Open(window, false)) return nullptr;
+    auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
+    if (!table) return nullptr;
+    for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowText(row);
+    ui::RunUntilIdle();
+    return table;
+  }
+  static std::u16string ColumnValue(CTable* table, const char16_t* name) {
+    ILanguageObject* column = table->pFindByName(name, 0);
+    CTypedValue value;
+    if (column) column->GetProperty1(&value);
+    return CTableColumn::TextOf(value);
+  }
+  static ui::Hwnd Editor(CTable* table, int32_t column) {
+    CField* editor = table->pEditorOf(column);
+    return editor ? editor->hWnd() : 0;
+  }
+  // The editor of the edit column has the focus and lies over its cell.
+  static void ExpectEditing(CTable* table, int32_t row, int32_t column, const std::u16string& text) {
+    EXPECT_EQ(table->editing, 1);
+    EXPECT_EQ(table->nGetCurrentRow(), row);
+    ASSERT_EQ(table->editColumn, column);
+    EXPECT_EQ(ui::GetFocus(), Editor(table, column));
+    const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
+    const ui::Point corner = table->EditorPosition(column);
+    EXPECT_EQ(corner.x, cell.left);
+    EXPECT_EQ(corner.y, cell.top);
+    EXPECT_EQ(ui::WindowTextOf(Editor(table, column)), text);
+  }
+  static ui::Point CellCentre(CTable* table, int32_t row, int32_t column) {
+    const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
+    ui::Point point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  }
+};
+
+TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  for (int32_t column : {0, 1}) {
+    const ui::Hwnd editor = Editor(table, column);
+    ASSERT_NE(editor, 0u);
+    EXPECT_EQ(ui::ParentOf(editor), table->hWnd());
+    EXPECT_FALSE(ui::IsWindowVisible(editor));
+    EXPECT_EQ(table->EditorPosition(column).x, CTable::kOffScreen);
+    EXPECT_EQ(table->EditorPosition(column).y, CTable::kOffScreen);
+  }
+  EXPECT_EQ(table->editing, 0);
+}
+
+TEST_F(TableEditing, KeysMoveTheEditedCellAndTypedTextGoesBackToTheRow) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Durand");
+  ui::RunUntilIdle();
+  EXPECT_EQ(*table->pszGetRowText(0), u"Dupont\tParis") << "the row changes when the cell is left";
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  EXPECT_EQ(*table->pszGetRowText(0), u"Durand\tParis");
+  EXPECT_EQ(ColumnValue(table, u"NOM"), u"Durand");
+  EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Paris");
+  struct Step {
+    const char* what;
+    uint32_t modifier, key;
+    int32_t row, column;
+    const char16_t* text;
+  } steps[] = {
+      {"Tab on the last column goes to the next row's first", 0, ui::VK_TAB, 1, 0, u"Martin"},
+      {"Shift+Tab on the first column goes back to the row before", ui::VK_SHIFT, ui::VK_TAB, 0, 1, u"Paris"},
+      {"Down keeps the column", 0, ui::VK_DOWN, 1, 1, u"Lyon"},
+      {"Ctrl+End goes to the last row's last column", ui::VK_CONTROL, ui::VK_END, 2, 1, u"Nantes"},
+      {"Down on the last row stays", 0, ui::VK_DOWN, 2, 1, u"Nantes"},
+      {"Up", 0, ui::VK_UP, 1, 1, u"Lyon"},
+      {"Ctrl+Home goes to the first row's first column", ui::VK_CONTROL, ui::VK_HOME, 0, 0, u"Durand"},
+      {"Left at the caret's start on the first cell of row 0 stays", 0, ui::VK_UP, 0, 0, u"Durand"},
+  };
+  for (const Step& step : steps) {
+    if (step.modifier) Chord(step.modifier, step.key);
+    else ui::Key(step.key);
+    ui::RunUntilIdle();
+    SCOPED_TRACE(step.what);
+    ExpectEditing(table, step.row, step.column, step.text);
+  }
+}
+
+TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 2, 2);
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 0) << "the caret moves inside the text";
+  const uint32_t end = uint32_t(ui::WindowTextOf(Editor(table, 0)).size());
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, end, int32_t(end));
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, 0);
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+}
+
+TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(2);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 1, u"Nantes");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(table->editColumn, -1);
+  EXPECT_NE(ui::GetFocus(), Editor(table, 1));
+  for (int32_t column : {0, 1}) {
+    EXPECT_EQ(table->EditorPosition(column).x, CTable::kOffScreen) << column;
+    EXPECT_FALSE(ui::IsWindowVisible(Editor(table, column))) << column;
+  }
+}
+
+TEST_F(TableEditing, InModeFourTheSecondTapOnARowEditsTheTappedCell) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 1, 1));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(table->bIsRowSelected(1));
+  EXPECT_EQ(table->nGetCurrentRow(), 1);
+  EXPECT_EQ(table->editing, 0) << "the first tap selects the row";
+  // Away from the first point, so that it is no double tap.
+  ui::Point second = CellCentre(table, 1, 1);
+  second.x += 20;
+  ui::Tap(second);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  // A tap on another row ends the edit and selects that row.
+  ui::Tap(CellCentre(table, 2, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_TRUE(table->bIsRowSelected(2));
+  EXPECT_FALSE(table->bIsRowSelected(1));
+}
+
+TEST_F(TableEditing, InModeFiveATapEntersTheTappedCellAtOnce) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nSelectionMode(), 5);
+  ui::Tap(CellCentre(table, 2, 1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 1, u"Nantes");
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Brest");
+  // A tap on another row's cell writes the typed text and moves the edit.
+  ui::Tap(CellCentre(table, 0, 0));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  EXPECT_EQ(*table->pszGetRowText(2), u"Bernard\tBrest");
+  EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Paris");
+}
+
+TEST_F(TableEditing, TheSelectionModeFollowsTheFieldState) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int32_t stored, state, always, mode;
+    bool input;
+  } cases[] = {
+      {4, 0, 0, 4, true}, {3, 0, 0, 3, true}, {5, 0, 0, 5, true}, {1, 0, 0, 1, false},
+      {3, 1, 0, 1, false}, {4, 1, 0, 2, false}, {5, 1, 0, 0, false}, {4, 5, 0, 0, false},
+      {4, 0, 1, 5, true}, {4, 1, 1, 3, false},
+  };
+  for (const Case& c : cases) {
+    table->storedSelectionMode = c.stored;
+    table->nState = c.state;
+    table->alwaysInput = c.always;
+    EXPECT_EQ(table->nSelectionMode(), c.mode) << c.stored << " " << c.state << " " << c.always;
+    EXPECT_EQ(table->bCanEdit(CTable::kByKey), c.input) << c.stored << " " << c.state << " " << c.always;
+  }
+}
+
+TEST_F(TableEditing, AColumnsValueWritesItsCellAndItsEditorWhileTheRowIsInEdit) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ILanguageObject* ville = table->pFindByName(u"VILLE", 0);
+  ASSERT_NE(ville, nullptr);
+  CTypedValue value;
+  value.SetString(u"Lille");
+  ville->SetProperty1(&value);
+  EXPECT_EQ(*table->pszGetRowText(1), u"Martin\tLille");
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  value.SetString(u"Metz");
+  ville->SetProperty1(&value);
+  EXPECT_EQ(ui::WindowTextOf(Editor(table, 1)), u"Metz");
+  EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Metz");
+}
+
+}  // namespace
