@@ -53,7 +53,7 @@ void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modif
 
 bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept {
   const bool selected = row >= 0 && bIsRowSelected(row);
-  const bool focused = hWnd() && (ui::GetFocus() == hWnd() || nColumnOfEditor(ui::GetFocus()) >= 0);
+  const bool focused = bHasFocus();
   const bool editable = bColumnCanEdit(column, kByClick);
   const int32_t mode = nSelectionMode();
   if (editing) {
@@ -90,7 +90,7 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
 // A tap on an editor: an editor of another column is entered; the tap on
 // the edit column's own editor is the editor's.
 int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
-  const bool focused = hWnd() && (ui::GetFocus() == hWnd() || nColumnOfEditor(ui::GetFocus()) >= 0);
+  const bool focused = bHasFocus();
   if (focused && editing && column == editColumn) return 0;
   if (focused && editing && !bLeaveCurrentCell(nGetCurrentRow(), column, true)) {
     *handled = 1;

@@ -32,6 +32,8 @@ EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
 
 }  // namespace
 
+bool CTable::bRunTableEvent(uint32_t event) noexcept { return RunGuarded(this, this, event) == kAccepted; }
+
 int32_t CTable::nSelectionMode() noexcept {
   if (nState == kStateNoSelection) return 0;
   if (alwaysInput) {
@@ -268,7 +270,8 @@ void CTable::SetFocusToTable() noexcept {
     if (CField* editor = pEditorOf(editColumn)) ui::SetFocus(editor->hWnd());
     return;
   }
-  if (editing && nColumnOfEditor(ui::GetFocus()) >= 0) return;
+  // An edit ended by the focus moving away does not take it back.
+  if (focusLeaving || (editing && nColumnOfEditor(ui::GetFocus()) >= 0)) return;
   if (hWnd()) ui::SetFocus(hWnd());
 }
 

@@ -57,6 +57,8 @@ void CTable::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, in
           (wParam == ui::VK_RETURN && !bHeld(ui::VK_CONTROL) && !enterKeyOption))
         *handled = 1;
       return;
+    case ui::WM_KILLFOCUS:
+      return OnEditorFocusLost(ui::Hwnd(wParam));
     case ui::WM_LBUTTONDOWN:
     case ui::WM_RBUTTONDOWN:
       *result = nClickInEditor(column, handled);
@@ -219,9 +221,8 @@ int32_t CTable::nLeaveToField(bool forward) noexcept {
   const int32_t row = nGetCurrentRow();
   if (keepsEdit) editing = 0;
   else EndEdit();
-  if (pContainer)
-    if (CField* field = forward ? pContainer->pFocusAfter(this) : pContainer->pFocusBefore(this); field && field != this)
-      pContainer->SetFocusToField(field);
+  if (pContainer && forward) pContainer->SetFocusToField(this);
+  else if (pContainer) pContainer->SetFocusBack(this);
   if (!keepsEdit) return 1;
   editing = 1;
   if (row != nGetCurrentRow()) {

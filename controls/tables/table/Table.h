@@ -226,6 +226,20 @@ class CTable : public CListBox {
   int32_t nLeaveToField(bool forward) noexcept;
   virtual int32_t nLastRow() noexcept { return nGetRowCount() - 1; }
 
+  // The focus: the table's and its editors' windows are the table's own.
+  bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
+  bool bHasFocus() noexcept;
+  bool bEnterHandler(int32_t reason) noexcept override;
+  bool bLeaveHandler() noexcept override;
+  bool bFocusArriving(int32_t reason) noexcept;
+  bool bFocusLeaving() noexcept;
+  // Gaining the focus with the cells taking input at once.
+  bool bFocusStart(int32_t reason) noexcept;
+  void OnEditorFocusLost(platform::ui::Hwnd next) noexcept;
+  // Runs one of the table's own events; false when it refused or the
+  // window is gone.
+  bool bRunTableEvent(uint32_t event) noexcept;
+
   // Clicks in the cell area (the input handler calls them).
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
@@ -237,7 +251,7 @@ class CTable : public CListBox {
   // Edit state.
   int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;
   int32_t endingEdit = 0, beginEditFlag = 0, beginEditColumn = -1, eventRow = -1, lastClickRow = -1;
-  int32_t clickForwarding = 0, moveRunning = 0;
+  int32_t clickForwarding = 0, moveRunning = 0, focusLeaving = 0;
   // The editor's text when its cell was entered, by column number.
   std::vector<std::u16string> enteredTexts;
 

@@ -83,6 +83,7 @@ class TableEditing : public WindowOpening {
     ui::RunUntilIdle();
     return table;
   }
+  CField* Button() { return windows.back()->pFindField(u"BTN_OK"); }
   static std::u16string ColumnValue(CTable* table, const char16_t* name) {
     ILanguageObject* column = table->pFindByName(name, 0);
     CTypedValue value;
@@ -158,7 +159,7 @@ TEST_F(TableEditing, KeysMoveTheEditedCellAndTypedTextGoesBackToTheRow) {
       {"Down on the last row stays", 0, ui::VK_DOWN, 2, 1, u"Nantes"},
       {"Up", 0, ui::VK_UP, 1, 1, u"Lyon"},
       {"Ctrl+Home goes to the first row's first column", ui::VK_CONTROL, ui::VK_HOME, 0, 0, u"Durand"},
-      {"Left at the caret's start on the first cell of row 0 stays", 0, ui::VK_UP, 0, 0, u"Durand"},
+      {"Up on row 0 stays", 0, ui::VK_UP, 0, 0, u"Durand"},
   };
   for (const Step& step : steps) {
     if (step.modifier) Chord(step.modifier, step.key);
@@ -201,11 +202,64 @@ TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
   ui::RunUntilIdle();
   EXPECT_EQ(table->editing, 0);
   EXPECT_EQ(table->editColumn, -1);
-  EXPECT_NE(ui::GetFocus(), Editor(table, 1));
+  EXPECT_EQ(ui::GetFocus(), Button()->hWnd()) << "the window's next field";
   for (int32_t column : {0, 1}) {
     EXPECT_EQ(table->EditorPosition(column).x, CTable::kOffScreen) << column;
     EXPECT_FALSE(ui::IsWindowVisible(Editor(table, column))) << column;
   }
+}
+
+TEST_F(TableEditing, ShiftTabOnTheFirstCellLeavesTheTableBackwards) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), Button()->hWnd()) << "the field before it, round the tab order";
+}
+
+TEST_F(TableEditing, TheFocusLeavingTheTableKeepsWhatWasTyped) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  struct Case {
+    const char* what;
+    bool byFieldModel;
+  } cases[] = {{"a move of the window's focus", true}, {"a window taking the focus itself", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
+    ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(c.byFieldModel ? u"Moreau" : u"Petit");
+    ui::RunUntilIdle();
+    if (c.byFieldModel) EXPECT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+    else ui::SetFocus(Button()->hWnd());
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), Button()->hWnd());
+    EXPECT_EQ(table->editing, 0);
+    EXPECT_EQ(*table->pszGetRowText(1), c.byFieldModel ? u"Moreau\tLyon" : u"Petit\tLyon");
+    EXPECT_EQ(table->EditorPosition(0).x, CTable::kOffScreen);
+  }
+}
+
+TEST_F(TableEditing, InModeFiveTheFocusArrivingStartsTheEditOfTheCurrentRow) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+  table->SetCurrentAndSelect(2);
+  ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 0, u"Bernard");
+  // A keep-position reason only takes the focus.
+  ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+  ASSERT_EQ(table->editing, 0);
+  ASSERT_TRUE(table->bTakeFocus(CField::kReasonCode, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
 }
 
 TEST_F(TableEditing, InModeFourTheSecondTapOnARowEditsTheTappedCell) {
