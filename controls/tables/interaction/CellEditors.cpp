@@ -38,6 +38,8 @@ void CTable::CreateEditors() noexcept {
     CField* cell = column->pCell();
     const uint32_t kind = column->nCellKind();
     if (!cell || cell->hWnd() || kind == CTableColumn::kStaticCell || kind == CTableColumn::kGaugeCell) continue;
+    // The column's events run through the table's window.
+    cell->pWindow = pWindow;
     const ui::Rect rect{kOffScreen, kOffScreen, kOffScreen + column->nWidth(), kOffScreen + nGetRowHeight()};
     // The window is the field's client area: its corner is moved back.
     if (cell->bCreateFieldWindow(hWnd(), false, nullptr, &rect))

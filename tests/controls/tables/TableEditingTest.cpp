@@ -11,6 +11,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
@@ -113,6 +114,46 @@ class TableEditing : public WindowOpening {
     return point;
   }
 };
+
+// Records the events the table and its columns' fields run, in order.
+struct SEventTrace final : IEventObserver {
+  SEventTrace(std::vector<std::string>* trace, std::string who) : trace(trace), who(std::move(who)) {}
+  void OnEvent(uint32_t event) noexcept override { trace->push_back(who + std::to_string(event)); }
+  std::vector<std::string>* trace;
+  std::string who;
+};
+
+TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  std::vector<std::string> trace;
+  SEventTrace onTable(&trace, "T"), onName(&trace, "NOM"), onTown(&trace, "VILLE");
+  table->pEventObserver = &onTable;
+  table->pGetColumn(0)->pCell()->pEventObserver = &onName;
+  table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  struct Step {
+    const char* what;
+    uint32_t key;
+    std::vector<std::string> events;
+  } steps[] = {
+      {"F2: the row's entry, then the first cell's", kF2, {"T19", "NOM15"}},
+      {"Tab: out of one cell into the next", ui::VK_TAB, {"NOM16", "VILLE15"}},
+      {"Tab on the last cell: out of the cell and the row, the next row selected and entered",
+       ui::VK_TAB,
+       {"VILLE16", "T20", "T33", "T19", "NOM15"}},
+  };
+  for (const Step& step : steps) {
+    trace.clear();
+    ui::Key(step.key);
+    ui::RunUntilIdle();
+    EXPECT_EQ(trace, step.events) << step.what;
+  }
+  table->pEventObserver = nullptr;
+  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
+  table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
+}
 
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
   CTable* table = OpenTable(4);
