@@ -2,9 +2,13 @@
 // through the list base, and by the selection mode a cell is entered for
 // editing; the table's input handler sends the taps and keys here.
 #include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -22,8 +26,18 @@ class CTableInputHandler final : public CListBoxHandler {
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     int32_t column = -1;
     if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return CListBoxHandler::OnButtonDown(event);
-    if (table_->hWnd()) ui::SetFocus(table_->hWnd());
+    if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
     table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
+    return 0;
+  }
+  // The field's double-click action, then the second press as a press.
+  int32_t OnDoubleClick(CFieldEvent& event) noexcept override {
+    FocusRequest dropped;
+    TakePendingFocusRequest(&dropped);
+    table_->nAddReference();
+    if (table_->bAcceptsDoubleClick()) table_->RunDoubleClickAction(event.x, event.y);
+    if (table_->bHasLiveWindow() && table_->bHasFocus() && !bHasPendingFocusRequest()) OnButtonDown(event);
+    table_->nReleaseReference();
     return 0;
   }
 
@@ -45,6 +59,7 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
   const int32_t row = nRowAtPoint(x, y);
   lastClickRow = row;
+  lastClickPoint = {x, y};
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (row < 0 && (!editing || x < 1)) return;
   if (row >= 0 && bIsRowLocked(row)) return;
@@ -83,8 +98,25 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
     return column < 0 ? bStartEdit(kByClick) : bStartEditAt(column, kByClick);
   }
   if (mode == 4 && ready && selected && SelectedRows().size() <= 1) return bStartEditAt(column, kByClick);
-  if (mode == 3 && ready && selected) return bStartEditAt(column, kByClick);
+  if (mode == 3 && ready && selected) {
+    if (!bStartEditAt(column, kByClick)) return false;
+    ForwardClickToEditor(column, lastClickPoint.x, lastClickPoint.y, ui::WM_LBUTTONDOWN);
+  }
   return true;
+}
+
+// The tap that started the edit places the caret: it is replayed on the
+// editor at the same point.
+void CTable::ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept {
+  auto* edit = dynamic_cast<CEdit*>(pEditorOf(column));
+  if (!edit) return;
+  ui::Point point{x, y};
+  ui::MapPoints(hWnd(), edit->hWnd(), &point, 1);
+  const int32_t at = int32_t((uint32_t(point.y) & 0xFFFF) << 16 | (uint32_t(point.x) & 0xFFFF));
+  ++clickForwarding;
+  ui::SendMessage(edit->hWnd(), message, 1, at);
+  ui::SendMessage(edit->hWnd(), message + 1, 0, at);
+  --clickForwarding;
 }
 
 // A tap on an editor: an editor of another column is entered; the tap on

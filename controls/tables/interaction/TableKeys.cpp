@@ -73,6 +73,8 @@ void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* res
   auto* text = dynamic_cast<CEdit*>(pEditorOf(column));
   const bool combo = pGetColumn(column)->nCellKind() == CTableColumn::kComboCell;
   const bool shift = bHeld(ui::VK_SHIFT), ctrl = bHeld(ui::VK_CONTROL);
+  if (horizontal && (key == ui::VK_TAB || (key >= ui::VK_LEFT && key <= ui::VK_DOWN)))
+    return OnEditorKeyDownHorizontal(column, key, 0, result, handled);
   const SCaret caret = text ? CaretOf(text) : SCaret{};
   const bool atStart = !text || (caret.start == 0 && caret.end == 0);
   const bool atEnd = !text || (caret.start == caret.end && caret.end == caret.length);
@@ -119,13 +121,53 @@ void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* res
   *handled = 0;
 }
 
+void CTable::OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t, int32_t* result,
+                                       int32_t* handled) noexcept {
+  auto* text = dynamic_cast<CEdit*>(pEditorOf(column));
+  const bool combo = pGetColumn(column)->nCellKind() == CTableColumn::kComboCell;
+  const SCaret caret = text ? CaretOf(text) : SCaret{};
+  const bool atStart = !text || (caret.start == 0 && caret.end == 0);
+  const bool atEnd = text && caret.start == caret.end && caret.end == caret.length;
+  *handled = 1;
+  *result = 0;
+  switch (key) {
+    case ui::VK_TAB:
+      return bHeld(ui::VK_SHIFT) ? RowUpInEdit() : RowDownInEdit();
+    case ui::VK_LEFT:
+      if (atStart) return RowUpInEdit();
+      break;
+    case ui::VK_RIGHT:
+      // A non-edit editor takes the key without moving.
+      if (atEnd) return RowDownInEdit();
+      if (!text) return;
+      break;
+    case ui::VK_UP:
+      if (!combo && caret.firstLine) {
+        bPreviousCell();
+        return;
+      }
+      break;
+    case ui::VK_DOWN:
+      if (!combo && caret.lastLine && nGetCurrentRow() < nLastRow()) {
+        bNextCell(true);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  *handled = 0;
+}
+
 void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (key == kF2) {
     if (bCanEdit(kByKey) && nGetCurrentRow() >= 0) bStartEdit(kByKey);
     return;
   }
-  OnKeyDown(key, keyData);
+  OnCellAreaKeyDown(key, keyData);
 }
+
+void CTable::OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept { OnKeyDown(key, keyData); }
 
 // The following cell: the next editable column of the row, else the first
 // one of the next row; on the last cell Tab leaves the table.

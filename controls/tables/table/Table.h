@@ -213,6 +213,12 @@ class CTable : public CListBox {
   void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                       int32_t* handled) noexcept override;
   void OnEditorKeyDown(int32_t column, uint32_t key, int32_t lParam, int32_t* result, int32_t* handled) noexcept;
+  // In horizontal display the rows run across: Tab and Left/Right move
+  // between rows, Up/Down between cells.
+  void OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t lParam, int32_t* result,
+                                 int32_t* handled) noexcept;
+  // Keys of the cell area that no editor has: the list base's.
+  void OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept;
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept;
   bool bNextCell(bool byArrow) noexcept;
   bool bPreviousCell() noexcept;
@@ -244,6 +250,7 @@ class CTable : public CListBox {
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
   virtual int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
+  void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;
   // A button-down that reached an editor's window.
   // Answers the message's result; handled when the table took it.
   int32_t nClickInEditor(int32_t column, int32_t* handled) noexcept;
@@ -252,6 +259,7 @@ class CTable : public CListBox {
   int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;
   int32_t endingEdit = 0, beginEditFlag = 0, beginEditColumn = -1, eventRow = -1, lastClickRow = -1;
   int32_t clickForwarding = 0, moveRunning = 0, focusLeaving = 0;
+  platform::ui::Point lastClickPoint{};
   // The editor's text when its cell was entered, by column number.
   std::vector<std::u16string> enteredTexts;
 

@@ -50,9 +50,10 @@ fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width) 
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
-Bytes TableRecord(int32_t selectionMode) {
+Bytes TableRecord(int32_t selectionMode, int32_t horizontal) {
   fixture::TablePartSpec part;
   part.selectionMode = selectionMode;
+  part.horizontal = horizontal;
   part.columns = {EditColumn(u"NOM", 90), EditColumn(u"VILLE", 80)};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
@@ -73,9 +74,9 @@ void Chord(uint32_t modifier, uint32_t key) {
 
 class TableEditing : public WindowOpening {
  protected:
-  CTable* OpenTable(int32_t selectionMode) {
+  CTable* OpenTable(int32_t selectionMode, int32_t horizontal = 0) {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({TableRecord(selectionMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    spec.fieldList = ListOf({TableRecord(selectionMode, horizontal), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* window = Loaded(spec);
     if (!window || !Open(window, false)) return nullptr;
     auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
@@ -107,9 +108,10 @@ class TableEditing : public WindowOpening {
     EXPECT_EQ(corner.y, cell.top);
     EXPECT_EQ(ui::WindowTextOf(Editor(table, column)), text);
   }
-  static ui::Point CellCentre(CTable* table, int32_t row, int32_t column) {
+  // A point of a cell, dx from its left edge (-1: its centre).
+  static ui::Point CellCentre(CTable* table, int32_t row, int32_t column, int32_t dx = -1) {
     const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
-    ui::Point point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ui::Point point{dx < 0 ? (cell.left + cell.right) / 2 : cell.left + dx, (cell.top + cell.bottom) / 2};
     ui::ClientToScreen(table->hWnd(), &point);
     return point;
   }
@@ -323,6 +325,82 @@ TEST_F(TableEditing, InModeFourTheSecondTapOnARowEditsTheTappedCell) {
   EXPECT_EQ(table->editing, 0);
   EXPECT_TRUE(table->bIsRowSelected(2));
   EXPECT_FALSE(table->bIsRowSelected(1));
+}
+
+TEST_F(TableEditing, ADoubleTapOnASelectedRowEditsLikeASecondTap) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 0, 1));
+  ui::Tap(CellCentre(table, 0, 1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  // A tap on the edited cell's own editor is the editor's.
+  ui::Tap(CellCentre(table, 0, 1, 3));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+}
+
+TEST_F(TableEditing, InModeThreeTheTapThatStartsTheEditPlacesTheCaret) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 1, 0, 60));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 0);
+  ASSERT_TRUE(table->bIsRowSelected(1));
+  struct Case {
+    int32_t dx;
+    uint32_t caret;
+  } cases[] = {{3, 0}, {85, 6}};  // the left edge, and past the end of "Martin"
+  for (const Case& c : cases) {
+    table->EndEdit();
+    ui::Tap(CellCentre(table, 1, 0, c.dx));
+    ui::RunUntilIdle();
+    ExpectEditing(table, 1, 0, u"Martin");
+    const uint32_t selection = uint32_t(ui::SendMessage(Editor(table, 0), ui::EM_GETSEL, 0, 0));
+    EXPECT_EQ(selection & 0xFFFF, c.caret) << c.dx;
+    EXPECT_EQ(selection >> 16, c.caret) << c.dx;
+  }
+}
+
+TEST_F(TableEditing, ATapOnAnotherEditorOfTheRowMovesTheEditThere) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Roux");
+  const ui::Point town = CellCentre(table, 1, 1);
+  ASSERT_EQ(ui::WindowAtPoint(town), Editor(table, 1)) << "the row's editors lie over its cells";
+  ui::Tap(town);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  EXPECT_EQ(*table->pszGetRowText(1), u"Roux\tLyon");
+}
+
+TEST_F(TableEditing, InAHorizontalTableTabMovesAlongTheRowsAndDownAlongTheCells) {
+  CTable* table = OpenTable(4, 1);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  struct Step {
+    uint32_t modifier, key;
+    int32_t row, column;
+    const char16_t* text;
+  } steps[] = {
+      {0, ui::VK_TAB, 1, 0, u"Martin"},
+      {0, ui::VK_DOWN, 1, 1, u"Lyon"},
+      {ui::VK_SHIFT, ui::VK_TAB, 0, 1, u"Paris"},
+      {0, ui::VK_UP, 0, 0, u"Dupont"},
+  };
+  for (const Step& step : steps) {
+    if (step.modifier) Chord(step.modifier, step.key);
+    else ui::Key(step.key);
+    ui::RunUntilIdle();
+    ExpectEditing(table, step.row, step.column, step.text);
+  }
 }
 
 TEST_F(TableEditing, InModeFiveATapEntersTheTappedCellAtOnce) {
