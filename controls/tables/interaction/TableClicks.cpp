@@ -5,6 +5,7 @@
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -20,12 +21,14 @@ class CTableInputHandler final : public CListBoxHandler {
  public:
   explicit CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
   int32_t OnKeyDown(CFieldEvent& event) noexcept override {
+    CTableHold hold(table_);
     table_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
     return 0;
   }
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     int32_t column = -1;
     if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return CListBoxHandler::OnButtonDown(event);
+    CTableHold hold(table_);
     if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
     table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
     return 0;
@@ -34,10 +37,9 @@ class CTableInputHandler final : public CListBoxHandler {
   int32_t OnDoubleClick(CFieldEvent& event) noexcept override {
     FocusRequest dropped;
     TakePendingFocusRequest(&dropped);
-    table_->nAddReference();
+    CTableHold hold(table_);
     if (table_->bAcceptsDoubleClick()) table_->RunDoubleClickAction(event.x, event.y);
     if (table_->bHasLiveWindow() && table_->bHasFocus() && !bHasPendingFocusRequest()) OnButtonDown(event);
-    table_->nReleaseReference();
     return 0;
   }
 

@@ -19,12 +19,13 @@ enum EventOutcome : int32_t { kWindowGone = -1, kRefused = 0, kAccepted = 1 };
 
 // Runs an event of the table or of a column's field. The pending focus
 // request is kept aside and put back; a new request refuses, and so does
-// a window that the event closed.
+// a window that the event closed. The entry points hold the table, so it
+// outlives the window.
 EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
   FocusRequest taken;
   TakePendingFocusRequest(&taken);
   runner->bRunEvent(event);
-  if (!table->bHasLiveWindow() && table->hWnd()) return kWindowGone;
+  if (!table->bHasLiveWindow()) return kWindowGone;
   if (bHasPendingFocusRequest()) return kRefused;
   PutPendingFocusRequest(taken);
   return kAccepted;

@@ -3,6 +3,7 @@
 // the focus leaves its edited cell, so what was typed goes to the row,
 // and ends the edit without taking the focus back.
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
@@ -25,9 +26,15 @@ bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {
 
 bool CTable::bHasFocus() noexcept { return bOwnsWindow(ui::GetFocus()); }
 
-bool CTable::bEnterHandler(int32_t reason) noexcept { return bFocusArriving(reason); }
+bool CTable::bEnterHandler(int32_t reason) noexcept {
+  CTableHold hold(this);
+  return bFocusArriving(reason);
+}
 
-bool CTable::bLeaveHandler() noexcept { return bFocusLeaving(); }
+bool CTable::bLeaveHandler() noexcept {
+  CTableHold hold(this);
+  return bFocusLeaving();
+}
 
 bool CTable::bFocusArriving(int32_t reason) noexcept {
   if (clickForwarding) return true;

@@ -5,6 +5,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/table/Table.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
@@ -45,15 +46,26 @@ SCaret CaretOf(CEdit* edit) {
 
 void CTable::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                             int32_t* handled) noexcept {
-  const int32_t column = nColumnOfEditor(child->hWnd());
+  const bool filtered = message == ui::WM_KEYDOWN || message == ui::WM_CHAR || message == ui::WM_KILLFOCUS ||
+                        message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
+  const int32_t column = filtered ? nColumnOfEditor(child->hWnd()) : -1;
   if (column < 0) return;
+  CTableHold hold(this);
+  FilterEditorMessage(column, message, wParam, lParam, result, handled);
+  // An editor whose window went with the table's sees nothing more.
+  if (!bHasLiveWindow()) *handled = 1;
+}
+
+void CTable::FilterEditorMessage(int32_t column, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                                 int32_t* handled) noexcept {
+  const ui::Hwnd child = pEditorOf(column)->hWnd();
   switch (message) {
     case ui::WM_KEYDOWN:
       return OnEditorKeyDown(column, wParam, lParam, result, handled);
     case ui::WM_CHAR:
       // Tab and Enter move between cells; only Ctrl+Enter, or Enter with
       // the Enter-key option, reaches the editor.
-      if (ui::GetFocus() != child->hWnd() || wParam == ui::VK_TAB ||
+      if (ui::GetFocus() != child || wParam == ui::VK_TAB ||
           (wParam == ui::VK_RETURN && !bHeld(ui::VK_CONTROL) && !enterKeyOption))
         *handled = 1;
       return;

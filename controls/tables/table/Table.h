@@ -212,6 +212,8 @@ class CTable : public CListBox {
   // Keys: the filter of the editors' messages, and the table's own keys.
   void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                       int32_t* handled) noexcept override;
+  void FilterEditorMessage(int32_t column, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                           int32_t* handled) noexcept;
   void OnEditorKeyDown(int32_t column, uint32_t key, int32_t lParam, int32_t* result, int32_t* handled) noexcept;
   // In horizontal display the rows run across: Tab and Left/Right move
   // between rows, Up/Down between cells.

@@ -157,6 +157,53 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
 }
 
+// An event whose code closes the window.
+struct SClosingEvent final : IEventObserver {
+  SClosingEvent(ui::Hwnd window, uint32_t event) : window(window), event(event) {}
+  void OnEvent(uint32_t number) noexcept override {
+    if (number == event) ui::DestroyWindow(window);
+  }
+  ui::Hwnd window;
+  uint32_t event;
+};
+
+TEST_F(TableEditing, AnEventThatClosesTheWindowEndsTheMoveWithoutTouchingIt) {
+  struct Case {
+    const char* what;
+    bool onTable;
+    uint32_t event, key;
+  } cases[] = {
+      {"row entry on F2", true, CTable::kEventRowEntry, kF2},
+      {"cell entry on F2", false, CTable::kEventCellEntry, kF2},
+      {"cell exit on Tab", false, CTable::kEventCellExit, ui::VK_TAB},
+      {"row exit on Down", true, CTable::kEventRowExit, ui::VK_DOWN},
+      {"row selection on Down", true, CTable::kEventRowSelection, ui::VK_DOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTable* table = OpenTable(4);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    ui::SetFocus(table->hWnd());
+    if (c.key != kF2) {
+      ui::Key(kF2);
+      ui::RunUntilIdle();
+      ASSERT_EQ(table->editing, 1);
+    }
+    CWindow* window = windows.back();
+    SClosingEvent closing(window->hWnd(), c.event);
+    CField* runner = c.onTable ? static_cast<CField*>(table) : table->pGetColumn(0)->pCell();
+    runner->pEventObserver = &closing;
+    table->nAddReference();
+    ui::Key(c.key);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(ui::IsWindow(closing.window));
+    EXPECT_EQ(table->hWnd(), 0u);
+    runner->pEventObserver = nullptr;
+    table->nReleaseReference();
+  }
+}
+
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
