@@ -1,11 +1,8 @@
 // Taps in a table's cell area and in its editors: the row is selected
 // through the list base, and by the selection mode a cell is entered for
-// editing; the table's input handler sends the taps and keys here.
-#include "controls/lists/listbox/ListBoxCompanions.h"
-#include "controls/objectmodel/focus/FocusChange.h"
+// editing.
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
-#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -13,43 +10,6 @@
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
-
-namespace {
-
-// The list box's handler, with the cell area's taps and the table's keys.
-class CTableInputHandler final : public CListBoxHandler {
- public:
-  explicit CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
-  int32_t OnKeyDown(CFieldEvent& event) noexcept override {
-    CTableHold hold(table_);
-    table_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
-    return 0;
-  }
-  int32_t OnButtonDown(CFieldEvent& event) noexcept override {
-    int32_t column = -1;
-    if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return CListBoxHandler::OnButtonDown(event);
-    CTableHold hold(table_);
-    if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
-    table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
-    return 0;
-  }
-  // The field's double-click action, then the second press as a press.
-  int32_t OnDoubleClick(CFieldEvent& event) noexcept override {
-    FocusRequest dropped;
-    TakePendingFocusRequest(&dropped);
-    CTableHold hold(table_);
-    if (table_->bAcceptsDoubleClick()) table_->RunDoubleClickAction(event.x, event.y);
-    if (table_->bHasLiveWindow() && table_->bHasFocus() && !bHasPendingFocusRequest()) OnButtonDown(event);
-    return 0;
-  }
-
- private:
-  CTable* table_;
-};
-
-}  // namespace
-
-CFieldHandler* CTable::pMakeOwnHandler() noexcept { return new (std::nothrow) CTableInputHandler(this); }
 
 int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
   const ui::Point along = horizontal ? ui::Point{y, x} : ui::Point{x, y};

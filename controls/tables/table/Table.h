@@ -12,6 +12,7 @@
 #include "controls/lists/listbox/ListBox.h"
 
 class CTableColumn;
+class CXError;
 
 // One cell of a row: its value, the cell's own attributes (null until the
 // program gives some) and its fit word (0 unmeasured, 1 fits, 2 cut off).
@@ -256,6 +257,21 @@ class CTable : public CListBox {
   // A button-down that reached an editor's window.
   // Answers the message's result; handled when the table took it.
   int32_t nClickInEditor(int32_t column, int32_t* handled) noexcept;
+
+  // Saved position and selection, under the field's saved-state key.
+  virtual std::u16string GetPersistenceName() noexcept;
+  // The position text; false (and nothing kept) for a table without rows.
+  bool BuildPositionText(std::u16string* text) noexcept;
+  // False with error 10420 in *error (when given) for a text that does
+  // not parse; rows past the end are skipped.
+  bool bApplyPositionText(const std::u16string& text, CXError* error) noexcept;
+  virtual void SavePositionAndSelection() noexcept;
+  void RestorePositionAndSelection() noexcept;
+  void RestoreState() noexcept override;
+  std::u16string lastSavedState;
+  // The window is being destroyed: the position is saved, the edit and
+  // the rows go; the columns stay.
+  void OnWindowDestroyed() noexcept;
 
   // Edit state.
   int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;

@@ -17,105 +17,13 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
-#include "tests/controls/windows/OpeningFixture.h"
-#include "tools/fixturekit/ListBoxDescriptionWriter.h"
-#include "tools/fixturekit/TableColumnWriter.h"
-#include "tools/fixturekit/TableDescriptionWriter.h"
+#include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
 
-using namespace windowfixtures;
-namespace ui = platform::ui;
+using namespace tablewindow;
 
-constexpr uint32_t kF2 = 0x71;
-
-// An edit cell's record as the library's edit field writes it.
-Bytes EditCellRecord() {
-  IFieldWindowPart* made = nullptr;
-  EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
-  CField* edit = pFieldOfWindowPart(made);
-  CBinaryStream out;
-  EXPECT_TRUE(edit->bWriteDescription(out));
-  edit->nReleaseReference();
-  return Bytes(out.pData(), out.pData() + out.nSize());
-}
-
-fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width) {
-  fixture::TableColumnSpec column;
-  column.name = name;
-  column.title = name;
-  column.width = width;
-  column.cellKind = CEdit::kControlType;
-  column.cellRecord = EditCellRecord();
-  return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
-}
-
-Bytes TableRecord(int32_t selectionMode, int32_t horizontal) {
-  fixture::TablePartSpec part;
-  part.selectionMode = selectionMode;
-  part.horizontal = horizontal;
-  part.columns = {EditColumn(u"NOM", 90), EditColumn(u"VILLE", 80)};
-  fixture::FieldRecordSpec record;
-  record.kind = CTable::kControlType;
-  record.base.name = u"TABLE1";
-  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
-  record.kindPart = fixture::ListBoxPart({});
-  const Bytes table = fixture::TablePart(part);
-  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
-  return fixture::FieldRecord(record);
-}
-
-void Chord(uint32_t modifier, uint32_t key) {
-  ui::InjectKey(modifier, true, 0);
-  ui::Key(key);
-  ui::InjectKey(modifier, false, 0);
-  ui::RunUntilIdle();
-}
-
-class TableEditing : public WindowOpening {
- protected:
-  CTable* OpenTable(int32_t selectionMode, int32_t horizontal = 0) {
-    fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({TableRecord(selectionMode, horizontal), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
-    CWindow* window = Loaded(spec);
-    if (!window || !Open(window, false)) return nullptr;
-    auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
-    if (!table) return nullptr;
-    for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowText(row);
-    ui::RunUntilIdle();
-    return table;
-  }
-  CField* Button() { return windows.back()->pFindField(u"BTN_OK"); }
-  static std::u16string ColumnValue(CTable* table, const char16_t* name) {
-    ILanguageObject* column = table->pFindByName(name, 0);
-    CTypedValue value;
-    if (column) column->GetProperty1(&value);
-    return CTableColumn::TextOf(value);
-  }
-  static ui::Hwnd Editor(CTable* table, int32_t column) {
-    CField* editor = table->pEditorOf(column);
-    return editor ? editor->hWnd() : 0;
-  }
-  // The editor of the edit column has the focus and lies over its cell.
-  static void ExpectEditing(CTable* table, int32_t row, int32_t column, const std::u16string& text) {
-    EXPECT_EQ(table->editing, 1);
-    EXPECT_EQ(table->nGetCurrentRow(), row);
-    ASSERT_EQ(table->editColumn, column);
-    EXPECT_EQ(ui::GetFocus(), Editor(table, column));
-    const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
-    const ui::Point corner = table->EditorPosition(column);
-    EXPECT_EQ(corner.x, cell.left);
-    EXPECT_EQ(corner.y, cell.top);
-    EXPECT_EQ(ui::WindowTextOf(Editor(table, column)), text);
-  }
-  // A point of a cell, dx from its left edge (-1: its centre).
-  static ui::Point CellCentre(CTable* table, int32_t row, int32_t column, int32_t dx = -1) {
-    const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
-    ui::Point point{dx < 0 ? (cell.left + cell.right) / 2 : cell.left + dx, (cell.top + cell.bottom) / 2};
-    ui::ClientToScreen(table->hWnd(), &point);
-    return point;
-  }
-};
+class TableEditing : public TableWindow {};
 
 // Records the events the table and its columns' fields run, in order.
 struct SEventTrace final : IEventObserver {
