@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
@@ -168,11 +169,12 @@ void CTable::WriteEditorToCell(CField* editor, int32_t column, int32_t row) noex
   recomputePending = calculationRows ? 1 : recomputePending;
 }
 
-// An empty numeric cell takes its editor's value.
+// An empty cell of a numeric edit column takes its editor's value.
 void CTable::FillEmptyCellsFromEditors(int32_t row) noexcept {
   for (int32_t c = 0; c < nColumnCount(); ++c) {
-    CTableColumn* own = pGetColumn(c);
-    if (!own || !bColumnCanEdit(c, kByKey) || own->nValueType() == CTableColumn::kTextValue) continue;
-    if (CField* editor = pEditorOf(c); editor && CellText(c, row).empty()) WriteEditorToCell(editor, c, row);
+    auto* edit = dynamic_cast<CEdit*>(pEditorOf(c));
+    if (!edit || !bColumnCanEdit(c, kByKey) || edit->nInputKind != CEdit::kNumeric || edit->bHintShown())
+      continue;
+    if (CellText(c, row).empty()) WriteEditorToCell(edit, c, row);
   }
 }
