@@ -42,7 +42,8 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
       if (row != nGetCurrentRow() &&
           !bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry | (focused ? 0u : kMoveKeepCell)))
         return false;
-      const int32_t target = editable ? column : nNextEditableColumn(-1, kByClick);
+      const int32_t kept = bColumnCanEdit(editColumn, kByClick) ? editColumn : nNextEditableColumn(editColumn, kByClick);
+      const int32_t target = editable ? column : kept;
       if (target == editColumn && column == target) return true;
       if (!bLeaveCurrentCell(nGetCurrentRow(), target, true) && target != editColumn) return false;
       if (bEnterCell(nGetCurrentRow(), target, kByClick)) ActivateEditor(target, false);
@@ -90,7 +91,14 @@ int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
     *handled = 1;
     return 0;
   }
-  if (!editing && nSelectionMode() == 5) editing = 1;
+  if (!focused) {
+    if (!editing && nSelectionMode() == 5) editing = 1;
+    if (!bCheckRowBeforeEdit() || !bRunTableEvent(kEventRowEntry)) {
+      eventRow = -1;
+      *handled = 1;
+      return 0;
+    }
+  }
   if (!bEnterCell(nGetCurrentRow(), column, kByClick)) {
     *handled = 1;
     return 0;

@@ -148,6 +148,22 @@ class CTable : public CListBox {
   void GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
   // Replaces one cell of a row; false for an absent row or column.
   bool bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept;
+  // Cells as plain text. Option bits: 2 the display text (hidden columns
+  // left out), 4 markup rendered, 8 rows as lines even when horizontal,
+  // 64 trailing spaces trimmed under the application's option.
+  static constexpr uint32_t kTextDisplay = 0x2, kTextRendered = 0x4, kTextNormalLayout = 0x8, kTextTrimmed = 0x40;
+  static constexpr uint32_t kCopyOptions = 71;
+  void GetCellText(int32_t row, int32_t column, std::u16string& text, uint32_t options) noexcept;
+  void GetRowText(int32_t row, std::u16string& text, uint32_t options) noexcept;
+  void GetContentText(std::u16string& text, uint32_t options) noexcept;
+  void GetSelectionText(std::u16string& text, uint32_t options) noexcept;
+  void GetColumnText(int32_t column, std::u16string& text) noexcept;
+  void GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* value) noexcept;
+  // False for an absent row.
+  bool bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
+  // The list base's content and selection texts are the table's.
+  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
+  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
   // Positions the source on a row (-1 and the reserved rows release the
   // cached record); flag 0x100 reloads the table and tries once more.
   static constexpr uint32_t kReadReloads = 0x100;
@@ -323,6 +339,9 @@ class CTable : public CListBox {
   platform::ui::Rect RowRectAlongColumns(int32_t row) noexcept;
   bool bWriteColumnList(CBinaryStream& stream) noexcept;
   void RunListMove(RowMove operation, int32_t rowArgument) noexcept;
+  bool bColumnInText(int32_t column, uint32_t options) const noexcept;
+  void GetLinesOfRows(const std::vector<int32_t>& rows, std::u16string& text, uint32_t options) noexcept;
+  void GetLinesOfColumns(const std::vector<int32_t>& rows, std::u16string& text, uint32_t options) noexcept;
   // A row move made by a key in edit: the cell left towards the target
   // row, the move, then the edit column (or the first editable one)
   // entered again.
