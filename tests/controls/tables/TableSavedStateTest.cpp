@@ -83,7 +83,9 @@ TEST_F(TableSavedState, ATableThatDoesNotKeepItsPositionOrHasNoRowsSavesNothing)
     windows.back()->DestroyOwnWindow();
     ui::RunUntilIdle();
     EXPECT_EQ(ReadRegistryString(kSavedKey, u"PositionEtSelection"), u"") << options.saveState;
-    if (options.saveState) EXPECT_EQ(table->lastSavedState, u"") << "the kept text is released";
+    if (options.saveState) {
+      EXPECT_EQ(table->lastSavedState, u"") << "the kept text is released";
+    }
   }
 }
 
