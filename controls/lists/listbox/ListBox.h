@@ -119,8 +119,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nGetSortOptions() const noexcept { return sortOptions; }
   // Every row's text, one per line; and the selected rows' texts in row
   // order (text flags of GetRowTextByFlags).
-  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
-  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
+  virtual std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
+  virtual std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
   int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
   void ModifyRowText(int32_t row, const std::u16string& text) noexcept { SetRowText(row, text); }

@@ -34,6 +34,7 @@ enum ControlsError : uint32_t {
   kErrInvalidCodePage = 10458,           // (code page, character set)
   kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
+  kErrBadSavedPosition = 10420,          // (10240)
 };
 
 // The module name and number that description version errors carry.

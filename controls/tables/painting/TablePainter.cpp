@@ -37,18 +37,6 @@ void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rec
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, kCellFormat);
 }
 
-// The c-th tab-separated piece of a row's text.
-std::u16string Piece(const std::u16string* text, int32_t c) {
-  if (!text) return {};
-  size_t start = 0;
-  for (int32_t i = 0; i < c; ++i) {
-    start = text->find(u'\t', start);
-    if (start == std::u16string::npos) return {};
-    ++start;
-  }
-  return text->substr(start, text->find(u'\t', start) - start);
-}
-
 }  // namespace
 
 CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
@@ -141,7 +129,7 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
     if (selected) context.FillColour(kSelectedBack, cell);
     CTypedValue value;
-    const std::u16string piece = Piece(text, number);
+    const std::u16string piece = CTable::PieceOf(text, number);
     value.SetString(piece.c_str());
     const ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
     if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
