@@ -31,6 +31,7 @@ CListBox::~CListBox() {
   FreeOwnRows();
   if (extraRow_) extraRow_->Release();
   content_.CloseSource();
+  ReleaseDataFileSource();
   DropCompanions();
 }
 

@@ -167,6 +167,24 @@ class CListBox : public CCompanionField, public IListRowSink {
   ILanguageObject* SetProperty63(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty63(CTypedValue* out) noexcept override;
   CListContent& Content() noexcept { return content_; }
+  // The data file road: the source given by SetListSource, else the
+  // field's database context read through a CContextListSource.
+  IListSource* pDataFileSource() noexcept;
+  // Rows filled by program from the records of a file: flag 0x1 quiet,
+  // 0x2 keeps the rows there are; a count of 0 reads every record.
+  static constexpr uint32_t kFillQuiet = 0x1, kFillKeepRows = 0x2;
+  bool FillFromSource(const std::u16string& name, int32_t count, uint32_t flags, IListSource* source) noexcept;
+  bool bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept;
+  bool bReadRows(IListSource* source, int32_t count, bool fromFirst, bool noRead) noexcept;
+  bool AddRowFromRecord(IListSource* source) noexcept;
+  bool FillFromDataFile(const std::u16string& file, const std::u16string& browse, const std::u16string& displayed,
+                        const std::u16string& stored) noexcept;
+  // An item of the source's current record ("Name[2]" reads "Name"); a
+  // failed read gives the null value. Flag 0x1 does not ask the source.
+  bool bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  bool bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  // The list follows its file's current record.
+  void SyncWithCurrentRecord() noexcept;
 
   // Layout and vertical scrolling.
   int32_t nGetRowHeight() const noexcept { return rowHeight_; }
@@ -477,6 +495,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   uint32_t nOwnFlags(int32_t row) const noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
+  void ReleaseDataFileSource() noexcept;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -484,6 +503,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   CListRow* extraRow_ = nullptr;
   CListContent content_;
   IListSource* source_ = nullptr;
+  IListSource* contextSource_ = nullptr;  // one reference, made by pDataFileSource
   std::vector<int32_t> selection_;
   // Every row 0..n-1 is in the selection in order (select-all of a
   // browsing list, which pins no record).

@@ -1,0 +1,280 @@
+// A list box bound to a data file of the database engine, loaded as
+// component 7 through the machine's component manager: the window's list,
+// made from its description naming the file and its item, shows the
+// records, reads only what its height shows, reads more as it scrolls, and
+// moves the file's current record with the selected row; the file's
+// current record moved by the program moves the list; the program fills
+// a list of its own rows from the file.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/component/DatabaseContextFace.h"
+#include "common/component/DatabaseManager.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "platform/Clock.h"
+#include "platform/DevicePaths.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+using namespace testkinds;
+namespace ui = platform::ui;
+
+constexpr int32_t kRecords = 60;
+constexpr uint32_t kClassDatabaseContext = 72;
+
+uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+class DataFileList : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vmModule_, nullptr) << dlerror();
+    vm_ = std::make_unique<CVM>(vmModule_);
+    CXError error;
+    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
+                                            &error);
+    ASSERT_NE(manager_, nullptr) << error.nCode;
+    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    context_ = static_cast<IDatabaseContextFace*>(
+        manager_->pclCreateObject(kClassDatabaseContext, kDatabaseComponent, u"", &error));
+    ASSERT_NE(context_, nullptr) << error.nCode;
+    MakeDataFile();
+    pTheApplication()->SetDefaultDataSource(context_);
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->ClearFields();
+      window_->nReleaseReference();
+    }
+    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
+    if (context_) nCallContext(context_, kOpRelease, 0);
+    if (vm_) vm_->bEndComponentManager();
+    vm_.reset();
+    if (vmModule_) dlclose(vmModule_);
+    platform::SetDeviceRoot("");
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    KindsTest::TearDown();
+  }
+  // The analysis "Pad" with the file "Note" in a folder of the device
+  // root, created with its records.
+  void MakeDataFile() {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-listfile-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\note";
+    fixture::AnalysisFile note;
+    note.name = u"Note";
+    note.physicalName = physical_.c_str();
+    fixture::AnalysisItem size;
+    size.name = u"Size";
+    size.type = 5;
+    size.size = 4;
+    note.items.push_back(size);
+    fixture::AnalysisSpec pad;
+    pad.name = u"Pad";
+    pad.files = {note};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u);
+    for (int32_t i = 0; i < kRecords; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4);
+  }
+  int64_t CurrentRecord() {
+    uint32_t words[2] = {};
+    nCall(kOpGetCurrentRecord, Word(words), Word(u"Note"));
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  }
+  // The window's list, read from its description.
+  CListBox* Load(int32_t fillMode) {
+    fixture::ListBoxPartSpec part;
+    part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
+    part.fillMode = fillMode;
+    part.file = u"Note";
+    part.displayedItem = u"Size";
+    fixture::FieldRecordSpec record;
+    record.kind = CListBox::kControlType;
+    record.base.name = u"LIST1";
+    record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 100;
+    record.kindPart = fixture::ListBoxPart(part);
+    fixture::FieldListSpec list;
+    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    const fixture::Bytes bytes = fixture::FieldList(list);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    EXPECT_TRUE(window_->ReadFieldList(in));
+    EXPECT_TRUE(NoPendingError());
+    auto* box = dynamic_cast<CListBox*>(window_->pFindField(u"LIST1"));
+    if (!box) return nullptr;
+    EXPECT_TRUE(box->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    return box;
+  }
+  // The background count runs on the list's timer.
+  static void CountAll(CListBox* box, platform::TestClock& clock) {
+    for (int tick = 0; tick < 200 && box->Content().bTimerRunning(); ++tick) {
+      ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+      ui::RunUntilIdle();
+    }
+  }
+  static std::u16string TextOf(CListBox* box, int32_t row) {
+    const std::u16string* text = box->pszGetRowText(row);
+    return text ? *text : u"<none>";
+  }
+  static std::u16string Number(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
+  ui::Point Screen(CListBox* box, int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(box->hWnd(), &point);
+    return point;
+  }
+
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped_{clock_};
+  void* vmModule_ = nullptr;
+  std::unique_ptr<CVM> vm_;
+  CComponentManager* manager_ = nullptr;
+  IDatabaseContextFace* context_ = nullptr;
+  CTestWindow* window_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_F(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->Content().bBound());
+  for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+  EXPECT_LT(box->Content().nCachedRows(), kRecords / 2) << "the rows the height shows, not the file";
+  CountAll(box, clock_);
+  EXPECT_EQ(box->nGetRowCount(), kRecords) << "counted in the background";
+  EXPECT_LT(box->Content().nCachedRows(), kRecords / 2);
+  EXPECT_EQ(box->nGetCurrentRow(), 0);
+  EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
+}
+
+TEST_F(DataFileList, ScrollingReadsTheRowsItReaches) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  const struct {
+    uint32_t code;
+    int32_t first;
+  } steps[] = {{ui::SB_LINEDOWN, 1}, {ui::SB_PAGEDOWN, 1 + box->nGetPageRowCount()}, {ui::SB_BOTTOM, -1},
+               {ui::SB_TOP, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.code);
+    ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, step.code, 0);
+    ui::RunUntilIdle();
+    const int32_t first = box->nFirstVisibleRow();
+    if (step.first >= 0) EXPECT_EQ(first, step.first);
+    else EXPECT_EQ(box->nGetLastVisibleRow(), kRecords - 1) << "the last record shows at the bottom";
+    EXPECT_EQ(TextOf(box, first), Number(first + 1));
+    EXPECT_EQ(TextOf(box, box->nGetLastVisibleRow()), Number(box->nGetLastVisibleRow() + 1));
+  }
+}
+
+TEST_F(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, ui::SB_PAGEDOWN, 0);
+  ui::RunUntilIdle();
+  const int32_t first = box->nFirstVisibleRow();
+  ASSERT_GT(first, 0);
+  const int32_t height = box->nGetRowHeight();
+  for (int32_t line : {2, 0, 4}) {
+    SCOPED_TRACE(line);
+    ui::Tap(Screen(box, 20, line * height + height / 2));
+    ui::RunUntilIdle();
+    EXPECT_EQ(box->nGetCurrentRow(), first + line);
+    EXPECT_EQ(CurrentRecord(), first + line + 1);
+  }
+}
+
+TEST_F(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  // The rows at the ends and in the middle, one beyond the rows read yet.
+  for (int64_t record : {int64_t(40), int64_t(kRecords), int64_t(1), int64_t(kRecords / 2)}) {
+    SCOPED_TRACE(record);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    box->SyncWithCurrentRecord();
+    ui::RunUntilIdle();
+    EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
+    EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
+    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Number(record));
+    EXPECT_EQ(CurrentRecord(), record) << "the file keeps its record";
+  }
+}
+
+TEST_F(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
+  CListBox* box = Load(CListBox::kFillByProgram);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->nGetRowCount(), 0) << "a list the program fills is not bound";
+  box->nAddRowText(u"kept");
+  ASSERT_TRUE(box->FillFromDataFile(u"", u"", u"Size", u""));
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1) << "rows added after the ones there were";
+  EXPECT_EQ(TextOf(box, 0), u"kept");
+  EXPECT_EQ(TextOf(box, 1), u"1");
+  EXPECT_EQ(TextOf(box, kRecords), Number(kRecords));
+  // The source's own rows: three read from the first, the rows replaced.
+  ASSERT_TRUE(box->FillFromSource(u"Note", 3, 0, nullptr));
+  ASSERT_EQ(box->nGetRowCount(), 3);
+  EXPECT_EQ(TextOf(box, 2), u"3");
+  // A stored item rides along in the row's markup.
+  box->storedItem = u"Size";
+  ASSERT_TRUE(box->FillFromSource(u"Note", 1, CListBox::kFillKeepRows, nullptr));
+  ASSERT_EQ(box->nGetRowCount(), 4);
+  EXPECT_EQ(TextOf(box, 3), u"1\x1BK1\x1BK");
+  std::u16string text;
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 7, 0, 0x80), 1u);
+  EXPECT_TRUE(box->bGetItemText(&text, box->pDataFileSource(), u"Size[1]", 0));
+  EXPECT_EQ(text, u"7");
+  CTypedValue value;
+  EXPECT_FALSE(box->bGetItemValue(&value, box->pDataFileSource(), u"Size", 0x1)) << "flag 0x1 asks no source";
+  EXPECT_TRUE(value.bIsNull());
+}
+
+TEST_F(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
+  pTheApplication()->SetDefaultDataSource(nullptr);
+  CListBox* box = Load(CListBox::kFillByProgram);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->FillFromDataFile(u"Note", u"", u"Size", u""));
+  EXPECT_EQ(TakePendingCode(), 10039u);
+  EXPECT_EQ(box->nGetRowCount(), 0);
+}
+
+}  // namespace
