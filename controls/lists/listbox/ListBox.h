@@ -123,6 +123,17 @@ class CListBox : public CCompanionField, public IListRowSink {
   std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
   int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
+  // Own rows: appended with a record position and an element (marked for
+  // refresh), deleted, replaced, freed, and the state after all are gone.
+  static constexpr int32_t kRowRefreshMark = 0x20;
+  int32_t nAppendRowData(const std::u16string& text, int32_t position, int32_t element) noexcept;
+  void DeleteRow(int32_t row, uint32_t freeFlags) noexcept;
+  void SetRowData(int32_t row, const std::u16string& text) noexcept;
+  void FreeRowRecord(CListRow* record, uint32_t flags) noexcept;
+  void FreeAllRows(bool releaseBlock, bool clearContent) noexcept;
+  void ClearRowsState() noexcept;
+  // After the row height changed.
+  void ResetDisplay() noexcept;
   void ModifyRowText(int32_t row, const std::u16string& text) noexcept { SetRowText(row, text); }
   virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
   bool bDeleteRow(int32_t row) noexcept;
@@ -214,6 +225,30 @@ class CListBox : public CCompanionField, public IListRowSink {
   void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
+
+  // Scroll-bar modes.
+  static constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
+  // The rows' height (-1: every row; the total is cached), a row kept
+  // inside the rows, a row at the start of its line, the rows the content
+  // model's cache holds for a view of count rows.
+  int32_t nHeightOfRows(int32_t count) noexcept;
+  int32_t nGetRowsHeight(int32_t rows) noexcept;
+  int32_t nClampRow(int32_t row) noexcept;
+  int32_t nSnapToLine(int32_t row) noexcept;
+  int32_t nRowsToFetch(int32_t count) noexcept;
+  bool bCacheMatchesView() noexcept;
+  void EnsureCurrentVisible() noexcept;
+  // Rows wider than the field scroll sideways by dx pixels.
+  void ScrollHorizontally(int32_t dx, int32_t position) noexcept;
+  void ScrollWindowHorizontally(int32_t dx, int32_t left, int32_t top, int32_t height) noexcept;
+  // The width of a text in the field's font (0 without a window).
+  int32_t nTextWidth(const std::u16string& text) noexcept;
+  void UpdateExtentForRow(int32_t row, uint32_t flags) noexcept;
+  // After a row was added (flags 136) or changed (every flag); flag 0x1
+  // repaints it.
+  static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
+  void OnRowChanged(int32_t row, uint32_t flags) noexcept;
+  bool bScrollingNow() const noexcept { return scrollingGuard_; }
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
@@ -488,9 +523,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nFieldHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
   // Sets the first visible row without repainting (1 when it changed).
   int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
-  void NoteRowWidth(const std::u16string& text) noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
-  void FreeOwnRows() noexcept;
   CListRow* pNewOwnRow(const std::u16string& text, int32_t position) noexcept;
   uint32_t nOwnFlags(int32_t row) const noexcept;
   void SyncCache() noexcept;
@@ -527,6 +560,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
   std::vector<int32_t> tabStops_;
   bool tabStopsMeasured_ = false;
+  int32_t totalHeight_ = 0;
+  bool totalHeightValid_ = false, scrollingGuard_ = false;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

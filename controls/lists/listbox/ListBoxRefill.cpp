@@ -41,7 +41,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   const int32_t oldCount = nGetRowCount();
   ClearSelectionMarks();
   SetCurrentRow(-1);
-  if (fillMode == kFillMemory) FreeOwnRows();
+  if (fillMode == kFillMemory) FreeAllRows(false, false);
   firstVisible_ = 0;
   ResetPixelOffsets();
   if (!inFillDone_) fillDone_ = false;
