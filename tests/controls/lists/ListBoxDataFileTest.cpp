@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,9 @@
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 #include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
@@ -155,6 +160,27 @@ class DataFileList : public KindsTest {
     return text ? *text : u"<none>";
   }
   static std::u16string Number(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
+  // The list as painted on the screen against its golden picture
+  // (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves the picture in
+  // /tmp): the count of differing pixels, -1 without a golden.
+  int32_t DifferingFromGolden(CListBox* box, const std::string& name) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const ui::Point origin = Screen(box, 0, 0);
+    std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+    platform::gdi::Surface picture(box->nClientWidth, box->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/lists/goldens/" + name + ".png";
+    if (std::getenv("KP_UPDATE_GOLDENS")) return platform::display::WritePng(picture, golden) ? 0 : -1;
+    std::shared_ptr<platform::gdi::Surface> expected = platform::display::ReadPng(golden);
+    if (!expected || expected->Width() != picture.Width() || expected->Height() != picture.Height()) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+    if (differing) platform::display::WritePng(picture, "/tmp/kp-datafile-" + std::to_string(getpid()) + "-" + name + ".png");
+    return differing;
+  }
   ui::Point Screen(CListBox* box, int32_t x, int32_t y) {
     ui::Point point{x, y};
     ui::ClientToScreen(box->hWnd(), &point);
@@ -209,10 +235,11 @@ TEST_F(DataFileList, ScrollingReadsTheRowsItReaches) {
 TEST_F(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
   ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, ui::SB_PAGEDOWN, 0);
   ui::RunUntilIdle();
   const int32_t first = box->nFirstVisibleRow();
-  ASSERT_GT(first, 0);
+  ASSERT_EQ(first, box->nGetPageRowCount());
   const int32_t height = box->nGetRowHeight();
   for (int32_t line : {2, 0, 4}) {
     SCOPED_TRACE(line);
@@ -221,6 +248,8 @@ TEST_F(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
     EXPECT_EQ(box->nGetCurrentRow(), first + line);
     EXPECT_EQ(CurrentRecord(), first + line + 1);
   }
+  // The page from record 7 on, the fifth line's record (11) selected.
+  EXPECT_EQ(DifferingFromGolden(box, "tapped-page"), 0);
 }
 
 TEST_F(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
