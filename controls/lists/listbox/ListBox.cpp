@@ -47,7 +47,8 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   OnWindowOpened();
 }
 
-void CListBox::OnClientSize(int32_t, int32_t) noexcept {
+void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
+  FetchRowsForHeight(height);
   nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
   UpdateScrollBars();

@@ -194,6 +194,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   // failed read gives the null value. Flag 0x1 does not ask the source.
   bool bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
   bool bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  // While the background count runs, rows are read until they fill the
+  // height; answers whether the count still runs.
+  bool FetchRowsForHeight(int32_t height) noexcept;
   // The list follows its file's current record.
   void SyncWithCurrentRecord() noexcept;
 

@@ -176,3 +176,9 @@ void CListBox::SyncWithCurrentRecord() noexcept {
   if (saved != listsource::kNoPosition) source->FreePosition(saved);
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
+
+bool CListBox::FetchRowsForHeight(int32_t height) noexcept {
+  if (!content_.bBackgroundRunning()) return false;
+  LoadRowsUpTo(firstVisible_ + nRowsInHeight(height));
+  return content_.bBackgroundRunning();
+}

@@ -211,6 +211,19 @@ TEST_F(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
 }
 
+TEST_F(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->Content().bBackgroundRunning());
+  ASSERT_LT(box->nGetRowCount(), 12) << "the first page is read, the rest counts on the timer";
+  ui::MoveWindow(box->hWnd(), 10, 10, 120, 180, true);
+  ui::RunUntilIdle();
+  const int32_t rows = 180 / box->nGetRowHeight();
+  EXPECT_GE(box->nGetRowCount(), rows);
+  EXPECT_EQ(box->nVisibleRows(), rows + 1) << "the new height's rows and the cut last one";
+  for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+}
+
 TEST_F(DataFileList, ScrollingReadsTheRowsItReaches) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
