@@ -137,7 +137,9 @@ void CListBox::SyncWithCurrentRecord() noexcept {
   if (!source) return;
   const char16_t* file = linkedFile.c_str();
   const bool out = source->bOutOfRange(file);
-  const int32_t saved = out ? listsource::kNoPosition : source->nSavePosition(file, u"");
+  // Saved on the browse key: restoring it also places the key's walk on
+  // the record, from where its row is counted.
+  const int32_t saved = out ? listsource::kNoPosition : source->nSavePosition(file, browseItem.c_str());
   const auto restore = [&] {
     if (saved != listsource::kNoPosition) source->bRestorePosition(saved, listsource::kRestoreKeep);
   };
@@ -157,6 +159,7 @@ void CListBox::SyncWithCurrentRecord() noexcept {
     LoadRowsUpTo(0);
     row = nGetRowCount() - 1;
   } else {
+    restore();
     bool exact = false;
     const int64_t number = content_.nCurrentRowNumber(0, &exact);
     row = number < 0 ? -1 : int32_t(number) + (extraFirstRow ? 1 : 0);

@@ -51,7 +51,9 @@ constexpr uint32_t kClassDatabaseContext = 72;
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
-class DataFileList : public KindsTest {
+// The list browses the records in record order (no browse item) or in
+// the order of the key "Size", which takes duplicates.
+class DataFileList : public KindsTest, public ::testing::WithParamInterface<const char16_t*> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
@@ -103,6 +105,7 @@ class DataFileList : public KindsTest {
     size.name = u"Size";
     size.type = 5;
     size.size = 4;
+    size.keyWord = 0x2000;
     note.items.push_back(size);
     fixture::AnalysisSpec pad;
     pad.name = u"Pad";
@@ -128,6 +131,7 @@ class DataFileList : public KindsTest {
     part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
     part.fillMode = fillMode;
     part.file = u"Note";
+    part.browseItem = GetParam();
     part.displayedItem = u"Size";
     fixture::FieldRecordSpec record;
     record.kind = CListBox::kControlType;
@@ -198,7 +202,7 @@ class DataFileList : public KindsTest {
   std::u16string physical_;
 };
 
-TEST_F(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows) {
+TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->Content().bBound());
@@ -211,7 +215,7 @@ TEST_F(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
 }
 
-TEST_F(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
+TEST_P(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(box->Content().bBackgroundRunning());
@@ -224,7 +228,7 @@ TEST_F(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
   for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
 }
 
-TEST_F(DataFileList, ScrollingReadsTheRowsItReaches) {
+TEST_P(DataFileList, ScrollingReadsTheRowsItReaches) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   CountAll(box, clock_);
@@ -245,7 +249,7 @@ TEST_F(DataFileList, ScrollingReadsTheRowsItReaches) {
   }
 }
 
-TEST_F(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
+TEST_P(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   CountAll(box, clock_);
@@ -265,7 +269,7 @@ TEST_F(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
   EXPECT_EQ(DifferingFromGolden(box, "tapped-page"), 0);
 }
 
-TEST_F(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
+TEST_P(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   CountAll(box, clock_);
@@ -282,7 +286,7 @@ TEST_F(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
   }
 }
 
-TEST_F(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
+TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   CListBox* box = Load(CListBox::kFillByProgram);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->nGetRowCount(), 0) << "a list the program fills is not bound";
@@ -310,7 +314,7 @@ TEST_F(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   EXPECT_TRUE(value.bIsNull());
 }
 
-TEST_F(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
+TEST_P(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
   pTheApplication()->SetDefaultDataSource(nullptr);
   CListBox* box = Load(CListBox::kFillByProgram);
   ASSERT_NE(box, nullptr);
@@ -318,5 +322,9 @@ TEST_F(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
   EXPECT_EQ(TakePendingCode(), 10039u);
   EXPECT_EQ(box->nGetRowCount(), 0);
 }
+
+// With equal key values the key's order is the records' order here (60
+// records: their numbers' low bytes differ).
+INSTANTIATE_TEST_SUITE_P(RecordAndKeyOrder, DataFileList, ::testing::Values(u"", u"Size"));
 
 }  // namespace
