@@ -103,8 +103,10 @@ bool CContextListSource::bCount(int64_t* count, const char16_t* file, uint32_t) 
   return true;
 }
 
+// Without places by key or per mille, a row's number is counted by
+// reading the records before it.
 bool CContextListSource::bCountNeedsIteration(bool* needed, const char16_t*, const char16_t*) noexcept {
-  *needed = false;
+  *needed = true;
   return true;
 }
 

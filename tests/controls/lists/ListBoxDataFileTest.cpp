@@ -286,6 +286,25 @@ TEST_P(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
   }
 }
 
+TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
+  for (int32_t i = kRecords; i < 300; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), 300);
+  for (int64_t record : {int64_t(250), int64_t(101), int64_t(300)}) {
+    SCOPED_TRACE(record);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    box->SyncWithCurrentRecord();
+    // Past 255 records equal keys are not in the records' order: the row
+    // is the record's place in the key.
+    if (!*GetParam()) EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
+    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Number(record));
+    EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
+    EXPECT_EQ(CurrentRecord(), record);
+  }
+}
+
 TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   CListBox* box = Load(CListBox::kFillByProgram);
   ASSERT_NE(box, nullptr);
