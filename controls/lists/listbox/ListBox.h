@@ -16,6 +16,8 @@
 #include "controls/lists/content/ListContent.h"
 #include "controls/lists/content/ListRowSink.h"
 
+struct IDatabaseContextFace;
+
 class CListBox : public CCompanionField, public IListRowSink {
  public:
   static constexpr uint32_t kControlType = 7;
@@ -181,6 +183,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   // The data file road: the source given by SetListSource, else the
   // field's database context read through a CContextListSource.
   IListSource* pDataFileSource() noexcept;
+  IDatabaseContextFace* pFieldDatabaseContext() noexcept;
   // Rows filled by program from the records of a file: flag 0x1 quiet,
   // 0x2 keeps the rows there are; a count of 0 reads every record.
   static constexpr uint32_t kFillQuiet = 0x1, kFillKeepRows = 0x2;

@@ -3,9 +3,12 @@
 // the file's records, the items of the current record, and the list
 // following the file's current record.
 #include "common/component/DatabaseContextFace.h"
+#include "common/component/MachineInterface.h"
+#include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/source/ContextListSource.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "platform/ui/Paint.h"
 
@@ -26,9 +29,20 @@ std::u16string ItemName(const std::u16string& item) {
 }
 }  // namespace
 
+// The field's context is the one its window or the application was given,
+// else the machine's context of the project, which the program reads too.
+IDatabaseContextFace* CListBox::pFieldDatabaseContext() noexcept {
+  if (void* given = pGetDefaultDataSource()) return static_cast<IDatabaseContextFace*>(given);
+  CApplication* application = pTheApplication();
+  void* machine = application ? application->Host().vmInterface : nullptr;
+  if (!machine) return nullptr;
+  CXError error;
+  return static_cast<IDatabaseContextFace*>(pMachineDatabaseContext(machine, reinterpret_cast<uintptr_t>(&error)));
+}
+
 IListSource* CListBox::pDataFileSource() noexcept {
   if (source_) return source_;
-  contextSource_ = CContextListSource::pNew(static_cast<IDatabaseContextFace*>(pGetDefaultDataSource()));
+  contextSource_ = CContextListSource::pNew(pFieldDatabaseContext());
   source_ = contextSource_;
   return source_;
 }

@@ -1,5 +1,7 @@
 // A list box bound to a data file of the database engine, loaded as
-// component 7 through the machine's component manager: the window's list,
+// component 7 through the machine's component manager, read through the
+// machine's context of the project (given to the application, or asked
+// of the machine's interface when the window has none): the window's list,
 // made from its description naming the file and its item, shows the
 // records, reads only what its height shows, reads more as it scrolls, and
 // moves the file's current record with the selected row; the file's
@@ -38,7 +40,9 @@
 #include "tools/fixturekit/AnalysisWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -47,7 +51,6 @@ using namespace testkinds;
 namespace ui = platform::ui;
 
 constexpr int32_t kRecords = 60;
-constexpr uint32_t kClassDatabaseContext = 72;
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -66,8 +69,9 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
                                             &error);
     ASSERT_NE(manager_, nullptr) << error.nCode;
     manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
-    context_ = static_cast<IDatabaseContextFace*>(
-        manager_->pclCreateObject(kClassDatabaseContext, kDatabaseComponent, u"", &error));
+    CVM::Publish(vm_.get());
+    // The machine's context of the project, which the program reads.
+    context_ = pProjectDatabaseContext(&error);
     ASSERT_NE(context_, nullptr) << error.nCode;
     MakeDataFile();
     pTheApplication()->SetDefaultDataSource(context_);
@@ -80,8 +84,8 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
       window_->nReleaseReference();
     }
     if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
-    if (context_) nCallContext(context_, kOpRelease, 0);
     if (vm_) vm_->bEndComponentManager();
+    CVM::Publish(nullptr);
     vm_.reset();
     if (vmModule_) dlclose(vmModule_);
     platform::SetDeviceRoot("");
@@ -226,6 +230,20 @@ TEST_P(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
   EXPECT_GE(box->nGetRowCount(), rows);
   EXPECT_EQ(box->nVisibleRows(), rows + 1) << "the new height's rows and the cut last one";
   for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+}
+
+TEST_P(DataFileList, AWindowWithoutContextReadsTheMachinesContextOfTheProject) {
+  pTheApplication()->SetDefaultDataSource(nullptr);
+  CExecContext machine;
+  pTheApplication()->Host().vmInterface = static_cast<IExecContext*>(&machine);
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(box, 2), u"3");
+  ui::Tap(Screen(box, 20, 2 * box->nGetRowHeight() + 2));
+  ui::RunUntilIdle();
+  EXPECT_EQ(CurrentRecord(), 3) << "the program's context follows the list";
+  window_->ClearFields();
+  pTheApplication()->Host().vmInterface = nullptr;
 }
 
 TEST_P(DataFileList, ScrollingReadsTheRowsItReaches) {
