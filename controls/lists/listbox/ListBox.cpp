@@ -313,12 +313,10 @@ void CListBox::SyncCache() noexcept {
   content_.bResizeCache(rows, false);
 }
 
-bool CListBox::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+bool CListBox::bMakeItemData(IListSource* source, const std::u16string&, std::u16string* out) noexcept {
   CTypedValue value;
-  const std::u16string& item = displayedItem.empty() ? browseItem : displayedItem;
-  if (!source->bReadItem(file.c_str(), item.c_str(), &value)) return false;
-  const char16_t* text = nullptr;
-  *out = value.nGetTextW(&text) == 0 && text ? text : u"";
+  if (!bGetRowItemValue(&value, source, false)) return false;
+  *out = pszValueText(value);
   return true;
 }
 

@@ -197,6 +197,10 @@ class CListBox : public CCompanionField, public IListRowSink {
   // failed read gives the null value. Flag 0x1 does not ask the source.
   bool bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
   bool bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  // The displayed item of the current record (flag: without the source),
+  // and a value's text (a null value: an empty text).
+  bool bGetRowItemValue(CTypedValue* value, IListSource* source, bool flag) noexcept;
+  static std::u16string pszValueText(const CTypedValue& value) noexcept;
   // While the background count runs, rows are read until they fill the
   // height; answers whether the count still runs.
   bool FetchRowsForHeight(int32_t height) noexcept;

@@ -19,8 +19,9 @@ constexpr uint32_t kErrNoDatabaseContext = 10039;
 // Refill codes of the synchronisation: a plain refill, and after it the
 // saved place comes back without telling the selection.
 constexpr uint32_t kRefillPlain = 1;
-// Item reads: flag 0x1 skips the source.
-constexpr uint32_t kItemWithoutSource = 0x1;
+// Item reads: flag 0x1 skips the source; 0x2 asks for the item's
+// description (the context gives none: it changes nothing).
+constexpr uint32_t kItemWithoutSource = 0x1, kItemWithDescription = 0x2;
 
 // "Name[3]" names the item "Name"; the source reads no element index.
 std::u16string ItemName(const std::u16string& item) {
@@ -64,12 +65,23 @@ bool CListBox::bGetItemValue(CTypedValue* value, IListSource* source, const std:
   return false;
 }
 
+bool CListBox::bGetRowItemValue(CTypedValue* value, IListSource* source, bool flag) noexcept {
+  return bGetItemValue(value, source, displayedItem.empty() ? browseItem : displayedItem,
+                       flag ? kItemWithDescription | kItemWithoutSource : kItemWithDescription);
+}
+
+std::u16string CListBox::pszValueText(const CTypedValue& value) noexcept {
+  if (value.bIsNull()) return u"";
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  return copy.nGetTextW(&text) == 0 && text ? text : u"";
+}
+
 bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item,
                             uint32_t flags) noexcept {
   CTypedValue value;
   if (!bGetItemValue(&value, source, item, flags)) return false;
-  const char16_t* chars = nullptr;
-  *text = value.nGetTextW(&chars) == 0 && chars ? chars : u"";
+  *text = pszValueText(value);
   return true;
 }
 
