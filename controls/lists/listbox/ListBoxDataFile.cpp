@@ -16,8 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 constexpr uint32_t kErrNoDatabaseContext = 10039;
-// Refill codes of the synchronisation: a plain refill, and after it the
-// saved place comes back without telling the selection.
+// The refill the synchronisation runs.
 constexpr uint32_t kRefillPlain = 1;
 // Item reads: flag 0x1 skips the source; 0x2 asks for the item's
 // description (the context gives none: it changes nothing).
