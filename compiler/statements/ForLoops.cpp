@@ -113,13 +113,15 @@ CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noex
   return part;
 }
 
-// The local variable's type, its slot, and whether it may not be read by
-// reference (flags bit 1 of its declaration).
+}  // namespace
+
 const CDeclaredName* pDeclaredLocal(const CInstrList& list) noexcept {
   if (!list.nCount()) return nullptr;
   return static_cast<const CDeclaredName*>(list.Entry(list.nCount() - 1).pElement);
 }
 int32_t nLastKind(const CInstrList& list) noexcept { return list.nCount() ? list.Entry(list.nCount() - 1).nKind : 0; }
+
+namespace {
 
 // The form a limit or a step takes in the fast header: 1 a value, 3 a
 // local of the variable's type; 0 when it refuses the fast form.

@@ -214,7 +214,7 @@ TEST_F(ForEachLoopTest, FilterCountsAcceptedElementsAndCanPushTheCount) {
   next:)");
   EXPECT_EQ(nRun(CIntCollection::kArray, {3, 1, 2, 5}, filtered), 1 + 2 + 3);
   // Kind 5 carries the loop options: 0x20 pushes each accepted count.
-  const std::string pushed = Loop("OP_FOREACH_START b:5 w:1 d:32 w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
+  const std::string pushed = Loop("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 w:1 d:32 w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
     OP_PUSH_INT32 1
     OP_FOREACH_FILTER @next
     OP_PUSH_LOCAL_INT32 1
@@ -239,7 +239,7 @@ TEST_F(ForEachLoopTest, LoopOptionsPushThePositionAndTheValue) {
   };
   for (const auto& c : cases) {
     const std::string start =
-        std::string("OP_FOREACH_START b:5 w:1 ") + c.pszOptions + " w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+        std::string("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 w:1 ") + c.pszOptions + " w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
     const std::string body = std::string(R"(
     OP_PUSH_LOCAL_INT32 1
     OP_PUSH_INT32 10
@@ -256,7 +256,7 @@ TEST_F(ForEachLoopTest, LoopOptionsPushThePositionAndTheValue) {
 TEST_F(ForEachLoopTest, PushingTheValueStillGivesTheIndexVariableItsValue) {
   // No element variable, the index variable is local 0: result = result * 10
   // + the pushed value + the 1-based index.
-  const std::string text = Loop("OP_FOREACH_START b:5 w:1 d:64 w:65535 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
+  const std::string text = Loop("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 w:1 d:64 w:65535 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
     OP_PUSH_LOCAL_INT32 1
     OP_PUSH_INT32 10
     OP_MUL_INT
