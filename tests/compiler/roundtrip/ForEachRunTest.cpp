@@ -207,7 +207,7 @@ TEST_F(ForEachRunTest, ElementWalkWritesTheHeaderTheMachineReads) {
 }
 
 // A variable that cannot take the elements: a declared one written in
-// parentheses, and the element of a walk that is not a variable.
+// parentheses, a global, and the element of a walk that is not a variable.
 TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
   const struct {
     const char16_t* source;
@@ -215,6 +215,9 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
   } rows[] = {
       {u"POUR TOUT ELEMENT (y) DE s\r\nFIN", u"Cette variable ne peut pas être la variable de la boucle (4,20)"},
       {u"POUR TOUT ELEMENT 3 DE s\r\nFIN", u"Valeur littérale invalide"},
+      // A global is no local: the machine cannot give it the elements.
+      {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
+       u"Cette variable ne peut pas être la variable de la boucle (7,19)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
