@@ -57,31 +57,28 @@ class CEachVariables {
     for (CInstrList* list : m_lists)
       if (list) list->Release();
   }
-  // With localOnly, a variable that exists must be a local one (its slot
-  // goes to the header): any other is refused with 63.
-  void Resolve(CCodeGenerator& generator, const CNod* designator, const CLoopVariableDeclaration& declaration,
-               bool localOnly = false) noexcept {
+  // A variable of a text walk.
+  void Resolve(CCodeGenerator& generator, const CNod* designator, const CLoopVariableDeclaration& declaration) noexcept {
     const int i = m_count++;
-    if (!designator) return;
-    m_lists[i] = pResolveLoopVariable(generator, designator, designator, &declaration, &m_names[i]);
-    if (!m_lists[i]) {
-      m_ok = false;
-    } else if (!m_names[i].empty()) {
-      // Declared here: read from the loop, never stored.
-      m_lists[i]->Release();
-      m_lists[i] = nullptr;
-    } else if (nLastKind(*m_lists[i]) == IK_LOCAL_VARIABLE) {
-      const CDeclaredName* local = pDeclaredLocal(*m_lists[i]);
-      if (local) m_slots[i] = uint16_t(local->slot);
-    } else if (localOnly) {
-      generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(designator));
-      m_ok = false;
-    }
+    if (designator) Keep(i, pResolveLoopVariable(generator, designator, designator, &declaration, &m_names[i]));
+  }
+  // A variable of an element walk: one that exists is a local, whose slot
+  // goes to the header.
+  void ResolveEach(CCodeGenerator& generator, const CNod* designator,
+                   const CLoopVariableDeclaration& declaration) noexcept {
+    const int i = m_count++;
+    if (designator) Keep(i, pResolveEachVariable(generator, designator, &m_slots[i], declaration, &m_names[i]));
+  }
+  // Declared here: read from the loop, never stored.
+  void Keep(int i, CInstrList* list) noexcept {
+    m_lists[i] = list;
+    if (!list) m_ok = false;
+    if (list && !m_names[i].empty()) DropStore(i);
   }
   bool bDeclared(int i) const noexcept { return !m_names[i].empty(); }
   bool bStored(int i) const noexcept { return m_lists[i] != nullptr; }
   // The local's slot of a variable that exists, else none.
-  uint16_t nSlot(int i) const noexcept { return m_slots[i]; }
+  uint16_t nSlot(int i) const noexcept { return m_slots[i] < 0 ? kNoSlot : uint16_t(m_slots[i]); }
   // A variable the machine gives its value through its slot: no store.
   void DropStore(int i) noexcept {
     if (m_lists[i]) m_lists[i]->Release();
@@ -107,7 +104,7 @@ class CEachVariables {
 
  private:
   CInstrList* m_lists[3] = {};
-  uint16_t m_slots[3] = {kNoSlot, kNoSlot, kNoSlot};
+  int32_t m_slots[3] = {-1, -1, -1};
   std::u16string m_names[3];
   int m_count = 0;
   bool m_ok = true;
@@ -259,14 +256,14 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
   CEachVariables variables;
-  variables.Resolve(generator, element, declarations[0], true);
+  variables.ResolveEach(generator, element, declarations[0]);
   if (parenthesised && variables.bDeclared(0)) {
     generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(element));
     variables.Refuse();
   }
   // Not in parentheses, the element the machine gives through its slot.
   if (!parenthesised) variables.DropStore(0);
-  for (int i = 1; i < 3; ++i) variables.Resolve(generator, names->child[i], declarations[i], true);
+  for (int i = 1; i < 3; ++i) variables.ResolveEach(generator, names->child[i], declarations[i]);
   if (filter) TypeExpression(generator, filter, nullptr);
   CLoopBlock loop;
   InitLoopBlock(loop, BK_EACH_ELEMENT);
@@ -285,4 +282,22 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   const bool clearsCounter = filter && variables.bStored(2);
   CompileEachLoop(generator, loop, variables, body, variables.bOk(), ElementPassTop, filter,
                   clearsCounter ? ClearFilteredCounter : nullptr);
+}
+
+CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designator, int32_t* slot,
+                                 const CLoopVariableDeclaration& declaration, std::u16string* declaredName) noexcept {
+  *slot = -1;
+  CInstrList* list = pResolveLoopVariable(generator, designator, designator, &declaration, declaredName);
+  if (!list || !declaredName->empty()) return list;
+  const int32_t kind = nLastKind(*list);
+  if (kind == IK_LOCAL_VARIABLE) {
+    // The collection gives no element type here: any local takes it.
+    const CDeclaredName* local = pDeclaredLocal(*list);
+    if (local) *slot = local->slot;
+    return list;
+  }
+  if (kind == IK_LOOP_COUNTER || (kind >= IK_LOOP_ELEMENT && kind <= IK_LOOP_PART)) return list;
+  generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(designator));
+  list->Release();
+  return nullptr;
 }
