@@ -1,5 +1,6 @@
 #include "controls/windows/functions/WindowGeometry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/text/WideFold.h"
@@ -61,14 +62,21 @@ std::u16string pszMainWindowName() {
   return name;
 }
 
+// Places and sizes from the code stay within what a window can be, so that
+// the rectangles' arithmetic cannot overflow.
+int32_t nBoundedPlace(int32_t value) noexcept {
+  return std::clamp(value, -CWindow::kNoMaximumSize, CWindow::kNoMaximumSize);
+}
+int32_t nBoundedSize(int32_t value) noexcept { return std::clamp(value, 0, CWindow::kNoMaximumSize); }
+
 void SetWindowRect(CWindow& window, int32_t left, int32_t top, int32_t width, int32_t height) noexcept {
   if (left != -1 || top != -1) {
     const ui::Rect outer = OuterRect(window);
-    window.MoveTo(left != -1 ? left : outer.left, top != -1 ? top : outer.top);
+    window.MoveTo(nBoundedPlace(left != -1 ? left : outer.left), nBoundedPlace(top != -1 ? top : outer.top));
   }
   if (width == -1 && height == -1) return;
-  const int32_t newWidth = width == -1 ? window.nWidth : (width < 0 ? 0 : width);
-  const int32_t newHeight = height == -1 ? window.nHeight : (height < 0 ? 0 : height);
+  const int32_t newWidth = nBoundedSize(width == -1 ? window.nWidth : width);
+  const int32_t newHeight = nBoundedSize(height == -1 ? window.nHeight : height);
   const ui::Rect outer = OuterRect(window);
   if (outer.Width() == newWidth && outer.Height() == newHeight) return;
   if (bOpen(window))

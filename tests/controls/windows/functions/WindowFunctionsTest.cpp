@@ -2,6 +2,7 @@
 // windows opened from their descriptions on the headless display.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -138,6 +140,16 @@ TEST_F(WindowFunctions, SetWindowRectMovesAndSizesOnlyWhatIsGiven) {
   }
   caller.Call(rect, 0, {u"WIN_None", 1, 1, 1, 1});
   EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+  // Sizes from the code are outside input: the largest ones do not bring
+  // the display down.
+  caller.Call(rect, 0, {u"WIN_Main", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  ui::UpdateWindow(main->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_TRUE(ui::IsWindow(main->hWnd()));
+  ui::Rect outer{};
+  ui::WindowRect(main->hWnd(), &outer);
+  EXPECT_EQ(outer.left, -CWindow::kNoMaximumSize);
+  EXPECT_EQ(outer.Width(), CWindow::kNoMaximumSize);
 }
 
 TEST_F(WindowFunctions, TheGettersAnswerForTheNamedOrTheCurrentWindow) {
