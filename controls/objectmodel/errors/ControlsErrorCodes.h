@@ -12,10 +12,12 @@ enum ControlsError : uint32_t {
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
   kErrValueWriteNotImplemented = 10020,  // (object name, type name)
+  kErrMissingFieldArgument = 10009,      // (argument position)
   kErrDescriptionNotLoaded = 10019,      // (window name, the machine's message)
   kErrValueReadNotImplemented = 10021,   // (object name, type name)
   kErrWindowNotCreated = 10023,          // (window name, system text)
   kErrNoCurrentWindow = 10034,           // no parameters
+  kErrMissingArgument = 10051,           // (argument count, argument position)
   kErrInvalidWindowState = 10059,        // (state value)
   kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
