@@ -323,6 +323,22 @@ TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
   }
 }
 
+TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
+  CListBox* box = Load(CListBox::kFillMemory);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), kRecords);
+  EXPECT_EQ(TextOf(box, kRecords - 1), Number(kRecords));
+  ui::Tap(Screen(box, 20, box->nGetRowHeight() + 2));
+  ui::RunUntilIdle();
+  EXPECT_EQ(box->nGetCurrentRow(), 1);
+  EXPECT_EQ(CurrentRecord(), kRecords) << "only a browsing list moves the file's record with its row";
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 45, 0, 0x80), 1u);
+  box->SyncWithCurrentRecord();
+  EXPECT_EQ(box->nGetCurrentRow(), 44);
+  EXPECT_EQ(CurrentRecord(), 45);
+}
+
 TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   CListBox* box = Load(CListBox::kFillByProgram);
   ASSERT_NE(box, nullptr);
