@@ -212,8 +212,14 @@ TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_TRUE(box->Content().bBound());
   for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
   EXPECT_LT(box->Content().nCachedRows(), kRecords / 2) << "the rows the height shows, not the file";
+  ui::ScrollInfo bar{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(box->hWnd(), ui::SB_VERT, &bar));
+  const int32_t firstRange = bar.maximum;
   CountAll(box, clock_);
   EXPECT_EQ(box->nGetRowCount(), kRecords) << "counted in the background";
+  ASSERT_TRUE(ui::ScrollInfoOf(box->hWnd(), ui::SB_VERT, &bar));
+  EXPECT_LT(firstRange, kRecords - 1);
+  EXPECT_EQ(bar.maximum, kRecords - 1) << "the scroll bar grows with the rows counted";
   EXPECT_LT(box->Content().nCachedRows(), kRecords / 2);
   EXPECT_EQ(box->nGetCurrentRow(), 0);
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
