@@ -2,6 +2,7 @@
 
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/slider/SliderField.h"
@@ -18,4 +19,5 @@ void InstallStandardKinds() noexcept {
   InstallOptionKinds();
   InstallSpinButtonKind();
   InstallSliderKind();
+  InstallGaugeKind();
 }
