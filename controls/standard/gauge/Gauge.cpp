@@ -89,8 +89,18 @@ void CGauge::SetMaximumValue(double x) noexcept {
   Repaint();
 }
 
+bool CGauge::bValueChangesDisplay(double x) noexcept {
+  if (x == value) return false;
+  if (renderer == kDial) {
+    const CGaugeDial scale(dial, nClientWidth, nClientHeight);
+    const ui::Point now = scale.NeedleEnd(value, minimum, maximum), then = scale.NeedleEnd(x, minimum, maximum);
+    return now.x != then.x || now.y != then.y;
+  }
+  return nPercentOf(x) != percent;
+}
+
 void CGauge::SetRealValue(double x) noexcept {
-  const bool changes = x != value && nPercentOf(x) != percent;
+  const bool changes = bValueChangesDisplay(x);
   value = x;
   RecomputePercent();
   if (changes) Repaint();
@@ -135,6 +145,10 @@ void CGauge::PaintContent(ui::Hdc dc) noexcept {
   const CPaintContext context{dc, 0, 0};
   style_->Frame.SetRect(0, 0, nClientWidth, nClientHeight);
   style_->Frame.Draw(context);
+  if (renderer == kDial) {
+    CGaugeDial(dial, nClientWidth, nClientHeight).Paint(dc, value, minimum, maximum, nColourToRgb(positiveColour));
+    return;
+  }
   if (renderer != kBar || percent == 0) return;
   ui::Rect content{0, 0, nClientWidth, nClientHeight};
   style_->Frame.CFrameStyle::GetInnerRect(content, &content);

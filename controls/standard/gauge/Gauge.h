@@ -1,12 +1,14 @@
 #pragma once
 // CGauge: the field of control type 10, which shows where a real value
 // stands between a minimum and a maximum as a bar filling its client area
-// (across or down, from one end or from the middle). It is driven by its
+// (across or down, from one end or from the middle) or as a dial with a
+// needle. It is driven by its
 // properties, by three private messages and by a progress interface that
 // takes integers.
 #include <cstdint>
 #include <string>
 
+#include "controls/standard/gauge/GaugeDial.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/ui/Types.h"
 
@@ -63,6 +65,9 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   platform::ui::Rect FillRectSymmetric(int32_t percentage, platform::ui::Rect r) const noexcept;
   // The percentage a value would show (the value clamped as kept).
   int32_t nPercentOf(double x) const noexcept;
+  // Whether a new value changes what the field shows: another percentage
+  // on the bar, another needle end on the dial.
+  bool bValueChangesDisplay(double x) noexcept;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
@@ -95,6 +100,8 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   int32_t renderer = kBar, orientation = 0, symmetric = 0, barImageFollowsBar = 1;
   uint32_t positiveColour = 0x00C08000, negativeColour = 0x00C08000;
   int32_t dialOptionWord = 0, dialWord2 = 0, dialWord3 = 0, dialCount = 16;
+  // The dial's scale and needle (the appearance's defaults).
+  GaugeDialGeometry dial;
 
  private:
   void Repaint() noexcept;

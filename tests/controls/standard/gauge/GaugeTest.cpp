@@ -256,5 +256,69 @@ TEST_F(Gauge, ItPaintsTheFilledPartOfItsBarInItsColour) {
   EXPECT_EQ(barPixels(half + 2, gauge->nClientWidth), 0) << "the rest";
 }
 
+TEST(GaugeDial, TheGraduationStepFollowsTheRange) {
+  struct Row {
+    double minimum, maximum, step;
+  } rows[] = {{0, 100, 10}, {0, 20, 2}, {0, 40, 5}, {0, 10, 1}, {0, 2, 1}, {5, 5, 1}, {9, 3, 1}};
+  for (const Row& row : rows)
+    EXPECT_DOUBLE_EQ(CGaugeDial::GraduationStep(row.minimum, row.maximum), row.step) << row.maximum;
+  EXPECT_DOUBLE_EQ(CGaugeDial::GraduationStep(0, std::numeric_limits<double>::infinity()), 1);
+}
+
+TEST(GaugeDial, ValuesTurnTheNeedleOverTheScaleAndTheRadiusKeepsItInside) {
+  const GaugeDialGeometry geometry;
+  const CGaugeDial dial(geometry, 200, 100);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(0, 0, 100), -225);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(100, 0, 100), 45);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(50, 0, 100), -90);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(500, 0, 100), 45) << "limited to the scale";
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(7, 5, 5), -225) << "a range of no width";
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(std::numeric_limits<double>::quiet_NaN(), 0, 100), -225);
+  EXPECT_EQ(dial.nRadius(), 50);
+  const ui::Point top = dial.PolarPoint(-90, 40);
+  EXPECT_EQ(top.x, 100);
+  EXPECT_EQ(top.y, 10);
+  GaugeDialGeometry left;
+  left.centreX = 250;
+  EXPECT_EQ(CGaugeDial(left, 200, 200).nRadius(), 50) << "a centre at 250/500 is limited by cx on the left";
+}
+
+TEST_F(Gauge, AsADialTheNeedleMovesWithTheValue) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  GaugeSpec spec;
+  spec.minimum = 0, spec.maximum = 100, spec.value = 0, spec.renderer = CGauge::kDial;
+  auto* gauge = LoadGauge(spec);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  auto needleInk = [&](double x) {
+    CTypedValue in;
+    uint8_t data[kTypedValueDataSize] = {};
+    std::memcpy(data, &x, sizeof x);
+    in.AttachRaw(kTypeReal64, data);
+    gauge->SetProperty1(&in);
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-dial-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(gauge->hWnd(), &origin);
+    const CGaugeDial dial(gauge->dial, gauge->nClientWidth, gauge->nClientHeight);
+    const ui::Point end = dial.NeedleEnd(x, 0, 100), centre = dial.Centre();
+    const ui::Point middle{(end.x * 3 + centre.x) / 4, (end.y * 3 + centre.y) / 4};
+    int32_t ink = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const uint32_t rgb = shot->Read(origin.x + middle.x + dx, origin.y + middle.y + dy);
+        const uint32_t colour = nColourToRgb(gauge->positiveColour);
+        ink += rgb == colour || ((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF)) == colour ? 1 : 0;
+      }
+    return ink;
+  };
+  EXPECT_GT(needleInk(100), 0) << "the needle toward the maximum";
+  EXPECT_GT(needleInk(50), 0) << "and straight up at the middle";
+}
+
 }  // namespace
 }  // namespace standardtest
