@@ -5,6 +5,7 @@
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
+#include "controls/standard/scrollbar/ScrollBar.h"
 #include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
@@ -20,4 +21,5 @@ void InstallStandardKinds() noexcept {
   InstallSpinButtonKind();
   InstallSliderKind();
   InstallGaugeKind();
+  InstallScrollBarKind();
 }
