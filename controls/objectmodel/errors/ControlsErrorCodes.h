@@ -28,6 +28,8 @@ enum ControlsError : uint32_t {
   kErrOutOfRange = 10083,                // (minimum, maximum)
   kErrBelowMinimum = 10086,              // (minimum)
   kErrAboveMaximum = 10087,              // (maximum)
+  kErrThirdStateInUse = 10090,           // (option name)
+  kErrNullNotAllowed = 10091,            // (option name)
   kErrBadMaskExpression = 10138,         // (expression)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
   kErrBadInputKind = 10152,              // (field name, input kind)
