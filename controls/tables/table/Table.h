@@ -265,6 +265,24 @@ class CTable : public CListBox {
   // window is gone.
   bool bRunTableEvent(uint32_t event) noexcept;
 
+  // The header mouse: resizing a column by its right border.
+  enum HeaderMouseState : int32_t { kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3 };
+  static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
+  void SetHeaderMouseState(int32_t state) noexcept;
+  int32_t nColumnBorder(int32_t column) const noexcept;
+  void OnHeaderButtonDown(int32_t zone, int32_t column, int32_t x, int32_t y) noexcept;
+  void StartColumnResize(int32_t x, int32_t y, int32_t column) noexcept;
+  void ColumnResizeStep(int32_t x, int32_t y) noexcept;
+  // Message 1743: a dragged border's position along the columns.
+  void OnResizeColumnMessage(int32_t position, int32_t column) noexcept;
+  // The width clamped (at least 4 from a drag, and the column's minimum).
+  void SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept;
+  void ApplyColumnWidth(int32_t column, int32_t width) noexcept;
+  // True when the header gesture took the move or the release.
+  bool bOnTableMouseMove(int32_t x, int32_t y) noexcept;
+  bool bOnCellAreaButtonUp() noexcept;
+  int32_t dragOrigin = 0, dragOffset = 0;
+
   // Clicks in the cell area (the input handler calls them).
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
