@@ -1,7 +1,8 @@
 // The mouse in a table's header: a press on a column's right border
 // starts resizing it, the moves that follow give it its width, and the
-// release ends the resize; a press on a title presses the column. The
-// header mouse state holds where the gesture stands.
+// release ends the resize; a title pressed and dragged onto another
+// column's title moves the column there. The header mouse state holds
+// where the gesture stands.
 #include <algorithm>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -22,9 +23,9 @@ void CTable::SetHeaderMouseState(int32_t state) noexcept {
   const int32_t previous = headerMouseState;
   headerMouseState = state;
   if (previous == kHeaderTitlePressed) InvalidateHeader();
-  const bool captures = state == kHeaderResizing;
+  const bool captures = state != kHeaderIdle && state != kHeaderOverBorder;
   if (captures && hWnd()) ui::SetCapture(hWnd());
-  else if (!captures && previous == kHeaderResizing && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
+  else if (!captures && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
 }
 
 // The position of a column's right border along the columns.
@@ -89,7 +90,14 @@ bool CTable::bOnTableMouseMove(int32_t x, int32_t y) noexcept {
     return true;
   }
   int32_t column = -1;
-  if (nHitTest(x, y, &column) == kHitBorder) {
+  const int32_t zone = nHitTest(x, y, &column);
+  if (headerMouseState == kHeaderTitlePressed || headerMouseState == kHeaderMovingColumn) {
+    const bool overOther = (zone == kHitTitle || zone == kHitBorder) && column != pressedColumn;
+    dropTargetColumn = overOther ? column : -1;
+    SetHeaderMouseState(overOther ? kHeaderMovingColumn : kHeaderTitlePressed);
+    return true;
+  }
+  if (zone == kHitBorder) {
     resizedColumn = column;
     SetHeaderMouseState(kHeaderOverBorder);
     return true;
@@ -98,16 +106,27 @@ bool CTable::bOnTableMouseMove(int32_t x, int32_t y) noexcept {
   return false;
 }
 
-bool CTable::bOnCellAreaButtonUp() noexcept {
+bool CTable::bOnCellAreaButtonUp(int32_t x, int32_t y) noexcept {
   if (headerMouseState == kHeaderResizing) {
     SetHeaderMouseState(kHeaderIdle);
     resizedColumn = -1;
     return true;
   }
-  if (headerMouseState == kHeaderTitlePressed) {
-    SetHeaderMouseState(kHeaderIdle);
-    pressedColumn = -1;
-    return true;
-  }
-  return false;
+  return OnHeaderGestureEndAt(x, y) != 0;
+}
+
+int32_t CTable::OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept {
+  int32_t column = -1;
+  return OnHeaderGestureEnd(nHitTest(x, y, &column) == kHitNothing ? -1 : column);
+}
+
+// A title dragged onto another column's moves there; a title pressed and
+// released on itself is a click.
+int32_t CTable::OnHeaderGestureEnd(int32_t column) noexcept {
+  const int32_t state = headerMouseState, pressed = pressedColumn;
+  if (state != kHeaderTitlePressed && state != kHeaderMovingColumn) return 0;
+  SetHeaderMouseState(kHeaderIdle);
+  pressedColumn = dropTargetColumn = -1;
+  if (state == kHeaderMovingColumn && pGetColumn(column) && column != pressed) MoveColumnInOrder(column, pressed);
+  return 1;
 }

@@ -47,7 +47,7 @@ class CTableInputHandler final : public CListBoxHandler {
   }
   int32_t OnButtonUp(CFieldEvent& event) noexcept override {
     CTableHold hold(table_);
-    return table_->bOnCellAreaButtonUp() ? 0 : CListBoxHandler::OnButtonUp(event);
+    return table_->bOnCellAreaButtonUp(event.x, event.y) ? 0 : CListBoxHandler::OnButtonUp(event);
   }
   int32_t OnKeyDown(CFieldEvent& event) noexcept override {
     CTableHold hold(table_);
@@ -68,6 +68,9 @@ class CTableInputHandler final : public CListBoxHandler {
   }
   // The field's double-click action, then the second press as a press.
   int32_t OnDoubleClick(CFieldEvent& event) noexcept override {
+    // The header lies in the client area: a second press there is a press.
+    int32_t column = -1;
+    if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return OnButtonDown(event);
     FocusRequest dropped;
     TakePendingFocusRequest(&dropped);
     CTableHold hold(table_);

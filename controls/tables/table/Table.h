@@ -265,8 +265,11 @@ class CTable : public CListBox {
   // window is gone.
   bool bRunTableEvent(uint32_t event) noexcept;
 
-  // The header mouse: resizing a column by its right border.
-  enum HeaderMouseState : int32_t { kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3 };
+  // The header mouse: resizing a column by its right border, moving a
+  // column by its title.
+  enum HeaderMouseState : int32_t {
+    kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4
+  };
   static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
   void SetHeaderMouseState(int32_t state) noexcept;
   int32_t nColumnBorder(int32_t column) const noexcept;
@@ -280,7 +283,10 @@ class CTable : public CListBox {
   void ApplyColumnWidth(int32_t column, int32_t width) noexcept;
   // True when the header gesture took the move or the release.
   bool bOnTableMouseMove(int32_t x, int32_t y) noexcept;
-  bool bOnCellAreaButtonUp() noexcept;
+  bool bOnCellAreaButtonUp(int32_t x, int32_t y) noexcept;
+  // The end of a header gesture at the release: 1 when it took it.
+  int32_t OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept;
+  int32_t OnHeaderGestureEnd(int32_t column) noexcept;
   int32_t dragOrigin = 0, dragOffset = 0;
 
   // Clicks in the cell area (the input handler calls them).

@@ -3,6 +3,8 @@
 // of a row in edit follow their cells.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
@@ -44,6 +46,33 @@ TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
     EXPECT_EQ(table->pGetColumn(1)->nWidth(), 80);
     EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
     EXPECT_EQ(ui::GetCapture(), 0u) << "the release ends the resize";
+  }
+}
+
+TEST_F(HeaderMouse, ATitleDraggedOntoAnotherColumnMovesItsColumnThere) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  auto title = [&](int32_t column) {
+    const ui::Rect cell = table->GetColumnRect(column, CTable::kColumnWithHeader | CTable::kColumnScrolled);
+    ui::Point point{(cell.left + cell.right) / 2, table->headerHeight / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  };
+  struct Step {
+    const char* what;
+    int32_t from, to;
+    std::vector<int32_t> order;
+  } steps[] = {
+      {"a press released on its own title moves nothing", 0, 0, {0, 1}},
+      {"onto the column on its right", 0, 1, {1, 0}},
+      {"and back onto the one now on its left", 0, 1, {0, 1}},
+  };
+  for (const Step& step : steps) {
+    ui::Drag(title(step.from), title(step.to));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->displayOrder, step.order) << step.what;
+    EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle) << step.what;
+    EXPECT_EQ(ui::GetCapture(), 0u) << step.what;
   }
 }
 
