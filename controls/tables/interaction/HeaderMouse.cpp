@@ -1,8 +1,8 @@
 // The mouse in a table's header: a press on a column's right border
 // starts resizing it, the moves that follow give it its width, and the
-// release ends the resize; a title pressed and dragged onto another
-// column's title moves the column there. The header mouse state holds
-// where the gesture stands.
+// release ends the resize; a title pressed and released on itself sorts
+// on its column, and dragged onto another column's title moves the column
+// there. The header mouse state holds where the gesture stands.
 #include <algorithm>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -117,7 +117,14 @@ bool CTable::bOnCellAreaButtonUp(int32_t x, int32_t y) noexcept {
 
 int32_t CTable::OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept {
   int32_t column = -1;
-  return OnHeaderGestureEnd(nHitTest(x, y, &column) == kHitNothing ? -1 : column);
+  const int32_t zone = nHitTest(x, y, &column);
+  if (headerMouseState == kHeaderTitlePressed && zone == kHitTitle && column == pressedColumn) {
+    SetHeaderMouseState(kHeaderIdle);
+    pressedColumn = -1;
+    OnHeaderSortClick(column);
+    return 1;
+  }
+  return OnHeaderGestureEnd(zone == kHitNothing ? -1 : column);
 }
 
 // A title dragged onto another column's moves there; a title pressed and

@@ -35,6 +35,8 @@ EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
 
 bool CTable::bRunTableEvent(uint32_t event) noexcept { return RunGuarded(this, this, event) == kAccepted; }
 
+bool CTable::bRunColumnEvent(CField* cell, uint32_t event) noexcept { return RunGuarded(this, cell, event) == kAccepted; }
+
 int32_t CTable::nSelectionMode() noexcept {
   if (nState == kStateNoSelection) return 0;
   if (alwaysInput) {

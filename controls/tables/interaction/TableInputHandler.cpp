@@ -32,6 +32,14 @@ int32_t ResizeColumn(CWindowObject* object, uint32_t position, int32_t column) {
   return 0;
 }
 
+// Message 1529: column number + 1 and the direction.
+int32_t SortColumn(CWindowObject* object, uint32_t column, int32_t direction) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  table->RunColumnSort(int32_t(column) - 1, direction);
+  return 0;
+}
+
 // The list box's handler, with the cell area's taps and the table's keys.
 class CTableInputHandler final : public CListBoxHandler {
  public:
@@ -39,6 +47,7 @@ class CTableInputHandler final : public CListBoxHandler {
   WindowHandler pRoutineFor(uint32_t message) noexcept override {
     if (message == ui::WM_DESTROY) return Destroyed;
     if (message == CTable::kMsgResizeColumn) return ResizeColumn;
+    if (message == CTable::kMsgSortColumn) return SortColumn;
     return CListBoxHandler::pRoutineFor(message);
   }
   int32_t OnPointerMove(CFieldEvent& event) noexcept override {

@@ -289,6 +289,26 @@ class CTable : public CListBox {
   int32_t OnHeaderGestureEnd(int32_t column) noexcept;
   int32_t dragOrigin = 0, dragOffset = 0;
 
+  // Sorting rows on columns: each key a column and its direction.
+  struct SSortKey {
+    int32_t column;
+    bool ascending;
+  };
+  static constexpr uint32_t kMsgSortColumn = 1529, kEventSortRequest = 44;
+  static constexpr uint32_t kSortKeepsKeys = 0x2;
+  int32_t nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
+  virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
+  void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept;
+  // Message 1529: the sort of a title click, with the previous sort's
+  // column as the second key.
+  void RunColumnSort(int32_t column, int32_t direction) noexcept;
+  void AddToMultiSort(int32_t column) noexcept;
+  void OnHeaderSortClick(int32_t column) noexcept;
+  // Runs a column's event through its field; false when it refused.
+  bool bRunColumnEvent(CField* cell, uint32_t event) noexcept;
+  int32_t sortDirection = 1;
+  std::vector<SSortKey> multiSort;
+
   // Clicks in the cell area (the input handler calls them).
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;

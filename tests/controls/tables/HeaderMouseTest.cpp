@@ -18,6 +18,17 @@ using namespace tablewindow;
 
 class HeaderMouse : public TableWindow {
  protected:
+  static ui::Point Title(CTable* table, int32_t column) {
+    const ui::Rect cell = table->GetColumnRect(column, CTable::kColumnWithHeader | CTable::kColumnScrolled);
+    ui::Point point{(cell.left + cell.right) / 2, table->headerHeight / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  }
+  static std::vector<std::u16string> Rows(CTable* table) {
+    std::vector<std::u16string> rows;
+    for (int32_t row = 0; row < table->nGetRowCount(); ++row) rows.push_back(*table->pszGetRowText(row));
+    return rows;
+  }
   // A point of the header on the right border of a column, moved by dx.
   static ui::Point OnBorder(CTable* table, int32_t column, int32_t dx = 0) {
     ui::Point point{table->nColumnBorder(column) + dx, table->headerHeight / 2};
@@ -52,12 +63,7 @@ TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
 TEST_F(HeaderMouse, ATitleDraggedOntoAnotherColumnMovesItsColumnThere) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  auto title = [&](int32_t column) {
-    const ui::Rect cell = table->GetColumnRect(column, CTable::kColumnWithHeader | CTable::kColumnScrolled);
-    ui::Point point{(cell.left + cell.right) / 2, table->headerHeight / 2};
-    ui::ClientToScreen(table->hWnd(), &point);
-    return point;
-  };
+  auto title = [&](int32_t column) { return Title(table, column); };
   struct Step {
     const char* what;
     int32_t from, to;
@@ -74,6 +80,36 @@ TEST_F(HeaderMouse, ATitleDraggedOntoAnotherColumnMovesItsColumnThere) {
     EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle) << step.what;
     EXPECT_EQ(ui::GetCapture(), 0u) << step.what;
   }
+}
+
+TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
+  STableOptions options;
+  CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes", u"alain\tLyon"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  struct Step {
+    const char* what;
+    int32_t column;
+    bool ctrl;
+    std::vector<std::u16string> rows;
+  } steps[] = {
+      {"by name, ignoring case", 0, false, {u"alain\tLyon", u"Bernard\tNantes", u"Dupont\tParis", u"Martin\tLyon"}},
+      {"the same title again inverts", 0, false,
+       {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes", u"alain\tLyon"}},
+      {"by town, equal towns in the names' last direction", 1, false,
+       {u"Martin\tLyon", u"alain\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+      {"Ctrl adds the names to the towns' sort", 0, true,
+       {u"alain\tLyon", u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+  };
+  for (const Step& step : steps) {
+    if (step.ctrl) ui::InjectKey(ui::VK_CONTROL, true, 0);
+    ui::Tap(Title(table, step.column));
+    if (step.ctrl) ui::InjectKey(ui::VK_CONTROL, false, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(Rows(table), step.rows) << step.what;
+    EXPECT_EQ(table->lastSortColumn, step.column) << step.what;
+  }
+  EXPECT_EQ(*table->pszGetRowText(table->nGetCurrentRow()), u"Dupont\tParis") << "the current row follows its row";
 }
 
 TEST_F(HeaderMouse, TheEditorsOfTheRowInEditFollowAResize) {
