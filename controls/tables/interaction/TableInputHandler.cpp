@@ -71,6 +71,8 @@ class CTableInputHandler final : public CListBoxHandler {
       table_->OnHeaderButtonDown(zone, column, event.x, event.y);
       return 0;
     }
+    // A press held still in the cells shows the context menu instead.
+    if (!table_->bShowContextMenu(event.lParam, false)) return 0;
     if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
     table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
     return 0;
