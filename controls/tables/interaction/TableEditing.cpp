@@ -142,7 +142,18 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
     return true;
   }
   if (!bHasLiveWindow()) return false;
-  editing = startingEdit = 0;
+  startingEdit = 0;
+  // Code that sent the focus to the table or to one of its columns
+  // starts the edit there all the same.
+  FocusRequest request;
+  TakePendingFocusRequest(&request);
+  PutPendingFocusRequest(request);
+  int32_t target = -1;
+  if (request.object == this) target = editColumn;
+  for (int32_t c = 0; c < nColumnCount() && request.object && target < 0; ++c)
+    if (pGetColumn(c)->pCell() == request.object) target = c;
+  editing = 0;
+  if (target >= 0 && bCanEdit(how)) bBeginRowEdit(target);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/controls/Edit.h"
@@ -110,6 +111,30 @@ TEST_F(TableEditing, AnEventThatClosesTheWindowEndsTheMoveWithoutTouchingIt) {
     runner->pEventObserver = nullptr;
     table->nReleaseReference();
   }
+}
+
+// Row-entry code that sends the focus to a column's field.
+struct SFocusToColumn final : IEventObserver {
+  explicit SFocusToColumn(CField* cell) : cell(cell) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CTable::kEventRowEntry) RequestFocus(cell, 1);
+  }
+  CField* cell;
+};
+
+TEST_F(TableEditing, RowEntryCodeSendingTheFocusToAColumnStartsTheEditThere) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  SFocusToColumn code(table->pGetColumn(1)->pCell());
+  table->pEventObserver = &code;
+  EXPECT_FALSE(table->bStartEdit(CTable::kByKey)) << "the entry itself is refused";
+  ui::RunUntilIdle();
+  table->pEventObserver = nullptr;
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  EXPECT_EQ(left.object, table->pGetColumn(1)->pCell()) << "the request stays";
+  ExpectEditing(table, 1, 1, u"Lyon");
 }
 
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
