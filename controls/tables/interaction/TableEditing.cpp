@@ -4,6 +4,7 @@
 // guard each of these moves. Any event may close the window: after an
 // event whose window is gone nothing of the table is touched.
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
@@ -184,6 +185,8 @@ bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
 bool CTable::bLeaveCell(int32_t row, int32_t column, bool) noexcept {
   CField* editor = pEditorOf(column);
   if (column == -1 || !editor) return true;
+  // The edit field's own checks of what was typed keep the user in it.
+  if (auto* edit = dynamic_cast<CEdit*>(editor); edit && edit->bHasFocus() && !edit->bValidateOnExit()) return false;
   if (!skipCellExit) {
     const int32_t target = targetRow;
     targetRow = -1;

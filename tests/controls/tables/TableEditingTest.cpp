@@ -137,6 +137,28 @@ TEST_F(TableEditing, RowEntryCodeSendingTheFocusToAColumnStartsTheEditThere) {
   ExpectEditing(table, 1, 1, u"Lyon");
 }
 
+TEST_F(TableEditing, AnIncompleteDateKeepsTheEditInItsCell) {
+  STableOptions options;
+  options.firstInputKind = CEdit::kDate;
+  CTable* table = OpenWith(options, {u"\tParis"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  ui::TypeText(u"3112");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 0) << "the date lacks its year";
+  EXPECT_EQ(ui::GetFocus(), Editor(table, 0));
+  EXPECT_EQ(*table->pszGetRowText(0), u"\tParis");
+  ui::TypeText(u"2008");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 1);
+  EXPECT_NE(table->CellText(0, 0), u"") << "the whole date reaches the row";
+}
+
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
