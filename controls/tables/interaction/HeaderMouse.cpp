@@ -84,7 +84,11 @@ void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
   Invalidate(nullptr, 0);
 }
 
-bool CTable::bOnTableMouseMove(int32_t x, int32_t y) noexcept {
+void CTable::OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept {
+  *handled = bHeaderTakesMove(x, y);
+}
+
+bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
   if (headerMouseState == kHeaderResizing) {
     ColumnResizeStep(x, y);
     return true;
@@ -106,7 +110,11 @@ bool CTable::bOnTableMouseMove(int32_t x, int32_t y) noexcept {
   return false;
 }
 
-bool CTable::bOnCellAreaButtonUp(int32_t x, int32_t y) noexcept {
+void CTable::OnCellAreaButtonUp(int32_t x, int32_t y, bool* handled) noexcept {
+  *handled = bHeaderTakesRelease(x, y);
+}
+
+bool CTable::bHeaderTakesRelease(int32_t x, int32_t y) noexcept {
   if (headerMouseState == kHeaderResizing) {
     SetHeaderMouseState(kHeaderIdle);
     resizedColumn = -1;

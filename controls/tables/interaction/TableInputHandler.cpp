@@ -52,11 +52,15 @@ class CTableInputHandler final : public CListBoxHandler {
   }
   int32_t OnPointerMove(CFieldEvent& event) noexcept override {
     CTableHold hold(table_);
-    return table_->bOnTableMouseMove(event.x, event.y) ? 0 : CListBoxHandler::OnPointerMove(event);
+    bool handled = false;
+    table_->OnTableMouseMove(event.x, event.y, &handled);
+    return handled ? 0 : CListBoxHandler::OnPointerMove(event);
   }
   int32_t OnButtonUp(CFieldEvent& event) noexcept override {
     CTableHold hold(table_);
-    return table_->bOnCellAreaButtonUp(event.x, event.y) ? 0 : CListBoxHandler::OnButtonUp(event);
+    bool handled = false;
+    table_->OnCellAreaButtonUp(event.x, event.y, &handled);
+    return handled ? 0 : CListBoxHandler::OnButtonUp(event);
   }
   int32_t OnKeyDown(CFieldEvent& event) noexcept override {
     CTableHold hold(table_);

@@ -281,9 +281,11 @@ class CTable : public CListBox {
   // The width clamped (at least 4 from a drag, and the column's minimum).
   void SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept;
   void ApplyColumnWidth(int32_t column, int32_t width) noexcept;
-  // True when the header gesture took the move or the release.
-  bool bOnTableMouseMove(int32_t x, int32_t y) noexcept;
-  bool bOnCellAreaButtonUp(int32_t x, int32_t y) noexcept;
+  // Handled when the header gesture took the move or the release.
+  void OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept;
+  void OnCellAreaButtonUp(int32_t x, int32_t y, bool* handled) noexcept;
+  bool bHeaderTakesMove(int32_t x, int32_t y) noexcept;
+  bool bHeaderTakesRelease(int32_t x, int32_t y) noexcept;
   // The end of a header gesture at the release: 1 when it took it.
   int32_t OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept;
   int32_t OnHeaderGestureEnd(int32_t column) noexcept;
