@@ -159,6 +159,25 @@ TEST_F(TableEditing, AnIncompleteDateKeepsTheEditInItsCell) {
   EXPECT_NE(table->CellText(0, 0), u"") << "the whole date reaches the row";
 }
 
+TEST_F(TableEditing, ATableWhoseColumnsAreAllReadOnlyNeverEdits) {
+  for (int32_t mode : {4, 5}) {
+    SCOPED_TRACE(mode);
+    CTable* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    constexpr int32_t kReadOnly = 1;
+    for (int32_t column : {0, 1}) table->pGetColumn(column)->pCell()->nState = kReadOnly;
+    table->SetCurrentAndSelect(1);
+    EXPECT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr)) << "the focus start accepts without editing";
+    ui::Key(kF2);
+    ui::Tap(CellCentre(table, 1, 0));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->editing, 0);
+    EXPECT_EQ(ui::GetFocus(), table->hWnd());
+    EXPECT_EQ(table->EditorPosition(0).x, CTable::kOffScreen);
+  }
+}
+
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
