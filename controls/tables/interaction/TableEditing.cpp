@@ -262,6 +262,7 @@ bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t fla
   const EventOutcome entry = RunGuarded(this, this, kEventRowEntry);
   if (entry == kWindowGone) return false;
   if (flags & kMoveKeepCell) --skipCellExit;
+  // A refused entry fails the move in every mode; mode 5 keeps its cell.
   if (entry == kRefused) {
     if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nGetCurrentRow(), editColumn, kByReentry);
     return false;
