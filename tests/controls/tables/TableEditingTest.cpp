@@ -178,6 +178,22 @@ TEST_F(TableEditing, ATableWhoseColumnsAreAllReadOnlyNeverEdits) {
   }
 }
 
+TEST_F(TableEditing, TextTypedIntoADeletedRowDoesNotLandInTheRowThatTakesItsPlace) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Roux");
+  ASSERT_TRUE(table->bDeleteRow(1));
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nGetRowCount(), 2);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Dupont\tParis");
+  EXPECT_EQ(*table->pszGetRowText(1), u"Bernard\tNantes");
+}
+
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
