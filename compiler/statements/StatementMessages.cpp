@@ -36,6 +36,8 @@ const CompileMessageDefinition kStatementDefinitions[] = {
       u"CASE ERROR and CASE EXCEPTION must come before END:"}},
     {kErrLoopVariableOfOtherLoop, 0,
      {u"Cette variable est déjà la variable d'une autre boucle", u"This variable is already another loop's variable"}},
+    {kErrWithSubjectRefused, 0,
+     {u"Cette valeur ne peut pas être le sujet de AVEC", u"This value cannot be the subject of WITH"}},
     {kErrNotALoopVariable, 0,
      {u"Cette variable ne peut pas être la variable de la boucle", u"This variable cannot be the loop's variable"}},
     {kErrFastForVariable, 0,

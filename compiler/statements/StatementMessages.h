@@ -20,6 +20,7 @@ enum StatementErrorNumber : int32_t {
   kErrSectionAfterEndLabel = 47,
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,
+  kErrWithSubjectRefused = 94,
   kErrFastForVariable = 67,
   kErrFastForLimit = 68,
   kErrFastForStep = 69,
