@@ -10,6 +10,8 @@ enum StatementErrorNumber : int32_t {
   kErrLoopStepNotConstant = 19,
   kErrRealStepOnInteger = 20,
   kErrNestedWhenException = 30,
+  kErrIncludedElementNotLoaded = 31,
+  kErrIncludedNameNotText = 32,
   kErrRoutineHandlerInLoop = 33,
   kErrBreakOutsideLoop = 34,
   kErrContinueOutsideLoop = 35,

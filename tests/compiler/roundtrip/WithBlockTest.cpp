@@ -14,12 +14,7 @@ namespace {
 class WithBlockTest : public CompiledModuleFixture {
  protected:
   CCodeModule* pCompileBody(const std::u16string& source, std::u16string& message) {
-    CompiledCodeBuffer* block = nullptr;
-    m_link->nCompileCode(u"PROC_With", source, nullptr, message, &block, false, &m_error);
-    if (!block) return nullptr;
-    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
-    m_link->ReleaseBlock(block);
-    return module;
+    return CompiledModuleFixture::pCompileBody(u"PROC_With", source, message);
   }
   std::vector<uint8_t> Code(const std::u16string& source) {
     std::u16string message;
