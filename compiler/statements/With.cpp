@@ -70,13 +70,13 @@ void CompileWithBlock(CCodeGenerator& generator, const CNod* statement, int32_t 
 void CompilePushedSubject(CCodeGenerator& generator, const CNod* statement, const CInstrList& subject) noexcept {
   CInstrList* members = pPushedSubjectList();
   if (!members) return generator.ReportMessage(kErrConstructRefused, pPositionLeaf(statement->child[1]));
-  int32_t& depth = generator.Statements().labels.withDepth;
-  ++depth;
-  EmitValueForm(generator, &subject, 0);
-  generator.CodeBuffer().AppendByte(kOpWithBegin);
-  CompileWithBlock(generator, statement, kWithPushed, members);
-  generator.CodeBuffer().AppendByte(kOpWithEnd);
-  --depth;
+  {
+    const CPushedWithSubject pushed(generator.Statements().labels);
+    EmitValueForm(generator, &subject, 0);
+    generator.CodeBuffer().AppendByte(kOpWithBegin);
+    CompileWithBlock(generator, statement, kWithPushed, members);
+    generator.CodeBuffer().AppendByte(kOpWithEnd);
+  }
   members->Release();
 }
 

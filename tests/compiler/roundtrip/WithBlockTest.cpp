@@ -70,6 +70,8 @@ TEST_F(WithBlockTest, WhatCannotBeASubjectIsRefusedWhereItStands) {
   } rows[] = {
       {u"n est un entier\r\nAVEC n\r\nFIN", u"Cette valeur ne peut pas être le sujet de AVEC (3,6)"},
       {u"AVEC v\r\nFIN\r\nx est un variant = :Nom", u"Aucun sujet de AVEC ne donne ce membre (4,21)"},
+      // A GOTO may leave a subject pushed, never enter one.
+      {u"GOTO dedans\r\nAVEC v\r\ndedans:\r\nFIN", u"l'étiquette dedans (2,6)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
