@@ -260,7 +260,7 @@ TEST_F(CheckBox, ItPaintsItsSquaresAndCaptionsOnTheScreen) {
   const std::string path = "/tmp/kp-checkbox-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(platform::display::WriteScreenshot(path));
   auto shot = platform::display::ReadPng(path);
-  if (!getenv("KP_KEEP_SHOT")) unlink(path.c_str());
+  unlink(path.c_str());
   ASSERT_NE(shot, nullptr);
   ui::Point origin{0, 0};
   ui::ClientToScreen(box_->hWnd(), &origin);
