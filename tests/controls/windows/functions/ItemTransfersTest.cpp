@@ -16,6 +16,7 @@
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 
@@ -137,10 +138,19 @@ TEST_F(ItemTransfers, AnUnknownItemStopsTheWalkWithTheEnginesError) {
   EXPECT_EQ(stored, 10) << "nothing written past the failure";
 }
 
-TEST_F(ItemTransfers, WithoutADatabaseContextALinkedFieldIsNotSupported) {
+TEST_F(ItemTransfers, WithoutTheApplicationsContextTheMachinesContextOfTheProjectIsRead) {
   pTheApplication()->SetDefaultDataSource(nullptr);
   Transfer(kFromItems);
-  EXPECT_EQ(caller_.nErrorCode(), kErrOperationNotSupported);
+  EXPECT_EQ(caller_.nErrorCode(), kErrOperationNotSupported) << "no context at all";
+
+  CExecContext machine;
+  pTheApplication()->Host().vmInterface = static_cast<IExecContext*>(&machine);
+  Read(3);
+  Transfer(kFromItems);
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(Title(), u"Note 3");
+  EXPECT_EQ(Size(), 30);
+  pTheApplication()->Host().vmInterface = nullptr;
 }
 
 }  // namespace
