@@ -3,12 +3,11 @@
 // the file's records, the items of the current record, and the list
 // following the file's current record.
 #include "common/component/DatabaseContextFace.h"
-#include "common/component/MachineInterface.h"
-#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/source/ContextItemAccess.h"
 #include "controls/lists/source/ContextListSource.h"
-#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "platform/ui/Paint.h"
 
@@ -33,11 +32,7 @@ std::u16string ItemName(const std::u16string& item) {
 // else the machine's context of the project, which the program reads too.
 IDatabaseContextFace* CListBox::pFieldDatabaseContext() noexcept {
   if (void* given = pGetDefaultDataSource()) return static_cast<IDatabaseContextFace*>(given);
-  CApplication* application = pTheApplication();
-  void* machine = application ? application->Host().vmInterface : nullptr;
-  if (!machine) return nullptr;
-  CXError error;
-  return static_cast<IDatabaseContextFace*>(pMachineDatabaseContext(machine, reinterpret_cast<uintptr_t>(&error)));
+  return pApplicationDatabaseContext();
 }
 
 IListSource* CListBox::pDataFileSource() noexcept {
@@ -69,11 +64,12 @@ bool CListBox::bGetRowItemValue(CTypedValue* value, IListSource* source, bool fl
                        flag ? kItemWithDescription | kItemWithoutSource : kItemWithDescription);
 }
 
+// Values of other kinds than text (an integer item) are converted to text.
 std::u16string CListBox::pszValueText(const CTypedValue& value) noexcept {
   if (value.bIsNull()) return u"";
-  CTypedValue copy(value);
-  const char16_t* text = nullptr;
-  return copy.nGetTextW(&text) == 0 && text ? text : u"";
+  CRefString text;
+  if (value.nGetRefString(&text) != 0 || !text.pszGet()) return u"";
+  return text.pszGet();
 }
 
 bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item,

@@ -1,11 +1,11 @@
 #include "controls/lists/source/ContextListSource.h"
 
 #include <new>
-#include <string>
 
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/lists/source/ContextItemAccess.h"
 
 namespace {
 
@@ -141,15 +141,9 @@ bool CContextListSource::bReadRecordNumber(const char16_t* file, int64_t record)
                              uint32_t(uint64_t(record) >> 32), kOmittedOptions) != 0;
 }
 
-// The context reads no item by name yet: the current record's number, as
-// text, stands for every item.
-bool CContextListSource::bReadItem(const char16_t* file, const char16_t*, CTypedValue* value) noexcept {
-  if (bOutOfRange(file)) return false;
-  const int64_t record = llCurrentRecord(file);
-  if (record < 0) return false;
-  const std::string digits = std::to_string(record);
-  value->SetString(std::u16string(digits.begin(), digits.end()).c_str());
-  return true;
+bool CContextListSource::bReadItem(const char16_t* file, const char16_t* item, CTypedValue* value) noexcept {
+  unavailable_ = false;
+  return !bOutOfRange(file) && bReadContextItem(context_, Text(file), Text(item), value);
 }
 
 bool CContextListSource::bDeleteRecord(const char16_t* file) noexcept {

@@ -5,8 +5,8 @@
 // the file; a saved position is the record number, restored by reading
 // that record (and, for a key's order, by walking the key up to it, so the
 // key's own place follows). What the face does not offer yet (searches,
-// filters, per-mille places, item reads by name) answers "not available";
-// an item of the current record reads as the record's number (text).
+// filters, per-mille places) answers "not available". An item of the
+// current record is read through the context's binding of the item.
 #include <atomic>
 #include <cstdint>
 #include <map>

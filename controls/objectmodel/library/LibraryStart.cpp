@@ -7,6 +7,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/windows/functions/ContextItemValues.h"
 #include "controls/windows/opening/ModelessWindows.h"
 #include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
@@ -83,6 +84,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallStandardKinds();
   InstallTableKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
+  SetItemValues(&TheContextItemValues());
   return 1;
 }
 

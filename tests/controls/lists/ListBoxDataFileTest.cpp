@@ -3,30 +3,24 @@
 // machine's context of the project (given to the application, or asked
 // of the machine's interface when the window has none): the window's list,
 // made from its description naming the file and its item, shows the
-// records, reads only what its height shows, reads more as it scrolls, and
+// records' item values, reads only what its height shows, reads more as it scrolls, and
 // moves the file's current record with the selected row; the file's
 // current record moved by the program moves the list; the program fills
 // a list of its own rows from the file.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/component/DatabaseContextFace.h"
-#include "common/component/DatabaseManager.h"
 #include "common/errors/CXError.h"
-#include "common/text/Utf8.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "platform/Clock.h"
-#include "platform/DevicePaths.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
@@ -37,22 +31,19 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
-#include "tools/fixturekit/AnalysisWriter.h"
+#include "tests/controls/lists/EngineDataFile.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 #include "vm/interpreter/context/ExecContext.h"
-#include "vm/startup/components/ComponentManager.h"
-#include "vm/startup/components/ProjectDatabaseContext.h"
-#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
 using namespace testkinds;
+using enginefile::Number;
+using enginefile::Word;
 namespace ui = platform::ui;
 
 constexpr int32_t kRecords = 60;
-
-uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 // The list browses the records in record order (no browse item) or in
 // the order of the key "Size", which takes duplicates.
@@ -61,19 +52,9 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
   void SetUp() override {
     ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
     KindsTest::SetUp();
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr) << dlerror();
-    vm_ = std::make_unique<CVM>(vmModule_);
-    CXError error;
-    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
-                                            &error);
-    ASSERT_NE(manager_, nullptr) << error.nCode;
-    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
-    CVM::Publish(vm_.get());
-    // The machine's context of the project, which the program reads.
-    context_ = pProjectDatabaseContext(&error);
-    ASSERT_NE(context_, nullptr) << error.nCode;
-    MakeDataFile();
+    file_.Start(kRecords);
+    context_ = file_.context;
+    ASSERT_NE(context_, nullptr);
     pTheApplication()->SetDefaultDataSource(context_);
     window_ = Make<CTestWindow>(kWindowKind);
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
@@ -84,59 +65,21 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
       window_->nReleaseReference();
     }
     if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
-    if (vm_) vm_->bEndComponentManager();
-    CVM::Publish(nullptr);
-    vm_.reset();
-    if (vmModule_) dlclose(vmModule_);
-    platform::SetDeviceRoot("");
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    file_.Stop();
     KindsTest::TearDown();
   }
-  // The analysis "Pad" with the file "Note" in a folder of the device
-  // root, created with its records.
-  void MakeDataFile() {
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
-    platform::SetDeviceRoot(program.parent_path().string());
-    std::string pattern = (program / "kp-listfile-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    const std::string name = std::filesystem::path(folder_).filename().string();
-    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
-    physical_ = Utf8ToUtf16(name) + u"\\note";
-    fixture::AnalysisFile note;
-    note.name = u"Note";
-    note.physicalName = physical_.c_str();
-    fixture::AnalysisItem size;
-    size.name = u"Size";
-    size.type = 5;
-    size.size = 4;
-    size.keyWord = 0x2000;
-    note.items.push_back(size);
-    fixture::AnalysisSpec pad;
-    pad.name = u"Pad";
-    pad.files = {note};
-    const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
-    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"pad.wdd").c_str()), Word(u"")), 1u);
-    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u);
-    for (int32_t i = 0; i < kRecords; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
-  }
   uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0) {
-    return nCallContext(context_, position, a1, a2, a3, a4);
+    return file_.nCall(position, a1, a2, a3, a4);
   }
-  int64_t CurrentRecord() {
-    uint32_t words[2] = {};
-    nCall(kOpGetCurrentRecord, Word(words), Word(u"Note"));
-    return int64_t(uint64_t(words[1]) << 32 | words[0]);
-  }
+  int64_t CurrentRecord() { return file_.CurrentRecord(); }
   // The window's list, read from its description.
-  CListBox* Load(int32_t fillMode) {
+  CListBox* Load(int32_t fillMode, const char16_t* displayedItem = u"Size") {
     fixture::ListBoxPartSpec part;
     part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
     part.fillMode = fillMode;
     part.file = u"Note";
     part.browseItem = GetParam();
-    part.displayedItem = u"Size";
+    part.displayedItem = displayedItem;
     fixture::FieldRecordSpec record;
     record.kind = CListBox::kControlType;
     record.base.name = u"LIST1";
@@ -167,7 +110,8 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
     const std::u16string* text = box->pszGetRowText(row);
     return text ? *text : u"<none>";
   }
-  static std::u16string Number(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
+  // The displayed item "Size" of record n.
+  static std::u16string Shown(int64_t n) { return Number(10 * n); }
   // The list as painted on the screen against its golden picture
   // (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves the picture in
   // /tmp): the count of differing pixels, -1 without a golden.
@@ -197,20 +141,16 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
 
   platform::TestClock clock_{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped_{clock_};
-  void* vmModule_ = nullptr;
-  std::unique_ptr<CVM> vm_;
-  CComponentManager* manager_ = nullptr;
+  enginefile::EngineDataFile file_;
   IDatabaseContextFace* context_ = nullptr;
   CTestWindow* window_ = nullptr;
-  std::string folder_;
-  std::u16string physical_;
 };
 
 TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->Content().bBound());
-  for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+  for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), Shown(row + 1)) << row;
   EXPECT_LT(box->Content().nCachedRows(), kRecords / 2) << "the rows the height shows, not the file";
   ui::ScrollInfo bar{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(ui::ScrollInfoOf(box->hWnd(), ui::SB_VERT, &bar));
@@ -225,6 +165,20 @@ TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
 }
 
+TEST_P(DataFileList, AListShowsTheTextItemItDisplaysAndItsRecordsReadTheSameValues) {
+  CListBox* box = Load(CListBox::kFillBrowse, u"Title");
+  ASSERT_NE(box, nullptr);
+  for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), enginefile::Title(row + 1)) << row;
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 5, 0, 0x80), 1u);
+  std::u16string text;
+  EXPECT_TRUE(box->bGetItemText(&text, box->pDataFileSource(), u"Title", 0));
+  EXPECT_EQ(text, u"Note 5");
+  EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), u"Note 5") << "the engine's own read agrees";
+  CTypedValue value;
+  EXPECT_FALSE(box->pDataFileSource()->bReadItem(u"Note", u"Missing", &value)) << "an item the file does not have";
+  EXPECT_EQ(box->pDataFileSource()->nLastError(), 70202u) << "the engine's published number of an unknown item";
+}
+
 TEST_P(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
@@ -235,7 +189,7 @@ TEST_P(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
   const int32_t rows = 180 / box->nGetRowHeight();
   EXPECT_GE(box->nGetRowCount(), rows);
   EXPECT_EQ(box->nVisibleRows(), rows + 1) << "the new height's rows and the cut last one";
-  for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+  for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Shown(row + 1)) << row;
 }
 
 TEST_P(DataFileList, AWindowWithoutContextReadsTheMachinesContextOfTheProject) {
@@ -244,7 +198,7 @@ TEST_P(DataFileList, AWindowWithoutContextReadsTheMachinesContextOfTheProject) {
   pTheApplication()->Host().vmInterface = static_cast<IExecContext*>(&machine);
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(TextOf(box, 2), u"3");
+  EXPECT_EQ(TextOf(box, 2), u"30");
   ui::Tap(Screen(box, 20, 2 * box->nGetRowHeight() + 2));
   ui::RunUntilIdle();
   EXPECT_EQ(CurrentRecord(), 3) << "the program's context follows the list";
@@ -268,8 +222,8 @@ TEST_P(DataFileList, ScrollingReadsTheRowsItReaches) {
     const int32_t first = box->nFirstVisibleRow();
     if (step.first >= 0) EXPECT_EQ(first, step.first);
     else EXPECT_EQ(box->nGetLastVisibleRow(), kRecords - 1) << "the last record shows at the bottom";
-    EXPECT_EQ(TextOf(box, first), Number(first + 1));
-    EXPECT_EQ(TextOf(box, box->nGetLastVisibleRow()), Number(box->nGetLastVisibleRow() + 1));
+    EXPECT_EQ(TextOf(box, first), Shown(first + 1));
+    EXPECT_EQ(TextOf(box, box->nGetLastVisibleRow()), Shown(box->nGetLastVisibleRow() + 1));
   }
 }
 
@@ -289,7 +243,8 @@ TEST_P(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
     EXPECT_EQ(box->nGetCurrentRow(), first + line);
     EXPECT_EQ(CurrentRecord(), first + line + 1);
   }
-  // The page from record 7 on, the fifth line's record (11) selected.
+  // The page from record 7 on (sizes 70 on), the fifth line's record (11,
+  // size 110) selected.
   EXPECT_EQ(DifferingFromGolden(box, "tapped-page"), 0);
 }
 
@@ -305,13 +260,13 @@ TEST_P(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
     ui::RunUntilIdle();
     EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
     EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
-    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Number(record));
+    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Shown(record));
     EXPECT_EQ(CurrentRecord(), record) << "the file keeps its record";
   }
 }
 
 TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
-  for (int32_t i = kRecords; i < 300; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  file_.AddRecords(kRecords + 1, 300);
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
   CountAll(box, clock_);
@@ -320,10 +275,8 @@ TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
     SCOPED_TRACE(record);
     ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
     box->SyncWithCurrentRecord();
-    // Past 255 records equal keys are not in the records' order: the row
-    // is the record's place in the key.
-    if (!*GetParam()) EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
-    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Number(record));
+    EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1)) << "the key's values grow with the records";
+    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Shown(record));
     EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
     EXPECT_EQ(CurrentRecord(), record);
   }
@@ -353,21 +306,21 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   ASSERT_TRUE(box->FillFromDataFile(u"", u"", u"Size", u""));
   ASSERT_EQ(box->nGetRowCount(), kRecords + 1) << "rows added after the ones there were";
   EXPECT_EQ(TextOf(box, 0), u"kept");
-  EXPECT_EQ(TextOf(box, 1), u"1");
-  EXPECT_EQ(TextOf(box, kRecords), Number(kRecords));
+  EXPECT_EQ(TextOf(box, 1), u"10");
+  EXPECT_EQ(TextOf(box, kRecords), Shown(kRecords));
   // The source's own rows: three read from the first, the rows replaced.
   ASSERT_TRUE(box->FillFromSource(u"Note", 3, 0, nullptr));
   ASSERT_EQ(box->nGetRowCount(), 3);
-  EXPECT_EQ(TextOf(box, 2), u"3");
+  EXPECT_EQ(TextOf(box, 2), u"30");
   // A stored item rides along in the row's markup.
   box->storedItem = u"Size";
   ASSERT_TRUE(box->FillFromSource(u"Note", 1, CListBox::kFillKeepRows, nullptr));
   ASSERT_EQ(box->nGetRowCount(), 4);
-  EXPECT_EQ(TextOf(box, 3), u"1\x1BK1\x1BK");
+  EXPECT_EQ(TextOf(box, 3), u"10\x1BK10\x1BK");
   std::u16string text;
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 7, 0, 0x80), 1u);
   EXPECT_TRUE(box->bGetItemText(&text, box->pDataFileSource(), u"Size[1]", 0));
-  EXPECT_EQ(text, u"7");
+  EXPECT_EQ(text, u"70");
   CTypedValue value;
   EXPECT_FALSE(box->bGetItemValue(&value, box->pDataFileSource(), u"Size", 0x1)) << "flag 0x1 asks no source";
   EXPECT_TRUE(value.bIsNull());
@@ -382,8 +335,7 @@ TEST_P(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
   EXPECT_EQ(box->nGetRowCount(), 0);
 }
 
-// With equal key values the key's order is the records' order here (60
-// records: their numbers' low bytes differ).
+// The key's values grow with the records: its order is the records' order.
 INSTANTIATE_TEST_SUITE_P(RecordAndKeyOrder, DataFileList, ::testing::Values(u"", u"Size"));
 
 }  // namespace

@@ -1,0 +1,156 @@
+// The transfers between a window's linked fields and the items of a data
+// file's current record, through the item values the library installs at
+// its start, on a file the database engine made: an edit field linked to
+// the text item, a field linked to the integer item.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/windows/window/Window.h"
+#include "tests/controls/lists/EngineDataFile.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "vm/interpreter/context/ExecContext.h"
+
+namespace {
+
+using namespace windowfixtures;
+using enginefile::kSizeItem;
+using enginefile::kTitleItem;
+using enginefile::TextOf;
+using enginefile::Word;
+using functioncalls::Caller;
+using functioncalls::RowOf;
+
+constexpr uint32_t kFromItems = 3, kToItems = 4;
+// The engine's published number of an item its file does not have.
+constexpr uint32_t kErrItemUnknown = 70202, kErrOperationNotSupported = 10016;
+constexpr int32_t kRecords = 3;
+
+class ItemTransfers : public WindowOpening {
+ protected:
+  void SetUp() override {
+    WindowOpening::SetUp();
+    file_.Start(kRecords);
+    ASSERT_NE(file_.context, nullptr);
+    pTheApplication()->SetDefaultDataSource(file_.context);
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.base.name = u"WIN_Card";
+    spec.fieldList = ListOf({EditEntry(u"EDT_Title"), FieldEntry(testkinds::kPlainKind, u"NUM_Size")});
+    window_ = Loaded(spec);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(Open(window_, false));
+    title_ = dynamic_cast<CEdit*>(window_->pFindField(u"EDT_Title"));
+    size_ = window_->pFindField(u"NUM_Size");
+    ASSERT_NE(title_, nullptr);
+    ASSERT_NE(size_, nullptr);
+    title_->Binding.text = u"Note.Title";
+    size_->Binding.text = u"Note.Size";
+  }
+  void TearDown() override {
+    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
+    WindowOpening::TearDown();
+    file_.Stop();
+  }
+  static Bytes EditEntry(const std::u16string& name) {
+    fixture::FieldRecordSpec spec;
+    spec.kind = CEdit::kControlType;
+    spec.base.name = name;
+    spec.base.width = 120, spec.base.height = 24;
+    spec.appearance = fixture::WriteStyleDescRecord({});
+    spec.kindPart = fixture::EditPart({});
+    return fixture::FieldRecord(spec);
+  }
+  void Transfer(uint32_t element) { caller_.Call(RowOf(WindowFieldsFunctionRows(), element), 1, {u"WIN_Card"}); }
+  std::u16string Title() {
+    CTypedValue value;
+    title_->GetProperty1(&value);
+    return TextOf(value);
+  }
+  int32_t Size() {
+    CTypedValue value;
+    size_->GetProperty1(&value);
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  }
+  void Read(uint32_t record) { ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), record, 0, 0x80), 1u); }
+
+  enginefile::EngineDataFile file_;
+  CWindow* window_ = nullptr;
+  CEdit* title_ = nullptr;
+  CField* size_ = nullptr;
+  Caller caller_;
+};
+
+TEST_F(ItemTransfers, FieldsGoToTheRecordAddedAndComeBackFromTheRecordRead) {
+  CTypedValue typed, number;
+  typed.SetString(u"Marie");
+  title_->SetProperty1(&typed);
+  number.SetInt32(77);
+  size_->SetProperty1(&number);
+  Transfer(kToItems);
+  ASSERT_EQ(caller_.nErrorCode(), 0u);
+  ASSERT_EQ(file_.nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(file_.CurrentRecord(), kRecords + 1);
+
+  Read(2);
+  Transfer(kFromItems);
+  ASSERT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(Title(), u"Note 2");
+  EXPECT_EQ(Size(), 20);
+
+  Read(kRecords + 1);
+  EXPECT_EQ(TextOf(file_.Item(kTitleItem)), u"Marie") << "the record added holds the edit's text";
+  Transfer(kFromItems);
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(Title(), u"Marie");
+  EXPECT_EQ(Size(), 77);
+  int32_t stored = 0;
+  file_.Item(kSizeItem).nGetInt32(&stored);
+  EXPECT_EQ(stored, 77);
+}
+
+TEST_F(ItemTransfers, AnUnknownItemStopsTheWalkWithTheEnginesError) {
+  Read(1);
+  const struct {
+    const char16_t* link;
+    uint32_t element;
+  } rows[] = {{u"Note.Missing", kFromItems}, {u"Note.Missing", kToItems}, {u"Note", kFromItems}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    title_->Binding.text = row.link;
+    CTypedValue zero;
+    zero.SetInt32(0);
+    size_->SetProperty1(&zero);
+    Transfer(row.element);
+    EXPECT_EQ(caller_.nErrorCode(), kErrItemUnknown);
+    EXPECT_EQ(Size(), 0) << "the field after the failing one is not read";
+  }
+  int32_t stored = -1;
+  file_.Item(kSizeItem).nGetInt32(&stored);
+  EXPECT_EQ(stored, 10) << "nothing written past the failure";
+}
+
+TEST_F(ItemTransfers, WithoutTheApplicationsContextTheMachinesContextOfTheProjectIsRead) {
+  pTheApplication()->SetDefaultDataSource(nullptr);
+  Transfer(kFromItems);
+  EXPECT_EQ(caller_.nErrorCode(), kErrOperationNotSupported) << "no context at all";
+
+  CExecContext machine;
+  pTheApplication()->Host().vmInterface = static_cast<IExecContext*>(&machine);
+  Read(3);
+  Transfer(kFromItems);
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(Title(), u"Note 3");
+  EXPECT_EQ(Size(), 30);
+  pTheApplication()->Host().vmInterface = nullptr;
+}
+
+}  // namespace
