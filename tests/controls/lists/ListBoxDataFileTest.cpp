@@ -287,7 +287,7 @@ TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
   ASSERT_NE(box, nullptr);
   CountAll(box, clock_);
   ASSERT_EQ(box->nGetRowCount(), kRecords);
-  EXPECT_EQ(TextOf(box, kRecords - 1), Number(kRecords));
+  EXPECT_EQ(TextOf(box, kRecords - 1), Shown(kRecords));
   ui::Tap(Screen(box, 20, box->nGetRowHeight() + 2));
   ui::RunUntilIdle();
   EXPECT_EQ(box->nGetCurrentRow(), 1);
