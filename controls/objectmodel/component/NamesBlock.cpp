@@ -4,6 +4,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/properties/PropertyNames.h"
+#include "controls/windows/boxes/BoxElements.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 
 namespace {
@@ -34,6 +35,9 @@ std::vector<uint8_t> BuildOpened() {
         std::u16string_view name = PropertyNameIn(element - kFirstPropertyNameNumber, NameColumn(column));
         if (!name.empty()) AppendItem(data, column, name);
       }
+    // The functions: name number = element + 1.
+    else if (const char16_t* name = pszBoxElementName(element - 1))
+      for (uint8_t column = 0; column < kNameColumnCount; ++column) AppendItem(data, column, name);
     data.push_back(0);
   }
   head.insert(head.end(), data.begin(), data.end());

@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/ElementCall.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/ExecContext.h"
@@ -16,27 +17,8 @@
 
 namespace {
 
-// The machine's record of the running element call.
-struct MachineCallRecord {
-  void* context;
-  uint32_t component;
-  uint32_t element;
-  uint32_t syntax;
-  uint32_t argumentCount;  // the call's stack slots
-  uint32_t lockRequired;
-  uint32_t lockHeld;
-};
-static_assert(sizeof(void*) != 4 || sizeof(MachineCallRecord) == 28);
-
 // The element kind of a window in the application's library containers.
 constexpr uint32_t kWindowElementKind = 2;
-
-// The text argument: it points at the address of a zero-terminated text.
-const char16_t* NameArgument(void** arguments) noexcept {
-  const char16_t* text = nullptr;
-  if (arguments && arguments[0]) std::memcpy(&text, arguments[0], sizeof text);
-  return text ? text : u"";
-}
 
 // A failure without an error of its own reports the library's pending
 // one, else that the window could not be made: never none.
@@ -52,7 +34,8 @@ void Open(void* call, CComponentBase* library, void** arguments, bool first) noe
   const auto* record = static_cast<const MachineCallRecord*>(call);
   CXError* error = library ? library->pGetError() : nullptr;
   if (!record || !record->context || !error) return;
-  const char16_t* name = NameArgument(arguments);
+  const char16_t* name = pszTextArgument(arguments, 0);
+  if (!name) name = u"";
   CBinaryStream description;
   if (CXError* failure = exec_context::pRequestElement(record->context, name, kWindowElementKind, &description)) {
     error->CopyFrom(*failure);

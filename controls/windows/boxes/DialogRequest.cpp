@@ -1,0 +1,40 @@
+#include "controls/windows/boxes/DialogRequest.h"
+
+#include <algorithm>
+
+uint32_t nIconFlags(int32_t iconKind) noexcept {
+  switch (iconKind) {
+    case 1: return 0x20;
+    case 2: return 0x30;
+    case 3: return 0x40;
+    default: return 0;
+  }
+}
+
+void AddCaptions(CDialogRequest& request, std::u16string_view captions) {
+  int32_t number = 1;
+  for (size_t start = 0; start <= captions.size();) {
+    size_t end = captions.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = captions.size();
+    std::u16string caption(captions.substr(start, end - start));
+    if (!caption.empty() && caption.back() == u'\r') caption.pop_back();
+    request.buttons.push_back({caption, {}, number++});
+    start = end + 1;
+  }
+}
+
+void SetIcon(CDialogRequest& request, std::u16string_view icon) {
+  if (icon == u"@1" || icon == u"@2" || icon == u"@3") {
+    request.iconKind = icon[1] - u'0';
+  } else {
+    request.iconKind = 0;
+    request.image = icon;
+  }
+}
+
+void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton) noexcept {
+  const int32_t n = std::max(int32_t(request.buttons.size()), 1);
+  if (cancelButton < 0) cancelButton = n;
+  request.defaultButton = std::clamp(defaultButton, 1, n) - 1;
+  request.cancelButton = std::clamp(cancelButton, 1, n) - 1;
+}
