@@ -146,11 +146,3 @@ void PressBoxTarget(BoxCountdown& record) noexcept {
   const uint32_t id = ui::WindowWord(target, ui::GWL_ID) & 0xFFFF;
   ui::SendMessage(ui::ParentOf(target), ui::WM_COMMAND, id, Word(target));
 }
-
-void EndBoxCountdown(BoxCountdown& record) noexcept {
-  if (!running) return;
-  if (!record.savedCaption.empty() && record.target) SetTargetCaption(record.target, record.savedCaption);
-  if (record.timer) ui::KillTimer(0, record.timer);
-  record.timer = 0;
-  running = record.previous;
-}

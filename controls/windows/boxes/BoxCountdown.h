@@ -39,6 +39,3 @@ void BoxCountdownTick(BoxCountdown& record) noexcept;
 platform::ui::Hwnd hFindBoxTarget() noexcept;
 void ReadTargetCaption(BoxCountdown& record) noexcept;
 void PressBoxTarget(BoxCountdown& record) noexcept;
-// For a window's own timed close stopped or restarted: puts the caption
-// back, kills the timer and hands the running role back.
-void EndBoxCountdown(BoxCountdown& record) noexcept;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,6 +223,67 @@ TEST_F(Boxes, TheCountdownPressesTheDialogBoxsDefaultButton) {
 // The system's boxes shown as windows, as on a real display.
 int32_t ShowAsWindow(void*, uint32_t owner, std::u16string_view text, std::u16string_view caption, uint32_t flags) {
   return ui::MessageBox(owner, std::u16string(text).c_str(), std::u16string(caption).c_str(), flags);
+}
+
+// The default button's captions while the countdown runs, in order: the
+// first one, then each text set on it.
+struct CaptionSampler {
+  static inline std::vector<std::u16string> captions;
+  static inline ui::MessageSpy* spy = nullptr;
+  static void Watch(ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
+    const ui::Hwnd button = ui::DialogItem(ui::GetActiveWindow(), kBoxButtonIdBase + 1);
+    if (!button) return;
+    ui::KillTimer(0, id);
+    captions.push_back(ui::WindowTextOf(button));
+    spy->Watch(button);
+  }
+};
+
+TEST_F(Boxes, TheCountdownShowsTheSecondsLeftOnTheDefaultButtonThenPressesIt) {
+  struct Case {
+    int32_t hundredths;
+    std::vector<std::u16string> captions;
+  };
+  for (const Case& c : {Case{300, {u"Go", u"Go (3 s)", u"Go (2 s)", u"Go (1 s)", u"Go (0 s)"}},
+                        Case{250, {u"Go", u"Go (2 s)", u"Go (1 s)", u"Go (0 s)"}},
+                        Case{50, {u"Go", u"Go (0 s)"}}}) {
+    CaptionSampler::captions.clear();
+    ui::MessageSpy spy;
+    spy.SetHandler([](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+      if (entry.message == ui::WM_SETTEXT)
+        CaptionSampler::captions.push_back(reinterpret_cast<const char16_t*>(uintptr_t(entry.lParam)));
+      return std::nullopt;
+    });
+    CaptionSampler::spy = &spy;
+    MovingClock clock;
+    ui::SetTimer(0, 0, 0, CaptionSampler::Watch);
+    nSetBoxDelay(c.hundredths);
+    CDialogRequest request = Request(u"Go\nStay");
+    BoxCall call{kContext, {}};
+    EXPECT_EQ(nShowBox(call, u"Ready?", 0, 0, nullptr, &request, nullptr), 1) << c.hundredths;
+    EXPECT_EQ(CaptionSampler::captions, c.captions) << c.hundredths;
+  }
+}
+
+TEST_F(Boxes, ABoxOpenedDuringAnotherBoxsCountdownHasItsOwnCount) {
+  MovingClock clock;
+  nSetBoxDelay(100);
+  int32_t inner = 0;
+  BoxCountdown* outerRecord = nullptr;
+  ScriptedInput input([&] {
+    outerRecord = pRunningCountdown();
+    nSetBoxDelay(50);
+    CDialogRequest request = Request(u"Inner");
+    BoxCall call{kContext, {}};
+    inner = nShowBox(call, u"Inner?", 0, 0, nullptr, &request, nullptr);
+    EXPECT_EQ(pRunningCountdown(), outerRecord) << "the first box's count goes on";
+  });
+  CDialogRequest request = Request(u"Outer\nOther", 2);
+  BoxCall call{kContext, {}};
+  EXPECT_EQ(nShowBox(call, u"Outer?", 0, 0, nullptr, &request, nullptr), 2);
+  EXPECT_EQ(inner, 1);
+  EXPECT_NE(outerRecord, nullptr);
+  EXPECT_EQ(pRunningCountdown(), nullptr);
 }
 
 TEST_F(Boxes, TheCountdownAnswersASystemBoxByItsType) {
