@@ -23,6 +23,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 
@@ -334,6 +335,32 @@ TEST_F(Boxes, TheBoxParentOwnsTheNextBoxAndIsClearedAfterIt) {
   BoxCall call{kContext, {}};
   nShowBox(call, u"Hello", 0x40, 0, nullptr, nullptr, nullptr);
   EXPECT_EQ(TheBoxState().boxParent, 0u);
+  platform::InstallMessageBoxHook(previous);
+}
+
+// A box that takes the focus while it is up.
+int32_t TakeTheFocus(void*, uint32_t, std::u16string_view, std::u16string_view, uint32_t) {
+  ui::SetFocus(0);
+  return ui::IDOK;
+}
+
+TEST_F(Boxes, TheFocusGoesBackToTheWindowThatHadItUnlessItsTopWindowIsDisabled) {
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({TakeTheFocus, nullptr, nullptr});
+  const ui::Hwnd top = ui::CreateWindow(0, u"STATIC", u"Top", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0, 100, 100, 0, 0,
+                                        nullptr, nullptr);
+  const ui::Hwnd field = ui::CreateWindow(0, u"EDIT", u"", ui::WS_CHILD | ui::WS_VISIBLE, 0, 0, 50, 20, top, 1,
+                                          nullptr, nullptr);
+  ASSERT_TRUE(top && field);
+  ui::SetFocus(field);
+  BoxCall call{kContext, {}};
+  EXPECT_EQ(nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr), ui::IDOK);
+  EXPECT_EQ(ui::GetFocus(), field);
+  ui::SetFocus(field);
+  ui::EnableWindow(top, false);
+  nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(ui::GetFocus(), field) << "a disabled top window gets no focus back";
+  EXPECT_EQ(hFindOwnedPopup(top), 0u) << "the application has no window owned by it";
+  ui::DestroyWindow(top);
   platform::InstallMessageBoxHook(previous);
 }
 
