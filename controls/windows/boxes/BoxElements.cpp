@@ -57,23 +57,26 @@ void ReturnValue(const MachineCallRecord& call, int32_t value, uint32_t type) no
   exec_context::bSetCallResult(call.context, call.argumentCount, &value, type);
 }
 
-// The message and the further arguments of the call, one line each.
-std::u16string MessageOf(const MachineCallRecord& call, void** arguments) {
-  const char16_t* first = pszTextArgument(arguments, 0);
-  std::u16string message = first ? first : u"";
+// Appends "\r\n" and each further argument from the position on (the
+// machine hands them as texts); stops at the first missing one.
+bool bAppendExtraArguments(const MachineCallRecord& call, void** arguments, std::u16string& message,
+                           uint32_t first) {
   // Syntax s of a message element has s + 1 texts.
-  for (uint32_t position = 1; position <= std::min<uint32_t>(call.syntax, 3); ++position) {
+  for (uint32_t position = first; position <= std::min<uint32_t>(call.syntax, 3); ++position) {
     const char16_t* extra = pszTextArgument(arguments, position);
     if (!extra) break;
     message += u"\r\n";
     message += extra;
   }
-  return message;
+  return true;
 }
 
 int32_t nShowMessage(const MachineCallRecord& call, void** arguments, int32_t type) {
+  const char16_t* text = pszTextArgument(arguments, 0);
+  std::u16string message = text ? text : u"";
+  bAppendExtraArguments(call, arguments, message, 1);
   BoxCall box{call.context, {}};
-  return nShowBox(box, MessageOf(call, arguments), type, 0, nullptr, nullptr, nullptr);
+  return nShowBox(box, std::move(message), type, 0, nullptr, nullptr, nullptr);
 }
 
 template <int32_t Type>
@@ -97,23 +100,31 @@ void QuestionHandler(void* call, CComponentBase*, void** arguments) {
   }
 }
 
+// The dialog box from a list of values: here the lines of a text, one
+// caption per line, buttons numbered 1, 2, 3... The chosen number, 0 when
+// nothing could be shown.
+int32_t nDialogBoxFromList(void* context, const char16_t* message, const char16_t* captions, int32_t defaultButton,
+                           int32_t cancelButton, const char16_t* icon) {
+  CDialogRequest request;
+  AddCaptions(request, captions ? captions : u"");
+  PlaceDefaultAndCancel(request, defaultButton, cancelButton);
+  SetIcon(request, icon ? icon : u"@3");
+  BoxCall box{context, {}};
+  const int32_t result = nShowBox(box, message ? message : u"", 0, 0, nullptr, &request, nullptr);
+  return result < 0 ? 0 : result;
+}
+
 void DialogHandler(void* call, CComponentBase*, void** arguments) {
   const MachineCallRecord* record = pCall(call);
   if (!record) return;
   try {
-    CDialogRequest request;
-    const char16_t* captions = pszTextArgument(arguments, 1);
-    AddCaptions(request, captions ? captions : u"");
     // Syntax s of the dialog element has s + 2 arguments.
     const uint32_t given = record->syntax + 2;
-    PlaceDefaultAndCancel(request, given > 2 ? nIntegerArgument(arguments, 2, 1) : 1,
-                          given > 3 ? nIntegerArgument(arguments, 3, -1) : -1);
-    const char16_t* icon = given > 4 ? pszTextArgument(arguments, 4) : nullptr;
-    SetIcon(request, icon ? icon : u"@3");
-    const char16_t* message = pszTextArgument(arguments, 0);
-    BoxCall box{record->context, {}};
-    const int32_t result = nShowBox(box, message ? message : u"", 0, 0, nullptr, &request, nullptr);
-    ReturnValue(*record, result < 0 ? 0 : result, kInteger);
+    const int32_t chosen = nDialogBoxFromList(
+        record->context, pszTextArgument(arguments, 0), pszTextArgument(arguments, 1),
+        given > 2 ? nIntegerArgument(arguments, 2, 1) : 1, given > 3 ? nIntegerArgument(arguments, 3, -1) : -1,
+        given > 4 ? pszTextArgument(arguments, 4) : nullptr);
+    ReturnValue(*record, chosen, kInteger);
   } catch (...) {
   }
 }
@@ -139,7 +150,7 @@ void WaitHandler(void* call, CComponentBase* library, void** arguments) {
     WaitWithMessages(n);
   } else {
     const int32_t policy = nIntegerArgument(arguments, 1, 0);
-    if (!bWaitWithPolicy(n, policy)) {
+    if (!WaitWithPolicy(n, policy)) {
       CXError* error = library ? library->pGetError() : nullptr;
       const std::string text = std::to_string(policy);
       const std::u16string parameter(text.begin(), text.end());
@@ -151,12 +162,7 @@ void WaitHandler(void* call, CComponentBase* library, void** arguments) {
 }
 
 void HourglassHandler(void* call, CComponentBase*, void** arguments) {
-  if (CApplication* application = pTheApplication()) {
-    if (nIntegerArgument(arguments, 0, 0))
-      application->BeginBusy();
-    else
-      application->EndBusy();
-  }
+  SetHourglass(nIntegerArgument(arguments, 0, 0) != 0);
   if (const MachineCallRecord* record = pCall(call)) ReturnValue(*record, 1, kBoolean);
 }
 

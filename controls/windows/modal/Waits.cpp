@@ -63,7 +63,7 @@ void WaitWithMessages(int32_t n) noexcept {
   PumpFor(n < 1 ? 1 : n);
 }
 
-bool bWaitWithPolicy(int32_t n, int32_t policy) noexcept {
+bool WaitWithPolicy(int32_t n, int32_t policy) noexcept {
   if (n < 0) return true;
   switch (policy) {
     case kWaitPump: PumpFor(n); return true;
@@ -85,4 +85,13 @@ bool bWaitWithPolicy(int32_t n, int32_t policy) noexcept {
       return true;
     default: return false;
   }
+}
+
+void SetHourglass(bool on) noexcept {
+  CApplication* application = pTheApplication();
+  if (!application) return;
+  if (on)
+    application->BeginBusy();
+  else
+    application->EndBusy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The language's waits that keep the windows alive: pumps for a number of
-// hundredths of a second, the wait policies, and the one-pass pump.
+// hundredths of a second, the wait policies, the one-pass pump, and the
+// hourglass shown meanwhile.
 #include <cstdint>
 
 // Policies of a wait with two arguments.
@@ -19,4 +20,7 @@ void PumpMessages(int32_t n) noexcept;
 // hundredth.
 void WaitWithMessages(int32_t n) noexcept;
 // The wait with a policy; false for a policy not in the table.
-bool bWaitWithPolicy(int32_t n, int32_t policy) noexcept;
+bool WaitWithPolicy(int32_t n, int32_t policy) noexcept;
+// The hourglass: on shows the wait cursor (nested calls count), off puts
+// back the cursor of the first on after as many offs.
+void SetHourglass(bool on) noexcept;

@@ -365,9 +365,23 @@ TEST_F(Boxes, TheFocusGoesBackToTheWindowThatHadItUnlessItsTopWindowIsDisabled) 
 }
 
 TEST(Waits, APolicyOutsideTheTableIsRefusedAndANegativeWaitReturnsAtOnce) {
-  for (int32_t policy : {4, -1, 709, 711}) EXPECT_FALSE(bWaitWithPolicy(1, policy)) << policy;
-  EXPECT_TRUE(bWaitWithPolicy(-5, 9)) << "a negative wait returns before the policy is looked at";
-  for (int32_t policy : {0, 1, 2, 3, 710}) EXPECT_TRUE(bWaitWithPolicy(0, policy)) << policy;
+  for (int32_t policy : {4, -1, 709, 711}) EXPECT_FALSE(WaitWithPolicy(1, policy)) << policy;
+  EXPECT_TRUE(WaitWithPolicy(-5, 9)) << "a negative wait returns before the policy is looked at";
+  for (int32_t policy : {0, 1, 2, 3, 710}) EXPECT_TRUE(WaitWithPolicy(0, policy)) << policy;
+}
+
+TEST_F(Boxes, TwoNestedHourglassesNeedTwoOffsAndPutTheFirstCursorBack) {
+  const ui::Hcursor arrow = ui::LoadCursor(nullptr, ui::IDC_ARROW);
+  ui::SetCursor(arrow);
+  SetHourglass(false);
+  EXPECT_EQ(ui::SetCursor(arrow), arrow) << "an off without an on changes nothing";
+  SetHourglass(true);
+  SetHourglass(true);
+  const ui::Hcursor wait = ui::LoadCursor(nullptr, ui::IDC_WAIT);
+  SetHourglass(false);
+  EXPECT_EQ(ui::SetCursor(wait), wait) << "still the hourglass after one off";
+  SetHourglass(false);
+  EXPECT_EQ(ui::SetCursor(arrow), arrow) << "the cursor before the first on is back";
 }
 
 TEST_F(Boxes, APumpPostsAQuitMessageAgainAndEnds) {
