@@ -41,4 +41,15 @@ TEST(InputScript, AScriptWithAWrongStepFeedsNothing) {
   }
 }
 
+TEST(InputScript, EveryCutOfAGoodScriptIsReadOrRefusedWhole) {
+  const std::string good = "key 27;text ab;key 13";
+  for (size_t size = 0; size <= good.size(); ++size) {
+    std::vector<InputStep> steps;
+    const bool read = ParseInputScript(std::string_view(good).substr(0, size), &steps);
+    if (!read) EXPECT_TRUE(steps.empty()) << size;
+    for (const InputStep& step : steps)
+      if (step.kind == InputStep::Kind::kKey) EXPECT_TRUE(step.key >= 1 && step.key <= 254) << size;
+  }
+}
+
 }  // namespace
