@@ -61,16 +61,24 @@ class TemplateWriter {
   std::vector<uint8_t> bytes_;
 };
 
-int16_t nLineCount(const std::u16string& text) {
-  size_t lines = 1;
-  for (size_t at = text.find(u'\n'); at != std::u16string::npos; at = text.find(u'\n', at + 1)) ++lines;
+// The lines the message takes at the width (a character is about 4 dialog
+// units wide), each of its lines wrapped.
+int16_t nLineCount(const std::u16string& text, int16_t width) {
+  const size_t perLine = std::max<size_t>(1, size_t(width) / 4);
+  size_t lines = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) end = text.size();
+    lines += std::max<size_t>(1, (end - start + perLine - 1) / perLine);
+    start = end + 1;
+  }
   return int16_t(std::min<size_t>(lines, 60));
 }
 
 std::vector<uint8_t> BoxTemplate(const CDialogRequest& request) {
   const auto count = int16_t(std::min<size_t>(request.buttons.size(), 32));
   const int16_t width = std::max<int16_t>(kMinimumWidth, int16_t(count * (kButtonWidth + kMargin) + kMargin));
-  const int16_t textHeight = int16_t(nLineCount(request.message) * kLineHeight);
+  const int16_t textHeight = int16_t(nLineCount(request.message, int16_t(width - 2 * kMargin)) * kLineHeight);
   int16_t y = int16_t(kMargin + textHeight + kMargin);
   TemplateWriter out;
   out.U32(ui::WS_POPUP | ui::WS_CAPTION | ui::DS_MODALFRAME | ui::DS_CENTER);
