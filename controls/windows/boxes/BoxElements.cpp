@@ -106,9 +106,7 @@ void QuestionHandler(void* call, CComponentBase*, void** arguments) {
 int32_t nDialogBoxFromList(void* context, const char16_t* message, const char16_t* captions, int32_t defaultButton,
                            int32_t cancelButton, const char16_t* icon) {
   CDialogRequest request;
-  AddCaptions(request, captions ? captions : u"");
-  PlaceDefaultAndCancel(request, defaultButton, cancelButton);
-  SetIcon(request, icon ? icon : u"@3");
+  PrepareBox(request, captions ? captions : u"", defaultButton, cancelButton, icon ? icon : u"@3");
   BoxCall box{context, {}};
   const int32_t result = nShowBox(box, message ? message : u"", 0, 0, nullptr, &request, nullptr);
   return result < 0 ? 0 : result;

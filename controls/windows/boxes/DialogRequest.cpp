@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+
 uint32_t nIconFlags(int32_t iconKind) noexcept {
   switch (iconKind) {
     case 1: return 0x20;
@@ -10,6 +14,18 @@ uint32_t nIconFlags(int32_t iconKind) noexcept {
     default: return 0;
   }
 }
+
+namespace {
+
+std::u16string MessageText(uint32_t number) {
+  char16_t* text = nullptr;
+  std::u16string loaded;
+  if (bLoadComponentString(number, &text) && text) loaded = text;
+  HStrFree(&text);
+  return loaded;
+}
+
+}  // namespace
 
 void AddCaptions(CDialogRequest& request, std::u16string_view captions) {
   int32_t number = 1;
@@ -37,4 +53,18 @@ void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32
   if (cancelButton < 0) cancelButton = n;
   request.defaultButton = std::clamp(defaultButton, 1, n) - 1;
   request.cancelButton = std::clamp(cancelButton, 1, n) - 1;
+}
+
+void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,
+                std::u16string_view icon) {
+  if (captions.empty()) {
+    request.buttons.push_back({MessageText(kMessageFirstBoxButton), {}, 1});
+    request.buttons.push_back({MessageText(kMessageSecondBoxButton), {}, 2});
+    defaultButton = 1;
+    cancelButton = -1;
+  } else {
+    AddCaptions(request, captions);
+  }
+  PlaceDefaultAndCancel(request, defaultButton, cancelButton);
+  SetIcon(request, icon);
 }

@@ -37,3 +37,8 @@ void SetIcon(CDialogRequest& request, std::u16string_view icon);
 // The 1-based default is clamped to the buttons, as is the cancel button
 // (negative: the last one); both are stored 0-based.
 void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton) noexcept;
+// The box from a list of captions with its default and cancel buttons and
+// its icon; no captions give the two message buttons (OK 1, Cancel 2),
+// OK the default and Cancel the cancel button.
+void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,
+                std::u16string_view icon);

@@ -128,6 +128,19 @@ TEST(DialogRequest, CaptionsAreNumberedFromOneAndIconsChosenByText) {
   EXPECT_EQ(request.image, u"logo.png");
 }
 
+TEST_F(Boxes, WithoutCaptionsTheBoxHasTheTwoMessageButtons) {
+  CDialogRequest request;
+  PrepareBox(request, u"", 5, 1, u"@2");
+  ASSERT_EQ(request.buttons.size(), 2u);
+  EXPECT_EQ(request.buttons[0].caption, u"OK");
+  EXPECT_EQ(request.buttons[0].value, 1);
+  EXPECT_EQ(request.buttons[1].caption, u"Cancel");
+  EXPECT_EQ(request.buttons[1].value, 2);
+  EXPECT_EQ(request.defaultButton, 0) << "the default becomes 1";
+  EXPECT_EQ(request.cancelButton, 1) << "the cancel becomes the last";
+  EXPECT_EQ(request.iconKind, 2);
+}
+
 TEST(BoxDelay, TheDelayIsKeptInMillisecondsAndReadInHundredths) {
   TheBoxState().delay = 0;
   EXPECT_EQ(nSetBoxDelay(250), 0);
