@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-
-
-
 // The machine's record of the running element call.
 struct MachineCallRecord {
   void* context;
