@@ -2,8 +2,8 @@
 // records with two keys (its data file and index file) gets the input's
 // changes (a 16-bit offset, whose lowest bit picks the file, and a byte,
 // three bytes each), then is opened by its logical name and walked both
-// ways on both keys, within bounds, by several ranges, searched, counted
-// and written to.
+// ways on both keys, within bounds, by several ranges, searched, counted,
+// its items read into values and written to.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,8 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
+#include "common/values/CTypedValue.h"
 #include "fuzz/support/FuzzDeviceRoot.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -106,6 +108,17 @@ void WalkInRecordOrder(CFileDataSource& source, bool backward) {
   }
 }
 
+// Every item of the record read into a value, as the language reads them.
+void ReadItems(CFileDataSource& source) {
+  const CFileDescription& description = *source.pGetDescription();
+  CRecordView view;
+  view.Bind(description, *source.pGetCurrentRecordBuffer());
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    CTypedValue value;
+    view.ReadItemValue(*description.pGetItem(i), &value, 0);
+  }
+}
+
 void Exercise(CFileDataSource& source) {
   for (const char16_t* key : {u"Code", u"Name"}) {
     Walk(source, key, false);
@@ -114,6 +127,7 @@ void Exercise(CFileDataSource& source) {
   WalkInRecordOrder(source, false);
   WalkInRecordOrder(source, true);
   source.bReadRecord(3, 0, nLockModeOf(0x10), true);
+  ReadItems(source);
   const int32_t lower = 20, upper = 60;
   source.nFilterBetween(u"Code", reinterpret_cast<const uint8_t*>(&lower), 4, reinterpret_cast<const uint8_t*>(&upper),
                         4, nullptr);

@@ -31,6 +31,14 @@ if [ "$choice" = assembly ]; then
 else
   cp "$example"/project.ini "$example"/*.ks "$root/App/"
   for window in "$example"/*.kwin; do [ -e "$window" ] && cp "$window" "$root/App/"; done
+  # An example with data files has its analysis described in analysis.txt
+  # (<file> <name> <data-file> <physical-name> <item>...), which kpfixture
+  # writes into the application's folder.
+  if [ -e "$example/analysis.txt" ]; then
+    read -r file rest < "$example/analysis.txt"
+    # shellcheck disable=SC2086 # the words after the file are the arguments
+    "$framework/kpfixture" analysis "$root/App/$file" $rest
+  fi
 fi
 # The program is named after the choice and the display: the launcher
 # refuses a second instance of a program that runs, and the choices (one

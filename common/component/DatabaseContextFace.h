@@ -27,6 +27,7 @@ enum ContextPosition : uint32_t {
   kOpLockFile = 23,
   kOpLockRecord = 24,
   kOpChangeDirectory = 27,
+  kOpCopyRecord = 30,
   kOpCreateFile = 31,
   kOpUnlockFile = 37,
   kOpUnlockRecord = 38,
@@ -54,6 +55,7 @@ enum ContextPosition : uint32_t {
   kOpPrevious = 107,
   kOpFirst = 108,
   kOpCrossRecord = 109,
+  kOpResetRecord = 110,
   kOpReadPreviousBy = 113,
   kOpSubstituteDirectory = 126,
   kOpNext = 127,
@@ -65,12 +67,15 @@ enum ContextPosition : uint32_t {
   kOpGetItemValue = 256,
   kOpSetItemValue = 255,
   kOpGetLastError = 265,
+  kOpIsItemOfFile = 289,
+  kOpClassifyName = 290,
   kOpSetVMLink = 296,
   kOpGetExecContext = 383,
   kOpGetCore = 397,
   kOpGetContextNumber = 451,
   kOpRelease = 562,
   kOpGetVMLink = 568,
+  kOpGetItem = 618,
 };
 
 struct IDatabaseContextFace {

@@ -40,6 +40,7 @@ inline constexpr uint32_t kMachineKeyOptions = 108;
 inline constexpr uint32_t kMachineObject = 80;
 inline constexpr uint32_t kMachineProjectItem = 210;
 inline constexpr uint32_t kMachineStringOrderMode = 238;
+inline constexpr uint32_t kMachineDatabaseService = 191;
 // The string order mode under which character sets are stored in their
 // extended form.
 inline constexpr uint32_t kStringOrderExtended = 3;
@@ -66,4 +67,11 @@ inline IProjectDescriptionBlocks* pProjectDescriptionBlocks(void* machine, uintp
 // Operation 238: the string order mode of the running project.
 inline uint32_t nMachineStringOrderMode(void* machine) noexcept {
   return CallNumberedOperation<uint32_t>(machine, kMachineStringOrderMode);
+}
+
+// Operation 191 (error object): the machine's database context of the
+// project, made when first asked for; null (the reason in the error) when
+// the engine cannot make one.
+inline void* pMachineDatabaseContext(void* machine, uintptr_t error) noexcept {
+  return CallNumberedOperation<void*>(machine, kMachineDatabaseService, error);
 }

@@ -18,12 +18,16 @@
 #include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Loops.h"
 #include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/StatementMessages.h"
+#include "compiler/scopes/NameTable.h"
 
 namespace {
 
 enum : uint8_t {
   kOpForEachStart = 129,
   kFormSubstrings = 2,
+  kFormElements = 5,
+  kOpEachFilter = 128,
 };
 
 // The header's flags word: the walk goes forward; the variables the body
@@ -33,7 +37,11 @@ enum : uint16_t {
   kStoresPart = 0x40,
   kStoresIndex = 0x10,
   kStoresCounter = 0x20,
+  kEachFiltered = 0x08,
 };
+
+// A variable the machine does not give its value through a local's slot.
+constexpr uint16_t kNoSlot = 0xFFFF;
 
 // The loop variables of a header in the order the body stores them (the
 // machine pushes the first one last). A variable not written is absent; a
@@ -49,19 +57,35 @@ class CEachVariables {
     for (CInstrList* list : m_lists)
       if (list) list->Release();
   }
+  // A variable of a text walk.
   void Resolve(CCodeGenerator& generator, const CNod* designator, const CLoopVariableDeclaration& declaration) noexcept {
     const int i = m_count++;
-    if (!designator) return;
-    m_lists[i] = pResolveLoopVariable(generator, designator, designator, &declaration, &m_names[i]);
-    if (!m_lists[i]) {
-      m_ok = false;
-    } else if (!m_names[i].empty()) {
-      // Declared here: read from the loop, never stored.
-      m_lists[i]->Release();
-      m_lists[i] = nullptr;
-    }
+    if (designator) Keep(i, pResolveLoopVariable(generator, designator, designator, &declaration, &m_names[i]));
+  }
+  // A variable of an element walk: one that exists is a local, whose slot
+  // goes to the header.
+  void ResolveEach(CCodeGenerator& generator, const CNod* designator,
+                   const CLoopVariableDeclaration& declaration) noexcept {
+    const int i = m_count++;
+    if (designator) Keep(i, pResolveEachVariable(generator, designator, &m_slots[i], declaration, &m_names[i]));
+  }
+  // Declared here: read from the loop, never stored.
+  void Keep(int i, CInstrList* list) noexcept {
+    m_lists[i] = list;
+    if (!list) m_ok = false;
+    if (list && !m_names[i].empty()) DropStore(i);
+  }
+  bool bDeclared(int i) const noexcept { return !m_names[i].empty(); }
+  bool bStored(int i) const noexcept { return m_lists[i] != nullptr; }
+  // The local's slot of a variable that exists, else none.
+  uint16_t nSlot(int i) const noexcept { return m_slots[i] < 0 ? kNoSlot : uint16_t(m_slots[i]); }
+  // A variable the machine gives its value through its slot: no store.
+  void DropStore(int i) noexcept {
+    if (m_lists[i]) m_lists[i]->Release();
+    m_lists[i] = nullptr;
   }
   bool bOk() const noexcept { return m_ok; }
+  void Refuse() noexcept { m_ok = false; }
   uint16_t nStoreFlags(const uint16_t (&flags)[3]) const noexcept {
     uint16_t stored = 0;
     for (int i = 0; i < m_count; ++i)
@@ -72,13 +96,15 @@ class CEachVariables {
   void EmitNames(CCodeGenerator& generator) const noexcept {
     for (int i = 0; i < m_count; ++i) EmitStringOperand(generator, m_names[i].c_str(), true);
   }
-  void EmitStores(CCodeGenerator& generator) const noexcept {
-    for (int i = 0; i < m_count; ++i)
+  void EmitStores(CCodeGenerator& generator) const noexcept { EmitStore(generator, 0, m_count); }
+  void EmitStore(CCodeGenerator& generator, int from, int to) const noexcept {
+    for (int i = from; i < to && i < m_count; ++i)
       if (m_lists[i]) EmitReferenceForm(generator, m_lists[i], 0);
   }
 
  private:
   CInstrList* m_lists[3] = {};
+  int32_t m_slots[3] = {-1, -1, -1};
   std::u16string m_names[3];
   int m_count = 0;
   bool m_ok = true;
@@ -87,15 +113,25 @@ class CEachVariables {
 // After the header's own operands: the names, the exit, the loop start,
 // the stores, the body and the loop's end. Without a header (the
 // statement is not ok) only the body is compiled.
+// The top of each pass: the stores, and for an element walk its filter.
+using EachPassTop = void (*)(CCodeGenerator& generator, CLoopBlock& loop, const CEachVariables& variables,
+                             const CNod* filter);
+
+void StoreEachVariable(CCodeGenerator& generator, CLoopBlock&, const CEachVariables& variables, const CNod*) noexcept {
+  variables.EmitStores(generator);
+}
+
 void CompileEachLoop(CCodeGenerator& generator, CLoopBlock& loop, const CEachVariables& variables, const CNod* body,
-                     bool withHeader) noexcept {
+                     bool withHeader, EachPassTop passTop = StoreEachVariable, const CNod* filter = nullptr,
+                     void (*beforeStart)(CCodeGenerator&, const CEachVariables&) = nullptr) noexcept {
   const CCurrentLoop current(generator, loop);
   if (withHeader) {
     variables.EmitNames(generator);
     EmitPlaceholder(generator, loop.exitList);
+    if (beforeStart) beforeStart(generator, variables);
   }
   loop.loopStart = generator.CodeBuffer().nLength();
-  if (withHeader) variables.EmitStores(generator);
+  if (withHeader) passTop(generator, loop, variables, filter);
   CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
   if (withHeader) CloseLoop(generator, loop);
   PatchPlaceholders(generator, loop.exitList);
@@ -111,6 +147,13 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   // compiled yet.
   if (kind == KW_SEPAREE && !header->child[3])
     return CompileForEachSubstring(generator, header, statement->child[2]);
+  // Row-state options, an order designator and a walk named after a
+  // member are not compiled yet.
+  const CNod* operands = header ? header->child[2] : nullptr;
+  const CNod* conditions = header ? header->child[3] : nullptr;
+  const bool plainWalk =
+      !(operands && operands->child[1]) && !(conditions && (conditions->child[0] || conditions->child[2]));
+  if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
   generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
 }
 
@@ -146,4 +189,115 @@ void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, cons
     code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresIndex, kStoresCounter}));
   }
   CompileEachLoop(generator, loop, variables, body, variables.bOk());
+}
+
+namespace {
+
+const CNod* pNodeKind(const CNod* node) noexcept { return node ? node->child[0] : nullptr; }
+bool bIsKind(const CNod* node, int32_t kind) noexcept { return pNodeKind(node) && pNodeKind(node)->nKind() == kind; }
+// The operand of an expression node, else the node.
+const CNod* pExpressionOperand(const CNod* node) noexcept {
+  return bIsKind(node, KIND_EXPRESSION) ? node->child[1] : node;
+}
+
+// The element, stored from what the machine pushes when it was written in
+// parentheses, and the position; then the filter, which sends a refused
+// element to the next pass; then the count of the accepted elements.
+void ElementPassTop(CCodeGenerator& generator, CLoopBlock& loop, const CEachVariables& variables,
+                    const CNod* filter) noexcept {
+  variables.EmitStore(generator, 0, 2);
+  if (filter) {
+    StatementState& state = generator.Statements();
+    PushBlock(state, loop);
+    CompileExpression(generator, filter, 0);
+    PopBlock(state);
+    generator.CodeBuffer().AppendByte(kOpEachFilter);
+    EmitPlaceholder(generator, loop.nextList);
+  }
+  variables.EmitStore(generator, 2, 3);
+}
+
+// A counter stored under a filter starts from 0 before the first pass.
+void ClearFilteredCounter(CCodeGenerator& generator, const CEachVariables& variables) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpPushInt32);
+  code.AppendInt32(0);
+  variables.EmitStore(generator, 2, 3);
+}
+
+}  // namespace
+
+void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
+  const CNod* names = header->child[1];
+  const CNod* written = names ? names->child[0] : nullptr;
+  // Written in parentheses, the element is pushed and stored by the body.
+  const CNod* inner = bIsKind(written, KIND_EXPRESSION) ? written->child[1] : written;
+  const bool parenthesised = bIsKind(inner, TK_LPAREN);
+  if (parenthesised) inner = pExpressionOperand(inner->child[1]);
+  if (!bIsKind(inner, KIND_REFERENCE))
+    return generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(written ? written : header->child[0]), {u""});
+  CompileForEachElement(generator, header, inner->child[1], body, parenthesised);
+}
+
+void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const CNod* element, const CNod* body,
+                           bool parenthesised) noexcept {
+  const CNod* names = header->child[1];
+  const CNod* operands = header->child[2];
+  const CNod* conditions = header->child[3];
+  const CNod* collection = operands ? operands->child[0] : nullptr;
+  const CNod* filter = conditions ? conditions->child[1] : nullptr;
+  const int32_t firstLine = nFirstLine(header->child[0]);
+  const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
+  TypeExpression(generator, collection, nullptr);
+  // The collection gives no element or key type here: both are untyped.
+  const CLoopVariableDeclaration declarations[3] = {
+      {IK_LOOP_ELEMENT, {kInstrUntyped, 0}, firstLine, lastLine},
+      {IK_LOOP_POSITION, {kInstrUntyped, 0}, firstLine, lastLine},
+      {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
+  };
+  CEachVariables variables;
+  variables.ResolveEach(generator, element, declarations[0]);
+  if (parenthesised && variables.bDeclared(0)) {
+    generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(element));
+    variables.Refuse();
+  }
+  // Not in parentheses, the element the machine gives through its slot.
+  if (!parenthesised) variables.DropStore(0);
+  for (int i = 1; i < 3; ++i) variables.ResolveEach(generator, names->child[i], declarations[i]);
+  if (filter) TypeExpression(generator, filter, nullptr);
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_EACH_ELEMENT);
+  if (variables.bOk()) {
+    CGrowBuffer& code = generator.CodeBuffer();
+    CompileExpression(generator, collection, kExprReference);
+    code.AppendByte(kOpPushEmpty);
+    code.AppendByte(kOpForEachStart);
+    code.AppendByte(kFormElements);
+    code.AppendInt16(kEachForward | (parenthesised ? kStoresPart : 0) | (filter ? kEachFiltered : 0) |
+                     variables.nStoreFlags({0, kStoresIndex, kStoresCounter}));
+    code.AppendInt32(0);
+    code.AppendInt16(variables.nSlot(0));
+    code.AppendInt16(variables.nSlot(1));
+  }
+  const bool clearsCounter = filter && variables.bStored(2);
+  CompileEachLoop(generator, loop, variables, body, variables.bOk(), ElementPassTop, filter,
+                  clearsCounter ? ClearFilteredCounter : nullptr);
+}
+
+CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designator, int32_t* slot,
+                                 const CLoopVariableDeclaration& declaration, std::u16string* declaredName) noexcept {
+  *slot = -1;
+  CInstrList* list = pResolveLoopVariable(generator, designator, designator, &declaration, declaredName);
+  if (!list || !declaredName->empty()) return list;
+  const int32_t kind = nLastKind(*list);
+  if (kind == IK_LOCAL_VARIABLE) {
+    // The collection gives no element type here: any local takes it.
+    const CDeclaredName* local = pDeclaredLocal(*list);
+    if (local) *slot = local->slot;
+    return list;
+  }
+  if (kind == IK_LOOP_COUNTER || (kind >= IK_LOOP_ELEMENT && kind <= IK_LOOP_PART)) return list;
+  generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(designator));
+  list->Release();
+  return nullptr;
 }

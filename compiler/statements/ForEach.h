@@ -2,10 +2,26 @@
 // FOR EACH: the machine keeps the loop's state. The header (129 and its
 // form) pushes what is walked and describes the loop variables; a variable
 // that exists is stored at the top of each iteration from what the machine
-// pushes there. The walk over the separated parts of a text is compiled
-// here; the other forms are reported as not generated.
+// pushes there. The walks over the elements of a collection and over the
+// separated parts of a text are compiled here; the other forms are
+// reported as not generated.
+#include <cstdint>
+#include <string>
+
 class CCodeGenerator;
+class CInstrList;
+struct CLoopVariableDeclaration;
 struct CNod;
 
 void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept;
 void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+// The element designator, possibly in parentheses, of an element walk.
+void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const CNod* element, const CNod* body,
+                           bool parenthesised) noexcept;
+// An element walk's variable for writing (instruction kind and type of
+// the declaration when the loop declares it, its name then in
+// *declaredName), or null after a message: one that exists must be a
+// local, whose slot goes to *slot (63 for any other), or a loop's own.
+CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designator, int32_t* slot,
+                                 const CLoopVariableDeclaration& declaration, std::u16string* declaredName) noexcept;

@@ -1,5 +1,7 @@
 #include "compiler/statements/ForLoops.h"
 
+#include <string_view>
+
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/values/TypeCodes.h"
 #include "compiler/codegen/CodeGenerator.h"
@@ -8,6 +10,7 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
@@ -55,6 +58,21 @@ bool bMayBeDeclared(const CInstrList& list) noexcept {
     case IK_IMPLICIT_NAME: case IK_IMPLICIT_NAME_WARNED: case 135: case 146: return true;
     default: return false;
   }
+}
+
+// Whether the code declares a global variable of the name: globals are
+// read by name, so no local name stands for them.
+bool bGlobalName(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  CNameKey wanted;
+  wanted.source = name.c_str();
+  UpdateNameKey(wanted);
+  for (const auto& global : generator.GlobalVariables()) {
+    CNameKey key;
+    key.source = global->name.c_str();
+    UpdateNameKey(key);
+    if (std::u16string_view(key.key) == std::u16string_view(wanted.key)) return true;
+  }
+  return false;
 }
 
 // The leaf of the designator when it is one name: the only leaf with a
@@ -113,13 +131,15 @@ CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noex
   return part;
 }
 
-// The local variable's type, its slot, and whether it may not be read by
-// reference (flags bit 1 of its declaration).
+}  // namespace
+
 const CDeclaredName* pDeclaredLocal(const CInstrList& list) noexcept {
   if (!list.nCount()) return nullptr;
   return static_cast<const CDeclaredName*>(list.Entry(list.nCount() - 1).pElement);
 }
 int32_t nLastKind(const CInstrList& list) noexcept { return list.nCount() ? list.Entry(list.nCount() - 1).nKind : 0; }
+
+namespace {
 
 // The form a limit or a step takes in the fast header: 1 a value, 3 a
 // local of the variable's type; 0 when it refuses the fast form.
@@ -197,7 +217,7 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
   const CLeaf* hidden = declaration ? pHiddenPlainName(generator, designator) : nullptr;
   CInstrList* list = hidden ? nullptr : pResolveReference(generator, designator, position, true);
   if (!hidden && !list) return nullptr;
-  if (declaration && (hidden || bMayBeDeclared(*list))) {
+  if (declaration && (hidden || (bMayBeDeclared(*list) && !bGlobalName(generator, list->Entry(0).pszName)))) {
     const std::u16string name = hidden ? hidden->text : list->Entry(0).pszName;
     if (list) list->Release();
     if (!bDeclareLoopVariable(generator, name, *declaration)) {

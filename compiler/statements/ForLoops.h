@@ -10,6 +10,7 @@
 class CCodeGenerator;
 class CInstrList;
 class CLoopBlock;
+struct CDeclaredName;
 struct CAny;
 struct CLeaf;
 struct CNod;
@@ -58,6 +59,12 @@ int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForP
 // is refused.
 void ReportFastForRefused(CCodeGenerator& generator, const CNod* variableRecord, const CNod* forHeader,
                           const CForPart& limit, const CForPart& step, int32_t reason) noexcept;
+// The kind of the list's last instruction (0 for an empty list).
+int32_t nLastKind(const CInstrList& list) noexcept;
+// The local variable of a list whose last instruction is one: its type, its
+// slot, and whether it may not be read by reference (flags bit 1 of its
+// declaration).
+const CDeclaredName* pDeclaredLocal(const CInstrList& list) noexcept;
 // The line the node starts on (-1 without one): the lines of a loop.
 int32_t nFirstLine(const CNod* node) noexcept;
 

@@ -36,6 +36,8 @@ const CompileMessageDefinition kStatementDefinitions[] = {
       u"CASE ERROR and CASE EXCEPTION must come before END:"}},
     {kErrLoopVariableOfOtherLoop, 0,
      {u"Cette variable est déjà la variable d'une autre boucle", u"This variable is already another loop's variable"}},
+    {kErrNotALoopVariable, 0,
+     {u"Cette variable ne peut pas être la variable de la boucle", u"This variable cannot be the loop's variable"}},
     {kErrFastForVariable, 0,
      {u"La forme rapide de POUR n'est pas possible avec cette variable",
       u"The fast form of FOR is not possible with this variable"}},

@@ -19,6 +19,7 @@ enum StatementErrorNumber : int32_t {
   kErrLeaveCaseOutsideCase = 45,
   kErrSectionAfterEndLabel = 47,
   kErrLoopVariableOfOtherLoop = 62,
+  kErrNotALoopVariable = 63,
   kErrFastForVariable = 67,
   kErrFastForLimit = 68,
   kErrFastForStep = 69,

@@ -3,6 +3,9 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/MenuKind.h"
+#include "controls/standard/options/CheckBox.h"
+#include "controls/standard/slider/SliderField.h"
+#include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
@@ -12,4 +15,7 @@ void InstallStandardKinds() noexcept {
   InstallEditKind();
   InstallTableColumnKind();
   InstallMenuKind();
+  InstallOptionKinds();
+  InstallSpinButtonKind();
+  InstallSliderKind();
 }

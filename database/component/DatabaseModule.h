@@ -47,6 +47,13 @@ enum DatabaseError : uint32_t {
   kErrItemDisabled = 71036,         // (item, file name)
   kErrConverter = 71051,            // (item)
   kErrBrokenMemoChain = 71404,      // (memo file)
+  kErrItemNameBlank = 71016,        // (name) an item name empty or with blanks around it
+  kErrItemNotInFile = 71905,        // (item, file name) a listed item the file does not have
+  kErrAllWithNames = 72301,         // "*" listed with other names
+  kErrListLengths = 72306,          // (count, count) two item lists of different lengths
+  kErrAutoIdListed = 72311,         // (file name, item) an automatic identifier listed
+  kErrItemListSyntax = 72315,       // (position, text)
+  kErrNoCommonItem = 72317,         // (file name, file name)
 };
 
 // The message of an error: message numbers are 16-bit, so the errors of

@@ -10,6 +10,7 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
+#include "common/values/CTypedValue.h"
 
 namespace {
 
@@ -219,6 +220,44 @@ Words SetPassword(IDatabaseContextFace* self, Words name, Words password, Words,
   return Context(self).SetPassword(Text(name), Text(password)) ? 1 : 0;
 }
 
+// The item values take (file, item number, element, separator, value) and
+// (out value, file, item number, element, separator).
+Words SetItemValue(IDatabaseContextFace* self, Words name, Words item, Words element, Words separator, Words value,
+                   Words) {
+  const auto* typed = reinterpret_cast<const CTypedValue*>(value);
+  if (!typed) return 0;
+  return Context(self).SetItemValue(Text(name), int32_t(item), int32_t(element), Text(separator), *typed) ? 1 : 0;
+}
+Words GetItemValue(IDatabaseContextFace* self, Words out, Words name, Words item, Words element, Words separator,
+                   Words) {
+  auto* typed = reinterpret_cast<CTypedValue*>(out);
+  if (!typed) return 0;
+  return Context(self).GetItemValue(typed, Text(name), int32_t(item), int32_t(element), Text(separator)) ? 1 : 0;
+}
+// The item is a name, "*" or null.
+Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
+  const std::u16string named = Text(item);
+  return Context(self).ResetRecord(Text(name), item ? &named : nullptr) ? 1 : 0;
+}
+// The lists are texts or null.
+Words CopyRecord(IDatabaseContextFace* self, Words first, Words second, Words firstList, Words secondList,
+                 Words options, Words) {
+  const std::u16string to = Text(firstList), from = Text(secondList);
+  return Context(self).CopyRecord(Text(first), Text(second), firstList ? &to : nullptr, secondList ? &from : nullptr,
+                                  uint32_t(options))
+             ? 1
+             : 0;
+}
+Words IsItemOfFile(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
+  return Context(self).bIsItemOfFile(Text(file), Text(item)) ? 1 : 0;
+}
+Words ClassifyName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Words(Context(self).nClassifyName(Text(name)));
+}
+Words GetItem(IDatabaseContextFace* self, Words file, Words item, Words out, Words, Words, Words) {
+  return Context(self).nGetItem(Text(file), Text(item), reinterpret_cast<IDatabaseItemFace**>(out));
+}
+
 constexpr uint16_t kReservedPositions[] = {
     3, 4, 5, 7, 8, 11, 33, 55, 69, 70, 72, 136, 137, 138, 139, 148, 149, 154, 155, 156, 157, 158, 159, 160, 161,
     162, 179, 195, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 212, 217, 223, 232, 233, 240, 242, 244,
@@ -244,6 +283,7 @@ constexpr Built kBuilt[] = {
     {23, LockFile},
     {24, LockRecord},
     {27, ChangeDirectory},
+    {30, CopyRecord},
     {31, bCreateFile},
     {37, UnlockFile},
     {38, UnlockRecord},
@@ -271,6 +311,7 @@ constexpr Built kBuilt[] = {
     {107, MoveAlongKey<&CDatabaseContext::Previous>},
     {108, MoveAlongKey<&CDatabaseContext::First>},
     {109, CrossRecord},
+    {110, ResetRecord},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
@@ -292,7 +333,11 @@ constexpr Built kBuilt[] = {
     {226, ReturnsOne},
     {234, ReturnsOne},
     {237, ReleaseNoCaller},
+    {255, SetItemValue},
+    {256, GetItemValue},
     {265, pGetLastError},
+    {289, IsItemOfFile},
+    {290, ClassifyName},
     {296, SetVMLink},
     {367, ReturnsOne},
     {383, pGetExecContext},
@@ -301,6 +346,7 @@ constexpr Built kBuilt[] = {
     {465, ReturnsOne},
     {562, Release},
     {568, pGetVMLink},
+    {618, GetItem},
     {642, ReturnsZero},
 };
 

@@ -14,6 +14,8 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/records/ItemLists.h"
+#include "database/records/RecordView.h"
 
 namespace {
 
@@ -379,6 +381,24 @@ bool CDatabaseContext::ChangeDirectory(const std::u16string& name, const std::u1
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     m_core.SetFileFolder(name, FolderOrDefault(folder));
+    return true;
+  });
+}
+
+bool CDatabaseContext::CopyRecord(const std::u16string& first, const std::u16string& second,
+                                  const std::u16string* firstList, const std::u16string* secondList,
+                                  uint32_t options) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(first, nullptr);
+  return bRunFramed(call, [&] {
+    constexpr uint32_t kIgnored = 0x1000, kTaken = kCopyResetFirst | kCopyAutoIds;
+    if (options & ~(kIgnored | kTaken)) RefuseOption(30);
+    CFileDataSource& destination = FileSource(pGetOperationSource(first, kNeedRead, false, u""));
+    CFileDataSource& source = FileSource(pGetOperationSource(second, kNeedRead, false, u""));
+    CRecordView to, from;
+    to.Bind(*destination.pGetDescription(), *destination.pGetCurrentRecordBuffer());
+    from.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    CopyRecordItems(to, from, firstList, secondList, options & kTaken, destination.LogicalName(), source.LogicalName());
     return true;
   });
 }

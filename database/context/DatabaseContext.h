@@ -15,6 +15,7 @@
 #include "database/foundation/EngineError.h"
 
 class CDataSource;
+class CTypedValue;
 class CFileDataSource;
 class CEngineManager;
 
@@ -185,6 +186,37 @@ class CDatabaseContext : public IDatabaseContextFace {
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
 
+  // The value of an item of the file's current record, by its number
+  // (from 1) and element (-1: the item itself, else from 1); the
+  // separator of array elements is not used by the local files.
+  bool GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
+                    const std::u16string& separator);
+  bool SetItemValue(const std::u16string& name, int32_t item, int32_t element, const std::u16string& separator,
+                    const CTypedValue& value);
+  // The named item of the file's record buffer, or every item but the
+  // composite keys ("*" or null), back to its empty value.
+  bool ResetRecord(const std::u16string& name, const std::u16string* item);
+  // Copies the second file's current record into the first's by the item
+  // lists (null: the names both files have); options 0x20 (reset the
+  // first record before) and 0x800 (automatic identifiers too), 0x1000
+  // ignored.
+  bool CopyRecord(const std::u16string& first, const std::u16string& second, const std::u16string* firstList,
+                  const std::u16string* secondList, uint32_t options);
+  // The same for the item of the name, the item itself: the bindings of
+  // the language name their items, so a file opened again under another
+  // description still gives the item of that name.
+  bool GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item, int32_t element);
+  bool SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
+                         const CTypedValue& value);
+  // Whether the file is known and has the item (no frame, no error).
+  bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
+  // The core's class of a name (no frame): -1 for a name it does not know.
+  int32_t nClassifyName(const std::u16string& name) noexcept;
+  // The binding of an item of the file (one reference): 0 with it in
+  // *out, 1 when the file or the item does not exist, 2 on any other
+  // failure (the error recorded).
+  uint32_t nGetItem(const std::u16string& file, const std::u16string& item, struct IDatabaseItemFace** out);
+
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }
   // The language's execution context errors are reported against.
@@ -209,6 +241,8 @@ class CDatabaseContext : public IDatabaseContextFace {
        m_bPasswordErrorTested = true;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  template <class Locate, class Work>
+  bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   CDataSource* pStateSource(const std::u16string& name);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {

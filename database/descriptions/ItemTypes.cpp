@@ -80,9 +80,11 @@ bool bIsMemoKind(uint32_t kind) noexcept {
   return kind == kKindBinaryMemo || kind == kKindObjectMemo || kind == kKindTextMemo;
 }
 
+bool bStoresTerminator(uint32_t itemType) noexcept { return itemType == 2 || itemType == 11 || itemType == 23; }
+
 uint32_t nGetItemStorageSize(uint32_t declaredLength, uint32_t, uint32_t itemType) noexcept {
   if (bWithoutStorage(itemType)) return 0;
-  if (itemType == 2 || itemType == 11 || itemType == 23) return declaredLength + 1;
+  if (bStoresTerminator(itemType)) return declaredLength + 1;
   const uint32_t fixed = CItemTypeCatalogue::nFixedSize(itemType, 0);
   return fixed ? fixed : declaredLength;
 }

@@ -63,6 +63,9 @@ inline uint32_t nGetItemValueType(uint32_t itemType) noexcept { return nItemType
 uint32_t nItemTypeCode(uint32_t valueType) noexcept;
 bool bIsMemoKind(uint32_t kind) noexcept;
 
+// Whether the 8-bit texts of the item type keep a terminator after their
+// declared length (types 2, 11 and 23); the others fill their storage.
+bool bStoresTerminator(uint32_t itemType) noexcept;
 // Bytes an item type occupies in a record: 0 for types 0, 1, 19-22, 31, 32;
 // the declared length + 1 for 2, 11 and 23; the catalogue's fixed size for
 // the other known types; else the declared length.

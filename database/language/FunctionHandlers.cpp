@@ -7,6 +7,7 @@
 #include "common/component/ComponentBase.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
@@ -31,6 +32,8 @@ constexpr uint32_t kOmittedOptions = 0x80;
 // One call's arguments, sorted by their codes.
 struct SArguments {
   const char16_t* file = nullptr;  // null: the current file
+  const char16_t* secondFile = nullptr;
+  uint32_t fileCount = 0;
   const char16_t* item = nullptr;
   uint32_t options = kOmittedOptions;
   int64_t record = 0;
@@ -76,6 +79,7 @@ class CCall {
   }
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
+  void ReturnValue(const CTypedValue& value) const noexcept { Return(&value, kTypeVariant); }
 
  private:
   void Read(uint32_t code, const void* argument) {
@@ -86,7 +90,7 @@ class CCall {
       return value;
     };
     switch (code) {
-      case kCodeFile: m_arguments.file = text(); break;
+      case kCodeFile: (m_arguments.fileCount++ ? m_arguments.secondFile : m_arguments.file) = text(); break;
       case kCodeItem: m_arguments.item = text(); break;
       case kCodeText:
       case kCodeOptionalText:
@@ -255,6 +259,41 @@ void RecordCount(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt64(int64_t(uint64_t(count[1]) << 32 | count[0]));
 }
 
+// The value of an item of the current record by its number (from 1), the
+// item itself or one element (from 1); the empty value when it fails.
+void ItemValueByNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  CTypedValue value;
+  const SArguments& args = call.Arguments();
+  if (call.pContext() && !args.integers.empty()) {
+    const int32_t element = args.integers.size() > 1 ? args.integers[1] : -1;
+    if (!call.nRun(kOpGetItemValue, Word(&value), Word(args.file), uint32_t(args.integers[0]), uint32_t(element),
+                   Word(TextAt(args, 0) ? TextAt(args, 0) : u"")))
+      value = CTypedValue();
+  }
+  call.ReturnValue(value);
+}
+
+// The record buffer of the file (the current one without a name), one
+// item or every item, back to its empty values.
+void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpResetRecord, Word(args.file), Word(args.item));
+  });
+}
+// The second file's current record into the first's, by the lists of
+// items when given; the syntaxes that answer an integer answer 1 or 0.
+void CopyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  constexpr uint32_t kDefaultCopyOptions = 0x1000;
+  const uint32_t options = args.integers.empty() ? kDefaultCopyOptions : uint32_t(args.integers.front());
+  const bool done = call.pContext() && call.nRun(kOpCopyRecord, Word(args.file), Word(args.secondFile),
+                                                 Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
+  if (r->nSyntax < 2) return call.ReturnBoolean(done);
+  call.ReturnInt(done ? 1 : 0);
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -283,7 +322,9 @@ constexpr SBuilt kBuilt[] = {
     {37, MoveBy<kOpReadNextBy>},
     {38, MoveBy<kOpReadPreviousBy>},
     {40, SetAlias},
+    {41, CopyRecord},
     {42, CloseAnalysis},
+    {47, ResetRecord},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},
     {58, RecordCount},
@@ -294,6 +335,7 @@ constexpr SBuilt kBuilt[] = {
     {78, ErrorKind<kOpTestError70010, false>},
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
+    {93, ItemValueByNumber},
     {102, ModifyRecord},
     {371, AddRecord},
 };

@@ -140,7 +140,8 @@ void CRecordBuffer::WriteRawValue(const CItemDescription& item, const uint8_t* s
     case kKindText: {
       std::memset(place, 0, size);
       const uint32_t given = length ? length : uint32_t(strnlen(reinterpret_cast<const char*>(source), size));
-      if (size) std::memcpy(place, source, std::min(given, size - 1));
+      const uint32_t room = bStoresTerminator(item.nItemType()) && size ? size - 1 : size;
+      std::memcpy(place, source, std::min(given, room));
       break;
     }
     case kKindUnicode: {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/kvfile/FileHeader.h"
 #include "common/text/Utf8.h"
@@ -31,7 +32,9 @@ const char kHelp[] =
     "      declares an integer local variable of that code, numbered from 0\n"
     "  kpfixture analysis <out-file> <name> <file> <physical-name> <item>...\n"
     "      writes an analysis <name> that describes one data file <file>, kept\n"
-    "      under <physical-name>, whose items are 4-byte integers\n"
+    "      under <physical-name>; an item is <name>[:<kind>[:<size>]][:key|:unique],\n"
+    "      the kind integer (4 bytes, the default), text (20 characters, or 1 to\n"
+    "      255), real (8 bytes) or date, a key with duplicates or a unique one\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -176,19 +179,60 @@ int WriteApplication(int argc, char** argv)
     return 0;
 }
 
+// One item of the analysis command: <name>[:<kind>[:<size>]][:key|:unique],
+// the kind integer (the default, 4 bytes), text (20 characters unless
+// sized), real (8 bytes) or date, and a key that takes duplicates or not;
+// false for another kind or a size that is no number.
+bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
+{
+    struct Kind {
+        std::string_view name;
+        uint16_t type;
+        uint16_t size;
+    };
+    constexpr Kind kKinds[] = {{"integer", 5, 4}, {"text", 2, 20}, {"real", 7, 8}, {"date", 14, 8}};
+    constexpr uint16_t kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(':', start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    uint16_t keyWord = 0;
+    if (parts.size() > 1 && (parts.back() == "key" || parts.back() == "unique")) {
+        keyWord = parts.back() == "key" ? kKeyWithDuplicates : kKeyUnique;
+        parts.pop_back();
+    }
+    const std::string_view kindName = parts.size() > 1 ? parts[1] : "integer";
+    const Kind* kind = nullptr;
+    for (const Kind& candidate : kKinds)
+        if (candidate.name == kindName)
+            kind = &candidate;
+    if (!kind || parts[0].empty() || parts.size() > 3)
+        return false;
+    uint32_t size = kind->size;
+    if (parts.size() == 3 && (kind->type != 2 || !bParseNumber(parts[2], 255, size) || size == 0))
+        return false;
+    item.name = Utf8ToUtf16(std::string(parts[0]));
+    item.type = kind->type;
+    item.size = uint16_t(size);
+    item.keyWord = keyWord;
+    return true;
+}
+
 int WriteAnalysisFile(int argc, char** argv)
 {
     if (argc < 7)
         return Usage("analysis needs an output file, a name, a file, its physical name and an item");
-    constexpr uint16_t kIntegerType = 5;
     fixture::AnalysisFile file;
     file.name = Utf8ToUtf16(argv[4]);
     file.physicalName = Utf8ToUtf16(argv[5]);
     for (int i = 6; i < argc; ++i) {
         fixture::AnalysisItem item;
-        item.name = Utf8ToUtf16(argv[i]);
-        item.type = kIntegerType;
-        item.size = 4;
+        if (!bParseItem(argv[i], item))
+            return Usage("an item is <name>[:integer|text[:<size>]|real|date][:key|:unique]");
         file.items.push_back(item);
     }
     fixture::AnalysisSpec spec;

@@ -7,7 +7,10 @@
 
 #include "common/text/Utf8.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 #include "tools/kpack/ProjectFolder.h"
 
@@ -18,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
-constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4;
+constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kListKind = 7, kTableKind = 9;
 constexpr int32_t kLargestSize = 32767;
 
 std::string Trim(const std::string& text) {
@@ -107,19 +110,41 @@ class SectionReader {
 
 bool bReadField(SectionReader& reader, FieldSource* field) {
   const std::string kind = Upper(Utf16ToUtf8(reader.Text("KIND")));
-  const std::pair<const char*, uint32_t> kinds[] = {{"STATIC", kStaticKind}, {"EDIT", kEditKind}, {"BUTTON", kButtonKind}};
+  const std::pair<const char*, uint32_t> kinds[] = {{"STATIC", kStaticKind}, {"EDIT", kEditKind},
+                                                    {"BUTTON", kButtonKind}, {"LIST", kListKind},
+                                                    {"TABLE", kTableKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
-  if (!field->kind) reader.Fail("KIND is not STATIC, EDIT or BUTTON: " + kind);
+  if (!field->kind) reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST or TABLE: " + kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
   field->caption = reader.Text("CAPTION");
+  field->link = reader.Text("LINK");
   reader.Number("X", 0, &field->x);
   reader.Number("Y", 0, &field->y);
   reader.Number("WIDTH", 1, &field->width);
   reader.Number("HEIGHT", 1, &field->height);
   reader.Event("INIT", kInitialisationEvent, &field->events);
   reader.Event("CLICK", kClickEvent, &field->events);
+  field->rows = reader.Text("ROWS");
+  field->file = reader.Text("FILE");
+  field->key = reader.Text("KEY");
+  field->item = reader.Text("ITEM");
+  field->stored = reader.Text("STORED");
+  return !reader.bFailed();
+}
+
+bool bReadColumn(SectionReader& reader, FieldSource* table) {
+  if (!table || table->kind != kTableKind) {
+    reader.Fail("[COLUMN] follows no TABLE field");
+    return false;
+  }
+  ColumnSource& column = table->columns.emplace_back();
+  column.name = reader.Text("NAME");
+  if (column.name.empty()) reader.Fail("NAME is missing");
+  column.title = reader.Text("TITLE");
+  column.item = reader.Text("ITEM");
+  reader.Number("WIDTH", 1, &column.width);
   return !reader.bFailed();
 }
 
@@ -135,7 +160,54 @@ bool bReadWindow(SectionReader& reader, WindowSource* window) {
   return !reader.bFailed();
 }
 
-fixture::Bytes KindPart(uint32_t kind) {
+// A list's part: its first rows, or the file and items it browses.
+fixture::Bytes ListPart(const FieldSource& field) {
+  fixture::ListBoxPartSpec list;
+  std::u16string rows = field.rows;
+  for (size_t at; (at = rows.find(u'|')) != std::u16string::npos;) rows.replace(at, 1, u"\r\n");
+  list.initialRows = rows;
+  list.notBound = field.file.empty() ? 1 : 0;
+  list.file = field.file;
+  list.browseItem = field.key;
+  list.displayedItem = field.item;
+  list.storedItem = field.stored.empty() ? field.item : field.stored;
+  return fixture::ListBoxPart(list);
+}
+
+// A static text cell of a table column, the column's name with "_CELL".
+fixture::Bytes StaticCell(const std::u16string& column) {
+  fixture::FieldRecordSpec cell;
+  cell.kind = kStaticKind;
+  cell.base.name = column + u"_CELL";
+  cell.tabStop = 0;
+  cell.appearance = fixture::WriteStyleDescRecord({});
+  cell.kindPart = fixture::PlainStaticPart();
+  return fixture::FieldRecord(cell);
+}
+
+fixture::Bytes TablePart(const FieldSource& field) {
+  fixture::TablePartSpec table;
+  table.addRow = 0;
+  for (const ColumnSource& source : field.columns) {
+    fixture::TableColumnSpec column;
+    column.name = source.name;
+    column.title = source.title;
+    column.width = source.width;
+    column.boundItem = source.item;
+    column.cellKind = kStaticKind;
+    column.cellRecord = StaticCell(source.name);
+    table.columns.push_back({int32_t(kStaticKind), source.name, fixture::TableColumnRecord(column)});
+  }
+  fixture::Bytes part = ListPart(field);
+  const fixture::Bytes own = fixture::TablePart(table);
+  part.insert(part.end(), own.begin(), own.end());
+  return part;
+}
+
+fixture::Bytes KindPart(const FieldSource& field) {
+  const uint32_t kind = field.kind;
+  if (kind == kListKind) return ListPart(field);
+  if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
   if (kind == kEditKind) {
     fixture::EditPartSpec edit;
@@ -174,11 +246,16 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
   WindowSource read;
   for (size_t i = 0; i < sections.size(); ++i) {
     SectionReader reader(folder, sections[i], &failure);
-    if (i == 0 ? !bReadWindow(reader, &read) : sections[i].name != "FIELD") {
-      *error = failure.empty() ? "[" + sections[i].name + "] is neither [WINDOW] first nor [FIELD]" : failure;
+    const std::string& name = sections[i].name;
+    if (i == 0 ? !bReadWindow(reader, &read) : name != "FIELD" && name != "COLUMN") {
+      *error = failure.empty() ? "[" + name + "] is neither [WINDOW] first, [FIELD] nor [COLUMN]" : failure;
       return false;
     }
-    if (i > 0 && !bReadField(reader, &read.fields.emplace_back())) {
+    if (name == "COLUMN" && !bReadColumn(reader, read.fields.empty() ? nullptr : &read.fields.back())) {
+      *error = failure;
+      return false;
+    }
+    if (name == "FIELD" && !bReadField(reader, &read.fields.emplace_back())) {
       *error = failure;
       return false;
     }
@@ -199,11 +276,12 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
     record.base.x = field.x, record.base.y = field.y;
     record.base.width = field.width, record.base.height = field.height;
     record.caption = field.caption;
+    record.binding = field.link;
     record.order = ++order;
     record.tabStop = field.kind == kStaticKind ? 0 : 1;
     record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
                                                   : fixture::WriteStyleDescRecord({});
-    record.kindPart = KindPart(field.kind);
+    record.kindPart = KindPart(field);
     list.entries.push_back({fixture::FieldRecord(record), {}, {}});
   }
   fixture::WindowSpec spec;

@@ -6,9 +6,16 @@
 //             default 240 by 160), COUNTDOWN (milliseconds after which the
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
 //             (its initialisation code, a Kelscript source file of the folder)
-//   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT
-//             or BUTTON), NAME (required), X, Y, WIDTH, HEIGHT, CAPTION, INIT
-//             and CLICK (its initialisation and click code, source files)
+//   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
+//             BUTTON, LIST or TABLE), NAME (required), X, Y, WIDTH, HEIGHT,
+//             CAPTION, LINK (the item the field is bound to, "File.Item"),
+//             INIT and CLICK (its initialisation and click code, source
+//             files); a list or a table also ROWS (its first rows,
+//             separated by "|"), or FILE (the data file it browses), KEY (the
+//             item it browses by), ITEM (the item it shows) and STORED (the
+//             item its value is, ITEM when absent)
+//   [COLUMN]  one section per column of the table field before it: NAME
+//             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
 // its event code into the window's element.
 #include <cstdint>
@@ -25,11 +32,19 @@ struct EventSource {
   std::string path;
 };
 
+struct ColumnSource {
+  std::u16string name, title, item;
+  int32_t width = 80;
+};
+
 struct FieldSource {
   uint32_t kind = 0;  // the control type
-  std::u16string name, caption;
+  std::u16string name, caption, link;
   int32_t x = 0, y = 0, width = 80, height = 24;
   std::vector<EventSource> events;
+  // A list's or a table's rows and binding.
+  std::u16string rows, file, key, item, stored;
+  std::vector<ColumnSource> columns;
 };
 
 struct WindowSource {

@@ -236,9 +236,9 @@ bool CListContent::bFillBatch() noexcept {
 int32_t CListContent::nBackgroundStep() noexcept {
   if (!timerId_ || stepping_) return 0;
   stepping_ = true;
-  // The user's place in the file stays where it was.
-  const bool keepPlace = !source_->bCanCountDirectly(file_.c_str());
-  const int32_t place = keepPlace ? source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()) : ls::kNoPosition;
+  // The user's place in the file stays where it was: the steps move the
+  // file's current record, whichever way they count.
+  const int32_t place = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   bool goesOn = false;
   if (bMemoryMode()) {
     if (source_->bRestorePosition(backgroundCursor_, ls::kRestoreKeep)) goesOn = bFillBatch();

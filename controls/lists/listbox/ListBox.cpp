@@ -28,9 +28,10 @@ void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CLis
 CListBox::CListBox() noexcept = default;
 
 CListBox::~CListBox() {
-  FreeOwnRows();
+  FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
   content_.CloseSource();
+  ReleaseDataFileSource();
   DropCompanions();
 }
 
@@ -46,7 +47,8 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   OnWindowOpened();
 }
 
-void CListBox::OnClientSize(int32_t, int32_t) noexcept {
+void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
+  FetchRowsForHeight(height);
   nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
   UpdateScrollBars();
@@ -122,12 +124,26 @@ int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t flags) noexcep
     platform::Sleep(0);
     return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags));
   }
-  CListRow* record = pNewOwnRow(text, -1);
+  return nAppendRowData(text, listsource::kNoPosition, -1);
+}
+
+int32_t CListBox::nAppendRowData(const std::u16string& text, int32_t position, int32_t element) noexcept {
+  CListRow* record = pNewOwnRow(text, position);
   if (!record) return -1;
-  rows_.push_back(record);
-  NoteRowWidth(text);
-  RowsChanged(int32_t(rows_.size()) - 1);
-  return int32_t(rows_.size()) - 1;
+  record->flags = kRowRefreshMark;
+  record->element = element;
+  try {
+    rows_.push_back(record);
+  } catch (...) {
+    FreeRowRecord(record, 0);
+    return -1;
+  }
+  const int32_t row = int32_t(rows_.size()) - 1;
+  if (totalHeightValid_ && columnsPerLine <= 1) totalHeight_ += rowHeight_;
+  else totalHeightValid_ = false;
+  RowsChanged(row);
+  OnRowChanged(row, kRowChangedAdded);
+  return row;
 }
 
 int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexcept {
@@ -135,12 +151,16 @@ int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexc
     platform::Sleep(0);
     return ui::SendMessage(hWnd(), kMsgReplaceRow, uint32_t(row), int32_t(TextParameter(text)));
   }
-  CListRow* record = pGetRowRecord(row);
-  if (!record) return -1;
-  record->itemData = text;
-  NoteRowWidth(text);
-  InvalidateRow(row);
+  if (!pGetRowRecord(row)) return -1;
+  SetRowData(row, text);
   return row;
+}
+
+void CListBox::SetRowData(int32_t row, const std::u16string& text) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  if (!record) return;
+  record->itemData = text;
+  OnRowChanged(row, kRowChangedAll);
 }
 
 int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
@@ -152,8 +172,9 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
   for (int32_t& selected : selection_)
     if (selected >= row) ++selected;
   if (currentRow_ >= row) ++currentRow_;
-  NoteRowWidth(text);
+  totalHeightValid_ = false;
   RowsChanged(row);
+  OnRowChanged(row, kRowChangedAdded);
   return row;
 }
 
@@ -185,11 +206,43 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
     return true;
   }
   if (row < 0 || row >= int32_t(rows_.size())) return false;
-  rows_[size_t(row)]->Release();
+  DeleteRow(row, 0);
+  return true;
+}
+
+void CListBox::DeleteRow(int32_t row, uint32_t freeFlags) noexcept {
+  if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
+  FreeRowRecord(rows_[size_t(row)], freeFlags);
   rows_.erase(rows_.begin() + row);
+  totalHeightValid_ = false;
   DeleteRowFixup(row);
   RowsChanged(row);
-  return true;
+}
+
+// The record's saved position goes back through the content model.
+void CListBox::FreeRowRecord(CListRow* record, uint32_t) noexcept {
+  if (record) record->Release();
+}
+
+void CListBox::FreeAllRows(bool releaseBlock, bool clearContent) noexcept {
+  for (size_t n = rows_.size(); n-- > 0;) FreeRowRecord(rows_[n], 0);
+  rows_.clear();
+  if (releaseBlock) rows_.shrink_to_fit();
+  if (clearContent) content_.ClearCache();
+  totalHeightValid_ = false;
+}
+
+void CListBox::ClearRowsState() noexcept {
+  const int32_t oldCount = nGetRowCount();
+  selection_.clear();
+  allSelected_ = false;
+  if (bBrowsing()) content_.DropPins();
+  currentRow_ = -1;
+  firstVisible_ = visibleRows_ = 0;
+  topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
+  UpdateHorizontalScrollPos();
+  RefreshAfterChange(0, oldCount, true);
+  InvalidateFromRow(0);
 }
 
 void CListBox::DeleteAll() noexcept {
@@ -199,13 +252,8 @@ void CListBox::DeleteAll() noexcept {
     ui::SendMessage(hWnd(), kMsgDeleteAll, uint32_t(reinterpret_cast<uintptr_t>(this)), 0);
     return;
   }
-  FreeOwnRows();
-  selection_.clear();
-  allSelected_ = false;
-  currentRow_ = -1;
-  firstVisible_ = 0;
-  topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
-  RowsChanged();
+  FreeAllRows(true, false);
+  ClearRowsState();
 }
 
 void CListBox::FillFromText(const std::u16string& text) noexcept {
@@ -253,8 +301,9 @@ void CListBox::RowsChanged(int32_t fromRow) noexcept {
 // Keeps the content model's cache on the rows the list shows.
 void CListBox::SyncCache() noexcept {
   if (!content_.bBound()) return;
+  if (bCacheMatchesView()) return;
   const int32_t first = std::max(firstVisible_ - (extraFirstRow ? 1 : 0), 0);
-  const int32_t rows = std::max(visibleRows_, 1);
+  const int32_t rows = std::max(nRowsToFetch(visibleRows_), 1);
   if (int64_t(firstVisible_) + rows >= nGetRowCount() && firstVisible_ > 0) {
     // The last page is read from the end of the file.
     content_.ReloadFromEnd(rows);
@@ -264,12 +313,10 @@ void CListBox::SyncCache() noexcept {
   content_.bResizeCache(rows, false);
 }
 
-bool CListBox::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+bool CListBox::bMakeItemData(IListSource* source, const std::u16string&, std::u16string* out) noexcept {
   CTypedValue value;
-  const std::u16string& item = displayedItem.empty() ? browseItem : displayedItem;
-  if (!source->bReadItem(file.c_str(), item.c_str(), &value)) return false;
-  const char16_t* text = nullptr;
-  *out = value.nGetTextW(&text) == 0 && text ? text : u"";
+  if (!bGetRowItemValue(&value, source, false)) return false;
+  *out = pszValueText(value);
   return true;
 }
 
@@ -283,20 +330,14 @@ void CListBox::BackgroundStepped(bool ended) noexcept {
 void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
 
 void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {
-  CListRow* record = pNewOwnRow(text, position);
-  if (!record) {
-    content_.FreeRowPosition(position);
-    return;
-  }
-  rows_.push_back(record);
-  NoteRowWidth(text);
-  RowsChanged(int32_t(rows_.size()) - 1);
+  if (nAppendRowData(text, position, -1) < 0) content_.FreeRowPosition(position);
 }
 
 void CListBox::DeleteLastItem() noexcept {
   if (rows_.empty()) return;
-  rows_.back()->Release();
+  FreeRowRecord(rows_.back(), 0);
   rows_.pop_back();
+  totalHeightValid_ = false;
   DeleteRowFixup(int32_t(rows_.size()));
   RowsChanged(int32_t(rows_.size()));
 }
@@ -305,11 +346,6 @@ int32_t CListBox::nItemPosition(int32_t row) noexcept {
   return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)]->position : -1;
 }
 
-// Own rows of a memory-mode list hold saved record positions.
-void CListBox::FreeOwnRows() noexcept {
-  for (CListRow* row : rows_) row->Release();
-  rows_.clear();
-}
 
 void CListBox::InvalidateRow(int32_t row) noexcept {
   if (!hWnd() || row < firstVisible_ || row > firstVisible_ + visibleRows_) return;

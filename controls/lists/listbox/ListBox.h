@@ -16,6 +16,8 @@
 #include "controls/lists/content/ListContent.h"
 #include "controls/lists/content/ListRowSink.h"
 
+struct IDatabaseContextFace;
+
 class CListBox : public CCompanionField, public IListRowSink {
  public:
   static constexpr uint32_t kControlType = 7;
@@ -119,10 +121,21 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nGetSortOptions() const noexcept { return sortOptions; }
   // Every row's text, one per line; and the selected rows' texts in row
   // order (text flags of GetRowTextByFlags).
-  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
-  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
+  virtual std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
+  virtual std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
   int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
+  // Own rows: appended with a record position and an element (marked for
+  // refresh), deleted, replaced, freed, and the state after all are gone.
+  static constexpr int32_t kRowRefreshMark = 0x20;
+  int32_t nAppendRowData(const std::u16string& text, int32_t position, int32_t element) noexcept;
+  void DeleteRow(int32_t row, uint32_t freeFlags) noexcept;
+  void SetRowData(int32_t row, const std::u16string& text) noexcept;
+  void FreeRowRecord(CListRow* record, uint32_t flags) noexcept;
+  void FreeAllRows(bool releaseBlock, bool clearContent) noexcept;
+  void ClearRowsState() noexcept;
+  // After the row height changed.
+  void ResetDisplay() noexcept;
   void ModifyRowText(int32_t row, const std::u16string& text) noexcept { SetRowText(row, text); }
   virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
   bool bDeleteRow(int32_t row) noexcept;
@@ -167,6 +180,32 @@ class CListBox : public CCompanionField, public IListRowSink {
   ILanguageObject* SetProperty63(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty63(CTypedValue* out) noexcept override;
   CListContent& Content() noexcept { return content_; }
+  // The data file road: the source given by SetListSource, else the
+  // field's database context read through a CContextListSource.
+  IListSource* pDataFileSource() noexcept;
+  IDatabaseContextFace* pFieldDatabaseContext() noexcept;
+  // Rows filled by program from the records of a file: flag 0x1 quiet,
+  // 0x2 keeps the rows there are; a count of 0 reads every record.
+  static constexpr uint32_t kFillQuiet = 0x1, kFillKeepRows = 0x2;
+  bool FillFromSource(const std::u16string& name, int32_t count, uint32_t flags, IListSource* source) noexcept;
+  bool bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept;
+  bool bReadRows(IListSource* source, int32_t count, bool fromFirst, bool noRead) noexcept;
+  bool AddRowFromRecord(IListSource* source) noexcept;
+  bool FillFromDataFile(const std::u16string& file, const std::u16string& browse, const std::u16string& displayed,
+                        const std::u16string& stored) noexcept;
+  // An item of the source's current record ("Name[2]" reads "Name"); a
+  // failed read gives the null value. Flag 0x1 does not ask the source.
+  bool bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  bool bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  // The displayed item of the current record (flag: without the source),
+  // and a value's text (a null value: an empty text).
+  bool bGetRowItemValue(CTypedValue* value, IListSource* source, bool flag) noexcept;
+  static std::u16string pszValueText(const CTypedValue& value) noexcept;
+  // While the background count runs, rows are read until they fill the
+  // height; answers whether the count still runs.
+  bool FetchRowsForHeight(int32_t height) noexcept;
+  // The list follows its file's current record.
+  void SyncWithCurrentRecord() noexcept;
 
   // Layout and vertical scrolling.
   int32_t nGetRowHeight() const noexcept { return rowHeight_; }
@@ -196,6 +235,30 @@ class CListBox : public CCompanionField, public IListRowSink {
   void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
+
+  // Scroll-bar modes.
+  static constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
+  // The rows' height (-1: every row; the total is cached), a row kept
+  // inside the rows, a row at the start of its line, the rows the content
+  // model's cache holds for a view of count rows.
+  int32_t nHeightOfRows(int32_t count) noexcept;
+  int32_t nGetRowsHeight(int32_t rows) noexcept;
+  int32_t nClampRow(int32_t row) noexcept;
+  int32_t nSnapToLine(int32_t row) noexcept;
+  int32_t nRowsToFetch(int32_t count) noexcept;
+  bool bCacheMatchesView() noexcept;
+  void EnsureCurrentVisible() noexcept;
+  // Rows wider than the field scroll sideways by dx pixels.
+  void ScrollHorizontally(int32_t dx, int32_t position) noexcept;
+  void ScrollWindowHorizontally(int32_t dx, int32_t left, int32_t top, int32_t height) noexcept;
+  // The width of a text in the field's font (0 without a window).
+  int32_t nTextWidth(const std::u16string& text) noexcept;
+  void UpdateExtentForRow(int32_t row, uint32_t flags) noexcept;
+  // After a row was added (flags 136) or changed (every flag); flag 0x1
+  // repaints it.
+  static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
+  void OnRowChanged(int32_t row, uint32_t flags) noexcept;
+  bool bScrollingNow() const noexcept { return scrollingGuard_; }
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
@@ -470,13 +533,12 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nFieldHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
   // Sets the first visible row without repainting (1 when it changed).
   int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
-  void NoteRowWidth(const std::u16string& text) noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
-  void FreeOwnRows() noexcept;
   CListRow* pNewOwnRow(const std::u16string& text, int32_t position) noexcept;
   uint32_t nOwnFlags(int32_t row) const noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
+  void ReleaseDataFileSource() noexcept;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -484,6 +546,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   CListRow* extraRow_ = nullptr;
   CListContent content_;
   IListSource* source_ = nullptr;
+  IListSource* contextSource_ = nullptr;  // one reference, made by pDataFileSource
   std::vector<int32_t> selection_;
   // Every row 0..n-1 is in the selection in order (select-all of a
   // browsing list, which pins no record).
@@ -507,6 +570,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
   std::vector<int32_t> tabStops_;
   bool tabStopsMeasured_ = false;
+  int32_t totalHeight_ = 0;
+  bool totalHeightValid_ = false, scrollingGuard_ = false;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

@@ -40,7 +40,7 @@ class CListBoxPainter final : public CFieldPainter {
   CListBox* list_;
 };
 
-class CListBoxHandler final : public CFieldHandler {
+class CListBoxHandler : public CFieldHandler {
  public:
   static constexpr uint32_t kAutoScrollTimer = 1;
   static constexpr uint32_t kMsgDrawItem = 1739;

@@ -11,7 +11,18 @@ namespace ui = platform::ui;
 
 void CListBox::SetRowHeight(int32_t height) noexcept {
   rowHeight_ = std::max(height, 1);
+  totalHeightValid_ = false;
   nRecomputeVisibleRows();
+}
+
+// After the row height changed: the layout and the scroll bars anew.
+void CListBox::ResetDisplay() noexcept {
+  pressed_ = false;
+  pressedRow_ = -1;
+  totalHeightValid_ = false;
+  nRecomputeVisibleRows();
+  UpdateVerticalScroll();
+  UpdateScrollBars();
 }
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {

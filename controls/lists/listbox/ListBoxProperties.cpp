@@ -65,11 +65,8 @@ ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
   const int32_t height = IntOf(value);
   if (height <= 0) return this;
   SetRowHeight(height);
-  if (hWnd()) {
-    UpdateScrollBars();
-    UpdateVerticalScroll();
-    ui::InvalidateRect(hWnd(), nullptr, false);
-  }
+  ResetDisplay();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
   return this;
 }
 
@@ -151,7 +148,7 @@ void CListBox::SetFillMode(int32_t mode) noexcept {
   if (mode == fillMode) return;
   ClearSelectionMarks();
   SetCurrentRow(-1);
-  if (fillMode == kFillMemory) FreeOwnRows();
+  if (fillMode == kFillMemory) FreeAllRows(false, false);
   fillMode = mode;
   ScrollToTop();
   if (mode != kFillByProgram) content_.ResetContent();

@@ -10,6 +10,8 @@ namespace ui = platform::ui;
 namespace {
 constexpr uint32_t kFillDoneEvent = 35, kSelectionEvent = 33;
 constexpr uint32_t kCacheRows = 4000;
+// The table kinds built on the list box.
+constexpr uint32_t kTableKind = 9, kTreeTableKind = 19, kTableDerivedKind = 35;
 // The refill after a new source, and the browse item flags of property 49.
 constexpr uint32_t kRefillAfterSourceChange = 65, kBrowseItemFromProperty = 144;
 }  // namespace
@@ -17,9 +19,21 @@ constexpr uint32_t kRefillAfterSourceChange = 65, kBrowseItemFromProperty = 144;
 int32_t CListBox::nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept {
   if (filled) *filled = 0;
   if (fillMode == kFillByProgram) return 0;
+  IListSource* used = source ? source : source_;
+  // The file's current record stays the program's (not for the tables,
+  // whose rows are the records they edit).
+  const uint32_t kind = nGetControlType();
+  const bool keepPlace = used && !linkedFile.empty() && kind != kTableKind && kind != kTreeTableKind &&
+                         kind != kTableDerivedKind;
+  const int32_t saved = keepPlace ? used->nSavePosition(linkedFile.c_str(), u"") : listsource::kNoPosition;
   nAddReference();
-  const bool ok = bRefill(flags, source ? source : source_, filled);
+  const bool ok = bRefill(flags, used, filled);
   nReleaseReference();
+  if (saved != listsource::kNoPosition) {
+    used->bRestorePosition(saved, listsource::kRestoreAfterFilter);
+    used->FreePosition(saved);
+    used->ClearError();
+  }
   return ok ? 1 : 0;
 }
 
@@ -27,7 +41,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   const int32_t oldCount = nGetRowCount();
   ClearSelectionMarks();
   SetCurrentRow(-1);
-  if (fillMode == kFillMemory) FreeOwnRows();
+  if (fillMode == kFillMemory) FreeAllRows(false, false);
   firstVisible_ = 0;
   ResetPixelOffsets();
   if (!inFillDone_) fillDone_ = false;
@@ -54,7 +68,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
 
 void CListBox::OnWindowOpened() noexcept {
   if (fillMode == kFillByProgram) return;
-  if (!content_.bBound()) nBoundOperation(kRefillOnOpen, nullptr, nullptr);
+  if (!content_.bBound()) nBoundOperation(kRefillOnOpen, pDataFileSource(), nullptr);
   if (!hWnd()) return;
   if ((!content_.bBackgroundRunning() || fillMode == kFillMemory) && !fillDone_) RunFillDone();
   UpdateVerticalScroll();

@@ -14,21 +14,9 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
 // Pixel positions must stay inside the scroll bar's 16-bit range.
 constexpr int64_t kMostPixelPages = 50, kMostPixelRange = 65535;
 constexpr size_t kMostTabStops = 80;
-
-// The width of a text in the window's font (0 without a window).
-int32_t nTextWidth(ui::Hwnd window, const std::u16string& text) {
-  if (!window || text.empty()) return 0;
-  ui::Hdc dc = ui::ClientDc(window);
-  if (!dc) return 0;
-  ui::Size size{};
-  gdi::TextExtent(dc, text.c_str(), int32_t(text.size()), &size);
-  ui::ReleaseDc(window, dc);
-  return size.cx;
-}
 
 }  // namespace
 
@@ -70,7 +58,7 @@ void CListBox::UpdateScrollBars() noexcept {
 int32_t CListBox::nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept {
   const int32_t count = nGetRowCount();
   if (bIsPixelScrolling()) {
-    *maximum = int32_t(std::min<int64_t>(int64_t(count) * rowHeight_, INT32_MAX));
+    *maximum = nGetRowsHeight(-1);
     *page = nFieldHeight();
     return *maximum;
   }
@@ -125,26 +113,13 @@ void CListBox::SetHorizontalScrollOffset(int32_t offset) noexcept {
   const int32_t dx = horizontalOffset_ - offset;
   horizontalOffset_ = offset;
   if (!hWnd()) return;
-  ui::ScrollWindow(hWnd(), dx, 0, nullptr, nullptr, 0, nullptr, ui::SW_INVALIDATE);
+  ScrollHorizontally(dx, 0);
   if (bNeedsHorizontalScrollBar(nFieldWidth())) {
     UpdateHorizontalScroll();
     UpdateHorizontalScrollPos();
   } else {
     ui::InvalidateRect(hWnd(), nullptr, false);
   }
-}
-
-// A row's width as the widest row so far.
-void CListBox::NoteRowWidth(const std::u16string& text) noexcept {
-  if (horizontalScrollMode == kBarNever) return;
-  std::u16string visible = text;
-  if (visible.find(kEscape) != std::u16string::npos) {
-    CTypedValue value;
-    GetMarkupValue(text, value, true, 0);
-    const char16_t* shown = nullptr;
-    visible = value.nGetTextW(&shown) == 0 && shown ? shown : u"";
-  }
-  widestRow_ = std::max(widestRow_, nTextWidth(hWnd(), visible));
 }
 
 void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexcept {
@@ -345,7 +320,7 @@ void CListBox::OnWidthChanged(int32_t width) noexcept {
   for (int32_t row = firstVisible_; row < firstVisible_ + visibleRows_; ++row)
     if (const std::u16string* text = pszGetRowText(row); text && text->find(widthMarkup) != std::u16string::npos)
       InvalidateRow(row);
-  if (currentRow_ >= 0) EnsureRowVisible(currentRow_);
+  EnsureCurrentVisible();
 }
 
 void CListBox::MeasureTabStops() noexcept {
@@ -353,7 +328,7 @@ void CListBox::MeasureTabStops() noexcept {
   tabStops_.clear();
   const std::u16string* text = pszGetRowText(0);
   if (!text) return;
-  const int32_t letter = std::max(nTextWidth(hWnd(), u"E"), 1);
+  const int32_t letter = std::max(nTextWidth(u"E"), 1);
   for (size_t start = 0, tab; tabStops_.size() < kMostTabStops && (tab = text->find(u'\t', start)) != text->npos;
        start = tab + 1)
     tabStops_.push_back(std::max(int32_t(tab - start) * letter, 1));
@@ -377,7 +352,7 @@ void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
     case kThumbPosition:
     case kThumbTrack:
       if (bIsPixelScrolling()) SetPixelScrollPosition(std::max(position, 0));
-      else nSetFirstVisibleRow(std::clamp(position, 0, std::max(nGetRowCount() - 1, 0)));
+      else nSetFirstVisibleRow(nClampRow(nSnapToLine(position)));
       break;
     case kTop: ScrollToTop(); break;
     case kBottom: ScrollToBottom(); break;

@@ -1,74 +1,66 @@
 #include "controls/objectmodel/component/FunctionTable.h"
 
-#include <algorithm>
 #include <memory>
-#include <new>
-#include <span>
 #include <vector>
 
 #include "common/component/ObjGate.h"
-#include "controls/windows/boxes/BoxElements.h"
-#include "controls/windows/elements/OpenElements.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 
 namespace {
 
-// Type codes of the signatures.
-constexpr uint32_t kAnyValue = 31;
-constexpr uint32_t kText = 122;
+constexpr uint32_t kOpenList = 0x80;
 
-// The window's name, then its parameters (any number, handed to its code).
-constexpr uint32_t kOpenSignature[] = {kAnyValue, kText, 0};
-constexpr ControlsElementRow kOpenRows[] = {
-    {kElementOpenFirstWindow, OpenFirstWindowHandler, kOpenSignature, 1 | kSyntaxOpenList, kRecordWithoutLock},
-    {kElementOpenWindow, OpenWindowHandler, kOpenSignature, 1 | kSyntaxOpenList, kRecordWithoutLock},
-};
-
-// Each group lists its rows by element, the syntaxes of one element next
-// to each other.
-std::vector<std::span<const ControlsElementRow>> RowGroups() {
-  return {kOpenRows, BoxElementRows()};
+uint32_t nParameterCount(const uint32_t* signature) noexcept {
+  uint32_t count = 0;
+  while (signature[count + 1] != 0) ++count;
+  return count;
 }
 
+// The rows become the records; an element's syntaxes lie side by side.
+// An element given by two rows, or outside the table, is a fault of the
+// rows: the table is then not made.
 struct Tables {
   std::vector<ControlsSyntax> syntaxes;
   std::vector<ControlsElementRecord> functions;
-  uint32_t count = 0;
+  bool complete = true;
 
-  Tables() {
-    const auto groups = RowGroups();
-    size_t rows = 0;
-    for (const auto& group : groups) {
-      rows += group.size();
-      for (const ControlsElementRow& row : group) count = std::max(count, row.number + 1);
-    }
-    syntaxes.resize(rows);
-    functions.resize(count);
-    for (uint32_t number = 0; number < count; ++number) {
+  Tables() : functions(kControlsFunctionCount) {
+    size_t total = 0;
+    for (ControlsFunctionTopic topic : ControlsFunctionTopics())
+      for (const ControlsFunctionRow& row : topic()) total += row.syntaxes.size();
+    syntaxes.reserve(total);
+    for (uint32_t number = 0; number < kControlsFunctionCount; ++number)
       functions[number].id = kControlsComponent << 16 | number;
-      functions[number].name = number + 1;
+    for (ControlsFunctionTopic topic : ControlsFunctionTopics())
+      for (const ControlsFunctionRow& row : topic()) Add(row);
+  }
+
+  void Add(const ControlsFunctionRow& row) {
+    if (row.element >= kControlsFunctionCount || functions[row.element].word28 || row.syntaxes.empty() ||
+        row.syntaxes.size() > 0xFF) {
+      complete = false;
+      return;
     }
-    size_t next = 0;
-    for (const auto& group : groups)
-      for (const ControlsElementRow& row : group) {
-        ControlsSyntax& syntax = syntaxes[next++];
-        syntax.handler = reinterpret_cast<uintptr_t>(row.handler);
-        syntax.signature = reinterpret_cast<uintptr_t>(row.signature);
-        syntax.flags = row.syntaxFlags;
-        ControlsElementRecord& record = functions[row.number];
-        if (!record.word28) {
-          record.flags = row.recordFlags;
-          record.word20 = 1;
-          record.word28 = reinterpret_cast<uintptr_t>(&syntax);
-        }
-        record.id += 1u << 24;
-      }
+    ControlsElementRecord& record = functions[row.element];
+    record.word28 = reinterpret_cast<uintptr_t>(syntaxes.data() + syntaxes.size());
+    for (const ControlsSyntaxRow& given : row.syntaxes) {
+      ControlsSyntax& syntax = syntaxes.emplace_back();
+      syntax.handler = reinterpret_cast<uintptr_t>(given.handler);
+      syntax.signature = reinterpret_cast<uintptr_t>(given.signature);
+      syntax.flags = nParameterCount(given.signature) | (given.open ? kOpenList : 0);
+    }
+    if (!row.french.empty() || !row.english.empty()) record.name = row.element + 1;
+    record.flags = row.recordFlags;
+    record.word20 = 1;
+    record.id |= uint32_t(row.syntaxes.size()) << 24;
   }
 };
 
 const Tables* pTables() noexcept {
   static const std::unique_ptr<Tables> tables = []() noexcept -> std::unique_ptr<Tables> {
     try {
-      return std::make_unique<Tables>();
+      auto made = std::make_unique<Tables>();
+      return made->complete ? std::move(made) : nullptr;
     } catch (...) {
       return nullptr;
     }
@@ -83,7 +75,4 @@ const ControlsElementRecord* ControlsFunctionTable() noexcept {
   return tables ? tables->functions.data() : nullptr;
 }
 
-uint32_t nControlsFunctionCount() noexcept {
-  const Tables* tables = pTables();
-  return tables ? tables->count : 0;
-}
+uint32_t nControlsFunctionCount() noexcept { return ControlsFunctionTable() ? kControlsFunctionCount : 0; }

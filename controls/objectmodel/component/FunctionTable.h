@@ -28,22 +28,6 @@ struct ControlsSyntax {
 };
 static_assert(sizeof(uintptr_t) != 4 || sizeof(ControlsSyntax) == 24);
 
-// One syntax of an element as its owner lists it: the table is built from
-// these rows (several rows of one element are its syntaxes, in order).
-using ControlsRowHandler = void (*)(void* call, class CComponentBase* library, void** arguments);
-struct ControlsElementRow {
-  uint32_t number;
-  ControlsRowHandler handler;
-  const uint32_t* signature;
-  uint32_t syntaxFlags;
-  uint32_t recordFlags;
-};
-// Syntax flag: the parameter count is a minimum, further arguments follow.
-inline constexpr uint32_t kSyntaxOpenList = 0x80;
-// Record flag: the handler runs without the component's lock (a window or
-// box runs modally inside the call, and its code may call the library).
-inline constexpr uint32_t kRecordWithoutLock = 0x10000;
-
 // The table (null when memory ran out) and its length.
 const ControlsElementRecord* ControlsFunctionTable() noexcept;
 uint32_t nControlsFunctionCount() noexcept;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 enum ControlsError : uint32_t {
+  kErrWindowNotFound = 10001,            // (window name)
   kErrRecordOverrun = 10011,             // (bytes read, record size)
   kErrUnknownControlKind = 10012,        // (control kind)
   kErrInvalidDescription = 10013,        // (the word that is wrong)
@@ -11,8 +12,12 @@ enum ControlsError : uint32_t {
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
   kErrValueWriteNotImplemented = 10020,  // (object name, type name)
+  kErrDescriptionNotLoaded = 10019,      // (window name, the machine's message)
   kErrValueReadNotImplemented = 10021,   // (object name, type name)
   kErrWindowNotCreated = 10023,          // (window name, system text)
+  kErrNoCurrentWindow = 10034,           // no parameters
+  kErrInvalidWindowState = 10059,        // (state value)
+  kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
   kErrBadAlignment = 10069,              // (table name, column name, alignment)
@@ -30,6 +35,7 @@ enum ControlsError : uint32_t {
   kErrInvalidCodePage = 10458,           // (code page, character set)
   kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
+  kErrBadSavedPosition = 10420,          // (10240)
 };
 
 // The module name and number that description version errors carry.

@@ -12,6 +12,7 @@
 #include "controls/objectmodel/interaction/MessageHook.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Styles.h"
@@ -65,6 +66,10 @@ bool CField::bHookTakes(uint32_t message, uint32_t wParam, int32_t lParam, int32
 void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                           int32_t* handled) noexcept {
   if (bRecreatingFieldWindow()) return;
+  if (CField* parent = pFieldFromHwnd(ui::ParentOf(hWnd()))) {
+    parent->OnChildMessage(this, message, wParam, lParam, result, handled);
+    if (*handled) return;
+  }
   if (pMessageHook && bHookTakes(message, wParam, lParam, result)) {
     *handled = 1;
     return;

@@ -83,6 +83,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // Runs the field's event procedures before the field handles a message.
   void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                     int32_t* handled) noexcept override;
+  // Messages of a child field's window, seen first by the field whose
+  // window is its parent; setting handled stops them (base: none).
+  virtual void OnChildMessage(CField*, uint32_t, uint32_t, int32_t, int32_t*, int32_t*) noexcept {}
   const char16_t* pszDiagnosticName() noexcept override { return pszGetName(); }
 
   // The initialisation that follows construction: makes the appearance

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/windows/opening/ModelessWindows.h"
 #include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
@@ -88,6 +89,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
 int32_t nEndControlsLibrary() noexcept {
   // The drawing target lets its field go before the field heap does.
   TheDrawingTarget().DetachDrawing(false);
+  ReleaseAllModelessWindows();
   DestroyLibraryWindows();
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;

@@ -9,6 +9,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/options/CheckBoxCell.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ ILanguageObject* CTableColumn::pGetLanguageObject() noexcept { return nAddRefere
 // the library cannot make leaves the column without one.
 void CTableColumn::MakeCell() noexcept {
   if (cellKind_ == kDrawnCell || cellKind_ == kDialogCell) return;
+  if (cellKind_ == kCheckCell) {
+    cell_ = CCheckBoxCell::pMake();
+    return;
+  }
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(cellKind_, &made);
   cell_ = pFieldOfWindowPart(made);

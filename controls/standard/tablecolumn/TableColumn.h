@@ -90,6 +90,10 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // A value's text: its own, else its conversion to text.
   static std::u16string TextOf(const CTypedValue& value);
 
+  // The column's value (property 1): its cell in the table's current row;
+  // while that row is in edit a write shows in the editor too.
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   // The column's own properties; the others are the base's.
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;

@@ -6,6 +6,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/gdi/Bitmaps.h"
@@ -34,18 +35,6 @@ void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rec
   gdi::SetBackMode(context.dc, 1);
   gdi::SetTextColour(context.dc, colour);
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, kCellFormat);
-}
-
-// The c-th tab-separated piece of a row's text.
-std::u16string Piece(const std::u16string* text, int32_t c) {
-  if (!text) return {};
-  size_t start = 0;
-  for (int32_t i = 0; i < c; ++i) {
-    start = text->find(u'\t', start);
-    if (start == std::u16string::npos) return {};
-    ++start;
-  }
-  return text->substr(start, text->find(u'\t', start) - start);
 }
 
 }  // namespace
@@ -140,10 +129,13 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
     if (selected) context.FillColour(kSelectedBack, cell);
     CTypedValue value;
-    const std::u16string piece = Piece(text, number);
+    const std::u16string piece = CTable::PieceOf(text, number);
     value.SetString(piece.c_str());
-    DrawTextIn(context, column->DisplayText(value), {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
-               selected ? kSelectedText : kTextColour);
+    const ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+    if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
+      box->PaintCellBox(context.dc, context.Moved(inner), &value);
+    else
+      DrawTextIn(context, column->DisplayText(value), inner, selected ? kSelectedText : kTextColour);
     context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
     context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
   }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/painting/TablePainter.h"
 
@@ -20,7 +21,10 @@ CTable::CTable() noexcept {
 
 CFieldPainter* CTable::pMakeOwnPainter() noexcept { return new (std::nothrow) CTablePainter(this); }
 
+// The editors' windows go before their columns.
 CTable::~CTable() {
+  for (CTableColumn* column : columns)
+    if (CField* cell = column->pCell(); cell && cell->hWnd()) cell->DestroyOwnWindow();
   for (CTableColumn* column : columns) column->nReleaseReference();
 }
 

@@ -12,6 +12,7 @@
 #include "controls/lists/listbox/ListBox.h"
 
 class CTableColumn;
+class CXError;
 
 // One cell of a row: its value, the cell's own attributes (null until the
 // program gives some) and its fit word (0 unmeasured, 1 fits, 2 cut off).
@@ -138,6 +139,164 @@ class CTable : public CListBox {
   // Repaints the header band.
   void InvalidateHeader() noexcept;
 
+  // Cells: until rows carry cell arrays, a row's cells are the
+  // tab-separated pieces of its text, by column number.
+  static std::u16string PieceOf(const std::u16string* text, int32_t column);
+  std::u16string CellText(int32_t column, int32_t row) noexcept;
+  // The cell's value as a text value (empty for a negative column or an
+  // absent row).
+  void GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
+  // Replaces one cell of a row; false for an absent row or column.
+  bool bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept;
+  // Cells as plain text. Option bits: 2 the display text (hidden columns
+  // left out), 4 markup rendered, 8 rows as lines even when horizontal,
+  // 64 trailing spaces trimmed under the application's option.
+  static constexpr uint32_t kTextDisplay = 0x2, kTextRendered = 0x4, kTextNormalLayout = 0x8, kTextTrimmed = 0x40;
+  static constexpr uint32_t kCopyOptions = 71;
+  void GetCellText(int32_t row, int32_t column, std::u16string& text, uint32_t options) noexcept;
+  void GetRowText(int32_t row, std::u16string& text, uint32_t options) noexcept;
+  void GetContentText(std::u16string& text, uint32_t options) noexcept;
+  void GetSelectionText(std::u16string& text, uint32_t options) noexcept;
+  void GetColumnText(int32_t column, std::u16string& text) noexcept;
+  void GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* value) noexcept;
+  // False for an absent row.
+  bool bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
+  // The list base's content and selection texts are the table's.
+  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
+  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
+  // Positions the source on a row (-1 and the reserved rows release the
+  // cached record); flag 0x100 reloads the table and tries once more.
+  static constexpr uint32_t kReadReloads = 0x100;
+  virtual bool bReadRow(int32_t row, uint32_t flags) noexcept;
+  // The list base's reload from a source, then the editors and the layout.
+  void ReloadRows(bool fullRows, IListSource* source) noexcept;
+
+  // Editing. Effective selection modes: 0 none, 1 single, 2 multiple
+  // (no input); 3 single, 4 multiple, 5 none (the cells take input).
+  static constexpr uint32_t kEventCellEntry = 15, kEventCellExit = 16, kEventRowEntry = 19, kEventRowExit = 20,
+                            kEventRowSelection = 33;
+  // Manners of the column edit test: keys and the program, clicks,
+  // re-entries and placing.
+  static constexpr int32_t kByKey = 1, kByClick = 2, kByReentry = 3;
+  virtual int32_t nSelectionMode() noexcept;
+  bool bCanEdit(int32_t how) noexcept;
+  bool bColumnCanEdit(int32_t column, int32_t how) noexcept;
+  bool bBeginRowEdit(int32_t column) noexcept;
+  void EndEdit() noexcept;
+  bool bStartEditAt(int32_t column, int32_t how) noexcept;
+  virtual bool bStartEdit(int32_t how) noexcept;
+  bool bResumeEdit() noexcept;
+  bool bEnterCell(int32_t row, int32_t column, int32_t how) noexcept;
+  bool bLeaveCell(int32_t row, int32_t column, bool check) noexcept;
+  bool bLeaveCellForMove(int32_t row, int32_t column, int32_t newRow, int32_t newColumn, bool check) noexcept;
+  bool bLeaveCurrentCell(int32_t newRow, int32_t newColumn, bool check) noexcept;
+  // Leaving a row: the row-exit event (not while it runs).
+  bool bCanLeaveRow(int32_t row, bool check) noexcept;
+  // The list base's row moves, run while a row is in edit. Flags: 1 keep
+  // the cell, 2 no re-entry, 4 no row-exit event, 8 no row-selection event.
+  enum RowMove : int32_t { kMakeCurrent, kNextRow, kPreviousRow, kNextPage, kPreviousPage, kFirstRow, kLastRow };
+  static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
+                            kMoveNoSelectionEvent = 0x8, kMoveReapply = 0x10;
+  virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  int32_t nColumnOfEditor(platform::ui::Hwnd window) noexcept;
+  int32_t nColumnIndex(const CTableColumn* column) const noexcept;
+  virtual void SetFocusToTable() noexcept;
+  bool bCheckRowBeforeEdit() noexcept;
+  // The first and last editable column of a row in display order, and
+  // the next or previous one from a column (-1: none).
+  int32_t nNextEditableColumn(int32_t column, int32_t how) noexcept;
+  int32_t nPreviousEditableColumn(int32_t column, int32_t how) noexcept;
+
+  // Cell editors: each column's own field, laid over its cell of the
+  // current row while the row is in edit, parked at the off-screen point
+  // otherwise.
+  static constexpr int32_t kOffScreen = -2000;
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void CreateEditors() noexcept;
+  CField* pEditorOf(int32_t column) const noexcept;
+  void ActivateEditor(int32_t column, bool keepScroll) noexcept;
+  void ScrollColumnIntoView(int32_t column) noexcept;
+  virtual void PlaceEditors(bool withValues) noexcept;
+  void HideEditors() noexcept;
+  void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
+  // The editor's top-left corner in the table's client area.
+  platform::ui::Point EditorPosition(int32_t column) noexcept;
+  virtual bool bAnyEditorModified() noexcept;
+  bool bEditorModified(int32_t column) noexcept;
+  void WriteEditorToCell(CField* editor, int32_t column, int32_t row) noexcept;
+  void FillEmptyCellsFromEditors(int32_t row) noexcept;
+
+  // Keys: the filter of the editors' messages, and the table's own keys.
+  void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                      int32_t* handled) noexcept override;
+  void FilterEditorMessage(int32_t column, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                           int32_t* handled) noexcept;
+  void OnEditorKeyDown(int32_t column, uint32_t key, int32_t lParam, int32_t* result, int32_t* handled) noexcept;
+  // In horizontal display the rows run across: Tab and Left/Right move
+  // between rows, Up/Down between cells.
+  void OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t lParam, int32_t* result,
+                                 int32_t* handled) noexcept;
+  // Keys of the cell area that no editor has: the list base's.
+  void OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  bool bNextCell(bool byArrow) noexcept;
+  bool bPreviousCell() noexcept;
+  void RowUpInEdit() noexcept;
+  void RowDownInEdit() noexcept;
+  void PageUpInEdit() noexcept;
+  void PageDownInEdit() noexcept;
+  void FirstRowInEdit() noexcept;
+  void LastRowInEdit() noexcept;
+  void AfterFailedEntry() noexcept;
+  int32_t nLeaveToField(bool forward) noexcept;
+  virtual int32_t nLastRow() noexcept { return nGetRowCount() - 1; }
+
+  // The focus: the table's and its editors' windows are the table's own.
+  bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
+  bool bHasFocus() noexcept;
+  bool bEnterHandler(int32_t reason) noexcept override;
+  bool bLeaveHandler() noexcept override;
+  bool bFocusArriving(int32_t reason) noexcept;
+  bool bFocusLeaving() noexcept;
+  // Gaining the focus with the cells taking input at once.
+  bool bFocusStart(int32_t reason) noexcept;
+  void OnEditorFocusLost(platform::ui::Hwnd next) noexcept;
+  // Runs one of the table's own events; false when it refused or the
+  // window is gone.
+  bool bRunTableEvent(uint32_t event) noexcept;
+
+  // Clicks in the cell area (the input handler calls them).
+  void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
+  bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
+  virtual int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
+  void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;
+  // A button-down that reached an editor's window.
+  // Answers the message's result; handled when the table took it.
+  int32_t nClickInEditor(int32_t column, int32_t* handled) noexcept;
+
+  // Saved position and selection, under the field's saved-state key.
+  virtual std::u16string GetPersistenceName() noexcept;
+  // The position text; false (and nothing kept) for a table without rows.
+  bool BuildPositionText(std::u16string* text) noexcept;
+  // False with error 10420 in *error (when given) for a text that does
+  // not parse; rows past the end are skipped.
+  bool bApplyPositionText(const std::u16string& text, CXError* error) noexcept;
+  virtual void SavePositionAndSelection() noexcept;
+  void RestorePositionAndSelection() noexcept;
+  void RestoreState() noexcept override;
+  std::u16string lastSavedState;
+  // The window is being destroyed: the position is saved, the edit and
+  // the rows go; the columns stay.
+  void OnWindowDestroyed() noexcept;
+
+  // Edit state.
+  int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;
+  int32_t endingEdit = 0, beginEditFlag = 0, beginEditColumn = -1, eventRow = -1, lastClickRow = -1;
+  int32_t clickForwarding = 0, moveRunning = 0, focusLeaving = 0;
+  platform::ui::Point lastClickPoint{};
+  // The editor's text when its cell was entered, by column number.
+  std::vector<std::u16string> enteredTexts;
+
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;
   int32_t columnCount = 0;
@@ -170,6 +329,7 @@ class CTable : public CListBox {
   ~CTable() override;
   // The table is drawn by its own painter.
   CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
@@ -178,6 +338,14 @@ class CTable : public CListBox {
   bool bReadColumnList(CBinaryStream& stream) noexcept;
   platform::ui::Rect RowRectAlongColumns(int32_t row) noexcept;
   bool bWriteColumnList(CBinaryStream& stream) noexcept;
+  void RunListMove(RowMove operation, int32_t rowArgument) noexcept;
+  bool bColumnInText(int32_t column, uint32_t options) const noexcept;
+  void GetLinesOfRows(const std::vector<int32_t>& rows, std::u16string& text, uint32_t options) noexcept;
+  void GetLinesOfColumns(const std::vector<int32_t>& rows, std::u16string& text, uint32_t options) noexcept;
+  // A row move made by a key in edit: the cell left towards the target
+  // row, the move, then the edit column (or the first editable one)
+  // entered again.
+  void ReenterAfterMove(RowMove operation, int32_t target, int32_t column) noexcept;
   // After a change of columns: the calculation rows' cells follow the count.
   void ColumnsChanged() noexcept;
 };

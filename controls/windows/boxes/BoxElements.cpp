@@ -3,28 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "common/component/ComponentBase.h"
-#include "common/errors/CXError.h"
-#include "common/values/TypeCodes.h"
-#include "controls/objectmodel/application/Application.h"
-#include "controls/objectmodel/component/ElementCall.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/boxes/BoxState.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/ShowBox.h"
-#include "controls/windows/events/ExecContext.h"
+#include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/modal/Waits.h"
 #include "platform/controls/Dialog.h"
 
 namespace ui = platform::ui;
 
 namespace {
-
-// Type codes of the signatures.
-constexpr uint32_t kBoolean = 1;
-constexpr uint32_t kInteger = 8;
-constexpr uint32_t kText = 122;
 
 // Message box types of the language's boxes.
 constexpr int32_t kTypeInfo = 0x40;
@@ -33,69 +24,40 @@ constexpr int32_t kTypeWarning = 0x30;
 constexpr int32_t kTypeYesNo = 0x34;
 constexpr int32_t kTypeOkCancel = 0x31;
 
-// The first text argument, then further ones.
-constexpr uint32_t kMessage1[] = {kBoolean, kText, 0};
-constexpr uint32_t kMessage2[] = {kBoolean, kText, kText, 0};
-constexpr uint32_t kMessage3[] = {kBoolean, kText, kText, kText, 0};
-constexpr uint32_t kMessage4[] = {kBoolean, kText, kText, kText, kText, 0};
-constexpr uint32_t kDialog2[] = {kInteger, kText, kText, 0};
-constexpr uint32_t kDialog3[] = {kInteger, kText, kText, kInteger, 0};
-constexpr uint32_t kDialog4[] = {kInteger, kText, kText, kInteger, kInteger, 0};
-constexpr uint32_t kDialog5[] = {kInteger, kText, kText, kInteger, kInteger, kText, 0};
-constexpr uint32_t kIntegerOfNothing[] = {kInteger, 0};
-constexpr uint32_t kIntegerOfInteger[] = {kInteger, kInteger, 0};
-constexpr uint32_t kBooleanOfInteger[] = {kBoolean, kInteger, 0};
-constexpr uint32_t kBooleanOfIntegers[] = {kBoolean, kInteger, kInteger, 0};
-constexpr uint32_t kBooleanOfBoolean[] = {kBoolean, kBoolean, 0};
-
-const MachineCallRecord* pCall(void* call) noexcept {
-  const auto* record = static_cast<const MachineCallRecord*>(call);
-  return record && record->context ? record : nullptr;
-}
-
-void ReturnValue(const MachineCallRecord& call, int32_t value, uint32_t type) noexcept {
-  exec_context::bSetCallResult(call.context, call.argumentCount, &value, type);
-}
-
 // Appends "\r\n" and each further argument from the position on (the
 // machine hands them as texts); stops at the first missing one.
-bool bAppendExtraArguments(const MachineCallRecord& call, void** arguments, std::u16string& message,
-                           uint32_t first) {
+bool bAppendExtraArguments(const CFunctionCall& call, std::u16string& message, uint32_t first) {
   // Syntax s of a message element has s + 1 texts.
-  for (uint32_t position = first; position <= std::min<uint32_t>(call.syntax, 3); ++position) {
-    const char16_t* extra = pszTextArgument(arguments, position);
-    if (!extra) break;
+  for (uint32_t position = first; position <= std::min<uint32_t>(call.nSyntax(), 3); ++position) {
     message += u"\r\n";
-    message += extra;
+    message += call.pszText(position);
   }
   return true;
 }
 
-int32_t nShowMessage(const MachineCallRecord& call, void** arguments, int32_t type) {
-  const char16_t* text = pszTextArgument(arguments, 0);
-  std::u16string message = text ? text : u"";
-  bAppendExtraArguments(call, arguments, message, 1);
-  BoxCall box{call.context, {}};
+int32_t nShowMessage(const CFunctionCall& call, int32_t type) {
+  std::u16string message = call.pszText(0);
+  bAppendExtraArguments(call, message, 1);
+  BoxCall box{call.pContext(), {}};
   return nShowBox(box, std::move(message), type, 0, nullptr, nullptr, nullptr);
 }
 
 template <int32_t Type>
-void MessageHandler(void* call, CComponentBase*, void** arguments) {
-  const MachineCallRecord* record = pCall(call);
-  if (!record) return;
+void MessageHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
   try {
-    nShowMessage(*record, arguments, Type);
-    ReturnValue(*record, 1, kBoolean);
+    nShowMessage(call, Type);
   } catch (...) {
   }
 }
 
 template <int32_t Type, int32_t Yes>
-void QuestionHandler(void* call, CComponentBase*, void** arguments) {
-  const MachineCallRecord* record = pCall(call);
-  if (!record) return;
+void QuestionHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
   try {
-    ReturnValue(*record, nShowMessage(*record, arguments, Type) == Yes ? 1 : 0, kBoolean);
+    call.ReturnBoolean(nShowMessage(call, Type) == Yes);
   } catch (...) {
   }
 }
@@ -106,112 +68,112 @@ void QuestionHandler(void* call, CComponentBase*, void** arguments) {
 int32_t nDialogBoxFromList(void* context, const char16_t* message, const char16_t* captions, int32_t defaultButton,
                            int32_t cancelButton, const char16_t* icon) {
   CDialogRequest request;
-  PrepareBox(request, captions ? captions : u"", defaultButton, cancelButton, icon ? icon : u"@3");
+  PrepareBox(request, captions, defaultButton, cancelButton, icon);
   BoxCall box{context, {}};
-  const int32_t result = nShowBox(box, message ? message : u"", 0, 0, nullptr, &request, nullptr);
+  const int32_t result = nShowBox(box, message, 0, 0, nullptr, &request, nullptr);
   return result < 0 ? 0 : result;
 }
 
-void DialogHandler(void* call, CComponentBase*, void** arguments) {
-  const MachineCallRecord* record = pCall(call);
-  if (!record) return;
+void DialogHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
   try {
     // Syntax s of the dialog element has s + 2 arguments.
-    const uint32_t given = record->syntax + 2;
-    const int32_t chosen = nDialogBoxFromList(
-        record->context, pszTextArgument(arguments, 0), pszTextArgument(arguments, 1),
-        given > 2 ? nIntegerArgument(arguments, 2, 1) : 1, given > 3 ? nIntegerArgument(arguments, 3, -1) : -1,
-        given > 4 ? pszTextArgument(arguments, 4) : nullptr);
-    ReturnValue(*record, chosen, kInteger);
+    const uint32_t given = call.nSyntax() + 2;
+    call.ReturnInteger(nDialogBoxFromList(call.pContext(), call.pszText(0), call.pszText(1),
+                                          given > 2 ? call.nInteger(2, 1) : 1, given > 3 ? call.nInteger(3, -1) : -1,
+                                          given > 4 ? call.pszText(4) : u"@3"));
   } catch (...) {
   }
 }
 
-void TakeBoxDelayHandler(void* call, CComponentBase*, void**) {
-  if (const MachineCallRecord* record = pCall(call)) ReturnValue(*record, nTakeBoxDelay(), kInteger);
+void TakeBoxDelayHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnInteger(nTakeBoxDelay());
 }
 
-void SetBoxDelayHandler(void* call, CComponentBase*, void** arguments) {
-  if (const MachineCallRecord* record = pCall(call))
-    ReturnValue(*record, nSetBoxDelay(nIntegerArgument(arguments, 0, 0)), kInteger);
+void SetBoxDelayHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnInteger(nSetBoxDelay(call.nInteger(0)));
 }
 
-void PumpMessagesHandler(void* call, CComponentBase*, void** arguments) {
-  PumpMessages(nIntegerArgument(arguments, 0, 0));
-  if (const MachineCallRecord* record = pCall(call)) ReturnValue(*record, 1, kBoolean);
+void PumpMessagesHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) PumpMessages(call.nInteger(0));
 }
 
-void WaitHandler(void* call, CComponentBase* library, void** arguments) {
-  const MachineCallRecord* record = pCall(call);
-  const int32_t n = nIntegerArgument(arguments, 0, 0);
-  if (!record || record->syntax == 0) {
+void WaitHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const int32_t n = call.nInteger(0);
+  if (call.nSyntax() == 0) {
     WaitWithMessages(n);
-  } else {
-    const int32_t policy = nIntegerArgument(arguments, 1, 0);
-    if (!WaitWithPolicy(n, policy)) {
-      CXError* error = library ? library->pGetError() : nullptr;
-      const std::string text = std::to_string(policy);
-      const std::u16string parameter(text.begin(), text.end());
-      if (error) RaiseControlsError(error, kErrBadWaitPolicy, parameter.c_str());
-      return;
-    }
+    return;
   }
-  if (record) ReturnValue(*record, 1, kBoolean);
+  const int32_t policy = call.nInteger(1);
+  if (WaitWithPolicy(n, policy)) return;
+  try {
+    const std::string text = std::to_string(policy);
+    RaiseControlsError(call.pError(), kErrBadWaitPolicy, std::u16string(text.begin(), text.end()).c_str());
+  } catch (...) {
+  }
 }
 
-void HourglassHandler(void* call, CComponentBase*, void** arguments) {
-  SetHourglass(nIntegerArgument(arguments, 0, 0) != 0);
-  if (const MachineCallRecord* record = pCall(call)) ReturnValue(*record, 1, kBoolean);
+void HourglassHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) SetHourglass(call.bBoolean(0));
 }
 
-// The boxes run modally inside the call: without the component's lock.
-constexpr uint32_t kOne = 1, kTwo = 2, kThree = 3, kFour = 4, kFive = 5;
-constexpr ControlsElementRow kRows[] = {
-    {kElementInfo, MessageHandler<kTypeInfo>, kMessage1, kOne, kRecordWithoutLock},
-    {kElementInfo, MessageHandler<kTypeInfo>, kMessage2, kTwo, kRecordWithoutLock},
-    {kElementInfo, MessageHandler<kTypeInfo>, kMessage3, kThree, kRecordWithoutLock},
-    {kElementInfo, MessageHandler<kTypeInfo>, kMessage4, kFour, kRecordWithoutLock},
-    {kElementError, MessageHandler<kTypeError>, kMessage1, kOne, kRecordWithoutLock},
-    {kElementError, MessageHandler<kTypeError>, kMessage2, kTwo, kRecordWithoutLock},
-    {kElementError, MessageHandler<kTypeError>, kMessage3, kThree, kRecordWithoutLock},
-    {kElementError, MessageHandler<kTypeError>, kMessage4, kFour, kRecordWithoutLock},
-    {kElementWarning, MessageHandler<kTypeWarning>, kMessage1, kOne, kRecordWithoutLock},
-    {kElementWarning, MessageHandler<kTypeWarning>, kMessage2, kTwo, kRecordWithoutLock},
-    {kElementWarning, MessageHandler<kTypeWarning>, kMessage3, kThree, kRecordWithoutLock},
-    {kElementWarning, MessageHandler<kTypeWarning>, kMessage4, kFour, kRecordWithoutLock},
-    {kElementOkCancel, QuestionHandler<kTypeOkCancel, ui::IDOK>, kMessage1, kOne, kRecordWithoutLock},
-    {kElementOkCancel, QuestionHandler<kTypeOkCancel, ui::IDOK>, kMessage2, kTwo, kRecordWithoutLock},
-    {kElementYesNo, QuestionHandler<kTypeYesNo, ui::IDYES>, kMessage1, kOne, kRecordWithoutLock},
-    {kElementYesNo, QuestionHandler<kTypeYesNo, ui::IDYES>, kMessage2, kTwo, kRecordWithoutLock},
-    {kElementTakeBoxDelay, TakeBoxDelayHandler, kIntegerOfNothing, 0, 0},
-    {kElementSetBoxDelay, SetBoxDelayHandler, kIntegerOfInteger, kOne, 0},
-    {kElementPumpMessages, PumpMessagesHandler, kBooleanOfInteger, kOne, kRecordWithoutLock},
-    {kElementHourglass, HourglassHandler, kBooleanOfBoolean, kOne, 0},
-    {kElementDialog, DialogHandler, kDialog2, kTwo, kRecordWithoutLock},
-    {kElementDialog, DialogHandler, kDialog3, kThree, kRecordWithoutLock},
-    {kElementDialog, DialogHandler, kDialog4, kFour, kRecordWithoutLock},
-    {kElementDialog, DialogHandler, kDialog5, kFive, kRecordWithoutLock},
-    {kElementWait, WaitHandler, kBooleanOfInteger, kOne, kRecordWithoutLock},
-    {kElementWait, WaitHandler, kBooleanOfIntegers, kTwo, kRecordWithoutLock},
+// A message, then up to three further texts, one line each.
+constexpr uint32_t kMessage1[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kMessage2[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kMessage3[] = {kSigNone, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kMessage4[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kQuestion1[] = {kSigBoolean, kSigText, 0};
+constexpr uint32_t kQuestion2[] = {kSigBoolean, kSigText, kSigText, 0};
+template <int32_t Type>
+constexpr ControlsSyntaxRow kMessage[] = {{MessageHandler<Type>, kMessage1},
+                                          {MessageHandler<Type>, kMessage2},
+                                          {MessageHandler<Type>, kMessage3},
+                                          {MessageHandler<Type>, kMessage4}};
+template <int32_t Type, int32_t Yes>
+constexpr ControlsSyntaxRow kQuestion[] = {{QuestionHandler<Type, Yes>, kQuestion1},
+                                           {QuestionHandler<Type, Yes>, kQuestion2}};
+
+// The message, the captions, the default and cancel buttons, the icon.
+constexpr uint32_t kDialog2[] = {kSigInteger, kSigText, kSigText, 0};
+constexpr uint32_t kDialog3[] = {kSigInteger, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kDialog4[] = {kSigInteger, kSigText, kSigText, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kDialog5[] = {kSigInteger, kSigText, kSigText, kSigInteger, kSigInteger, kSigText, 0};
+constexpr ControlsSyntaxRow kDialog[] = {
+    {DialogHandler, kDialog2}, {DialogHandler, kDialog3}, {DialogHandler, kDialog4}, {DialogHandler, kDialog5}};
+
+constexpr uint32_t kIntegerOfNothing[] = {kSigInteger, 0};
+constexpr uint32_t kIntegerOfInteger[] = {kSigInteger, kSigInteger, 0};
+constexpr uint32_t kOfInteger[] = {kSigNone, kSigInteger, 0};
+constexpr uint32_t kOfIntegers[] = {kSigNone, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kOfBoolean[] = {kSigNone, kSigBoolean, 0};
+constexpr ControlsSyntaxRow kTakeBoxDelay[] = {{TakeBoxDelayHandler, kIntegerOfNothing}};
+constexpr ControlsSyntaxRow kSetBoxDelay[] = {{SetBoxDelayHandler, kIntegerOfInteger}};
+constexpr ControlsSyntaxRow kPumpMessages[] = {{PumpMessagesHandler, kOfInteger}};
+constexpr ControlsSyntaxRow kWait[] = {{WaitHandler, kOfInteger}, {WaitHandler, kOfIntegers}};
+constexpr ControlsSyntaxRow kHourglass[] = {{HourglassHandler, kOfBoolean}};
+
+// The boxes and waits run the windows inside the call: without the lock.
+constexpr ControlsFunctionRow kRows[] = {
+    {kElementInfo, u"Informe", u"Info", kMessage<kTypeInfo>, kRunsWithoutLock},
+    {kElementError, u"Erreur", u"Error", kMessage<kTypeError>, kRunsWithoutLock},
+    {kElementYesNo, u"OuiNon", u"YesNo", kQuestion<kTypeYesNo, ui::IDYES>, kRunsWithoutLock},
+    {kElementWarning, u"Avertissement", u"Warning", kMessage<kTypeWarning>, kRunsWithoutLock},
+    {kElementOkCancel, u"OKAnnuler", u"OkCancel", kQuestion<kTypeOkCancel, ui::IDOK>, kRunsWithoutLock},
+    {kElementTakeBoxDelay, u"DelaiBoiteRaz", u"ResetBoxDelay", kTakeBoxDelay},
+    {kElementSetBoxDelay, u"DelaiBoite", u"SetBoxDelay", kSetBoxDelay},
+    {kElementPumpMessages, u"PompeMessages", u"PumpMessages", kPumpMessages, kRunsWithoutLock},
+    {kElementHourglass, u"Sablier", u"Hourglass", kHourglass},
+    {kElementDialog, u"Dialogue", u"Dialog", kDialog, kRunsWithoutLock},
+    {kElementWait, u"Attends", u"Wait", kWait, kRunsWithoutLock},
 };
 
 }  // namespace
 
-std::span<const ControlsElementRow> BoxElementRows() noexcept { return kRows; }
-
-const char16_t* pszBoxElementName(uint32_t number) noexcept {
-  switch (number) {
-    case kElementInfo: return u"Info";
-    case kElementError: return u"Error";
-    case kElementWarning: return u"Warning";
-    case kElementOkCancel: return u"OkCancel";
-    case kElementYesNo: return u"YesNo";
-    case kElementTakeBoxDelay: return u"ResetBoxDelay";
-    case kElementSetBoxDelay: return u"SetBoxDelay";
-    case kElementPumpMessages: return u"PumpMessages";
-    case kElementHourglass: return u"Hourglass";
-    case kElementDialog: return u"Dialog";
-    case kElementWait: return u"Wait";
-    default: return nullptr;
-  }
-}
+std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept { return kRows; }

@@ -4,22 +4,15 @@
 // its button captions, the box delay, the message pumps and waits, and the
 // hourglass. Their rows go into the control library's function table.
 #include <cstdint>
-#include <span>
-
-#include "controls/objectmodel/component/FunctionTable.h"
 
 inline constexpr uint32_t kElementInfo = 0;
-inline constexpr uint32_t kElementError = 3;
-inline constexpr uint32_t kElementWarning = 4;
-inline constexpr uint32_t kElementOkCancel = 5;
+inline constexpr uint32_t kElementError = 5;
 inline constexpr uint32_t kElementYesNo = 6;
-inline constexpr uint32_t kElementTakeBoxDelay = 7;
-inline constexpr uint32_t kElementSetBoxDelay = 8;
+inline constexpr uint32_t kElementWarning = 7;
+inline constexpr uint32_t kElementOkCancel = 8;
+inline constexpr uint32_t kElementTakeBoxDelay = 9;
+inline constexpr uint32_t kElementSetBoxDelay = 10;
 inline constexpr uint32_t kElementPumpMessages = 29;
 inline constexpr uint32_t kElementHourglass = 90;
 inline constexpr uint32_t kElementDialog = 264;
 inline constexpr uint32_t kElementWait = 289;
-
-std::span<const ControlsElementRow> BoxElementRows() noexcept;
-// The language name of a box or wait element; null for other elements.
-const char16_t* pszBoxElementName(uint32_t number) noexcept;

@@ -1,17 +1,15 @@
 #include "controls/windows/elements/OpenElements.h"
 
-#include <cstring>
-
 #include "common/binarystream/BinaryStream.h"
-#include "common/component/ComponentBase.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "common/values/TypeCodes.h"
-#include "controls/objectmodel/application/Application.h"
-#include "controls/objectmodel/component/ElementCall.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/opening/ModelessWindows.h"
+#include "controls/windows/opening/OpenText.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "controls/windows/window/Window.h"
 
@@ -30,40 +28,67 @@ void ReportFailure(CXError& error, const char16_t* name) noexcept {
   if (!error.bIsError()) RaiseControlsError(&error, kErrWindowNotCreated, name, u"");
 }
 
-void Open(void* call, CComponentBase* library, void** arguments, bool first) noexcept {
-  const auto* record = static_cast<const MachineCallRecord*>(call);
-  CXError* error = library ? library->pGetError() : nullptr;
-  if (!record || !record->context || !error) return;
-  const char16_t* name = pszTextArgument(arguments, 0);
-  if (!name) name = u"";
+enum class OpenMode { kModal, kSister, kChild };
+
+void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode) noexcept {
+  CXError& error = *call.pError();
+  CWindow* current = pGetCurrentWindow();
+  if (mode == OpenMode::kSister && !current) {
+    RaiseControlsError(&error, kErrNoCurrentWindow);
+    return;
+  }
+  const char16_t* name = text.name.c_str();
   CBinaryStream description;
-  if (CXError* failure = exec_context::pRequestElement(record->context, name, kWindowElementKind, &description)) {
-    error->CopyFrom(*failure);
+  if (CXError* failure = exec_context::pRequestElement(call.pContext(), name, kWindowElementKind, &description)) {
+    error.CopyFrom(*failure);
     return;
   }
   WindowOpenRequest request;
   request.description = description.pData();
   request.size = description.nSize();
   request.openName = name;
-  request.machineContext = record->context;
-  CApplication* application = pTheApplication();
-  if (!first && application) request.parent = dynamic_cast<CWindow*>(application->pCurrentWindow());
+  request.machineContext = call.pContext();
+  request.parameters = &text.parameters;
+  request.parent = mode == OpenMode::kSister ? current->pParentWindow : current;
+  request.child = mode == OpenMode::kChild;
+  request.modal = mode == OpenMode::kModal;
   CTypedValue returned;
-  CWindow* window = pOpenWindow(request, &returned, error);
+  CWindow* window = pOpenWindow(request, &returned, &error);
   if (!window) {
-    ReportFailure(*error, name);
+    ReportFailure(error, name);
     return;
   }
-  window->nReleaseReference();
-  exec_context::bSetCallResult(record->context, record->argumentCount, &returned, kTypeVariant);
+  if (request.modal) {
+    window->nReleaseReference();
+    call.ReturnValue(returned);
+  } else if (window->hWnd()) {
+    KeepModelessWindow(window);
+  } else {
+    window->nReleaseReference();
+  }
+}
+
+template <OpenMode mode>
+void OpenHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    OpenWindowFromText(call, ParseWindowOpenText(call.pszText(0)), mode);
+  } catch (...) {
+    RaiseControlsError(call.pError(), kErrWindowNotCreated, call.pszText(0), u"");
+  }
 }
 
 }  // namespace
 
-void OpenFirstWindowHandler(void* call, CComponentBase* library, void** arguments) {
-  Open(call, library, arguments, true);
+void OpenWindowModal(void* call, CComponentBase* library, void** arguments) {
+  OpenHandler<OpenMode::kModal>(call, library, arguments);
 }
 
-void OpenWindowHandler(void* call, CComponentBase* library, void** arguments) {
-  Open(call, library, arguments, false);
+void OpenSisterWindow(void* call, CComponentBase* library, void** arguments) {
+  OpenHandler<OpenMode::kSister>(call, library, arguments);
+}
+
+void OpenChildWindow(void* call, CComponentBase* library, void** arguments) {
+  OpenHandler<OpenMode::kChild>(call, library, arguments);
 }

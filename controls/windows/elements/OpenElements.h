@@ -1,9 +1,12 @@
 #pragma once
-// The language elements of the control library that open a window by name:
-// element 1 opens the application's first window, element 11 any other. The
-// window's description is asked of the machine by the window's name, the
-// window gets a code context below the calling code's, and it opens and
-// runs modally; the call's result is the window's return value.
+// The language elements of the control library that open a window from its
+// open text ("[alias =] name [, top [, left]]"): element 1 opens it
+// modally, the application's first window included, and element 11 opens
+// another window the same way for the machine; the call's result is the
+// window's return value. Element 12 opens a sister of the current window
+// (a window of the same parent) and element 569 a child of it: both stay
+// open after the call. The window's description is asked of the machine by
+// its name and the window gets a code context below the calling code's.
 #include <cstdint>
 
 class CComponentBase;
@@ -12,7 +15,9 @@ class CComponentBase;
 inline constexpr uint32_t kElementOpenFirstWindow = 1;
 inline constexpr uint32_t kElementOpenWindow = 11;
 
-// The handlers: the machine's call record, the library object (whose error
-// object takes the call's error), the name argument's pointer.
-void OpenFirstWindowHandler(void* call, CComponentBase* library, void** arguments);
-void OpenWindowHandler(void* call, CComponentBase* library, void** arguments);
+// The handler of both: the machine's call record, the library object (whose
+// error object takes the call's error), the open text argument's pointer.
+void OpenWindowModal(void* call, CComponentBase* library, void** arguments);
+// No current window: 10034.
+void OpenSisterWindow(void* call, CComponentBase* library, void** arguments);
+void OpenChildWindow(void* call, CComponentBase* library, void** arguments);

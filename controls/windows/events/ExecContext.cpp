@@ -35,6 +35,10 @@ CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBi
   return reinterpret_cast<CXError*>(answer);
 }
 
+void RestartWithWindow(void* context, const char16_t* openText) noexcept {
+  CallNumberedOperation<void, const char16_t*>(context, kRestartWithWindow, openText);
+}
+
 void* pNewChildContext(void* context, int32_t mode) noexcept {
   return CallNumberedOperation<void*, void*, int32_t>(context, kNewChildContext, nullptr, mode);
 }

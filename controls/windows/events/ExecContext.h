@@ -14,6 +14,7 @@ namespace exec_context {
 inline constexpr uint32_t kMachineRequest = 9;
 inline constexpr uint32_t kRelease = 52;
 inline constexpr uint32_t kNewChildContext = 53;
+inline constexpr uint32_t kRestartWithWindow = 63;
 inline constexpr uint32_t kPushTypedValue = 55;
 inline constexpr uint32_t kSetResultReceiver = 58;
 inline constexpr uint32_t kRunEventCode = 59;
@@ -38,6 +39,9 @@ bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event
 // store): its execution part is written to `destination`. Null when found,
 // else the machine's error object.
 CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBinaryStream* destination) noexcept;
+// The running code ends and the machine opens the window of the open
+// text in place of the application's windows.
+void RestartWithWindow(void* context, const char16_t* openText) noexcept;
 // A new context below the given one, of the mode (1: a child or popup
 // window's, 2: another window's), with one reference for the caller; null
 // when none could be made.

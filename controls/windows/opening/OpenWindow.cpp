@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/opening/OpenText.h"
 #include "controls/windows/window/Window.h"
 
 namespace {
@@ -32,7 +33,9 @@ bool bLoad(CWindow& window, const WindowOpenRequest& request) noexcept {
   if (request.size && !stream.WriteBytes(request.description, request.size)) return false;
   stream.bSetPosition(0);
   window.Load(stream);
-  return !bHasPendingError();
+  if (bHasPendingError()) return false;
+  if (request.parameters) ApplyWindowOpenParameters(window, *request.parameters);
+  return true;
 }
 
 // The code context the request gives, else one made for the loaded window.
@@ -41,9 +44,9 @@ bool bBind(CWindow& window, const WindowOpenRequest& request, CXError* error) no
   return window.bCreateCodeContext(request.machineContext, request.child, error);
 }
 
-}  // namespace
-
-CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
+// A new window built from the request's description, the open text's
+// parameters applied; null (and no window left) when it cannot be read.
+CWindow* CreateWindowFromDescription(const WindowOpenRequest& request) noexcept {
   CWindow* window = pNewWindow();
   if (!window) return nullptr;
   if (request.openName) window->pszOpenName = request.openName;
@@ -53,12 +56,31 @@ CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CX
     exec_context::AddRef(request.codeContext);
     window->pCodeContext = request.codeContext;
   }
-  if (!bLoad(*window, request) || !bBind(*window, request, error) || !window->CreateSystemWindow(request.modal) ||
-      !window->RunInitCode(error)) {
-    Discard(window);
-    return nullptr;
+  if (bLoad(*window, request)) return window;
+  Discard(window);
+  return nullptr;
+}
+
+// The initialisation code of the fields and the window.
+bool RunWindowInitialisation(CWindow& window, CXError* error) noexcept { return window.RunInitCode(error); }
+
+// The window gets its code context and its system window, runs its
+// initialisation and opens; a failed step leaves no window.
+bool FinishWindowOpen(CWindow& window, const WindowOpenRequest& request, CXError* error) noexcept {
+  if (!bBind(window, request, error) || !window.CreateSystemWindow(request.modal) ||
+      !RunWindowInitialisation(window, error)) {
+    Discard(&window);
+    return false;
   }
-  if (window->hWnd()) window->RunOpening();
+  if (window.hWnd()) window.RunOpening();
+  return true;
+}
+
+}  // namespace
+
+CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
+  CWindow* window = CreateWindowFromDescription(request);
+  if (!window || !FinishWindowOpen(*window, request, error)) return nullptr;
   if (request.modal) {
     window->RunModal();
     if (returned) *returned = window->vReturnValue;

@@ -8,6 +8,7 @@
 class CTypedValue;
 class CWindow;
 class CXError;
+struct WindowOpenParameters;
 
 struct WindowOpenRequest {
   const uint8_t* description = nullptr;
@@ -20,6 +21,8 @@ struct WindowOpenRequest {
   // Without one: the machine's context of the code that opens the window,
   // below which the window's code context is made (null: none is made).
   void* machineContext = nullptr;
+  // What the open text asks of the window's place and showing (null: none).
+  const WindowOpenParameters* parameters = nullptr;
   bool child = false;  // opened as a child window
   bool modal = true;
 };

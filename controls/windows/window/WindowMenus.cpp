@@ -11,6 +11,22 @@ namespace {
 
 CMenu* pMenuOf(CField* field) noexcept { return field ? dynamic_cast<CMenu*>(field) : nullptr; }
 
+// The first answer of find over the main menu, then the popup menus.
+template <typename Find>
+auto pFirstInMenus(CField* mainMenu, const std::vector<CField*>& popups, Find find)
+    -> decltype(find(static_cast<CMenu*>(nullptr))) {
+  if (CMenu* main = pMenuOf(mainMenu))
+    if (auto* found = find(main)) return found;
+  for (CField* field : popups)
+    if (CMenu* popup = pMenuOf(field))
+      if (auto* found = find(popup)) return found;
+  return nullptr;
+}
+
+CMenu* pMenuOfHandle(CField* mainMenu, const std::vector<CField*>& popups, ui::Hmenu handle) noexcept {
+  return pFirstInMenus(mainMenu, popups, [handle](CMenu* menu) { return menu->pFindMenuOfHandle(handle); });
+}
+
 }  // namespace
 
 void CWindow::ReleaseMenus() noexcept {
@@ -49,10 +65,8 @@ void CWindow::CreateMenuBar() noexcept {
 // Commands of the library's own range are the target's, not options.
 bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
   if (command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand) return false;
-  CMenuItem* item = nullptr;
-  if (CMenu* main = pMenuOf(MenuBar)) item = main->pFindByCommand(command);
-  for (size_t i = 0; !item && i < PopupMenus.size(); ++i)
-    if (CMenu* popup = pMenuOf(PopupMenus[i])) item = popup->pFindByCommand(command);
+  CMenuItem* item =
+      pFirstInMenus(MenuBar, PopupMenus, [command](CMenu* menu) { return menu->pFindByCommand(command); });
   if (!item) return false;
   if (CMenu* subMenu = item->pAsMenu(); subMenu && subMenu->pParent) {
     subMenu->TrackSubMenu(hMenuBar);
@@ -63,16 +77,11 @@ bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
 }
 
 bool CWindow::bHoldsMenu(ui::Hmenu handle) noexcept {
-  if (CMenu* main = pMenuOf(MenuBar); main && main->pFindMenuOfHandle(handle)) return true;
-  for (CField* field : PopupMenus)
-    if (CMenu* popup = pMenuOf(field); popup && popup->pFindMenuOfHandle(handle)) return true;
-  return false;
+  return pMenuOfHandle(MenuBar, PopupMenus, handle) != nullptr;
 }
 
 int32_t CWindow::nMenuOptionWithShortcut(ui::Hmenu handle, uint32_t key) noexcept {
-  CMenu* menu = pMenuOf(MenuBar) ? pMenuOf(MenuBar)->pFindMenuOfHandle(handle) : nullptr;
-  for (size_t i = 0; !menu && i < PopupMenus.size(); ++i)
-    if (CMenu* popup = pMenuOf(PopupMenus[i])) menu = popup->pFindMenuOfHandle(handle);
+  CMenu* menu = pMenuOfHandle(MenuBar, PopupMenus, handle);
   if (!menu) return -1;
   for (CMenuItem* item : menu->Items)
     if (item->bItemVisible && item->pFindByShortcut(key, CMenuItem::kNotBelow)) return menu->nVisibleIndexOf(item);

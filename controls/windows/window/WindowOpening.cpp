@@ -92,6 +92,8 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
     return false;
   }
   if (application && !bNotRegistered) application->AddWindow(this);
+  // Another window's loop runs while this one lives; its destruction leaves.
+  if (pLoopOwner != this) EnterWait();
   for (CField* field : Fields) {
     if (field->pContainer != this || field->hWnd()) continue;
     if (!field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr)) {

@@ -33,7 +33,9 @@ bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) {
 
 void CEngineCore::ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                               const std::u16string& extension) const {
-  std::u16string path = folder;
+  // A physical name that is a full path of its own takes no folder.
+  const bool bFull = !name.empty() && (name[0] == u'\\' || name[0] == u'/' || name.find(u':') != name.npos);
+  std::u16string path = bFull ? std::u16string() : folder;
   if (!path.empty() && path.back() != u'\\') path += u'\\';
   path += name;
   if (!extension.empty()) {

@@ -128,7 +128,7 @@ TEST_F(ForEachRunTest, LoopsOwnVariablesAreOnlyReadInsideTheirLoop) {
 TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
   const char16_t* const sources[] = {
       u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\"\r\nFIN",
-      u"POUR TOUT ELEMENT s DE t\r\nFIN",
+      u"POUR TOUT ELEMENT s DE s DepuisFin\r\nFIN",
       u"POUR TOUTE CHAINE s DE \"a,b\" SEPAREE PAR \",\" DepuisFin\r\nFIN",
   };
   for (const char16_t* source : sources) {
@@ -172,3 +172,59 @@ TEST_F(ForEachRunTest, ForOverAnUndeclaredVariableCountsItsOwn) {
 }
 
 }  // namespace
+
+// The walk over the elements of an array: the array by reference, its
+// empty second operand (11), the header 129 5, the flags word, the
+// options word, the slots of the element and of the position (0xFFFF:
+// none), three names and the exit. An element that exists is given its
+// value through its slot; one written in parentheses is pushed (0x40) and
+// stored; a position or count that exists is pushed (0x10, 0x20) and
+// stored.
+TEST_F(ForEachRunTest, ElementWalkWritesTheHeaderTheMachineReads) {
+  const std::u16string locals = u"t est une chaîne\r\nx est un entier\r\ni est un entier\r\n";
+  struct Row {
+    const char16_t* source;
+    uint16_t flags;
+    uint16_t elementSlot;
+    uint16_t positionSlot;
+    std::vector<uint8_t> stores;
+  } rows[] = {
+      {u"POUR TOUT ELEMENT x, i DE t\r\nFIN", 0x11, 1, 2, {158, 2, 0}},
+      {u"FOR EACH ELEMENT (x) OF t\r\nEND", 0x41, 1, 0xFFFF, {158, 1, 0}},
+      {u"POUR TOUT ELEMENT x DE t\r\nFIN", 0x01, 1, 0xFFFF, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    const std::vector<uint8_t> code = CodeFrom(locals + row.source + u"\r\nSTOP", 129);
+    ASSERT_GE(code.size(), 49u + row.stores.size());
+    const std::vector<uint8_t> header = {129, 5, uint8_t(row.flags), uint8_t(row.flags >> 8), 0, 0, 0, 0,
+                                         uint8_t(row.elementSlot), uint8_t(row.elementSlot >> 8),
+                                         uint8_t(row.positionSlot), uint8_t(row.positionSlot >> 8)};
+    EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 12), header);
+    EXPECT_EQ(std::vector<uint8_t>(code.begin() + 12, code.begin() + 36), std::vector<uint8_t>(24, 0));
+    EXPECT_EQ(std::vector<uint8_t>(code.begin() + 40, code.begin() + 40 + long(row.stores.size())), row.stores);
+  }
+}
+
+// A variable that cannot take the elements: a declared one written in
+// parentheses, a global, and the element of a walk that is not a variable.
+TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
+  const struct {
+    const char16_t* source;
+    const char16_t* message;
+  } rows[] = {
+      {u"POUR TOUT ELEMENT (y) DE s\r\nFIN", u"Cette variable ne peut pas être la variable de la boucle (4,20)"},
+      {u"POUR TOUT ELEMENT 3 DE s\r\nFIN", u"Valeur littérale invalide"},
+      // A global is no local: the machine cannot give it the elements.
+      {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
+       u"Cette variable ne peut pas être la variable de la boucle (7,19)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(kLocals + row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}

@@ -35,16 +35,9 @@ TEST(NamesBlock, OpensToEveryElementWithThePropertyNames) {
   std::u16string name;
   for (const uint8_t* p = item + 4; p[0] | p[1]; p += 2) name.push_back(char16_t(p[0] | p[1] << 8));
   EXPECT_EQ(name, u"Nom");
-  // A function element without a name (element 3: function 2) has an
-  // empty list; element 1 (function 0) is named in every column.
-  EXPECT_EQ(block[data + LoadU32(block + 4 * 3)], 0);
-  const uint8_t* info = block + data + LoadU32(block + 4);
-  for (uint8_t column = 0; column < 3; ++column, info += 4 + 2 * 5) {
-    EXPECT_EQ(info[0], column + 1);
-    name.clear();
-    for (const uint8_t* p = info + 4; p[0] | p[1]; p += 2) name.push_back(char16_t(p[0] | p[1] << 8));
-    EXPECT_EQ(name, u"Info") << int(column);
-  }
+  // A function element without a name (element 14: function 13) has an
+  // empty list.
+  EXPECT_EQ(block[data + LoadU32(block + 4 * 14)], 0);
 }
 
 }  // namespace

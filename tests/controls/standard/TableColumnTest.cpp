@@ -115,9 +115,9 @@ TEST_F(TableColumn, TheLanguageReadsAndWritesTheColumnsOwnSettings) {
 }
 
 TEST_F(TableColumn, CellPropertiesPassToTheCellOrAnswerTheirDefault) {
-  CTableColumn* bare = CTableColumn::pMake(nullptr, u"C", CTableColumn::kCheckCell);
+  CTableColumn* bare = CTableColumn::pMake(nullptr, u"C", CTableColumn::kImageCell);
   ASSERT_NE(bare, nullptr);
-  ASSERT_EQ(bare->pCell(), nullptr) << "the library has no check box kind";
+  ASSERT_EQ(bare->pCell(), nullptr) << "the library has no image kind";
   CTypedValue text;
   ASSERT_TRUE(bGetProperty(bare, 3, &text, nullptr));
   EXPECT_EQ(CTableColumn::TextOf(text), u"");

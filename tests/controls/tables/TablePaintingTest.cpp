@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/display/Backend.h"
@@ -45,6 +46,20 @@ fixture::TableColumnEntry StaticColumn(const std::u16string& name, const std::u1
   return {3, name, fixture::TableColumnRecord(column)};
 }
 
+// A column of check-box cells, its cell's record as such a cell writes it.
+fixture::TableColumnEntry CheckColumn(const std::u16string& name, int32_t width) {
+  CCheckBoxCell* cell = CCheckBoxCell::pMake();
+  CBinaryStream stream;
+  EXPECT_TRUE(cell->bWriteDescription(stream));
+  cell->nReleaseReference();
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = name;
+  column.width = width;
+  column.cellRecord.assign(stream.pData(), stream.pData() + stream.nSize());  // its kind word first
+  return {CTableColumn::kCheckCell, name, fixture::TableColumnRecord(column)};
+}
+
 class TablePainting : public KindsTest {
  protected:
   void SetUp() override {
@@ -58,10 +73,11 @@ class TablePainting : public KindsTest {
     window_->nReleaseReference();
     KindsTest::TearDown();
   }
-  CTable* Load(int32_t horizontal = 0) {
+  CTable* Load(int32_t horizontal = 0, bool checkColumn = false) {
     fixture::TablePartSpec part;
     part.horizontal = horizontal;
-    part.columns = {StaticColumn(u"NOM", u"Nom", 90), StaticColumn(u"VILLE", u"Ville", 80)};
+    part.columns = {StaticColumn(u"NOM", u"Nom", 90),
+                    checkColumn ? CheckColumn(u"ACTIF", 40) : StaticColumn(u"VILLE", u"Ville", 80)};
     fixture::FieldRecordSpec record;
     record.kind = CTable::kControlType;
     record.base.name = u"TABLE1";
@@ -143,6 +159,28 @@ TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns
   EXPECT_EQ(picture->Read(2, picture->Height() - 2) & 0xFFFFFF, 0xC0C0C0u) << "the header runs down the left";
   EXPECT_EQ(picture->Read(header + 3, 89) & 0xFFFFFF, 0xC0C0C0u) << "the first column's grid line";
   EXPECT_EQ(DifferingFromGolden(*picture, "horizontal"), 0);
+}
+
+TEST_F(TablePainting, ACheckBoxColumnDrawsACheckedOrAnEmptySquareInEachRow) {
+  CTable* table = Load(0, true);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(dynamic_cast<CCheckBoxCell*>(table->pGetColumn(1)->pCell()), nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\t1", u"Martin\t0"}) table->nAddRowText(row);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  // The square stands centred in the 40 pixels after the first column.
+  const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
+  auto ink = [&](int32_t line) {
+    int32_t dark = 0;
+    const int32_t top = header + line * row;
+    for (int32_t y = top; y < top + row - 1; ++y)
+      for (int32_t x = 90 + 13; x < 90 + 26; ++x) dark += (picture->Read(x, y) & 0xFFFFFF) == 0;
+    return dark;
+  };
+  const int32_t checked = ink(0), empty = ink(1);
+  EXPECT_GT(empty, 20) << "the empty square's frame";
+  EXPECT_GT(checked, empty + 3) << "and the check mark";
 }
 
 TEST_F(TablePainting, TheTableClipsItsChildWindowsAndDeclaresItsElementLists) {

@@ -99,8 +99,7 @@ TEST_F(ModalRun, AnEndedLoopPassesToAWindowThatStillWaits) {
   member->pParentWindow = head;
   ASSERT_TRUE(Open(member, false));
   ASSERT_EQ(member->pLoopOwner, head);
-  member->EnterWait();
-  ASSERT_EQ(head->nWaitCount, 1);
+  ASSERT_EQ(head->nWaitCount, 1) << "the member entered the head's wait when its system window was made";
   // The head's loop ends on a quit while the member still waits on it;
   // the member runs its own loop next, which its timer ends.
   MemberTimer::member = member;

@@ -101,6 +101,28 @@ TEST_F(FilePaths, FullPathsAreCompletedInsideTheDeviceRoot) {
   EXPECT_EQ(error.nCode, int32_t(kErrFileNotInAnalysis));
 }
 
+TEST_F(FilePaths, APhysicalNameThatIsAFullPathTakesNoFolder) {
+  const struct {
+    const char16_t* folder;
+    const char16_t* physical;
+    const char16_t* path;
+  } cases[] = {
+      {u"", u"stock", u"\\App\\stock.fic"},
+      {u"", u"\\App\\stock", u"\\App\\stock.fic"},
+      {u"Data", u"\\Base\\stock", u"\\Base\\stock.fic"},
+      {u"Data", u"/Base/stock", u"/Base/stock.fic"},
+      {u"Data", u"Sub\\stock", u"\\App\\Data\\Sub\\stock.fic"},
+  };
+  for (const auto& c : cases) {
+    CFileDescription* description = pDeclared(u"Stock", u"", c.physical);
+    description->SetExtension(u".fic");
+    Core().SetFileFolder(u"Stock", c.folder);
+    if (!*c.folder) Core().pGetFileSettings(u"Stock", nullptr, true, true)->ForgetFolder();
+    EXPECT_EQ(Core().pszFilePath(u"Stock", *description, 1), c.path) << std::string(c.physical, c.physical + 4);
+    description->Release();
+  }
+}
+
 TEST_F(FilePaths, ANewPathGivesTheFileItsFolderAndPhysicalName) {
   std::filesystem::create_directories(root_ + "/Store");
   Core().SetFilePath(u"\\Store\\goods.fic", u"Stock", nullptr);

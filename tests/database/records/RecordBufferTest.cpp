@@ -166,8 +166,9 @@ TEST_F(RecordBufferTest, WritesRawValuesByKind) {
   auto* wide = new CItemDescription(u"W", 39, 3);       // 3 characters and the terminator: 8 bytes
   auto* binary = new CItemDescription(u"B", 28, 8);     // element size 10
   auto* numbers = new CItemDescription(u"N", 3, 2, 3);  // three 2-byte integers
+  auto* date = new CItemDescription(u"D", 14, 8);       // 8 digits, no terminator
   CFileDescription* file = new CFileDescription;
-  for (CItemDescription* item : {text, wide, binary, numbers}) {
+  for (CItemDescription* item : {text, wide, binary, numbers, date}) {
     file->AddItem(item);
     item->Release();
   }
@@ -180,6 +181,10 @@ TEST_F(RecordBufferTest, WritesRawValuesByKind) {
   record->WriteRawValue(*text, reinterpret_cast<const uint8_t*>("xy"), 0, 0);
   EXPECT_EQ(Bytes(record->pGetItemValue(*text, 0), record->pGetItemValue(*text, 0) + 4), Bytes({'x', 'y', 0, 0}))
       << "length 0: the source's own length, the rest zeroed";
+  record->WriteRawValue(*date, reinterpret_cast<const uint8_t*>("202401319"), 9, 0);
+  EXPECT_EQ(Bytes(record->pGetItemValue(*date, 0), record->pGetItemValue(*date, 0) + 8),
+            Bytes({'2', '0', '2', '4', '0', '1', '3', '1'}))
+      << "a date fills its 8 bytes";
   const char16_t letters[] = u"ABCDE";
   record->WriteRawValue(*wide, reinterpret_cast<const uint8_t*>(letters), 10, 0);
   EXPECT_EQ(Bytes(record->pGetItemValue(*wide, 0), record->pGetItemValue(*wide, 0) + 8),

@@ -36,7 +36,7 @@ class WindowSourceTest : public ::testing::Test {
 constexpr char kWindow[] =
     "; a comment\n[WINDOW]\nNAME=WIN_A\nTITLE=A\nWIDTH=300\nHEIGHT=200\nCOUNTDOWN=500\nCOUNTDOWNBUTTON=BTN_OK\n"
     "\n[FIELD]\nKIND=static\nNAME=STC_A\nCAPTION=Name:\n"
-    "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nY=30\n"
+    "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nY=30\nLINK=Contact.Name\n"
     "[FIELD]\nKIND=BUTTON\nNAME=BTN_OK\nX=200\nY=60\nWIDTH=90\nHEIGHT=32767\nCAPTION=OK\nCLICK=click.ks\n";
 
 TEST_F(WindowSourceTest, AWindowFileGivesTheWindowItsFieldsAndTheirEvents) {
@@ -53,6 +53,7 @@ TEST_F(WindowSourceTest, AWindowFileGivesTheWindowItsFieldsAndTheirEvents) {
   EXPECT_EQ(window.fields[0].kind, 3u) << "KIND is read without regard to case";
   EXPECT_EQ(window.fields[1].kind, 2u);
   EXPECT_EQ(window.fields[1].y, 30);
+  EXPECT_EQ(window.fields[1].link, u"Contact.Name");
   EXPECT_EQ(window.fields[1].width, 80) << "the default size";
   const kpack::FieldSource& button = window.fields[2];
   EXPECT_EQ(button.kind, 4u);
@@ -61,6 +62,29 @@ TEST_F(WindowSourceTest, AWindowFileGivesTheWindowItsFieldsAndTheirEvents) {
   EXPECT_EQ(button.events[0].event, 18u);
   EXPECT_EQ(fs::path(button.events[0].path).filename(), "click.ks");
   EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
+}
+
+TEST_F(WindowSourceTest, AListAndATableTakeTheirRowsBindingAndColumns) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=LST_A\nROWS=one|two\n"
+                    "[FIELD]\nKIND=table\nNAME=TBL_C\nFILE=Contact\nKEY=Name\nITEM=Name\n"
+                    "[COLUMN]\nNAME=COL_Name\nTITLE=Name\nITEM=Contact.Name\nWIDTH=120\n"
+                    "[COLUMN]\nNAME=COL_Age\nITEM=Contact.Age\n",
+                    &window, &error))
+      << error;
+  ASSERT_EQ(window.fields.size(), 2u);
+  EXPECT_EQ(window.fields[0].kind, 7u);
+  EXPECT_EQ(window.fields[0].rows, u"one|two");
+  const kpack::FieldSource& table = window.fields[1];
+  EXPECT_EQ(table.kind, 9u);
+  EXPECT_EQ(table.file, u"Contact");
+  EXPECT_EQ(table.key, u"Name");
+  ASSERT_EQ(table.columns.size(), 2u);
+  EXPECT_EQ(table.columns[0].title, u"Name");
+  EXPECT_EQ(table.columns[0].width, 120);
+  EXPECT_EQ(table.columns[1].item, u"Contact.Age");
+  EXPECT_EQ(table.columns[1].width, 80) << "the default width";
 }
 
 TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
@@ -74,9 +98,15 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"a line outside a section", "NAME=WIN_A\n[WINDOW]\n", "line 1 is not KEY=value in a section"},
       {"a line without =", "[WINDOW]\nNAME\n", "line 2 is not KEY=value"},
       {"no window name", "[WINDOW]\nTITLE=A\n", "[WINDOW] at line 1: NAME is missing"},
-      {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first nor [FIELD]"},
+      {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
-      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n", "KIND is not STATIC, EDIT or BUTTON: LIST"},
+      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=COMBO\nNAME=L\n",
+       "KIND is not STATIC, EDIT, BUTTON, LIST or TABLE: COMBO"},
+      {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
+      {"a column of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n[COLUMN]\nNAME=C\n",
+       "[COLUMN] at line 6: [COLUMN] follows no TABLE field"},
+      {"a column without a name", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\n[COLUMN]\nTITLE=C\n",
+       "[COLUMN] at line 6: NAME is missing"},
       {"no field name", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\n", "[FIELD] at line 3: NAME is missing"},
       {"a size of 0", "[WINDOW]\nNAME=W\nWIDTH=0\n", "WIDTH is not a number from 1 to 32767: 0"},
       {"a size one past the largest", "[WINDOW]\nNAME=W\nHEIGHT=32768\n", "HEIGHT is not a number from 1 to 32767"},

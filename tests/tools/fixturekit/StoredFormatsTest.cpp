@@ -82,28 +82,44 @@ TEST(FixtureKit, CommandLineWritesAndDumps)
     EXPECT_EQ(std::system(("'" + cli + "' dump '" + out + "' > /dev/null").c_str()), 0);
     EXPECT_NE(std::system(("'" + cli + "' header '" + out + "' --type x 2> /dev/null").c_str()), 0);
 
-    // An analysis of one data file of integer items, and the same command
-    // one argument short (no item), which writes nothing.
+    // An analysis of one data file whose items are given with their kinds,
+    // and the same command one argument short (no item) or with an item
+    // the command does not know, which write nothing.
     const std::string analysis = folder + "/book.kvd";
-    ASSERT_EQ(std::system(("'" + cli + "' analysis '" + analysis + "' Book Contact contact Age Day").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + cli + "' analysis '" + analysis +
+                           "' Book Contact contact Age Day:integer:key Name:text Town:text:255:unique Note:text:1 Score:real Born:date")
+                              .c_str()),
+              0);
     fixture::AnalysisSpec spec;
     spec.name = u"Book";
     fixture::AnalysisFile file;
     file.name = u"Contact";
     file.physicalName = u"contact";
-    for (const char16_t* name : {u"Age", u"Day"}) {
+    const struct {
+        const char16_t* name;
+        uint16_t type, size, keyWord;
+    } items[] = {{u"Age", 5, 4, 0},        {u"Day", 5, 4, 0x2000},  {u"Name", 2, 20, 0}, {u"Town", 2, 255, 0x4000},
+                 {u"Note", 2, 1, 0},       {u"Score", 7, 8, 0},     {u"Born", 14, 8, 0}};
+    for (const auto& row : items) {
         fixture::AnalysisItem item;
-        item.name = name;
-        item.type = 5;
-        item.size = 4;
+        item.name = row.name;
+        item.type = row.type;
+        item.size = row.size;
+        item.keyWord = row.keyWord;
         file.items.push_back(item);
     }
     spec.files = {file};
     ASSERT_TRUE(fixture::ReadFileBytes(analysis, bytes));
     EXPECT_EQ(bytes, fixture::WriteAnalysis(spec));
-    const std::string shortOne = folder + "/short.kvd";
-    EXPECT_NE(std::system(("'" + cli + "' analysis '" + shortOne + "' Book Contact contact 2> /dev/null").c_str()), 0);
-    EXPECT_FALSE(fixture::ReadFileBytes(shortOne, bytes));
+    const std::string refused = folder + "/refused.kvd";
+    for (const char* items : {"", " Age:number", " Name:text:0", " Name:text:256", " Name:text:x", " Age:integer:4",
+                              " :text", " Age:key:key", " Name:text:5:key:x"}) {
+        SCOPED_TRACE(items);
+        EXPECT_NE(std::system(("'" + cli + "' analysis '" + refused + "' Book Contact contact" + items + " 2> /dev/null")
+                                  .c_str()),
+                  0);
+        EXPECT_FALSE(fixture::ReadFileBytes(refused, bytes));
+    }
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -178,6 +178,7 @@ const SBuiltinSyntaxRow kSyntaxRows[] = {
     {167, "v:i", &AnswerNoSetting},
     {167, "v:i*", &AnswerNoSetting},  // the value is not read
     {169, "-:t*", &WriteTraceLine},
+    {169, "-:[73]*", &WriteTraceLine},
     {170, "-:", &ChooseTraceDestination},
     {170, "-:i", &ChooseTraceDestination},
     {170, "-:it", &ChooseTraceDestination},

@@ -19,6 +19,9 @@
 namespace {
 
 constexpr uint32_t kTraceTextDeclared = 1;
+// The syntax whose first argument is any value (a number, a boolean ...),
+// written as its text.
+constexpr int32_t kTraceValueSyntax = 1;
 constexpr uint32_t kDestinationDefault = 0;
 constexpr uint32_t kStringFlagsDefault = 0;
 
@@ -132,14 +135,22 @@ bool bTraceLineForInterpreter(CExecContext* context, const char16_t* line, CXErr
 
 void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {
-    const uint32_t further = nFurtherArgumentCount(*call, kTraceTextDeclared);
+    const bool bValueFirst = int32_t(call->nSyntax) == kTraceValueSyntax;
+    const uint32_t declared = bValueFirst ? 0 : kTraceTextDeclared;
+    const uint32_t further = nFurtherArgumentCount(*call, declared);
     std::vector<std::u16string> values(further);
     for (uint32_t n = 0; n < further; ++n) {
+      // A variable passed on stays a reference: its value is written.
+      CStackEntry& argument = FurtherArgument(*call, declared, n);
       CRefString value;
-      if (FurtherArgument(*call, kTraceTextDeclared, n).nToRefString(&value, kStringFlagsDefault) == 0)
+      CXError unread;
+      if (argument.nDereference(0, call->pContext, &unread) != 0 &&
+          argument.nToRefString(&value, kStringFlagsDefault) == 0)
         values[n] = pszOrEmpty(&value);
     }
-    const std::u16string line = FormatTraceText(pszOrEmpty(pTextArgument(arguments, 0)), values.data(), values.size());
+    const size_t skipped = bValueFirst && further > 0 ? 1 : 0;
+    const std::u16string text = skipped ? values[0] : pszOrEmpty(pTextArgument(arguments, 0));
+    const std::u16string line = FormatTraceText(text, values.data() + skipped, values.size() - skipped);
     CXError failure;
     if (!bTraceLine(call->pContext, line, failure)) ReportTraceFailure(library, failure);
   } catch (...) {

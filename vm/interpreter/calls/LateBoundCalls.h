@@ -15,3 +15,13 @@ struct SObjectHolder;
 // the context (not raised); the holder stays the caller's.
 bool bCallMethodByNameLate(CExecContext* pContext, SObjectHolder* pObject, const char16_t* pszName,
                            uint32_t nCallFlags) noexcept;
+// The same for a call instruction of the running code, which raises what
+// fails: a method of the machine's classes runs on the fastest road that
+// takes it, as a procedure call does, and a failure on the light road is
+// raised there (true comes back).
+bool bCallMethodFromCode(CExecContext* pContext, SObjectHolder* pObject, const char16_t* pszName,
+                         uint32_t nCallFlags) noexcept;
+// The call of a method of the machine's classes (CExecContext::CallMethodByName)
+// made by bCallMethodFromCode.
+bool bCallClassMethodFromCode(CExecContext* pContext, SObjectHolder* pPending, const char16_t* pszName,
+                              uint32_t nCallFlags) noexcept;

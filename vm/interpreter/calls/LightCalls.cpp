@@ -132,36 +132,40 @@ SProcedureRun* pPlainCallRecord(CExecContext& context, CCodeEntry* pProcedure, u
   return bPlainCallContext(context) ? pRun : nullptr;
 }
 
-bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
-  SProcedureRun* pRun = pPlainCallRecord(*this, pProcedure, nCallFlags);
+bool bCallLightOn(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags, const SObjectHolder* pSelf) noexcept {
+  SProcedureRun* pRun = pPlainCallRecord(c, pProcedure, nCallFlags);
   if (!pRun) return false;
   // The arguments: as many as declared, each of its parameter's type.
-  const uint32_t n = nCountOnTop(this);
-  if (!bRunHolds(uint64_t(n) + 2)) return false;
-  CStackEntry* pCountSlot = m_pStackTop - 1;
+  const uint32_t n = nCountOnTop(&c);
+  if (!c.bRunHolds(uint64_t(n) + 2)) return false;
+  CStackEntry* pCountSlot = c.m_pStackTop - 1;
   CCodeInstance* pInstance = pRun->pInstance;
-  if (!pInstance->bResumeWithNumbers(m_pCodeHost, n, pCountSlot)) return false;
+  if (!pInstance->bResumeWithNumbers(c.m_pCodeHost, n, pCountSlot)) return false;
 
   const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
-  const bool bSavedReported = m_bErrorReported;
-  m_bErrorReported = false;
-  CStackEntry* pResultSlot = m_pStackTop - (n + 2);
-  m_pResolveScope = nullptr;
+  const bool bSavedReported = c.m_bErrorReported;
+  c.m_bErrorReported = false;
+  CStackEntry* pResultSlot = c.m_pStackTop - (n + 2);
+  c.m_pResolveScope = nullptr;
   // The parked record is the one the take gives: it is kept, so the take
   // allocates nothing and cannot fail.
-  SProcedureRun& run = *m_runRecords.pTake();
+  SProcedureRun& run = *c.m_runRecords.pTake();
   run.bParked = false;
-  SaveCaller(*this, run, nullptr, pInstance);
+  SaveCaller(c, run, pSelf, pInstance);
   run.code.ReuseWithLocals(&run.block);
-  StartCallee(*this, run, true);
-  m_pArgBase = pResultSlot;
-  const int32_t nEntryDepth = m_nCallDepth;
-  RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement, true);
-  m_nCallDepth = nEntryDepth;
-  const int32_t nStatus = nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
-  m_runRecords.GiveBack();
-  m_bErrorReported = bSavedReported;
-  if (nStatus < kCallFailed) RunDeferredAfterCall();
-  if (nStatus >= kCallFailed) RaiseFatal();
+  StartCallee(c, run, true);
+  c.m_pArgBase = pResultSlot;
+  const int32_t nEntryDepth = c.m_nCallDepth;
+  c.RunCurrentCode(&run.code, c.m_pCurrentElement, c.m_pOwnerElement, true);
+  c.m_nCallDepth = nEntryDepth;
+  const int32_t nStatus = c.nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
+  c.m_runRecords.GiveBack();
+  c.m_bErrorReported = bSavedReported;
+  if (nStatus < kCallFailed) c.RunDeferredAfterCall();
+  if (nStatus >= kCallFailed) c.RaiseFatal();
   return true;
+}
+
+bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+  return bCallLightOn(*this, pProcedure, nCallFlags, nullptr);
 }

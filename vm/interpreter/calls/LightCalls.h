@@ -58,3 +58,7 @@ SProcedureRun* pPlainCallRecord(CExecContext& context, CCodeEntry* pProcedure, u
 // that errors, stops and the call-stack text read as on the general road.
 // Its saving is the checks that the general road makes because a frame's
 // variables could be held by someone else: the call plan proves they cannot.
+// The light call of a method: the same on the object it runs on, which
+// the callee's run sees as its own, as on the general road.
+bool bCallLightOn(CExecContext& context, CCodeEntry* pProcedure, uint32_t nCallFlags,
+                  const SObjectHolder* pSelf) noexcept;

@@ -9,6 +9,9 @@
 
 #include "common/text/NameKey.h"
 #include "vm/interpreter/calls/CallsByNameContext.h"
+#include "vm/interpreter/calls/FastestRoad.h"
+#include "vm/interpreter/calls/LateBoundCalls.h"
+#include "vm/interpreter/calls/MethodSites.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
@@ -180,13 +183,13 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
 
 CInterpreterInstanceProcedures gInstanceProcedures;
 
-// The code of the method of the name in the holder's class or its bases
-// (the overload of the number, as pMethodCode), with *pPart the holder
-// seen through the class part that declares it; null with the error in
-// the context (1027 when the class has no such method).
-CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName, int32_t nNumber,
-                         SObjectHolder* pPart) noexcept {
-  CMemberTable* pView = pHeldClassView(pending);
+// The code of the method of the name in the view's class or its bases
+// (the overload of the number, as pMethodCode) and the class part that
+// declares it; no code with the error in the context (1027 when the class
+// has no such method). *pbOneCode: whether the method has no overloads,
+// so that its code is the same for either number.
+SFoundMethod FindNamedMethod(CExecContext* p, CMemberTable* pView, const char16_t* pszName, int32_t nNumber,
+                             bool* pbOneCode) noexcept {
   CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
   CNameKey key;
   key.source = pszName;
@@ -197,14 +200,33 @@ CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const ch
   auto* pDeclaringClass = static_cast<CClassDescription*>(pDeclaring);
   if (!pMethod) {
     SetVmError(&p->m_clError, kErrProcedureNotFound, pszName);
-    return nullptr;
+    return {};
   }
+  *pbOneCode = pMethod->overloads.empty();
   CCodeEntry* pCode = pMethodCode(p, pDeclaringClass, pMethod, nNumber);
-  if (!pCode) return nullptr;
-  *pPart = pending;
+  if (!pCode) return {};
   CMemberTable* pNode = pView->pFindNode(pDeclaringClass);
-  pPart->pClassView = pNode ? pNode : pView;
-  return pCode;
+  return {pCode, pNode ? pNode : pView};
+}
+
+// FindNamedMethod's answer for the holder, with *pPart the holder seen
+// through the class part that declares the method; null with the error in
+// the context. On an object seen as its whole class the answer found at
+// the site is kept for the next calls there.
+CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName, int32_t nNumber,
+                         SObjectHolder* pPart) noexcept {
+  CMemberTable* pView = pHeldClassView(pending);
+  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
+  const bool bWhole = pClass && pView == &pClass->MemberTable();
+  const CCodeStore* pStore = pStoreOf(p);
+  const SFoundMethod* pKept = bWhole ? pKeptMethod(pszName, *pClass, pStore) : nullptr;
+  bool bOneCode = false;
+  const SFoundMethod found = pKept ? *pKept : FindNamedMethod(p, pView, pszName, nNumber, &bOneCode);
+  if (!found.pCode) return nullptr;
+  if (bWhole && bOneCode) KeepMethod(pszName, *pClass, pStore, found);
+  *pPart = pending;
+  pPart->pClassView = found.pPart;
+  return found.pCode;
 }
 
 // The dictionary the machine's types are registered in, through the
@@ -240,19 +262,38 @@ int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
   return bRunDestructorsOf(this, *pPending, pView) ? 1 : 0;
 }
 
-int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
-                                       uint32_t nCallFlags) noexcept {
+namespace {
+
+// CallMethodByName's work; with bFastRoads, bCallClassMethodFromCode's.
+int32_t nCallMethodByName(CExecContext* p, SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
+                          uint32_t nCallFlags, bool bFastRoads) noexcept {
   // The machine's own types have no compiled methods: theirs are native.
   CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
-  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName, pTypesDictionary(this)) : 0)
-    return bCallTypeMethod(this, pInstance, nHandler, bWithResult, nCallFlags) ? 1 : 0;
+  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName, pTypesDictionary(p)) : 0)
+    return bCallTypeMethod(p, pInstance, nHandler, bWithResult, nCallFlags) ? 1 : 0;
   SObjectHolder part{};
-  CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
+  CCodeEntry* pCode = pPending ? pNamedMethod(p, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
   if (!pCode) {
-    if (!pPending) SetVmError(&m_clError, kErrProcedureNotFound, pszName);
+    if (!pPending) SetVmError(&p->m_clError, kErrProcedureNotFound, pszName);
     return 0;
   }
-  return CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags);
+  if (!bFastRoads) return p->CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags);
+  const bool bDone = bCallOnFastestRoad(p, pCode, &part, false, nCallFlags, [&] {
+    return p->CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags) != 0;
+  });
+  return bDone ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
+                                       uint32_t nCallFlags) noexcept {
+  return nCallMethodByName(this, pPending, pszName, bWithResult, nCallFlags, false);
+}
+
+bool bCallClassMethodFromCode(CExecContext* p, SObjectHolder* pPending, const char16_t* pszName,
+                              uint32_t nCallFlags) noexcept {
+  return nCallMethodByName(p, pPending, pszName, (nCallFlags & kCallWithResultBit) != 0, nCallFlags, true) != 0;
 }
 
 bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMethod, uint32_t n,

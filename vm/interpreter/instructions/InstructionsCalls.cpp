@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "vm/interpreter/calls/FlatCalls.h"
+#include "vm/interpreter/calls/FastestRoad.h"
 #include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
@@ -22,22 +22,15 @@ namespace {
 constexpr uint8_t kOpCallProc = 230;
 constexpr uint32_t kNoCodeNumber = ~0u;
 
-// Calls the procedure with the count on top; a failure is raised promoted.
-void CallResolved(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t nCallFlags) noexcept {
-  if (!p->CallProcedureFromStack(nullptr, pProcedure, bPrepare, (nCallFlags & kCallWithResultBit) != 0, nCallFlags))
-    p->RaiseFatal();
-}
-
-// Runs the resolved call on the flat road, else on the light one, else on
-// the general one; a call to prepare goes the general road.
+// Runs the resolved call on the fastest road that takes it; a failure is
+// raised promoted.
 [[gnu::always_inline]] inline void CallOnFastestRoad(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare,
                                                      uint32_t nCallFlags) noexcept {
-  const EFlatRun flat =
-      bPrepare || p->m_bFlatRoadShut ? EFlatRun::kNotTaken : nRunFlat(*p, pProcedure, nCallFlags);
-  if (flat == EFlatRun::kDone) return;
-  const CFlatRoadShut shut(*p, flat == EFlatRun::kGivenUp);
-  if (!bPrepare && p->bCallLight(pProcedure, nCallFlags)) return;
-  CallResolved(p, pProcedure, bPrepare, nCallFlags);
+  bCallOnFastestRoad(p, pProcedure, nullptr, bPrepare, nCallFlags, [&] {
+    if (!p->CallProcedureFromStack(nullptr, pProcedure, bPrepare, (nCallFlags & kCallWithResultBit) != 0, nCallFlags))
+      p->RaiseFatal();
+    return true;
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loops/IterationServices.h"
 #include "vm/interpreter/loops/TextLoops.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -28,6 +29,21 @@ uint32_t nTextWalkOptions(uint32_t nFlagsWord) noexcept {
          kLoopTakesEach;
 }
 
+// An element walk's flags word (kind 5) holds, beside its direction bit,
+// what each element pushes for the stores at the top of the body: the
+// element (0x40), its position (0x10), the count (0x20): the count of the
+// elements the filter accepted when the walk has one (0x08), else of every
+// element. They join the options of the u32 word. A walk that neither
+// filters nor counts its accepted elements itself takes every element.
+uint32_t nElementWalkOptions(uint32_t nFlagsWord, uint32_t nOptions) noexcept {
+  constexpr uint32_t kFiltered = 0x08;
+  const bool bFiltered = (nFlagsWord & kFiltered) != 0;
+  uint32_t n = nOptions | (nFlagsWord & (kLoopPushIndex | kLoopPushValue));
+  if (nFlagsWord & kLoopPushAccepted) n |= bFiltered ? kLoopPushAccepted : kLoopPushCount;
+  if (!bFiltered && !(nOptions & kLoopPushAccepted)) n |= kLoopTakesEach;
+  return n;
+}
+
 // Fills the descriptor words of a start kind (an unknown kind has none).
 void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOut) noexcept {
   uint32_t* w = pOut->anWords;
@@ -35,7 +51,7 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
     case 1:
     case 5:
       w[0] = ReadU16(p);
-      if (nKind == 5) w[1] = ReadU32(p);
+      if (nKind == 5) w[1] = nElementWalkOptions(w[0], ReadU32(p));
       w[2] = ReadU16(p);
       w[3] = ReadU16(p);
       w[4] = ReadWide(p);
@@ -65,10 +81,22 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
   }
 }
 
+// An element walk takes the collection and, on top of it, the walk's
+// second operand: empty for a walk over the collection itself. A member
+// named there or a second value is not walked by this machine.
+IIterator* pNewElementWalk(CExecContext* p, const SIterationDescriptor& descriptor) noexcept {
+  if (p->m_pStackTop - p->m_pStackBase < 2 || p->m_pStackTop[-1].nKind() != 0) {
+    SetVmError(&p->m_clError, kErrNotIterable);
+    return nullptr;
+  }
+  p->Pop();
+  return pNewValueIterator(p, &descriptor, 1);
+}
+
 IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescriptor& descriptor) noexcept {
   switch (nKind) {
-    case 1:
-    case 5: return pNewValueIterator(p, &descriptor, 1);
+    case 1: return pNewValueIterator(p, &descriptor, 1);
+    case 5: return pNewElementWalk(p, descriptor);
     case 2: return pNewSeparatedTextIterator(p, &descriptor);
     case 3: return pNewCharacterIterator(p, &descriptor);
     case 4: return pNewModeIterator(p, &descriptor);

@@ -374,7 +374,7 @@ void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
 // the call. A failure is raised.
 void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t nCallFlags) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  const bool bDone = bCallMethodByNameLate(p, &object, pszName, nCallFlags);
+  const bool bDone = bCallMethodFromCode(p, &object, pszName, nCallFlags);
   ReleaseObjectHolder(object, p);
   if (!bDone) p->RaiseFatal();
 }
@@ -401,18 +401,33 @@ const char16_t* ReadNameAfterSecondFormOrRaise(CExecContext* p) noexcept {
 
 }  // namespace
 
-bool bCallMethodByNameLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
-                           uint32_t nCallFlags) noexcept {
+namespace {
+
+bool bCallLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName, uint32_t nCallFlags,
+               bool bFromCode) noexcept {
   const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
   const uint32_t nKind = pObject->nKind;
   if (nKind == kHolderInstanceReference && pNativeCallsOf(static_cast<CInstance*>(pObject->pObject)))
     return nCallElementOnObject(p, pObject, pszName, int32_t(nCountOnTop(p)), bWithResult, nCallFlags);
   if (nKind >= 1 && nKind <= kHolderInstanceReference)
-    return p->CallMethodByName(pObject, pszName, bWithResult, nCallFlags) != 0;
+    return bFromCode ? bCallClassMethodFromCode(p, pObject, pszName, nCallFlags)
+                     : p->CallMethodByName(pObject, pszName, bWithResult, nCallFlags) != 0;
   const ManagedMethodCall pfnManaged = gpfnManagedMethod.load(std::memory_order_acquire);
   if (nKind == kHolderManagedObject && pfnManaged) return pfnManaged(p, pObject->pObject, pszName, bWithResult);
   SetVmError(&p->m_clError, kErrNotAnObject, u"");
   return false;
+}
+
+}  // namespace
+
+bool bCallMethodByNameLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
+                           uint32_t nCallFlags) noexcept {
+  return bCallLate(p, pObject, pszName, nCallFlags, false);
+}
+
+bool bCallMethodFromCode(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
+                         uint32_t nCallFlags) noexcept {
+  return bCallLate(p, pObject, pszName, nCallFlags, true);
 }
 
 void InstallManagedMemberAccess(ManagedMemberAccess pfnAccess) noexcept {

@@ -404,6 +404,9 @@ bool CClassDescription::bReadBlock(CBinaryStream& stream, uint32_t flags) noexce
 
 bool CClassDescription::bRead(CBinaryStream& stream, uint32_t flags) noexcept {
   if (!bReadBlock(stream, flags)) return false;
+  // The member table is built anew: what was resolved in the old one goes,
+  // and bindings kept under the old layout serial no longer hold.
+  ReleaseCaches();
   m_memberTable.Free();
   return m_memberTable.Build(this, 0, nDataDisplacement(), nullptr);
 }

@@ -237,9 +237,11 @@ CInstance* pNewVmTypeInstance(CClassDescription* pClass, CExecContext* pContext,
 
 uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName,
                                CLanguageDictionary* pDictionary) noexcept {
-  if (!pClass || !pszName || (!pObjectClassOf(pClass) && pClass != pVariantMemberClass())) return 0;
-  const size_t nTypeIndex = size_t(pClass->m_nTypeIndex);
-  CComponentType* pType = nTypeIndex < kTypeSlots ? gHandles[nTypeIndex].load(std::memory_order_acquire) : nullptr;
+  // A type index out of the slots (every compiled class's) has no handler:
+  // answered before the search of the machine's classes under their lock.
+  const size_t nTypeIndex = pClass ? size_t(pClass->m_nTypeIndex) : kTypeSlots;
+  if (nTypeIndex >= kTypeSlots || !pszName || (!pObjectClassOf(pClass) && pClass != pVariantMemberClass())) return 0;
+  CComponentType* pType = gHandles[nTypeIndex].load(std::memory_order_acquire);
   if (!pType) return 0;
   CNameKey key;
   key.source = pszName;

@@ -158,16 +158,14 @@ TEST(FunctionTable, TheBoxElementsHaveTheirSyntaxesAndNames) {
   ASSERT_NE(table, nullptr);
   ASSERT_GT(nControlsFunctionCount(), kElementWait);
   struct Case {
-    uint32_t element, syntaxes;
+    uint32_t element, syntaxes, name;
   };
-  for (const Case& c : {Case{kElementInfo, 4}, Case{kElementYesNo, 2}, Case{kElementDialog, 4}, Case{kElementWait, 2},
-                        Case{kElementTakeBoxDelay, 1}, Case{2, 0}}) {
+  for (const Case& c : {Case{kElementInfo, 4, 1}, Case{kElementYesNo, 2, 7}, Case{kElementDialog, 4, 265},
+                        Case{kElementWait, 2, 290}, Case{kElementTakeBoxDelay, 1, 10}, Case{13, 0, 0}}) {
     EXPECT_EQ(table[c.element].id >> 24, c.syntaxes) << c.element;
     EXPECT_EQ(table[c.element].id & 0xFFFF, c.element);
-    EXPECT_EQ(table[c.element].name, c.element + 1);
+    EXPECT_EQ(table[c.element].name, c.name) << c.element;
   }
-  EXPECT_EQ(std::u16string(pszBoxElementName(kElementYesNo)), u"YesNo");
-  EXPECT_EQ(pszBoxElementName(2), nullptr);
 }
 
 TEST_F(Boxes, AScriptedTapOnAButtonAnswersTheDialogBoxWithItsValue) {

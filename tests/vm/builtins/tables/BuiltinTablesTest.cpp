@@ -105,7 +105,7 @@ TEST(BuiltinTablesQueries, SyntaxCountsHandlersAndSignatures) {
       {19, 1, false, 0x80, 0},  // no handler in this build
       {339, 1, false, 0x80, 0},  // the last element without handler
       {12, 2, true, 1, 0},  // raise an error: code, then code and message
-      {169, 1, true, 0x81, 0},  // trace: a text and further values
+      {169, 2, true, 0x81, 0},  // trace: a text (or any value) and further values
       {254, 1, true, 0, 8},
   };
   for (const SCase& c : cases) {
@@ -121,6 +121,9 @@ TEST(BuiltinTablesQueries, SyntaxCountsHandlersAndSignatures) {
   EXPECT_EQ(withMessage.flags, 2u);
   EXPECT_EQ(signature[1], 8u);
   EXPECT_EQ(signature[2], 16u);
+  const SOverloadEntry& traceValue = Syntaxes(records[169])[1];
+  EXPECT_EQ(traceValue.flags, 0x81u);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(traceValue.signature)[1], 73u);
   EXPECT_EQ(Syntaxes(records[100])[0].handler, reinterpret_cast<uintptr_t>(&NotAvailableHere));
 }
 

@@ -106,6 +106,24 @@ TEST_F(TraceFunctionsTest, ATraceTurnedOffWritesNothing) {
   EXPECT_EQ(Written(), "");
 }
 
+// The second syntax takes any value first (a number, a boolean) and writes
+// its text; the further values still fill its placeholders.
+TEST_F(TraceFunctionsTest, TheValueSyntaxWritesAnyFirstValueAsText) {
+  InterpreterHooks().bNoUserInterface = true;
+  Call(CallCode("OP_PUSH_INT32 5", 1, kTrace, 1));
+  Call(CallCode("OP_PUSH_INT32 7\nOP_PUSH_INT32 8", 2, kTrace, 1));
+  EXPECT_EQ(Written(), "5\n7\n");
+}
+
+// A variable passed as a further value is passed by reference: its value
+// is written.
+TEST_F(TraceFunctionsTest, AFurtherVariableGivesItsValue) {
+  InterpreterHooks().bNoUserInterface = true;
+  h.AddLocal(8);
+  Call("OP_PUSH_INT32 4\nOP_STORE_LOCAL 0\n" + CallCode(Text("n=%1") + "\nOP_REF_LOCAL 0", 2, kTrace, 0));
+  EXPECT_EQ(Written(), "n=4\n");
+}
+
 TEST(TraceFormat, PlaceholdersTakeTheFurtherValues) {
   const std::u16string values[] = {u"a", u"b"};
   struct SCase {

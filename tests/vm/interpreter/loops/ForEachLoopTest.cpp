@@ -214,7 +214,7 @@ TEST_F(ForEachLoopTest, FilterCountsAcceptedElementsAndCanPushTheCount) {
   next:)");
   EXPECT_EQ(nRun(CIntCollection::kArray, {3, 1, 2, 5}, filtered), 1 + 2 + 3);
   // Kind 5 carries the loop options: 0x20 pushes each accepted count.
-  const std::string pushed = Loop("OP_FOREACH_START b:5 w:1 d:32 w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
+  const std::string pushed = Loop("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 w:1 d:32 w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
     OP_PUSH_INT32 1
     OP_FOREACH_FILTER @next
     OP_PUSH_LOCAL_INT32 1
@@ -239,7 +239,7 @@ TEST_F(ForEachLoopTest, LoopOptionsPushThePositionAndTheValue) {
   };
   for (const auto& c : cases) {
     const std::string start =
-        std::string("OP_FOREACH_START b:5 w:1 ") + c.pszOptions + " w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+        std::string("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 w:1 ") + c.pszOptions + " w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
     const std::string body = std::string(R"(
     OP_PUSH_LOCAL_INT32 1
     OP_PUSH_INT32 10
@@ -253,10 +253,58 @@ TEST_F(ForEachLoopTest, LoopOptionsPushThePositionAndTheValue) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
+// An element walk's flags word asks for what the compiled body stores:
+// the element (0x40), its position (0x10) and the count (0x20): of every
+// element, or under a filter (0x08) of the accepted ones.
+TEST_F(ForEachLoopTest, ElementWalkFlagsWordPushesWhatTheBodyStores) {
+  const struct {
+    const char* pszFlags;
+    const char* pszBody;
+    int32_t nResult;
+  } cases[] = {
+      // result = result * 10 + the pushed element.
+      {"w:65", "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_ADD_INT\nOP_STORE_LOCAL 1", 312},
+      // The element and its position: result = result * 10 + value * position.
+      {"w:81", "OP_MUL_INT\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_ADD_INT\nOP_STORE_LOCAL 1", 326},
+      // The count of every element: 1 + 2 + 3.
+      {"w:33", "OP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_STORE_LOCAL 1", 6},
+      // Under a filter that accepts all but the 1: the accepted counts 1 + 2.
+      {"w:41",
+       "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_GT_INT\nOP_FOREACH_FILTER @next\nOP_PUSH_LOCAL_INT32 1\n"
+       "OP_ADD_INT\nOP_STORE_LOCAL 1\nnext:",
+       3},
+  };
+  for (const auto& c : cases) {
+    const std::string start = std::string("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 ") + c.pszFlags +
+                              " d:0 w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+    EXPECT_EQ(nRun(CIntCollection::kArray, {3, 1, 2}, Loop(start, c.pszBody)), c.nResult) << c.pszFlags;
+  }
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
+// The walk's second operand, above the collection, is empty; anything else,
+// or a collection missing below it, is refused.
+TEST_F(ForEachLoopTest, ElementWalkTakesAnEmptySecondOperand) {
+  const char* const start = "OP_FOREACH_START b:5 w:1 d:0 w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+  const std::string cases[] = {
+      Loop(std::string("OP_PUSH_INT32 1\n") + start, kDigits),
+      "OP_PUSH_EMPTY\n" + std::string(start) + "\nbody:\nOP_FOREACH_NEXT 1 @body\nexit:\nOP_PUSH_INT32 0\nOP_RETURN_VALUE",
+  };
+  for (const std::string& text : cases) {
+    gRaised = SRaised{};
+    nRun(CIntCollection::kArray, {1, 2}, text);
+    EXPECT_GE(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrNotIterable));
+  }
+  gRaised = SRaised{};
+  EXPECT_EQ(nRun(CIntCollection::kArray, {1, 2}, Loop(std::string("OP_PUSH_EMPTY\n") + start, kDigits)), 12);
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
 TEST_F(ForEachLoopTest, PushingTheValueStillGivesTheIndexVariableItsValue) {
   // No element variable, the index variable is local 0: result = result * 10
   // + the pushed value + the 1-based index.
-  const std::string text = Loop("OP_FOREACH_START b:5 w:1 d:64 w:65535 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
+  const std::string text = Loop("OP_PUSH_EMPTY\nOP_FOREACH_START b:5 w:1 d:64 w:65535 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
     OP_PUSH_LOCAL_INT32 1
     OP_PUSH_INT32 10
     OP_MUL_INT

@@ -1,0 +1,26 @@
+#pragma once
+// The face of an item binding the database engine hands out for one item
+// of a data file: the item's value in the file's current record, read and
+// written by its logical file name and item number, so that the binding
+// follows the file when it is closed and opened again. Its first word
+// points to the table of its operations.
+#include <cstdint>
+
+class CTypedValue;
+struct IDatabaseItemFace;
+
+// Element -1 is the item itself, 1 to its dimension one of its elements.
+// Each answers 1 on success and 0 with the engine's error recorded in the
+// context the binding came from.
+struct SDatabaseItemOperations {
+  void (*AddRef)(IDatabaseItemFace* self);
+  void (*Release)(IDatabaseItemFace* self);
+  uint32_t (*nRead)(IDatabaseItemFace* self, CTypedValue* out, int32_t element);
+  uint32_t (*nWrite)(IDatabaseItemFace* self, const CTypedValue* value, int32_t element);
+  // The language type of the item's values.
+  uint32_t (*nValueType)(IDatabaseItemFace* self);
+};
+
+struct IDatabaseItemFace {
+  const SDatabaseItemOperations* pOperations;
+};

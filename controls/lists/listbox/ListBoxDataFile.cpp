@@ -1,0 +1,212 @@
+// A list box and the data file it shows: the field's database context
+// read through the list source of the context, rows filled by program from
+// the file's records, the items of the current record, and the list
+// following the file's current record.
+#include "common/component/DatabaseContextFace.h"
+#include "common/component/MachineInterface.h"
+#include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/source/ContextListSource.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr uint32_t kErrNoDatabaseContext = 10039;
+// The refill the synchronisation runs.
+constexpr uint32_t kRefillPlain = 1;
+// Item reads: flag 0x1 skips the source; 0x2 asks for the item's
+// description (the context gives none: it changes nothing).
+constexpr uint32_t kItemWithoutSource = 0x1, kItemWithDescription = 0x2;
+
+// "Name[3]" names the item "Name"; the source reads no element index.
+std::u16string ItemName(const std::u16string& item) {
+  const size_t bracket = item.find(u'[');
+  return bracket == std::u16string::npos ? item : item.substr(0, bracket);
+}
+}  // namespace
+
+// The field's context is the one its window or the application was given,
+// else the machine's context of the project, which the program reads too.
+IDatabaseContextFace* CListBox::pFieldDatabaseContext() noexcept {
+  if (void* given = pGetDefaultDataSource()) return static_cast<IDatabaseContextFace*>(given);
+  CApplication* application = pTheApplication();
+  void* machine = application ? application->Host().vmInterface : nullptr;
+  if (!machine) return nullptr;
+  CXError error;
+  return static_cast<IDatabaseContextFace*>(pMachineDatabaseContext(machine, reinterpret_cast<uintptr_t>(&error)));
+}
+
+IListSource* CListBox::pDataFileSource() noexcept {
+  if (source_) return source_;
+  contextSource_ = CContextListSource::pNew(pFieldDatabaseContext());
+  source_ = contextSource_;
+  return source_;
+}
+
+void CListBox::ReleaseDataFileSource() noexcept {
+  if (!contextSource_) return;
+  if (source_ == contextSource_) source_ = nullptr;
+  contextSource_->Release();
+  contextSource_ = nullptr;
+}
+
+bool CListBox::bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item,
+                             uint32_t flags) noexcept {
+  const std::u16string name = ItemName(item);
+  if (!(flags & kItemWithoutSource) && source && source->bReadItem(linkedFile.c_str(), name.c_str(), value))
+    return true;
+  *value = CTypedValue();
+  value->SetMarkerBits(kTypeNullBit);
+  return false;
+}
+
+bool CListBox::bGetRowItemValue(CTypedValue* value, IListSource* source, bool flag) noexcept {
+  return bGetItemValue(value, source, displayedItem.empty() ? browseItem : displayedItem,
+                       flag ? kItemWithDescription | kItemWithoutSource : kItemWithDescription);
+}
+
+std::u16string CListBox::pszValueText(const CTypedValue& value) noexcept {
+  if (value.bIsNull()) return u"";
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  return copy.nGetTextW(&text) == 0 && text ? text : u"";
+}
+
+bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item,
+                            uint32_t flags) noexcept {
+  CTypedValue value;
+  if (!bGetItemValue(&value, source, item, flags)) return false;
+  *text = pszValueText(value);
+  return true;
+}
+
+bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool) noexcept {
+  if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) return false;
+  SetSourceName(name);
+  return true;
+}
+
+bool CListBox::AddRowFromRecord(IListSource* source) noexcept {
+  std::u16string text;
+  if (!bGetItemText(&text, source, displayedItem.empty() ? browseItem : displayedItem, 0)) return false;
+  std::u16string stored;
+  if (!storedItem.empty() && bGetItemText(&stored, source, storedItem, 0))
+    text += std::u16string{kEscape, u'K'} + stored + std::u16string{kEscape, u'K'};
+  return nAddRowText(text) >= 0;
+}
+
+bool CListBox::bReadRows(IListSource* source, int32_t count, bool fromFirst, bool noRead) noexcept {
+  const char16_t* file = linkedFile.c_str();
+  const char16_t* key = browseItem.c_str();
+  const auto step = [&](bool first) {
+    if (first) return ascendingBrowse ? source->bReadFirst(file, key, listsource::kReadPlain)
+                                      : source->bReadLast(file, key, listsource::kReadPlain);
+    return ascendingBrowse ? source->bReadNext(file, key, listsource::kReadPlain)
+                           : source->bReadPrevious(file, key, listsource::kReadPlain);
+  };
+  int32_t added = 0;
+  for (bool read = step(fromFirst); read && !noRead && !source->bOutOfRange(file); read = step(false)) {
+    if (!AddRowFromRecord(source)) return false;
+    if (++added == count) break;
+  }
+  return true;
+}
+
+bool CListBox::FillFromSource(const std::u16string& name, int32_t count, uint32_t flags,
+                              IListSource* source) noexcept {
+  if (!source) source = pDataFileSource();
+  if (!source) {
+    SetPendingError(kErrNoDatabaseContext, pszGetName());
+    return false;
+  }
+  if (!bOpenSourceItems(source, name, flags & kFillQuiet)) return false;
+  if (!(flags & kFillKeepRows)) {
+    const int32_t offset = horizontalOffset_;
+    DeleteAll();
+    horizontalOffset_ = offset;
+  }
+  bReadRows(source, count, true, false);
+  RowsChanged(0);
+  UpdateScrollBars();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  return true;
+}
+
+bool CListBox::FillFromDataFile(const std::u16string& file, const std::u16string& browse,
+                                const std::u16string& displayed, const std::u16string& stored) noexcept {
+  IListSource* source = pDataFileSource();
+  if (!source) {
+    SetPendingError(kErrNoDatabaseContext, pszGetName());
+    return false;
+  }
+  if (!file.empty()) linkedFile = file;
+  if (!browse.empty()) browseItem = browse;
+  if (!displayed.empty()) displayedItem = displayed;
+  if (!stored.empty()) storedItem = stored;
+  if (!source->bDeclareBrowse(linkedFile.c_str(), browseItem.c_str())) return false;
+  const int32_t before = nGetRowCount();
+  bReadRows(source, 0, true, false);
+  RowsChanged(before);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  return true;
+}
+
+// The row of the file's current record becomes current and selected; the
+// list refills when it has no row for it. The file keeps its record.
+void CListBox::SyncWithCurrentRecord() noexcept {
+  IListSource* source = fillMode == kFillByProgram ? nullptr : pDataFileSource();
+  if (!source) return;
+  const char16_t* file = linkedFile.c_str();
+  const bool out = source->bOutOfRange(file);
+  // Saved on the browse key: restoring it also places the key's walk on
+  // the record, from where its row is counted.
+  const int32_t saved = out ? listsource::kNoPosition : source->nSavePosition(file, browseItem.c_str());
+  const auto restore = [&] {
+    if (saved != listsource::kNoPosition) source->bRestorePosition(saved, listsource::kRestoreKeep);
+  };
+  if (!content_.bBound() || nGetRowCount() == 0) {
+    nBoundOperation(kRefillPlain, source, nullptr);
+    restore();
+    if (!content_.bBound()) {
+      if (saved != listsource::kNoPosition) source->FreePosition(saved);
+      return;
+    }
+  }
+  int32_t row = -1;
+  if (fillMode == kFillMemory) {
+    LoadRowsUpTo(0);
+    row = out ? int32_t(rows_.size()) - 1 : (saved == listsource::kNoPosition ? -1 : content_.nFindRowOfPosition(saved));
+  } else if (out) {
+    LoadRowsUpTo(0);
+    row = nGetRowCount() - 1;
+  } else {
+    restore();
+    bool exact = false;
+    const int64_t number = content_.nCurrentRowNumber(0, &exact);
+    row = number < 0 ? -1 : int32_t(number) + (extraFirstRow ? 1 : 0);
+  }
+  restore();
+  if (row < 0) {
+    nBoundOperation(kRefillPlain, source, nullptr);
+    restore();
+    row = 0;
+  }
+  if (row >= nGetRowCount()) LoadRowsUpTo(row);
+  if (row < nGetRowCount()) {
+    GoToRowLine(row, false);
+    SetCurrentAndSelect(row);
+  }
+  restore();
+  if (saved != listsource::kNoPosition) source->FreePosition(saved);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+bool CListBox::FetchRowsForHeight(int32_t height) noexcept {
+  if (!content_.bBackgroundRunning()) return false;
+  LoadRowsUpTo(firstVisible_ + nRowsInHeight(height));
+  return content_.bBackgroundRunning();
+}

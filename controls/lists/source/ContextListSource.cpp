@@ -1,0 +1,215 @@
+#include "controls/lists/source/ContextListSource.h"
+
+#include <new>
+#include <string>
+
+#include "common/component/DatabaseContextFace.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+
+namespace {
+
+// The options word the context takes as "none given".
+constexpr uintptr_t kOmittedOptions = 0x80;
+// Told for an operation the context does not offer.
+constexpr uint32_t kErrNotOffered = 72326;
+
+uintptr_t Word(const void* p) noexcept { return reinterpret_cast<uintptr_t>(p); }
+const char16_t* Text(const char16_t* text) noexcept { return text ? text : u""; }
+
+}  // namespace
+
+CContextListSource* CContextListSource::pNew(IDatabaseContextFace* context) noexcept {
+  if (!context) return nullptr;
+  return new (std::nothrow) CContextListSource(context);
+}
+
+CContextListSource::CContextListSource(IDatabaseContextFace* context) noexcept : context_(context) {
+  nCall(kOpAddRef);
+}
+
+CContextListSource::~CContextListSource() { nCall(kOpReleaseNoCaller); }
+
+void CContextListSource::Release() noexcept {
+  if (references_.fetch_sub(1) == 1) delete this;
+}
+
+uintptr_t CContextListSource::nCall(uint32_t position, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4,
+                                    uintptr_t a5) noexcept {
+  return nCallContext(context_, position, a1, a2, a3, a4, a5);
+}
+
+bool CContextListSource::bUnavailable() noexcept {
+  unavailable_ = true;
+  return false;
+}
+
+// The file must be known to the context; its records are read on demand.
+bool CContextListSource::bDeclareBrowse(const char16_t* file, const char16_t*) noexcept { return bOpenFile(file); }
+
+bool CContextListSource::bOpenFile(const char16_t* file) noexcept {
+  unavailable_ = false;
+  uint32_t exists = 0;
+  return nCall(kOpFileExists, Word(Text(file)), Word(&exists)) != 0 && exists != 0;
+}
+
+bool CContextListSource::bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t) noexcept {
+  unavailable_ = false;
+  return nCall(position, Word(Text(file)), Word(Text(key)), kOmittedOptions) != 0;
+}
+
+bool CContextListSource::bReadFirst(const char16_t* file, const char16_t* key, uint32_t options) noexcept {
+  return bMove(kOpReadFirst, file, key, options);
+}
+bool CContextListSource::bReadLast(const char16_t* file, const char16_t* key, uint32_t options) noexcept {
+  return bMove(kOpReadLast, file, key, options);
+}
+bool CContextListSource::bReadNext(const char16_t* file, const char16_t* key, uint32_t options) noexcept {
+  return bMove(kOpReadNext, file, key, options);
+}
+bool CContextListSource::bReadPrevious(const char16_t* file, const char16_t* key, uint32_t options) noexcept {
+  return bMove(kOpReadPrevious, file, key, options);
+}
+
+bool CContextListSource::bSeekFirst(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept {
+  return bUnavailable();
+}
+bool CContextListSource::bSeekLast(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept {
+  return bUnavailable();
+}
+
+// One record at a time, so that the count moved is exact at either end.
+bool CContextListSource::bSkipCounted(const char16_t* file, const char16_t* key, int64_t* count,
+                                      uint32_t options) noexcept {
+  const int64_t wanted = *count;
+  const uint32_t step = wanted < 0 ? kOpReadPrevious : kOpReadNext;
+  int64_t moved = 0;
+  while (moved != wanted && bMove(step, file, key, options)) moved += wanted < 0 ? -1 : 1;
+  *count = moved;
+  return moved == wanted;
+}
+
+bool CContextListSource::bGetPerMillePosition(int32_t*, const char16_t*, const char16_t*, uint32_t) noexcept {
+  return bUnavailable();
+}
+bool CContextListSource::bGoToPerMillePosition(const char16_t*, const char16_t*, int32_t, uint32_t) noexcept {
+  return bUnavailable();
+}
+
+bool CContextListSource::bCount(int64_t* count, const char16_t* file, uint32_t) noexcept {
+  uint32_t words[2] = {};
+  if (!nCall(kOpGetRecordCount, Word(words), Word(Text(file)), 0)) return false;
+  *count = int64_t(uint64_t(words[1]) << 32 | words[0]);
+  return true;
+}
+
+// Without places by key or per mille, a row's number is counted by
+// reading the records before it.
+bool CContextListSource::bCountNeedsIteration(bool* needed, const char16_t*, const char16_t*) noexcept {
+  *needed = true;
+  return true;
+}
+
+bool CContextListSource::bProgressiveCount(bool* offered, const char16_t*) noexcept {
+  *offered = false;
+  return true;
+}
+
+void CContextListSource::GetCountProgress(int64_t* count, bool* running, const char16_t* file) noexcept {
+  *running = false;
+  if (!bCount(count, file, 0)) *count = 0;
+}
+
+bool CContextListSource::bFlag(uint32_t position, const char16_t* file) noexcept {
+  uint32_t flag = 0;
+  return nCall(position, Word(&flag), Word(Text(file))) != 0 && flag != 0;
+}
+
+bool CContextListSource::bFound(const char16_t* file) noexcept { return bFlag(kOpIsFound, file); }
+bool CContextListSource::bOutOfRange(const char16_t* file) noexcept { return bFlag(kOpIsOut, file); }
+
+int64_t CContextListSource::llCurrentRecord(const char16_t* file) noexcept {
+  uint32_t words[2] = {};
+  if (!nCall(kOpGetCurrentRecord, Word(words), Word(Text(file)))) return -1;
+  const int64_t record = int64_t(uint64_t(words[1]) << 32 | words[0]);
+  return record > 0 ? record : -1;
+}
+
+bool CContextListSource::bReadRecordNumber(const char16_t* file, int64_t record) noexcept {
+  unavailable_ = false;
+  return record > 0 && nCall(kOpReadRecord, Word(Text(file)), uint32_t(uint64_t(record)),
+                             uint32_t(uint64_t(record) >> 32), kOmittedOptions) != 0;
+}
+
+// The context reads no item by name yet: the current record's number, as
+// text, stands for every item.
+bool CContextListSource::bReadItem(const char16_t* file, const char16_t*, CTypedValue* value) noexcept {
+  if (bOutOfRange(file)) return false;
+  const int64_t record = llCurrentRecord(file);
+  if (record < 0) return false;
+  const std::string digits = std::to_string(record);
+  value->SetString(std::u16string(digits.begin(), digits.end()).c_str());
+  return true;
+}
+
+bool CContextListSource::bDeleteRecord(const char16_t* file) noexcept {
+  return nCall(kOpDeleteRecord, Word(Text(file)), 0, 0) != 0;
+}
+
+int32_t CContextListSource::nSavePosition(const char16_t* file, const char16_t* key) noexcept {
+  if (bOutOfRange(file)) return listsource::kNoPosition;
+  const int64_t record = llCurrentRecord(file);
+  if (record < 0) return listsource::kNoPosition;
+  try {
+    positions_[nextPosition_] = {Text(file), Text(key), record};
+  } catch (...) {
+    return listsource::kNoPosition;
+  }
+  return nextPosition_++;
+}
+
+// A key keeps its own place: it is walked from its first entry to the
+// record, so that the next read on the key goes on from there.
+bool CContextListSource::bWalkKeyTo(const SPosition& position) noexcept {
+  const char16_t* file = position.file.c_str();
+  const char16_t* key = position.key.c_str();
+  for (bool read = bMove(kOpReadFirst, file, key, 0); read; read = bMove(kOpReadNext, file, key, 0))
+    if (llCurrentRecord(file) == position.record) return true;
+  return false;
+}
+
+bool CContextListSource::bRestorePosition(int32_t position, uint32_t) noexcept {
+  const auto saved = positions_.find(position);
+  if (saved == positions_.end()) return false;
+  if (!saved->second.key.empty()) return bWalkKeyTo(saved->second);
+  return bReadRecordNumber(saved->second.file.c_str(), saved->second.record);
+}
+
+void CContextListSource::FreePosition(int32_t position) noexcept { positions_.erase(position); }
+
+int32_t CContextListSource::nDuplicatePosition(int32_t position) noexcept {
+  const auto saved = positions_.find(position);
+  if (saved == positions_.end()) return listsource::kNoPosition;
+  try {
+    positions_[nextPosition_] = saved->second;
+  } catch (...) {
+    return listsource::kNoPosition;
+  }
+  return nextPosition_++;
+}
+
+bool CContextListSource::bSamePosition(int32_t first, int32_t second) noexcept {
+  const auto a = positions_.find(first), b = positions_.find(second);
+  return a != positions_.end() && b != positions_.end() && a->second.file == b->second.file &&
+         a->second.record == b->second.record;
+}
+
+bool CContextListSource::bSetFilter(const char16_t*, const char16_t*, const CTypedValue&, const CTypedValue&) noexcept {
+  return bUnavailable();
+}
+
+uint32_t CContextListSource::nLastError() noexcept {
+  if (unavailable_) return kErrNotOffered;
+  const auto* last = reinterpret_cast<const CXError*>(nCall(kOpGetLastError));
+  return last && last->bIsError() ? uint32_t(last->nCode) : 0;
+}

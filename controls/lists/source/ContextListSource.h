@@ -1,0 +1,102 @@
+#pragma once
+// The list source a list box reads a data file through: the database
+// engine's context, called by position on its public face. Reads move the
+// file's current record, so the program and the list share one place in
+// the file; a saved position is the record number, restored by reading
+// that record (and, for a key's order, by walking the key up to it, so the
+// key's own place follows). What the face does not offer yet (searches,
+// filters, per-mille places, item reads by name) answers "not available";
+// an item of the current record reads as the record's number (text).
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "controls/lists/content/ListSource.h"
+
+struct IDatabaseContextFace;
+
+class CContextListSource final : public IListSource {
+ public:
+  // Holds a reference on the context; one reference for the caller.
+  static CContextListSource* pNew(IDatabaseContextFace* context) noexcept;
+  IDatabaseContextFace* pContext() const noexcept { return context_; }
+
+  void AddRef() noexcept override { references_.fetch_add(1); }
+  void Release() noexcept override;
+
+  bool bDeclareBrowse(const char16_t* file, const char16_t* keyItem) noexcept override;
+  void ReleaseBrowse(const char16_t*) noexcept override {}
+  bool bOpenFile(const char16_t* file) noexcept override;
+  void SetSizeHint(const char16_t*, int32_t) noexcept override {}
+
+  bool bReadFirst(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
+  bool bReadLast(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
+  bool bReadNext(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
+  bool bReadPrevious(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
+  bool bSeekFirst(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept override;
+  bool bSeekLast(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept override;
+  bool bSkipCounted(const char16_t* file, const char16_t* key, int64_t* count, uint32_t options) noexcept override;
+  bool bGetPerMillePosition(int32_t*, const char16_t*, const char16_t*, uint32_t) noexcept override;
+  bool bGoToPerMillePosition(const char16_t*, const char16_t*, int32_t, uint32_t) noexcept override;
+
+  bool bCanCountDirectly(const char16_t*) noexcept override { return true; }
+  bool bCount(int64_t* count, const char16_t* file, uint32_t options) noexcept override;
+  bool bCountNeedsIteration(bool* needed, const char16_t*, const char16_t*) noexcept override;
+  bool bProgressiveCount(bool* offered, const char16_t*) noexcept override;
+  void GetCountProgress(int64_t* count, bool* running, const char16_t* file) noexcept override;
+
+  bool bFound(const char16_t* file) noexcept override;
+  bool bOutOfRange(const char16_t* file) noexcept override;
+  int32_t nRecordState(const char16_t*) noexcept override { return 0; }
+  bool bReadItem(const char16_t* file, const char16_t* item, CTypedValue* value) noexcept override;
+  bool bDeleteRecord(const char16_t* file) noexcept override;
+
+  int32_t nSavePosition(const char16_t* file, const char16_t* key) noexcept override;
+  bool bRestorePosition(int32_t position, uint32_t mode) noexcept override;
+  void FreePosition(int32_t position) noexcept override;
+  int32_t nDuplicatePosition(int32_t position) noexcept override;
+  bool bSamePosition(int32_t first, int32_t second) noexcept override;
+
+  bool bSetFilter(const char16_t*, const char16_t*, const CTypedValue&, const CTypedValue&) noexcept override;
+  void EndFilter(const char16_t*, const char16_t*) noexcept override {}
+  bool bFilterActive(const char16_t*) noexcept override { return false; }
+  const char16_t* pszFilterText(const char16_t*) noexcept override { return nullptr; }
+
+  bool bFileProperty(const char16_t*, int32_t, CTypedValue*) noexcept override { return false; }
+  int32_t nItemKind(const char16_t*, const char16_t*) noexcept override { return 0; }
+  const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return u""; }
+
+  void DetachWindow(uintptr_t) noexcept override {}
+  void ReattachWindow() noexcept override {}
+
+  uint32_t nLastError() noexcept override;
+  const char16_t* pszErrorText() noexcept override { return u""; }
+  void ClearError() noexcept override { unavailable_ = false; }
+
+  // The current record's number; -1 without one.
+  int64_t llCurrentRecord(const char16_t* file) noexcept;
+  // Reads the record of the number; false when it is gone.
+  bool bReadRecordNumber(const char16_t* file, int64_t record) noexcept;
+
+ private:
+  struct SPosition {
+    std::u16string file, key;
+    int64_t record;
+  };
+  explicit CContextListSource(IDatabaseContextFace* context) noexcept;
+  ~CContextListSource();
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) noexcept;
+  bool bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t options) noexcept;
+  bool bFlag(uint32_t position, const char16_t* file) noexcept;
+  bool bUnavailable() noexcept;
+  bool bWalkKeyTo(const SPosition& position) noexcept;
+
+  IDatabaseContextFace* context_;
+  std::atomic<int32_t> references_{1};
+  std::map<int32_t, SPosition> positions_;
+  int32_t nextPosition_ = 1;
+  // Set by an operation the face does not offer; told as error 72326.
+  bool unavailable_ = false;
+};

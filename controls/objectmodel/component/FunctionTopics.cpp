@@ -1,0 +1,17 @@
+// The topics of language functions the function table and the names block
+// are built from: one line per topic.
+#include "controls/objectmodel/component/FunctionRows.h"
+
+namespace {
+
+constexpr ControlsFunctionTopic kTopics[] = {
+    WindowOpeningFunctionRows,
+    WindowGeometryFunctionRows,
+    FieldReferenceFunctionRows,
+    WindowFieldsFunctionRows,
+    BoxFunctionRows,
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionTopic> ControlsFunctionTopics() noexcept { return kTopics; }

@@ -1,0 +1,289 @@
+#include "controls/standard/options/CheckBox.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/charsets/NumberText.h"
+#include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/options/CheckBoxEventHandler.h"
+#include "controls/standard/options/Option.h"
+#include "controls/standard/options/RadioButton.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kOutOfMemory = int32_t(0x8007000E), kFailed = int32_t(0x80004005);
+constexpr int32_t kScreenDpi = 96;
+// The factory makes a check box of no option in two columns.
+constexpr int32_t kFactoryOptions = 0, kFactoryColumns = 2;
+
+template <class Kind, class... Arguments>
+int32_t nCreateKind(IFieldWindowPart** out, Arguments... arguments) {
+  *out = nullptr;
+  Kind* field = new Kind(arguments...);
+  if (!field) return kOutOfMemory;
+  if (field->nInitialise() < 0) {
+    field->nReleaseReference();
+    return kFailed;
+  }
+  *out = field;
+  return 0;
+}
+
+int32_t nCreateCheckBox(IFieldWindowPart** out) noexcept {
+  return nCreateKind<CCheckBox>(out, kFactoryOptions, kFactoryColumns);
+}
+int32_t nCreateRadioButton(IFieldWindowPart** out) noexcept { return nCreateKind<CRadioButton>(out); }
+
+int32_t ClampColumns(int32_t columns, int32_t options) {
+  const int32_t clamped = std::min(std::max(std::min(columns, options), 1), options);
+  return clamped < 1 ? 1 : clamped;
+}
+
+}  // namespace
+
+void InstallOptionKinds() noexcept {
+  SetKindCreator(CCheckBox::kControlType, nCreateCheckBox);
+  SetKindCreator(CRadioButton::kControlType, nCreateRadioButton);
+  SetKindCreator(COption::kCheckOptionType, COption::nCreate);
+  SetKindCreator(COption::kRadioOptionType, COption::nCreateRadio);
+}
+
+CCheckBox::CCheckBox(int32_t optionCount, int32_t columns) noexcept
+    : columnCount(ClampColumns(columns, optionCount)) {
+  options_.resize(size_t(std::max(optionCount, 0)), nullptr);
+  Value.SetInt32(0);
+}
+
+CCheckBox::~CCheckBox() {
+  for (COption* option : options_)
+    if (option) option->nReleaseReference();
+}
+
+IFieldAppearance* CCheckBox::pMakeAppearance() noexcept {
+  auto* description = new (std::nothrow) CStyleDesc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  else style_ = description;
+  return appearance;
+}
+
+int32_t CCheckBox::nInitialise() noexcept {
+  if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;
+  for (size_t i = 0; i < options_.size(); ++i) {
+    options_[i] = CreateOption(int32_t(i));
+    if (!options_[i]) return kFailed;
+  }
+  return 0;
+}
+
+CTextStyle& CCheckBox::CaptionStyle() noexcept { return style_->Frame.CaptionStyle; }
+
+int32_t CCheckBox::nScaleMetric(int32_t metric) noexcept { return nMulDiv(metric, nGetWindowDpi(), kScreenDpi); }
+
+WindowHandler CCheckBox::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = CCheckBoxEventHandler::GetMessageHandler(message)) return handler;
+  return CInteractiveField::pGetWindowHandlerFor(message);
+}
+
+COption* CCheckBox::CreateOption(int32_t index) noexcept {
+  auto* option = new (std::nothrow) COption(this, GetNewOptionState(), GetNewOptionValue(), index, false);
+  if (option) option->threeState = threeState;
+  return option;
+}
+
+COption* CCheckBox::pOption(int32_t index) const noexcept {
+  return index >= 0 && index < nOptionCount() ? options_[size_t(index)] : nullptr;
+}
+
+void CCheckBox::SetOptionCount(int32_t count) noexcept {
+  count = std::max(count, 0);
+  while (nOptionCount() > count) {
+    options_.back()->nReleaseReference();
+    options_.pop_back();
+  }
+  while (nOptionCount() < count) {
+    COption* option = CreateOption(nOptionCount());
+    if (!option) return;
+    options_.push_back(option);
+  }
+}
+
+ILanguageObject* CCheckBox::pSubElementAt(uint32_t index) noexcept {
+  COption* option = pOption(int32_t(index));
+  return option ? option->pGetLanguageObject() : nullptr;
+}
+
+bool CCheckBox::bCanTakeFocus() noexcept {
+  if (!CInteractiveField::bCanTakeFocus()) return false;
+  return focusIndex != kNoOption || NextActiveOption(kNoOption) != kNoOption;
+}
+
+bool CCheckBox::bAcceptsInput() noexcept { return nState == kActive && !bIsDisabled(); }
+
+void CCheckBox::Repaint() noexcept {
+  if (hWnd()) InvalidateField(nullptr, 0);
+}
+
+int32_t CCheckBox::HitTestOption(ui::Point point, bool acceptGreyed) noexcept {
+  for (int32_t i = 0; i < nOptionCount(); ++i) {
+    const COption* option = options_[size_t(i)];
+    const bool stateTakes = option->state == COption::kActive || (acceptGreyed && option->state == COption::kGreyed);
+    if (!option->visible || !stateTakes) continue;
+    const ui::Rect& rect = useSecondRect ? option->hitRect : option->optionRect;
+    if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom) return i;
+  }
+  return kNoOption;
+}
+
+void CCheckBox::InvalidateOption(int32_t index) noexcept {
+  const COption* option = pOption(index);
+  if (!option || !hWnd()) return;
+  ui::Rect rect = option->optionRect;
+  if (useSecondRect) {
+    const ui::Rect& second = option->hitRect;
+    rect = {std::min(rect.left, second.left), std::min(rect.top, second.top), std::max(rect.right, second.right),
+            std::max(rect.bottom, second.bottom)};
+  }
+  InvalidateField(&rect, 0);
+}
+
+int32_t CCheckBox::NextActiveOption(int32_t index) noexcept {
+  for (int32_t i = std::max(index + 1, 0); i < nOptionCount(); ++i)
+    if (options_[size_t(i)]->bIsActiveAndVisible()) return i;
+  return kNoOption;
+}
+
+int32_t CCheckBox::PreviousActiveOption(int32_t index) noexcept {
+  for (int32_t i = std::min(index, nOptionCount()) - 1; i >= 0; --i)
+    if (options_[size_t(i)]->bIsActiveAndVisible()) return i;
+  return kNoOption;
+}
+
+int32_t CCheckBox::OptionOneColumnLeft(int32_t index) noexcept {
+  if (columnCount < 2) return kNoOption;
+  const int32_t rows = (nOptionCount() + columnCount - 1) / columnCount;
+  for (int32_t i = index - rows; i >= 0; i -= rows)
+    if (options_[size_t(i)]->bIsActiveAndVisible()) return i;
+  return kNoOption;
+}
+
+int32_t CCheckBox::OptionOneColumnRight(int32_t index) noexcept {
+  if (columnCount < 2) return kNoOption;
+  const int32_t rows = (nOptionCount() + columnCount - 1) / columnCount;
+  for (int32_t i = index + rows; i >= 0 && i < nOptionCount(); i += rows)
+    if (options_[size_t(i)]->bIsActiveAndVisible()) return i;
+  return kNoOption;
+}
+
+// The pressed look stays only while the pointer is over the option.
+void CCheckBox::SetHotOption(int32_t index, bool pressed, bool notify) noexcept {
+  ui::Point cursor = ui::CursorPosition();
+  if (hWnd()) ui::ScreenToClient(hWnd(), &cursor);
+  if (COption* previous = pOption(hotIndex)) {
+    const bool stillPressed = previous->pressed && HitTestOption(cursor, false) == hotIndex;
+    if (previous->UpdateLook(false, stillPressed, false) || hWnd()) InvalidateOption(hotIndex);
+  }
+  const bool changed = index != hotIndex;
+  hotIndex = index;
+  if (notify && changed && hWnd()) NotifyValueChanged();
+  if (index == kNoHot) return;
+  if (COption* option = pOption(index)) {
+    option->UpdateLook(true, pressed, false);
+    InvalidateOption(index);
+  }
+}
+
+void CCheckBox::SetOptionValue(int32_t index, int32_t value) noexcept {
+  COption* option = pOption(index);
+  if (!option) return;
+  option->checkValue = value;
+  option->UpdateLook(false, option->pressed != 0, false);
+  Repaint();
+}
+
+void CCheckBox::CycleOptionValue(int32_t index) noexcept {
+  COption* option = pOption(index);
+  if (!option) return;
+  int32_t& value = option->checkValue;
+  if (threeState) value = value == COption::kUnchecked ? COption::kChecked
+                          : value == COption::kIndeterminate ? COption::kUnchecked
+                                                             : COption::kIndeterminate;
+  else value = value == COption::kUnchecked ? COption::kChecked : COption::kUnchecked;
+  option->valueIsNull = 0;
+  option->UpdateLook(option->hot != 0, option->pressed != 0, false);
+  Repaint();
+}
+
+void CCheckBox::NotifyValueChanged() noexcept {
+  CField* window = pWindow;
+  if (window) window->nAddReference();
+  valueIsNull = 0;
+  bRunEvent(kEventValueChanged);
+  if (window) window->nReleaseReference();
+}
+
+void CCheckBox::SetThreeState(bool on) noexcept {
+  threeState = on ? 1 : 0;
+  for (COption* option : options_) option->threeState = threeState;
+}
+
+// The i-th tab-separated piece names option i; an empty piece leaves it.
+void CCheckBox::SetOptionCaptions(const std::u16string& text) noexcept {
+  size_t separator = text.find(u'\n');
+  if (separator == std::u16string::npos) separator = text.find(u'\x0004');
+  const std::u16string list = text.substr(0, separator);
+  if (separator != std::u16string::npos) pszCaption = text.substr(separator + 1);
+  size_t start = 0;
+  for (int32_t i = 0; i < nOptionCount() && start <= list.size(); ++i) {
+    const size_t tab = list.find(u'\t', start);
+    const std::u16string piece = list.substr(start, tab == std::u16string::npos ? std::u16string::npos : tab - start);
+    if (!piece.empty()) options_[size_t(i)]->caption = piece;
+    if (tab == std::u16string::npos) break;
+    start = tab + 1;
+  }
+  Relayout();
+}
+
+// One option: its value. Several: "x" checked, "?" indeterminate, " "
+// anything else, joined by ",".
+std::u16string CCheckBox::SavedValueText() noexcept {
+  if (nOptionCount() == 1) {
+    CTypedValue value;
+    options_[0]->GetProperty1(&value);
+    return TextOf(&value);
+  }
+  std::u16string text;
+  for (int32_t i = 0; i < nOptionCount(); ++i) {
+    if (i) text += u',';
+    const int32_t value = options_[size_t(i)]->checkValue;
+    text += value == COption::kChecked ? u'x' : value == COption::kIndeterminate ? u'?' : u' ';
+  }
+  return text;
+}
+
+void CCheckBox::SetSavedValueText(const std::u16string& text) noexcept {
+  if (nOptionCount() == 1) {
+    CTypedValue value;
+    value.SetString(text.c_str());
+    options_[0]->SetProperty1(&value);
+    return;
+  }
+  size_t start = 0;
+  for (int32_t i = 0; i < nOptionCount() && start <= text.size(); ++i) {
+    const size_t comma = text.find(u',', start);
+    const std::u16string item = text.substr(start, comma == std::u16string::npos ? std::u16string::npos : comma - start);
+    if (item == u"x") SetOptionValue(i, COption::kChecked);
+    else if (item == u"?") SetOptionValue(i, COption::kIndeterminate);
+    else if (item == u" ") SetOptionValue(i, COption::kUnchecked);
+    if (comma == std::u16string::npos) break;
+    start = comma + 1;
+  }
+}

@@ -1,0 +1,127 @@
+#pragma once
+// CCheckBox: the field of control type 5. It shows one or more options
+// (COption), each a square with a caption, laid out in columns; each holds
+// a check value, indeterminate only when the field allows three states.
+// The same class is the base of the radio button (type 6) and of the
+// check box that tables draw their check-box cells with.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/standard/interactive/InteractiveField.h"
+#include "platform/ui/Types.h"
+
+class CStyleDesc;
+class CTextStyle;
+class COption;
+
+class CCheckBox : public CInteractiveField {
+ public:
+  static constexpr uint32_t kControlType = 5;
+  static constexpr int32_t kWrittenVersion = 13, kOldestVersion = 2, kNewestVersion = 104;
+  static constexpr int32_t kNoOption = -1, kNoHot = -2;
+  // The value-changed event.
+  static constexpr uint32_t kEventValueChanged = 17;
+
+  CCheckBox(int32_t optionCount, int32_t columnCount) noexcept;
+  ~CCheckBox() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
+  IFieldAppearance* pMakeAppearance() noexcept override;
+  int32_t nInitialise() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  bool bCanTakeFocus() noexcept override;
+  void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
+  uint32_t nSubElementCount() noexcept override { return uint32_t(options_.size()); }
+  ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
+
+  // The kind's operations (the radio button answers its own).
+  virtual int32_t GetOptionKind() noexcept { return 1; }
+  virtual int32_t ValidateSelection(int32_t index) noexcept { return index; }
+  virtual int32_t GetNewOptionState() noexcept { return 0; }
+  virtual int32_t GetNewOptionValue() noexcept { return 2; }
+  virtual COption* CreateOption(int32_t index) noexcept;
+  virtual bool IsMultiValue() noexcept { return true; }
+  virtual void CycleOptionValue(int32_t index) noexcept;
+  // The field's value as the language reads and writes it.
+  virtual void ReadValue(CTypedValue* out) noexcept;
+  virtual void WriteValue(CTypedValue* value) noexcept;
+
+  // The options' places and drawing again, and the window repainted.
+  virtual void Relayout() noexcept;
+
+  // Operations of the event handler.
+  int32_t HitTestOption(platform::ui::Point point, bool acceptGreyed) noexcept;
+  void InvalidateOption(int32_t index) noexcept;
+  int32_t NextActiveOption(int32_t index) noexcept;
+  int32_t PreviousActiveOption(int32_t index) noexcept;
+  int32_t OptionOneColumnLeft(int32_t index) noexcept;
+  int32_t OptionOneColumnRight(int32_t index) noexcept;
+  void SetHotOption(int32_t index, bool pressed, bool notify) noexcept;
+  void SetOptionValue(int32_t index, int32_t value) noexcept;
+  void NotifyValueChanged() noexcept;
+  // Whether the field takes the pointer and the keys now.
+  bool bAcceptsInput() noexcept;
+
+  // Option counts, columns and the captions of a caption text.
+  int32_t nOptionCount() const noexcept { return int32_t(options_.size()); }
+  COption* pOption(int32_t index) const noexcept;
+  void SetOptionCount(int32_t count) noexcept;
+  void SetOptionCaptions(const std::u16string& text) noexcept;
+  void SetThreeState(bool on) noexcept;
+  CTextStyle& CaptionStyle() noexcept;
+  // The square's side: 13 pixels at the window's resolution.
+  int32_t nScaleMetric(int32_t metric) noexcept;
+  // Repaints the field when it has a window.
+  void Repaint() noexcept;
+
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty4(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty26(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty90(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty90(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+
+  int32_t columnCount = 1;
+  int32_t alignColumns = 1;
+  int32_t descriptionVersion = kWrittenVersion;
+  int32_t focusIndex = -1;
+  int32_t hotIndex = -1;
+  int32_t spreadSingleRow = 1;
+  int32_t threeState = 0;
+  int32_t tabBetweenOptions = 1;
+  int32_t rightMargin = 5;
+  int32_t bottomMargin = 5;
+  int32_t valueIsNull = 0;
+  int32_t reserved1 = 0, reserved2 = 0;
+  int32_t useSecondRect = 0;
+  int32_t valueByText = 0;
+  int32_t reserved3 = 1;
+  int32_t spreadRows = 1;
+  int32_t reserved4 = 0;
+  int32_t optionStyle = 1;
+  int32_t skipHidden = 1;
+  int32_t checkOnlyIndex = -1;
+
+ protected:
+  // The kind's part of the description after the common part.
+  void ReadOwnRecord(CBinaryStream& stream) noexcept;
+  std::vector<COption*> options_;  // one reference each
+
+ private:
+  void PlaceOptions(platform::ui::Hdc dc) noexcept;
+  CStyleDesc* style_ = nullptr;  // the appearance's description
+};
+
+// Installs the creators of types 5, 6, 50 and 51 in the control factory.
+void InstallOptionKinds() noexcept;

@@ -1,0 +1,140 @@
+#include "controls/standard/options/CheckBoxEventHandler.h"
+
+#include <utility>
+
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/standard/options/CheckBox.h"
+#include "controls/standard/options/Option.h"
+#include "controls/standard/options/RadioButton.h"
+#include "platform/ui/Input.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100,
+                   kGetDialogCode = 0x0087;
+// Dialog codes: the arrow keys and the characters go to the field.
+constexpr int32_t kWantsArrowsAndChars = 0x0001 | 0x0080;
+
+template <int32_t (*kOperation)(CCheckBox*, uint32_t, int32_t)>
+int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* field = dynamic_cast<CCheckBox*>(object->pOwningField());
+  if (!field) return 0;
+  field->nAddReference();
+  const int32_t result = kOperation(field, wParam, lParam);
+  field->nReleaseReference();
+  return result;
+}
+
+constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
+    {kLeftButtonDown, Route<&CCheckBoxEventHandler::OnButtonDown>},
+    {kMouseMove, Route<&CCheckBoxEventHandler::OnMouseMove>},
+    {kLeftButtonUp, Route<&CCheckBoxEventHandler::OnButtonUp>},
+    {kKeyDown, Route<&CCheckBoxEventHandler::OnKeyDown>},
+    {kGetDialogCode, Route<&CCheckBoxEventHandler::OnGetDialogCode>},
+};
+
+ui::Point PointOf(int32_t lParam) { return {int16_t(lParam & 0xFFFF), int16_t(uint32_t(lParam) >> 16)}; }
+
+// Moves the keyboard focus mark to an option, with the hot look.
+void FocusOption(CCheckBox* field, int32_t index) {
+  if (COption* previous = field->pOption(field->focusIndex)) previous->focus = 0;
+  field->focusIndex = index;
+  if (COption* option = field->pOption(index)) option->focus = 1;
+  field->SetHotOption(index, false, false);
+}
+
+// The check box's keys: space changes the focused option, the arrows and
+// tab move between options.
+int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
+  int32_t target = CCheckBox::kNoOption;
+  const int32_t at = field->focusIndex;
+  switch (key) {
+    case ui::VK_SPACE:
+      if (!field->pOption(at)) FocusOption(field, field->NextActiveOption(CCheckBox::kNoOption));
+      if (!field->pOption(field->focusIndex)) return 0;
+      field->CycleOptionValue(field->focusIndex);
+      field->NotifyValueChanged();
+      return 0;
+    case ui::VK_UP: target = field->PreviousActiveOption(at); break;
+    case ui::VK_DOWN: target = field->NextActiveOption(at); break;
+    case ui::VK_LEFT:
+      target = field->columnCount > 1 ? field->OptionOneColumnLeft(at) : field->PreviousActiveOption(at);
+      break;
+    case ui::VK_RIGHT:
+      target = field->columnCount > 1 ? field->OptionOneColumnRight(at) : field->NextActiveOption(at);
+      break;
+    case ui::VK_TAB: {
+      const bool backwards = ui::KeyState(ui::VK_SHIFT) < 0;
+      target = field->tabBetweenOptions
+                   ? (backwards ? field->PreviousActiveOption(at) : field->NextActiveOption(at))
+                   : CCheckBox::kNoOption;
+      if (target == CCheckBox::kNoOption) return field->nOnKey(key, lParam, kKeyDown);
+      break;
+    }
+    default: return field->nOnKey(key, lParam, kKeyDown);
+  }
+  if (target != CCheckBox::kNoOption) FocusOption(field, target);
+  return 0;
+}
+
+}  // namespace
+
+WindowHandler CCheckBoxEventHandler::GetMessageHandler(uint32_t message) noexcept {
+  for (const auto& [number, handler] : kHandlers)
+    if (number == message) return handler;
+  return nullptr;
+}
+
+int32_t CCheckBoxEventHandler::OnButtonDown(CCheckBox* field, uint32_t, int32_t lParam) noexcept {
+  if (!field->bAcceptsInput()) return 0;
+  if (field->bCanTakeFocus()) {
+    field->bTakeFocus(CField::kReasonUser, nullptr);
+    if (!field->hWnd()) return 0;
+  }
+  const int32_t hit = field->HitTestOption(PointOf(lParam), false);
+  if (hit == CCheckBox::kNoOption) return 0;
+  ui::SetCapture(field->hWnd());
+  field->SetHotOption(hit, true, false);
+  return 0;
+}
+
+// While captured, the pressed option looks pressed only under the pointer.
+int32_t CCheckBoxEventHandler::OnMouseMove(CCheckBox* field, uint32_t wParam, int32_t lParam) noexcept {
+  COption* option = field->pOption(field->hotIndex);
+  if (ui::GetCapture() != field->hWnd() || !option) return field->OnMouseMove(wParam, lParam);
+  const bool inside = field->HitTestOption(PointOf(lParam), false) == field->hotIndex;
+  if (option->UpdateLook(inside, inside, false)) field->InvalidateOption(field->hotIndex);
+  return 0;
+}
+
+int32_t CCheckBoxEventHandler::OnButtonUp(CCheckBox* field, uint32_t, int32_t lParam) noexcept {
+  if (ui::GetCapture() != field->hWnd()) return 0;
+  ui::ReleaseCapture();
+  const int32_t pressed = field->hotIndex;
+  const bool onIt = pressed >= 0 && field->HitTestOption(PointOf(lParam), false) == pressed;
+  if (!onIt) {
+    field->SetHotOption(CCheckBox::kNoOption, false, false);
+    return 0;
+  }
+  if (auto* radio = dynamic_cast<CRadioButton*>(field)) {
+    radio->ClickOption(pressed, true);
+    return 0;
+  }
+  FocusOption(field, pressed);
+  field->CycleOptionValue(pressed);
+  field->NotifyValueChanged();
+  return 0;
+}
+
+int32_t CCheckBoxEventHandler::OnKeyDown(CCheckBox* field, uint32_t key, int32_t lParam) noexcept {
+  if (!field->bAcceptsInput()) return field->nOnKey(key, lParam, kKeyDown);
+  if (auto* radio = dynamic_cast<CRadioButton*>(field)) {
+    if (radio->OnKey(key)) return 0;
+    return field->nOnKey(key, lParam, kKeyDown);
+  }
+  return OnCheckBoxKey(field, key, lParam);
+}
+
+int32_t CCheckBoxEventHandler::OnGetDialogCode(CCheckBox*, uint32_t, int32_t) noexcept { return kWantsArrowsAndChars; }

@@ -1,0 +1,52 @@
+#pragma once
+// CRadioButton: the field of control type 6, a check box of radio options
+// of which one is selected (none when the value is null). Its value is
+// the selected option's number, or its stored text; the arrows move the
+// selection, up and down leave the field.
+#include <cstdint>
+#include <string>
+
+#include "controls/standard/options/CheckBox.h"
+
+class CRadioButton : public CCheckBox {
+ public:
+  static constexpr uint32_t kControlType = 6;
+  static constexpr uint32_t kKindText = 755;
+  static constexpr int32_t kNoSelection = -2;
+
+  CRadioButton() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nKindTextId() noexcept override { return kKindText; }
+  int32_t nInitialise() noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override { CField::SetSavedValueText(text); }
+
+  int32_t GetOptionKind() noexcept override { return 2; }
+  int32_t ValidateSelection(int32_t index) noexcept override;
+  COption* CreateOption(int32_t index) noexcept override;
+  bool IsMultiValue() noexcept override { return false; }
+  void ReadValue(CTypedValue* out) noexcept override;
+  void WriteValue(CTypedValue* value) noexcept override { SetValue(value, false); }
+  void Relayout() noexcept override;
+
+  // The first option whose check value is 1, or -1.
+  int32_t SelectedIndex() noexcept;
+  // A click on an option (-1: the hot look back to the selected one).
+  void ClickOption(int32_t index, bool notify) noexcept;
+  // True when the key was handled.
+  bool OnKey(uint32_t key) noexcept;
+  // -2 for the null value, else the first option whose stored text is the
+  // value's text, or -1.
+  int32_t FindOptionByText(CTypedValue* value) noexcept;
+  void SetValue(CTypedValue* value, bool initial) noexcept;
+
+  // When set, the saved type code is the check box's.
+  int32_t reportAsCheckBox = 0;
+
+ private:
+  // Every option checked and focused when it is the selected one,
+  // unchecked otherwise.
+  void ShowSelection() noexcept;
+};

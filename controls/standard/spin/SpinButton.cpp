@@ -1,0 +1,167 @@
+#include "controls/standard/spin/SpinButton.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kFailed = int32_t(0x80004005);
+// The buttons' colours: background, frame, second and glyph colour.
+constexpr uint32_t kButtonColours[4] = {kColourButtonFace, kColourButtonShadow, kColourButtonHighlight, 0xF4000000};
+
+}  // namespace
+
+void InstallSpinButtonKind() noexcept { SetKindCreator(CSpinButton::kControlType, nCreateFieldOfKind<CSpinButton>); }
+
+CSpinButton::CSpinButton() noexcept = default;
+
+IFieldAppearance* CSpinButton::pMakeAppearance() noexcept {
+  auto* description = new (std::nothrow) CStyleDesc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  else style_ = description;
+  return appearance;
+}
+
+int32_t CSpinButton::nInitialise() noexcept {
+  Value.SetString(u"");
+  if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;
+  for (CArrowGlyphStyle* button : {&firstButton, &secondButton}) {
+    button->nBackground = kButtonColours[0], button->nFrameColour = kButtonColours[1];
+    button->nSecondColour = kButtonColours[2], button->nGlyphColour = kButtonColours[3];
+  }
+  return 0;
+}
+
+void CSpinButton::Repaint() noexcept {
+  if (hWnd()) InvalidateField(nullptr, 0);
+}
+
+int32_t CSpinButton::Clamped(int32_t number) const noexcept { return std::clamp(number, minimum, std::max(minimum, maximum)); }
+
+// Vertical: the first button takes the upper half; side by side: the
+// second takes the left half.
+void CSpinButton::Relayout() noexcept {
+  const int32_t w = nClientWidth, h = nClientHeight;
+  if (vertical) {
+    const int32_t half = (h + 1) / 2;
+    firstButton.SetRect(0, 0, w, half);
+    secondButton.SetRect(0, half, w, h);
+    firstArrow = CArrowGlyphStyle::kUp, secondArrow = CArrowGlyphStyle::kDown;
+  } else {
+    const int32_t half = (w + 1) / 2;
+    secondButton.SetRect(0, 0, half, h);
+    firstButton.SetRect(half, 0, w, h);
+    firstArrow = CArrowGlyphStyle::kRight, secondArrow = CArrowGlyphStyle::kLeft;
+  }
+}
+
+void CSpinButton::PaintContent(ui::Hdc dc) noexcept {
+  Relayout();
+  disabledLook = hWnd() && !ui::IsWindowEnabled(hWnd()) ? 1 : 0;
+  const bool firstDisabled = buttonListener ? buttonListener->bFirstDisabled() : disabledLook != 0;
+  const bool secondDisabled = buttonListener ? buttonListener->bSecondDisabled() : disabledLook != 0;
+  const bool showPressed = !(byFlags & kFlagFrozen);
+  const CFrameStyle shape(CFrameStyle::kRaised);
+  const CPaintContext context{dc, 0, 0};
+  firstButton.Draw(context, kButtonColours, shape, firstArrow, showPressed && firstPressed, firstDisabled, false);
+  secondButton.Draw(context, kButtonColours, shape, secondArrow, showPressed && secondPressed, secondDisabled, false);
+}
+
+// The value first into the range when asked, then the step; past a bound
+// it wraps to the other bound or stays at it.
+void CSpinButton::Step(bool up) noexcept {
+  if (clampBeforeStep) value = Clamped(value);
+  const int64_t stepped = int64_t(value) + (up ? int64_t(step) : -int64_t(step));
+  if (stepped < minimum) value = wrap ? maximum : minimum;
+  else if (stepped > maximum) value = wrap ? minimum : maximum;
+  else value = int32_t(stepped);
+  nAddReference();
+  bRunEvent(up ? kEventUp : kEventDown);
+  if (hWnd() && buttonListener) {
+    if (up) buttonListener->OnStepUp();
+    else buttonListener->OnStepDown();
+  }
+  nReleaseReference();
+}
+
+void CSpinButton::SetValue(int32_t number) noexcept {
+  value = Clamped(number);
+  Repaint();
+}
+
+void CSpinButton::SetMinimum(int32_t number) noexcept {
+  minimum = number;
+  maximum = std::max(maximum, minimum);
+  value = Clamped(value);
+}
+
+void CSpinButton::SetMaximum(int32_t number) noexcept {
+  maximum = number;
+  minimum = std::min(minimum, maximum);
+  value = Clamped(value);
+}
+
+std::u16string CSpinButton::SavedValueText() noexcept {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
+
+void CSpinButton::SetSavedValueText(const std::u16string& text) noexcept {
+  CTypedValue number;
+  number.SetString(text.c_str());
+  SetValue(IntOf(&number));
+}
+
+ILanguageObject* CSpinButton::SetProperty1(CTypedValue* number) noexcept {
+  SetValue(IntOf(number));
+  return this;
+}
+
+ILanguageObject* CSpinButton::GetProperty1(CTypedValue* out) noexcept {
+  out->SetInt32(value);
+  return this;
+}
+
+ILanguageObject* CSpinButton::SetProperty15(CTypedValue* number) noexcept {
+  step = IntOf(number);
+  Repaint();
+  return this;
+}
+
+ILanguageObject* CSpinButton::GetProperty15(CTypedValue* out) noexcept {
+  out->SetInt32(step);
+  return this;
+}
+
+ILanguageObject* CSpinButton::SetProperty56(CTypedValue* number) noexcept {
+  SetMinimum(IntOf(number));
+  return this;
+}
+
+ILanguageObject* CSpinButton::SetProperty57(CTypedValue* number) noexcept {
+  SetMaximum(IntOf(number));
+  return this;
+}
+
+ILanguageObject* CSpinButton::SetProperty60(CTypedValue* on) noexcept {
+  vertical = IntOf(on) != 0 ? 1 : 0;
+  Relayout();
+  Repaint();
+  return this;
+}
+
+ILanguageObject* CSpinButton::GetProperty60(CTypedValue* out) noexcept {
+  out->SetBoolean(vertical);
+  return this;
+}

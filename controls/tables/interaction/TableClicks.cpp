@@ -1,0 +1,108 @@
+// Taps in a table's cell area and in its editors: the row is selected
+// through the list base, and by the selection mode a cell is entered for
+// editing.
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
+  const ui::Point along = horizontal ? ui::Point{y, x} : ui::Point{x, y};
+  if (along.y >= (horizontal ? nTableWidth() : nTableHeight()) || along.y < headerHeight) return -1;
+  const int32_t row = nRowFromPoint(along.x, along.y - headerHeight);
+  return row < nGetRowCount() ? row : -1;
+}
+
+void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
+  const int32_t row = nRowAtPoint(x, y);
+  lastClickRow = row;
+  lastClickPoint = {x, y};
+  const int32_t column = nColumnAtX(horizontal ? y : x, row);
+  if (row < 0 && (!editing || x < 1)) return;
+  if (row >= 0 && bIsRowLocked(row)) return;
+  bCellClick(row, column, modifiers);
+}
+
+bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept {
+  const bool selected = row >= 0 && bIsRowSelected(row);
+  const bool focused = bHasFocus();
+  const bool editable = bColumnCanEdit(column, kByClick);
+  const int32_t mode = nSelectionMode();
+  if (editing) {
+    if (mode == 5) {
+      if (row < 0) {
+        if (editColumn >= 0 && bEnterCell(nGetCurrentRow(), editColumn, kByClick)) ActivateEditor(editColumn, false);
+        return false;
+      }
+      if (row != nGetCurrentRow() &&
+          !bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry | (focused ? 0u : kMoveKeepCell)))
+        return false;
+      const int32_t kept = bColumnCanEdit(editColumn, kByClick) ? editColumn : nNextEditableColumn(editColumn, kByClick);
+      const int32_t target = editable ? column : kept;
+      if (target == editColumn && column == target) return true;
+      if (!bLeaveCurrentCell(nGetCurrentRow(), target, true) && target != editColumn) return false;
+      if (bEnterCell(nGetCurrentRow(), target, kByClick)) ActivateEditor(target, false);
+      return true;
+    }
+    if (!bLeaveCurrentCell(row, column, true)) return false;
+    EndEdit();
+  }
+  RunSelectionAction(row, modifiers);
+  if (!bHasLiveWindow()) return false;
+  const bool ready = !editing && editable && focused && bCanEdit(kByKey);
+  if (mode == 5) {
+    if (editing) return true;
+    if (!bCanEdit(kByClick)) return false;
+    return column < 0 ? bStartEdit(kByClick) : bStartEditAt(column, kByClick);
+  }
+  if (mode == 4 && ready && selected && SelectedRows().size() <= 1) return bStartEditAt(column, kByClick);
+  if (mode == 3 && ready && selected) {
+    if (!bStartEditAt(column, kByClick)) return false;
+    ForwardClickToEditor(column, lastClickPoint.x, lastClickPoint.y, ui::WM_LBUTTONDOWN);
+  }
+  return true;
+}
+
+// The tap that started the edit places the caret: it is replayed on the
+// editor at the same point.
+void CTable::ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept {
+  auto* edit = dynamic_cast<CEdit*>(pEditorOf(column));
+  if (!edit) return;
+  ui::Point point{x, y};
+  ui::MapPoints(hWnd(), edit->hWnd(), &point, 1);
+  const int32_t at = int32_t((uint32_t(point.y) & 0xFFFF) << 16 | (uint32_t(point.x) & 0xFFFF));
+  ++clickForwarding;
+  ui::SendMessage(edit->hWnd(), message, 1, at);
+  ui::SendMessage(edit->hWnd(), message + 1, 0, at);
+  --clickForwarding;
+}
+
+// A tap on an editor: an editor of another column is entered; the tap on
+// the edit column's own editor is the editor's.
+int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
+  const bool focused = bHasFocus();
+  if (focused && editing && column == editColumn) return 0;
+  if (focused && editing && !bLeaveCurrentCell(nGetCurrentRow(), column, true)) {
+    *handled = 1;
+    return 0;
+  }
+  if (!focused) {
+    if (!editing && nSelectionMode() == 5) editing = 1;
+    if (!bCheckRowBeforeEdit() || !bRunTableEvent(kEventRowEntry)) {
+      eventRow = -1;
+      *handled = 1;
+      return 0;
+    }
+  }
+  if (!bEnterCell(nGetCurrentRow(), column, kByClick)) {
+    *handled = 1;
+    return 0;
+  }
+  ActivateEditor(column, false);
+  return 0;
+}

@@ -1,0 +1,283 @@
+// Editing a table's rows: the selection modes that allow input, beginning
+// and ending the edit of the current row, entering and leaving cells, the
+// row moves made while a row is in edit, and the language events that
+// guard each of these moves. Any event may close the window: after an
+// event whose window is gone nothing of the table is touched.
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kStateNormal = 0, kStateReadOnly = 1, kStateNoSelection = 5;
+enum EventOutcome : int32_t { kWindowGone = -1, kRefused = 0, kAccepted = 1 };
+
+// Runs an event of the table or of a column's field. The pending focus
+// request is kept aside and put back; a new request refuses, and so does
+// a window that the event closed. The entry points hold the table, so it
+// outlives the window.
+EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  runner->bRunEvent(event);
+  if (!table->bHasLiveWindow()) return kWindowGone;
+  if (bHasPendingFocusRequest()) return kRefused;
+  PutPendingFocusRequest(taken);
+  return kAccepted;
+}
+
+}  // namespace
+
+bool CTable::bRunTableEvent(uint32_t event) noexcept { return RunGuarded(this, this, event) == kAccepted; }
+
+int32_t CTable::nSelectionMode() noexcept {
+  if (nState == kStateNoSelection) return 0;
+  if (alwaysInput) {
+    bool other = false;
+    for (int32_t c = 0; c < nColumnCount() && !other; ++c)
+      other = pGetColumn(c)->nCellKind() != CTableColumn::kCheckCell && bColumnCanEdit(c, kByKey);
+    return nState != kStateNormal || !other ? 3 : 5;
+  }
+  const int32_t mode = selectionOverride ? 0 : storedSelectionMode;
+  if (nState == kStateNormal) return mode;
+  if (mode == 3) return 1;
+  if (mode == 4) return 2;
+  if (mode == 5) return 0;
+  return mode;
+}
+
+bool CTable::bColumnCanEdit(int32_t column, int32_t) noexcept {
+  const CTableColumn* own = pGetColumn(column);
+  CField* cell = own ? own->pCell() : nullptr;
+  if (!cell || !own->visible) return false;
+  const uint32_t kind = own->nCellKind();
+  return kind != CTableColumn::kStaticCell && kind != CTableColumn::kGaugeCell && cell->nState == kStateNormal;
+}
+
+bool CTable::bCanEdit(int32_t how) noexcept {
+  if (how == 4) return nState == kStateNormal || nState == kStateReadOnly;
+  const int32_t mode = nSelectionMode();
+  if (nState != kStateNormal || mode < 3 || mode > 5) return false;
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (bColumnCanEdit(c, how)) return true;
+  return false;
+}
+
+int32_t CTable::nNextEditableColumn(int32_t column, int32_t how) noexcept {
+  const int32_t from = column < 0 ? 0 : nFindInColumnOrder(column) + 1;
+  for (int32_t at = std::max(from, 0); at < int32_t(displayOrder.size()); ++at)
+    if (bColumnCanEdit(displayOrder[size_t(at)], how)) return displayOrder[size_t(at)];
+  return -1;
+}
+
+int32_t CTable::nPreviousEditableColumn(int32_t column, int32_t how) noexcept {
+  const int32_t from = column < 0 ? int32_t(displayOrder.size()) - 1 : nFindInColumnOrder(column) - 1;
+  for (int32_t at = from; at >= 0; --at)
+    if (bColumnCanEdit(displayOrder[size_t(at)], how)) return displayOrder[size_t(at)];
+  return -1;
+}
+
+bool CTable::bBeginRowEdit(int32_t column) noexcept {
+  if (editing) {
+    ++placingGuard;
+    PlaceEditors(false);
+    --placingGuard;
+    return true;
+  }
+  editing = 1;
+  beginEditFlag = 1;
+  beginEditColumn = column;
+  Invalidate(nullptr, 0);
+  ++placingGuard;
+  PlaceEditors(true);
+  --placingGuard;
+  if (column < 0) editing = 0;
+  else ActivateEditor(column, false);
+  beginEditFlag = 0;
+  beginEditColumn = -1;
+  return true;
+}
+
+void CTable::EndEdit() noexcept {
+  if (!editing) return;
+  editing = 0;
+  endingEdit = 1;
+  ++placingGuard;
+  PlaceEditors(false);
+  --placingGuard;
+  editColumn = -1;
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (CField* editor = pEditorOf(c); editor && bColumnCanEdit(c, kByKey)) ui::ShowWindow(editor->hWnd(), ui::SW_HIDE);
+  if (nSelectionMode() == 5) ClearSelectionMarks();
+  SetFocusToTable();
+  endingEdit = 0;
+}
+
+bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
+  if (!bCanEdit(how)) return false;
+  if (editing) {
+    ++placingGuard;
+    PlaceEditors(false);
+    --placingGuard;
+    return true;
+  }
+  editing = 1;
+  startingEdit = 1;
+  if (!bCheckRowBeforeEdit()) {
+    editing = startingEdit = 0;
+    return false;
+  }
+  const EventOutcome entry = RunGuarded(this, this, kEventRowEntry);
+  if (entry == kWindowGone) return false;
+  if (entry == kAccepted && bEnterCell(nGetCurrentRow(), column, how)) {
+    editing = startingEdit = 0;
+    if (bCanEdit(how)) bBeginRowEdit(editColumn);
+    return true;
+  }
+  if (!bHasLiveWindow()) return false;
+  editing = startingEdit = 0;
+  return false;
+}
+
+bool CTable::bStartEdit(int32_t how) noexcept {
+  return bStartEditAt(nNextEditableColumn(-1, how == kByClick ? kByClick : kByKey), how == kByClick ? kByClick : kByKey);
+}
+
+bool CTable::bResumeEdit() noexcept {
+  return bCanEdit(kByKey) && bBeginRowEdit(nNextEditableColumn(-1, kByKey));
+}
+
+bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
+  if (column == -1) column = editColumn >= 0 ? editColumn : nNextEditableColumn(-1, how);
+  if (column < 0 || !bColumnCanEdit(column, how) || bIsRowLocked(row)) return false;
+  CField* editor = pEditorOf(column);
+  if (!editor || !ui::IsWindowEnabled(editor->hWnd())) return false;
+  const int32_t saved = editColumn;
+  editColumn = column;
+  const EventOutcome entry = RunGuarded(this, editor, kEventCellEntry);
+  if (entry == kWindowGone) return false;
+  if (entry == kRefused) {
+    editColumn = saved;
+    return false;
+  }
+  return true;
+}
+
+bool CTable::bLeaveCell(int32_t row, int32_t column, bool) noexcept {
+  CField* editor = pEditorOf(column);
+  if (column == -1 || !editor) return true;
+  if (!skipCellExit) {
+    const int32_t target = targetRow;
+    targetRow = -1;
+    const EventOutcome exit = RunGuarded(this, editor, kEventCellExit);
+    if (exit == kWindowGone) return false;
+    targetRow = target;
+    if (exit == kRefused) return false;
+  }
+  // What was typed goes into the cell, so no edit is lost on leaving.
+  if (bEditorModified(column)) WriteEditorToCell(editor, column, row);
+  return true;
+}
+
+bool CTable::bLeaveCellForMove(int32_t row, int32_t column, int32_t newRow, int32_t newColumn, bool check) noexcept {
+  if (row == newRow && column == newColumn) return false;
+  if (!bLeaveCell(row, column, check)) return false;
+  if (row == newRow && row != -1) return true;
+  targetRow = newRow;
+  return bCanLeaveRow(row, check);
+}
+
+bool CTable::bLeaveCurrentCell(int32_t newRow, int32_t newColumn, bool check) noexcept {
+  int32_t column = editColumn;
+  if (column == -1) {
+    if (startingEdit) return true;
+    column = 0;
+  }
+  return bLeaveCellForMove(nGetCurrentRow(), column, newRow, newColumn == -1 ? column : newColumn, check);
+}
+
+bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
+  if (rowExitRunning) return true;
+  rowExitRunning = 1;
+  const EventOutcome exit = RunGuarded(this, this, kEventRowExit);
+  if (exit == kWindowGone) return false;
+  rowExitRunning = 0;
+  if (exit == kRefused) return false;
+  if (row >= 0 && check && bAnyEditorModified()) FillEmptyCellsFromEditors(row);
+  return true;
+}
+
+void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
+  ++moveRunning;
+  switch (operation) {
+    case kMakeCurrent: SetCurrentAndSelect(rowArgument); break;
+    case kNextRow: MoveNext(); break;
+    case kPreviousRow: MovePrevious(); break;
+    case kNextPage: MovePageDown(); break;
+    case kPreviousPage: MovePageUp(); break;
+    case kFirstRow: MoveFirst(); break;
+    case kLastRow: MoveLast(); break;
+  }
+  --moveRunning;
+  // The editors follow the new current row with its values.
+  ++placingGuard;
+  PlaceEditors(true);
+  --placingGuard;
+}
+
+bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
+  if (editing && !(flags & kMoveKeepCell)) {
+    targetRow = rowArgument;
+    if (!bLeaveCell(nGetCurrentRow(), editColumn, true) || !bCanLeaveRow(nGetCurrentRow(), true)) return false;
+    if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
+  }
+  RunListMove(operation, rowArgument);
+  if (!(flags & kMoveNoSelectionEvent)) {
+    const EventOutcome selection = RunGuarded(this, this, kEventRowSelection);
+    if (selection != kAccepted) return false;
+  }
+  if (!editing) return true;
+  if (flags & kMoveKeepCell) ++skipCellExit;
+  const EventOutcome entry = RunGuarded(this, this, kEventRowEntry);
+  if (entry == kWindowGone) return false;
+  if (flags & kMoveKeepCell) --skipCellExit;
+  if (entry == kRefused) {
+    if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nGetCurrentRow(), editColumn, kByReentry);
+    return false;
+  }
+  return (flags & kMoveNoReentry) || bEnterCell(nGetCurrentRow(), editColumn, kByReentry);
+}
+
+int32_t CTable::nColumnOfEditor(ui::Hwnd window) noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (CField* editor = pEditorOf(c); editor && (editor->hWnd() == window || ui::IsDescendant(editor->hWnd(), window)))
+      return c;
+  return -1;
+}
+
+int32_t CTable::nColumnIndex(const CTableColumn* column) const noexcept {
+  for (size_t c = 0; c < columns.size(); ++c)
+    if (columns[c] == column) return int32_t(c);
+  return -1;
+}
+
+void CTable::SetFocusToTable() noexcept {
+  if (editing && editColumn >= 0) {
+    if (CField* editor = pEditorOf(editColumn)) ui::SetFocus(editor->hWnd());
+    return;
+  }
+  // An edit ended by the focus moving away does not take it back.
+  if (focusLeaving || (editing && nColumnOfEditor(ui::GetFocus()) >= 0)) return;
+  if (hWnd()) ui::SetFocus(hWnd());
+}
+
+// A row of a bound table is read from its source before it is edited.
+bool CTable::bCheckRowBeforeEdit() noexcept {
+  if (!Content().bBound()) return true;
+  return bReadRow(nGetCurrentRow(), rereadRecord ? kReadReloads : 0);
+}

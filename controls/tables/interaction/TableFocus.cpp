@@ -1,0 +1,96 @@
+// The focus and a table: a table whose cells take input at once starts
+// the edit of its current row when it gains the focus, and a table losing
+// the focus leaves its edited cell, so what was typed goes to the row,
+// and ends the edit without taking the focus back.
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/interaction/TableHold.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kStateNormal = 0, kStateReadOnly = 1;
+
+bool bKeepsPosition(int32_t reason) {
+  return reason == CField::kReasonEnter || reason == CField::kReasonSelect || reason == CField::kReasonCode;
+}
+
+}  // namespace
+
+bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {
+  return window && (window == hWnd() || nColumnOfEditor(window) >= 0);
+}
+
+bool CTable::bHasFocus() noexcept { return bOwnsWindow(ui::GetFocus()); }
+
+bool CTable::bEnterHandler(int32_t reason) noexcept {
+  CTableHold hold(this);
+  return bFocusArriving(reason);
+}
+
+bool CTable::bLeaveHandler() noexcept {
+  CTableHold hold(this);
+  return bFocusLeaving();
+}
+
+bool CTable::bFocusArriving(int32_t reason) noexcept {
+  if (clickForwarding) return true;
+  if (!CListBox::bEnterHandler(reason)) return false;
+  bool anyVisible = false;
+  for (const CTableColumn* column : columns) anyVisible = anyVisible || column->visible;
+  if (!anyVisible) return false;
+  const bool inputAtOnce = nSelectionMode() == 5;
+  const bool enabled = nState == kStateNormal || nState == kStateReadOnly;
+  if ((alwaysInput || inputAtOnce) && nGetCurrentRow() >= 0 && !bKeepsPosition(reason) && nGetRowCount() > 0 &&
+      enabled && !rowEntryRunning && !rowExitRunning) {
+    rowEntryRunning = 1;
+    const bool accepted = bRunTableEvent(kEventRowEntry);
+    if (!bHasLiveWindow()) return false;
+    rowEntryRunning = 0;
+    if (!accepted) return false;
+  }
+  return !inputAtOnce || bFocusStart(reason);
+}
+
+bool CTable::bFocusStart(int32_t reason) noexcept {
+  if (!editing) {
+    if (bKeepsPosition(reason)) return true;
+    if (nGetRowCount() == 0 || nState != kStateNormal || nNextEditableColumn(-1, kByKey) < 0) return true;
+    if (reason == kReasonWindow && nGetCurrentRow() < 0) SetCurrentAndSelect(0);
+    if (nGetCurrentRow() < 0) return true;
+    return bStartEdit(kByKey);
+  }
+  ++placingGuard;
+  PlaceEditors(false);
+  --placingGuard;
+  const int32_t column = reason == kReasonUser ? nNextEditableColumn(-1, kByKey) : editColumn;
+  if (reason != kReasonSelect && column >= 0) ActivateEditor(column, reason == kReasonEnter);
+  return true;
+}
+
+bool CTable::bFocusLeaving() noexcept {
+  if (editing) {
+    if (clickForwarding) return true;
+    if (!bLeaveCurrentCell(-1, -1, true)) return false;
+    ++focusLeaving;
+    EndEdit();
+    --focusLeaving;
+  } else if (alwaysInput && nGetCurrentRow() >= 0 && nGetRowCount() > 0 &&
+             (nState == kStateNormal || nState == kStateReadOnly)) {
+    targetRow = -1;
+    if (!bCanLeaveRow(nGetCurrentRow(), false)) return false;
+  }
+  return CListBox::bLeaveHandler();
+}
+
+// The focus went from an editor to a window that is not the table's.
+void CTable::OnEditorFocusLost(ui::Hwnd next) noexcept {
+  if (!editing || focusLeaving || bOwnsWindow(next)) return;
+  if (!bLeaveCurrentCell(-1, -1, true)) return;
+  ++focusLeaving;
+  EndEdit();
+  --focusLeaving;
+}

@@ -1,0 +1,70 @@
+// The cells of a table's rows, kept as the tab-separated pieces of each
+// row's text by column number; reading a row from the table's source and
+// reloading the rows.
+#include <algorithm>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+std::u16string CTable::PieceOf(const std::u16string* text, int32_t column) {
+  if (!text || column < 0) return {};
+  size_t start = 0;
+  for (int32_t i = 0; i < column; ++i) {
+    start = text->find(u'\t', start);
+    if (start == std::u16string::npos) return {};
+    ++start;
+  }
+  return text->substr(start, text->find(u'\t', start) - start);
+}
+
+std::u16string CTable::CellText(int32_t column, int32_t row) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return {};
+  return PieceOf(pszGetRowText(row), column);
+}
+
+void CTable::GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept {
+  out->SetString(CellText(column, row).c_str());
+}
+
+bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept {
+  if (column < 0 || column >= nColumnCount() || row < 0 || row >= nGetRowCount()) return false;
+  const std::u16string* old = pszGetRowText(row);
+  // Pieces past the columns stay as they were.
+  const int32_t held = old ? int32_t(std::count(old->begin(), old->end(), u'\t')) + 1 : 0;
+  const int32_t pieces = std::max({nColumnCount(), column + 1, held});
+  std::u16string line;
+  for (int32_t c = 0; c < pieces; ++c) {
+    if (c) line += u'\t';
+    line += c == column ? text : PieceOf(old, c);
+  }
+  SetRowText(row, line);
+  return true;
+}
+
+bool CTable::bReadRow(int32_t row, uint32_t flags) noexcept {
+  CListContent& content = Content();
+  if (row < 0 || pCalculationRow(row)) {
+    if (content.bBound()) content.bMakeCurrent(-1);
+    return true;
+  }
+  if (!content.bBound()) return row < nGetRowCount();
+  const int32_t contentRow = row - (extraFirstRow ? 1 : 0);
+  if (content.bMakeCurrent(contentRow)) return true;
+  if (!(flags & kReadReloads)) return false;
+  ReloadRows(true, nullptr);
+  if (content.bMakeCurrent(contentRow)) return true;
+  content.bMakeCurrent(-1);
+  return false;
+}
+
+void CTable::ReloadRows(bool, IListSource* source) noexcept {
+  bRefill(kRefillNoSelection, source, nullptr);
+  if (editing) {
+    ++placingGuard;
+    PlaceEditors(true);
+    --placingGuard;
+  }
+  if (!bHasLiveWindow()) return;
+  UpdateScrollBars();
+  Invalidate(nullptr, 0);
+}

@@ -1,0 +1,15 @@
+// What the table does when its window is destroyed while the object lives
+// on: its position is saved, the edit ends and its rows go; its columns
+// and their fields stay, and their editors are made again with the next
+// window.
+#include "controls/tables/table/Table.h"
+
+void CTable::OnWindowDestroyed() noexcept {
+  SavePositionAndSelection();
+  editing = 0;
+  editColumn = -1;
+  targetRow = -1;
+  for (STableCalculationRow& row : calculation) row.cells.clear();
+  DeleteAll();
+  ColumnsChanged();
+}

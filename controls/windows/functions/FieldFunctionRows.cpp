@@ -1,0 +1,110 @@
+// The field naming, field array and focus functions of the function table.
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/FieldReferences.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+// The field the call's first argument names, with the array index of the
+// second when it has one: 10063 with the name and "?" when none exists.
+CField* pFocusTarget(const CFunctionCall& call) noexcept {
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) {
+    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+    return nullptr;
+  }
+  if (call.nCount() > 1)
+    if (CField* element = pArrayElement(*field, call.nInteger(1))) return element;
+  return field;
+}
+
+void RequestFocusFor(void* record, CComponentBase* library, void** arguments, int32_t kind) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (CField* field = pFocusTarget(call)) GiveFocusByRequest(*field, kind);
+}
+
+// Kind 1: the focus moves now; kind 2: it is asked for after the running
+// code; kind 3: as kind 1, without telling the machine.
+void SetFocusRequest1(void* record, CComponentBase* library, void** arguments) {
+  RequestFocusFor(record, library, arguments, 1);
+}
+void SetFocusRequest2(void* record, CComponentBase* library, void** arguments) {
+  RequestFocusFor(record, library, arguments, 2);
+}
+void SetFocusRequest3(void* record, CComponentBase* library, void** arguments) {
+  RequestFocusFor(record, library, arguments, 3);
+}
+
+void FieldExists(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnBoolean(bFieldExists(call.pszText(0)));
+}
+
+void GetFirstFieldName(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CWindow* window = pCallWindow(call, 0);
+  call.ReturnText(window ? pszFirstFieldName(*window) : u"");
+}
+
+void CountElements(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CField* field = *name ? pFindFieldInCurrentWindow(name) : nullptr;
+  call.ReturnInteger(field ? nCountArrayElements(*field) : 0);
+}
+
+void FieldHandle(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
+}
+
+void FocusedArrayIndex(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnInteger(nGetFocusedArrayIndex());
+}
+
+constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kFieldAndIndex[] = {kSigNone, kSigText, kSigInteger, 0};
+constexpr uint32_t kExists[] = {kSigBoolean, kSigText, 0};
+constexpr uint32_t kFirst[] = {kSigTextResult, 0};
+constexpr uint32_t kFirstOfWindow[] = {kSigTextResult, kSigText, 0};
+constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kHandle[] = {kSigHandle, kSigText, 0};
+constexpr uint32_t kIndex[] = {kSigInteger, 0};
+
+constexpr ControlsSyntaxRow kFocusNow[] = {{SetFocusRequest1, kField}, {SetFocusRequest1, kFieldAndIndex}};
+constexpr ControlsSyntaxRow kFocusLater[] = {{SetFocusRequest2, kField},
+                                             {SetFocusRequest2, kFieldAndIndex}};
+constexpr ControlsSyntaxRow kFocusQuiet[] = {{SetFocusRequest3, kField}};
+constexpr ControlsSyntaxRow kExistsSyntaxes[] = {{FieldExists, kExists}};
+constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {GetFirstFieldName, kFirstOfWindow}};
+constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
+constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}};
+constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {41, u"DonneFocus", u"SetFocus", kFocusNow},
+    {127, u"DonneFocusPlusTard", u"SetFocusLater", kFocusLater},
+    {263, u"DonneFocusSilencieux", u"SetFocusQuietly", kFocusQuiet},
+    {129, u"ChampExiste", u"FieldExists", kExistsSyntaxes},
+    {203, u"PremierChamp", u"FirstField", kFirstSyntaxes},
+    {176, u"NombreElements", u"CountElements", kCountSyntaxes},
+    {30, u"ChampHandle", u"FieldHandle", kHandleSyntaxes},
+    {178, u"IndiceEnCours", u"FocusedIndex", kIndexSyntaxes},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept { return kRows; }

@@ -1,0 +1,108 @@
+#include "controls/windows/functions/FieldReferences.h"
+
+#include <cstdint>
+#include <string>
+
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+
+namespace {
+
+constexpr int32_t kRequestLater = 2;
+
+CWindow* pWindowOf(CField& field) noexcept { return dynamic_cast<CWindow*>(field.pWindow); }
+
+std::u16string Decimal(int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The part of the name before its last "[", when it has one.
+bool bBracketBase(const std::u16string& name, std::u16string* base) {
+  const size_t bracket = name.rfind(u'[');
+  if (bracket == std::u16string::npos) return false;
+  *base = name.substr(0, bracket);
+  return true;
+}
+
+CField* pNamedIn(CWindow* window, const std::u16string& name) noexcept {
+  return window ? window->pFindField(name.c_str()) : nullptr;
+}
+
+}  // namespace
+
+CField* pArrayElement(CField& field, int32_t index) noexcept {
+  try {
+    CWindow* window = pWindowOf(field);
+    const std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+    std::u16string base;
+    if (bBracketBase(name, &base))
+      if (CField* element = pNamedIn(window, base + u"[" + Decimal(index) + u"]")) return element;
+    return pNamedIn(window, name + u"_" + Decimal(index));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t nCountArrayElements(CField& field) noexcept {
+  try {
+    const std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+    std::u16string base;
+    if (!bBracketBase(name, &base)) return 1;
+    int32_t count = 0;
+    while (pNamedIn(pWindowOf(field), base + u"[" + Decimal(count + 1) + u"]")) ++count;
+    return count;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool bFieldExists(const char16_t* name) noexcept {
+  if (!name || !*name) return false;
+  return pFindFieldInCurrentWindow(name) != nullptr;
+}
+
+// A field without a tab index comes after every field with one; fields of
+// the same index keep the window's order. The window need not be shown.
+const char16_t* pszFirstFieldName(CWindow& window) noexcept {
+  const auto rank = [](const CField* field) {
+    return field->nTabIndex == CField::kNoTabIndex ? INT32_MAX : field->nTabIndex;
+  };
+  CField* first = nullptr;
+  for (CField* field : window.Fields)
+    if (field->bTabStop && field->bVisible && (!first || rank(field) < rank(first))) first = field;
+  const char16_t* name = first ? first->pszGetName() : nullptr;
+  return name ? name : u"";
+}
+
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pCurrentField; }
+
+platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept { return field.hWnd(); }
+
+int32_t nGetFocusedArrayIndex() noexcept {
+  CField* field = pFieldFromHwnd(platform::ui::GetFocus());
+  if (!field) {
+    CWindow* main = pGetMainWindow();
+    field = main ? pGetCurrentFieldOfWindow(*main) : nullptr;
+  }
+  const char16_t* name = field ? field->pszGetName() : nullptr;
+  if (!name) return 0;
+  const std::u16string_view text(name);
+  size_t mark = text.rfind(u'[');
+  if (mark == std::u16string_view::npos) mark = text.rfind(u'_');
+  if (mark == std::u16string_view::npos) return 0;
+  int32_t index = 0;
+  for (size_t at = mark + 1; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && index < 100000000; ++at)
+    index = index * 10 + (text[at] - u'0');
+  return index;
+}
+
+void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
+  RequestFocus(&field, kind);
+  if (kind == kRequestLater) return;
+  if (field.nGetControlType() == CWindow::kControlType) return;
+  field.bTakeFocus(CField::kReasonWindow, nullptr);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Fields named by the language: "field", "window.field", and the elements
+// of field arrays ("BTN[3]" for an array whose fields are named with an
+// index in brackets, "OPT_2" for one named with an underscore).
+#include <cstdint>
+
+#include "platform/ui/Types.h"
+
+class CField;
+class CWindow;
+
+// The index-th (1-based) element of the array that the field belongs to:
+// "base[index]" when the field's name holds a "[", else (or when that
+// finds nothing) "name_index"; null when there is none.
+CField* pArrayElement(CField& field, int32_t index) noexcept;
+// How many elements "base[1]", "base[2]", ... the field's array has, up to
+// the first missing one.
+int32_t nCountArrayElements(CField& field) noexcept;
+// Whether the name designates a field of the current window.
+bool bFieldExists(const char16_t* name) noexcept;
+// The name of the window's first field in tab order; empty when none.
+const char16_t* pszFirstFieldName(CWindow& window) noexcept;
+// The window's current field.
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept;
+// The field's system window (0: none).
+platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept;
+// The 1-based index of the focused field in its array: the number after the
+// last "[" (else after the last "_") of its name, 0 for none.
+int32_t nGetFocusedArrayIndex() noexcept;
+// Requests the focus for the field and, unless only asked for later
+// (kind 2), moves it there now.
+void GiveFocusByRequest(CField& field, int32_t kind) noexcept;

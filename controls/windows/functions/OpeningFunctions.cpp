@@ -1,0 +1,30 @@
+#include "controls/windows/functions/OpeningFunctions.h"
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
+
+void CloseWindowByName(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CWindow* window = pFindWindow(name);
+  if (!window) {
+    RaiseControlsError(call.pError(), kErrWindowNotFound, name);
+    return;
+  }
+  if (const CTypedValue* value = call.pValue(1); value && !value->bIsEmpty()) window->vReturnValue = *value;
+  // The window closes once the running code has given the hand back: its
+  // own code may be the caller.
+  if (window->hWnd() && !window->bClosing) {
+    ui::PostMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
+    ui::PostMessage(window->hWnd(), ui::WM_NULL, 0, 0);
+  }
+}

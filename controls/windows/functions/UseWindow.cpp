@@ -1,0 +1,40 @@
+#include "controls/windows/functions/UseWindow.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/events/ExecContext.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/opening/OpenText.h"
+
+namespace {
+
+constexpr uint32_t kWindowElementKind = 2;
+
+// Whether the machine gives the description of that name; 10019 when not.
+bool bCheckWindowDescription(const CFunctionCall& call, const char16_t* name) noexcept {
+  CBinaryStream description;
+  CXError* failure = exec_context::pRequestElement(call.pContext(), name, kWindowElementKind, &description);
+  if (!failure) return true;
+  RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, name,
+                     failure->pszMessage ? failure->pszMessage : u"");
+  return false;
+}
+
+}  // namespace
+
+void UseWindow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* text = call.pszText(0);
+  try {
+    if (!bCheckWindowDescription(call, ParseWindowOpenText(text).name.c_str())) return;
+  } catch (...) {
+    RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, u"");
+    return;
+  }
+  exec_context::RestartWithWindow(call.pContext(), text);
+  if (CApplication* application = pTheApplication()) application->CloseAllWindows();
+}

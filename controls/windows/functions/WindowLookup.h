@@ -1,0 +1,20 @@
+#pragma once
+// How the language functions on windows find their window or field: the
+// current window (the one whose code runs), the main window (the first
+// window of the application still open), a window by name, a field of the
+// current window by name.
+class CField;
+class CWindow;
+
+CWindow* pGetCurrentWindow() noexcept;
+CWindow* pGetMainWindow() noexcept;
+// The current window, else the main window.
+CWindow* pGetCurrentOrMainWindow() noexcept;
+// Null for a null name; for an empty name the current window, else the
+// main window; else the open window whose name or alias is the name
+// (letter case and marks ignored), the current window first.
+CWindow* pFindWindow(const char16_t* name) noexcept;
+// Null for a null name or when none is found; the current window for an
+// empty name; else the field of that name in the current window (a name
+// "window.field" looks in that window).
+CField* pFindFieldInCurrentWindow(const char16_t* name) noexcept;

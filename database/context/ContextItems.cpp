@@ -1,0 +1,175 @@
+// The item values of a file's current record, read and written by item
+// number through the context's frame, and the bindings of items by name
+// that the language reaches them by.
+#include "database/context/DatabaseContext.h"
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "database/component/DatabaseModule.h"
+#include "database/context/ItemBinding.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
+
+namespace {
+
+// The item of the number (from 1) in the source's description.
+const CItemDescription& ItemOfNumber(const CDataSource& source, int32_t number) {
+  const CFileDescription* description = source.pGetDescription();
+  const CItemDescription* item =
+      description && number >= 1 ? description->pGetItem(uint32_t(number - 1)) : nullptr;
+  if (!item) {
+    const std::string digits = std::to_string(number);
+    const std::u16string text(digits.begin(), digits.end());
+    throw _CXErrorModule7(kErrItemDisabled, text.c_str(), source.LogicalName().c_str());
+  }
+  return *item;
+}
+
+// The 0-based element of a language subscript: -1 the item itself (which
+// must have one element), else 1 to the dimension.
+uint32_t nElementOf(const CDataSource& source, const CItemDescription& item, int32_t element) {
+  const int32_t dimension = int32_t(item.nDimension());
+  const char16_t* file = source.LogicalName().c_str();
+  if (element == -1 && dimension != 1) throw _CXErrorModule7(kErrWholeArray, file, item.Name().c_str());
+  if (element != -1 && (element < 1 || element > dimension))
+    throw _CXErrorModule7(kErrElementIndex, element, file, item.Name().c_str());
+  return element == -1 ? 0 : uint32_t(element - 1);
+}
+
+// The causes nGetItem answers 1 for: the file or the item does not exist.
+bool bIsAbsence(int32_t code) noexcept {
+  return code == kErrNoDescription || code == kErrFileNotInAnalysis || code == kErrItemDisabled || code == 72123;
+}
+
+}  // namespace
+
+// The item value calls: the file's data source becomes current, the
+// locator finds the item in its description, and the work runs on a view
+// of its current record.
+template <class Locate, class Work>
+bool CDatabaseContext::bItemCall(const std::u16string& name, Locate&& locate, Work&& work) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    m_core.SetCurrentDataSource(opened);
+    CFileDataSource& source = FileSource(opened);
+    const CItemDescription& item = locate(source);
+    CRecordView view;
+    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    return work(source, item, view);
+  });
+}
+
+namespace {
+
+// The read and the write of one element of an item.
+auto Reader(CTypedValue* out, int32_t element) {
+  return [=](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
+    if (!view.ReadItemValue(item, out, nElementOf(source, item, element)))
+      throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+    return true;
+  };
+}
+auto Writer(const CTypedValue& value, int32_t element) {
+  return [&value, element](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
+    const uint32_t at = nElementOf(source, item, element);
+    if (item.bIsComposite()) throw _CXErrorModule7(kErrCompositeWrite, source.LogicalName().c_str(), item.Name().c_str());
+    if (!view.WriteItemValue(item, value, at)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+    return true;
+  };
+}
+auto ByNumber(int32_t number) {
+  return [=](const CDataSource& source) -> const CItemDescription& { return ItemOfNumber(source, number); };
+}
+auto ByName(const std::u16string& name) {
+  return [&name](const CDataSource& source) -> const CItemDescription& {
+    const CFileDescription* description = source.pGetDescription();
+    const CItemDescription* item = description ? description->pFindItem(name) : nullptr;
+    if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
+    return *item;
+  };
+}
+
+}  // namespace
+
+bool CDatabaseContext::GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
+                                    const std::u16string&) {
+  return bItemCall(name, ByNumber(item), Reader(out, element));
+}
+
+bool CDatabaseContext::SetItemValue(const std::u16string& name, int32_t item, int32_t element,
+                                    const std::u16string&, const CTypedValue& value) {
+  return bItemCall(name, ByNumber(item), Writer(value, element));
+}
+
+bool CDatabaseContext::GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item,
+                                         int32_t element) {
+  return bItemCall(file, ByName(item), Reader(out, element));
+}
+
+bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
+                                         const CTypedValue& value) {
+  return bItemCall(file, ByName(item), Writer(value, element));
+}
+
+bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    m_core.SetCurrentDataSource(opened);
+    CFileDataSource& source = FileSource(opened);
+    CRecordView view;
+    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    view.CopyItemsFrom(item);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  return m_core.bIsItemOfFile(file, item);
+}
+
+int32_t CDatabaseContext::nClassifyName(const std::u16string& name) noexcept {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  try {
+    return m_core.nClassifyName(name);
+  } catch (...) {
+    return -1;
+  }
+}
+
+uint32_t CDatabaseContext::nGetItem(const std::u16string& file, const std::u16string& item, IDatabaseItemFace** out) {
+  if (out) *out = nullptr;
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  int32_t cause = 0;
+  IDatabaseItemFace* binding = nullptr;
+  const bool done = bRunFramed(call, [&] {
+    try {
+      CDataSource* source = pGetOperationSource(file, kNeedRead, false, u"");
+      const CFileDescription* description = source->pGetDescription();
+      const CItemDescription* found = description ? description->pFindItem(item) : nullptr;
+      if (!found) throw _CXErrorModule7(kErrItemDisabled, item.c_str(), source->LogicalName().c_str());
+      binding = pNewItemBinding(*this, source->LogicalName(), found->Name(), found->nValueType());
+      return true;
+    } catch (const _CXErrorModule7& error) {
+      cause = error.Error().nCode;
+      throw;
+    }
+  });
+  if (done && binding) {
+    if (out) *out = binding;
+    else binding->pOperations->Release(binding);
+    return 0;
+  }
+  return bIsAbsence(cause) ? 1 : 2;
+}

@@ -1,0 +1,47 @@
+#include "database/context/ItemBinding.h"
+
+#include <atomic>
+#include <new>
+
+#include "database/context/DatabaseContext.h"
+
+namespace {
+
+struct SItemBinding : IDatabaseItemFace {
+  CDatabaseContext* context = nullptr;
+  std::u16string file;
+  std::u16string item;
+  uint32_t valueType = 0;
+  std::atomic<uint32_t> refs{1};
+};
+
+SItemBinding& Binding(IDatabaseItemFace* self) noexcept { return *static_cast<SItemBinding*>(self); }
+
+void AddRef(IDatabaseItemFace* self) { Binding(self).refs.fetch_add(1); }
+void Release(IDatabaseItemFace* self) {
+  if (Binding(self).refs.fetch_sub(1) == 1) delete &Binding(self);
+}
+uint32_t nRead(IDatabaseItemFace* self, CTypedValue* out, int32_t element) {
+  SItemBinding& binding = Binding(self);
+  return out && binding.context->GetNamedItemValue(out, binding.file, binding.item, element) ? 1 : 0;
+}
+uint32_t nWrite(IDatabaseItemFace* self, const CTypedValue* value, int32_t element) {
+  SItemBinding& binding = Binding(self);
+  return value && binding.context->SetNamedItemValue(binding.file, binding.item, element, *value) ? 1 : 0;
+}
+uint32_t nValueType(IDatabaseItemFace* self) { return Binding(self).valueType; }
+
+constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType};
+
+}  // namespace
+
+IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16string& file, const std::u16string& item,
+                                   uint32_t valueType) {
+  auto* binding = new SItemBinding;
+  binding->pOperations = &kOperations;
+  binding->context = &context;
+  binding->file = file;
+  binding->item = item;
+  binding->valueType = valueType;
+  return binding;
+}

@@ -1,0 +1,123 @@
+#include "database/records/RecordView.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineError.h"
+#include "database/descriptions/ItemTypes.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+bool bIsAnsiText(uint32_t type) noexcept { return type == kTypeOwnAnsiText || type == kTypeAnsiString; }
+
+// The stored length of a text element: up to its terminator.
+uint32_t nTextLength(const uint8_t* place, uint32_t size, uint32_t kind) noexcept {
+  uint32_t length = 0;
+  if (kind == kKindUnicode) {
+    while (length + 1 < size && (place[length] || place[length + 1])) length += 2;
+  } else {
+    while (length < size && place[length]) ++length;
+  }
+  return length;
+}
+
+bool bHoldsContent(uint32_t kind) noexcept { return kind == kKindText || kind == kKindUnicode || kind == kKindBinary; }
+
+// Kinds whose values this view does not move: memos (their slots) and
+// numerics (held by pointer).
+bool bOutOfReach(const CItemDescription& item, uint32_t element) noexcept {
+  const uint32_t kind = item.nKind();
+  return bIsMemoKind(kind) || kind == kKindNumeric || item.nElementSize() == 0 || element >= item.nDimension();
+}
+
+}  // namespace
+
+void CRecordView::Bind(const CFileDescription& description, CRecordBuffer& buffer) noexcept {
+  m_description = &description;
+  m_buffer = &buffer;
+}
+
+bool CRecordView::ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const {
+  const uint32_t kind = item.nKind();
+  if (!m_buffer || bOutOfReach(item, element)) return false;
+  value->SetType(uint16_t(item.nValueType()));
+  const uint8_t* place = m_buffer->pGetItemValue(item, element);
+  const uint32_t size = item.nElementSize();
+  if (bHoldsContent(kind)) {
+    uint32_t length = 0;
+    const uint8_t* bytes = place;
+    if (kind == kKindBinary) {
+      length = std::min<uint32_t>(uint32_t(place[0] | place[1] << 8), size - 2);
+      bytes = place + 2;
+    } else {
+      length = nTextLength(place, size, kind);
+    }
+    return !IsFailure(value->nSetContent(bytes, length));
+  }
+  uint8_t raw[kTypedValueDataSize] = {};
+  std::memcpy(raw, place, std::min<uint32_t>(size, sizeof raw));
+  return !IsFailure(value->nSetRaw(raw));
+}
+
+bool CRecordView::ConvertValue(const CItemDescription& item, CTypedValue& value) noexcept {
+  const uint32_t target = item.nValueType();
+  const uint32_t source = value.nLowType();
+  if (source == target || (bIsAnsiText(source) && bIsAnsiText(target))) return true;
+  return !IsFailure(value.nConvert(uint16_t(target), 0, nullptr));
+}
+
+bool CRecordView::WriteItemValue(const CItemDescription& item, const CTypedValue& value, uint32_t element) {
+  const uint32_t kind = item.nKind();
+  if (!m_buffer || bOutOfReach(item, element)) return false;
+  if (value.bIsNull()) {
+    m_buffer->SetItemNull(item, false, -1);
+    return true;
+  }
+  CTypedValue own(value);
+  if (!ConvertValue(item, own)) return false;
+  if (bHoldsContent(kind)) {
+    const void* content = nullptr;
+    uint32_t length = 0;
+    if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetContentSize(&length))) return false;
+    static const uint8_t kNothing[2] = {};
+    // An empty text is written as its terminator alone.
+    if (length == 0 || !content) content = kNothing;
+    m_buffer->WriteRawValue(item, static_cast<const uint8_t*>(content), length, element);
+    return true;
+  }
+  uint8_t raw[kTypedValueDataSize] = {};
+  if (item.nElementSize() > sizeof raw) return false;
+  std::memcpy(raw, own.pData(), sizeof raw);
+  m_buffer->WriteRawValue(item, raw, item.nElementSize(), element);
+  return true;
+}
+
+bool CRecordView::CopyItemFrom(const CItemDescription& item, uint32_t element, const CRecordView& source,
+                               const CItemDescription& sourceItem, uint32_t sourceElement) {
+  CTypedValue value;
+  return source.ReadItemValue(sourceItem, &value, sourceElement) && WriteItemValue(item, value, element);
+}
+
+void CRecordView::ResetItem(const CItemDescription& item) {
+  if (m_buffer) m_buffer->SetItemNull(item, false, -1);
+}
+
+void CRecordView::CopyItemsFrom(const std::u16string* name) {
+  if (!m_description) return;
+  if (name && !name->empty() && *name != u"*") {
+    const CItemDescription* item = m_description->pFindItem(*name);
+    if (!item) throw _CXErrorModule7(kErrItemDisabled, name->c_str(), m_description->Name().c_str());
+    ResetItem(*item);
+    return;
+  }
+  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+    const CItemDescription& item = *m_description->pGetItem(i);
+    if (!item.bIsComposite()) ResetItem(item);
+  }
+}

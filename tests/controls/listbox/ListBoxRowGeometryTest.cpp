@@ -1,0 +1,157 @@
+// The own rows' records (appended with their data, deleted, replaced,
+// cleared) and the geometry scrolling stands on: the rows' height and its
+// cache, clamped and snapped rows, the rows the cache holds for the view,
+// sideways scrolling of wide rows.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
+#include "tests/controls/listcontent/TestListSource.h"
+
+namespace {
+
+using ListBoxRowGeometry = listboxtest::ListBoxTest;
+namespace ui = platform::ui;
+
+TEST_F(ListBoxRowGeometry, AppendedRowDataIsMarkedForRefreshAndKeepsItsElement) {
+  Open();
+  EXPECT_EQ(list_->nAppendRowData(u"first", -1, 7), 0);
+  EXPECT_EQ(list_->nAppendRowData(u"second", -1, -1), 1);
+  const CListRow* record = list_->pGetRowRecord(0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->flags, CListBox::kRowRefreshMark);
+  EXPECT_EQ(record->element, 7);
+  EXPECT_EQ(TextOf(1), u"second");
+  list_->fillMode = CListBox::kFillBrowse;
+  EXPECT_EQ(list_->nAppendRow(u"refused", 0), -1) << "a browsing list has no own rows";
+}
+
+TEST_F(ListBoxRowGeometry, TheHeightOfTheRowsCountsLinesOfColumns) {
+  Rows({u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
+  const struct {
+    int32_t columns, count, height;
+  } rows[] = {{1, -1, 7 * 16}, {1, 0, 0}, {1, -2, 0}, {1, 1, 16}, {3, 7, 3 * 16}, {3, 6, 2 * 16}, {3, 1, 16}};
+  for (const auto& row : rows) {
+    list_->columnsPerLine = row.columns;
+    EXPECT_EQ(list_->nHeightOfRows(row.count), row.height) << row.columns << " " << row.count;
+  }
+}
+
+TEST_F(ListBoxRowGeometry, AMemoryListKeepsItsTotalHeightAsRowsAreAppended) {
+  list_->fillMode = CListBox::kFillMemory;
+  EXPECT_EQ(list_->nGetRowsHeight(-1), 0);
+  for (int32_t n = 1; n <= 3; ++n) {
+    list_->nAppendRowData(u"row", -1, -1);
+    EXPECT_EQ(list_->nGetRowsHeight(-1), n * 16);
+  }
+  list_->SetRowHeight(20);
+  EXPECT_EQ(list_->nGetRowsHeight(-1), 60) << "a new row height computes the total again";
+  list_->DeleteRow(0, 0);
+  EXPECT_EQ(list_->nGetRowsHeight(-1), 40);
+}
+
+TEST_F(ListBoxRowGeometry, RowsAreClampedAndSnappedToTheirLine) {
+  EXPECT_EQ(list_->nClampRow(3), 0) << "an empty list";
+  Rows({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"});
+  const struct {
+    int32_t row, clamped;
+  } clamps[] = {{-5, 0}, {0, 0}, {8, 8}, {9, 8}, {INT32_MAX, 8}};
+  for (const auto& c : clamps) EXPECT_EQ(list_->nClampRow(c.row), c.clamped) << c.row;
+  EXPECT_EQ(list_->nSnapToLine(5), 5) << "one column keeps every row";
+  list_->columnsPerLine = 3;
+  ASSERT_EQ(list_->nFirstVisibleRow(), 0);
+  const struct {
+    int32_t row, snapped;
+  } snaps[] = {{0, 0}, {3, 1}, {5, 3}};
+  for (const auto& s : snaps) EXPECT_EQ(list_->nSnapToLine(s.row), s.snapped) << s.row;
+}
+
+TEST_F(ListBoxRowGeometry, TheCacheHoldsTheRowsOfTheViewLessTheExtraFirstRow) {
+  EXPECT_EQ(list_->nRowsToFetch(0), 0) << "no rows, nothing to fetch";
+  Rows({u"1", u"2"});
+  const struct {
+    int32_t extra, count, rows;
+  } cases[] = {{0, 6, 6}, {1, 6, 5}, {0, 0, 1}, {1, 1, 1}};
+  for (const auto& c : cases) {
+    list_->extraFirstRow = c.extra;
+    EXPECT_EQ(list_->nRowsToFetch(c.count), c.rows) << c.extra << " " << c.count;
+  }
+}
+
+TEST_F(ListBoxRowGeometry, ABrowsingListsCacheMatchesItsViewAfterScrolling) {
+  listtest::CTestListSource source(200);
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  for (int tick = 0; tick < 200 && list_->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  ASSERT_EQ(list_->nGetRowCount(), 200);
+  EXPECT_TRUE(list_->bCacheMatchesView());
+  list_->PageDown();
+  EXPECT_TRUE(list_->bCacheMatchesView()) << "the rows it scrolled to were read";
+  list_->Content().SetFirstRow(0);
+  EXPECT_FALSE(list_->bCacheMatchesView());
+  list_->Content().EndBrowse();
+}
+
+TEST_F(ListBoxRowGeometry, DeletingAndReplacingOwnRows) {
+  Open();
+  Rows({u"a", u"b", u"c", u"d"});
+  list_->SetCurrentAndSelect(2);
+  list_->DeleteRow(0, 0);
+  EXPECT_EQ(list_->nGetRowCount(), 3);
+  EXPECT_EQ(list_->nGetCurrentRow(), 1) << "the current row follows its row";
+  list_->DeleteRow(3, 0);
+  list_->DeleteRow(-1, 0);
+  EXPECT_EQ(list_->nGetRowCount(), 3) << "rows outside the list are ignored";
+  ui::ValidateRect(list_->hWnd(), nullptr);
+  list_->SetRowData(1, u"C");
+  EXPECT_EQ(TextOf(1), u"C");
+  ui::Rect update{};
+  EXPECT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false)) << "the changed row is repainted";
+  EXPECT_EQ(update.top, list_->GetRowRect(1).top);
+  list_->DeleteAll();
+  EXPECT_EQ(list_->nGetRowCount(), 0);
+  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_TRUE(list_->SelectedRows().empty());
+}
+
+TEST_F(ListBoxRowGeometry, ABrowsingListDeletesNoOwnRow) {
+  listtest::CTestListSource source(20);
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  const int32_t rows = list_->nGetRowCount();
+  list_->DeleteRow(0, 0);
+  EXPECT_EQ(source.records.size(), 20u);
+  EXPECT_EQ(list_->nGetRowCount(), rows);
+  list_->Content().EndBrowse();
+}
+
+TEST_F(ListBoxRowGeometry, AWideRowWidensTheExtentAndScrollsSideways) {
+  Open();
+  Rows({u"a"});
+  EXPECT_FALSE(list_->bNeedsHorizontalScrollBar(list_->nClientWidth));
+  list_->nAddRowText(std::u16string(100, u'W'));
+  EXPECT_TRUE(list_->bNeedsHorizontalScrollBar(list_->nClientWidth)) << "the wide row grew the extent";
+  const int32_t before = list_->nTextWidth(std::u16string(100, u'W'));
+  list_->nAddRowText(u"short");
+  list_->OnHorizontalScroll(ui::SB_BOTTOM, 0);
+  EXPECT_EQ(list_->nHorizontalOffset(), before - list_->nClientWidth) << "a short row keeps the extent";
+  list_->SetCurrentAndSelect(0);
+  ui::RunUntilIdle();
+  ui::ValidateRect(list_->hWnd(), nullptr);
+  list_->ScrollHorizontally(-10, 0);
+  ui::Rect update{};
+  ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
+  EXPECT_EQ(update.right - update.left, list_->nClientWidth) << "the current row's focus mark is repainted";
+}
+
+}  // namespace

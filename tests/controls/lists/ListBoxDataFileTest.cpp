@@ -1,0 +1,367 @@
+// A list box bound to a data file of the database engine, loaded as
+// component 7 through the machine's component manager, read through the
+// machine's context of the project (given to the application, or asked
+// of the machine's interface when the window has none): the window's list,
+// made from its description naming the file and its item, shows the
+// records, reads only what its height shows, reads more as it scrolls, and
+// moves the file's current record with the selected row; the file's
+// current record moved by the program moves the list; the program fills
+// a list of its own rows from the file.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/component/DatabaseContextFace.h"
+#include "common/component/DatabaseManager.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "platform/Clock.h"
+#include "platform/DevicePaths.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/components/ProjectDatabaseContext.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+using namespace testkinds;
+namespace ui = platform::ui;
+
+constexpr int32_t kRecords = 60;
+
+uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// The list browses the records in record order (no browse item) or in
+// the order of the key "Size", which takes duplicates.
+class DataFileList : public KindsTest, public ::testing::WithParamInterface<const char16_t*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vmModule_, nullptr) << dlerror();
+    vm_ = std::make_unique<CVM>(vmModule_);
+    CXError error;
+    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
+                                            &error);
+    ASSERT_NE(manager_, nullptr) << error.nCode;
+    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    CVM::Publish(vm_.get());
+    // The machine's context of the project, which the program reads.
+    context_ = pProjectDatabaseContext(&error);
+    ASSERT_NE(context_, nullptr) << error.nCode;
+    MakeDataFile();
+    pTheApplication()->SetDefaultDataSource(context_);
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->ClearFields();
+      window_->nReleaseReference();
+    }
+    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
+    if (vm_) vm_->bEndComponentManager();
+    CVM::Publish(nullptr);
+    vm_.reset();
+    if (vmModule_) dlclose(vmModule_);
+    platform::SetDeviceRoot("");
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    KindsTest::TearDown();
+  }
+  // The analysis "Pad" with the file "Note" in a folder of the device
+  // root, created with its records.
+  void MakeDataFile() {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-listfile-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\note";
+    fixture::AnalysisFile note;
+    note.name = u"Note";
+    note.physicalName = physical_.c_str();
+    fixture::AnalysisItem size;
+    size.name = u"Size";
+    size.type = 5;
+    size.size = 4;
+    size.keyWord = 0x2000;
+    note.items.push_back(size);
+    fixture::AnalysisSpec pad;
+    pad.name = u"Pad";
+    pad.files = {note};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u);
+    for (int32_t i = 0; i < kRecords; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4);
+  }
+  int64_t CurrentRecord() {
+    uint32_t words[2] = {};
+    nCall(kOpGetCurrentRecord, Word(words), Word(u"Note"));
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  }
+  // The window's list, read from its description.
+  CListBox* Load(int32_t fillMode) {
+    fixture::ListBoxPartSpec part;
+    part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
+    part.fillMode = fillMode;
+    part.file = u"Note";
+    part.browseItem = GetParam();
+    part.displayedItem = u"Size";
+    fixture::FieldRecordSpec record;
+    record.kind = CListBox::kControlType;
+    record.base.name = u"LIST1";
+    record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 100;
+    record.kindPart = fixture::ListBoxPart(part);
+    fixture::FieldListSpec list;
+    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    const fixture::Bytes bytes = fixture::FieldList(list);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    EXPECT_TRUE(window_->ReadFieldList(in));
+    EXPECT_TRUE(NoPendingError());
+    auto* box = dynamic_cast<CListBox*>(window_->pFindField(u"LIST1"));
+    if (!box) return nullptr;
+    EXPECT_TRUE(box->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    return box;
+  }
+  // The background count runs on the list's timer.
+  static void CountAll(CListBox* box, platform::TestClock& clock) {
+    for (int tick = 0; tick < 200 && box->Content().bTimerRunning(); ++tick) {
+      ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+      ui::RunUntilIdle();
+    }
+  }
+  static std::u16string TextOf(CListBox* box, int32_t row) {
+    const std::u16string* text = box->pszGetRowText(row);
+    return text ? *text : u"<none>";
+  }
+  static std::u16string Number(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
+  // The list as painted on the screen against its golden picture
+  // (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves the picture in
+  // /tmp): the count of differing pixels, -1 without a golden.
+  int32_t DifferingFromGolden(CListBox* box, const std::string& name) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const ui::Point origin = Screen(box, 0, 0);
+    std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+    platform::gdi::Surface picture(box->nClientWidth, box->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/lists/goldens/" + name + ".png";
+    if (std::getenv("KP_UPDATE_GOLDENS")) return platform::display::WritePng(picture, golden) ? 0 : -1;
+    std::shared_ptr<platform::gdi::Surface> expected = platform::display::ReadPng(golden);
+    if (!expected || expected->Width() != picture.Width() || expected->Height() != picture.Height()) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+    if (differing) platform::display::WritePng(picture, "/tmp/kp-datafile-" + std::to_string(getpid()) + "-" + name + ".png");
+    return differing;
+  }
+  ui::Point Screen(CListBox* box, int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(box->hWnd(), &point);
+    return point;
+  }
+
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped_{clock_};
+  void* vmModule_ = nullptr;
+  std::unique_ptr<CVM> vm_;
+  CComponentManager* manager_ = nullptr;
+  IDatabaseContextFace* context_ = nullptr;
+  CTestWindow* window_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->Content().bBound());
+  for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+  EXPECT_LT(box->Content().nCachedRows(), kRecords / 2) << "the rows the height shows, not the file";
+  CountAll(box, clock_);
+  EXPECT_EQ(box->nGetRowCount(), kRecords) << "counted in the background";
+  EXPECT_LT(box->Content().nCachedRows(), kRecords / 2);
+  EXPECT_EQ(box->nGetCurrentRow(), 0);
+  EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
+}
+
+TEST_P(DataFileList, AListMadeTallerReadsTheRowsItsNewHeightShows) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->Content().bBackgroundRunning());
+  ASSERT_LT(box->nGetRowCount(), 12) << "the first page is read, the rest counts on the timer";
+  ui::MoveWindow(box->hWnd(), 10, 10, 120, 180, true);
+  ui::RunUntilIdle();
+  const int32_t rows = 180 / box->nGetRowHeight();
+  EXPECT_GE(box->nGetRowCount(), rows);
+  EXPECT_EQ(box->nVisibleRows(), rows + 1) << "the new height's rows and the cut last one";
+  for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
+}
+
+TEST_P(DataFileList, AWindowWithoutContextReadsTheMachinesContextOfTheProject) {
+  pTheApplication()->SetDefaultDataSource(nullptr);
+  CExecContext machine;
+  pTheApplication()->Host().vmInterface = static_cast<IExecContext*>(&machine);
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(box, 2), u"3");
+  ui::Tap(Screen(box, 20, 2 * box->nGetRowHeight() + 2));
+  ui::RunUntilIdle();
+  EXPECT_EQ(CurrentRecord(), 3) << "the program's context follows the list";
+  window_->ClearFields();
+  pTheApplication()->Host().vmInterface = nullptr;
+}
+
+TEST_P(DataFileList, ScrollingReadsTheRowsItReaches) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  const struct {
+    uint32_t code;
+    int32_t first;
+  } steps[] = {{ui::SB_LINEDOWN, 1}, {ui::SB_PAGEDOWN, 1 + box->nGetPageRowCount()}, {ui::SB_BOTTOM, -1},
+               {ui::SB_TOP, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.code);
+    ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, step.code, 0);
+    ui::RunUntilIdle();
+    const int32_t first = box->nFirstVisibleRow();
+    if (step.first >= 0) EXPECT_EQ(first, step.first);
+    else EXPECT_EQ(box->nGetLastVisibleRow(), kRecords - 1) << "the last record shows at the bottom";
+    EXPECT_EQ(TextOf(box, first), Number(first + 1));
+    EXPECT_EQ(TextOf(box, box->nGetLastVisibleRow()), Number(box->nGetLastVisibleRow() + 1));
+  }
+}
+
+TEST_P(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, ui::SB_PAGEDOWN, 0);
+  ui::RunUntilIdle();
+  const int32_t first = box->nFirstVisibleRow();
+  ASSERT_EQ(first, box->nGetPageRowCount());
+  const int32_t height = box->nGetRowHeight();
+  for (int32_t line : {2, 0, 4}) {
+    SCOPED_TRACE(line);
+    ui::Tap(Screen(box, 20, line * height + height / 2));
+    ui::RunUntilIdle();
+    EXPECT_EQ(box->nGetCurrentRow(), first + line);
+    EXPECT_EQ(CurrentRecord(), first + line + 1);
+  }
+  // The page from record 7 on, the fifth line's record (11) selected.
+  EXPECT_EQ(DifferingFromGolden(box, "tapped-page"), 0);
+}
+
+TEST_P(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  // The rows at the ends and in the middle, one beyond the rows read yet.
+  for (int64_t record : {int64_t(40), int64_t(kRecords), int64_t(1), int64_t(kRecords / 2)}) {
+    SCOPED_TRACE(record);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    box->SyncWithCurrentRecord();
+    ui::RunUntilIdle();
+    EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
+    EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
+    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Number(record));
+    EXPECT_EQ(CurrentRecord(), record) << "the file keeps its record";
+  }
+}
+
+TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
+  for (int32_t i = kRecords; i < 300; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), 300);
+  for (int64_t record : {int64_t(250), int64_t(101), int64_t(300)}) {
+    SCOPED_TRACE(record);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    box->SyncWithCurrentRecord();
+    // Past 255 records equal keys are not in the records' order: the row
+    // is the record's place in the key.
+    if (!*GetParam()) EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
+    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Number(record));
+    EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
+    EXPECT_EQ(CurrentRecord(), record);
+  }
+}
+
+TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
+  CListBox* box = Load(CListBox::kFillByProgram);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->nGetRowCount(), 0) << "a list the program fills is not bound";
+  box->nAddRowText(u"kept");
+  ASSERT_TRUE(box->FillFromDataFile(u"", u"", u"Size", u""));
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1) << "rows added after the ones there were";
+  EXPECT_EQ(TextOf(box, 0), u"kept");
+  EXPECT_EQ(TextOf(box, 1), u"1");
+  EXPECT_EQ(TextOf(box, kRecords), Number(kRecords));
+  // The source's own rows: three read from the first, the rows replaced.
+  ASSERT_TRUE(box->FillFromSource(u"Note", 3, 0, nullptr));
+  ASSERT_EQ(box->nGetRowCount(), 3);
+  EXPECT_EQ(TextOf(box, 2), u"3");
+  // A stored item rides along in the row's markup.
+  box->storedItem = u"Size";
+  ASSERT_TRUE(box->FillFromSource(u"Note", 1, CListBox::kFillKeepRows, nullptr));
+  ASSERT_EQ(box->nGetRowCount(), 4);
+  EXPECT_EQ(TextOf(box, 3), u"1\x1BK1\x1BK");
+  std::u16string text;
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 7, 0, 0x80), 1u);
+  EXPECT_TRUE(box->bGetItemText(&text, box->pDataFileSource(), u"Size[1]", 0));
+  EXPECT_EQ(text, u"7");
+  CTypedValue value;
+  EXPECT_FALSE(box->bGetItemValue(&value, box->pDataFileSource(), u"Size", 0x1)) << "flag 0x1 asks no source";
+  EXPECT_TRUE(value.bIsNull());
+}
+
+TEST_P(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
+  pTheApplication()->SetDefaultDataSource(nullptr);
+  CListBox* box = Load(CListBox::kFillByProgram);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->FillFromDataFile(u"Note", u"", u"Size", u""));
+  EXPECT_EQ(TakePendingCode(), 10039u);
+  EXPECT_EQ(box->nGetRowCount(), 0);
+}
+
+// With equal key values the key's order is the records' order here (60
+// records: their numbers' low bytes differ).
+INSTANTIATE_TEST_SUITE_P(RecordAndKeyOrder, DataFileList, ::testing::Values(u"", u"Size"));
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/options/OptionsFixture.h"
+
+namespace optionstest {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kMouseMove = 0x0200, kKeyDown = 0x0100;
+
+struct EventCounter final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { changes += event == CCheckBox::kEventValueChanged ? 1 : 0; }
+  int changes = 0;
+};
+
+int32_t At(ui::Point point) { return int32_t(uint32_t(point.y) << 16 | (uint32_t(point.x) & 0xFFFF)); }
+
+ui::Point Centre(const ui::Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+// A check box of a window on the headless display.
+class CheckBox : public OptionsTest {
+ protected:
+  void Open(const CheckBoxSpec& spec, int32_t width = 200, int32_t height = 100) {
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 260, 160}));
+    box_ = LoadKind<CCheckBox>(CCheckBox::kControlType, spec, width, height);
+    ASSERT_NE(box_, nullptr);
+    ASSERT_TRUE(box_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    box_->pEventObserver = &counter_;
+    ui::RunUntilIdle();
+    box_->Relayout();
+  }
+  void TearDown() override {
+    if (box_) box_->pEventObserver = nullptr;
+    OptionsTest::TearDown();
+  }
+  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return ui::SendMessage(box_->hWnd(), message, wParam, lParam);
+  }
+  void Click(int32_t index) {
+    const ui::Point point = Centre(box_->pOption(index)->optionRect);
+    Send(kLeftButtonDown, 0, At(point));
+    Send(kLeftButtonUp, 0, At(point));
+  }
+  static CheckBoxSpec Three(int32_t threeState = 0) {
+    CheckBoxSpec spec;
+    spec.options = Captions({u"Red", u"Green", u"Blue"});
+    spec.threeState = threeState;
+    return spec;
+  }
+
+  CCheckBox* box_ = nullptr;
+  EventCounter counter_;
+};
+
+TEST_F(CheckBox, FiveOptionsInTwoColumnsPutThreeInTheFirstAndTwoInTheSecond) {
+  CheckBoxSpec spec;
+  spec.columns = 2;
+  spec.spreadRows = 0;
+  spec.options = Captions({u"One", u"Two", u"Three", u"Four", u"Five"});
+  Open(spec);
+  auto left = [&](int32_t i) { return box_->pOption(i)->optionRect.left; };
+  auto top = [&](int32_t i) { return box_->pOption(i)->optionRect.top; };
+  EXPECT_EQ(left(0), left(1));
+  EXPECT_EQ(left(1), left(2));
+  EXPECT_EQ(left(3), left(4));
+  EXPECT_GT(left(3), box_->pOption(2)->optionRect.right - 2) << "the second column starts after the first";
+  EXPECT_EQ(top(3), top(0));
+  EXPECT_EQ(top(4), top(1));
+  EXPECT_LT(top(0), top(1));
+  EXPECT_LT(top(1), top(2));
+  EXPECT_EQ(left(0), 3) << "3 pixels in: one in from the cell, inflated by 1";
+}
+
+TEST_F(CheckBox, HiddenOptionsTakeNoPlaceWhenTheFieldSkipsThem) {
+  CheckBoxSpec spec;
+  spec.options = Captions({u"One", u"Two", u"Three"});
+  spec.options[1].visible = 0;
+  Open(spec);
+  EXPECT_EQ(box_->pOption(1)->optionRect.right, box_->pOption(1)->optionRect.left) << "not placed";
+  EXPECT_EQ(box_->HitTestOption(Centre(box_->pOption(1)->optionRect), false), CCheckBox::kNoOption);
+  EXPECT_EQ(box_->NextActiveOption(0), 2);
+}
+
+TEST_F(CheckBox, CyclingFollowsTheThirdStateSetting) {
+  struct Row {
+    int32_t threeState, from, to;
+  } rows[] = {{1, 2, 1}, {1, 1, 3}, {1, 3, 2}, {0, 2, 1}, {0, 1, 2}, {0, 3, 2}};
+  Open(Three());
+  for (const Row& row : rows) {
+    box_->SetThreeState(row.threeState != 0);
+    box_->pOption(0)->checkValue = row.from;
+    box_->CycleOptionValue(0);
+    EXPECT_EQ(box_->pOption(0)->checkValue, row.to) << row.threeState << ": " << row.from;
+  }
+}
+
+TEST_F(CheckBox, AClickOnAnOptionChecksItRunsTheValueEventAndTheValueReadsBack) {
+  Open(Three());
+  Click(1);
+  EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked);
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(counter_.changes, 1);
+  EXPECT_EQ(box_->focusIndex, 1);
+  CTypedValue value;
+  box_->pOption(1)->GetProperty1(&value);
+  int32_t number = 0;
+  value.nGetInt32(&number);
+  EXPECT_EQ(number, 1);
+  Click(1);
+  EXPECT_EQ(box_->pOption(1)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(ui::GetCapture(), ui::Hwnd(0));
+}
+
+TEST_F(CheckBox, AReleaseOutsideThePressedOptionChangesNothing) {
+  Open(Three());
+  const ui::Point pressed = Centre(box_->pOption(0)->optionRect);
+  const ui::Point elsewhere = Centre(box_->pOption(2)->optionRect);
+  Send(kLeftButtonDown, 0, At(pressed));
+  EXPECT_EQ(box_->pOption(0)->pressed, 1);
+  Send(kMouseMove, 1, At(elsewhere));
+  EXPECT_EQ(box_->pOption(0)->pressed, 0) << "the pressed look leaves with the pointer";
+  Send(kLeftButtonUp, 0, At(elsewhere));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(box_->pOption(i)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(counter_.changes, 0);
+}
+
+TEST_F(CheckBox, AGreyedOptionIsNotHitAndTheFieldsValueIsTheFirstOptions) {
+  CheckBoxSpec spec = Three();
+  spec.options[0].state = 4;
+  Open(spec);
+  Click(0);
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(box_->HitTestOption(Centre(box_->pOption(0)->optionRect), true), 0) << "when greyed options are asked for";
+  CTypedValue yes;
+  yes.SetString(u"Oui");
+  box_->SetProperty1(&yes);
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kChecked);
+  CTypedValue read;
+  box_->GetProperty1(&read);
+  int32_t number = 0;
+  read.nGetInt32(&number);
+  EXPECT_EQ(number, 1);
+}
+
+TEST_F(CheckBox, TheSpaceBarAndTheArrowsWorkOnTheFocusedOption) {
+  Open(Three(1));
+  ASSERT_TRUE(box_->bTakeFocus(CField::kReasonUser, nullptr));
+  Send(kKeyDown, ui::VK_SPACE, 0);
+  EXPECT_EQ(box_->focusIndex, 0) << "the first active option takes the focus";
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kChecked);
+  Send(kKeyDown, ui::VK_DOWN, 0);
+  Send(kKeyDown, ui::VK_DOWN, 0);
+  Send(kKeyDown, ui::VK_DOWN, 0);
+  EXPECT_EQ(box_->focusIndex, 2) << "the last option stays";
+  Send(kKeyDown, ui::VK_SPACE, 0);
+  Send(kKeyDown, ui::VK_SPACE, 0);
+  EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
+  Send(kKeyDown, ui::VK_UP, 0);
+  EXPECT_EQ(box_->focusIndex, 1);
+  EXPECT_EQ(counter_.changes, 3);
+}
+
+TEST_F(CheckBox, TheSavedValueTextHoldsOneMarkPerOption) {
+  Open(Three(1));
+  box_->SetSavedValueText(u" ,x,?");
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked);
+  EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
+  EXPECT_EQ(box_->SavedValueText(), u" ,x,?");
+  box_->SetSavedValueText(u"x");
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kChecked);
+  EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked) << "a single item changes only the first";
+  EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
+}
+
+TEST_F(CheckBox, ACaptionTextWithTabsNamesTheOptionsAndAnEmptyPieceLeavesOne) {
+  CheckBoxSpec spec;
+  spec.options = Captions({u"A", u"B", u"C", u"D"});
+  Open(spec);
+  CTypedValue text;
+  text.SetString(u"One\tTwo\t\tFour\nNew title");
+  box_->SetProperty5(&text);
+  EXPECT_EQ(box_->pOption(0)->caption, u"One");
+  EXPECT_EQ(box_->pOption(1)->caption, u"Two");
+  EXPECT_EQ(box_->pOption(2)->caption, u"C");
+  EXPECT_EQ(box_->pOption(3)->caption, u"Four");
+  EXPECT_EQ(box_->pszCaption, u"New title");
+  CTypedValue plain;
+  plain.SetString(u"Only a title");
+  box_->SetProperty5(&plain);
+  EXPECT_EQ(box_->pOption(0)->caption, u"One");
+}
+
+TEST_F(CheckBox, TheColumnCountTakesOneToOneFewerThanTheOptions) {
+  struct Row {
+    int32_t written, columns;
+  } rows[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {-1, 2}};
+  Open(Three());
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.written);
+    box_->SetProperty104(&value);
+    CTypedValue read;
+    box_->GetProperty104(&read);
+    int32_t number = 0;
+    read.nGetInt32(&number);
+    EXPECT_EQ(number, row.columns) << row.written;
+  }
+  CTypedValue count;
+  box_->GetProperty26(&count);
+  int32_t number = 0;
+  count.nGetInt32(&number);
+  EXPECT_EQ(number, 3);
+  EXPECT_EQ(box_->pSubElementAt(3), nullptr);
+  ILanguageObject* second = box_->pSubElementAt(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::u16string(second->pszGetName()), u"CHOICE[2]");
+  second->nReleaseReference();
+}
+
+TEST_F(CheckBox, ItPaintsItsSquaresAndCaptionsOnTheScreen) {
+  Open(Three());
+  Click(0);
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-checkbox-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  if (!getenv("KP_KEEP_SHOT")) unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(box_->hWnd(), &origin);
+  auto dark = [&](const ui::Rect& rect) {
+    int count = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+      for (int32_t x = rect.left; x < rect.right; ++x)
+        count += shot->Read(x + origin.x, y + origin.y) == 0x000000 ? 1 : 0;
+    return count;
+  };
+  const ui::Rect checked = box_->pOption(0)->squareRect, unchecked = box_->pOption(1)->squareRect;
+  const ui::Rect inside0{checked.left + 2, checked.top + 2, checked.right - 2, checked.bottom - 2};
+  const ui::Rect inside1{unchecked.left + 2, unchecked.top + 2, unchecked.right - 2, unchecked.bottom - 2};
+  EXPECT_GT(dark(inside0), 3) << "the check mark inside the checked square";
+  EXPECT_EQ(dark(inside1), 0) << "an empty unchecked square";
+  EXPECT_GT(dark(checked) - dark(inside0), 20) << "the square's frame";
+  EXPECT_GT(dark(box_->pOption(2)->captionRect), 10) << "the caption's text";
+}
+
+}  // namespace
+}  // namespace optionstest

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/options/OptionsFixture.h"
+
+namespace optionstest {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100;
+
+int32_t At(ui::Point point) { return int32_t(uint32_t(point.y) << 16 | (uint32_t(point.x) & 0xFFFF)); }
+
+int32_t IntValue(CField* field) {
+  CTypedValue value;
+  field->GetProperty1(&value);
+  int32_t number = 0;
+  value.nGetInt32(&number);
+  return number;
+}
+
+class RadioButton : public OptionsTest {
+ protected:
+  void Open(CheckBoxSpec spec) {
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 260, 160}));
+    spec.options = Captions({u"Small", u"Medium", u"Large"});
+    const Bytes radioRecord = SizedRecord(CRadioButton::kControlType, CheckBoxPart(spec), 200, 100);
+    const Bytes next = SizedRecord(CCheckBox::kControlType, CheckBoxPart(spec), 100, 40, 1);
+    Load({radioRecord, next});
+    radio_ = dynamic_cast<CRadioButton*>(window_->pFieldAt(0));
+    ASSERT_NE(radio_, nullptr) << "type 6 is made by the factory from library start";
+    after_ = window_->pFieldAt(1);
+    ASSERT_NE(after_, nullptr);
+    ASSERT_TRUE(radio_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ASSERT_TRUE(after_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    radio_->Relayout();
+  }
+  void Set(int32_t number) {
+    CTypedValue value;
+    value.SetInt32(number);
+    radio_->SetProperty1(&value);
+  }
+  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return ui::SendMessage(radio_->hWnd(), message, wParam, lParam);
+  }
+  CRadioButton* radio_ = nullptr;
+  CField* after_ = nullptr;
+};
+
+TEST_F(RadioButton, ItsValueIsTheSelectedOptionsNumberAndOutOfRangeValuesAreIgnored) {
+  Open({});
+  EXPECT_EQ(radio_->pOption(0)->bIsRadio(), true);
+  EXPECT_EQ(IntValue(radio_), 1) << "the first option is selected at first";
+  struct Row {
+    int32_t written, read;
+  } rows[] = {{3, 3}, {4, 3}, {0, 3}, {-5, 3}, {1, 1}, {2, 2}};
+  for (const Row& row : rows) {
+    Set(row.written);
+    EXPECT_EQ(IntValue(radio_), row.read) << row.written;
+    EXPECT_EQ(radio_->SelectedIndex(), row.read - 1) << row.written;
+  }
+}
+
+TEST_F(RadioButton, ZeroSelectsTheFirstOptionOnlyWhileLoading) {
+  Open({});
+  Set(3);
+  radio_->byFlags |= 0x20;
+  Set(0);
+  radio_->byFlags &= uint8_t(~0x20);
+  EXPECT_EQ(IntValue(radio_), 1);
+}
+
+TEST_F(RadioButton, ANullValueSelectsNothingAndReadsBackNull) {
+  Open({});
+  CTypedValue null;
+  null.SetString(u"");
+  null.SetMarkerBits(kTypeNullBit);
+  radio_->SetProperty1(&null);
+  EXPECT_EQ(radio_->SelectedIndex(), CCheckBox::kNoOption);
+  CTypedValue read;
+  radio_->GetProperty1(&read);
+  EXPECT_TRUE(read.bIsNull());
+  Set(2);
+  EXPECT_EQ(IntValue(radio_), 2) << "a number after the null value";
+}
+
+TEST_F(RadioButton, ByTextTheValueIsTheStoredTextOrTheNumberWhenItIsEmpty) {
+  CheckBoxSpec spec;
+  spec.byText = 1;
+  Open(spec);
+  radio_->pOption(0)->storedText = u"S";
+  radio_->pOption(2)->storedText = u"L";
+  CTypedValue large;
+  large.SetString(u"L");
+  radio_->SetProperty1(&large);
+  EXPECT_EQ(radio_->SelectedIndex(), 2);
+  CTypedValue read;
+  radio_->GetProperty1(&read);
+  EXPECT_EQ(TextOf(&read), u"L");
+  CTypedValue unknown;
+  unknown.SetString(u"XL");
+  radio_->SetProperty1(&unknown);
+  EXPECT_EQ(radio_->SelectedIndex(), CCheckBox::kNoOption) << "a text no option stores selects nothing";
+  EXPECT_EQ(IntValue(radio_), -1);
+  radio_->focusIndex = 1;
+  radio_->Relayout();
+  EXPECT_EQ(IntValue(radio_), 2) << "an empty stored text gives the number";
+}
+
+TEST_F(RadioButton, AClickSelectsTheOptionAndUnselectsTheOther) {
+  Open({});
+  int changes = 0;
+  struct Counter final : IEventObserver {
+    explicit Counter(int* n) : count(n) {}
+    void OnEvent(uint32_t event) noexcept override { *count += event == CCheckBox::kEventValueChanged ? 1 : 0; }
+    int* count;
+  } counter(&changes);
+  radio_->pEventObserver = &counter;
+  const ui::Point point{(radio_->pOption(2)->optionRect.left + radio_->pOption(2)->optionRect.right) / 2,
+                        (radio_->pOption(2)->optionRect.top + radio_->pOption(2)->optionRect.bottom) / 2};
+  Send(kLeftButtonDown, 0, At(point));
+  Send(kLeftButtonUp, 0, At(point));
+  EXPECT_EQ(radio_->pOption(2)->checkValue, COption::kChecked);
+  EXPECT_EQ(radio_->pOption(0)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(IntValue(radio_), 3);
+  EXPECT_EQ(changes, 1);
+  Send(kLeftButtonDown, 0, At(point));
+  Send(kLeftButtonUp, 0, At(point));
+  EXPECT_EQ(changes, 1) << "a click on the selected option changes nothing";
+  radio_->pEventObserver = nullptr;
+}
+
+TEST_F(RadioButton, TheArrowsMoveTheSelectionAndDownLeavesTheField) {
+  Open({});
+  ASSERT_TRUE(radio_->bTakeFocus(CField::kReasonUser, nullptr));
+  Send(kKeyDown, ui::VK_LEFT, 0);
+  EXPECT_EQ(IntValue(radio_), 1) << "left on the first option of one column does nothing";
+  Send(kKeyDown, ui::VK_RIGHT, 0);
+  EXPECT_EQ(IntValue(radio_), 2);
+  Send(kKeyDown, ui::VK_RIGHT, 0);
+  Send(kKeyDown, ui::VK_RIGHT, 0);
+  EXPECT_EQ(IntValue(radio_), 3);
+  Send(kKeyDown, ui::VK_LEFT, 0);
+  EXPECT_EQ(IntValue(radio_), 2);
+  Send(kKeyDown, ui::VK_DOWN, 0);
+  EXPECT_EQ(ui::GetFocus(), after_->hWnd()) << "down moves the focus to the next field";
+  EXPECT_EQ(IntValue(radio_), 2);
+}
+
+TEST_F(RadioButton, AnExcludedSelectedOptionPassesTheSelectionOn) {
+  Open({});
+  CTypedValue excluded;
+  excluded.SetInt32(2);
+  radio_->pOption(0)->SetProperty22(&excluded);
+  EXPECT_EQ(IntValue(radio_), 2) << "the first active and visible option is selected";
+}
+
+}  // namespace
+}  // namespace optionstest

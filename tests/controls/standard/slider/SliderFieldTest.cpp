@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <unistd.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/slider/SliderField.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kMouseMove = 0x0200;
+
+struct UserValues final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { count += event == CSliderField::kEventUserValue ? 1 : 0; }
+  int count = 0;
+};
+
+struct SliderSpec {
+  int32_t version = 6;
+  int32_t maximum = 100, minimum = 0, vertical = 0, step = 10, side1 = 1, side2 = 1;
+  std::u16string track = u"track.png";
+  int32_t word10 = 1;
+  std::u16string thumb;
+  int32_t thumbMode = 2, delay = 400, interval = 80, thumbKind = 1;
+  int32_t extra = 5, word18 = 6, offset = 1;
+};
+
+Bytes SliderPart(const SliderSpec& spec) {
+  Bytes out;
+  Put(out, {uint32_t(spec.version), uint32_t(spec.maximum), uint32_t(spec.minimum), uint32_t(spec.vertical),
+            uint32_t(spec.step), uint32_t(spec.side1), uint32_t(spec.side2)});
+  PutText(out, spec.track);
+  Put(out, {uint32_t(spec.word10)});
+  PutText(out, spec.thumb);
+  Put(out, {uint32_t(spec.thumbMode), uint32_t(spec.delay), uint32_t(spec.interval), uint32_t(spec.thumbKind)});
+  if (spec.version < 3) return out;
+  Bytes rest;
+  if (spec.version >= 4) Put(rest, {uint32_t(spec.extra)});
+  if (spec.version >= 5) Put(rest, {uint32_t(spec.word18)});
+  if (spec.version >= 6) Put(rest, {uint32_t(spec.offset)});
+  const Bytes sized = Sized(rest);
+  out.insert(out.end(), sized.begin(), sized.end());
+  return out;
+}
+
+int32_t At(int32_t x, int32_t y) { return int32_t(uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF)); }
+
+TEST(SliderMapping, ValuesAndPixelsMapOverOneTravel) {
+  struct Row {
+    int32_t value, low, high, start, end, pixel;
+  } toPixel[] = {
+      {1, 0, 100, 0, 200, 2},   {50, 0, 100, 0, 200, 100},  {0, 0, 100, 0, 200, 0},       {100, 0, 100, 0, 200, 200},
+      {7, 5, 5, 10, 90, 10},    {50, 0, 100, 90, 90, 90},   {50, 0, 100, 90, 10, 90},     {150, 0, 100, 0, 200, 200},
+      {-50, 0, 100, 0, 200, 0}, {INT_MAX, INT_MIN, INT_MAX, 0, 200, 200}, {INT_MIN, INT_MIN, INT_MAX, 5, 200, 5},
+  };
+  for (const Row& row : toPixel)
+    EXPECT_EQ(CSliderField::ValueToPixel(row.value, row.low, row.high, row.start, row.end), row.pixel)
+        << row.value << " in " << row.low << ".." << row.high;
+  struct Back {
+    int32_t pixel, low, high, start, end, value;
+  } toValue[] = {
+      {3, 0, 100, 0, 200, 2},  {0, 0, 100, 0, 200, 0},   {200, 0, 100, 0, 200, 100}, {260, 0, 100, 0, 200, 100},
+      {-9, 0, 100, 0, 200, 0}, {40, 7, 9, 40, 40, 7},    {100, 0, 100, 0, 200, 50},
+      {200, INT_MIN, INT_MAX, 0, 200, INT_MAX}, {0, INT_MIN, INT_MAX, 0, 200, INT_MIN},
+  };
+  for (const Back& row : toValue)
+    EXPECT_EQ(CSliderField::PixelToValue(row.pixel, row.low, row.high, row.start, row.end), row.value)
+        << row.pixel << " in " << row.start << ".." << row.end;
+  // Both ways use the same travel: pixels rise with the values, and a
+  // value's pixel reads back within one value (the pixel is rounded up).
+  for (int32_t value = 0, previous = -1; value <= 100; ++value) {
+    const int32_t pixel = CSliderField::ValueToPixel(value, 0, 100, 5, 143);
+    EXPECT_GT(pixel, previous);
+    previous = pixel;
+    const int32_t back = CSliderField::PixelToValue(pixel, 0, 100, 5, 143);
+    EXPECT_TRUE(back == value || back == value + 1) << value << " -> " << pixel << " -> " << back;
+  }
+}
+
+class Slider : public StandardTest {
+ protected:
+  CSliderField* LoadSlider(const SliderSpec& spec) {
+    return dynamic_cast<CSliderField*>(Load({Record(CSliderField::kControlType, SliderPart(spec))}));
+  }
+  void Open() {
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+    slider_ = LoadSlider({});
+    ASSERT_NE(slider_, nullptr) << "type 12 is made by the factory from library start";
+    ASSERT_TRUE(slider_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    slider_->pEventObserver = &users_;
+    ui::RunUntilIdle();
+    slider_->Relayout();
+  }
+  void TearDown() override {
+    if (slider_) slider_->pEventObserver = nullptr;
+    StandardTest::TearDown();
+  }
+  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return ui::SendMessage(slider_->hWnd(), message, wParam, lParam);
+  }
+  CSliderField* slider_ = nullptr;
+  UserValues users_;
+};
+
+TEST_F(Slider, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
+  const Bytes record = Record(CSliderField::kControlType, SliderPart({}));
+  auto* slider = dynamic_cast<CSliderField*>(Load({record}));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(slider->trackPicture, u"track.png");
+  EXPECT_EQ(slider->repeatDelay, 400);
+  EXPECT_EQ(slider->repeatInterval, 80);
+  EXPECT_EQ(slider->extraWord, 5);
+  EXPECT_EQ(Written(slider), record);
+}
+
+TEST_F(Slider, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
+  SliderSpec v2, v3, unset, tooNew, first;
+  v2.version = 2, v3.version = 3, tooNew.version = 104, first.version = 1;
+  unset.delay = 0, unset.interval = -5;
+  const Bytes whole = SliderPart({});
+  Bytes oneFieldShort = whole;
+  oneFieldShort.resize(whole.size() - 4);
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+    int32_t offset, delay, delaySetting;
+  } rows[] = {
+      {"version 2", SliderPart(v2), 0, 0, 400, 400},
+      {"version 3", SliderPart(v3), 0, 0, 400, 400},
+      {"unset repeats", SliderPart(unset), 0, 1, 250, -1},
+      {"version 104", SliderPart(tooNew), kErrDescriptionTooNew, 1, 400, 400},
+      {"version 1", SliderPart(first), kErrDescriptionTooOld, -1, 0, 0},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun, -1, 0, 0},
+      {"one field short", oneFieldShort, kErrRecordOverrun, -1, 0, 0},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    auto* slider = dynamic_cast<CSliderField*>(Load({Record(CSliderField::kControlType, row.part)}));
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    if (row.offset >= 0) {
+      ASSERT_NE(slider, nullptr) << row.what;
+      EXPECT_EQ(slider->thumbOffset, row.offset) << row.what;
+      EXPECT_EQ(slider->repeatDelay, row.delay) << row.what;
+      EXPECT_EQ(slider->repeatDelaySetting, row.delaySetting) << row.what;
+    }
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Slider, AMinimumAboveTheMaximumRaisesItAndClampsTheValue) {
+  Open();
+  CTypedValue number;
+  number.SetInt32(40);
+  slider_->SetProperty1(&number);
+  number.SetInt32(150);
+  slider_->SetProperty53(&number);
+  EXPECT_EQ(slider_->maximum, 150);
+  EXPECT_EQ(slider_->value, 150) << "the single point";
+  number.SetInt32(20);
+  slider_->SetProperty54(&number);
+  EXPECT_EQ(slider_->minimum, 20);
+  EXPECT_EQ(slider_->value, 20);
+  EXPECT_EQ(slider_->thumbRect.left, slider_->travelStart - CSliderField::kThumbLength / 2) << "the minimum's place";
+  number.SetInt32(20);
+  slider_->SetProperty54(&number);
+  EXPECT_EQ(slider_->thumbRect.left, slider_->travelStart - CSliderField::kThumbLength / 2)
+      << "a range of one value puts the thumb at the start of the travel";
+}
+
+TEST_F(Slider, APressAndADragOnTheTrackSetTheValueAsTheUsers) {
+  Open();
+  const int32_t start = slider_->travelStart, end = slider_->travelEnd, middle = slider_->nClientHeight / 2;
+  ASSERT_GT(end, start);
+  Send(kLeftButtonDown, 0, At((start + end) / 2, middle));
+  EXPECT_EQ(slider_->value, CSliderField::PixelToValue((start + end) / 2, 0, 100, start, end));
+  EXPECT_EQ(users_.count, 1);
+  Send(kMouseMove, 1, At(end + 30, middle));
+  EXPECT_EQ(slider_->value, 100) << "beyond the travel the value stops at the maximum";
+  Send(kMouseMove, 1, At(end + 40, middle));
+  EXPECT_EQ(users_.count, 2) << "an unchanged value runs no event";
+  Send(kLeftButtonUp, 0, At(end + 40, middle));
+  Send(kMouseMove, 0, At(start, middle));
+  EXPECT_EQ(slider_->value, 100) << "no drag after the release";
+  CTypedValue read;
+  slider_->GetProperty1(&read);
+  int32_t number = 0;
+  read.nGetInt32(&number);
+  EXPECT_EQ(number, 100);
+}
+
+TEST_F(Slider, ItPaintsItsTrackAndItsThumb) {
+  Open();
+  CTypedValue number;
+  number.SetInt32(50);
+  slider_->SetProperty1(&number);
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-slider-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(slider_->hWnd(), &origin);
+  const ui::Rect thumb = slider_->thumbRect;
+  int32_t framed = 0;
+  for (int32_t y = std::max(thumb.top, 0); y < std::min(thumb.bottom, slider_->nClientHeight); ++y)
+    framed += shot->Read(origin.x + thumb.left, origin.y + y) == 0x000000 ? 1 : 0;
+  EXPECT_GT(framed, 3) << "the thumb's frame at its left edge";
+  EXPECT_EQ(thumb.left + CSliderField::kThumbLength / 2,
+            CSliderField::ValueToPixel(50, 0, 100, slider_->travelStart, slider_->travelEnd));
+}
+
+}  // namespace
+}  // namespace standardtest

@@ -1,0 +1,416 @@
+// A window opened from its description holds a table of two edit columns
+// filled with rows: keys and taps move the edited cell, the editors lie
+// over their cells, and typed text goes back to the row, read through the
+// column's language object.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+class TableEditing : public TableWindow {};
+
+// Records the events the table and its columns' fields run, in order.
+struct SEventTrace final : IEventObserver {
+  SEventTrace(std::vector<std::string>* trace, std::string who) : trace(trace), who(std::move(who)) {}
+  void OnEvent(uint32_t event) noexcept override { trace->push_back(who + std::to_string(event)); }
+  std::vector<std::string>* trace;
+  std::string who;
+};
+
+TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  std::vector<std::string> trace;
+  SEventTrace onTable(&trace, "T"), onName(&trace, "NOM"), onTown(&trace, "VILLE");
+  table->pEventObserver = &onTable;
+  table->pGetColumn(0)->pCell()->pEventObserver = &onName;
+  table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  struct Step {
+    const char* what;
+    uint32_t key;
+    std::vector<std::string> events;
+  } steps[] = {
+      {"F2: the row's entry, then the first cell's", kF2, {"T19", "NOM15"}},
+      {"Tab: out of one cell into the next", ui::VK_TAB, {"NOM16", "VILLE15"}},
+      {"Tab on the last cell: out of the cell and the row, the next row selected and entered",
+       ui::VK_TAB,
+       {"VILLE16", "T20", "T33", "T19", "NOM15"}},
+  };
+  for (const Step& step : steps) {
+    trace.clear();
+    ui::Key(step.key);
+    ui::RunUntilIdle();
+    EXPECT_EQ(trace, step.events) << step.what;
+  }
+  table->pEventObserver = nullptr;
+  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
+  table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
+}
+
+// An event whose code closes the window.
+struct SClosingEvent final : IEventObserver {
+  SClosingEvent(ui::Hwnd window, uint32_t event) : window(window), event(event) {}
+  void OnEvent(uint32_t number) noexcept override {
+    if (number == event) ui::DestroyWindow(window);
+  }
+  ui::Hwnd window;
+  uint32_t event;
+};
+
+TEST_F(TableEditing, AnEventThatClosesTheWindowEndsTheMoveWithoutTouchingIt) {
+  struct Case {
+    const char* what;
+    bool onTable;
+    uint32_t event, key;
+  } cases[] = {
+      {"row entry on F2", true, CTable::kEventRowEntry, kF2},
+      {"cell entry on F2", false, CTable::kEventCellEntry, kF2},
+      {"cell exit on Tab", false, CTable::kEventCellExit, ui::VK_TAB},
+      {"row exit on Down", true, CTable::kEventRowExit, ui::VK_DOWN},
+      {"row selection on Down", true, CTable::kEventRowSelection, ui::VK_DOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTable* table = OpenTable(4);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    ui::SetFocus(table->hWnd());
+    if (c.key != kF2) {
+      ui::Key(kF2);
+      ui::RunUntilIdle();
+      ASSERT_EQ(table->editing, 1);
+    }
+    CWindow* window = windows.back();
+    SClosingEvent closing(window->hWnd(), c.event);
+    CField* runner = c.onTable ? static_cast<CField*>(table) : table->pGetColumn(0)->pCell();
+    runner->pEventObserver = &closing;
+    table->nAddReference();
+    ui::Key(c.key);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(ui::IsWindow(closing.window));
+    EXPECT_EQ(table->hWnd(), 0u);
+    runner->pEventObserver = nullptr;
+    table->nReleaseReference();
+  }
+}
+
+TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  for (int32_t column : {0, 1}) {
+    const ui::Hwnd editor = Editor(table, column);
+    ASSERT_NE(editor, 0u);
+    EXPECT_EQ(ui::ParentOf(editor), table->hWnd());
+    EXPECT_FALSE(ui::IsWindowVisible(editor));
+    EXPECT_EQ(table->EditorPosition(column).x, CTable::kOffScreen);
+    EXPECT_EQ(table->EditorPosition(column).y, CTable::kOffScreen);
+  }
+  EXPECT_EQ(table->editing, 0);
+}
+
+TEST_F(TableEditing, KeysMoveTheEditedCellAndTypedTextGoesBackToTheRow) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Durand");
+  ui::RunUntilIdle();
+  EXPECT_EQ(*table->pszGetRowText(0), u"Dupont\tParis") << "the row changes when the cell is left";
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  EXPECT_EQ(*table->pszGetRowText(0), u"Durand\tParis");
+  EXPECT_EQ(ColumnValue(table, u"NOM"), u"Durand");
+  EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Paris");
+  struct Step {
+    const char* what;
+    uint32_t modifier, key;
+    int32_t row, column;
+    const char16_t* text;
+  } steps[] = {
+      {"Tab on the last column goes to the next row's first", 0, ui::VK_TAB, 1, 0, u"Martin"},
+      {"Shift+Tab on the first column goes back to the row before", ui::VK_SHIFT, ui::VK_TAB, 0, 1, u"Paris"},
+      {"Down keeps the column", 0, ui::VK_DOWN, 1, 1, u"Lyon"},
+      {"Ctrl+End goes to the last row's last column", ui::VK_CONTROL, ui::VK_END, 2, 1, u"Nantes"},
+      {"Down on the last row stays", 0, ui::VK_DOWN, 2, 1, u"Nantes"},
+      {"Up", 0, ui::VK_UP, 1, 1, u"Lyon"},
+      {"Ctrl+Home goes to the first row's first column", ui::VK_CONTROL, ui::VK_HOME, 0, 0, u"Durand"},
+      {"Up on row 0 stays", 0, ui::VK_UP, 0, 0, u"Durand"},
+  };
+  for (const Step& step : steps) {
+    if (step.modifier) Chord(step.modifier, step.key);
+    else ui::Key(step.key);
+    ui::RunUntilIdle();
+    SCOPED_TRACE(step.what);
+    ExpectEditing(table, step.row, step.column, step.text);
+  }
+}
+
+TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 2, 2);
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 0) << "the caret moves inside the text";
+  const uint32_t end = uint32_t(ui::WindowTextOf(Editor(table, 0)).size());
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, end, int32_t(end));
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, 0);
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+}
+
+TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(2);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 1, u"Nantes");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(table->editColumn, -1);
+  EXPECT_EQ(ui::GetFocus(), Button()->hWnd()) << "the window's next field";
+  for (int32_t column : {0, 1}) {
+    EXPECT_EQ(table->EditorPosition(column).x, CTable::kOffScreen) << column;
+    EXPECT_FALSE(ui::IsWindowVisible(Editor(table, column))) << column;
+  }
+}
+
+TEST_F(TableEditing, ShiftTabOnTheFirstCellLeavesTheTableBackwards) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), Button()->hWnd()) << "the field before it, round the tab order";
+}
+
+TEST_F(TableEditing, TheFocusLeavingTheTableKeepsWhatWasTyped) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  struct Case {
+    const char* what;
+    bool byFieldModel;
+  } cases[] = {{"a move of the window's focus", true}, {"a window taking the focus itself", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
+    ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(c.byFieldModel ? u"Moreau" : u"Petit");
+    ui::RunUntilIdle();
+    if (c.byFieldModel) EXPECT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+    else ui::SetFocus(Button()->hWnd());
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), Button()->hWnd());
+    EXPECT_EQ(table->editing, 0);
+    EXPECT_EQ(*table->pszGetRowText(1), c.byFieldModel ? u"Moreau\tLyon" : u"Petit\tLyon");
+    EXPECT_EQ(table->EditorPosition(0).x, CTable::kOffScreen);
+  }
+}
+
+TEST_F(TableEditing, InModeFiveTheFocusArrivingStartsTheEditOfTheCurrentRow) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+  table->SetCurrentAndSelect(2);
+  ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 0, u"Bernard");
+  // A keep-position reason only takes the focus.
+  ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+  ASSERT_EQ(table->editing, 0);
+  ASSERT_TRUE(table->bTakeFocus(CField::kReasonCode, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+}
+
+TEST_F(TableEditing, InModeFourTheSecondTapOnARowEditsTheTappedCell) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 1, 1));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(table->bIsRowSelected(1));
+  EXPECT_EQ(table->nGetCurrentRow(), 1);
+  EXPECT_EQ(table->editing, 0) << "the first tap selects the row";
+  // Away from the first point, so that it is no double tap.
+  ui::Point second = CellCentre(table, 1, 1);
+  second.x += 20;
+  ui::Tap(second);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  // A tap on another row ends the edit and selects that row.
+  ui::Tap(CellCentre(table, 2, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_TRUE(table->bIsRowSelected(2));
+  EXPECT_FALSE(table->bIsRowSelected(1));
+}
+
+TEST_F(TableEditing, ADoubleTapOnASelectedRowEditsLikeASecondTap) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 0, 1));
+  ui::Tap(CellCentre(table, 0, 1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  // A tap on the edited cell's own editor is the editor's.
+  ui::Tap(CellCentre(table, 0, 1, 3));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+}
+
+TEST_F(TableEditing, InModeThreeTheTapThatStartsTheEditPlacesTheCaret) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ui::Tap(CellCentre(table, 1, 0, 60));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 0);
+  ASSERT_TRUE(table->bIsRowSelected(1));
+  struct Case {
+    int32_t dx;
+    uint32_t caret;
+  } cases[] = {{3, 0}, {85, 6}};  // the left edge, and past the end of "Martin"
+  for (const Case& c : cases) {
+    table->EndEdit();
+    ui::Tap(CellCentre(table, 1, 0, c.dx));
+    ui::RunUntilIdle();
+    ExpectEditing(table, 1, 0, u"Martin");
+    const uint32_t selection = uint32_t(ui::SendMessage(Editor(table, 0), ui::EM_GETSEL, 0, 0));
+    EXPECT_EQ(selection & 0xFFFF, c.caret) << c.dx;
+    EXPECT_EQ(selection >> 16, c.caret) << c.dx;
+  }
+}
+
+TEST_F(TableEditing, ATapOnAnotherEditorOfTheRowMovesTheEditThere) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Roux");
+  const ui::Point town = CellCentre(table, 1, 1);
+  ASSERT_EQ(ui::WindowAtPoint(town), Editor(table, 1)) << "the row's editors lie over its cells";
+  ui::Tap(town);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  EXPECT_EQ(*table->pszGetRowText(1), u"Roux\tLyon");
+}
+
+TEST_F(TableEditing, InAHorizontalTableTabMovesAlongTheRowsAndDownAlongTheCells) {
+  CTable* table = OpenTable(4, 1);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  struct Step {
+    uint32_t modifier, key;
+    int32_t row, column;
+    const char16_t* text;
+  } steps[] = {
+      {0, ui::VK_TAB, 1, 0, u"Martin"},
+      {0, ui::VK_DOWN, 1, 1, u"Lyon"},
+      {ui::VK_SHIFT, ui::VK_TAB, 0, 1, u"Paris"},
+      {0, ui::VK_UP, 0, 0, u"Dupont"},
+  };
+  for (const Step& step : steps) {
+    if (step.modifier) Chord(step.modifier, step.key);
+    else ui::Key(step.key);
+    ui::RunUntilIdle();
+    ExpectEditing(table, step.row, step.column, step.text);
+  }
+}
+
+TEST_F(TableEditing, InModeFiveATapEntersTheTappedCellAtOnce) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nSelectionMode(), 5);
+  ui::Tap(CellCentre(table, 2, 1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 2, 1, u"Nantes");
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Brest");
+  // A tap on another row's cell writes the typed text and moves the edit.
+  ui::Tap(CellCentre(table, 0, 0));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  EXPECT_EQ(*table->pszGetRowText(2), u"Bernard\tBrest");
+  EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Paris");
+}
+
+TEST_F(TableEditing, TheSelectionModeFollowsTheFieldState) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int32_t stored, state, always, mode;
+    bool input;
+  } cases[] = {
+      {4, 0, 0, 4, true}, {3, 0, 0, 3, true}, {5, 0, 0, 5, true}, {1, 0, 0, 1, false},
+      {3, 1, 0, 1, false}, {4, 1, 0, 2, false}, {5, 1, 0, 0, false}, {4, 5, 0, 0, false},
+      {4, 0, 1, 5, true}, {4, 1, 1, 3, false},
+  };
+  for (const Case& c : cases) {
+    table->storedSelectionMode = c.stored;
+    table->nState = c.state;
+    table->alwaysInput = c.always;
+    EXPECT_EQ(table->nSelectionMode(), c.mode) << c.stored << " " << c.state << " " << c.always;
+    EXPECT_EQ(table->bCanEdit(CTable::kByKey), c.input) << c.stored << " " << c.state << " " << c.always;
+  }
+}
+
+TEST_F(TableEditing, AColumnsValueWritesItsCellAndItsEditorWhileTheRowIsInEdit) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ILanguageObject* ville = table->pFindByName(u"VILLE", 0);
+  ASSERT_NE(ville, nullptr);
+  CTypedValue value;
+  value.SetString(u"Lille");
+  ville->SetProperty1(&value);
+  EXPECT_EQ(*table->pszGetRowText(1), u"Martin\tLille");
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  value.SetString(u"Metz");
+  ville->SetProperty1(&value);
+  EXPECT_EQ(ui::WindowTextOf(Editor(table, 1)), u"Metz");
+  EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Metz");
+}
+
+}  // namespace

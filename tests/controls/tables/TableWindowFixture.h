@@ -1,0 +1,135 @@
+#pragma once
+// The table suites' window: a window opened from its description holding
+// a table of two edit columns and a field after it, with the rows filled
+// where the window's initialisation code would fill them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
+
+namespace tablewindow {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+inline constexpr uint32_t kF2 = 0x71;
+
+// An edit cell's record as the library's edit field writes it.
+inline Bytes EditCellRecord() {
+  IFieldWindowPart* made = nullptr;
+  EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
+  CField* edit = pFieldOfWindowPart(made);
+  CBinaryStream out;
+  EXPECT_TRUE(edit->bWriteDescription(out));
+  edit->nReleaseReference();
+  return Bytes(out.pData(), out.pData() + out.nSize());
+}
+
+inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width) {
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = name;
+  column.width = width;
+  column.cellKind = CEdit::kControlType;
+  column.cellRecord = EditCellRecord();
+  return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
+}
+
+struct STableOptions {
+  int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
+};
+
+inline Bytes TableRecord(const STableOptions& options) {
+  fixture::TablePartSpec part;
+  part.selectionMode = options.selectionMode;
+  part.horizontal = options.horizontal;
+  part.saveState = options.saveState;
+  part.columns = {EditColumn(u"NOM", 90), EditColumn(u"VILLE", 80)};
+  fixture::FieldRecordSpec record;
+  record.kind = CTable::kControlType;
+  record.base.name = u"TABLE1";
+  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
+  fixture::ListBoxPartSpec list;
+  list.multipleSelection = options.multipleSelection;
+  record.kindPart = fixture::ListBoxPart(list);
+  const Bytes table = fixture::TablePart(part);
+  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  return fixture::FieldRecord(record);
+}
+
+inline void Chord(uint32_t modifier, uint32_t key) {
+  ui::InjectKey(modifier, true, 0);
+  ui::Key(key);
+  ui::InjectKey(modifier, false, 0);
+  ui::RunUntilIdle();
+}
+
+class TableWindow : public windowfixtures::WindowOpening {
+ protected:
+  CTable* OpenTable(int32_t selectionMode, int32_t horizontal = 0) {
+    STableOptions options;
+    options.selectionMode = selectionMode;
+    options.horizontal = horizontal;
+    return OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"});
+  }
+  // The window opens as the machine opens it: the rows are filled where
+  // its initialisation code would fill them, before the opening steps.
+  CTable* OpenWith(const STableOptions& options, const std::vector<std::u16string>& rows) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.fieldList = ListOf({TableRecord(options), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    CWindow* window = Loaded(spec);
+    if (!window || !window->CreateSystemWindow(false) || !window->RunInitCode(nullptr)) return nullptr;
+    auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
+    if (!table) return nullptr;
+    for (const std::u16string& row : rows) table->nAddRowText(row);
+    window->RunOpening();
+    ui::RunUntilIdle();
+    return table;
+  }
+  CField* Button() { return windows.back()->pFindField(u"BTN_OK"); }
+  static std::u16string ColumnValue(CTable* table, const char16_t* name) {
+    ILanguageObject* column = table->pFindByName(name, 0);
+    CTypedValue value;
+    if (column) column->GetProperty1(&value);
+    return CTableColumn::TextOf(value);
+  }
+  static ui::Hwnd Editor(CTable* table, int32_t column) {
+    CField* editor = table->pEditorOf(column);
+    return editor ? editor->hWnd() : 0;
+  }
+  // The editor of the edit column has the focus and lies over its cell.
+  static void ExpectEditing(CTable* table, int32_t row, int32_t column, const std::u16string& text) {
+    EXPECT_EQ(table->editing, 1);
+    EXPECT_EQ(table->nGetCurrentRow(), row);
+    ASSERT_EQ(table->editColumn, column);
+    EXPECT_EQ(ui::GetFocus(), Editor(table, column));
+    const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
+    const ui::Point corner = table->EditorPosition(column);
+    EXPECT_EQ(corner.x, cell.left);
+    EXPECT_EQ(corner.y, cell.top);
+    EXPECT_EQ(ui::WindowTextOf(Editor(table, column)), text);
+  }
+  // A point of a cell, dx from its left edge (-1: its centre).
+  static ui::Point CellCentre(CTable* table, int32_t row, int32_t column, int32_t dx = -1) {
+    const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));
+    ui::Point point{dx < 0 ? (cell.left + cell.right) / 2 : cell.left + dx, (cell.top + cell.bottom) / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  }
+};
+
+}  // namespace tablewindow

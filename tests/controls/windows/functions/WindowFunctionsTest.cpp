@@ -1,0 +1,432 @@
+// The language functions on windows called as the machine calls them, on
+// windows opened from their descriptions on the headless display.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/windows/functions/FieldReferences.h"
+#include "controls/windows/functions/FieldTransfers.h"
+#include "controls/windows/functions/WindowGeometry.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace windowfixtures;
+using functioncalls::Caller;
+using functioncalls::RowOf;
+
+constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063;
+
+class WindowFunctions : public WindowOpening {
+ protected:
+  // Two windows open side by side; the first is current.
+  void SetUp() override {
+    WindowOpening::SetUp();
+    main = OpenNamed(u"WIN_Main", {u"EDT_Name", u"BTN_OK"});
+    other = OpenNamed(u"WIN_Other", {u"BTN[1]", u"BTN[2]", u"BTN[4]", u"OPT", u"OPT_2"});
+    other->pszAliasName = u"Second";
+    pTheApplication()->SetCurrentWindow(main);
+  }
+  void TearDown() override {
+    TakePendingFocusRequest(&taken);
+    WindowOpening::TearDown();
+  }
+  CWindow* OpenNamed(const std::u16string& name, const std::vector<std::u16string>& fields) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.base.name = name;
+    std::vector<Bytes> entries;
+    for (const std::u16string& field : fields) entries.push_back(FieldEntry(testkinds::kPlainKind, field));
+    spec.fieldList = ListOf(entries);
+    CWindow* window = Loaded(spec);
+    EXPECT_TRUE(Open(window, false));
+    return window;
+  }
+  CWindow* main = nullptr;
+  CWindow* other = nullptr;
+  Caller caller;
+  FocusRequest taken;
+};
+
+TEST_F(WindowFunctions, WindowsAreFoundByNameOrAliasWithoutRegardToLetterCase) {
+  CWindow* const none = nullptr;
+  const struct {
+    const char16_t* name;
+    CWindow* const& expected;
+  } cases[] = {
+      {u"", main}, {u"WIN_Main", main}, {u"win_other", other}, {u"SECOND", other}, {u"WIN_None", none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    EXPECT_EQ(pFindWindow(c.name), c.expected);
+  }
+  EXPECT_EQ(pFindWindow(nullptr), nullptr);
+  pTheApplication()->SetCurrentWindow(nullptr);
+  EXPECT_EQ(pFindWindow(u""), main) << "without a current window the empty name is the main window";
+  EXPECT_EQ(pszMainWindowName(), u"WIN_MAIN");
+}
+
+TEST_F(WindowFunctions, CloseByNameTakesTheReturnValueAndClosesOnceTheCodeHasEnded) {
+  const ControlsFunctionRow& close = RowOf(WindowOpeningFunctionRows(), 2);
+  CTypedValue value;
+  value.SetInt32(42);
+  caller.Call(close, 2, {u"Second", &value});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_TRUE(ui::IsWindow(other->hWnd())) << "the caller may be the window's own code";
+  int32_t returned = 0;
+  other->vReturnValue.nGetInt32(&returned);
+  EXPECT_EQ(returned, 42);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindow(other->hWnd()));
+  EXPECT_EQ(nWindowState(other), kStateClosed);
+
+  caller.Call(close, 1, {u"WIN_Other"});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound) << "a closed window is not found";
+  EXPECT_NE(caller.Message().find(u"WIN_Other"), std::u16string::npos);
+
+  main->vReturnValue.SetInt32(7);
+  caller.Call(close, 0, {});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindow(main->hWnd())) << "no name: the current window";
+  main->vReturnValue.nGetInt32(&returned);
+  EXPECT_EQ(returned, 7) << "without a value the earlier return value stays";
+}
+
+TEST_F(WindowFunctions, SetWindowRectMovesAndSizesOnlyWhatIsGiven) {
+  const struct {
+    int32_t left, top, width, height;
+    int32_t x, y, w, h;
+  } cases[] = {
+      {-1, -1, -1, -1, 10, 20, 0, 0},  // nothing changes (sizes: as opened)
+      {30, 40, -1, -1, 30, 40, 0, 0},
+      {-1, 60, -1, -1, 30, 60, 0, 0},  // one coordinate given, the other stays
+      {-1, -1, 300, -1, 30, 60, 300, 0},
+      {-1, -1, -1, 90, 30, 60, 300, 90},
+      {-1, -1, -5, -1, 30, 60, 0, 90},  // a negative size counts as 0
+  };
+  const ControlsFunctionRow& rect = RowOf(WindowGeometryFunctionRows(), 89);
+  const int32_t openedWidth = nWindowMeasure(*main, WindowMeasure::kWidth);
+  const int32_t openedHeight = nWindowMeasure(*main, WindowMeasure::kHeight);
+  SetWindowRect(*main, 10, 20, -1, -1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.width << "," << c.height);
+    caller.Call(rect, 0, {u"WIN_Main", c.left, c.top, c.width, c.height});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    ui::Rect outer{};
+    ui::WindowRect(main->hWnd(), &outer);
+    EXPECT_EQ(outer.left, c.x);
+    EXPECT_EQ(outer.top, c.y);
+    EXPECT_EQ(outer.Width(), c.w ? c.w : (c.width == -5 ? 0 : openedWidth));
+    EXPECT_EQ(outer.Height(), c.h ? c.h : openedHeight);
+    EXPECT_EQ(nWindowMeasure(*main, WindowMeasure::kScreenLeft), c.x);
+    EXPECT_EQ(nWindowMeasure(*main, WindowMeasure::kScreenTop), c.y);
+  }
+  caller.Call(rect, 0, {u"WIN_None", 1, 1, 1, 1});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+TEST_F(WindowFunctions, TheGettersAnswerForTheNamedOrTheCurrentWindow) {
+  const ControlsFunctionRow& width = RowOf(WindowGeometryFunctionRows(), 65);
+  const ControlsFunctionRow& interiorLeft = RowOf(WindowGeometryFunctionRows(), 70);
+  SetWindowRect(*other, 50, 60, 200, 100);
+  caller.Call(width, 1, {u"WIN_Other"});
+  EXPECT_EQ(caller.Result().integer, 200);
+  caller.Call(width, 0, {});
+  EXPECT_EQ(caller.Result().integer, main->nWidth) << "no name: the current window";
+  caller.Call(interiorLeft, 1, {u"WIN_Other"});
+  ui::Point interior{0, 0};
+  ui::ClientToScreen(other->hWnd(), &interior);
+  EXPECT_EQ(caller.Result().integer, interior.x);
+  EXPECT_GE(interior.x, 50) << "the interior lies inside the outer rectangle";
+  caller.Call(width, 1, {u"WIN_None"});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+  EXPECT_EQ(caller.Result().integer, 0);
+}
+
+TEST_F(WindowFunctions, ParkingKeepsTheFirstPositionAndStateZeroBringsTheWindowBack) {
+  const ControlsFunctionRow& state = RowOf(WindowGeometryFunctionRows(), 74);
+  SetWindowRect(*other, 70, 80, -1, -1);
+  caller.Call(state, 2, {u"WIN_Other", kStateParked});
+  EXPECT_EQ(caller.Result().integer, 0) << "the previous state";
+  caller.Call(state, 2, {u"WIN_Other", kStateParked});
+  EXPECT_EQ(caller.Result().integer, kStateParked);
+  caller.Call(state, 1, {u"WIN_Other"});
+  EXPECT_EQ(caller.Result().integer, kStateParked);
+  caller.Call(state, 2, {u"WIN_Other", kStateNormal});
+  ui::Rect outer{};
+  ui::WindowRect(other->hWnd(), &outer);
+  EXPECT_EQ(outer.left, 70) << "parked twice, the first saved position stays";
+  EXPECT_EQ(outer.top, 80);
+  caller.Call(state, 1, {u"WIN_Other"});
+  EXPECT_EQ(caller.Result().integer, kStateNormal);
+}
+
+TEST_F(WindowFunctions, StatesOutsideTheTableAreRefusedAndMarkersSetTheZOrder) {
+  const ControlsFunctionRow& state = RowOf(WindowGeometryFunctionRows(), 74);
+  for (int32_t value : {3, 5, -1, 4096}) {
+    SCOPED_TRACE(value);
+    caller.Call(state, 2, {u"WIN_Main", value});
+    EXPECT_EQ(caller.nErrorCode(), kErrInvalidState);
+  }
+  caller.Call(state, 4, {u"WIN_Main", std::u16string(u"x")});
+  EXPECT_EQ(caller.Result().integer, -1) << "a text that is no marker";
+  caller.Call(state, 4, {u"WIN_Main", std::u16string(u"\x02")});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 0);
+  caller.Call(state, 3, {kStateMinimised});
+  EXPECT_EQ(main->nState, kStateMinimised) << "the form without a window: the current one";
+  caller.Call(state, 2, {u"WIN_None", kStateNormal});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+TEST_F(WindowFunctions, TheScreenSizeIsTheScreensWidthAndHeightAfterTwoZeros) {
+  const ControlsFunctionRow& screen = RowOf(WindowGeometryFunctionRows(), 343);
+  caller.Call(screen, 0, {});
+  const std::string width = std::to_string(ui::SystemMetric(ui::SM_CXSCREEN));
+  const std::string height = std::to_string(ui::SystemMetric(ui::SM_CYSCREEN));
+  const std::string expected = "0\t0\t" + width + "\t" + height;
+  EXPECT_EQ(caller.Result().text, std::u16string(expected.begin(), expected.end()));
+  caller.Call(screen, 1, {u"WIN_None"});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+  EXPECT_EQ(caller.Result().text, u"");
+}
+
+TEST_F(WindowFunctions, FieldsExistInTheCurrentWindowOrInANamedOne) {
+  const ControlsFunctionRow& exists = RowOf(FieldReferenceFunctionRows(), 129);
+  const struct {
+    const char16_t* name;
+    int32_t expected;
+  } cases[] = {{u"EDT_Name", 1}, {u"BTN[1]", 0}, {u"WIN_Other.BTN[1]", 1}, {u"", 0}, {u"Missing", 0},
+               {u"WIN_None.EDT_Name", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    caller.Call(exists, 0, {c.name});
+    EXPECT_EQ(caller.Result().type, kTypeBoolean);
+    EXPECT_EQ(caller.Result().integer, c.expected);
+  }
+  const ControlsFunctionRow& first = RowOf(FieldReferenceFunctionRows(), 203);
+  caller.Call(first, 0, {});
+  EXPECT_EQ(caller.Result().text, u"EDT_Name");
+  caller.Call(first, 1, {u"WIN_Other"});
+  EXPECT_EQ(caller.Result().text, u"BTN[1]");
+  caller.Call(first, 1, {u"WIN_None"});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+TEST_F(WindowFunctions, ArrayElementsAreFoundByBracketOrUnderscoreAndCountedToTheFirstGap) {
+  CField* first = other->pFindField(u"BTN[1]");
+  CField* option = other->pFindField(u"OPT");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(pArrayElement(*first, 2), other->pFindField(u"BTN[2]"));
+  EXPECT_EQ(pArrayElement(*first, 4), other->pFindField(u"BTN[4]"));
+  EXPECT_EQ(pArrayElement(*first, 3), nullptr);
+  EXPECT_EQ(pArrayElement(*option, 2), other->pFindField(u"OPT_2"));
+  EXPECT_EQ(pArrayElement(*option, 1), nullptr);
+  EXPECT_EQ(nCountArrayElements(*first), 2) << "elements 1, 2 and 4: counting stops at 3";
+  EXPECT_EQ(nCountArrayElements(*option), 1);
+  const ControlsFunctionRow& count = RowOf(FieldReferenceFunctionRows(), 176);
+  pTheApplication()->SetCurrentWindow(other);
+  caller.Call(count, 0, {u"BTN[2]"});
+  EXPECT_EQ(caller.Result().integer, 2);
+  caller.Call(count, 0, {u"Missing"});
+  EXPECT_EQ(caller.Result().integer, 0);
+
+  const ControlsFunctionRow& focused = RowOf(FieldReferenceFunctionRows(), 178);
+  const struct {
+    const char16_t* field;
+    int32_t index;
+  } cases[] = {{u"BTN[4]", 4}, {u"OPT_2", 2}, {u"OPT", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field, c.field + std::char_traits<char16_t>::length(c.field)));
+    ui::SetFocus(other->pFindField(c.field)->hWnd());
+    caller.Call(focused, 0, {});
+    EXPECT_EQ(caller.Result().integer, c.index);
+  }
+}
+
+TEST_F(WindowFunctions, AFieldsHandleIsItsSystemWindow) {
+  const ControlsFunctionRow& handle = RowOf(FieldReferenceFunctionRows(), 30);
+  caller.Call(handle, 0, {u"BTN_OK"});
+  EXPECT_EQ(caller.Result().type, kTypeInt32Wide);
+  EXPECT_EQ(caller.Result().handle, main->pFindField(u"BTN_OK")->hWnd());
+  EXPECT_NE(caller.Result().handle, 0u);
+  caller.Call(handle, 0, {u"Missing"});
+  EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+}
+
+TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
+  const ControlsFunctionRow& now = RowOf(FieldReferenceFunctionRows(), 41);
+  const ControlsFunctionRow& later = RowOf(FieldReferenceFunctionRows(), 127);
+  caller.Call(now, 0, {u"BTN_OK"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  TakePendingFocusRequest(&taken);
+  EXPECT_EQ(taken.object, main->pFindField(u"BTN_OK"));
+  EXPECT_EQ(taken.kind, 1);
+
+  pTheApplication()->SetCurrentWindow(other);
+  caller.Call(later, 1, {u"BTN[1]", 4});
+  TakePendingFocusRequest(&taken);
+  EXPECT_EQ(taken.object, other->pFindField(u"BTN[4]"));
+  EXPECT_EQ(taken.kind, 2);
+  caller.Call(now, 1, {u"BTN[1]", 3});
+  TakePendingFocusRequest(&taken);
+  EXPECT_EQ(taken.object, other->pFindField(u"BTN[1]")) << "no element 3: the array field itself";
+
+  caller.Call(now, 0, {u"Missing"});
+  EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+  EXPECT_NE(caller.Message().find(u"Missing"), std::u16string::npos);
+  TakePendingFocusRequest(&taken);
+  EXPECT_EQ(taken.object, nullptr) << "a refused request records nothing";
+}
+
+// The current records' items, as the database context will give them.
+class RecordItems : public IItemValues {
+ public:
+  static constexpr int32_t kItemNotFound = 70123;
+  bool bReadItem(std::u16string_view item, CTypedValue* value, CXError* error) noexcept override {
+    reads.emplace_back(item);
+    auto found = values.find(std::u16string(item));
+    if (found == values.end()) {
+      error->nLevel = 2;
+      error->nCode = kItemNotFound;
+      return false;
+    }
+    value->SetInt32(found->second);
+    return true;
+  }
+  bool bWriteItem(std::u16string_view item, const CTypedValue& value, CXError*) noexcept override {
+    value.nGetInt32(&values[std::u16string(item)]);
+    return true;
+  }
+  std::map<std::u16string, int32_t> values;
+  std::vector<std::u16string> reads;
+};
+
+class FieldTransfers : public WindowFunctions {
+ protected:
+  void SetUp() override {
+    WindowFunctions::SetUp();
+    main->pFindField(u"EDT_Name")->Binding.text = u"CONTACT.NAME";
+    main->pFindField(u"BTN_OK")->Binding.text = u"CONTACT.AGE";
+    SetItemValues(&items);
+  }
+  void TearDown() override {
+    SetItemValues(nullptr);
+    WindowFunctions::TearDown();
+  }
+  int32_t ValueOf(const char16_t* field) {
+    CTypedValue value;
+    main->pFindField(field)->GetProperty1(&value);
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  }
+  RecordItems items;
+};
+
+TEST_F(FieldTransfers, LinkedFieldsReadTheirItemsAndWriteThemBack) {
+  const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
+  const ControlsFunctionRow& to = RowOf(WindowFieldsFunctionRows(), 4);
+  items.values = {{u"CONTACT.NAME", 11}, {u"CONTACT.AGE", 42}};
+  caller.Call(from, 0, {});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(ValueOf(u"EDT_Name"), 11);
+  EXPECT_EQ(ValueOf(u"BTN_OK"), 42);
+
+  items.reads.clear();
+  items.values = {{u"CONTACT.NAME", 12}, {u"CONTACT.AGE", 43}};
+  caller.Call(from, 2, {u"WIN_Main", u"btn_ok"});
+  EXPECT_EQ(items.reads, std::vector<std::u16string>{u"CONTACT.AGE"}) << "the filter names the field";
+  EXPECT_EQ(ValueOf(u"EDT_Name"), 11);
+  EXPECT_EQ(ValueOf(u"BTN_OK"), 43);
+
+  items.values.clear();
+  caller.Call(to, 1, {u"WIN_Main"});
+  EXPECT_EQ(items.values, (std::map<std::u16string, int32_t>{{u"CONTACT.NAME", 11}, {u"CONTACT.AGE", 43}}));
+  items.values.clear();
+  caller.Call(to, 2, {u"WIN_Main", u"Nothing"});
+  EXPECT_TRUE(items.values.empty()) << "a filter that matches no field does nothing";
+}
+
+TEST_F(FieldTransfers, TheFirstFailingFieldStopsTheWalk) {
+  const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
+  items.values = {{u"CONTACT.AGE", 42}};
+  caller.Call(from, 1, {u"WIN_Main"});
+  EXPECT_EQ(caller.nErrorCode(), uint32_t(RecordItems::kItemNotFound));
+  EXPECT_EQ(items.reads, std::vector<std::u16string>{u"CONTACT.NAME"}) << "the walk stopped at the first field";
+  EXPECT_NE(ValueOf(u"BTN_OK"), 42);
+
+  SetItemValues(nullptr);
+  caller.Call(from, 1, {u"WIN_Main"});
+  EXPECT_EQ(caller.nErrorCode(), 10016u) << "without the items' values a linked field cannot be filled";
+  caller.Call(from, 1, {u"WIN_None"});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFunctions, UseWindowClosesEveryWindowOnlyForADescriptionTheMachineGives) {
+  const ControlsFunctionRow& use = RowOf(WindowOpeningFunctionRows(), 73);
+  caller.Machine().descriptions = {{u"WIN_Third", {}}};
+  caller.Call(use, 0, {u"WIN_Missing,10,20"});
+  EXPECT_EQ(caller.nErrorCode(), 10019u);
+  EXPECT_NE(caller.Message().find(u"WIN_Missing"), std::u16string::npos);
+  EXPECT_FALSE(caller.Result().restarted);
+  EXPECT_TRUE(ui::IsWindow(main->hWnd()));
+  EXPECT_TRUE(ui::IsWindow(other->hWnd())) << "every window stays open";
+
+  caller.Call(use, 0, {u"Third =WIN_Third,5\x02"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_TRUE(caller.Result().restarted);
+  EXPECT_EQ(caller.Result().restartText, u"Third =WIN_Third,5\x02") << "the machine opens the whole open text";
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindow(main->hWnd()));
+  EXPECT_FALSE(ui::IsWindow(other->hWnd()));
+  EXPECT_EQ(pGetMainWindow(), nullptr);
+}
+
+// Sister and child windows stay open after the call; the library keeps
+// them until their system window is gone.
+TEST_F(WindowFunctions, SisterAndChildWindowsStayOpenAfterTheCall) {
+  const ControlsFunctionRow& sister = RowOf(WindowOpeningFunctionRows(), 12);
+  const ControlsFunctionRow& child = RowOf(WindowOpeningFunctionRows(), 569);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Kept";
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Kept", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  const size_t before = pTheApplication()->Windows().size();
+  caller.Call(child, 0, {u"Kept=WIN_Kept,15,25"});
+  ASSERT_EQ(caller.nErrorCode(), 0u) << std::string(caller.Message().begin(), caller.Message().end());
+  ASSERT_EQ(pTheApplication()->Windows().size(), before + 1);
+  CWindow* kept = pFindWindow(u"Kept");
+  ASSERT_NE(kept, nullptr) << "found by its alias";
+  EXPECT_TRUE(ui::IsWindow(kept->hWnd()));
+  EXPECT_EQ(kept->pParentWindow, main);
+  EXPECT_EQ(kept->pLoopOwner, main->pLoopOwner);
+  caller.Call(sister, 0, {u"WIN_Kept"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
+  caller.Call(sister, 0, {u"WIN_Missing"});
+  EXPECT_EQ(caller.nErrorCode(), uint32_t(Caller::kNotFound)) << "the machine's refusal";
+  pTheApplication()->SetCurrentWindow(nullptr);
+  caller.Call(sister, 0, {u"WIN_Kept"});
+  EXPECT_EQ(caller.nErrorCode(), 10034u) << "a sister needs a current window";
+  EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
+}
+
+}  // namespace

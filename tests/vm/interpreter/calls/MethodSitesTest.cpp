@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
+#include "vm/types/classes/Instance.h"
+
+namespace {
+
+using sourcetest::SProcedureSpec;
+
+constexpr uint32_t kShapeElement = 60;
+constexpr uint32_t kOtherElement = 62;
+constexpr uint32_t kCircleElement = 64;
+constexpr uint32_t kTripleCode = 7;  // x + x + x, code the flat road runs
+constexpr uint32_t kQuadCode = 8;    // x * 4, code the light road runs
+constexpr uint32_t kHalfCode = 9;    // 10 / x
+constexpr uint16_t kObjectReference = 111;
+
+SProcedureSpec Method(const char16_t* pszName, uint32_t nElement, uint32_t nCode, const std::string& text) {
+  SProcedureSpec spec;
+  spec.name = pszName;
+  spec.nObjectLow = nElement;
+  spec.nCodeId = nCode;
+  spec.nMandatory = spec.nDeclared = 1;
+  spec.locals = {{8, 0}};
+  spec.text = text;
+  return spec;
+}
+
+const std::string kTripleText =
+    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+const std::string kQuadText = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 4\nOP_MUL_INT\nOP_RETURN_VALUE\n";
+
+// Shape.Triple(x) = 3x, Other.Triple(x) = 4x (its own code of another
+// element), Circle derived from Shape, and Shape.Half(x) = 10 / x. Each
+// test runs one call site, the call of the method on the object in local
+// 0 with the argument 5, again and again on the objects it puts there.
+class MethodSitesTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    InstallInstanceProcedures();
+    project.Add(Method(u"Triple", kShapeElement, kTripleCode, kTripleText));
+    project.Add(Method(u"Triple", kOtherElement, kQuadCode, kQuadText));
+    project.Add(Method(u"Triple", kCircleElement, kQuadCode, kQuadText));
+    project.Add(Method(u"Half", kShapeElement, kHalfCode,
+                       "OP_PUSH_INT32 10\nOP_PUSH_LOCAL_INT32 0\nOP_DIV_INT\nOP_RETURN_VALUE\n"));
+    ASSERT_TRUE(project.bBuild());
+    shape = NewClass(u"Shape", kShapeElement, {});
+    testclasses::AddMethod(shape, u"Triple", kTripleCode);
+    testclasses::AddMethod(shape, u"Half", kHalfCode);
+    testclasses::Finish(shape);
+    other = NewClass(u"Other", kOtherElement, {});
+    testclasses::AddMethod(other, u"Triple", kQuadCode);
+    testclasses::Finish(other);
+    circle = NewClass(u"Circle", kCircleElement, {shape});
+    testclasses::Finish(circle);
+    h.AddObjectLocal(kObjectReference, nullptr);
+    project.Attach(h.context);
+  }
+  void TearDown() override {
+    testclasses::Free({circle, other, shape});
+    CRaisedErrorsTest::TearDown();
+  }
+  static CClassDescription* NewClass(const std::u16string& name, uint32_t nElement,
+                                     std::vector<CClassDescription*> bases) {
+    CClassDescription* d = testclasses::NewClass(name, std::move(bases));
+    d->m_nCodeId = nElement;
+    return d;
+  }
+  void LoadCallOf(const char* pszMethod, uint32_t nArgument = 5) {
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(nArgument) +
+               "\nOP_PUSH_INT32 1\nOP_CALL_METHOD_BY_NAME_64 t:\"" + pszMethod + "\" d:0 d:0 d:2\nOP_RETURN_VALUE\n",
+           600);
+  }
+  // The site's answer on an instance of the class; -1 when the call is
+  // refused (the error in gRaised). The instance is gone after.
+  int32_t nCallOn(CClassDescription* pClass) {
+    CInstance* pInstance = CInstance::pNew(pClass);
+    EXPECT_NE(pInstance, nullptr);
+    std::memcpy(const_cast<uint8_t*>(h.pLocalStorage(0)), &pInstance, sizeof pInstance);
+    gRaised = SRaised{};
+    const bool bRan = h.bRun();
+    const int32_t nAnswer = bRan ? h.result.Get<int32_t>() : -1;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(pInstance->nObjectCount(), 1) << "the current object was given back";
+    h.result.Clear(&h.context);
+    CInstance::Release(pInstance, 0, nullptr, &h.context);
+    return nAnswer;
+  }
+
+  sourcetest::CProcedureProject project;
+  CInterpreterHarness h;
+  CClassDescription* shape = nullptr;
+  CClassDescription* other = nullptr;
+  CClassDescription* circle = nullptr;
+};
+
+// The site runs each object's own class's method, whichever object it
+// met before; a derived class without its own runs its base's. Each
+// object is called more than once, so the later calls take the faster
+// roads a parked call opens.
+TEST_F(MethodSitesTest, EachObjectAtTheSiteRunsTheMethodOfItsOwnClass) {
+  LoadCallOf("Triple");
+  struct SCase {
+    CClassDescription** ppClass;
+    int32_t nAnswer;
+  } const cases[] = {{&shape, 15}, {&shape, 15}, {&other, 20}, {&other, 20}, {&shape, 15},
+                     {&circle, 15}, {&other, 20}, {&circle, 15}};
+  int nStep = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(++nStep);
+    EXPECT_EQ(nCallOn(*c.ppClass), c.nAnswer);
+    EXPECT_EQ(gRaised.nCode, 0);
+  }
+}
+
+// A class read anew with a method of its own where it took its base's
+// before: the site runs the new method.
+TEST_F(MethodSitesTest, AClassMadeAnewWithItsOwnMethodIsNotAnsweredByTheOldOne) {
+  LoadCallOf("Triple");
+  EXPECT_EQ(nCallOn(circle), 15);
+  EXPECT_EQ(nCallOn(circle), 15);
+  circle->Clear();
+  circle->AddBase(shape, 2, 0);
+  testclasses::AddMethod(circle, u"Triple", kQuadCode);
+  testclasses::Finish(circle);
+  EXPECT_EQ(nCallOn(circle), 20);
+  EXPECT_EQ(nCallOn(circle), 20);
+}
+
+// The method's code taken out of the store: the site finds no code, as a
+// first call would (1027), instead of running what was freed.
+TEST_F(MethodSitesTest, AMethodWhoseCodeLeftTheStoreIsRefused) {
+  LoadCallOf("Triple");
+  EXPECT_EQ(nCallOn(shape), 15);
+  EXPECT_EQ(nCallOn(shape), 15);
+  project.store.RemoveEntry(project.pEntry(kShapeElement, kTripleCode));
+  EXPECT_EQ(nCallOn(shape), -1);
+  EXPECT_EQ(gRaised.nCode, 1027);
+  EXPECT_EQ(nCallOn(other), 20) << "another class's method still runs";
+}
+
+// A method that fails raises the same error on every call, the first
+// (general road) and the later ones (parked, light road), and leaves the
+// stack and the object as they were.
+TEST_F(MethodSitesTest, AFailingMethodRaisesTheSameOnEveryCall) {
+  LoadCallOf("Half", 0);
+  EXPECT_EQ(nCallOn(shape), -1);
+  const int32_t nFirst = gRaised.nCode;
+  EXPECT_NE(nFirst, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(nCallOn(shape), -1);
+    EXPECT_EQ(gRaised.nCode, nFirst);
+    EXPECT_EQ(gRaised.nCount, 1);
+  }
+}
+
+}  // namespace

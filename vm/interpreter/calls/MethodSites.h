@@ -1,0 +1,64 @@
+#pragma once
+// The method a late-bound call by name found in a class, kept per thread
+// and per call site (the address of the name in the code), so that a loop
+// calling the same method looks its name up once. An entry holds its own
+// copy of the name, the class's layout serial, the code store and the
+// counts of code entries linked and destroyed: it is used only while all
+// of them match, so code loaded again at the same address, a class read
+// anew or freed and another made in its place, code entries added, merged
+// or destroyed, and an object of another class at the same site all find
+// no entry and look the name up again.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "vm/code/codestore/CodeEntriesGone.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/interpreter/members/KeptNames.h"
+#include "vm/types/classes/ClassDescription.h"
+
+class CCodeEntry;
+class CMemberTable;
+
+// What the name found: the method's code and the class part that declares it.
+struct SFoundMethod {
+  CCodeEntry* pCode = nullptr;
+  CMemberTable* pPart = nullptr;
+};
+
+struct SMethodSite {
+  const char16_t* pszSite = nullptr;
+  const CClassDescription* pClass = nullptr;
+  uint32_t nSerial = 0;  // no description has serial 0
+  const CCodeStore* pStore = nullptr;
+  uint32_t nEntriesGone = 0;
+  uint32_t nNameChanges = 0;
+  SFoundMethod found;
+  KeptName name{};
+};
+
+constexpr size_t kMethodSites = 16;
+// Initialised without code, so that a look-up from another file reads it
+// directly.
+extern constinit thread_local std::array<SMethodSite, kMethodSites> tMethodSites;
+
+inline SMethodSite& MethodSiteOf(const char16_t* pszName) noexcept {
+  return tMethodSites[(reinterpret_cast<uintptr_t>(pszName) >> 1) % kMethodSites];
+}
+
+// The method kept for the name at this site in the class (seen whole) with
+// the store's code; null when none is kept.
+inline const SFoundMethod* pKeptMethod(const char16_t* pszName, const CClassDescription& cls,
+                                       const CCodeStore* pStore) noexcept {
+  const SMethodSite& site = MethodSiteOf(pszName);
+  if (site.pszSite != pszName || site.pClass != &cls || site.nSerial != cls.nLayoutSerial() ||
+      site.pStore != pStore || site.nEntriesGone != nCodeEntriesGone() || site.nNameChanges != nCodeNameChanges() ||
+      !bSameKeptName(site.name, pszName))
+    return nullptr;
+  return &site.found;
+}
+
+// Keeps what the name found at this site (a name too long to copy is not
+// kept).
+void KeepMethod(const char16_t* pszName, const CClassDescription& cls, const CCodeStore* pStore,
+                const SFoundMethod& found) noexcept;

@@ -1,0 +1,100 @@
+#include "vm/startup/components/DatabaseNames.h"
+
+#include "common/component/DatabaseContextFace.h"
+#include "common/component/DatabaseItemFace.h"
+#include "common/errors/CXError.h"
+#include "vm/builtins/propertynodes/DatabaseItemNodes.h"
+#include "vm/builtins/propertynodes/ItemValueNodes.h"
+#include "vm/interpreter/loops/DatabaseBrowse.h"
+#include "vm/interpreter/members/RunTimeNames.h"
+#include "vm/startup/components/ProjectDatabaseContext.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The engine's classes of names that stand for files.
+constexpr int32_t kClassFile = 0;
+
+template <class T>
+uintptr_t Word(T* p) noexcept {
+  return reinterpret_cast<uintptr_t>(p);
+}
+
+// The binding of the item as a node: a lookup answer, found with one
+// reference in *ppObject; failed with the engine's error in *pError.
+int32_t nItemNode(IDatabaseContextFace* pFace, const char16_t* pszFile, const char16_t* pszItem, IVariable** ppObject,
+                  CXError* pError) noexcept {
+  *ppObject = nullptr;
+  if (!pFace || !pszFile || !pszItem) return kNameLookupAbsent;
+  IDatabaseItemFace* pBinding = nullptr;
+  const uintptr_t nAnswer = nCallContext(pFace, kOpGetItem, Word(pszFile), Word(pszItem), Word(&pBinding));
+  if (nAnswer == 0 && pBinding) {
+    *ppObject = pNewItemValueNode(pBinding, pFace);
+    if (*ppObject) return kNameLookupFound;
+    SetVmError(pError, kErrNoMemory, uint32_t(sizeof(CItemValueNode)));
+    return kNameLookupFailed;
+  }
+  if (nAnswer == 1) return kNameLookupAbsent;
+  const auto* pLast = reinterpret_cast<const CXError*>(nCallContext(pFace, kOpGetLastError));
+  if (pError && pLast && pLast->bIsError()) pError->CopyFrom(*pLast);
+  return kNameLookupFailed;
+}
+
+// The engine as the element nodes see it: the members of files are their
+// items, asked of the project's context; the elements' own properties are
+// not the engine's to give yet.
+class CEngineElements final : public IDatabaseElements {
+ public:
+  bool bReadElementProperty(const char16_t*, int32_t, CTypedValue*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bWriteElementProperty(const char16_t*, int32_t, const CTypedValue&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  int32_t nFindMember(const char16_t* pszElement, const char16_t* pszMember, IVariable** ppOut, CExecContext*,
+                      CXError* pError) noexcept override {
+    const int32_t nAnswer = nItemNode(pProjectDatabaseContext(nullptr), pszElement, pszMember, ppOut, pError);
+    return nAnswer == kNameLookupFound ? kMemberFound : nAnswer == kNameLookupFailed ? kMemberReported : 1;
+  }
+};
+
+class CDatabaseNameServices final : public IRunTimeNameServices {
+ public:
+  IVariable* pElementObject(CExecContext*, void*, CXError*) noexcept override { return nullptr; }
+  uint32_t nElementKind(void*) noexcept override { return 0; }
+  void* pParentElement(void*) noexcept override { return nullptr; }
+  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
+  int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
+
+  int32_t nDatabaseNameClass(IDatabaseContext* pDatabase, const char16_t* pszName) noexcept override {
+    IDatabaseContextFace* pFace = pDatabase ? pDatabase->pEngineContext() : nullptr;
+    return pFace && pszName ? int32_t(nCallContext(pFace, kOpClassifyName, Word(pszName))) : -1;
+  }
+  IVariable* pNewDatabaseElement(IDatabaseContext* pDatabase, const char16_t* pszName, int32_t nClass) noexcept override {
+    static CEngineElements engine;
+    IDatabaseElements* pEngine = pDatabase && pDatabase->pEngineContext() ? &engine : nullptr;
+    return nClass == kClassFile ? pNewFileItemNode(pszName, nClass, pEngine) : pNewItemNode(pszName, nClass, pEngine);
+  }
+  bool bKnowsItem(IDatabaseContext* pDatabase, const char16_t* pszFile, const char16_t* pszItem) noexcept override {
+    IDatabaseContextFace* pFace = pDatabase ? pDatabase->pEngineContext() : nullptr;
+    return pFace && pszFile && pszItem && nCallContext(pFace, kOpIsItemOfFile, Word(pszFile), Word(pszItem));
+  }
+  int32_t nItemData(IDatabaseContext* pDatabase, const char16_t* pszFile, const char16_t* pszItem, IVariable** ppObject,
+                    CXError* pError) noexcept override {
+    return nItemNode(pDatabase ? pDatabase->pEngineContext() : nullptr, pszFile, pszItem, ppObject, pError);
+  }
+  IVariable* pMakeItemData(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return nullptr; }
+  IVariable* pNewItemReference(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override {
+    return nullptr;
+  }
+
+};
+
+}  // namespace
+
+void InstallDatabaseNameServices() noexcept {
+  static CDatabaseNameServices services;
+  InstallRunTimeNameServices(&services);
+}
