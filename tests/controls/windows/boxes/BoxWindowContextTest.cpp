@@ -70,4 +70,15 @@ TEST_F(BoxOverWindow, AWindowGivenToTheBoxOwnsItAndTheCurrentWindowStays) {
   EXPECT_EQ(pTheApplication()->pCurrentWindow(), first);
 }
 
+TEST_F(BoxOverWindow, AWindowsOwnedPopupIsFoundThroughItsPopupParents) {
+  CWindow* first = Opened();
+  CWindow* popup = Loaded(BasicWindow(7125));
+  popup->pParentWindow = first;
+  ASSERT_TRUE(Open(popup, false));
+  EXPECT_EQ(hFindOwnedPopup(first->hWnd()), popup->hWnd());
+  EXPECT_EQ(hFindOwnedPopup(popup->hWnd()), 0u) << "nothing is owned by the popup";
+  EXPECT_EQ(hFindOwnedPopup(0), 0u);
+  popup->pParentWindow = nullptr;
+}
+
 }  // namespace
