@@ -18,6 +18,7 @@ constexpr WideMessageText kTexts[] = {
     {kMessageSecondBoxButton, u"Cancel"},
     {kMessageCountdown, u" (%1!d!)"},
     {kErrWindowNotFound, u"The window %1 is not open."},
+    {kErrArgumentNotText, u"The argument %1 cannot be turned into text."},
     {kErrRecordOverrun, u"A description record was read over its end (%1!d! bytes read, %2!d! expected)."},
     {kErrUnknownControlKind, u"The control type %1!d! is unknown or cannot be created."},
     {kErrInvalidDescription, u"The description is damaged or of another kind (%1!d!)."},

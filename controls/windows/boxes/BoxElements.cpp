@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -24,20 +26,41 @@ constexpr int32_t kTypeWarning = 0x30;
 constexpr int32_t kTypeYesNo = 0x34;
 constexpr int32_t kTypeOkCancel = 0x31;
 
-// Appends "\r\n" and each further argument from the position on (the
-// machine hands them as texts); stops at the first missing one.
+// A further argument's text: its own, else its conversion to Unicode text.
+bool bArgumentText(const CTypedValue& value, std::u16string& out) {
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  if (copy.nGetTextW(&text) != 0 || !text) {
+    if (copy.nConvert(kTypeOwnWideText, 0, nullptr) != 0 || copy.nGetTextW(&text) != 0 || !text) return false;
+  }
+  out = text;
+  return true;
+}
+
+// Appends "\r\n" and the text of each further argument from the position
+// on; stops at the first missing one. False after raising 10009 with the
+// (1-based) position of an argument that cannot be turned into text.
 bool bAppendExtraArguments(const CFunctionCall& call, std::u16string& message, uint32_t first) {
-  // Syntax s of a message element has s + 1 texts.
+  // Syntax s of a message element has s further arguments.
   for (uint32_t position = first; position <= std::min<uint32_t>(call.nSyntax(), 3); ++position) {
+    const CTypedValue* value = call.pValue(position);
+    if (!value) break;
+    std::u16string text;
+    if (!bArgumentText(*value, text)) {
+      const std::string number = std::to_string(position + 1);
+      RaiseControlsError(call.pError(), kErrArgumentNotText, std::u16string(number.begin(), number.end()).c_str());
+      return false;
+    }
     message += u"\r\n";
-    message += call.pszText(position);
+    message += text;
   }
   return true;
 }
 
+// The box's answer; -1 when no box was shown.
 int32_t nShowMessage(const CFunctionCall& call, int32_t type) {
   std::u16string message = call.pszText(0);
-  bAppendExtraArguments(call, message, 1);
+  if (!bAppendExtraArguments(call, message, 1)) return -1;
   BoxCall box{call.pContext(), {}};
   return nShowBox(box, std::move(message), type, 0, nullptr, nullptr, nullptr);
 }
@@ -124,13 +147,13 @@ void HourglassHandler(void* record, CComponentBase* library, void** arguments) {
   if (call.bUsable()) SetHourglass(call.bBoolean(0));
 }
 
-// A message, then up to three further texts, one line each.
+// A message, then up to three further values, one line each.
 constexpr uint32_t kMessage1[] = {kSigNone, kSigText, 0};
-constexpr uint32_t kMessage2[] = {kSigNone, kSigText, kSigText, 0};
-constexpr uint32_t kMessage3[] = {kSigNone, kSigText, kSigText, kSigText, 0};
-constexpr uint32_t kMessage4[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kMessage2[] = {kSigNone, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kMessage3[] = {kSigNone, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kMessage4[] = {kSigNone, kSigText, kSigAnyValue, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kQuestion1[] = {kSigBoolean, kSigText, 0};
-constexpr uint32_t kQuestion2[] = {kSigBoolean, kSigText, kSigText, 0};
+constexpr uint32_t kQuestion2[] = {kSigBoolean, kSigText, kSigAnyValue, 0};
 template <int32_t Type>
 constexpr ControlsSyntaxRow kMessage[] = {{MessageHandler<Type>, kMessage1},
                                           {MessageHandler<Type>, kMessage2},
