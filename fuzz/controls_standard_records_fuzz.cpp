@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds[] = {2, 3, 4, 5, 6, 11, 12};
+constexpr uint32_t kKinds[] = {2, 3, 4, 5, 6, 10, 11, 12, 18};
 
 std::vector<uint8_t> Described(CField* field) {
   std::vector<uint8_t> bytes;

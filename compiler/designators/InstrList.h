@@ -35,6 +35,7 @@ enum : int32_t {
   IK_IMPLICIT_NAME_WARNED = 110,
   IK_ELEMENT_112 = 112,
   IK_ELEMENT_113 = 113,
+  IK_SKIP_TO = 197,  // the WITH subject pushed; the walk goes on after position nNumber
 };
 
 // The type code of an instruction no step has typed.

@@ -24,6 +24,7 @@ namespace {
 
 enum : uint8_t {
   kOpExternalElement = 80,
+  kOpWithSubject = 104,      // the innermost WITH subject
   kOpDereference = 36,
   kOpAddressOf = 72,
   kOpIntegerConstant = 163,
@@ -251,6 +252,9 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_SKIP_TO:
+      code.AppendByte(kOpWithSubject);
+      return;
     case IK_TABLE_CALL:
     case IK_NAME_CALL:
     case IK_SUB_ELEMENT_CALL:
@@ -318,8 +322,12 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
   for (int32_t i = list.nCount(); i-- > 0;)
     if (bArgumentsFirst(list.Entry(i).nKind))
       EmitPlainArguments(generator, static_cast<const CNod*>(list.Entry(i).pExtra));
-  for (int32_t i = 0; i < list.nCount(); ++i)
-    EmitInstruction(generator, list.Entry(i), i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
+  for (int32_t i = 0; i < list.nCount(); ++i) {
+    const CInstrRecord& record = list.Entry(i);
+    EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
+    // The WITH subject stands for the instructions up to its number.
+    if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;
+  }
 }
 
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {

@@ -9,6 +9,7 @@
 #include "compiler/designators/MemberSteps.h"
 #include "compiler/designators/NameCalls.h"
 #include "compiler/designators/SubstringSteps.h"
+#include "compiler/statements/With.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -211,9 +212,11 @@ bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandid
   return false;
 }
 
-void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& /*name*/, int32_t /*use*/,
+void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, int32_t /*use*/,
                             const CLeaf& span) noexcept {
-  // A member of a WITH subject: no block of this compiler gives one (WITH
-  // blocks are not compiled yet), so the name has no reading.
-  SetPassDiagnostic(generator, set, kErrNoWithSubject, &span);
+  // A member of the innermost WITH subject, read by its name.
+  const CInstrList* subject = pWithSubjectList(generator);
+  if (!subject) return SetPassDiagnostic(generator, set, kErrNoWithSubject, &span);
+  if (CInstrList* candidate = set.NewCandidateFrom(*subject))
+    AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;
 }

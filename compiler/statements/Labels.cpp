@@ -46,7 +46,8 @@ void CompileGoto(CCodeGenerator& generator, const CNod* name) noexcept {
   const CLeaf* leaf = name ? pPositionLeaf(name) : nullptr;
   try {
     state.labels.fixups.push_back({FoldedName(pNameText(name)), pNameText(name), leaf ? leaf->span : CSourceSpan{},
-                                   at, state.runtimeLevels, state.labels.withDepth, CurrentPath(state)});
+                                   at, state.runtimeLevels, state.labels.withDepth, CurrentPath(state),
+                                   state.labels.withPath});
   } catch (const std::bad_alloc&) {
     // Not resolved: the jump goes on at the next instruction.
   }
@@ -62,7 +63,7 @@ void CompileLabel(CCodeGenerator& generator, const CNod* name, const CNod* state
         generator.ReportMessage(kErrLabelRepeated, name ? pPositionLeaf(name) : nullptr, {text});
       else
         state.labels.labels.push_back({folded, false, state.runtimeLevels, state.labels.withDepth, CurrentPath(state),
-                                       generator.CodeBuffer().nLength()});
+                                       generator.CodeBuffer().nLength(), state.labels.withPath});
     } catch (const std::bad_alloc&) {
       return;
     }
@@ -88,8 +89,9 @@ void ResolveGotos(CCodeGenerator& generator) noexcept {
       continue;
     }
     label->used = true;
-    bool inside = label->path.size() <= fixup.path.size();
+    bool inside = label->path.size() <= fixup.path.size() && label->withPath.size() <= fixup.withPath.size();
     for (std::size_t i = 0; inside && i < label->path.size(); ++i) inside = label->path[i] == fixup.path[i];
+    for (std::size_t i = 0; inside && i < label->withPath.size(); ++i) inside = label->withPath[i] == fixup.withPath[i];
     if (!inside) {
       generator.ReportMessage(kErrGotoIntoLevel, &at, {fixup.display.c_str()});
       continue;
@@ -102,4 +104,18 @@ void ResolveGotos(CCodeGenerator& generator) noexcept {
     generator.PatchWord(fixup.operandAt + 4, uint32_t(int64_t(label->offset) - fixup.operandAt - 8));
   }
   labels.fixups.clear();
+}
+
+CPushedWithSubject::CPushedWithSubject(LabelState& labels) noexcept : m_labels(labels) {
+  try {
+    labels.withPath.push_back(++labels.withSerial);
+    m_counted = true;
+  } catch (const std::bad_alloc&) {
+  }
+  ++labels.withDepth;
+}
+
+CPushedWithSubject::~CPushedWithSubject() {
+  --m_labels.withDepth;
+  if (m_counted) m_labels.withPath.pop_back();
 }

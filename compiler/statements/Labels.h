@@ -19,6 +19,7 @@ struct CLabelSymbol {
   int32_t withDepth = 0;
   std::vector<int32_t> path;  // the scope counters from depth 0 to the label's
   uint32_t offset = 0;
+  std::vector<int32_t> withPath;  // the WITH subjects pushed at the label
 };
 
 // A GOTO waiting for its label.
@@ -30,12 +31,30 @@ struct CGotoFixup {
   int32_t runtimeLevels = 0;
   int32_t withDepth = 0;
   std::vector<int32_t> path;
+  std::vector<int32_t> withPath;
 };
 
 struct LabelState {
   std::vector<CLabelSymbol> labels;
   std::vector<CGotoFixup> fixups;
   int32_t withDepth = 0;
+  // The serial numbers of the WITH blocks whose subject is pushed, from the
+  // outermost: a GOTO may leave such blocks, never enter one.
+  std::vector<int32_t> withPath;
+  int32_t withSerial = 0;
+};
+
+// The WITH block whose subject the code pushes counts while it lives.
+class CPushedWithSubject {
+ public:
+  explicit CPushedWithSubject(LabelState& labels) noexcept;
+  ~CPushedWithSubject();
+  CPushedWithSubject(const CPushedWithSubject&) = delete;
+  CPushedWithSubject& operator=(const CPushedWithSubject&) = delete;
+
+ private:
+  LabelState& m_labels;
+  bool m_counted = false;
 };
 
 void CompileGoto(CCodeGenerator& generator, const CNod* name) noexcept;

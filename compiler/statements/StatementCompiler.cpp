@@ -16,7 +16,9 @@
 #include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/Loops.h"
+#include "compiler/statements/Inclusions.h"
 #include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/With.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -34,7 +36,7 @@ inline constexpr uint8_t kOpSetResult = 85;
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 395: case 410: case 522:
+    case 522:
       return true;
     default:
       return false;
@@ -144,6 +146,12 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case KW_ALL:
       CompileForEach(generator, statement);
+      break;
+    case KW_AVEC:
+      CompileWith(generator, statement);
+      break;
+    case KW_EXTERNAL_CODE:
+      CompileExternalInclusion(generator, statement);
       break;
     case KW_BREAK:
       CompileBreak(generator, statement);

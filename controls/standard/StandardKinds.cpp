@@ -2,8 +2,10 @@
 
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
+#include "controls/standard/scrollbar/ScrollBar.h"
 #include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
@@ -18,4 +20,6 @@ void InstallStandardKinds() noexcept {
   InstallOptionKinds();
   InstallSpinButtonKind();
   InstallSliderKind();
+  InstallGaugeKind();
+  InstallScrollBarKind();
 }

@@ -42,28 +42,38 @@ uint32_t nElementOf(const CDataSource& source, const CItemDescription& item, int
   return element == -1 ? 0 : uint32_t(element - 1);
 }
 
+// A name that is no known name of the core.
+constexpr int32_t kErrNotAKnownName = 72123;
+
 // The causes nGetItem answers 1 for: the file or the item does not exist.
 bool bIsAbsence(int32_t code) noexcept {
-  return code == kErrNoDescription || code == kErrFileNotInAnalysis || code == kErrItemDisabled || code == 72123;
+  return code == kErrNoDescription || code == kErrFileNotInAnalysis || code == kErrItemDisabled ||
+         code == kErrNotAKnownName;
 }
 
 }  // namespace
 
-// The item value calls: the file's data source becomes current, the
-// locator finds the item in its description, and the work runs on a view
-// of its current record.
-template <class Locate, class Work>
-bool CDatabaseContext::bItemCall(const std::u16string& name, Locate&& locate, Work&& work) {
+// The calls on a file's record buffer: the file's data source becomes
+// current and the work runs on a view of its current record; for the item
+// calls the locator first finds the item in the description.
+template <class Work>
+bool CDatabaseContext::bRecordViewCall(const std::u16string& name, Work&& work) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
     m_core.SetCurrentDataSource(opened);
     CFileDataSource& source = FileSource(opened);
-    const CItemDescription& item = locate(source);
     CRecordView view;
     view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
-    return work(source, item, view);
+    return work(source, view);
+  });
+}
+
+template <class Locate, class Work>
+bool CDatabaseContext::bItemCall(const std::u16string& name, Locate&& locate, Work&& work) {
+  return bRecordViewCall(name, [&](const CDataSource& source, CRecordView& view) {
+    return work(source, locate(source), view);
   });
 }
 
@@ -120,14 +130,7 @@ bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::
 }
 
 bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
-    m_core.SetCurrentDataSource(opened);
-    CFileDataSource& source = FileSource(opened);
-    CRecordView view;
-    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+  return bRecordViewCall(name, [&](const CDataSource&, CRecordView& view) {
     view.CopyItemsFrom(item);
     return true;
   });

@@ -15,6 +15,7 @@
 #include "database/foundation/EngineError.h"
 
 class CDataSource;
+class CRecordView;
 class CTypedValue;
 class CFileDataSource;
 class CEngineManager;
@@ -241,6 +242,8 @@ class CDatabaseContext : public IDatabaseContextFace {
        m_bPasswordErrorTested = true;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  template <class Work>
+  bool bRecordViewCall(const std::u16string& name, Work&& work);
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);

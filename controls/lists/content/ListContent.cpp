@@ -239,7 +239,11 @@ bool CListContent::bMoveBy(int64_t count, int32_t from) noexcept {
   int32_t perMille = int32_t(std::min(999.0, target / double(total) * 1000.0));
   if (!sink_->bAscending()) perMille = 999 - perMille;
   approximate_ = true;
-  return source_->bGoToPerMillePosition(file_.c_str(), pszKeyItem().c_str(), perMille + 1, ls::kPerMilleOption);
+  if (source_->bGoToPerMillePosition(file_.c_str(), pszKeyItem().c_str(), perMille + 1, ls::kPerMilleOption))
+    return true;
+  // A source without per-mille places is skipped through.
+  approximate_ = false;
+  return count > 0 ? bSkipForward(count) : bSkipBackward(-count);
 }
 
 // The row cache.

@@ -180,6 +180,8 @@ class CListContent {
   void StartBackgroundCount(int64_t start) noexcept;
   void StopBackground() noexcept;
   int32_t nBackgroundStep() noexcept;
+  // The step of the timer, through the owner (nRunBackgroundStep).
+  int32_t nTimedStep() noexcept;
   void AdaptBatch(uint32_t startTick) noexcept;
   bool bBackgroundRunning() const noexcept { return backgroundRunning_; }
   bool bTimerRunning() const noexcept { return timerId_ != 0; }

@@ -31,12 +31,16 @@ void BackgroundTimerProc(ui::Hwnd window, uint32_t, uint32_t, uint32_t) {
   if (!ui::IsWindow(window) || !ui::IsWindowEnabled(window)) return;
   for (const auto& [owner, content] : TimedContents())
     if (owner == window) {
-      content->nBackgroundStep();
+      content->nTimedStep();
       return;
     }
 }
 
 }  // namespace
+
+int32_t IListRowSink::nRunBackgroundStep(CListContent& content) noexcept { return content.nBackgroundStep(); }
+
+int32_t CListContent::nTimedStep() noexcept { return sink_ ? sink_->nRunBackgroundStep(*this) : nBackgroundStep(); }
 
 // Counts.
 

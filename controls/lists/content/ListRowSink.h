@@ -9,6 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "platform/ui/Types.h"
 
+class CListContent;
 class IListSource;
 
 class IListRowSink {
@@ -39,6 +40,9 @@ class IListRowSink {
   // After a background step: the row count may have changed; `ended` when
   // the background work is over.
   virtual void BackgroundStepped(bool ended) noexcept = 0;
+  // The step the content's timer runs: the content's background step, which
+  // the owner may wrap to take the rows it added (1 while the work goes on).
+  virtual int32_t nRunBackgroundStep(CListContent& content) noexcept;
   // The owner's row filter procedure: whether it has one, and running it
   // on the current record (false when it could not run); an empty result
   // keeps the record, else 1 keeps it, 0 skips it, 2 ends the list.

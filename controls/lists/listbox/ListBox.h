@@ -482,6 +482,11 @@ class CListBox : public CCompanionField, public IListRowSink {
   void RowChanged(int32_t row, uint32_t flags) noexcept override;
   platform::ui::Hwnd hTimerWindow() noexcept override { return hWnd(); }
   void BackgroundStepped(bool ended) noexcept override;
+  int32_t nRunBackgroundStep(CListContent&) noexcept override { return AppendFetchedRows(); }
+  // One background step of a browsing list: the rows it counted are taken
+  // into the layout and the scroll bars, the newly shown ones repainted;
+  // 1 while the work goes on.
+  int32_t AppendFetchedRows() noexcept;
   void ShowLimitMessage(int32_t maximum) noexcept override;
   // Memory mode: the records' rows kept as own rows with their positions.
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;

@@ -210,3 +210,13 @@ bool CListBox::FetchRowsForHeight(int32_t height) noexcept {
   LoadRowsUpTo(firstVisible_ + nRowsInHeight(height));
   return content_.bBackgroundRunning();
 }
+
+int32_t CListBox::AppendFetchedRows() noexcept {
+  const int32_t before = nGetRowCount();
+  const int32_t shown = visibleRows_;
+  const int32_t state = content_.nBackgroundStep();
+  if (!hWnd() || nGetRowCount() == before) return state;
+  RefreshAfterChange(0, before, false);
+  if (visibleRows_ > shown) InvalidateFromRow(firstVisible_ + shown);
+  return state;
+}

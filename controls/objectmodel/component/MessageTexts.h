@@ -38,6 +38,8 @@ enum ControlsBoxMessage : uint32_t {
 // The countdown a timed window's default button shows after its caption.
 enum ControlsWindowMessage : uint32_t {
   kMessageCountdown = 7532,  // (seconds)
+  kMessageCheckAll = 8187,
+  kMessageUncheckAll = 8188,
 };
 
 // Month names (January first) and day names (Monday first, then Sunday)

@@ -20,6 +20,8 @@ class CCheckBox : public CInteractiveField {
   static constexpr uint32_t kControlType = 5;
   static constexpr int32_t kWrittenVersion = 13, kOldestVersion = 2, kNewestVersion = 104;
   static constexpr int32_t kNoOption = -1, kNoHot = -2;
+  // The context-menu commands: check all, uncheck all, check one alone.
+  static constexpr uint32_t kCommandCheckAll = 32112, kCommandUncheckAll = 32113, kCommandCheckOnly = 32114;
   // The value-changed event.
   static constexpr uint32_t kEventValueChanged = 17;
 
@@ -39,6 +41,10 @@ class CCheckBox : public CInteractiveField {
   uint32_t nSubElementCount() noexcept override { return uint32_t(options_.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
   std::u16string SavedValueText() noexcept override;
+  // A check box of several options offers to check or uncheck them all.
+  bool bHasAutoOptions() noexcept override;
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The kind's operations (the radio button answers its own).

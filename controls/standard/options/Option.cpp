@@ -7,13 +7,13 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/options/CheckBox.h"
 
 namespace {
 
 constexpr int32_t kOutOfMemory = int32_t(0x8007000E);
-constexpr uint32_t kErrNullNotAllowed = 10091, kErrThirdStateInUse = 10090;
 constexpr int32_t kMakeVisible = 0x4000, kHighestState = 4;
 // The value an indeterminate option reads as, with three states.
 constexpr int32_t kIndeterminateNumber = 255;

@@ -25,7 +25,7 @@ constexpr int32_t kSideWidening = 7;
 
 void InstallSliderKind() noexcept { SetKindCreator(CSliderField::kControlType, nCreateFieldOfKind<CSliderField>); }
 
-CSliderField::CSliderField() noexcept { Value.SetString(u"0"); }
+CSliderField::CSliderField() noexcept = default;
 
 IFieldAppearance* CSliderField::pMakeAppearance() noexcept {
   auto* description = new (std::nothrow) CStyleDesc;
@@ -96,7 +96,6 @@ void CSliderField::PaintContent(ui::Hdc dc) noexcept {
 
 void CSliderField::SetValue(int32_t number) noexcept {
   value = Clamped(number);
-  Value.SetInt32(value);
   PlaceThumb();
   Repaint();
 }
@@ -105,7 +104,6 @@ void CSliderField::SetValueFromUser(int32_t number) noexcept {
   const int32_t clamped = Clamped(number);
   if (clamped == value) return;
   value = clamped;
-  Value.SetInt32(value);
   nAddReference();
   bRunEvent(kEventUserValue);
   if (hWnd()) {

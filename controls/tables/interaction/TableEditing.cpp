@@ -4,6 +4,7 @@
 // guard each of these moves. Any event may close the window: after an
 // event whose window is gone nothing of the table is touched.
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
@@ -34,6 +35,8 @@ EventOutcome RunGuarded(CTable* table, CField* runner, uint32_t event) {
 }  // namespace
 
 bool CTable::bRunTableEvent(uint32_t event) noexcept { return RunGuarded(this, this, event) == kAccepted; }
+
+bool CTable::bRunColumnEvent(CField* cell, uint32_t event) noexcept { return RunGuarded(this, cell, event) == kAccepted; }
 
 int32_t CTable::nSelectionMode() noexcept {
   if (nState == kStateNoSelection) return 0;
@@ -140,7 +143,18 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
     return true;
   }
   if (!bHasLiveWindow()) return false;
-  editing = startingEdit = 0;
+  startingEdit = 0;
+  // Code that sent the focus to the table or to one of its columns
+  // starts the edit there all the same.
+  FocusRequest request;
+  TakePendingFocusRequest(&request);
+  PutPendingFocusRequest(request);
+  int32_t target = -1;
+  if (request.object == this) target = editColumn;
+  for (int32_t c = 0; c < nColumnCount() && request.object && target < 0; ++c)
+    if (pGetColumn(c)->pCell() == request.object) target = c;
+  editing = 0;
+  if (target >= 0 && bCanEdit(how)) bBeginRowEdit(target);
   return false;
 }
 
@@ -171,6 +185,8 @@ bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
 bool CTable::bLeaveCell(int32_t row, int32_t column, bool) noexcept {
   CField* editor = pEditorOf(column);
   if (column == -1 || !editor) return true;
+  // The edit field's own checks of what was typed keep the user in it.
+  if (auto* edit = dynamic_cast<CEdit*>(editor); edit && edit->bHasFocus() && !edit->bValidateOnExit()) return false;
   if (!skipCellExit) {
     const int32_t target = targetRow;
     targetRow = -1;
@@ -246,6 +262,7 @@ bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t fla
   const EventOutcome entry = RunGuarded(this, this, kEventRowEntry);
   if (entry == kWindowGone) return false;
   if (flags & kMoveKeepCell) --skipCellExit;
+  // A refused entry fails the move in every mode; mode 5 keeps its cell.
   if (entry == kRefused) {
     if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nGetCurrentRow(), editColumn, kByReentry);
     return false;

@@ -24,12 +24,43 @@ int32_t Destroyed(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return next ? next(object, wParam, lParam) : object->nDefaultProcessing(table->hWnd(), ui::WM_DESTROY, wParam, lParam);
 }
 
+// Message 1743: the table's window is held while the width changes.
+int32_t ResizeColumn(CWindowObject* object, uint32_t position, int32_t column) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  table->OnResizeColumnMessage(int32_t(position), column);
+  return 0;
+}
+
+// Message 1529: column number + 1 and the direction.
+int32_t SortColumn(CWindowObject* object, uint32_t column, int32_t direction) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  table->RunColumnSort(int32_t(column) - 1, direction);
+  return 0;
+}
+
 // The list box's handler, with the cell area's taps and the table's keys.
 class CTableInputHandler final : public CListBoxHandler {
  public:
   explicit CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
   WindowHandler pRoutineFor(uint32_t message) noexcept override {
-    return message == ui::WM_DESTROY ? Destroyed : CListBoxHandler::pRoutineFor(message);
+    if (message == ui::WM_DESTROY) return Destroyed;
+    if (message == CTable::kMsgResizeColumn) return ResizeColumn;
+    if (message == CTable::kMsgSortColumn) return SortColumn;
+    return CListBoxHandler::pRoutineFor(message);
+  }
+  int32_t OnPointerMove(CFieldEvent& event) noexcept override {
+    CTableHold hold(table_);
+    bool handled = false;
+    table_->OnTableMouseMove(event.x, event.y, &handled);
+    return handled ? 0 : CListBoxHandler::OnPointerMove(event);
+  }
+  int32_t OnButtonUp(CFieldEvent& event) noexcept override {
+    CTableHold hold(table_);
+    bool handled = false;
+    table_->OnCellAreaButtonUp(event.x, event.y, &handled);
+    return handled ? 0 : CListBoxHandler::OnButtonUp(event);
   }
   int32_t OnKeyDown(CFieldEvent& event) noexcept override {
     CTableHold hold(table_);
@@ -38,14 +69,23 @@ class CTableInputHandler final : public CListBoxHandler {
   }
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     int32_t column = -1;
-    if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return CListBoxHandler::OnButtonDown(event);
     CTableHold hold(table_);
+    if (const int32_t zone = table_->nHitTest(event.x, event.y, &column);
+        zone != CTable::kHitNothing || table_->headerMouseState == CTable::kHeaderOverBorder) {
+      table_->OnHeaderButtonDown(zone, column, event.x, event.y);
+      return 0;
+    }
+    // A press held still in the cells shows the context menu instead.
+    if (!table_->bShowContextMenu(event.lParam, false)) return 0;
     if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
     table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
     return 0;
   }
   // The field's double-click action, then the second press as a press.
   int32_t OnDoubleClick(CFieldEvent& event) noexcept override {
+    // The header lies in the client area: a second press there is a press.
+    int32_t column = -1;
+    if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return OnButtonDown(event);
     FocusRequest dropped;
     TakePendingFocusRequest(&dropped);
     CTableHold hold(table_);

@@ -265,6 +265,52 @@ class CTable : public CListBox {
   // window is gone.
   bool bRunTableEvent(uint32_t event) noexcept;
 
+  // The header mouse: resizing a column by its right border, moving a
+  // column by its title.
+  enum HeaderMouseState : int32_t {
+    kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4
+  };
+  static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
+  void SetHeaderMouseState(int32_t state) noexcept;
+  int32_t nColumnBorder(int32_t column) const noexcept;
+  void OnHeaderButtonDown(int32_t zone, int32_t column, int32_t x, int32_t y) noexcept;
+  void StartColumnResize(int32_t x, int32_t y, int32_t column) noexcept;
+  void ColumnResizeStep(int32_t x, int32_t y) noexcept;
+  // Message 1743: a dragged border's position along the columns.
+  void OnResizeColumnMessage(int32_t position, int32_t column) noexcept;
+  // The width clamped (at least 4 from a drag, and the column's minimum).
+  void SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept;
+  void ApplyColumnWidth(int32_t column, int32_t width) noexcept;
+  // Handled when the header gesture took the move or the release.
+  void OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept;
+  void OnCellAreaButtonUp(int32_t x, int32_t y, bool* handled) noexcept;
+  bool bHeaderTakesMove(int32_t x, int32_t y) noexcept;
+  bool bHeaderTakesRelease(int32_t x, int32_t y) noexcept;
+  // The end of a header gesture at the release: 1 when it took it.
+  int32_t OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept;
+  int32_t OnHeaderGestureEnd(int32_t column) noexcept;
+  int32_t dragOrigin = 0, dragOffset = 0;
+
+  // Sorting rows on columns: each key a column and its direction.
+  struct SSortKey {
+    int32_t column;
+    bool ascending;
+  };
+  static constexpr uint32_t kMsgSortColumn = 1529, kEventSortRequest = 44;
+  static constexpr uint32_t kSortKeepsKeys = 0x2;
+  int32_t nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
+  virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
+  void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept;
+  // Message 1529: the sort of a title click, with the previous sort's
+  // column as the second key.
+  void RunColumnSort(int32_t column, int32_t direction) noexcept;
+  void AddToMultiSort(int32_t column) noexcept;
+  void OnHeaderSortClick(int32_t column) noexcept;
+  // Runs a column's event through its field; false when it refused.
+  bool bRunColumnEvent(CField* cell, uint32_t event) noexcept;
+  int32_t sortDirection = 1;
+  std::vector<SSortKey> multiSort;
+
   // Clicks in the cell area (the input handler calls them).
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;

@@ -47,8 +47,7 @@ bool bAppendExtraArguments(const CFunctionCall& call, std::u16string& message, u
     if (!value) break;
     std::u16string text;
     if (!bArgumentText(*value, text)) {
-      const std::string number = std::to_string(position + 1);
-      RaiseControlsError(call.pError(), kErrArgumentNotText, std::u16string(number.begin(), number.end()).c_str());
+      RaiseControlsError(call.pError(), kErrArgumentNotText, int32_t(position + 1));
       return false;
     }
     message += u"\r\n";
@@ -135,11 +134,7 @@ void WaitHandler(void* record, CComponentBase* library, void** arguments) {
   }
   const int32_t policy = call.nInteger(1);
   if (WaitWithPolicy(n, policy)) return;
-  try {
-    const std::string text = std::to_string(policy);
-    RaiseControlsError(call.pError(), kErrBadWaitPolicy, std::u16string(text.begin(), text.end()).c_str());
-  } catch (...) {
-  }
+  RaiseControlsError(call.pError(), kErrBadWaitPolicy, policy);
 }
 
 void HourglassHandler(void* record, CComponentBase* library, void** arguments) {

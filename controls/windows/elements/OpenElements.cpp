@@ -28,11 +28,16 @@ void ReportFailure(CXError& error, const char16_t* name) noexcept {
   if (!error.bIsError()) RaiseControlsError(&error, kErrWindowNotCreated, name, u"");
 }
 
-enum class OpenMode { kModal, kSister, kChild };
+enum class OpenMode { kModal, kSister, kChild, kPopup };
 
-void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode) noexcept {
+void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode,
+                        CField* opener = nullptr) noexcept {
   CXError& error = *call.pError();
   CWindow* current = pGetCurrentWindow();
+  if (mode == OpenMode::kPopup) {
+    auto* openerWindow = dynamic_cast<CWindow*>(opener);
+    current = openerWindow ? openerWindow : dynamic_cast<CWindow*>(opener->pWindow);
+  }
   if (mode == OpenMode::kSister && !current) {
     RaiseControlsError(&error, kErrNoCurrentWindow);
     return;
@@ -52,13 +57,20 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
   request.parent = mode == OpenMode::kSister ? current->pParentWindow : current;
   request.child = mode == OpenMode::kChild;
   request.modal = mode == OpenMode::kModal;
+  request.popup = mode == OpenMode::kPopup;
+  if (opener) request.openerField = opener->pszGetName();
   CTypedValue returned;
   CWindow* window = pOpenWindow(request, &returned, &error);
   if (!window) {
     ReportFailure(error, name);
     return;
   }
-  if (request.modal) {
+  if (request.popup) {
+    if (window->hWnd()) window->RunModal();
+    returned = window->vReturnValue;
+    window->nReleaseReference();
+    call.ReturnValue(returned);
+  } else if (request.modal) {
     window->nReleaseReference();
     call.ReturnValue(returned);
   } else if (window->hWnd()) {
@@ -91,4 +103,12 @@ void OpenSisterWindow(void* call, CComponentBase* library, void** arguments) {
 
 void OpenChildWindow(void* call, CComponentBase* library, void** arguments) {
   OpenHandler<OpenMode::kChild>(call, library, arguments);
+}
+
+void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener) noexcept {
+  try {
+    OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, &opener);
+  } catch (...) {
+    RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
+  }
 }

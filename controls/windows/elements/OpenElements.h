@@ -21,3 +21,9 @@ void OpenWindowModal(void* call, CComponentBase* library, void** arguments);
 // No current window: 10034.
 void OpenSisterWindow(void* call, CComponentBase* library, void** arguments);
 void OpenChildWindow(void* call, CComponentBase* library, void** arguments);
+
+class CField;
+class CFunctionCall;
+// A popup window of the opener's window, opened for the opener field and
+// run modally; the call's result is its return value.
+void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener) noexcept;

@@ -75,6 +75,14 @@ void FocusedArrayIndex(void* record, CComponentBase* library, void** arguments) 
   if (call.bUsable()) call.ReturnInteger(nGetFocusedArrayIndex());
 }
 
+// The field a popup window was opened for, as the popup's code asks.
+void GetOpenerFieldName(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CWindow* window = pGetCurrentWindow();
+  call.ReturnText(window ? std::u16string_view(window->pszOpenerField) : u"");
+}
+
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
 constexpr uint32_t kFieldAndIndex[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr uint32_t kExists[] = {kSigBoolean, kSigText, 0};
@@ -93,6 +101,7 @@ constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {Ge
 constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
 constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}};
 constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
+constexpr ControlsSyntaxRow kOpenerSyntaxes[] = {{GetOpenerFieldName, kFirst}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {41, u"DonneFocus", u"SetFocus", kFocusNow},
@@ -103,6 +112,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {176, u"NombreElements", u"CountElements", kCountSyntaxes},
     {30, u"ChampHandle", u"FieldHandle", kHandleSyntaxes},
     {178, u"IndiceEnCours", u"FocusedIndex", kIndexSyntaxes},
+    {125, u"ChampOuvrant", u"OpenerField", kOpenerSyntaxes},
 };
 
 }  // namespace

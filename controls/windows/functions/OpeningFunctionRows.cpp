@@ -2,6 +2,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/functions/OpeningFunctions.h"
+#include "controls/windows/functions/PopupWindows.h"
 #include "controls/windows/functions/UseWindow.h"
 
 namespace {
@@ -21,6 +22,12 @@ constexpr ControlsSyntaxRow kClose[] = {
 
 constexpr ControlsSyntaxRow kUse[] = {{UseWindow, kName}};
 
+constexpr uint32_t kPopupText[] = {kSigValue, kSigText, 0};
+constexpr uint32_t kPopupAt[] = {kSigValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kPopupAtField[] = {kSigValue, kSigText, kSigInteger, kSigText, 0};
+constexpr ControlsSyntaxRow kPopup[] = {{vOpenPopup, kPopupText}};
+constexpr ControlsSyntaxRow kPopupAtSyntaxes[] = {{vOpenPopupAt, kPopupAt}, {vOpenPopupAt, kPopupAtField}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {kElementOpenFirstWindow, u"Ouvre", u"Open", kOpen, kRunsWithoutLock},
     {2, u"Ferme", u"Close", kClose},
@@ -28,6 +35,8 @@ constexpr ControlsFunctionRow kRows[] = {
     {12, u"OuvreSoeur", u"OpenSister", kOpenSister, kRunsWithoutLock},
     {73, u"UtiliseFenetre", u"UseWindow", kUse},
     {569, u"OuvreFille", u"OpenChild", kOpenChild, kRunsWithoutLock},
+    {237, u"OuvreSurgissante", u"OpenPopup", kPopup, kRunsWithoutLock},
+    {238, u"OuvreSurgissanteA", u"OpenPopupAt", kPopupAtSyntaxes, kRunsWithoutLock},
 };
 
 }  // namespace

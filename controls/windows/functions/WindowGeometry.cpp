@@ -1,11 +1,13 @@
 #include "controls/windows/functions/WindowGeometry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/text/WideFold.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/opening/OpenText.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -41,6 +43,9 @@ void PlaceInZOrder(CWindow& window, ui::Hwnd after) noexcept {
     ui::SetWindowPosition(window.hWnd(), after, 0, 0, 0, 0, ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
 }
 
+// Sizes from the code stay within the largest window size.
+int32_t nBoundedSize(int32_t value) noexcept { return std::clamp(value, 0, CWindow::kNoMaximumSize); }
+
 void Park(CWindow& window) noexcept {
   if (bParked(window)) return;
   const ui::Rect outer = OuterRect(window);
@@ -64,11 +69,12 @@ std::u16string pszMainWindowName() {
 void SetWindowRect(CWindow& window, int32_t left, int32_t top, int32_t width, int32_t height) noexcept {
   if (left != -1 || top != -1) {
     const ui::Rect outer = OuterRect(window);
-    window.MoveTo(left != -1 ? left : outer.left, top != -1 ? top : outer.top);
+    window.MoveTo(nBoundedWindowPlace(left != -1 ? left : outer.left),
+                  nBoundedWindowPlace(top != -1 ? top : outer.top));
   }
   if (width == -1 && height == -1) return;
-  const int32_t newWidth = width == -1 ? window.nWidth : (width < 0 ? 0 : width);
-  const int32_t newHeight = height == -1 ? window.nHeight : (height < 0 ? 0 : height);
+  const int32_t newWidth = nBoundedSize(width == -1 ? window.nWidth : width);
+  const int32_t newHeight = nBoundedSize(height == -1 ? window.nHeight : height);
   const ui::Rect outer = OuterRect(window);
   if (outer.Width() == newWidth && outer.Height() == newHeight) return;
   if (bOpen(window))

@@ -11,7 +11,8 @@ class CXError;
 std::u16string pszMainWindowName();
 
 // Moves (a -1 coordinate stays) and resizes (-1 keeps the requested size,
-// negative sizes count as 0) the window.
+// negative sizes count as 0) the window; places and sizes are bounded by
+// the largest window size.
 void SetWindowRect(CWindow& window, int32_t left, int32_t top, int32_t width, int32_t height) noexcept;
 
 // What the getters of the window answer.

@@ -1,5 +1,6 @@
 #include "controls/windows/opening/OpenText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <vector>
@@ -73,10 +74,14 @@ ParsedOpenText ParseWindowOpenText(std::u16string_view source) {
   return parsed;
 }
 
+int32_t nBoundedWindowPlace(int32_t value) noexcept {
+  return std::clamp(value, -CWindow::kNoMaximumSize, CWindow::kNoMaximumSize);
+}
+
 void ApplyWindowOpenParameters(CWindow& window, const WindowOpenParameters& parameters) noexcept {
   const uint32_t flags = parameters.flags;
-  if (flags & WindowOpenParameters::kLeft) window.nDescX = parameters.left;
-  if (flags & WindowOpenParameters::kTop) window.nDescY = parameters.top;
+  if (flags & WindowOpenParameters::kLeft) window.nDescX = nBoundedWindowPlace(parameters.left);
+  if (flags & WindowOpenParameters::kTop) window.nDescY = nBoundedWindowPlace(parameters.top);
   if ((flags & (WindowOpenParameters::kLeft | WindowOpenParameters::kTop)) &&
       window.nOpenPosition != CWindow::kOffsetFromParent)
     window.nOpenPosition = CWindow::kAtStoredPosition;

@@ -25,6 +25,11 @@ struct ParsedOpenText {
 
 ParsedOpenText ParseWindowOpenText(std::u16string_view text);
 
-// The parameters become the window's stored position, alias, z-order mode
-// and activation flag.
+// A place a window is given from outside (its open text, the code) stays
+// within the largest window size, so that its rectangles' arithmetic
+// cannot overflow.
+int32_t nBoundedWindowPlace(int32_t value) noexcept;
+
+// The parameters become the window's stored position (bounded by the
+// largest window size), alias, z-order mode and activation flag.
 void ApplyWindowOpenParameters(CWindow& window, const WindowOpenParameters& parameters) noexcept;

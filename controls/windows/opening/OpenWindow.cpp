@@ -52,6 +52,8 @@ CWindow* CreateWindowFromDescription(const WindowOpenRequest& request) noexcept 
   if (request.openName) window->pszOpenName = request.openName;
   window->SetDatabaseContext(request.databaseContext);
   window->pParentWindow = request.parent;
+  window->bPopup = request.popup;
+  if (request.openerField) window->pszOpenerField = request.openerField;
   if (request.codeContext) {
     exec_context::AddRef(request.codeContext);
     window->pCodeContext = request.codeContext;

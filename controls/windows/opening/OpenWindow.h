@@ -24,6 +24,8 @@ struct WindowOpenRequest {
   // What the open text asks of the window's place and showing (null: none).
   const WindowOpenParameters* parameters = nullptr;
   bool child = false;  // opened as a child window
+  bool popup = false;  // opened as a popup of a field of the parent
+  const char16_t* openerField = nullptr;  // the field it is opened for (null: none)
   bool modal = true;
 };
 

@@ -292,6 +292,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t nHandheldMode = 0;
   CStyleWords Styles = DefaultStyleWords();
   int32_t nZoom = 0;
+  // The name of the field a popup window was opened for (empty: none).
+  std::u16string pszOpenerField;
   // Where the window stood before it was parked off screen.
   int32_t nSavedX = 0, nSavedY = 0;
   uint32_t nShowTick = 0;

@@ -67,6 +67,17 @@ class CompiledModuleFixture : public ::testing::Test {
     m_error.Reset();
     return m_link->pCompileToModule(source, flagged, nullptr, 0, &m_error);
   }
+  // The module of a procedure of that name whose body is the source, as
+  // the machine's compiler link compiles it, read back by the module
+  // reader; null, with the compiler's message, when nothing compiled.
+  CCodeModule* pCompileBody(const char16_t* name, const std::u16string& source, std::u16string& message) {
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(name, source, nullptr, message, &block, false, &m_error);
+    if (!block) return nullptr;
+    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+    m_link->ReleaseBlock(block);
+    return module;
+  }
   // The compiler's message about the last text that did not compile.
   std::u16string LastMessage() { return m_link->LastMessage(); }
 

@@ -15,12 +15,7 @@ namespace {
 class ForEachRunTest : public CompiledModuleFixture {
  protected:
   CCodeModule* pCompileBody(const std::u16string& source, std::u16string& message) {
-    CompiledCodeBuffer* block = nullptr;
-    m_link->nCompileCode(u"PROC_ForEach", source, nullptr, message, &block, false, &m_error);
-    if (!block) return nullptr;
-    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
-    m_link->ReleaseBlock(block);
-    return module;
+    return CompiledModuleFixture::pCompileBody(u"PROC_ForEach", source, message);
   }
   // The code after the text constants (whose operands the reader placed).
   std::vector<uint8_t> CodeFrom(const std::u16string& source, uint8_t opcode) {

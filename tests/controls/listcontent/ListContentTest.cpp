@@ -161,6 +161,23 @@ TEST_F(ListContent, MovesOfFiveThousandReadAndLongerOnesJump) {
   }
 }
 
+TEST_F(ListContent, ALongMoveSkipsThroughASourceWithoutPerMillePlaces) {
+  source.perMilleOffered = false;
+  Bind();
+  struct Row {
+    int64_t count, from;
+    int64_t index;
+  } rows[] = {{5001, 0, 5001}, {9000, 0, 9000}, {-5001, 9000, 3999}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.count);
+    ASSERT_TRUE(content->bReadFirst());
+    if (row.from) ASSERT_TRUE(content->bMoveBy(row.from, 0));
+    EXPECT_TRUE(content->bMoveBy(row.count, int32_t(row.from)));
+    EXPECT_EQ(source.CurrentIndex(), row.index);
+    EXPECT_FALSE(content->bApproximate()) << "the place is exact";
+  }
+}
+
 TEST_F(ListContent, TheCurrentRowIsEstimatedOnLargeFilesAndCountedNearTheStart) {
   source.records.resize(1000);
   Bind();

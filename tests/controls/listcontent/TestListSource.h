@@ -87,6 +87,7 @@ class CTestListSource final : public IListSource {
   }
   bool bGoToPerMillePosition(const char16_t*, const char16_t*, int32_t position, uint32_t) noexcept override {
     ++calls;
+    if (!perMilleOffered) return false;
     ++perMilleMoves;
     return Go(low() + int64_t(position - 1) * (high() - low()) / 1000);
   }

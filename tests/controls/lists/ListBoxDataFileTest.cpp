@@ -212,8 +212,14 @@ TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_TRUE(box->Content().bBound());
   for (int32_t row = 0; row < box->nVisibleRows(); ++row) EXPECT_EQ(TextOf(box, row), Number(row + 1)) << row;
   EXPECT_LT(box->Content().nCachedRows(), kRecords / 2) << "the rows the height shows, not the file";
+  ui::ScrollInfo bar{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(box->hWnd(), ui::SB_VERT, &bar));
+  const int32_t firstRange = bar.maximum;
   CountAll(box, clock_);
   EXPECT_EQ(box->nGetRowCount(), kRecords) << "counted in the background";
+  ASSERT_TRUE(ui::ScrollInfoOf(box->hWnd(), ui::SB_VERT, &bar));
+  EXPECT_LT(firstRange, kRecords - 1);
+  EXPECT_EQ(bar.maximum, kRecords - 1) << "the scroll bar grows with the rows counted";
   EXPECT_LT(box->Content().nCachedRows(), kRecords / 2);
   EXPECT_EQ(box->nGetCurrentRow(), 0);
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
@@ -321,6 +327,22 @@ TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
     EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
     EXPECT_EQ(CurrentRecord(), record);
   }
+}
+
+TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
+  CListBox* box = Load(CListBox::kFillMemory);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), kRecords);
+  EXPECT_EQ(TextOf(box, kRecords - 1), Number(kRecords));
+  ui::Tap(Screen(box, 20, box->nGetRowHeight() + 2));
+  ui::RunUntilIdle();
+  EXPECT_EQ(box->nGetCurrentRow(), 1);
+  EXPECT_EQ(CurrentRecord(), kRecords) << "only a browsing list moves the file's record with its row";
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 45, 0, 0x80), 1u);
+  box->SyncWithCurrentRecord();
+  EXPECT_EQ(box->nGetCurrentRow(), 44);
+  EXPECT_EQ(CurrentRecord(), 45);
 }
 
 TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {

@@ -10,6 +10,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/controls/Edit.h"
@@ -110,6 +111,87 @@ TEST_F(TableEditing, AnEventThatClosesTheWindowEndsTheMoveWithoutTouchingIt) {
     runner->pEventObserver = nullptr;
     table->nReleaseReference();
   }
+}
+
+// Row-entry code that sends the focus to a column's field.
+struct SFocusToColumn final : IEventObserver {
+  explicit SFocusToColumn(CField* cell) : cell(cell) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CTable::kEventRowEntry) RequestFocus(cell, 1);
+  }
+  CField* cell;
+};
+
+TEST_F(TableEditing, RowEntryCodeSendingTheFocusToAColumnStartsTheEditThere) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  SFocusToColumn code(table->pGetColumn(1)->pCell());
+  table->pEventObserver = &code;
+  EXPECT_FALSE(table->bStartEdit(CTable::kByKey)) << "the entry itself is refused";
+  ui::RunUntilIdle();
+  table->pEventObserver = nullptr;
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  EXPECT_EQ(left.object, table->pGetColumn(1)->pCell()) << "the request stays";
+  ExpectEditing(table, 1, 1, u"Lyon");
+}
+
+TEST_F(TableEditing, AnIncompleteDateKeepsTheEditInItsCell) {
+  STableOptions options;
+  options.firstInputKind = CEdit::kDate;
+  CTable* table = OpenWith(options, {u"\tParis"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  ui::TypeText(u"3112");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 0) << "the date lacks its year";
+  EXPECT_EQ(ui::GetFocus(), Editor(table, 0));
+  EXPECT_EQ(*table->pszGetRowText(0), u"\tParis");
+  ui::TypeText(u"2008");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 1);
+  EXPECT_NE(table->CellText(0, 0), u"") << "the whole date reaches the row";
+}
+
+TEST_F(TableEditing, ATableWhoseColumnsAreAllReadOnlyNeverEdits) {
+  for (int32_t mode : {4, 5}) {
+    SCOPED_TRACE(mode);
+    CTable* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    constexpr int32_t kReadOnly = 1;
+    for (int32_t column : {0, 1}) table->pGetColumn(column)->pCell()->nState = kReadOnly;
+    table->SetCurrentAndSelect(1);
+    EXPECT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr)) << "the focus start accepts without editing";
+    ui::Key(kF2);
+    ui::Tap(CellCentre(table, 1, 0));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->editing, 0);
+    EXPECT_EQ(ui::GetFocus(), table->hWnd());
+    EXPECT_EQ(table->EditorPosition(0).x, CTable::kOffScreen);
+  }
+}
+
+TEST_F(TableEditing, TextTypedIntoADeletedRowDoesNotLandInTheRowThatTakesItsPlace) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Roux");
+  ASSERT_TRUE(table->bDeleteRow(1));
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nGetRowCount(), 2);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Dupont\tParis");
+  EXPECT_EQ(*table->pszGetRowText(1), u"Bernard\tNantes");
 }
 
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {

@@ -29,28 +29,30 @@ namespace ui = platform::ui;
 inline constexpr uint32_t kF2 = 0x71;
 
 // An edit cell's record as the library's edit field writes it.
-inline Bytes EditCellRecord() {
+inline Bytes EditCellRecord(int32_t inputKind) {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
-  CField* edit = pFieldOfWindowPart(made);
+  auto* edit = static_cast<CEdit*>(pFieldOfWindowPart(made));
+  edit->SetInputKind(inputKind);
   CBinaryStream out;
   EXPECT_TRUE(edit->bWriteDescription(out));
   edit->nReleaseReference();
   return Bytes(out.pData(), out.pData() + out.nSize());
 }
 
-inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width) {
+inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width, int32_t inputKind) {
   fixture::TableColumnSpec column;
   column.name = name;
   column.title = name;
   column.width = width;
   column.cellKind = CEdit::kControlType;
-  column.cellRecord = EditCellRecord();
+  column.cellRecord = EditCellRecord(inputKind);
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
 struct STableOptions {
   int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
+  int32_t firstInputKind = CEdit::kText;
 };
 
 inline Bytes TableRecord(const STableOptions& options) {
@@ -58,7 +60,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.selectionMode = options.selectionMode;
   part.horizontal = options.horizontal;
   part.saveState = options.saveState;
-  part.columns = {EditColumn(u"NOM", 90), EditColumn(u"VILLE", 80)};
+  part.columns = {EditColumn(u"NOM", 90, options.firstInputKind), EditColumn(u"VILLE", 80, CEdit::kText)};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
   record.base.name = u"TABLE1";

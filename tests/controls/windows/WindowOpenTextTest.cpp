@@ -83,6 +83,12 @@ TEST_F(WindowOpenParametersTest, TheParametersBecomeThePlaceAliasAndShowingOfThe
   window->nOpenPosition = CWindow::kScreenCentre;
   ApplyWindowOpenParameters(*window, ParseWindowOpenText(u"WIN_Main").parameters);
   EXPECT_EQ(window->nOpenPosition, CWindow::kScreenCentre) << "no position given: the place mode stays";
+
+  // The text is outside input: its largest places open the window.
+  ApplyWindowOpenParameters(*window, ParseWindowOpenText(u"WIN_Main,99999999999,-99999999999").parameters);
+  EXPECT_EQ(window->nDescY, CWindow::kNoMaximumSize);
+  EXPECT_EQ(window->nDescX, -CWindow::kNoMaximumSize);
+  EXPECT_TRUE(window->CreateSystemWindow(false));
 }
 
 }  // namespace

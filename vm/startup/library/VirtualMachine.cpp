@@ -8,7 +8,6 @@
 #include "vm/interpreter/context/ContextMachine.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/memberpaths/StepNodes.h"
-#include "vm/startup/components/DatabaseNames.h"
 #include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
@@ -59,7 +58,6 @@ CVM::CVM(platform::ModuleHandle module) noexcept
   InstallCurrentProject();
   InstallInstanceProcedures();
   InstallProjectDatabaseContext();
-  InstallDatabaseNameServices();
   try {
     productAndPlatform = productName + u" " + kPlatformName;
   } catch (...) {

@@ -8,6 +8,7 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
@@ -228,6 +229,27 @@ TEST_F(CheckBox, TheColumnCountTakesOneToOneFewerThanTheOptions) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(std::u16string(second->pszGetName()), u"CHOICE[2]");
   second->nReleaseReference();
+}
+
+TEST_F(CheckBox, ItsContextMenuChecksOrUnchecksEveryOption) {
+  Open(Three());
+  const ui::Hmenu menu = box_->pGetAutoMenu();
+  ASSERT_NE(menu, ui::Hmenu(0));
+  const int32_t count = ui::MenuItemCount(menu);
+  ASSERT_GE(count, 2);
+  EXPECT_EQ(ui::MenuItemText(menu, uint32_t(count - 2), ui::MF_BYPOSITION), u"Check all");
+  EXPECT_EQ(ui::MenuItemText(menu, uint32_t(count - 1), ui::MF_BYPOSITION), u"Uncheck all");
+  ui::DestroyMenu(menu);
+  constexpr uint32_t kCommand = 0x0111;
+  Send(kCommand, CCheckBox::kCommandCheckAll, 0);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(box_->pOption(i)->checkValue, COption::kChecked) << i;
+  box_->checkOnlyIndex = 1;
+  Send(kCommand, CCheckBox::kCommandCheckOnly, 0);
+  EXPECT_EQ(box_->pOption(0)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked);
+  Send(kCommand, CCheckBox::kCommandUncheckAll, 0);
+  EXPECT_EQ(box_->pOption(1)->checkValue, COption::kUnchecked);
+  EXPECT_EQ(counter_.changes, 3);
 }
 
 TEST_F(CheckBox, ItPaintsItsSquaresAndCaptionsOnTheScreen) {

@@ -65,6 +65,7 @@ struct ResultContext {
     context->type = type;
     if (type == kTypeInt32 || type == kTypeBoolean) context->integer = *static_cast<const int32_t*>(value);
     if (type == kTypeInt32Wide) context->handle = *static_cast<const uintptr_t*>(value);
+    if (type == kTypeVariant) static_cast<const CTypedValue*>(value)->nGetInt32(&context->integer);
     if (type == kTypeString) {
       const char16_t* text = static_cast<const CRefString*>(value)->pszGet();
       context->text = text ? text : u"";

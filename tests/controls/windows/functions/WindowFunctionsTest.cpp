@@ -2,19 +2,24 @@
 // windows opened from their descriptions on the headless display.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FieldTransfers.h"
 #include "controls/windows/functions/WindowGeometry.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
@@ -135,6 +140,16 @@ TEST_F(WindowFunctions, SetWindowRectMovesAndSizesOnlyWhatIsGiven) {
   }
   caller.Call(rect, 0, {u"WIN_None", 1, 1, 1, 1});
   EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+  // Sizes from the code are outside input: the largest ones do not bring
+  // the display down.
+  caller.Call(rect, 0, {u"WIN_Main", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  ui::UpdateWindow(main->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_TRUE(ui::IsWindow(main->hWnd()));
+  ui::Rect outer{};
+  ui::WindowRect(main->hWnd(), &outer);
+  EXPECT_EQ(outer.left, -CWindow::kNoMaximumSize);
+  EXPECT_EQ(outer.Width(), CWindow::kNoMaximumSize);
 }
 
 TEST_F(WindowFunctions, TheGettersAnswerForTheNamedOrTheCurrentWindow) {
@@ -427,6 +442,55 @@ TEST_F(WindowFunctions, SisterAndChildWindowsStayOpenAfterTheCall) {
   caller.Call(sister, 0, {u"WIN_Kept"});
   EXPECT_EQ(caller.nErrorCode(), 10034u) << "a sister needs a current window";
   EXPECT_EQ(pTheApplication()->Windows().size(), before + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The popup's initialisation code notes the field it was opened for, sets
+// its return value and closes it.
+std::u16string gPopupOpener;
+void CloseThePopup(FakeContext*, uint32_t event) {
+  if (event != kEventInitialisation) return;
+  CWindow* popup = dynamic_cast<CWindow*>(pTheApplication()->Windows().back());
+  if (!popup || !popup->bPopup) return;
+  gPopupOpener = popup->pszOpenerField;
+  popup->vReturnValue.SetInt32(99);
+  ui::PostMessage(popup->hWnd(), ui::WM_CLOSE, 0, 0);
+}
+
+TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
+  const ControlsFunctionRow& popup = RowOf(WindowOpeningFunctionRows(), 237);
+  const ControlsFunctionRow& popupAt = RowOf(WindowOpeningFunctionRows(), 238);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Popup";
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Popup", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  caller.Machine().windowCode.code = CloseThePopup;
+  caller.Call(popupAt, 1, {u"WIN_Popup", 8, u"BTN_OK"});
+  ASSERT_EQ(caller.nErrorCode(), 0u) << std::string(caller.Message().begin(), caller.Message().end());
+  EXPECT_EQ(caller.Result().type, kTypeVariant);
+  EXPECT_EQ(caller.Result().integer, 99);
+  EXPECT_EQ(gPopupOpener, u"BTN_OK");
+
+  const struct {
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t syntax, error;
+  } refused[] = {
+      {{u"WIN_Popup", 8}, 0, 10051},          // flag 8 without its field
+      {{u"WIN_Popup", 8, u""}, 1, 10009},     // an empty field name
+      {{u"WIN_Popup", 8, u"Missing"}, 1, 10019},  // no such field in the current window
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.error);
+    caller.Call(popupAt, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_EQ(caller.Result().type, kTypeString) << "the empty text";
+  }
+  pTheApplication()->SetCurrentWindow(nullptr);
+  caller.Call(popup, 0, {u"WIN_Popup"});
+  EXPECT_EQ(caller.nErrorCode(), 10019u) << "no current window: no owner";
 }
 
 }  // namespace

@@ -142,6 +142,24 @@ TEST(ClassBlockReader, OverloadsShareOneEntryAndTheLastListWins) {
   EXPECT_EQ(d->m_methods[0]->overloads[1].nCodeId, 0x22u);
 }
 
+// A block read into a description read before builds its member table
+// anew: the layout serial changes, so nothing kept for the old table (a
+// member binding, a method found at a call site) still holds.
+TEST(ClassBlockReader, ReadingAgainRenewsTheLayoutSerial) {
+  CTestReaderContext context;
+  DescriptionHolder d(&context);
+  fixture::ClassBlock b;
+  b.name = u"C";
+  b.methods = {{u"Add", 1, 0x10000, 2, {}, {}}};
+  ASSERT_TRUE(bReadBlock(*d.p, fixture::ClassBlockBytes(b)));
+  const uint32_t nSerial = d->nLayoutSerial();
+  b.methods = {{u"Sub", 2, 0x10000, 2, {}, {}}};
+  ASSERT_TRUE(bReadBlock(*d.p, fixture::ClassBlockBytes(b)));
+  EXPECT_NE(d->nLayoutSerial(), nSerial);
+  EXPECT_EQ(d->m_methods.size(), 2u);
+  EXPECT_EQ(d->MemberTable().pDescription(), d.p);
+}
+
 TEST(ClassBlockReader, KeepsANameGivenBeforeReading) {
   CTestReaderContext context;
   DescriptionHolder d(&context);

@@ -1,5 +1,10 @@
-#include "vm/startup/components/DatabaseNames.h"
-
+// The machine's run-time name services for the names of the database:
+// data files and their items named in code are asked of the project's
+// database context (its name classes, its item test and its item
+// bindings) and stand for nodes that read and write through the engine.
+// Windows, tabs and outside objects are the window library's: until it
+// has its own services, no such name is found. Installed when the library
+// loads.
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseItemFace.h"
 #include "common/errors/CXError.h"
@@ -94,7 +99,7 @@ class CDatabaseNameServices final : public IRunTimeNameServices {
 
 }  // namespace
 
-void InstallDatabaseNameServices() noexcept {
+__attribute__((constructor)) void InstallDatabaseNameServices() {
   static CDatabaseNameServices services;
   InstallRunTimeNameServices(&services);
 }

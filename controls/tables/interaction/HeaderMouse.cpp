@@ -1,0 +1,147 @@
+// The mouse in a table's header: a press on a column's right border
+// starts resizing it, the moves that follow give it its width, and the
+// release ends the resize; a title pressed and released on itself sorts
+// on its column, and dragged onto another column's title moves the column
+// there. The header mouse state holds where the gesture stands.
+#include <algorithm>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kSmallestDraggedWidth = 4;
+
+}  // namespace
+
+void CTable::SetHeaderMouseState(int32_t state) noexcept {
+  if (state == headerMouseState) return;
+  const int32_t previous = headerMouseState;
+  headerMouseState = state;
+  if (previous == kHeaderTitlePressed) InvalidateHeader();
+  const bool captures = state != kHeaderIdle && state != kHeaderOverBorder;
+  if (captures && hWnd()) ui::SetCapture(hWnd());
+  else if (!captures && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
+}
+
+// The position of a column's right border along the columns.
+int32_t CTable::nColumnBorder(int32_t column) const noexcept {
+  return nColumnsWidth(0, nFindInColumnOrder(column) + 1, 0) - nHorizontalOffset();
+}
+
+void CTable::OnHeaderButtonDown(int32_t zone, int32_t column, int32_t x, int32_t y) noexcept {
+  if (headerMouseState == kHeaderOverBorder || zone == kHitBorder) {
+    StartColumnResize(x, y, headerMouseState == kHeaderOverBorder && zone != kHitBorder ? resizedColumn : column);
+    return;
+  }
+  if (zone != kHitTitle) return;
+  pressedColumn = column;
+  SetHeaderMouseState(kHeaderTitlePressed);
+  InvalidateHeader();
+}
+
+void CTable::StartColumnResize(int32_t x, int32_t y, int32_t column) noexcept {
+  if (!pGetColumn(column)) return;
+  resizedColumn = column;
+  const int32_t along = horizontal ? y : x;
+  dragOrigin = nColumnBorder(column);
+  dragOffset = along - dragOrigin;
+  SetHeaderMouseState(kHeaderResizing);
+}
+
+// The width follows the pointer through the table's own message, as a
+// resize does wherever it comes from.
+void CTable::ColumnResizeStep(int32_t x, int32_t y) noexcept {
+  const int32_t along = (horizontal ? y : x) - dragOffset;
+  ui::SendMessage(hWnd(), kMsgResizeColumn, uint32_t(along), resizedColumn);
+}
+
+void CTable::OnResizeColumnMessage(int32_t position, int32_t column) noexcept {
+  const int32_t at = nFindInColumnOrder(column);
+  if (at < 0) return;
+  const int32_t width = std::max(position + nHorizontalOffset() - nColumnsWidth(0, at, 0), kSmallestDraggedWidth);
+  SetColumnWidth(column, width, true);
+  if (CField* cell = pGetColumn(column)->pCell(); cell && bHasLiveWindow()) cell->bRunEvent(kEventColumnResized);
+}
+
+void CTable::SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept {
+  CTableColumn* own = pGetColumn(column);
+  if (!own || own->nWidth() == width) return;
+  width = std::max(width, fromDrag ? kSmallestDraggedWidth : 0);
+  own->SetWidth(width);
+  ApplyColumnWidth(column, own->nWidth());
+}
+
+void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
+  if (!hWnd()) return;
+  ++placingGuard;
+  PlaceEditors(false);
+  --placingGuard;
+  Invalidate(nullptr, 0);
+}
+
+void CTable::OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept {
+  *handled = bHeaderTakesMove(x, y);
+}
+
+bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
+  if (headerMouseState == kHeaderResizing) {
+    ColumnResizeStep(x, y);
+    return true;
+  }
+  int32_t column = -1;
+  const int32_t zone = nHitTest(x, y, &column);
+  if (headerMouseState == kHeaderTitlePressed || headerMouseState == kHeaderMovingColumn) {
+    const bool overOther = (zone == kHitTitle || zone == kHitBorder) && column != pressedColumn;
+    dropTargetColumn = overOther ? column : -1;
+    SetHeaderMouseState(overOther ? kHeaderMovingColumn : kHeaderTitlePressed);
+    return true;
+  }
+  if (zone == kHitBorder) {
+    resizedColumn = column;
+    SetHeaderMouseState(kHeaderOverBorder);
+    return true;
+  }
+  if (headerMouseState != kHeaderTitlePressed) SetHeaderMouseState(kHeaderIdle);
+  return false;
+}
+
+void CTable::OnCellAreaButtonUp(int32_t x, int32_t y, bool* handled) noexcept {
+  *handled = bHeaderTakesRelease(x, y);
+}
+
+bool CTable::bHeaderTakesRelease(int32_t x, int32_t y) noexcept {
+  if (headerMouseState == kHeaderResizing) {
+    SetHeaderMouseState(kHeaderIdle);
+    resizedColumn = -1;
+    return true;
+  }
+  return OnHeaderGestureEndAt(x, y) != 0;
+}
+
+int32_t CTable::OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept {
+  int32_t column = -1;
+  const int32_t zone = nHitTest(x, y, &column);
+  if (headerMouseState == kHeaderTitlePressed && zone == kHitTitle && column == pressedColumn) {
+    SetHeaderMouseState(kHeaderIdle);
+    pressedColumn = -1;
+    OnHeaderSortClick(column);
+    return 1;
+  }
+  return OnHeaderGestureEnd(zone == kHitNothing ? -1 : column);
+}
+
+// A title dragged onto another column's moves there; a title pressed and
+// released on itself is a click.
+int32_t CTable::OnHeaderGestureEnd(int32_t column) noexcept {
+  const int32_t state = headerMouseState, pressed = pressedColumn;
+  if (state != kHeaderTitlePressed && state != kHeaderMovingColumn) return 0;
+  SetHeaderMouseState(kHeaderIdle);
+  pressedColumn = dropTargetColumn = -1;
+  if (state == kHeaderMovingColumn && pGetColumn(column) && column != pressed) MoveColumnInOrder(column, pressed);
+  return 1;
+}

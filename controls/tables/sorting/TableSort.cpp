@@ -1,0 +1,105 @@
+// Sorting a table's rows on its columns: the cell comparison, the sort on
+// several columns in order with their directions, the sort click of a
+// column title that inverts the direction on the same column, and Ctrl
+// that adds a column to a sort on several columns.
+#include <algorithm>
+
+#include "common/text/TextCompare.h"
+#include "controls/objectmodel/containers/SortByIndex.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kCellTextOrder = 0x10000003;
+
+struct SSortRun {
+  CTable* table;
+  const std::vector<CTable::SSortKey>* keys;
+};
+
+int32_t CompareForSort(void* object, int32_t a, int32_t b) {
+  const auto* run = static_cast<SSortRun*>(object);
+  for (const CTable::SSortKey& key : *run->keys) {
+    const int32_t compared = run->table->nCompareRowsByValue(a, b, key.column);
+    if (compared) return key.ascending ? compared : -compared;
+  }
+  return 0;
+}
+
+void SwapForSort(void* object, int32_t a, int32_t b) {
+  static_cast<SSortRun*>(object)->table->SwapRowsForSort(a, b);
+}
+
+}  // namespace
+
+int32_t CTable::nCompareCells(const std::u16string& a, const std::u16string& b, int32_t) noexcept {
+  const int32_t compared = alwaysInput ? a.compare(b) : nCompareText(a.c_str(), b.c_str(), kCellTextOrder);
+  return (compared > 0) - (compared < 0);
+}
+
+int32_t CTable::nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept {
+  return nCompareCells(CellText(column, rowA), CellText(column, rowB), column);
+}
+
+void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept {
+  if (fillMode == kFillBrowse || keys.empty()) return;
+  SSortRun run{this, &keys};
+  SortByIndex(&run, nGetRowCount(), CompareForSort, SwapForSort);
+  if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};
+  sortColumn = keys[0].column;
+  sortDirection = keys[0].ascending ? 1 : 0;
+  ++placingGuard;
+  PlaceEditors(true);
+  --placingGuard;
+  if (hWnd()) Invalidate(nullptr, 0);
+}
+
+void CTable::RunColumnSort(int32_t column, int32_t direction) noexcept {
+  if (!pGetColumn(column)) return;
+  multiSort.clear();
+  std::vector<SSortKey> keys{{column, direction != 0}};
+  if (pGetColumn(lastSortColumn) && lastSortColumn != column) keys.push_back({lastSortColumn, lastSortDirection != 0});
+  SortRows(keys, 0);
+}
+
+void CTable::AddToMultiSort(int32_t column) noexcept {
+  if (multiSort.empty() && pGetColumn(lastSortColumn)) multiSort.push_back({lastSortColumn, lastSortDirection != 0});
+  const auto held = std::find_if(multiSort.begin(), multiSort.end(),
+                                 [column](const SSortKey& key) { return key.column == column; });
+  if (held == multiSort.end()) {
+    multiSort.push_back({column, true});
+  } else {
+    held->ascending = !held->ascending;
+    multiSort.erase(held + 1, multiSort.end());
+  }
+  lastSortColumn = column;
+  lastSortDirection = multiSort.back().column == column ? multiSort.back().ascending : 1;
+  const std::vector<SSortKey> keys = multiSort;
+  SortRows(keys, kSortKeepsKeys);
+}
+
+void CTable::OnHeaderSortClick(int32_t column) noexcept {
+  CTableColumn* own = pGetColumn(column);
+  if (!own) return;
+  const int32_t direction = column == lastSortColumn ? !lastSortDirection : (sortColumn == column ? !sortDirection : 1);
+  if (editing) {
+    if (!bLeaveCurrentCell(-1, -1, true)) return;
+    EndEdit();
+  }
+  CField* cell = own->pCell();
+  const bool accepted = !cell || bRunColumnEvent(cell, kEventSortRequest);
+  if (!bHasLiveWindow()) return;
+  if (accepted && ui::KeyState(ui::VK_CONTROL) < 0 && fillMode != kFillBrowse) {
+    AddToMultiSort(column);
+  } else if (accepted) {
+    multiSort.clear();
+    ui::SendMessage(hWnd(), kMsgSortColumn, uint32_t(column + 1), direction);
+  }
+  lastSortColumn = column;
+  lastSortDirection = direction;
+}

@@ -1,0 +1,56 @@
+#include "controls/windows/functions/PopupWindows.h"
+
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/elements/OpenElements.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+constexpr int32_t kFlagAtField = 8;
+constexpr uint32_t kFieldArgument = 3;
+
+// The popup opens for its owner field, else the failure is the caller's.
+void OpenPopupFor(const CFunctionCall& call, const char16_t* text, const char16_t* fieldName) noexcept {
+  CField* field = nullptr;
+  CWindow* window = pFindPopupOwner(fieldName, &field);
+  if (!window || !field) {
+    RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, fieldName);
+    return call.ReturnText(u"");
+  }
+  OpenPopupWindow(call, text, *field);
+}
+
+}  // namespace
+
+CWindow* pFindPopupOwner(const char16_t* fieldName, CField** field) noexcept {
+  *field = nullptr;
+  CWindow* window = pGetCurrentWindow();
+  if (!window) return nullptr;
+  if (fieldName && *fieldName) *field = window->pFindField(fieldName);
+  else *field = window->pCurrentField ? window->pCurrentField : window;
+  return window;
+}
+
+void vOpenPopup(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) OpenPopupFor(call, call.pszText(0), u"");
+}
+
+void vOpenPopupAt(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (!(call.nInteger(1) & kFlagAtField)) return OpenPopupFor(call, call.pszText(0), u"");
+  if (call.nCount() < kFieldArgument) {
+    RaiseControlsError(call.pError(), kErrMissingArgument, int32_t(call.nCount()), int32_t(kFieldArgument));
+    return call.ReturnText(u"");
+  }
+  const char16_t* fieldName = call.pszText(2);
+  if (!*fieldName) {
+    RaiseControlsError(call.pError(), kErrMissingFieldArgument, int32_t(kFieldArgument));
+    return call.ReturnText(u"");
+  }
+  OpenPopupFor(call, call.pszText(0), fieldName);
+}

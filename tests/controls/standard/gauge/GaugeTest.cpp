@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/gauge/Gauge.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+struct GaugeSpec {
+  int32_t version = 9;
+  std::u16string background, bar = u"bar.png";
+  int32_t showText = 1, direction = 0;
+  double maximum = 200, minimum = 10, value = 60;
+  int32_t sourceMode = 0, hideAtZero = 1, renderer = 0, dial3 = 4, dialOption = 0, dialCount = 12;
+  int32_t orientation = 0, symmetric = 0, follows = 1;
+};
+
+void PutReal(Bytes& out, double x) {
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  Put(out, {uint32_t(bits), uint32_t(bits >> 32)});
+}
+
+Bytes GaugePart(const GaugeSpec& spec) {
+  Bytes out;
+  Put(out, {uint32_t(spec.version)});
+  PutText(out, spec.background);
+  PutText(out, spec.bar);
+  Put(out, {uint32_t(spec.showText), uint32_t(spec.direction)});
+  PutReal(out, spec.maximum);
+  PutReal(out, spec.minimum);
+  PutReal(out, spec.value);
+  if (spec.version >= 3) {
+    Bytes rest;
+    if (spec.version >= 4) Put(rest, {uint32_t(spec.sourceMode)});
+    if (spec.version >= 5) Put(rest, {uint32_t(spec.showText)});
+    if (spec.version >= 6) Put(rest, {uint32_t(spec.hideAtZero)});
+    if (spec.version >= 7) Put(rest, {uint32_t(spec.renderer)});
+    if (spec.version >= 8) Put(rest, {uint32_t(spec.dial3), uint32_t(spec.dialOption)});
+    if (spec.version >= 9) Put(rest, {uint32_t(spec.dialCount)});
+    const Bytes sized = Sized(rest);
+    out.insert(out.end(), sized.begin(), sized.end());
+  }
+  Put(out, {uint32_t(spec.orientation), uint32_t(spec.symmetric)});
+  if (spec.version >= 2) Put(out, {uint32_t(spec.follows)});
+  return out;
+}
+
+class Gauge : public StandardTest {
+ protected:
+  CGauge* LoadGauge(const GaugeSpec& spec) {
+    return dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, GaugePart(spec))}));
+  }
+  CGauge* Fresh() {
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CGauge::kControlType, &made), 0);
+    gauge_ = dynamic_cast<CGauge*>(made);
+    return gauge_;
+  }
+  void TearDown() override {
+    if (gauge_) gauge_->nReleaseReference();
+    StandardTest::TearDown();
+  }
+  void SetValue(double x) {
+    CTypedValue in;
+    uint8_t data[kTypedValueDataSize] = {};
+    std::memcpy(data, &x, sizeof x);
+    in.AttachRaw(kTypeReal64, data);
+    gauge_->SetProperty1(&in);
+  }
+  CGauge* gauge_ = nullptr;
+};
+
+TEST_F(Gauge, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
+  const Bytes record = Record(CGauge::kControlType, GaugePart({}));
+  auto* gauge = dynamic_cast<CGauge*>(Load({record}));
+  ASSERT_NE(gauge, nullptr) << "type 10 is made by the factory from library start";
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(gauge->barImageName, u"bar.png");
+  EXPECT_EQ(gauge->dialCount, 12);
+  EXPECT_EQ(gauge->percent, 26) << "(60 - 10) * 100 / 190, toward zero";
+  const Bytes written = Written(gauge);
+  EXPECT_EQ(written, record);
+}
+
+TEST_F(Gauge, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
+  GaugeSpec v1, v2, v5, tooNew, zero;
+  v1.version = 1, v2.version = 2, v5.version = 5, tooNew.version = 101, zero.version = 0;
+  v1.follows = v2.follows = 0;
+  const Bytes whole = GaugePart({});
+  Bytes oneFieldShort = whole;
+  oneFieldShort.resize(whole.size() - 4);
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+    int32_t follows, dialCount;
+  } rows[] = {
+      {"version 1", GaugePart(v1), 0, 1, 16},  // no following-image word: the default stays
+      {"version 2", GaugePart(v2), 0, 0, 16},
+      {"version 5", GaugePart(v5), 0, 1, 16},
+      {"version 0", GaugePart(zero), kErrDescriptionTooOld, -1, 0},
+      {"version 101", GaugePart(tooNew), kErrDescriptionTooNew, -1, 0},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun, -1, 0},
+      {"one field short", oneFieldShort, kErrRecordOverrun, -1, 0},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    auto* gauge = dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, row.part)}));
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    if (row.follows >= 0) {
+      ASSERT_NE(gauge, nullptr) << row.what;
+      EXPECT_EQ(gauge->barImageFollowsBar, row.follows) << row.what;
+      EXPECT_EQ(gauge->dialCount, row.dialCount) << row.what;
+    }
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Gauge, ARangeOfNoWidthAndValuesThatAreNoNumbersShowNothingAndStopNothing) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    double maximum, minimum, value;
+    int32_t percent;
+  } rows[] = {
+      {50, 50, 50, 0}, {50, 50, 10, 0}, {kInfinity, 0, 10, 0}, {100, 0, kNaN, 0}, {100, 0, kInfinity, 100},
+      {100, 0, -kInfinity, 0}, {kNaN, 0, 10, 0}, {10, 90, 50, 0},
+  };
+  for (const Row& row : rows) {
+    GaugeSpec spec;
+    spec.maximum = row.maximum, spec.minimum = row.minimum, spec.value = row.value;
+    auto* gauge = LoadGauge(spec);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->percent, row.percent) << row.maximum << " " << row.minimum << " " << row.value;
+    EXPECT_FALSE(std::isnan(gauge->value));
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Gauge, TheValueIsKeptInTheRangeAndThePercentFollowsIt) {
+  ASSERT_NE(Fresh(), nullptr);
+  EXPECT_EQ(gauge_->percent, 0);
+  struct Row {
+    int32_t symmetric;
+    double minimum, value, kept;
+    int32_t percent;
+  } rows[] = {
+      {0, 0, 150, 100, 100}, {0, 0, -5, 0, 0}, {0, 0, 42.9, 42.9, 42}, {1, 0, -150, -100, 0},
+      {1, -50, -25, -25, -25}, {1, -50, -80, -80, -80}, {1, -50, -400, -150, -100},
+  };
+  for (const Row& row : rows) {
+    gauge_->symmetric = row.symmetric;
+    gauge_->minimum = row.minimum, gauge_->maximum = row.minimum < 0 ? 50 : 100;
+    SetValue(row.value);
+    EXPECT_DOUBLE_EQ(gauge_->value, row.kept) << row.value;
+    EXPECT_EQ(gauge_->percent, row.percent) << row.value;
+  }
+  gauge_->symmetric = 0, gauge_->minimum = 0, gauge_->maximum = 100;
+  CTypedValue hundred;
+  hundred.SetInt32(100);
+  gauge_->SetProperty56(&hundred);
+  EXPECT_EQ(gauge_->minimum, 0) << "a minimum at the maximum changes nothing";
+  CTypedValue zero;
+  zero.SetInt32(0);
+  gauge_->SetProperty57(&zero);
+  EXPECT_EQ(gauge_->maximum, 100) << "nor a maximum at the minimum";
+}
+
+TEST_F(Gauge, ThePrivateMessagesAndTheProgressInterfaceTakeIntegers) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  ASSERT_NE(Fresh(), nullptr);
+  ASSERT_TRUE(gauge_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::SendMessage(gauge_->hWnd(), CGauge::kMsgSetMinimum, 10, 0);
+  ui::SendMessage(gauge_->hWnd(), CGauge::kMsgSetMaximum, 20, 0);
+  ui::SendMessage(gauge_->hWnd(), CGauge::kMsgSetValue, 15, 0);
+  EXPECT_EQ(gauge_->minimum, 10);
+  EXPECT_EQ(gauge_->maximum, 20);
+  EXPECT_EQ(gauge_->percent, 50);
+  IProgressIndicator* progress = gauge_;
+  EXPECT_EQ(progress->nVersion(), 2);
+  EXPECT_EQ(progress->hGetWindow(), gauge_->hWnd());
+  progress->SetValue(18);
+  EXPECT_EQ(gauge_->percent, 80);
+  CTypedValue two;
+  two.SetInt32(2);
+  gauge_->SetProperty183(&two);
+  EXPECT_EQ(gauge_->renderer, CGauge::kBar) << "renderer 2 is refused";
+}
+
+TEST_F(Gauge, TheFilledPartGrowsFromItsEndOrFromTheMiddle) {
+  ASSERT_NE(Fresh(), nullptr);
+  const ui::Rect r{0, 0, 100, 20}, tall{0, 0, 20, 100};
+  struct Row {
+    int32_t orientation, direction, symmetric, percent;
+    ui::Rect expected;
+  } rows[] = {
+      {0, 0, 0, 25, {0, 0, 25, 20}},   {0, 1, 0, 25, {75, 0, 100, 20}},  {1, 0, 0, 25, {0, 75, 20, 100}},
+      {1, 1, 0, 25, {0, 0, 20, 25}},   {0, 0, 0, 0, {0, 0, 0, 0}},       {0, 0, 1, -25, {51, 0, 63, 20}},
+      {0, 0, 1, 25, {37, 0, 100 - 51, 20}}, {0, 1, 1, 25, {51, 0, 63, 20}}, {0, 0, 1, -100, {51, 0, 100, 20}},
+  };
+  for (const Row& row : rows) {
+    gauge_->orientation = row.orientation, gauge_->direction = row.direction;
+    const ui::Rect frame = row.orientation == 1 ? tall : r;
+    const ui::Rect got = row.symmetric ? gauge_->FillRectSymmetric(row.percent, frame) : gauge_->FillRect(row.percent, frame);
+    EXPECT_EQ(got.left, row.expected.left) << row.orientation << row.direction << row.symmetric << " " << row.percent;
+    EXPECT_EQ(got.top, row.expected.top) << row.orientation << row.direction << row.symmetric << " " << row.percent;
+    EXPECT_EQ(got.right, row.expected.right) << row.orientation << row.direction << row.symmetric << " " << row.percent;
+    EXPECT_EQ(got.bottom, row.expected.bottom) << row.orientation << row.direction << row.symmetric << " " << row.percent;
+  }
+}
+
+TEST_F(Gauge, ItPaintsTheFilledPartOfItsBarInItsColour) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  GaugeSpec spec;
+  spec.minimum = 0, spec.maximum = 100, spec.value = 50;
+  auto* gauge = LoadGauge(spec);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-gauge-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  if (!getenv("KP_KEEP_SHOT")) unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(gauge->hWnd(), &origin);
+  const uint32_t bar = nColourToRgb(gauge->positiveColour);
+  auto barPixels = [&](int32_t left, int32_t right) {
+    int count = 0;
+    for (int32_t y = 0; y < gauge->nClientHeight; ++y)
+      for (int32_t x = left; x < right; ++x) {
+        const uint32_t rgb = shot->Read(origin.x + x, origin.y + y);
+        count += ((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF)) == bar || rgb == bar ? 1 : 0;
+      }
+    return count;
+  };
+  const int32_t half = gauge->nClientWidth / 2;
+  EXPECT_GT(barPixels(0, half), half) << "the filled half";
+  EXPECT_EQ(barPixels(half + 2, gauge->nClientWidth), 0) << "the rest";
+}
+
+TEST(GaugeDial, TheGraduationStepFollowsTheRange) {
+  struct Row {
+    double minimum, maximum, step;
+  } rows[] = {{0, 100, 10}, {0, 20, 2}, {0, 40, 5}, {0, 10, 1}, {0, 2, 1}, {5, 5, 1}, {9, 3, 1}};
+  for (const Row& row : rows)
+    EXPECT_DOUBLE_EQ(CGaugeDial::GraduationStep(row.minimum, row.maximum), row.step) << row.maximum;
+  EXPECT_DOUBLE_EQ(CGaugeDial::GraduationStep(0, std::numeric_limits<double>::infinity()), 1);
+}
+
+TEST(GaugeDial, ValuesTurnTheNeedleOverTheScaleAndTheRadiusKeepsItInside) {
+  const GaugeDialGeometry geometry;
+  const CGaugeDial dial(geometry, 200, 100);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(0, 0, 100), -225);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(100, 0, 100), 45);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(50, 0, 100), -90);
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(500, 0, 100), 45) << "limited to the scale";
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(7, 5, 5), -225) << "a range of no width";
+  EXPECT_DOUBLE_EQ(dial.ValueToAngle(std::numeric_limits<double>::quiet_NaN(), 0, 100), -225);
+  EXPECT_EQ(dial.nRadius(), 50);
+  const ui::Point top = dial.PolarPoint(-90, 40);
+  EXPECT_EQ(top.x, 100);
+  EXPECT_EQ(top.y, 10);
+  GaugeDialGeometry left;
+  left.centreX = 250;
+  EXPECT_EQ(CGaugeDial(left, 200, 200).nRadius(), 50) << "a centre at 250/500 is limited by cx on the left";
+}
+
+TEST_F(Gauge, AsADialTheNeedleMovesWithTheValue) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  GaugeSpec spec;
+  spec.minimum = 0, spec.maximum = 100, spec.value = 0, spec.renderer = CGauge::kDial;
+  auto* gauge = LoadGauge(spec);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  auto needleInk = [&](double x) {
+    CTypedValue in;
+    uint8_t data[kTypedValueDataSize] = {};
+    std::memcpy(data, &x, sizeof x);
+    in.AttachRaw(kTypeReal64, data);
+    gauge->SetProperty1(&in);
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-dial-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(gauge->hWnd(), &origin);
+    const CGaugeDial dial(gauge->dial, gauge->nClientWidth, gauge->nClientHeight);
+    const ui::Point end = dial.NeedleEnd(x, 0, 100), centre = dial.Centre();
+    const ui::Point middle{(end.x * 3 + centre.x) / 4, (end.y * 3 + centre.y) / 4};
+    int32_t ink = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const uint32_t rgb = shot->Read(origin.x + middle.x + dx, origin.y + middle.y + dy);
+        const uint32_t colour = nColourToRgb(gauge->positiveColour);
+        ink += rgb == colour || ((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF)) == colour ? 1 : 0;
+      }
+    return ink;
+  };
+  EXPECT_GT(needleInk(100), 0) << "the needle toward the maximum";
+  EXPECT_GT(needleInk(50), 0) << "and straight up at the middle";
+}
+
+}  // namespace
+}  // namespace standardtest

@@ -1,0 +1,128 @@
+// Dragging a column's right border in the header of a table opened in its
+// window resizes the column, clamped to its minimum width, and the editors
+// of a row in edit follow their cells.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+class HeaderMouse : public TableWindow {
+ protected:
+  static ui::Point Title(CTable* table, int32_t column) {
+    const ui::Rect cell = table->GetColumnRect(column, CTable::kColumnWithHeader | CTable::kColumnScrolled);
+    ui::Point point{(cell.left + cell.right) / 2, table->headerHeight / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  }
+  static std::vector<std::u16string> Rows(CTable* table) {
+    std::vector<std::u16string> rows;
+    for (int32_t row = 0; row < table->nGetRowCount(); ++row) rows.push_back(*table->pszGetRowText(row));
+    return rows;
+  }
+  // A point of the header on the right border of a column, moved by dx.
+  static ui::Point OnBorder(CTable* table, int32_t column, int32_t dx = 0) {
+    ui::Point point{table->nColumnBorder(column) + dx, table->headerHeight / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    return point;
+  }
+};
+
+TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
+  struct Case {
+    const char* what;
+    int32_t grab, by, width;
+  } cases[] = {
+      {"wider", 0, 30, 120},
+      {"narrower, grabbed beside the border", 2, -40, 50},
+      {"not below the minimum width", 0, -80, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTable* table = OpenTable(4);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->pGetColumn(0)->nWidth(), 90);
+    ui::Drag(OnBorder(table, 0, c.grab), OnBorder(table, 0, c.grab + c.by));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->pGetColumn(0)->nWidth(), c.width);
+    EXPECT_EQ(table->pGetColumn(1)->nWidth(), 80);
+    EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle);
+    EXPECT_EQ(ui::GetCapture(), 0u) << "the release ends the resize";
+  }
+}
+
+TEST_F(HeaderMouse, ATitleDraggedOntoAnotherColumnMovesItsColumnThere) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  auto title = [&](int32_t column) { return Title(table, column); };
+  struct Step {
+    const char* what;
+    int32_t from, to;
+    std::vector<int32_t> order;
+  } steps[] = {
+      {"a press released on its own title moves nothing", 0, 0, {0, 1}},
+      {"onto the column on its right", 0, 1, {1, 0}},
+      {"and back onto the one now on its left", 0, 1, {0, 1}},
+  };
+  for (const Step& step : steps) {
+    ui::Drag(title(step.from), title(step.to));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->displayOrder, step.order) << step.what;
+    EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle) << step.what;
+    EXPECT_EQ(ui::GetCapture(), 0u) << step.what;
+  }
+}
+
+TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
+  STableOptions options;
+  CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes", u"alain\tLyon"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  struct Step {
+    const char* what;
+    int32_t column;
+    bool ctrl;
+    std::vector<std::u16string> rows;
+  } steps[] = {
+      {"by name, ignoring case", 0, false, {u"alain\tLyon", u"Bernard\tNantes", u"Dupont\tParis", u"Martin\tLyon"}},
+      {"the same title again inverts", 0, false,
+       {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes", u"alain\tLyon"}},
+      {"by town, equal towns in the names' last direction", 1, false,
+       {u"Martin\tLyon", u"alain\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+      {"Ctrl adds the names to the towns' sort", 0, true,
+       {u"alain\tLyon", u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+  };
+  for (const Step& step : steps) {
+    if (step.ctrl) ui::InjectKey(ui::VK_CONTROL, true, 0);
+    ui::Tap(Title(table, step.column));
+    if (step.ctrl) ui::InjectKey(ui::VK_CONTROL, false, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(Rows(table), step.rows) << step.what;
+    EXPECT_EQ(table->lastSortColumn, step.column) << step.what;
+  }
+  EXPECT_EQ(*table->pszGetRowText(table->nGetCurrentRow()), u"Dupont\tParis") << "the current row follows its row";
+}
+
+TEST_F(HeaderMouse, TheEditorsOfTheRowInEditFollowAResize) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Drag(OnBorder(table, 0), OnBorder(table, 0, 25));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->pGetColumn(0)->nWidth(), 115);
+  EXPECT_EQ(table->EditorPosition(1).x, 115) << "the town's editor starts where its cell does";
+  EXPECT_EQ(table->editing, 1);
+}
+
+}  // namespace
