@@ -1,4 +1,5 @@
 #include "platform/ui/Queue.h"
+#include "platform/ui/InputScript.h"
 
 #include <algorithm>
 #include <chrono>
@@ -388,6 +389,7 @@ int32_t GetMessage(Message* message, Hwnd window, uint32_t minimum, uint32_t max
       seen = queue->wakeCount;
     }
     if (PeekQueue(*queue, message, window, minimum, maximum, true)) return message->message == WM_QUIT ? 0 : 1;
+    if (bFeedScriptedInput()) continue;
     WaitForWake(*queue, seen, kWaitForever);
   }
 }
@@ -439,6 +441,7 @@ bool WaitMessage() noexcept {
     }
     ServeSent(*queue);
     if (PresentKinds(*queue) & ~QS_SENDMESSAGE) return true;
+    if (bFeedScriptedInput()) continue;
     WaitForWake(*queue, seen, kWaitForever);
   }
 }

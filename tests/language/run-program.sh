@@ -5,7 +5,9 @@
 # file's "// expect: " lines in order, and its end value the one of a
 # "// expect end value: " line (0 without one). A "// analysis: <file>
 # <name> <data-file> <physical-name> <item>..." line has kpfixture write that
-# analysis into the application's folder first.
+# analysis into the application's folder first. A "// user interface" line
+# runs the program with the control library on the headless display, and an
+# "// input: <steps>" line gives it scripted input (KP_INPUT_SCRIPT).
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -19,7 +21,9 @@ name=$(basename "$source" .ks | tr -c 'A-Za-z0-9\n' '_')
 mkdir "$root/App"
 cp "$source" "$root/App/program.ks"
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nFRAMEWORK=x\n' "$name" > "$root/App/project.ini"
-printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
+interface=1
+if tr -d '\r' < "$source" | grep -qx '// user interface'; then interface=0; fi
+printf '[RUN]\nNO_USER_INTERFACE=%s\n[FRAMEWORK]\nVMPATH=%s\n' "$interface" "$framework/kp200vm.so" > "$root/App/settings.kx"
 analysis=$(tr -d '\r' < "$source" | sed -n 's|^// analysis: ||p' | head -n 1)
 if [ -n "$analysis" ]; then
   read -r file rest <<< "$analysis"
@@ -31,7 +35,8 @@ fi
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
 end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
-KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" || status=$?
+input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
+KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" || status=$?
 diff -u "$root/expected.txt" "$root/output.txt"
 if [ "$status" -ne "${end:-0}" ]; then
   echo "end value $status, expected ${end:-0}" >&2

@@ -29,6 +29,12 @@ enum ControlsEditMenuMessage : uint32_t {
   kMessageEditSelectAll = 31920,
 };
 
+// The two buttons of a dialog box given no captions.
+enum ControlsBoxMessage : uint32_t {
+  kMessageFirstBoxButton = 4543,
+  kMessageSecondBoxButton = 4544,
+};
+
 // The countdown a timed window's default button shows after its caption.
 enum ControlsWindowMessage : uint32_t {
   kMessageCountdown = 7532,  // (seconds)

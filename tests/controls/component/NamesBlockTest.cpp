@@ -35,8 +35,9 @@ TEST(NamesBlock, OpensToEveryElementWithThePropertyNames) {
   std::u16string name;
   for (const uint8_t* p = item + 4; p[0] | p[1]; p += 2) name.push_back(char16_t(p[0] | p[1] << 8));
   EXPECT_EQ(name, u"Nom");
-  // A function element without a name has an empty list.
-  EXPECT_EQ(block[data + LoadU32(block + 4)], 0);
+  // A function element without a name (element 14: function 13) has an
+  // empty list.
+  EXPECT_EQ(block[data + LoadU32(block + 4 * 14)], 0);
 }
 
 }  // namespace

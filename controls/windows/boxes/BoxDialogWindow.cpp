@@ -1,0 +1,169 @@
+#include "controls/windows/boxes/BoxDialogWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/DialogRequest.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Dialog.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Static.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Layout in dialog units.
+constexpr int16_t kMargin = 6;
+constexpr int16_t kButtonWidth = 44;
+constexpr int16_t kButtonHeight = 14;
+constexpr int16_t kLineHeight = 9;
+constexpr int16_t kMinimumWidth = 148;
+constexpr int16_t kInputHeight = 12;
+constexpr uint32_t kStaticId = 0xFFFF;
+constexpr uint16_t kButtonAtom = 0x80, kEditAtom = 0x81, kStaticAtom = 0x82;
+
+class TemplateWriter {
+ public:
+  void U16(uint16_t value) { bytes_.insert(bytes_.end(), {uint8_t(value), uint8_t(value >> 8)}); }
+  void U32(uint32_t value) {
+    U16(uint16_t(value));
+    U16(uint16_t(value >> 16));
+  }
+  void Text(std::u16string_view text) {
+    for (char16_t c : text) U16(c);
+    U16(0);
+  }
+  void Align() {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+  }
+  void Item(uint32_t style, int16_t x, int16_t y, int16_t cx, int16_t cy, uint32_t id, uint16_t atom,
+            std::u16string_view title) {
+    Align();
+    U32(style | ui::WS_CHILD | ui::WS_VISIBLE);
+    U32(0);
+    for (int16_t v : {x, y, cx, cy}) U16(uint16_t(v));
+    U16(uint16_t(id));
+    U16(0xFFFF);
+    U16(atom);
+    Text(title);
+    U16(0);
+  }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// The lines the message takes at the width (a character is about 4 dialog
+// units wide), each of its lines wrapped.
+int16_t nLineCount(const std::u16string& text, int16_t width) {
+  const size_t perLine = std::max<size_t>(1, size_t(width) / 4);
+  size_t lines = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) end = text.size();
+    lines += std::max<size_t>(1, (end - start + perLine - 1) / perLine);
+    start = end + 1;
+  }
+  return int16_t(std::min<size_t>(lines, 60));
+}
+
+std::vector<uint8_t> BoxTemplate(const CDialogRequest& request) {
+  const auto count = int16_t(std::min<size_t>(request.buttons.size(), 32));
+  const int16_t width = std::max<int16_t>(kMinimumWidth, int16_t(count * (kButtonWidth + kMargin) + kMargin));
+  const int16_t textHeight = int16_t(nLineCount(request.message, int16_t(width - 2 * kMargin)) * kLineHeight);
+  int16_t y = int16_t(kMargin + textHeight + kMargin);
+  TemplateWriter out;
+  out.U32(ui::WS_POPUP | ui::WS_CAPTION | ui::DS_MODALFRAME | ui::DS_CENTER);
+  out.U32(0);
+  out.U16(uint16_t(1 + count + (request.input ? 1 : 0)));
+  const int16_t height = int16_t(y + (request.input ? kInputHeight + kMargin : 0) + kButtonHeight + kMargin);
+  for (int16_t v : {int16_t(0), int16_t(0), width, height}) out.U16(uint16_t(v));
+  out.U16(0);
+  out.U16(0);
+  out.Text(request.title);
+  out.Item(ui::SS_LEFT | ui::SS_NOPREFIX, kMargin, kMargin, int16_t(width - 2 * kMargin), textHeight, kStaticId,
+           kStaticAtom, request.message);
+  if (request.input) {
+    out.Item(ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL, kMargin, y, int16_t(width - 2 * kMargin),
+             kInputHeight, kBoxInputId, kEditAtom, *request.input);
+    y = int16_t(y + kInputHeight + kMargin);
+  }
+  for (int16_t i = 0; i < count; ++i) {
+    const uint32_t kind = i == request.defaultButton ? ui::BS_DEFPUSHBUTTON : ui::BS_PUSHBUTTON;
+    out.Item(kind | ui::WS_TABSTOP, int16_t(kMargin + i * (kButtonWidth + kMargin)), y, kButtonWidth, kButtonHeight,
+             kBoxButtonIdBase + uint32_t(i) + 1, kButtonAtom, request.buttons[size_t(i)].caption);
+  }
+  return std::move(out.Bytes());
+}
+
+CDialogRequest* pRequestOf(ui::Hwnd box) noexcept {
+  return reinterpret_cast<CDialogRequest*>(uintptr_t(ui::WindowWord(box, ui::DWL_USER)));
+}
+
+void ReadBackInput(ui::Hwnd box, CDialogRequest& request) noexcept {
+  if (!request.input) return;
+  try {
+    *request.input = ui::WindowTextOf(ui::DialogItem(box, kBoxInputId));
+  } catch (...) {
+    // A value the variable cannot take is dropped.
+  }
+}
+
+// Enter presses the default button, Escape the cancel one.
+uint32_t nButtonOfCommand(const CDialogRequest& request, uint32_t id) noexcept {
+  if (id > kBoxButtonIdBase) return id - kBoxButtonIdBase;
+  if (id == uint32_t(ui::IDOK) && request.defaultButton >= 0) return uint32_t(request.defaultButton) + 1;
+  if (id == uint32_t(ui::IDCANCEL) && request.cancelButton >= 0) return uint32_t(request.cancelButton) + 1;
+  return 0;
+}
+
+int32_t BoxProcedure(ui::Hwnd box, uint32_t message, uint32_t wParam, int32_t lParam) {
+  switch (message) {
+    case ui::WM_INITDIALOG: {
+      ui::SetWindowWord(box, ui::DWL_USER, uint32_t(lParam));
+      RegisterBoxWindow(box, kDialogBoxWindow);
+      const CDialogRequest* request = pRequestOf(box);
+      const int32_t first = request && request->input ? -1 : request ? request->defaultButton : -1;
+      const ui::Hwnd focus = first >= 0 ? ui::DialogItem(box, kBoxButtonIdBase + uint32_t(first) + 1)
+                                        : ui::DialogItem(box, kBoxInputId);
+      if (focus) ui::SetFocus(focus);
+      return 0;
+    }
+    case ui::WM_COMMAND:
+      if (CDialogRequest* request = pRequestOf(box)) bPressBoxButton(box, nButtonOfCommand(*request, wParam & 0xFFFF));
+      return 1;
+    case ui::WM_DESTROY:
+      UnregisterBoxWindow(box);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool bPressBoxButton(ui::Hwnd box, uint32_t number) noexcept {
+  CDialogRequest* request = pRequestOf(box);
+  if (!request || number < 1 || number > request->buttons.size()) return false;
+  ReadBackInput(box, *request);
+  return ui::EndDialog(box, request->buttons[number - 1].value);
+}
+
+int32_t nRunBoxDialogWindow(CDialogRequest& request, ui::Hwnd owner) noexcept {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = BoxTemplate(request);
+  } catch (...) {
+    return -1;
+  }
+  return ui::RunDialog(nullptr, bytes.data(), bytes.size(), owner, BoxProcedure,
+                       int32_t(reinterpret_cast<uintptr_t>(&request)));
+}

@@ -1,0 +1,70 @@
+#include "controls/windows/boxes/DialogRequest.h"
+
+#include <algorithm>
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+
+uint32_t nIconFlags(int32_t iconKind) noexcept {
+  switch (iconKind) {
+    case 1: return 0x20;
+    case 2: return 0x30;
+    case 3: return 0x40;
+    default: return 0;
+  }
+}
+
+namespace {
+
+std::u16string MessageText(uint32_t number) {
+  char16_t* text = nullptr;
+  std::u16string loaded;
+  if (bLoadComponentString(number, &text) && text) loaded = text;
+  HStrFree(&text);
+  return loaded;
+}
+
+}  // namespace
+
+void AddCaptions(CDialogRequest& request, std::u16string_view captions) {
+  int32_t number = 1;
+  for (size_t start = 0; start <= captions.size();) {
+    size_t end = captions.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = captions.size();
+    std::u16string caption(captions.substr(start, end - start));
+    if (!caption.empty() && caption.back() == u'\r') caption.pop_back();
+    request.buttons.push_back({caption, {}, number++});
+    start = end + 1;
+  }
+}
+
+void SetIcon(CDialogRequest& request, std::u16string_view icon) {
+  if (icon == u"@1" || icon == u"@2" || icon == u"@3") {
+    request.iconKind = icon[1] - u'0';
+  } else {
+    request.iconKind = 0;
+    request.image = icon;
+  }
+}
+
+void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton) noexcept {
+  const int32_t n = std::max(int32_t(request.buttons.size()), 1);
+  if (cancelButton < 0) cancelButton = n;
+  request.defaultButton = std::clamp(defaultButton, 1, n) - 1;
+  request.cancelButton = std::clamp(cancelButton, 1, n) - 1;
+}
+
+void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,
+                std::u16string_view icon) {
+  if (captions.empty()) {
+    request.buttons.push_back({MessageText(kMessageFirstBoxButton), {}, 1});
+    request.buttons.push_back({MessageText(kMessageSecondBoxButton), {}, 2});
+    defaultButton = 1;
+    cancelButton = -1;
+  } else {
+    AddCaptions(request, captions);
+  }
+  PlaceDefaultAndCancel(request, defaultButton, cancelButton);
+  SetIcon(request, icon);
+}

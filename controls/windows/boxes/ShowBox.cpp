@@ -1,0 +1,179 @@
+#include "controls/windows/boxes/ShowBox.h"
+
+#include <memory>
+#include <vector>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/boxes/BoxCountdown.h"
+#include "controls/windows/boxes/BoxDialogWindow.h"
+#include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/window/Window.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Added to a system box's type: foreground and topmost.
+constexpr uint32_t kForegroundTopmost = 0x50000;
+
+bool bIsPopup(ui::Hwnd window) noexcept {
+  const uint32_t style = ui::WindowWord(window, ui::GWL_STYLE);
+  return (style & ui::WS_POPUP) && !(style & ui::WS_CHILD);
+}
+
+std::u16string TitleOf(CWindow* window) {
+  if (window && window->hWnd()) return ui::WindowTextOf(window->hWnd());
+  CApplication* application = pTheApplication();
+  const char16_t* name = application ? application->pszGetProjectName() : nullptr;
+  return name ? name : u"";
+}
+
+// Step 13: the focus goes back to the window that had it, unless its top
+// window is disabled: then to a popup that window owns.
+void GiveFocusBack(ui::Hwnd focus) noexcept {
+  if (!focus || !ui::IsWindow(focus)) return;
+  ui::Hwnd top = focus;
+  while (top && (ui::WindowWord(top, ui::GWL_STYLE) & ui::WS_CHILD) && !bIsPopup(top)) {
+    const ui::Hwnd parent = ui::ParentOf(top);
+    if (!parent || parent == ui::DesktopWindow()) break;
+    top = parent;
+  }
+  if (!top || ui::IsWindowEnabled(top))
+    ui::SetFocus(focus);
+  else if (const ui::Hwnd popup = hFindOwnedPopup(top))
+    ui::SetFocus(popup);
+}
+
+// The application's current window, kept across the box and made current
+// again when it still has its native window.
+class CurrentWindowKeeper {
+ public:
+  explicit CurrentWindowKeeper(CWindow* context) noexcept : application_(pTheApplication()) {
+    if (!application_) return;
+    if (context && !context->bRunsModally) {
+      previous_ = application_->pCurrentWindow();
+      if (previous_) previous_->nAddReference();
+      application_->SetCurrentWindow(context);
+      changed_ = true;
+    }
+    inputError_ = application_->pInputErrorField;
+    application_->pInputErrorField = nullptr;
+    held_ = application_->pCurrentWindow();
+    if (held_) held_->nAddReference();
+  }
+  ~CurrentWindowKeeper() {
+    if (!application_) return;
+    application_->pInputErrorField = inputError_;
+    if (auto* window = dynamic_cast<CWindow*>(held_); window && window->hWnd()) application_->SetCurrentWindow(held_);
+    if (held_) held_->nReleaseReference();
+    if (changed_) application_->SetCurrentWindow(previous_);
+    if (previous_) previous_->nReleaseReference();
+  }
+  bool bChanged() const noexcept { return changed_; }
+
+ private:
+  CApplication* application_;
+  ILanguageObject* previous_ = nullptr;
+  ILanguageObject* held_ = nullptr;
+  ILanguageObject* inputError_ = nullptr;
+  bool changed_ = false;
+};
+
+}  // namespace
+
+// The library's built-in box windows hold no message box window: the
+// system box shows every message box.
+int32_t nRunMessageBoxWindow(BoxCall&, const std::u16string&, const std::u16string&, int32_t, ui::Hwnd) noexcept {
+  return -1;
+}
+
+int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message,
+                            ui::Hwnd owner, CDialogRequest& request) noexcept {
+  if (!call.machineContext) return -1;
+  BoxState& state = TheBoxState();
+  try {
+    request.title = title;
+    request.message = message;
+  } catch (...) {
+    return -1;
+  }
+  const ui::Hwnd previousParent = state.boxParent;
+  if (owner) state.boxParent = owner;
+  state.boxInProgress = true;
+  const int32_t result = nRunBoxDialogWindow(request, owner);
+  state.boxParent = previousParent;
+  state.boxInProgress = false;
+  return result;
+}
+
+int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd explicitOwner, CWindow* windowContext,
+                 CDialogRequest* request, const char16_t* explicitTitle) noexcept {
+  try {
+    BoxState& state = TheBoxState();
+    const ui::Hwnd focus = ui::GetFocus();
+    CApplication* application = pTheApplication();
+    CWindow* window = windowContext;
+    if (!window && application) window = dynamic_cast<CWindow*>(application->pCurrentWindow());
+    std::u16string title = TitleOf(window);
+    ui::Hwnd owner = explicitOwner;
+    const bool hadBoxParent = state.boxParent != 0;
+    if (!owner) owner = hadBoxParent ? state.boxParent : window ? window->hWnd() : 0;
+    if (!call.oneShotTitle.empty()) title = call.oneShotTitle;
+    if (explicitTitle) title = explicitTitle;
+    if (message.size() > kBoxMessageLimit) message.resize(kBoxMessageLimit);
+
+    std::unique_ptr<BoxCountdown> countdown;
+    if (state.delay != 0) {
+      countdown = std::make_unique<BoxCountdown>();
+      StartBoxCountdown(*countdown, state.delay, type);
+    }
+    BoxCountdown* previousShown = state.shownCountdown;
+    state.shownCountdown = countdown.get();
+    int32_t result = -1;
+    bool changedCurrent = false;
+    {
+      CurrentWindowKeeper keeper(windowContext);
+      changedCurrent = keeper.bChanged();
+      result = request ? nRunDialogBoxWindow(call, title, message, owner, *request)
+                       : nRunMessageBoxWindow(call, title, message, type, owner);
+    }
+    state.shownCountdown = previousShown;
+    if (hadBoxParent) state.boxParent = 0;
+    if (result == -1 && !request)
+      result = platform::ShowMessageBox(owner ? owner : ui::DesktopWindow(), message, title,
+                                        uint32_t(type) | kForegroundTopmost);
+    if (countdown)
+      if (const int32_t forced = StopBoxCountdown(*countdown)) result = forced;
+    call.oneShotTitle.clear();
+    if (!changedCurrent) GiveFocusBack(focus);
+    return result;
+  } catch (...) {
+    return -1;
+  }
+}
+
+ui::Hwnd hFindOwnedPopup(ui::Hwnd window) noexcept {
+  CApplication* application = pTheApplication();
+  if (!application || !window) return 0;
+  std::vector<ILanguageObject*> windows;
+  application->CollectWindows(windows);
+  ui::Hwnd found = 0;
+  for (ILanguageObject* object : windows) {
+    auto* open = dynamic_cast<CWindow*>(object);
+    const ui::Hwnd handle = open ? open->hWnd() : 0;
+    if (!found && handle && handle != window)
+      for (ui::Hwnd climb = handle; climb && climb != ui::DesktopWindow() && bIsPopup(climb);) {
+        climb = ui::ParentOf(climb);
+        if (climb == window) {
+          found = handle;
+          break;
+        }
+      }
+  }
+  return found;
+}

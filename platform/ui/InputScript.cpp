@@ -1,0 +1,97 @@
+#include "platform/ui/InputScript.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+
+#include "platform/ui/Input.h"
+#include "platform/ui/Testing.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr char kScriptSetting[] = "KP_INPUT_SCRIPT";
+
+bool bReadStep(std::string_view text, InputStep* step) {
+  const size_t space = text.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view word = text.substr(0, space), rest = text.substr(space + 1);
+  if (word == "key") {
+    uint32_t key = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), key);
+    if (error != std::errc() || end != rest.data() + rest.size() || key < 1 || key > 254) return false;
+    step->kind = InputStep::Kind::kKey;
+    step->key = key;
+    return true;
+  }
+  if (word != "text" || rest.empty()) return false;
+  step->kind = InputStep::Kind::kText;
+  for (char c : rest) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    step->text.push_back(char16_t(c));
+  }
+  return true;
+}
+
+struct Script {
+  std::mutex lock;
+  std::deque<InputStep> steps;
+  Script() {
+    const char* text = std::getenv(kScriptSetting);
+    std::vector<InputStep> read;
+    if (text && ParseInputScript(text, &read)) steps.assign(read.begin(), read.end());
+  }
+};
+
+Script& TheScript() {
+  static Script script;
+  return script;
+}
+
+}  // namespace
+
+bool ParseInputScript(std::string_view script, std::vector<InputStep>* steps) noexcept {
+  if (!steps) return false;
+  steps->clear();
+  try {
+    for (size_t start = 0; start < script.size();) {
+      size_t end = script.find(';', start);
+      if (end == std::string_view::npos) end = script.size();
+      InputStep step;
+      if (!bReadStep(script.substr(start, end - start), &step)) {
+        steps->clear();
+        return false;
+      }
+      steps->push_back(std::move(step));
+      start = end + 1;
+    }
+    return true;
+  } catch (...) {
+    steps->clear();
+    return false;
+  }
+}
+
+bool bFeedScriptedInput() noexcept {
+  try {
+    Script& script = TheScript();
+    InputStep step;
+    {
+      std::lock_guard guard(script.lock);
+      if (script.steps.empty() || !GetActiveWindow()) return false;
+      step = std::move(script.steps.front());
+      script.steps.pop_front();
+    }
+    if (step.kind == InputStep::Kind::kKey)
+      Key(step.key);
+    else
+      TypeText(step.text.c_str());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/boxes/ShowBox.h"
+#include "controls/windows/window/Window.h"
+#include "platform/MessageBox.h"
+#include "platform/controls/Dialog.h"
+#include "tests/controls/windows/OpeningFixture.h"
+
+namespace {
+
+using namespace windowfixtures;
+
+// What the system box was shown with.
+struct Shown {
+  static inline std::u16string caption;
+  static inline uint32_t owner = 0;
+  static inline ILanguageObject* current = nullptr;
+  static int32_t Show(void*, uint32_t o, std::u16string_view, std::u16string_view c, uint32_t) {
+    caption = c;
+    owner = o;
+    current = pTheApplication()->pCurrentWindow();
+    return platform::ui::IDOK;
+  }
+};
+
+class BoxOverWindow : public WindowOpening {
+ protected:
+  void SetUp() override {
+    WindowOpening::SetUp();
+    previous_ = platform::InstallMessageBoxHook({Shown::Show, nullptr, nullptr});
+  }
+  void TearDown() override {
+    platform::InstallMessageBoxHook(previous_);
+    pTheApplication()->SetCurrentWindow(nullptr);
+    WindowOpening::TearDown();
+  }
+  CWindow* Opened() {
+    CWindow* window = Loaded(BasicWindow(7125));
+    EXPECT_TRUE(Open(window, false));
+    return window;
+  }
+
+ private:
+  platform::MessageBoxHook previous_;
+};
+
+TEST_F(BoxOverWindow, TheCurrentWindowGivesTheBoxItsTitleAndOwner) {
+  CWindow* window = Opened();
+  pTheApplication()->SetCurrentWindow(window);
+  BoxCall call{&context, {}};
+  EXPECT_EQ(nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr), platform::ui::IDOK);
+  EXPECT_EQ(Shown::caption, u"Main window");
+  EXPECT_EQ(Shown::owner, window->hWnd());
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), window);
+}
+
+// The system box is the fallback of the built-in one: it shows once the
+// current window is put back.
+TEST_F(BoxOverWindow, AWindowGivenToTheBoxOwnsItAndTheCurrentWindowStays) {
+  CWindow* first = Opened();
+  CWindow* second = Opened();
+  pTheApplication()->SetCurrentWindow(first);
+  BoxCall call{&context, {}};
+  nShowBox(call, u"Saved", 0x40, 0, second, nullptr, nullptr);
+  EXPECT_EQ(Shown::current, first);
+  EXPECT_EQ(Shown::owner, second->hWnd());
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), first);
+}
+
+TEST_F(BoxOverWindow, AWindowsOwnedPopupIsFoundThroughItsPopupParents) {
+  CWindow* first = Opened();
+  CWindow* popup = Loaded(BasicWindow(7125));
+  popup->pParentWindow = first;
+  ASSERT_TRUE(Open(popup, false));
+  EXPECT_EQ(hFindOwnedPopup(first->hWnd()), popup->hWnd());
+  EXPECT_EQ(hFindOwnedPopup(popup->hWnd()), 0u) << "nothing is owned by the popup";
+  EXPECT_EQ(hFindOwnedPopup(0), 0u);
+  popup->pParentWindow = nullptr;
+}
+
+}  // namespace
