@@ -5,13 +5,15 @@
 // hourglass. Their rows go into the control library's function table.
 #include <cstdint>
 
-inline constexpr uint32_t kElementInfo = 0;
-inline constexpr uint32_t kElementError = 5;
-inline constexpr uint32_t kElementYesNo = 6;
-inline constexpr uint32_t kElementWarning = 7;
-inline constexpr uint32_t kElementOkCancel = 8;
-inline constexpr uint32_t kElementTakeBoxDelay = 9;
-inline constexpr uint32_t kElementSetBoxDelay = 10;
+// The message boxes and the box delay take numbers of their own at the end
+// of the table, after every element the language's functions are given.
+inline constexpr uint32_t kElementInfo = 600;
+inline constexpr uint32_t kElementError = 601;
+inline constexpr uint32_t kElementYesNo = 602;
+inline constexpr uint32_t kElementWarning = 603;
+inline constexpr uint32_t kElementOkCancel = 604;
+inline constexpr uint32_t kElementTakeBoxDelay = 605;
+inline constexpr uint32_t kElementSetBoxDelay = 606;
 inline constexpr uint32_t kElementPumpMessages = 29;
 inline constexpr uint32_t kElementHourglass = 90;
 inline constexpr uint32_t kElementDialog = 264;

@@ -57,9 +57,10 @@ TEST(FunctionTable, TheTopicsRowsBecomeRecordsWithTheirSyntaxesAndNames) {
       {343, 3, u"TailleEcran", u"ScreenSize", 0},
       {41, 2, u"DonneFocus", u"SetFocus", 0},
       {129, 1, u"ChampExiste", u"FieldExists", 0},
-      {0, 4, u"Informe", u"Info", kRunsWithoutLock},
+      {600, 4, u"Informe", u"Info", kRunsWithoutLock},
       {3, 3, u"FichierVersChamps", u"FieldsFromItems", 0},
-      {6, 2, u"OuiNon", u"YesNo", kRunsWithoutLock},
+      {602, 2, u"OuiNon", u"YesNo", kRunsWithoutLock},
+      {0, 0, u"", u"", 0},
       {13, 0, u"", u"", 0},
       {629, 0, u"", u"", 0},
   };

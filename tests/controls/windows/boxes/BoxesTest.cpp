@@ -160,8 +160,8 @@ TEST(FunctionTable, TheBoxElementsHaveTheirSyntaxesAndNames) {
   struct Case {
     uint32_t element, syntaxes, name;
   };
-  for (const Case& c : {Case{kElementInfo, 4, 1}, Case{kElementYesNo, 2, 7}, Case{kElementDialog, 4, 265},
-                        Case{kElementWait, 2, 290}, Case{kElementTakeBoxDelay, 1, 10}, Case{13, 0, 0}}) {
+  for (const Case& c : {Case{kElementInfo, 4, 601}, Case{kElementYesNo, 2, 603}, Case{kElementDialog, 4, 265},
+                        Case{kElementWait, 2, 290}, Case{kElementTakeBoxDelay, 1, 606}, Case{13, 0, 0}}) {
     EXPECT_EQ(table[c.element].id >> 24, c.syntaxes) << c.element;
     EXPECT_EQ(table[c.element].id & 0xFFFF, c.element);
     EXPECT_EQ(table[c.element].name, c.name) << c.element;
