@@ -47,7 +47,11 @@ program="$root/App/$choice${KP_DISPLAY:+-$KP_DISPLAY}"
 "$framework/kpack" "$root/App" "$program"
 
 status=0
-KP_DEVICE_ROOT="$root" "$program" > "$root/output.txt" || status=$?
+# An example with an input.txt is given that scripted input (the typing of
+# a user, KP_INPUT_SCRIPT).
+input=""
+[ -f "$example/input.txt" ] && input=$(tr -d '\r\n' < "$example/input.txt")
+KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$program" > "$root/output.txt" || status=$?
 cat "$root/output.txt"
 echo "end value: $status"
 diff -u "$example/expected-output.txt" "$root/output.txt"
