@@ -155,10 +155,8 @@ uint32_t CDatabaseContext::nGetItem(const std::u16string& file, const std::u16st
   const bool done = bRunFramed(call, [&] {
     try {
       CDataSource* source = pGetOperationSource(file, kNeedRead, false, u"");
-      const CFileDescription* description = source->pGetDescription();
-      const CItemDescription* found = description ? description->pFindItem(item) : nullptr;
-      if (!found) throw _CXErrorModule7(kErrItemDisabled, item.c_str(), source->LogicalName().c_str());
-      binding = pNewItemBinding(*this, source->LogicalName(), found->Name(), found->nValueType());
+      const CItemDescription& found = ByName(item)(*source);
+      binding = pNewItemBinding(*this, source->LogicalName(), found.Name(), found.nValueType());
       return true;
     } catch (const _CXErrorModule7& error) {
       cause = error.Error().nCode;
