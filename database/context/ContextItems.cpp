@@ -127,7 +127,7 @@ bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::
 
 bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
   return bRecordViewCall(name, [&](const CDataSource&, CRecordView& view) {
-    view.CopyItemsFrom(item);
+    view.ResetItems(item);
     return true;
   });
 }

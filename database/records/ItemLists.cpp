@@ -161,7 +161,6 @@ void CopyRecordItems(CRecordView& destination, const CRecordView& source, const 
     if (toItem && fromItem) pairs.emplace_back(toItem, fromItem);
   }
   if (pairs.empty()) throw _CXErrorModule7(kErrNoCommonItem, destinationName.c_str(), sourceName.c_str());
-  if (options & kCopyResetFirst)
-    for (uint32_t i = 0; i < to.nGetItemCount(); ++i) destination.ResetItem(*to.pGetItem(i));
+  if (options & kCopyResetFirst) destination.ResetEveryItem(true);
   for (const auto& [toItem, fromItem] : pairs) CopyPair(destination, *toItem, source, *fromItem, options);
 }

@@ -95,7 +95,7 @@ void CRecordView::ResetItem(const CItemDescription& item) {
   if (m_buffer) m_buffer->SetItemNull(item, false, -1);
 }
 
-void CRecordView::CopyItemsFrom(const std::u16string* name) {
+void CRecordView::ResetItems(const std::u16string* name) {
   if (!m_description) return;
   if (name && !name->empty() && *name != u"*") {
     const CItemDescription* item = m_description->pFindItem(*name);
@@ -103,8 +103,13 @@ void CRecordView::CopyItemsFrom(const std::u16string* name) {
     ResetItem(*item);
     return;
   }
+  ResetEveryItem(false);
+}
+
+void CRecordView::ResetEveryItem(bool compositeKeys) {
+  if (!m_description) return;
   for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
     const CItemDescription& item = *m_description->pGetItem(i);
-    if (!item.bIsComposite()) ResetItem(item);
+    if (compositeKeys || !item.bIsComposite()) ResetItem(item);
   }
 }
