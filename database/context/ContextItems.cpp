@@ -63,7 +63,7 @@ bool CDatabaseContext::bRecordViewCall(const std::u16string& name, Work&& work) 
     m_core.SetCurrentDataSource(opened);
     CFileDataSource& source = FileSource(opened);
     CRecordView view;
-    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    BindCurrentRecord(view, source);
     return work(source, view);
   });
 }
