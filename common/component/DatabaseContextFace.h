@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/errors/CXError.h"
+
 struct IDatabaseContextFace;
 using ContextOperation = uintptr_t (*)(IDatabaseContextFace* self, uintptr_t a1, uintptr_t a2, uintptr_t a3,
                                        uintptr_t a4, uintptr_t a5, uintptr_t a6);
@@ -86,4 +88,11 @@ struct IDatabaseContextFace {
 inline uintptr_t nCallContext(IDatabaseContextFace* face, uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0,
                               uintptr_t a3 = 0, uintptr_t a4 = 0, uintptr_t a5 = 0, uintptr_t a6 = 0) {
   return face->pOperations[position](face, a1, a2, a3, a4, a5, a6);
+}
+
+// Copies the context's last error, if any, into error (when given); false.
+inline bool bTakeContextError(IDatabaseContextFace* face, CXError* error) noexcept {
+  const auto* last = face ? reinterpret_cast<const CXError*>(nCallContext(face, kOpGetLastError)) : nullptr;
+  if (error && last && last->bIsError()) error->CopyFrom(*last);
+  return false;
 }

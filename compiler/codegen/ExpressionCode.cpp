@@ -15,6 +15,7 @@
 #include "compiler/designators/ListCode.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -129,7 +130,6 @@ const Form* pFind(const Form (&forms)[N], int32_t kind) noexcept {
   return nullptr;
 }
 
-int32_t nKindOf(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->nKind() : 0; }
 const CLeaf* pKindLeaf(const CNod* node) noexcept {
   if (node && node->child[0] && node->child[0]->leaf) return node->child[0]->leaf;
   return node ? node->leaf : nullptr;

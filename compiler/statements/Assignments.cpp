@@ -325,14 +325,13 @@ bool bFreeable(uint16_t type) noexcept {
 
 // The designator operand of FREE: a designator, alone or in parentheses.
 const CNod* pFreedOperand(const CNod* expression) noexcept {
-  auto kindOf = [](const CNod* node) { return node && node->child[0] ? node->child[0]->nKind() : 0; };
-  if (kindOf(expression) != KIND_EXPRESSION) return nullptr;
+  if (nKindOf(expression) != KIND_EXPRESSION) return nullptr;
   const CNod* operand = expression->child[1];
-  if (kindOf(operand) == TK_LPAREN) {
+  if (nKindOf(operand) == TK_LPAREN) {
     const CNod* inner = operand->child[1];
-    operand = kindOf(inner) == KIND_EXPRESSION ? inner->child[1] : nullptr;
+    operand = nKindOf(inner) == KIND_EXPRESSION ? inner->child[1] : nullptr;
   }
-  return kindOf(operand) == KIND_REFERENCE ? operand : nullptr;
+  return nKindOf(operand) == KIND_REFERENCE ? operand : nullptr;
 }
 
 void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {

@@ -13,6 +13,7 @@
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/StatementCompiler.h"
 #include "compiler/statements/StatementMessages.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "vm/types/values/ValueExports.h"
 
 namespace {
@@ -58,7 +59,6 @@ enum : int32_t {
   kSwitchBranchCase = KW_CASE,
 };
 
-int32_t nKindOf(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->nKind() : 0; }
 const CLeaf* pKindLeaf(const CNod* node) noexcept {
   if (node && node->child[0] && node->child[0]->leaf) return node->child[0]->leaf;
   return node ? node->leaf : nullptr;

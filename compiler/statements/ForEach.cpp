@@ -20,6 +20,7 @@
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/StatementMessages.h"
 #include "compiler/scopes/NameTable.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -193,11 +194,9 @@ void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, cons
 
 namespace {
 
-const CNod* pNodeKind(const CNod* node) noexcept { return node ? node->child[0] : nullptr; }
-bool bIsKind(const CNod* node, int32_t kind) noexcept { return pNodeKind(node) && pNodeKind(node)->nKind() == kind; }
 // The operand of an expression node, else the node.
 const CNod* pExpressionOperand(const CNod* node) noexcept {
-  return bIsKind(node, KIND_EXPRESSION) ? node->child[1] : node;
+  return nKindOf(node) == KIND_EXPRESSION ? node->child[1] : node;
 }
 
 // The element, stored from what the machine pushes when it was written in
@@ -231,10 +230,10 @@ void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, cons
   const CNod* names = header->child[1];
   const CNod* written = names ? names->child[0] : nullptr;
   // Written in parentheses, the element is pushed and stored by the body.
-  const CNod* inner = bIsKind(written, KIND_EXPRESSION) ? written->child[1] : written;
-  const bool parenthesised = bIsKind(inner, TK_LPAREN);
+  const CNod* inner = nKindOf(written) == KIND_EXPRESSION ? written->child[1] : written;
+  const bool parenthesised = nKindOf(inner) == TK_LPAREN;
   if (parenthesised) inner = pExpressionOperand(inner->child[1]);
-  if (!bIsKind(inner, KIND_REFERENCE))
+  if (nKindOf(inner) != KIND_REFERENCE)
     return generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(written ? written : header->child[0]), {u""});
   CompileForEachElement(generator, header, inner->child[1], body, parenthesised);
 }

@@ -18,6 +18,8 @@ const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t coun
   return cell;
 }
 
+int32_t nKindOf(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->nKind() : 0; }
+
 const CAny* pNodeConstant(const CNod* node) noexcept { return node && node->leaf ? node->leaf->value : nullptr; }
 
 bool bEmptyNode(const CNod* node) noexcept {

@@ -20,6 +20,9 @@ uint32_t nCountCells(const CNod* first, int32_t mode, int32_t link) noexcept;
 // into out, in order; answers the cell reached after them.
 const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t count) noexcept;
 
+// The kind of a node's head (its first child); 0 without one.
+int32_t nKindOf(const CNod* node) noexcept;
+
 // A node that is absent or holds neither a leaf nor children.
 bool bEmptyNode(const CNod* node) noexcept;
 // The constant a node holds: its leaf's value, or null.

@@ -15,6 +15,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -31,15 +32,12 @@ const CItemDescription& ItemOfNumber(const CDataSource& source, int32_t number) 
   return *item;
 }
 
-// The 0-based element of a language subscript: -1 the item itself (which
-// must have one element), else 1 to the dimension.
-uint32_t nElementOf(const CDataSource& source, const CItemDescription& item, int32_t element) {
-  const int32_t dimension = int32_t(item.nDimension());
-  const char16_t* file = source.LogicalName().c_str();
-  if (element == -1 && dimension != 1) throw _CXErrorModule7(kErrWholeArray, file, item.Name().c_str());
-  if (element != -1 && (element < 1 || element > dimension))
-    throw _CXErrorModule7(kErrElementIndex, element, file, item.Name().c_str());
-  return element == -1 ? 0 : uint32_t(element - 1);
+// The 0-based element of a language subscript of the item, checked for a
+// read or a write; a fault is raised.
+uint32_t nElementOf(const CDataSource& source, const CItemDescription& item, int32_t element, bool write) {
+  bCheckSubscript(item, source.LogicalName().c_str(), element, write,
+                  [](uint32_t code, auto... inserts) -> bool { throw _CXErrorModule7(code, inserts...); });
+  return nSubscriptElement(element);
 }
 
 // A name that is no known name of the core.
@@ -65,7 +63,7 @@ bool CDatabaseContext::bRecordViewCall(const std::u16string& name, Work&& work) 
     m_core.SetCurrentDataSource(opened);
     CFileDataSource& source = FileSource(opened);
     CRecordView view;
-    view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    BindCurrentRecord(view, source);
     return work(source, view);
   });
 }
@@ -82,16 +80,14 @@ namespace {
 // The read and the write of one element of an item.
 auto Reader(CTypedValue* out, int32_t element) {
   return [=](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
-    if (!view.ReadItemValue(item, out, nElementOf(source, item, element)))
+    if (!view.ReadItemValue(item, out, nElementOf(source, item, element, false)))
       throw _CXErrorModule7(kErrConverter, item.Name().c_str());
     return true;
   };
 }
 auto Writer(const CTypedValue& value, int32_t element) {
   return [&value, element](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
-    const uint32_t at = nElementOf(source, item, element);
-    if (item.bIsComposite()) throw _CXErrorModule7(kErrCompositeWrite, source.LogicalName().c_str(), item.Name().c_str());
-    if (!view.WriteItemValue(item, value, at)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+    if (!view.WriteItemValue(item, value, nElementOf(source, item, element, true))) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
     return true;
   };
 }
@@ -131,7 +127,7 @@ bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::
 
 bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
   return bRecordViewCall(name, [&](const CDataSource&, CRecordView& view) {
-    view.CopyItemsFrom(item);
+    view.ResetItems(item);
     return true;
   });
 }
@@ -159,10 +155,8 @@ uint32_t CDatabaseContext::nGetItem(const std::u16string& file, const std::u16st
   const bool done = bRunFramed(call, [&] {
     try {
       CDataSource* source = pGetOperationSource(file, kNeedRead, false, u"");
-      const CFileDescription* description = source->pGetDescription();
-      const CItemDescription* found = description ? description->pFindItem(item) : nullptr;
-      if (!found) throw _CXErrorModule7(kErrItemDisabled, item.c_str(), source->LogicalName().c_str());
-      binding = pNewItemBinding(*this, source->LogicalName(), found->Name(), found->nValueType());
+      const CItemDescription& found = ByName(item)(*source);
+      binding = pNewItemBinding(*this, source->LogicalName(), found.Name(), found.nValueType());
       return true;
     } catch (const _CXErrorModule7& error) {
       cause = error.Error().nCode;

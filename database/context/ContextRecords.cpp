@@ -84,6 +84,10 @@ CFileDataSource& CDatabaseContext::FileSource(CDataSource* source) {
   return *file;
 }
 
+void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept {
+  view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+}
+
 void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
   m_lastState.record = source.wGetCurrentRecordNumber();
   m_lastState.found = source.bIsFound();
@@ -396,8 +400,8 @@ bool CDatabaseContext::CopyRecord(const std::u16string& first, const std::u16str
     CFileDataSource& destination = FileSource(pGetOperationSource(first, kNeedRead, false, u""));
     CFileDataSource& source = FileSource(pGetOperationSource(second, kNeedRead, false, u""));
     CRecordView to, from;
-    to.Bind(*destination.pGetDescription(), *destination.pGetCurrentRecordBuffer());
-    from.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
+    BindCurrentRecord(to, destination);
+    BindCurrentRecord(from, source);
     CopyRecordItems(to, from, firstList, secondList, options & kTaken, destination.LogicalName(), source.LogicalName());
     return true;
   });

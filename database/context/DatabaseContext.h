@@ -252,6 +252,8 @@ class CDatabaseContext : public IDatabaseContextFace {
     return MoveOnKey(f, k, type, 1, reading, o);
   }
   static CFileDataSource& FileSource(CDataSource* source);
+  // The view reads and writes the source's current record.
+  static void BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept;
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
   void RecordState(const CFileDataSource& source) noexcept;
 

@@ -5,6 +5,8 @@
 // on); and the size rules of stored items and key parts.
 #include <cstdint>
 
+#include "common/values/TypeCodes.h"
+
 struct SItemTypeRow {
   uint16_t size;
   uint8_t digits;
@@ -62,6 +64,10 @@ inline uint32_t nGetItemValueType(uint32_t itemType) noexcept { return nItemType
 // The first item type whose values have that value type (0 unknown).
 uint32_t nItemTypeCode(uint32_t valueType) noexcept;
 bool bIsMemoKind(uint32_t kind) noexcept;
+// An 8-bit text value type: the owned or the language's.
+inline bool bIsAnsiText(uint32_t valueType) noexcept {
+  return valueType == kTypeOwnAnsiText || valueType == kTypeAnsiString;
+}
 
 // Whether the 8-bit texts of the item type keep a terminator after their
 // declared length (types 2, 11 and 23); the others fill their storage.

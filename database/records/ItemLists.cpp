@@ -77,8 +77,6 @@ std::vector<SToken> Tokenise(const std::u16string& text) {
   return tokens;
 }
 
-bool bIsAutoId(const CItemDescription& item) noexcept { return item.nItemType() == 24 || item.nItemType() == 38; }
-
 // Every name of a list must be an item of the record, neither an
 // automatic identifier (unless allowed) nor a composite key.
 void Validate(const std::vector<std::u16string>& names, const CFileDescription& description, bool autoIds,
@@ -86,7 +84,7 @@ void Validate(const std::vector<std::u16string>& names, const CFileDescription& 
   for (const std::u16string& name : names) {
     const CItemDescription* item = description.pFindItem(name);
     if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), file.c_str());
-    if (bIsAutoId(*item) && !autoIds) throw _CXErrorModule7(kErrAutoIdListed, file.c_str(), name.c_str());
+    if (item->bIsAutomaticIdentifier() && !autoIds) throw _CXErrorModule7(kErrAutoIdListed, file.c_str(), name.c_str());
     if (item->bIsComposite()) throw _CXErrorModule7(kErrCompositeWrite, file.c_str(), name.c_str());
   }
 }
@@ -95,7 +93,7 @@ void Validate(const std::vector<std::u16string>& names, const CFileDescription& 
 void CopyPair(CRecordView& destination, const CItemDescription& to, const CRecordView& source,
               const CItemDescription& from, uint32_t options) {
   if (to.bIsComposite() || from.bIsComposite()) return;
-  if ((bIsAutoId(to) || bIsAutoId(from)) && !(options & kCopyAutoIds)) return;
+  if ((to.bIsAutomaticIdentifier() || from.bIsAutomaticIdentifier()) && !(options & kCopyAutoIds)) return;
   const uint32_t elements = std::min(to.nDimension(), from.nDimension());
   for (uint32_t element = 0; element < elements; ++element)
     if (!destination.CopyItemFrom(to, element, source, from, element))
@@ -163,7 +161,6 @@ void CopyRecordItems(CRecordView& destination, const CRecordView& source, const 
     if (toItem && fromItem) pairs.emplace_back(toItem, fromItem);
   }
   if (pairs.empty()) throw _CXErrorModule7(kErrNoCommonItem, destinationName.c_str(), sourceName.c_str());
-  if (options & kCopyResetFirst)
-    for (uint32_t i = 0; i < to.nGetItemCount(); ++i) destination.ResetItem(*to.pGetItem(i));
+  if (options & kCopyResetFirst) destination.ResetEveryItem(true);
   for (const auto& [toItem, fromItem] : pairs) CopyPair(destination, *toItem, source, *fromItem, options);
 }

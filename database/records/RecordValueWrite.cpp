@@ -15,7 +15,6 @@
 
 namespace {
 
-bool bIsAnsiText(uint32_t type) noexcept { return type == kTypeOwnAnsiText || type == kTypeAnsiString; }
 bool bIsWideText(uint32_t type) noexcept { return type == kTypeOwnWideText || type == kTypeString; }
 
 // 8-bit against wide text, either way.
@@ -44,6 +43,9 @@ bool CRecordBuffer::WriteTypedValue(const CItemDescription& item, const CTypedVa
     const void* content = nullptr;
     uint32_t size = 0;
     if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetContentSize(&size))) return false;
+    static const uint8_t kNothing[2] = {};
+    // An empty text is written as its terminator alone.
+    if (size == 0 || !content) content = kNothing;
     WriteRawValue(item, static_cast<const uint8_t*>(content), size, element);
     return true;
   }

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool bIsAnsiText(uint32_t type) noexcept { return type == kTypeOwnAnsiText || type == kTypeAnsiString; }
-
 // The stored length of a text element: up to its terminator.
 uint32_t nTextLength(const uint8_t* place, uint32_t size, uint32_t kind) noexcept {
   uint32_t length = 0;
@@ -73,28 +71,17 @@ bool CRecordView::ConvertValue(const CItemDescription& item, CTypedValue& value)
 }
 
 bool CRecordView::WriteItemValue(const CItemDescription& item, const CTypedValue& value, uint32_t element) {
-  const uint32_t kind = item.nKind();
   if (!m_buffer || bOutOfReach(item, element)) return false;
-  if (value.bIsNull()) {
-    m_buffer->SetItemNull(item, false, -1);
-    return true;
-  }
+  if (value.bIsNull()) return m_buffer->WriteTypedValue(item, value, element, -1);
   CTypedValue own(value);
   if (!ConvertValue(item, own)) return false;
-  if (bHoldsContent(kind)) {
-    const void* content = nullptr;
-    uint32_t length = 0;
-    if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetContentSize(&length))) return false;
-    static const uint8_t kNothing[2] = {};
-    // An empty text is written as its terminator alone.
-    if (length == 0 || !content) content = kNothing;
-    m_buffer->WriteRawValue(item, static_cast<const uint8_t*>(content), length, element);
-    return true;
-  }
-  uint8_t raw[kTypedValueDataSize] = {};
-  if (item.nElementSize() > sizeof raw) return false;
-  std::memcpy(raw, own.pData(), sizeof raw);
-  m_buffer->WriteRawValue(item, raw, item.nElementSize(), element);
+  const uint32_t kind = item.nKind();
+  if (bHoldsContent(kind)) return m_buffer->WriteTypedValue(item, own, element, -1);
+  // Fixed values are no longer than a value's data; the converted kinds
+  // are stored as they stand, without their converter.
+  if (item.nElementSize() > kTypedValueDataSize) return false;
+  if (kind != kKindConverted23 && kind != kKindConverted24) return m_buffer->WriteTypedValue(item, own, element, -1);
+  m_buffer->WriteRawValue(item, own.pData(), item.nElementSize(), element);
   return true;
 }
 
@@ -108,7 +95,7 @@ void CRecordView::ResetItem(const CItemDescription& item) {
   if (m_buffer) m_buffer->SetItemNull(item, false, -1);
 }
 
-void CRecordView::CopyItemsFrom(const std::u16string* name) {
+void CRecordView::ResetItems(const std::u16string* name) {
   if (!m_description) return;
   if (name && !name->empty() && *name != u"*") {
     const CItemDescription* item = m_description->pFindItem(*name);
@@ -116,8 +103,13 @@ void CRecordView::CopyItemsFrom(const std::u16string* name) {
     ResetItem(*item);
     return;
   }
+  ResetEveryItem(false);
+}
+
+void CRecordView::ResetEveryItem(bool compositeKeys) {
+  if (!m_description) return;
   for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
     const CItemDescription& item = *m_description->pGetItem(i);
-    if (!item.bIsComposite()) ResetItem(item);
+    if (compositeKeys || !item.bIsComposite()) ResetItem(item);
   }
 }

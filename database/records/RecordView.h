@@ -40,7 +40,9 @@ class CRecordView {
   // The description's defaults (the empty values) into the named item, or
   // into every item but the composite keys for "*" or no name; an item
   // the description does not have raises 71036.
-  void CopyItemsFrom(const std::u16string* name);
+  void ResetItems(const std::u16string* name);
+  // Every item back to its empty value, the composite keys too when asked.
+  void ResetEveryItem(bool compositeKeys);
 
   // The value converted in place to the type of the item (the pair of
   // 8-bit texts needs nothing); false when the conversion is refused.

@@ -97,12 +97,8 @@ bool CSourceItem::bCheckElement(int32_t& element, bool write, CXError* error) co
   };
   if (!bIsUsable()) return fail(kErrItemNotInUse);
   const char16_t* file = FileName().c_str();
-  const char16_t* name = m_description->Name().c_str();
-  const int32_t dimension = int32_t(m_description->nDimension());
-  if (element == -1 && dimension != 1) return fail(kErrWholeArray, file, name);
-  if (element != -1 && (element < 1 || element > dimension)) return fail(kErrElementIndex, element, file, name);
-  if (write && m_description->bIsComposite()) return fail(kErrCompositeWrite, file, name);
-  if (!m_enabled) return fail(kErrItemDisabled, name, file);
-  element = element == -1 ? 0 : element - 1;
+  if (!bCheckSubscript(*m_description, file, element, write, fail)) return false;
+  if (!m_enabled) return fail(kErrItemDisabled, m_description->Name().c_str(), file);
+  element = int32_t(nSubscriptElement(element));
   return true;
 }

@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/records/ItemSearchState.h"
 
-class CItemDescription;
 class CXError;
 
 // What an item needs of its data source: its file name and physical kind.
@@ -23,6 +24,21 @@ class IItemSource : public IPositionSource {
 // The key size of the search state an item keeps in a data source of the
 // physical kind, 0 when it keeps none.
 uint32_t nSearchKeySize(uint32_t physicalKind, const CItemDescription& item) noexcept;
+
+// Checks a language subscript of the item in the file: -1 the item itself
+// (which must have one element), else 1 to the dimension; and for a write
+// that the item is no composite key. A fault answers fail(code, inserts...).
+template <class Fail>
+bool bCheckSubscript(const CItemDescription& item, const char16_t* file, int32_t element, bool write, Fail&& fail) {
+  const char16_t* name = item.Name().c_str();
+  const int32_t dimension = int32_t(item.nDimension());
+  if (element == -1 && dimension != 1) return fail(kErrWholeArray, file, name);
+  if (element != -1 && (element < 1 || element > dimension)) return fail(kErrElementIndex, element, file, name);
+  if (write && item.bIsComposite()) return fail(kErrCompositeWrite, file, name);
+  return true;
+}
+// The 0-based element of a checked subscript.
+inline uint32_t nSubscriptElement(int32_t element) noexcept { return element == -1 ? 0 : uint32_t(element - 1); }
 
 // The memo mode answered by items that are not memos.
 inline constexpr uint32_t kPlainItemMemoMode = 1004;

@@ -48,18 +48,12 @@ uint16_t CItemValueNode::nGetTypeCode(CExecContext*) noexcept {
   return uint16_t(m_pBinding->pOperations->nValueType(m_pBinding));
 }
 
-bool CItemValueNode::bTakeError(CXError* pError) noexcept {
-  const auto* pLast = m_pContext ? reinterpret_cast<const CXError*>(nCallContext(m_pContext, kOpGetLastError)) : nullptr;
-  if (pError && pLast && pLast->nLevel != kErrorLevelNone) pError->CopyFrom(*pLast);
-  return false;
-}
-
 bool CItemValueNode::bRead(CTypedValue* pOut, CXError* pError) noexcept {
-  return m_pBinding->pOperations->nRead(m_pBinding, pOut, kWholeItem) || bTakeError(pError);
+  return m_pBinding->pOperations->nRead(m_pBinding, pOut, kWholeItem) || bTakeContextError(m_pContext, pError);
 }
 
 bool CItemValueNode::bWrite(const CTypedValue& value, CXError* pError) noexcept {
-  return m_pBinding->pOperations->nWrite(m_pBinding, &value, kWholeItem) || bTakeError(pError);
+  return m_pBinding->pOperations->nWrite(m_pBinding, &value, kWholeItem) || bTakeContextError(m_pContext, pError);
 }
 
 bool CItemValueNode::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError* pError, uint32_t nFlags) noexcept {

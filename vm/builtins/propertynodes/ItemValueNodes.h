@@ -35,7 +35,6 @@ class CItemValueNode final : public CVariableObject {
   bool bRead(CTypedValue* pOut, CXError* pError) noexcept;
   bool bWrite(const CTypedValue& value, CXError* pError) noexcept;
   bool bChangeByOne(bool bUp, CXError* pError) noexcept;
-  bool bTakeError(CXError* pError) noexcept;
 
   IDatabaseItemFace* m_pBinding;
   IDatabaseContextFace* m_pContext;  // not counted: the project's context outlives the running code

@@ -67,10 +67,7 @@ void SetDatabasePassword(const CElementCallRecord& record, CComponentBase& compo
     return value;
   };
   const bool bTaken = nCallContext(pDatabase, kOpSetPassword, word(0), word(1)) != 0;
-  if (!bTaken) {
-    const auto* pLast = reinterpret_cast<const CXError*>(nCallContext(pDatabase, kOpGetLastError));
-    if (pLast && pLast->nLevel != kErrorLevelNone) component.pGetError()->CopyFrom(*pLast);
-  }
+  if (!bTaken) bTakeContextError(pDatabase, component.pGetError());
   const int32_t nAnswer = bTaken ? 1 : 0;
   p->SetStackValue(record.nArgCount, &nAnswer, kTypeBoolean);
 }

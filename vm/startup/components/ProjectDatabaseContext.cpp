@@ -54,7 +54,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     IDatabaseContextFace* face = pFace(pError);
     if (!face || !pszFile) return bRefuse(pError);
     uint32_t exists = 0;
-    if (!nCallContext(face, kOpFileExists, Word(pszFile), Word(&exists))) return bTakeError(face, pError);
+    if (!nCallContext(face, kOpFileExists, Word(pszFile), Word(&exists))) return bTakeContextError(face, pError);
     std::lock_guard<std::mutex> lock(m_lock);
     try {
       const std::u16string name(pszFile);
@@ -112,12 +112,6 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     if (pError) pError->SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
     return false;
   }
-  // The engine's last error into the caller's; false.
-  static bool bTakeError(IDatabaseContextFace* face, CXError* pError) noexcept {
-    const auto* last = reinterpret_cast<const CXError*>(nCallContext(face, kOpGetLastError));
-    if (pError && last && last->nLevel != kErrorLevelNone) pError->CopyFrom(*last);
-    return false;
-  }
   template <class T>
   static uintptr_t Word(T* p) noexcept {
     return reinterpret_cast<uintptr_t>(p);
@@ -130,7 +124,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     if (nCallContext(face, position, Word(pszFile), Word(pszKey ? pszKey : u""), kOmittedOptions)) return kBrowseFound;
     const auto* last = reinterpret_cast<const CXError*>(nCallContext(face, kOpGetLastError));
     if (!last || last->nLevel == kErrorLevelNone) return kBrowseNoRecord;
-    bTakeError(face, pError);
+    bTakeContextError(face, pError);
     return kBrowseFailed;
   }
 
