@@ -48,12 +48,10 @@ class CCheckBox : public CInteractiveField {
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The kind's operations (the radio button answers its own).
-  virtual int32_t GetOptionKind() noexcept { return 1; }
   virtual int32_t ValidateSelection(int32_t index) noexcept { return index; }
   virtual int32_t GetNewOptionState() noexcept { return 0; }
   virtual int32_t GetNewOptionValue() noexcept { return 2; }
   virtual COption* CreateOption(int32_t index) noexcept;
-  virtual bool IsMultiValue() noexcept { return true; }
   virtual void CycleOptionValue(int32_t index) noexcept;
   // The field's value as the language reads and writes it.
   virtual void ReadValue(CTypedValue* out) noexcept;

@@ -80,7 +80,6 @@ void CSliderField::Relayout() noexcept {
 }
 
 void CSliderField::PlaceThumb() noexcept {
-  previousThumbRect = thumbRect;
   const int32_t pixel = ValueToPixel(value, minimum, maximum, travelStart, travelEnd);
   const int32_t along = pixel - kThumbLength / 2;
   const int32_t across = (vertical ? trackRect.left : trackRect.top) + (kTrackThickness - kThumbThickness) / 2;

@@ -82,7 +82,7 @@ class CSliderField : public CField {
   // The computed layout: the travel, the track and the thumb (in client
   // coordinates), the previous thumb.
   int32_t travelStart = 0, travelEnd = 0;
-  platform::ui::Rect trackRect{}, thumbRect{}, previousThumbRect{};
+  platform::ui::Rect trackRect{}, thumbRect{};
 
  private:
   void ReadOwnRecord(CBinaryStream& stream) noexcept;

@@ -68,9 +68,7 @@ void CTable::ActivateEditor(int32_t column, bool keepScroll) noexcept {
   if (!editor) return;
   const ui::Point corner = EditorPosition(column);
   if (corner.x == kOffScreen && corner.y == kOffScreen) {
-    ++placingGuard;
     PlaceEditors(true);
-    --placingGuard;
   }
   if (!keepScroll) ScrollColumnIntoView(column);
   ui::ShowWindow(editor->hWnd(), ui::SW_SHOW);
@@ -88,9 +86,7 @@ void CTable::ScrollColumnIntoView(int32_t column) noexcept {
   if (x - scroll >= 0 && x - scroll + own->nWidth() <= nAcross()) return;
   SetHorizontalScrollOffset(x);
   Invalidate(nullptr, 0);
-  ++placingGuard;
   PlaceEditors(false);
-  --placingGuard;
 }
 
 void CTable::PlaceEditors(bool withValues) noexcept {

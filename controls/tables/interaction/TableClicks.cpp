@@ -20,7 +20,6 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
   const int32_t row = nRowAtPoint(x, y);
-  lastClickRow = row;
   lastClickPoint = {x, y};
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (row < 0 && (!editing || x < 1)) return;
@@ -94,7 +93,6 @@ int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
   if (!focused) {
     if (!editing && nSelectionMode() == 5) editing = 1;
     if (!bCheckRowBeforeEdit() || !bRunTableEvent(kEventRowEntry)) {
-      eventRow = -1;
       *handled = 1;
       return 0;
     }
