@@ -41,6 +41,8 @@ class CInteractiveField : public CField {
   // change of focus asks for.
   virtual bool bPassesFocusToNative() noexcept { return true; }
   virtual void OnFocusRepaint(uint32_t, int32_t) noexcept { InvalidateField(nullptr, 0); }
+  // The whole field's repaint (nothing without a window or while frozen).
+  void Repaint() noexcept { InvalidateField(nullptr, 0); }
   // Whether the field has a look of its own while hovered.
   virtual bool bHasHoverLook() noexcept { return false; }
   virtual void OnHover() noexcept {}

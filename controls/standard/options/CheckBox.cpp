@@ -128,10 +128,6 @@ bool CCheckBox::bCanTakeFocus() noexcept {
 
 bool CCheckBox::bAcceptsInput() noexcept { return nState == kActive && !bIsDisabled(); }
 
-void CCheckBox::Repaint() noexcept {
-  if (hWnd()) InvalidateField(nullptr, 0);
-}
-
 int32_t CCheckBox::HitTestOption(ui::Point point, bool acceptGreyed) noexcept {
   for (int32_t i = 0; i < nOptionCount(); ++i) {
     const COption* option = options_[size_t(i)];

@@ -82,8 +82,6 @@ class CCheckBox : public CInteractiveField {
   CTextStyle& CaptionStyle() noexcept;
   // The square's side: 13 pixels at the window's resolution.
   int32_t nScaleMetric(int32_t metric) noexcept;
-  // Repaints the field when it has a window.
-  void Repaint() noexcept;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;

@@ -88,7 +88,6 @@ class CSliderField : public CField {
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   int32_t nPointerPixel(int32_t lParam) const noexcept;
   int32_t Clamped(int32_t number) const noexcept;
-  void Repaint() noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };
 
