@@ -25,7 +25,10 @@ class CCheckBox : public CInteractiveField {
   // The value-changed event.
   static constexpr uint32_t kEventValueChanged = 17;
 
-  CCheckBox(int32_t optionCount, int32_t columnCount) noexcept;
+  // The factory makes a check box of no option in two columns.
+  static constexpr int32_t kFactoryOptions = 0, kFactoryColumns = 2;
+
+  explicit CCheckBox(int32_t optionCount = kFactoryOptions, int32_t columnCount = kFactoryColumns) noexcept;
   ~CCheckBox() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
