@@ -391,6 +391,8 @@ class CTable : public CListBox {
   void ReenterAfterMove(RowMove operation, int32_t target, int32_t column) noexcept;
   // After a change of columns: the calculation rows' cells follow the count.
   void ColumnsChanged() noexcept;
+  // No editor stands in the client area.
+  bool bAllEditorsParked() noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.
