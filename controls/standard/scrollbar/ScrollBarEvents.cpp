@@ -66,7 +66,7 @@ int32_t CScrollBar::OnButtonDown(uint32_t, int32_t lParam) noexcept {
   if (nState != kActive || bIsDisabled() || !hWnd()) return 0;
   ui::SetCapture(hWnd());
   Relayout();
-  const int64_t pageStep = std::min<int64_t>(page, int64_t(maximum) - minimum);
+  const int64_t pageStep = nPageStep();
   switch (HitTest(lastPoint)) {
     case kFirstArrow: tracking = kTrackFirstArrow; bStep(-lineStep, kLineUp); break;
     case kBeforeThumb: tracking = kTrackBefore; bStep(-pageStep, kPageUp); break;
@@ -90,7 +90,7 @@ int32_t CScrollBar::OnTimer(uint32_t id, int32_t) noexcept {
   if (id != kRepeatTimer || ui::GetCapture() != hWnd()) return 0;
   StartTimer(repeatInterval);
   const int32_t part = HitTest(lastPoint);
-  const int64_t pageStep = std::min<int64_t>(page, int64_t(maximum) - minimum);
+  const int64_t pageStep = nPageStep();
   switch (tracking) {
     case kTrackSecondArrow: if (part == kSecondArrow) bStep(lineStep, kLineDown); break;
     case kTrackFirstArrow: if (part == kFirstArrow) bStep(-lineStep, kLineUp); break;
@@ -132,7 +132,7 @@ int32_t CScrollBar::OnButtonUp(uint32_t, int32_t) noexcept {
 // The thumb codes take the high word while the maximum fits in it, else
 // the position under the last pointer.
 void CScrollBar::ScrollByCode(uint32_t code, uint32_t high) noexcept {
-  const int64_t pageStep = std::min<int64_t>(page, int64_t(maximum) - minimum);
+  const int64_t pageStep = nPageStep();
   int64_t wanted = position;
   switch (code) {
     case kLineUp: wanted -= lineStep; break;
