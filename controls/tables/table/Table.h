@@ -43,6 +43,7 @@ class CTable : public CListBox {
   CTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  bool bKeepsFilePlace() noexcept override { return false; }
   const int32_t* pElementList0() noexcept override;
   const int32_t* pElementList1() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
