@@ -153,6 +153,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   // given): flag 0x2 keeps row 0 unselected. Nothing in fill mode 0.
   static constexpr uint32_t kRefillNoSelection = 0x2, kRefillOnOpen = 0x10;
   int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  // Whether the data file's current record stays the program's across a
+  // refill (not for the tables, whose rows are the records they edit).
+  virtual bool bKeepsFilePlace() noexcept { return true; }
   bool bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
   // The first fill when the window opens, and the fill-done event (35),
   // run once per fill.
@@ -258,7 +261,6 @@ class CListBox : public CCompanionField, public IListRowSink {
   // repaints it.
   static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
   void OnRowChanged(int32_t row, uint32_t flags) noexcept;
-  bool bScrollingNow() const noexcept { return scrollingGuard_; }
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
@@ -576,7 +578,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   std::vector<int32_t> tabStops_;
   bool tabStopsMeasured_ = false;
   int32_t totalHeight_ = 0;
-  bool totalHeightValid_ = false, scrollingGuard_ = false;
+  bool totalHeightValid_ = false;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

@@ -86,9 +86,7 @@ void CListBox::ScrollHorizontally(int32_t dx, int32_t position) noexcept {
 void CListBox::ScrollWindowHorizontally(int32_t dx, int32_t left, int32_t top, int32_t height) noexcept {
   if (dx == 0 || !hWnd()) return;
   const ui::Rect area{left, top, nFieldWidth(), top + height};
-  scrollingGuard_ = true;
   ui::ScrollWindow(hWnd(), dx, 0, &area, &area, 0, nullptr, ui::SW_INVALIDATE);
-  scrollingGuard_ = false;
   if (ui::GetFocus() == hWnd() && selection_.empty()) {
     const ui::Rect first = GetRowRect(0);
     ui::InvalidateRect(hWnd(), &first, false);

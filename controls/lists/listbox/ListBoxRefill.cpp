@@ -10,8 +10,6 @@ namespace ui = platform::ui;
 namespace {
 constexpr uint32_t kFillDoneEvent = 35, kSelectionEvent = 33;
 constexpr uint32_t kCacheRows = 4000;
-// The table kinds built on the list box.
-constexpr uint32_t kTableKind = 9, kTreeTableKind = 19, kTableDerivedKind = 35;
 // The refill after a new source, and the browse item flags of property 49.
 constexpr uint32_t kRefillAfterSourceChange = 65, kBrowseItemFromProperty = 144;
 }  // namespace
@@ -20,11 +18,7 @@ int32_t CListBox::nBoundOperation(uint32_t flags, IListSource* source, int32_t* 
   if (filled) *filled = 0;
   if (fillMode == kFillByProgram) return 0;
   IListSource* used = source ? source : source_;
-  // The file's current record stays the program's (not for the tables,
-  // whose rows are the records they edit).
-  const uint32_t kind = nGetControlType();
-  const bool keepPlace = used && !linkedFile.empty() && kind != kTableKind && kind != kTreeTableKind &&
-                         kind != kTableDerivedKind;
+  const bool keepPlace = used && !linkedFile.empty() && bKeepsFilePlace();
   const int32_t saved = keepPlace ? used->nSavePosition(linkedFile.c_str(), u"") : listsource::kNoPosition;
   nAddReference();
   const bool ok = bRefill(flags, used, filled);

@@ -35,7 +35,6 @@ enum ControlsError : uint32_t {
   kErrBadInputKind = 10152,              // (field name, input kind)
   kErrTimerOtherThread = 10205,          // no parameters
   kErrBadWaitPolicy = 10042,             // (policy)
-  kErrArgumentNotText = 10009,           // (argument position): the same error as kErrMissingFieldArgument
   kErrNoSystemWindow = 10110,            // (window name)
   kErrInvalidCodePage = 10458,           // (code page, character set)
   kErrStorageFormatNotAvailable = 10617, // no parameters

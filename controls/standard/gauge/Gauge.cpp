@@ -20,7 +20,6 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr int32_t kFailed = int32_t(0x80004005);
-constexpr uint8_t kFlagLoading = 0x20;
 
 // A percentage of a real: toward zero, within -100..100, 0 for a value
 // that is not a number.
@@ -48,10 +47,6 @@ int32_t CGauge::nInitialise() noexcept {
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;
   percent = 0;
   return 0;
-}
-
-void CGauge::Repaint() noexcept {
-  if (hWnd() && !(byFlags & kFlagLoading)) InvalidateField(nullptr, 0);
 }
 
 double CGauge::LowerBound() const noexcept { return symmetric ? 2 * minimum - maximum : minimum; }

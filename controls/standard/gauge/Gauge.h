@@ -104,7 +104,6 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   GaugeDialGeometry dial;
 
  private:
-  void Repaint() noexcept;
   // The lowest value kept: the mirrored minimum in symmetric mode.
   double LowerBound() const noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t kTakeBarColour = -3;
-constexpr uint8_t kFlagLoading = 0x20;
 
 void PutReal(CTypedValue* out, double x) {
   uint8_t data[kTypedValueDataSize] = {};
@@ -117,7 +116,7 @@ ILanguageObject* CGauge::GetProperty82(CTypedValue* out) noexcept {
 
 ILanguageObject* CGauge::SetProperty165(CTypedValue* format) noexcept {
   textFormat = TextOf(format);
-  if (!(byFlags & kFlagLoading)) showText = textFormat.empty() ? 0 : 1;
+  if (!(byFlags & kFlagFrozen)) showText = textFormat.empty() ? 0 : 1;
   return this;
 }
 

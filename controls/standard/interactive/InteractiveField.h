@@ -6,8 +6,36 @@
 // a proposed size within the field's limits, takes the tab flags through a
 // message and shows or hides the field when its window changes plane.
 #include <cstdint>
+#include <functional>
 
 #include "controls/objectmodel/fields/Field.h"
+
+// The kind a message handler works on: a member of the kind, or a function
+// taking the kind first.
+template <class>
+struct HandlerKind;
+template <class Kind>
+struct HandlerKind<int32_t (Kind::*)(uint32_t, int32_t) noexcept> {
+  using type = Kind;
+};
+template <class Kind>
+struct HandlerKind<int32_t (*)(Kind*, uint32_t, int32_t) noexcept> {
+  using type = Kind;
+};
+
+// A window handler that runs a kind's handler on the field owning the
+// window object, holding a reference for the call; 0 for a field of
+// another kind.
+template <auto kOperation>
+int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  using Kind = typename HandlerKind<decltype(kOperation)>::type;
+  auto* field = dynamic_cast<Kind*>(object->pOwningField());
+  if (!field) return 0;
+  field->nAddReference();
+  const int32_t result = std::invoke(kOperation, field, wParam, lParam);
+  field->nReleaseReference();
+  return result;
+}
 
 class CInteractiveField : public CField {
  public:
@@ -41,6 +69,8 @@ class CInteractiveField : public CField {
   // change of focus asks for.
   virtual bool bPassesFocusToNative() noexcept { return true; }
   virtual void OnFocusRepaint(uint32_t, int32_t) noexcept { InvalidateField(nullptr, 0); }
+  // The whole field's repaint (nothing without a window or while frozen).
+  void Repaint() noexcept { InvalidateField(nullptr, 0); }
   // Whether the field has a look of its own while hovered.
   virtual bool bHasHoverLook() noexcept { return false; }
   virtual void OnHover() noexcept {}

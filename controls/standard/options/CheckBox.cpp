@@ -18,39 +18,15 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kOutOfMemory = int32_t(0x8007000E), kFailed = int32_t(0x80004005);
+constexpr int32_t kFailed = int32_t(0x80004005);
 constexpr int32_t kScreenDpi = 96;
-// The factory makes a check box of no option in two columns.
-constexpr int32_t kFactoryOptions = 0, kFactoryColumns = 2;
-
-template <class Kind, class... Arguments>
-int32_t nCreateKind(IFieldWindowPart** out, Arguments... arguments) {
-  *out = nullptr;
-  Kind* field = new Kind(arguments...);
-  if (!field) return kOutOfMemory;
-  if (field->nInitialise() < 0) {
-    field->nReleaseReference();
-    return kFailed;
-  }
-  *out = field;
-  return 0;
-}
-
-int32_t nCreateCheckBox(IFieldWindowPart** out) noexcept {
-  return nCreateKind<CCheckBox>(out, kFactoryOptions, kFactoryColumns);
-}
-int32_t nCreateRadioButton(IFieldWindowPart** out) noexcept { return nCreateKind<CRadioButton>(out); }
-
-int32_t ClampColumns(int32_t columns, int32_t options) {
-  const int32_t clamped = std::min(std::max(std::min(columns, options), 1), options);
-  return clamped < 1 ? 1 : clamped;
-}
+int32_t ClampColumns(int32_t columns, int32_t options) { return std::max(1, std::min(columns, options)); }
 
 }  // namespace
 
 void InstallOptionKinds() noexcept {
-  SetKindCreator(CCheckBox::kControlType, nCreateCheckBox);
-  SetKindCreator(CRadioButton::kControlType, nCreateRadioButton);
+  SetKindCreator(CCheckBox::kControlType, nCreateFieldOfKind<CCheckBox>);
+  SetKindCreator(CRadioButton::kControlType, nCreateFieldOfKind<CRadioButton>);
   SetKindCreator(COption::kCheckOptionType, COption::nCreate);
   SetKindCreator(COption::kRadioOptionType, COption::nCreateRadio);
 }
@@ -127,10 +103,6 @@ bool CCheckBox::bCanTakeFocus() noexcept {
 }
 
 bool CCheckBox::bAcceptsInput() noexcept { return nState == kActive && !bIsDisabled(); }
-
-void CCheckBox::Repaint() noexcept {
-  if (hWnd()) InvalidateField(nullptr, 0);
-}
 
 int32_t CCheckBox::HitTestOption(ui::Point point, bool acceptGreyed) noexcept {
   for (int32_t i = 0; i < nOptionCount(); ++i) {

@@ -25,7 +25,10 @@ class CCheckBox : public CInteractiveField {
   // The value-changed event.
   static constexpr uint32_t kEventValueChanged = 17;
 
-  CCheckBox(int32_t optionCount, int32_t columnCount) noexcept;
+  // The factory makes a check box of no option in two columns.
+  static constexpr int32_t kFactoryOptions = 0, kFactoryColumns = 2;
+
+  explicit CCheckBox(int32_t optionCount = kFactoryOptions, int32_t columnCount = kFactoryColumns) noexcept;
   ~CCheckBox() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
@@ -48,12 +51,10 @@ class CCheckBox : public CInteractiveField {
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The kind's operations (the radio button answers its own).
-  virtual int32_t GetOptionKind() noexcept { return 1; }
   virtual int32_t ValidateSelection(int32_t index) noexcept { return index; }
   virtual int32_t GetNewOptionState() noexcept { return 0; }
   virtual int32_t GetNewOptionValue() noexcept { return 2; }
   virtual COption* CreateOption(int32_t index) noexcept;
-  virtual bool IsMultiValue() noexcept { return true; }
   virtual void CycleOptionValue(int32_t index) noexcept;
   // The field's value as the language reads and writes it.
   virtual void ReadValue(CTypedValue* out) noexcept;
@@ -84,8 +85,6 @@ class CCheckBox : public CInteractiveField {
   CTextStyle& CaptionStyle() noexcept;
   // The square's side: 13 pixels at the window's resolution.
   int32_t nScaleMetric(int32_t metric) noexcept;
-  // Repaints the field when it has a window.
-  void Repaint() noexcept;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;

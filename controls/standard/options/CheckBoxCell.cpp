@@ -20,13 +20,9 @@ CCheckBoxCell::CCheckBoxCell() noexcept : CCheckBox(1, 1) {
 }
 
 CCheckBoxCell* CCheckBoxCell::pMake() noexcept {
-  auto* cell = new CCheckBoxCell;
-  if (!cell) return nullptr;
-  if (cell->nInitialise() < 0) {
-    cell->nReleaseReference();
-    return nullptr;
-  }
-  return cell;
+  IFieldWindowPart* cell = nullptr;
+  nCreateFieldOfKind<CCheckBoxCell>(&cell);
+  return static_cast<CCheckBoxCell*>(cell);
 }
 
 ui::Rect CCheckBoxCell::PlaceCellBox(const ui::Rect& cell, ui::Rect* box) noexcept {

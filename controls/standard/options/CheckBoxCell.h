@@ -29,5 +29,6 @@ class CCheckBoxCell : public CCheckBox {
   int32_t verticalAlign = kCentre;
 
  private:
+  friend int32_t nCreateFieldOfKind<CCheckBoxCell>(IFieldWindowPart** out) noexcept;
   CCheckBoxCell() noexcept;
 };

@@ -7,35 +7,25 @@
 #include "controls/standard/options/Option.h"
 #include "controls/standard/options/RadioButton.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Types.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100,
-                   kGetDialogCode = 0x0087;
 // Dialog codes: the arrow keys and the characters go to the field.
 constexpr int32_t kWantsArrowsAndChars = 0x0001 | 0x0080;
 
-template <int32_t (*kOperation)(CCheckBox*, uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* field = dynamic_cast<CCheckBox*>(object->pOwningField());
-  if (!field) return 0;
-  field->nAddReference();
-  const int32_t result = kOperation(field, wParam, lParam);
-  field->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kLeftButtonDown, Route<&CCheckBoxEventHandler::OnButtonDown>},
-    {kMouseMove, Route<&CCheckBoxEventHandler::OnMouseMove>},
-    {kLeftButtonUp, Route<&CCheckBoxEventHandler::OnButtonUp>},
-    {kKeyDown, Route<&CCheckBoxEventHandler::OnKeyDown>},
-    {kGetDialogCode, Route<&CCheckBoxEventHandler::OnGetDialogCode>},
+    {ui::WM_LBUTTONDOWN, Route<&CCheckBoxEventHandler::OnButtonDown>},
+    {ui::WM_MOUSEMOVE, Route<&CCheckBoxEventHandler::OnMouseMove>},
+    {ui::WM_LBUTTONUP, Route<&CCheckBoxEventHandler::OnButtonUp>},
+    {ui::WM_KEYDOWN, Route<&CCheckBoxEventHandler::OnKeyDown>},
+    {ui::WM_GETDLGCODE, Route<&CCheckBoxEventHandler::OnGetDialogCode>},
 };
 
-ui::Point PointOf(int32_t lParam) { return {int16_t(lParam & 0xFFFF), int16_t(uint32_t(lParam) >> 16)}; }
+ui::Point PointOf(int32_t lParam) { return {ui::LowWord(lParam), ui::HighWord(lParam)}; }
 
 // Moves the keyboard focus mark to an option, with the hot look.
 void FocusOption(CCheckBox* field, int32_t index) {
@@ -70,10 +60,10 @@ int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
       target = field->tabBetweenOptions
                    ? (backwards ? field->PreviousActiveOption(at) : field->NextActiveOption(at))
                    : CCheckBox::kNoOption;
-      if (target == CCheckBox::kNoOption) return field->nOnKey(key, lParam, kKeyDown);
+      if (target == CCheckBox::kNoOption) return field->nOnKey(key, lParam, ui::WM_KEYDOWN);
       break;
     }
-    default: return field->nOnKey(key, lParam, kKeyDown);
+    default: return field->nOnKey(key, lParam, ui::WM_KEYDOWN);
   }
   if (target != CCheckBox::kNoOption) FocusOption(field, target);
   return 0;
@@ -129,10 +119,10 @@ int32_t CCheckBoxEventHandler::OnButtonUp(CCheckBox* field, uint32_t, int32_t lP
 }
 
 int32_t CCheckBoxEventHandler::OnKeyDown(CCheckBox* field, uint32_t key, int32_t lParam) noexcept {
-  if (!field->bAcceptsInput()) return field->nOnKey(key, lParam, kKeyDown);
+  if (!field->bAcceptsInput()) return field->nOnKey(key, lParam, ui::WM_KEYDOWN);
   if (auto* radio = dynamic_cast<CRadioButton*>(field)) {
     if (radio->OnKey(key)) return 0;
-    return field->nOnKey(key, lParam, kKeyDown);
+    return field->nOnKey(key, lParam, ui::WM_KEYDOWN);
   }
   return OnCheckBoxKey(field, key, lParam);
 }

@@ -14,7 +14,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int32_t kFailed = int32_t(0x80004005);
-constexpr uint8_t kFlagLoading = 0x20;
 
 }  // namespace
 
@@ -150,7 +149,7 @@ void CRadioButton::SetValue(CTypedValue* value, bool initial) noexcept {
   } else if (!valueIsNull) {
     const int32_t number = IntOf(value);
     index = number - 1;
-    if (number == 0 && ((byFlags & kFlagLoading) || pContainerField)) index = 0;
+    if (number == 0 && ((byFlags & kFlagFrozen) || pContainerField)) index = 0;
   }
   if (index != kNoSelection && (index < 0 || index >= nOptionCount())) return;
   if (hWnd() && ui::GetFocus() == hWnd() && index >= 0) SetHotOption(index, false, false);

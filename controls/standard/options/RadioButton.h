@@ -23,10 +23,8 @@ class CRadioButton : public CCheckBox {
   std::u16string SavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override { CField::SetSavedValueText(text); }
 
-  int32_t GetOptionKind() noexcept override { return 2; }
   int32_t ValidateSelection(int32_t index) noexcept override;
   COption* CreateOption(int32_t index) noexcept override;
-  bool IsMultiValue() noexcept override { return false; }
   void ReadValue(CTypedValue* out) noexcept override;
   void WriteValue(CTypedValue* value) noexcept override { SetValue(value, false); }
   void Relayout() noexcept override;

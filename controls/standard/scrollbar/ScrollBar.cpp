@@ -54,10 +54,6 @@ int32_t CScrollBar::nInitialise() noexcept {
   return CInteractiveField::nInitialise() < 0 || !style_ ? kFailed : 0;
 }
 
-void CScrollBar::Repaint() noexcept {
-  if (hWnd()) InvalidateField(nullptr, 0);
-}
-
 void CScrollBar::SetRange(int32_t low, int32_t high, int32_t pageSize) noexcept {
   if (pageSize == 0) pageSize = 1;
   if (high < low) high = low == INT32_MAX ? low : low + 1;

@@ -5,6 +5,7 @@
 // pen (arrows and track repeat on a timer, the thumb is dragged) and the
 // keys, runs events 17 while it scrolls and 29 when a scroll ends, and
 // tells its window of every change as WM_VSCROLL or WM_HSCROLL.
+#include <algorithm>
 #include <cstdint>
 
 #include "controls/standard/interactive/InteractiveField.h"
@@ -54,6 +55,8 @@ class CScrollBar : public CInteractiveField {
   int32_t PositionForPoint(platform::ui::Point point) noexcept;
   // The last position the thumb can take.
   int32_t nLastPosition() const noexcept { return nativeStyle ? maximum : maximum - page + 1; }
+  // A page's step: the page, at most the range's span.
+  int64_t nPageStep() const noexcept { return std::min<int64_t>(page, int64_t(maximum) - minimum); }
   // A scroll by its code (messages and keys), with its event and notice.
   void ScrollByCode(uint32_t code, uint32_t high) noexcept;
 
@@ -94,7 +97,6 @@ class CScrollBar : public CInteractiveField {
   bool bStep(int64_t delta, uint32_t code) noexcept;
   void StartTimer(int32_t delay) noexcept;
   void StopTimer() noexcept;
-  void Repaint() noexcept;
   int32_t grabOffset_ = 0;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };

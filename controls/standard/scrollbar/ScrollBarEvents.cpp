@@ -10,33 +10,22 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Types.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100, kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202,
-                   kLeftButtonDouble = 0x0203;
 constexpr uint32_t kSixteenBits = 0x10000;
 
-template <int32_t (CScrollBar::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* field = dynamic_cast<CScrollBar*>(object->pOwningField());
-  if (!field) return 0;
-  field->nAddReference();
-  const int32_t result = (field->*kOperation)(wParam, lParam);
-  field->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kLeftButtonDown, Route<&CScrollBar::OnButtonDown>}, {kLeftButtonDouble, Route<&CScrollBar::OnButtonDown>},
-    {kMouseMove, Route<&CScrollBar::OnMouseMove>},       {kLeftButtonUp, Route<&CScrollBar::OnButtonUp>},
-    {ui::WM_TIMER, Route<&CScrollBar::OnTimer>},          {kKeyDown, Route<&CScrollBar::OnKeyDown>},
+    {ui::WM_LBUTTONDOWN, Route<&CScrollBar::OnButtonDown>}, {ui::WM_LBUTTONDBLCLK, Route<&CScrollBar::OnButtonDown>},
+    {ui::WM_MOUSEMOVE, Route<&CScrollBar::OnMouseMove>},       {ui::WM_LBUTTONUP, Route<&CScrollBar::OnButtonUp>},
+    {ui::WM_TIMER, Route<&CScrollBar::OnTimer>},          {ui::WM_KEYDOWN, Route<&CScrollBar::OnKeyDown>},
     {ui::WM_HSCROLL, Route<&CScrollBar::OnScroll>},       {ui::WM_VSCROLL, Route<&CScrollBar::OnScroll>},
 };
 
-ui::Point PointOf(int32_t lParam) { return {int16_t(lParam & 0xFFFF), int16_t(uint32_t(lParam) >> 16)}; }
+ui::Point PointOf(int32_t lParam) { return {ui::LowWord(lParam), ui::HighWord(lParam)}; }
 
 }  // namespace
 
@@ -48,7 +37,7 @@ WindowHandler CScrollBar::pGetWindowHandlerFor(uint32_t message) noexcept {
 
 void CScrollBar::Notify(uint32_t code) noexcept {
   if (!notifyWindow || !pWindow || !pWindow->hWnd() || !hWnd()) return;
-  const uint32_t wParam = (code & 0xFFFF) | uint32_t(position) << 16;
+  const uint32_t wParam = uint32_t(ui::MakeLParam(int32_t(code), position));
   ui::SendMessage(pWindow->hWnd(), vertical ? ui::WM_VSCROLL : ui::WM_HSCROLL, wParam, int32_t(hWnd()));
 }
 
@@ -77,7 +66,7 @@ int32_t CScrollBar::OnButtonDown(uint32_t, int32_t lParam) noexcept {
   if (nState != kActive || bIsDisabled() || !hWnd()) return 0;
   ui::SetCapture(hWnd());
   Relayout();
-  const int64_t pageStep = std::min<int64_t>(page, int64_t(maximum) - minimum);
+  const int64_t pageStep = nPageStep();
   switch (HitTest(lastPoint)) {
     case kFirstArrow: tracking = kTrackFirstArrow; bStep(-lineStep, kLineUp); break;
     case kBeforeThumb: tracking = kTrackBefore; bStep(-pageStep, kPageUp); break;
@@ -101,7 +90,7 @@ int32_t CScrollBar::OnTimer(uint32_t id, int32_t) noexcept {
   if (id != kRepeatTimer || ui::GetCapture() != hWnd()) return 0;
   StartTimer(repeatInterval);
   const int32_t part = HitTest(lastPoint);
-  const int64_t pageStep = std::min<int64_t>(page, int64_t(maximum) - minimum);
+  const int64_t pageStep = nPageStep();
   switch (tracking) {
     case kTrackSecondArrow: if (part == kSecondArrow) bStep(lineStep, kLineDown); break;
     case kTrackFirstArrow: if (part == kFirstArrow) bStep(-lineStep, kLineUp); break;
@@ -143,7 +132,7 @@ int32_t CScrollBar::OnButtonUp(uint32_t, int32_t) noexcept {
 // The thumb codes take the high word while the maximum fits in it, else
 // the position under the last pointer.
 void CScrollBar::ScrollByCode(uint32_t code, uint32_t high) noexcept {
-  const int64_t pageStep = std::min<int64_t>(page, int64_t(maximum) - minimum);
+  const int64_t pageStep = nPageStep();
   int64_t wanted = position;
   switch (code) {
     case kLineUp: wanted -= lineStep; break;
@@ -179,7 +168,7 @@ int32_t CScrollBar::OnKeyDown(uint32_t key, int32_t lParam) noexcept {
     case ui::VK_UP: code = kLineUp; break;
     case ui::VK_RIGHT:
     case ui::VK_DOWN: code = kLineDown; break;
-    default: return nOnKey(key, lParam, kKeyDown);
+    default: return nOnKey(key, lParam, ui::WM_KEYDOWN);
   }
   ScrollByCode(code, 0);
   if (hWnd()) Notify(code);

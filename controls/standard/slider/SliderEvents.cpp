@@ -2,29 +2,20 @@
 // value at the pixel under it; a drag follows the pointer; a release ends.
 #include <utility>
 
+#include "controls/standard/interactive/InteractiveField.h"
 #include "controls/standard/slider/SliderField.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Types.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202;
-
-template <int32_t (CSliderField::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* field = dynamic_cast<CSliderField*>(object->pOwningField());
-  if (!field) return 0;
-  field->nAddReference();
-  const int32_t result = (field->*kOperation)(wParam, lParam);
-  field->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kLeftButtonDown, Route<&CSliderField::OnButtonDown>},
-    {kMouseMove, Route<&CSliderField::OnMouseMove>},
-    {kLeftButtonUp, Route<&CSliderField::OnButtonUp>},
+    {ui::WM_LBUTTONDOWN, Route<&CSliderField::OnButtonDown>},
+    {ui::WM_MOUSEMOVE, Route<&CSliderField::OnMouseMove>},
+    {ui::WM_LBUTTONUP, Route<&CSliderField::OnButtonUp>},
 };
 
 }  // namespace
@@ -36,7 +27,7 @@ WindowHandler CSliderField::pGetWindowHandlerFor(uint32_t message) noexcept {
 }
 
 int32_t CSliderField::nPointerPixel(int32_t lParam) const noexcept {
-  return vertical ? int16_t(uint32_t(lParam) >> 16) : int16_t(lParam & 0xFFFF);
+  return vertical ? ui::HighWord(lParam) : ui::LowWord(lParam);
 }
 
 int32_t CSliderField::OnButtonDown(uint32_t, int32_t lParam) noexcept {

@@ -58,10 +58,6 @@ int32_t CSliderField::PixelToValue(int32_t pixel, int32_t low, int32_t high, int
 
 int32_t CSliderField::Clamped(int32_t number) const noexcept { return std::clamp(number, minimum, std::max(minimum, maximum)); }
 
-void CSliderField::Repaint() noexcept {
-  if (hWnd()) InvalidateField(nullptr, 0);
-}
-
 // Along the slider: the field's length L and the thumb's length t give the
 // travel from t/2 + 2 to L - (t/2 + 3); across: a track 5 pixels thick
 // in the middle, moved by the side words.
@@ -80,7 +76,6 @@ void CSliderField::Relayout() noexcept {
 }
 
 void CSliderField::PlaceThumb() noexcept {
-  previousThumbRect = thumbRect;
   const int32_t pixel = ValueToPixel(value, minimum, maximum, travelStart, travelEnd);
   const int32_t along = pixel - kThumbLength / 2;
   const int32_t across = (vertical ? trackRect.left : trackRect.top) + (kTrackThickness - kThumbThickness) / 2;
@@ -97,7 +92,7 @@ void CSliderField::PaintContent(ui::Hdc dc) noexcept {
 void CSliderField::SetValue(int32_t number) noexcept {
   value = Clamped(number);
   PlaceThumb();
-  Repaint();
+  InvalidateField(nullptr, 0);
 }
 
 void CSliderField::SetValueFromUser(int32_t number) noexcept {
@@ -108,7 +103,7 @@ void CSliderField::SetValueFromUser(int32_t number) noexcept {
   bRunEvent(kEventUserValue);
   if (hWnd()) {
     PlaceThumb();
-    Repaint();
+    InvalidateField(nullptr, 0);
   }
   nReleaseReference();
 }
@@ -142,7 +137,7 @@ ILanguageObject* CSliderField::GetProperty1(CTypedValue* out) noexcept {
 ILanguageObject* CSliderField::SetProperty49(CTypedValue* name) noexcept {
   thumbPicture = TextOf(name);
   Relayout();
-  Repaint();
+  InvalidateField(nullptr, 0);
   return this;
 }
 
@@ -163,7 +158,7 @@ ILanguageObject* CSliderField::GetProperty50(CTypedValue* out) noexcept {
 
 ILanguageObject* CSliderField::SetProperty51(CTypedValue* name) noexcept {
   trackPicture = TextOf(name);
-  Repaint();
+  InvalidateField(nullptr, 0);
   return this;
 }
 
@@ -195,7 +190,7 @@ ILanguageObject* CSliderField::GetProperty54(CTypedValue* out) noexcept {
 ILanguageObject* CSliderField::SetProperty57(CTypedValue* on) noexcept {
   vertical = IntOf(on) != 0 ? 1 : 0;
   Relayout();
-  Repaint();
+  InvalidateField(nullptr, 0);
   return this;
 }
 

@@ -82,13 +82,12 @@ class CSliderField : public CField {
   // The computed layout: the travel, the track and the thumb (in client
   // coordinates), the previous thumb.
   int32_t travelStart = 0, travelEnd = 0;
-  platform::ui::Rect trackRect{}, thumbRect{}, previousThumbRect{};
+  platform::ui::Rect trackRect{}, thumbRect{};
 
  private:
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   int32_t nPointerPixel(int32_t lParam) const noexcept;
   int32_t Clamped(int32_t number) const noexcept;
-  void Repaint() noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };
 

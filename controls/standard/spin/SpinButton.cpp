@@ -43,10 +43,6 @@ int32_t CSpinButton::nInitialise() noexcept {
   return 0;
 }
 
-void CSpinButton::Repaint() noexcept {
-  if (hWnd()) InvalidateField(nullptr, 0);
-}
-
 int32_t CSpinButton::Clamped(int32_t number) const noexcept { return std::clamp(number, minimum, std::max(minimum, maximum)); }
 
 // Vertical: the first button takes the upper half; side by side: the

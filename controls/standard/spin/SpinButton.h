@@ -97,7 +97,6 @@ class CSpinButton : public CInteractiveField {
   void StartTimer(int32_t delay) noexcept;
   void StopTimer() noexcept;
   bool bAcceptsPress() noexcept;
-  void Repaint() noexcept;
   int32_t Clamped(int32_t number) const noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };

@@ -7,33 +7,22 @@
 
 #include "controls/standard/spin/SpinButton.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Types.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100, kKeyUp = 0x0101, kTimer = 0x0113, kMouseMove = 0x0200,
-                   kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kLeftButtonDouble = 0x0203;
-
-template <int32_t (CSpinButton::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* field = dynamic_cast<CSpinButton*>(object->pOwningField());
-  if (!field) return 0;
-  field->nAddReference();
-  const int32_t result = (field->*kOperation)(wParam, lParam);
-  field->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kKeyDown, Route<&CSpinButton::OnKeyDown>},         {kKeyUp, Route<&CSpinButton::OnKeyUp>},
-    {kTimer, Route<&CSpinButton::OnTimer>},             {kMouseMove, Route<&CSpinButton::OnMouseMove>},
-    {kLeftButtonDown, Route<&CSpinButton::OnButtonDown>}, {kLeftButtonDouble, Route<&CSpinButton::OnButtonDown>},
-    {kLeftButtonUp, Route<&CSpinButton::OnButtonUp>},
+    {ui::WM_KEYDOWN, Route<&CSpinButton::OnKeyDown>},         {ui::WM_KEYUP, Route<&CSpinButton::OnKeyUp>},
+    {ui::WM_TIMER, Route<&CSpinButton::OnTimer>},             {ui::WM_MOUSEMOVE, Route<&CSpinButton::OnMouseMove>},
+    {ui::WM_LBUTTONDOWN, Route<&CSpinButton::OnButtonDown>}, {ui::WM_LBUTTONDBLCLK, Route<&CSpinButton::OnButtonDown>},
+    {ui::WM_LBUTTONUP, Route<&CSpinButton::OnButtonUp>},
 };
 
 bool bInside(const CArrowGlyphStyle& button, int32_t lParam) {
-  const int32_t x = int16_t(lParam & 0xFFFF), y = int16_t(uint32_t(lParam) >> 16);
+  const int32_t x = ui::LowWord(lParam), y = ui::HighWord(lParam);
   return x >= button.rect.left && x < button.rect.right && y >= button.rect.top && y < button.rect.bottom;
 }
 
@@ -121,7 +110,7 @@ int32_t CSpinButton::OnKeyDown(uint32_t key, int32_t lParam) noexcept {
     pressed = 1;
     Step(key == upKey);
   }
-  nOnKey(key, lParam, kKeyDown);
+  nOnKey(key, lParam, ui::WM_KEYDOWN);
   return 0;
 }
 
@@ -131,5 +120,5 @@ int32_t CSpinButton::OnKeyUp(uint32_t key, int32_t lParam) noexcept {
     (key == upKey ? firstPressed : secondPressed) = 0;
     Repaint();
   }
-  return nDefaultProcessing(hWnd(), kKeyUp, key, lParam);
+  return nDefaultProcessing(hWnd(), ui::WM_KEYUP, key, lParam);
 }

@@ -31,9 +31,7 @@ void CTable::MoveColumnInOrder(int32_t target, int32_t source) noexcept {
   InvalidateHeader();
   Invalidate(nullptr, 0);
   if (!editing) return;
-  ++placingGuard;
   PlaceEditors(false);
-  --placingGuard;
 }
 
 void CTable::RemoveColumnObject(int32_t column) noexcept {

@@ -68,9 +68,7 @@ void CTable::ActivateEditor(int32_t column, bool keepScroll) noexcept {
   if (!editor) return;
   const ui::Point corner = EditorPosition(column);
   if (corner.x == kOffScreen && corner.y == kOffScreen) {
-    ++placingGuard;
     PlaceEditors(true);
-    --placingGuard;
   }
   if (!keepScroll) ScrollColumnIntoView(column);
   ui::ShowWindow(editor->hWnd(), ui::SW_SHOW);
@@ -88,9 +86,7 @@ void CTable::ScrollColumnIntoView(int32_t column) noexcept {
   if (x - scroll >= 0 && x - scroll + own->nWidth() <= nAcross()) return;
   SetHorizontalScrollOffset(x);
   Invalidate(nullptr, 0);
-  ++placingGuard;
   PlaceEditors(false);
-  --placingGuard;
 }
 
 void CTable::PlaceEditors(bool withValues) noexcept {
@@ -99,10 +95,7 @@ void CTable::PlaceEditors(bool withValues) noexcept {
   if (!editing) return HideEditors();
   if (row < 0) return;
   if (row < nFirstVisibleRow() || row > nGetLastVisibleRow()) return HideEditors();
-  bool allParked = true;
-  for (int32_t c = 0; c < nColumnCount(); ++c)
-    if (pEditorOf(c) && EditorPosition(c).x != kOffScreen) allParked = false;
-  withValues = withValues || allParked;
+  withValues = withValues || bAllEditorsParked();
   ui::DeferredPositions batch = ui::BeginDeferredPositions(2 * nColumnCount());
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     CField* editor = pEditorOf(c);
@@ -120,11 +113,14 @@ void CTable::PlaceEditors(bool withValues) noexcept {
   ui::EndDeferredPositions(batch);
 }
 
-void CTable::HideEditors() noexcept {
-  bool allParked = true;
+bool CTable::bAllEditorsParked() noexcept {
   for (int32_t c = 0; c < nColumnCount(); ++c)
-    if (pEditorOf(c) && EditorPosition(c).x != kOffScreen) allParked = false;
-  if (allParked) return;
+    if (pEditorOf(c) && EditorPosition(c).x != kOffScreen) return false;
+  return true;
+}
+
+void CTable::HideEditors() noexcept {
+  if (bAllEditorsParked()) return;
   ui::DeferredPositions batch = ui::BeginDeferredPositions(nColumnCount());
   for (int32_t c = 0; c < nColumnCount(); ++c)
     if (CField* editor = pEditorOf(c))
@@ -161,9 +157,7 @@ bool CTable::bAnyEditorModified() noexcept {
 
 void CTable::WriteEditorToCell(CField* editor, int32_t column, int32_t row) noexcept {
   if (!editor) return;
-  CTypedValue value;
-  editor->GetProperty1(&value);
-  const std::u16string text = CTableColumn::TextOf(value);
+  const std::u16string text = ValueText(editor);
   if (!bWriteCellText(column, row, text)) return;
   if (size_t(column) < enteredTexts.size()) enteredTexts[size_t(column)] = text;
   recomputePending = calculationRows ? 1 : recomputePending;

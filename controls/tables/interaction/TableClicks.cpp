@@ -7,6 +7,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Types.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -20,7 +21,6 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
   const int32_t row = nRowAtPoint(x, y);
-  lastClickRow = row;
   lastClickPoint = {x, y};
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (row < 0 && (!editing || x < 1)) return;
@@ -75,7 +75,7 @@ void CTable::ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t
   if (!edit) return;
   ui::Point point{x, y};
   ui::MapPoints(hWnd(), edit->hWnd(), &point, 1);
-  const int32_t at = int32_t((uint32_t(point.y) & 0xFFFF) << 16 | (uint32_t(point.x) & 0xFFFF));
+  const int32_t at = ui::MakeLParam(point.x, point.y);
   ++clickForwarding;
   ui::SendMessage(edit->hWnd(), message, 1, at);
   ui::SendMessage(edit->hWnd(), message + 1, 0, at);
@@ -94,7 +94,6 @@ int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
   if (!focused) {
     if (!editing && nSelectionMode() == 5) editing = 1;
     if (!bCheckRowBeforeEdit() || !bRunTableEvent(kEventRowEntry)) {
-      eventRow = -1;
       *handled = 1;
       return 0;
     }

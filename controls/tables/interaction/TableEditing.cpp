@@ -87,46 +87,32 @@ int32_t CTable::nPreviousEditableColumn(int32_t column, int32_t how) noexcept {
 
 bool CTable::bBeginRowEdit(int32_t column) noexcept {
   if (editing) {
-    ++placingGuard;
     PlaceEditors(false);
-    --placingGuard;
     return true;
   }
   editing = 1;
-  beginEditFlag = 1;
-  beginEditColumn = column;
   Invalidate(nullptr, 0);
-  ++placingGuard;
   PlaceEditors(true);
-  --placingGuard;
   if (column < 0) editing = 0;
   else ActivateEditor(column, false);
-  beginEditFlag = 0;
-  beginEditColumn = -1;
   return true;
 }
 
 void CTable::EndEdit() noexcept {
   if (!editing) return;
   editing = 0;
-  endingEdit = 1;
-  ++placingGuard;
   PlaceEditors(false);
-  --placingGuard;
   editColumn = -1;
   for (int32_t c = 0; c < nColumnCount(); ++c)
     if (CField* editor = pEditorOf(c); editor && bColumnCanEdit(c, kByKey)) ui::ShowWindow(editor->hWnd(), ui::SW_HIDE);
   if (nSelectionMode() == 5) ClearSelectionMarks();
   SetFocusToTable();
-  endingEdit = 0;
 }
 
 bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
   if (!bCanEdit(how)) return false;
   if (editing) {
-    ++placingGuard;
     PlaceEditors(false);
-    --placingGuard;
     return true;
   }
   editing = 1;
@@ -160,10 +146,6 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
 
 bool CTable::bStartEdit(int32_t how) noexcept {
   return bStartEditAt(nNextEditableColumn(-1, how == kByClick ? kByClick : kByKey), how == kByClick ? kByClick : kByKey);
-}
-
-bool CTable::bResumeEdit() noexcept {
-  return bCanEdit(kByKey) && bBeginRowEdit(nNextEditableColumn(-1, kByKey));
 }
 
 bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
@@ -229,7 +211,6 @@ bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
 }
 
 void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
-  ++moveRunning;
   switch (operation) {
     case kMakeCurrent: SetCurrentAndSelect(rowArgument); break;
     case kNextRow: MoveNext(); break;
@@ -239,11 +220,8 @@ void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
     case kFirstRow: MoveFirst(); break;
     case kLastRow: MoveLast(); break;
   }
-  --moveRunning;
   // The editors follow the new current row with its values.
-  ++placingGuard;
   PlaceEditors(true);
-  --placingGuard;
 }
 
 bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {

@@ -63,9 +63,7 @@ bool CTable::bFocusStart(int32_t reason) noexcept {
     if (nGetCurrentRow() < 0) return true;
     return bStartEdit(kByKey);
   }
-  ++placingGuard;
   PlaceEditors(false);
-  --placingGuard;
   const int32_t column = reason == kReasonUser ? nNextEditableColumn(-1, kByKey) : editColumn;
   if (reason != kReasonSelect && column >= 0) ActivateEditor(column, reason == kReasonEnter);
   return true;

@@ -226,7 +226,7 @@ bool CTable::bPreviousCell() noexcept {
 void CTable::ReenterAfterMove(RowMove operation, int32_t target, int32_t column) noexcept {
   if (!bLeaveCurrentCell(target, column, true)) return;
   if (column >= 0) editColumn = column;
-  constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry | kMoveReapply;
+  constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry;
   if (!bMoveRowInEdit(operation, operation == kPreviousRow || operation == kNextRow ? 1 : 0, kFlags)) return;
   const int32_t entered = editColumn >= 0 ? editColumn : nNextEditableColumn(-1, kByKey);
   if (!bEnterCell(nGetCurrentRow(), entered, kByKey)) return AfterFailedEntry();
@@ -280,9 +280,7 @@ int32_t CTable::nLeaveToField(bool forward) noexcept {
   if (!keepsEdit) return 1;
   editing = 1;
   if (row != nGetCurrentRow()) {
-    ++placingGuard;
     PlaceEditors(true);
-    --placingGuard;
     Invalidate(nullptr, 0);
   }
   if (editColumn >= 0 && nColumnOfEditor(ui::GetFocus()) >= 0 && bEnterCell(nGetCurrentRow(), editColumn, kByKey))

@@ -60,9 +60,7 @@ bool CTable::bReadRow(int32_t row, uint32_t flags) noexcept {
 void CTable::ReloadRows(bool, IListSource* source) noexcept {
   bRefill(kRefillNoSelection, source, nullptr);
   if (editing) {
-    ++placingGuard;
     PlaceEditors(true);
-    --placingGuard;
   }
   if (!bHasLiveWindow()) return;
   UpdateScrollBars();

@@ -103,12 +103,6 @@ void CTable::GetColumnText(int32_t column, std::u16string& text) noexcept {
   }
 }
 
-void CTable::GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* value) noexcept {
-  std::u16string text;
-  GetCellText(row, column, text, kTextDisplay | kTextRendered);
-  value->SetString(text.c_str());
-}
-
 // Cells in creation order; with the display flag the shown columns'
 // display texts.
 bool CTable::bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept {

@@ -53,9 +53,7 @@ void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcep
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};
   sortColumn = keys[0].column;
   sortDirection = keys[0].ascending ? 1 : 0;
-  ++placingGuard;
   PlaceEditors(true);
-  --placingGuard;
   if (hWnd()) Invalidate(nullptr, 0);
 }
 

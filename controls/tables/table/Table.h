@@ -43,6 +43,7 @@ class CTable : public CListBox {
   CTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  bool bKeepsFilePlace() noexcept override { return false; }
   const int32_t* pElementList0() noexcept override;
   const int32_t* pElementList1() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
@@ -158,7 +159,6 @@ class CTable : public CListBox {
   void GetContentText(std::u16string& text, uint32_t options) noexcept;
   void GetSelectionText(std::u16string& text, uint32_t options) noexcept;
   void GetColumnText(int32_t column, std::u16string& text) noexcept;
-  void GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* value) noexcept;
   // False for an absent row.
   bool bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
   // The list base's content and selection texts are the table's.
@@ -185,7 +185,6 @@ class CTable : public CListBox {
   void EndEdit() noexcept;
   bool bStartEditAt(int32_t column, int32_t how) noexcept;
   virtual bool bStartEdit(int32_t how) noexcept;
-  bool bResumeEdit() noexcept;
   bool bEnterCell(int32_t row, int32_t column, int32_t how) noexcept;
   bool bLeaveCell(int32_t row, int32_t column, bool check) noexcept;
   bool bLeaveCellForMove(int32_t row, int32_t column, int32_t newRow, int32_t newColumn, bool check) noexcept;
@@ -196,7 +195,7 @@ class CTable : public CListBox {
   // the cell, 2 no re-entry, 4 no row-exit event, 8 no row-selection event.
   enum RowMove : int32_t { kMakeCurrent, kNextRow, kPreviousRow, kNextPage, kPreviousPage, kFirstRow, kLastRow };
   static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
-                            kMoveNoSelectionEvent = 0x8, kMoveReapply = 0x10;
+                            kMoveNoSelectionEvent = 0x8;
   virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
   int32_t nColumnOfEditor(platform::ui::Hwnd window) noexcept;
   int32_t nColumnIndex(const CTableColumn* column) const noexcept;
@@ -337,8 +336,7 @@ class CTable : public CListBox {
 
   // Edit state.
   int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;
-  int32_t endingEdit = 0, beginEditFlag = 0, beginEditColumn = -1, eventRow = -1, lastClickRow = -1;
-  int32_t clickForwarding = 0, moveRunning = 0, focusLeaving = 0;
+  int32_t clickForwarding = 0, focusLeaving = 0;
   platform::ui::Point lastClickPoint{};
   // The editor's text when its cell was entered, by column number.
   std::vector<std::u16string> enteredTexts;
@@ -362,7 +360,7 @@ class CTable : public CListBox {
   int32_t recomputePending = 0;
   int32_t headerHeight = kDefaultHeaderHeight, fixedHeaderHeight = -1, hotTitle = -1;
   int32_t mergedCells = 0, rowResize = 0, horizontal = 0, cellProperties = 0, parityCorrection = 0;
-  int32_t saveState = 0, sortArrowWidth = 16, sortArrowHeight = 16, resizeOption = 1, placingGuard = 0;
+  int32_t saveState = 0, sortArrowWidth = 16, sortArrowHeight = 16, resizeOption = 1;
   int32_t textOption = 0;
   std::u16string optionText;
   int32_t extension = 0, scrollOption = 0, selectionMode = 4, selectionOverride = 0;
@@ -394,6 +392,8 @@ class CTable : public CListBox {
   void ReenterAfterMove(RowMove operation, int32_t target, int32_t column) noexcept;
   // After a change of columns: the calculation rows' cells follow the count.
   void ColumnsChanged() noexcept;
+  // No editor stands in the client area.
+  bool bAllEditorsParked() noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

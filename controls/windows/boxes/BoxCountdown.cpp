@@ -26,17 +26,6 @@ bool bIsFieldTarget(ui::Hwnd target) noexcept {
   return pFieldFromHwnd(target) || pszBoxWindowName(ui::ParentOf(target));
 }
 
-bool bNamed(const char16_t* name, std::u16string_view wanted) noexcept {
-  if (!name) return false;
-  std::u16string_view text(name);
-  if (text.size() != wanted.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (fold(text[i]) != fold(wanted[i])) return false;
-  }
-  return true;
-}
-
 ui::Hwnd hDefaultPushButton(ui::Hwnd box) noexcept {
   for (ui::Hwnd child = ui::RelatedWindow(box, ui::GW_CHILD); child; child = ui::RelatedWindow(child, ui::GW_HWNDNEXT))
     if (uint32_t(ui::SendMessage(child, ui::WM_GETDLGCODE, 0, 0)) & ui::DLGC_DEFPUSHBUTTON) return child;
@@ -108,12 +97,7 @@ void BoxCountdownTick(BoxCountdown& record) noexcept {
 ui::Hwnd hFindBoxTarget() noexcept {
   const ui::Hwnd active = ui::GetActiveWindow();
   if (!active) return 0;
-  const char16_t* name = pszBoxWindowName(active);
-  const bool known = TheBoxState().projectUsesBoxWindows ? bNamed(name, kMessageBoxWindow) ||
-                                                               bNamed(name, kDialogBoxWindow) ||
-                                                               bNamed(name, kQuestionWindow)
-                                                         : bNamed(name, kDialogBoxWindow) || bNamed(name, kQuestionWindow);
-  if (known) return hDefaultPushButton(active);
+  if (pszBoxWindowName(active)) return hDefaultPushButton(active);
   char16_t className[101] = {};
   ui::WindowClassName(active, className, 101);
   return std::u16string_view(className) == u"Dialog" ? active : 0;

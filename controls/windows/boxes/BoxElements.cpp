@@ -47,7 +47,7 @@ bool bAppendExtraArguments(const CFunctionCall& call, std::u16string& message, u
     if (!value) break;
     std::u16string text;
     if (!bArgumentText(*value, text)) {
-      RaiseControlsError(call.pError(), kErrArgumentNotText, int32_t(position + 1));
+      RaiseControlsError(call.pError(), kErrMissingFieldArgument, int32_t(position + 1));
       return false;
     }
     message += u"\r\n";

@@ -1,21 +1,15 @@
 #pragma once
 // What the application keeps for its boxes: the box delay, the owner set
 // for the next boxes, the box in progress and the built-in box windows on
-// display (by handle, with the name the countdown looks them up by).
+// display (by handle, with their names).
 #include <cstdint>
 
 #include "platform/ui/Types.h"
-
-struct BoxCountdown;
 
 struct BoxState {
   int32_t delay = 0;  // milliseconds, for every following box
   platform::ui::Hwnd boxParent = 0;
   bool boxInProgress = false;
-  BoxCountdown* shownCountdown = nullptr;  // of the box being shown
-  // The project's box windows are the library's own: the message boxes
-  // then are plain system boxes (no built-in message box window).
-  bool projectUsesBoxWindows = false;
 };
 
 BoxState& TheBoxState() noexcept;
@@ -26,10 +20,8 @@ BoxState& TheBoxState() noexcept;
 int32_t nTakeBoxDelay() noexcept;
 int32_t nSetBoxDelay(int32_t hundredths) noexcept;
 
-// Box window names the countdown knows.
-inline constexpr char16_t kMessageBoxWindow[] = u"KelvaraMessageBox";
+// The name of the library's own dialog box window.
 inline constexpr char16_t kDialogBoxWindow[] = u"KelvaraDialogBox";
-inline constexpr char16_t kQuestionWindow[] = u"KelvaraQuestionDefaut";
 
 // The built-in box windows on display.
 void RegisterBoxWindow(platform::ui::Hwnd window, const char16_t* name) noexcept;

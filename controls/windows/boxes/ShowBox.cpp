@@ -132,8 +132,6 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
       countdown = std::make_unique<BoxCountdown>();
       StartBoxCountdown(*countdown, state.delay, type);
     }
-    BoxCountdown* previousShown = state.shownCountdown;
-    state.shownCountdown = countdown.get();
     int32_t result = -1;
     bool changedCurrent = false;
     {
@@ -142,7 +140,6 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
       result = request ? nRunDialogBoxWindow(call, title, message, owner, *request)
                        : nRunMessageBoxWindow(call, title, message, type, owner);
     }
-    state.shownCountdown = previousShown;
     if (hadBoxParent) state.boxParent = 0;
     if (result == -1 && !request)
       result = platform::ShowMessageBox(owner ? owner : ui::DesktopWindow(), message, title,
