@@ -41,8 +41,7 @@ int32_t nItemNode(IDatabaseContextFace* pFace, const char16_t* pszFile, const ch
     return kNameLookupFailed;
   }
   if (nAnswer == 1) return kNameLookupAbsent;
-  const auto* pLast = reinterpret_cast<const CXError*>(nCallContext(pFace, kOpGetLastError));
-  if (pError && pLast && pLast->bIsError()) pError->CopyFrom(*pLast);
+  bTakeContextError(pFace, pError);
   return kNameLookupFailed;
 }
 
