@@ -53,6 +53,8 @@ std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

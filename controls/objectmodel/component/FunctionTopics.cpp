@@ -9,6 +9,8 @@ constexpr ControlsFunctionTopic kTopics[] = {
     WindowGeometryFunctionRows,
     FieldReferenceFunctionRows,
     WindowFieldsFunctionRows,
+    ListFieldFunctionRows,
+    TableFieldFunctionRows,
 };
 
 }  // namespace

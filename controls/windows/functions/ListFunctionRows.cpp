@@ -1,0 +1,169 @@
+// The language functions that add, insert, modify, delete, select, search
+// and fill the rows of list fields (and of tables, where they accept them).
+#include <algorithm>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+
+namespace {
+
+// A text of several lines adds a row per line (CR LF taken as LF).
+bool bAddLines(CListBox& list, std::u16string text) noexcept {
+  for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at)) text.erase(at, 1);
+  for (size_t start = 0;;) {
+    const size_t end = text.find(u'\n', start);
+    if (list.nAddRowText(text.substr(start, end == std::u16string::npos ? end : end - start)) < 0) return false;
+    if (end == std::u16string::npos) return true;
+    start = end + 1;
+  }
+}
+
+// The list of the call's first argument, refused when it browses a file.
+CListBox* pEditableList(const CFunctionCall& call) noexcept {
+  CListBox* list = pResolveListField(call);
+  return list && !bRefuseBrowsingList(call, *list) ? list : nullptr;
+}
+
+void AddRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pEditableList(call);
+  call.ReturnBoolean(list && bAddLines(*list, call.pszText(1)));
+}
+
+// Without a row, before the current row (appended when there is none).
+void InsertRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pEditableList(call);
+  if (!list) return call.ReturnBoolean(false);
+  const std::u16string text = call.pszText(1);
+  if (call.nCount() < 3 && list->nGetCurrentRow() < 0) return call.ReturnBoolean(list->nAddRowText(text) >= 0);
+  const int32_t index = call.nCount() < 3 ? list->nGetCurrentRow() : std::max(call.nInteger(2) - 1, 0);
+  call.ReturnBoolean(list->nInsertRowText(text, index) >= 0);
+}
+
+// The 1-based row of the n-th selected row, -1 when none.
+void SelectedRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  call.ReturnInteger(list ? nSelectedRowNumber(*list, call.nInteger(1, 1)) : -1);
+}
+
+void SelectRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  int32_t index = -1;
+  if (list && bResolveRowIndex(call, *list, call.nInteger(1, -1), &index)) SelectListRow(*list, index);
+}
+
+// Row -1 deletes the selected rows of a list box, and of a table when
+// several are selected.
+void DeleteRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pEditableList(call);
+  const int32_t row = call.nInteger(1, -1);
+  int32_t index = -1;
+  if (!list || !bResolveRowIndex(call, *list, row, &index)) return;
+  const bool table = dynamic_cast<CTable*>(list) != nullptr;
+  if (row == -1 && (!table || list->SelectedRows().size() > 1)) return list->DeleteSelectedRows();
+  list->bDeleteRow(index);
+}
+
+void ModifyRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  int32_t index = -1;
+  if (!list || !bResolveRowIndex(call, *list, call.nInteger(2, -1), &index)) return;
+  if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrTableRowText, list->pszGetName());
+  list->ModifyRowText(index, call.pszText(1));
+}
+
+void DeleteAll(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (CListBox* list = pEditableList(call)) list->DeleteAll();
+}
+
+// Search modes: bit 0 the whole text, bit 1 blanks ignored, bit 2 (the
+// list's search option off) passed on as it stands. Tables give -1.
+void Search(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  if (!list || dynamic_cast<CTable*>(list)) return call.ReturnInteger(-1);
+  const bool exact = call.nCount() < 3 || call.bBoolean(2);
+  const uint32_t mode = (list->searchOption ? 2u : 6u) | (exact ? 1u : 0u);
+  const int32_t row = list->nFindText(call.pszText(1), mode, std::max(call.nInteger(3, 1) - 1, 0));
+  call.ReturnInteger(row < 0 ? -1 : row + 1);
+}
+
+// The list's rows become the records of a data file: its browse item
+// (the file's first key when empty), displayed and stored items.
+void FillFromDataFile(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pEditableList(call);
+  if (!list || dynamic_cast<CTable*>(list)) return;
+  if (list->FillFromDataFile(call.pszText(1), call.pszText(2), call.pszText(3), call.pszText(4))) return;
+  if (CXError* pending = pTakePendingError()) {
+    if (!call.pError()->bIsError()) call.pError()->CopyFrom(*pending);
+    pending->Release();
+  }
+}
+
+constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kFieldAndText[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kFieldTextAndRow[] = {kSigNone, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kFieldAndRow[] = {kSigNone, kSigText, kSigInteger, 0};
+constexpr uint32_t kAddField[] = {kSigBoolean, kSigText, 0};
+constexpr uint32_t kAddText[] = {kSigBoolean, kSigText, kSigText, 0};
+constexpr uint32_t kInsertRow[] = {kSigBoolean, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kSelected[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kSelectedRank[] = {kSigInteger, kSigText, kSigInteger, 0};
+constexpr uint32_t kSearch[] = {kSigInteger, kSigText, kSigText, 0};
+constexpr uint32_t kSearchExact[] = {kSigInteger, kSigText, kSigText, kSigBoolean, 0};
+constexpr uint32_t kSearchFrom[] = {kSigInteger, kSigText, kSigText, kSigBoolean, kSigInteger, 0};
+constexpr uint32_t kDeleteAllImages[] = {kSigNone, kSigText, kSigBoolean, 0};
+constexpr uint32_t kFill1[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kFill2[] = {kSigNone, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kFill3[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kFill4[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, kSigText, 0};
+
+constexpr ControlsSyntaxRow kAdd[] = {{AddRow, kAddField}, {AddRow, kAddText}};
+constexpr ControlsSyntaxRow kInsert[] = {{InsertRow, kAddText}, {InsertRow, kInsertRow}};
+constexpr ControlsSyntaxRow kSelectedRow[] = {{SelectedRow, kSelected}, {SelectedRow, kSelectedRank}};
+constexpr ControlsSyntaxRow kSelect[] = {{SelectRow, kFieldAndRow}};
+constexpr ControlsSyntaxRow kDelete[] = {{DeleteRow, kField}, {DeleteRow, kFieldAndRow}};
+constexpr ControlsSyntaxRow kModify[] = {{ModifyRow, kFieldAndText}, {ModifyRow, kFieldTextAndRow}};
+constexpr ControlsSyntaxRow kDeleteAll[] = {{DeleteAll, kField}, {DeleteAll, kDeleteAllImages}};
+constexpr ControlsSyntaxRow kSearchRows[] = {{Search, kSearch}, {Search, kSearchExact}, {Search, kSearchFrom}};
+constexpr ControlsSyntaxRow kFill[] = {{FillFromDataFile, kFill1}, {FillFromDataFile, kFill2},
+                                       {FillFromDataFile, kFill3}, {FillFromDataFile, kFill4}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {8, u"ListeAjoute", u"ListAdd", kAdd},
+    {132, u"ListeInsere", u"ListInsert", kInsert},
+    {9, u"ListeSelection", u"ListSelection", kSelectedRow},
+    {16, u"ListeSelectionne", u"ListSelectRow", kSelect},
+    {10, u"ListeSupprime", u"ListDelete", kDelete},
+    {14, u"ListeModifie", u"ListModify", kModify},
+    {15, u"ListeSupprimeTout", u"ListDeleteAll", kDeleteAll},
+    {93, u"ListeCherche", u"ListSearch", kSearchRows},
+    {197, u"ListeRemplitFichier", u"ListFillFromFile", kFill},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept { return kRows; }
