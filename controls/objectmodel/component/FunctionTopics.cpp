@@ -11,6 +11,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     WindowFieldsFunctionRows,
     ListFieldFunctionRows,
     TableFieldFunctionRows,
+    ListDisplayFunctionRows,
 };
 
 }  // namespace

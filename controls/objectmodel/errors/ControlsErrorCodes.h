@@ -45,6 +45,9 @@ enum ControlsError : uint32_t {
   kErrTableRowText = 10018,              // (field name)
   kErrBrowsingList = 10043,              // (field name, kind text)
   kErrEmptyList = 10060,                 // (row, field name)
+  kErrBadDisplayOption = 10049,          // (option)
+  kErrNotALinkedList = 10050,            // (field name, kind text)
+  kErrDisplayNesting = 10207,            // (language element name)
 };
 
 // The module name and number that description version errors carry.

@@ -23,7 +23,8 @@ using functioncalls::Caller;
 using functioncalls::RowOf;
 
 constexpr uint32_t kNotAList = 10005, kNotATable = 10010, kNoSuchRow = 10015, kTableRowText = 10018,
-                   kNoDataSource = 10039, kBrowsing = 10043, kEmptyList = 10060;
+                   kNoDataSource = 10039, kBrowsing = 10043, kEmptyList = 10060,
+                   kNotServed = 10016, kBadOption = 10049, kNotLinked = 10050;
 
 Bytes KindRecord(uint32_t kind, const std::u16string& name, Bytes kindPart) {
   fixture::FieldRecordSpec spec;
@@ -58,7 +59,7 @@ class ListFunctions : public WindowOpening {
   }
   // Element `element`'s syntax `syntax` from the list or the table topic.
   void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
-    for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows()})
+    for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows(), ListDisplayFunctionRows()})
       for (const ControlsFunctionRow& row : rows)
         if (row.element == element) return caller.Call(row, syntax, arguments);
     ADD_FAILURE() << "no row for element " << element;
@@ -225,6 +226,33 @@ TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   Call(24, 1, {u"LSB_Names", 1});
   EXPECT_EQ(caller.nErrorCode(), kNotATable);
   EXPECT_EQ(Integer(), 0);
+}
+
+TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
+  Call(8, 1, {u"LSB_Names", u"a\nb\nc\nd\ne\nf\ng\nh"});
+  Call(114, 0, {u"LSB_Names"});
+  EXPECT_EQ(caller.nErrorCode(), kNotLinked);
+  list->fillMode = CListBox::kFillMemory;  // its rows stay
+  const struct {
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } options[] = {
+      {{u"LSB_Names", u"Unknown"}, kBadOption},
+      {{u"LSB_Names", u"SansMajCbUnknown"}, kBadOption},
+      {{u"LSB_Names", u"p"}, kNotServed},
+      {{u"EDT_Name", u"I"}, kNotAList},
+  };
+  for (const auto& option : options) {
+    Call(114, 1, option.arguments);
+    EXPECT_EQ(caller.nErrorCode(), option.error) << std::get<std::u16string>(option.arguments[1]).size();
+  }
+  Call(114, 2, {u"LSB_Names", 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(list->nFirstVisibleRow(), 2);
+  Call(114, 2, {u"LSB_Names", 9});  // one past the last row
+  EXPECT_EQ(caller.nErrorCode(), kNoSuchRow);
+  EXPECT_EQ(list->nFirstVisibleRow(), 2);
+  list->fillMode = CListBox::kFillByProgram;
 }
 
 }  // namespace
