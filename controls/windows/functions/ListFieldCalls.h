@@ -5,6 +5,7 @@
 // -1 the current row) into a row index that exists.
 #include <cstdint>
 
+class CComponentBase;
 class CFunctionCall;
 class CListBox;
 class CTable;
@@ -26,3 +27,6 @@ int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept;
 // current; a multiple one adds it to the selected rows, or selects it
 // alone and shows it when none is selected.
 void SelectListRow(CListBox& list, int32_t index) noexcept;
+// The handler that selects every row of a list allowing multiple
+// selection (two elements' forms).
+void ListSelectAll(void* record, CComponentBase* library, void** arguments);

@@ -66,6 +66,16 @@ void SelectRow(void* record, CComponentBase* library, void** arguments) {
   if (list && bResolveRowIndex(call, *list, call.nInteger(1, -1), &index)) SelectListRow(*list, index);
 }
 
+}  // namespace
+
+void ListSelectAll(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (CListBox* list = pResolveListField(call)) list->SelectAll();
+}
+
+namespace {
+
 // Row -1 deletes the selected rows of a list box, and of a table when
 // several are selected.
 void DeleteRow(void* record, CComponentBase* library, void** arguments) {
@@ -144,7 +154,7 @@ constexpr uint32_t kFill4[] = {kSigNone, kSigText, kSigText, kSigText, kSigText,
 constexpr ControlsSyntaxRow kAdd[] = {{AddRow, kAddField}, {AddRow, kAddText}};
 constexpr ControlsSyntaxRow kInsert[] = {{InsertRow, kAddText}, {InsertRow, kInsertRow}};
 constexpr ControlsSyntaxRow kSelectedRow[] = {{SelectedRow, kSelected}, {SelectedRow, kSelectedRank}};
-constexpr ControlsSyntaxRow kSelect[] = {{SelectRow, kFieldAndRow}};
+constexpr ControlsSyntaxRow kSelect[] = {{SelectRow, kFieldAndRow}, {ListSelectAll, kField}};
 constexpr ControlsSyntaxRow kDelete[] = {{DeleteRow, kField}, {DeleteRow, kFieldAndRow}};
 constexpr ControlsSyntaxRow kModify[] = {{ModifyRow, kFieldAndText}, {ModifyRow, kFieldTextAndRow}};
 constexpr ControlsSyntaxRow kDeleteAll[] = {{DeleteAll, kField}, {DeleteAll, kDeleteAllImages}};

@@ -84,13 +84,6 @@ void TableSelectedRow(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(table ? nSelectedRowNumber(*table, call.nInteger(1, 1)) : 0);
 }
 
-// Every row of a list allowing multiple selection.
-void ListSelectAll(void* record, CComponentBase* library, void** arguments) {
-  const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  if (CListBox* list = pResolveListField(call)) list->SelectAll();
-}
-
 void TableSelectRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;

@@ -133,9 +133,12 @@ TEST_F(ListFunctions, AMultipleSelectionAddsEachSelectedRowInOrder) {
   }
   Call(9, 1, {u"LSB_Many", 0});
   EXPECT_EQ(Integer(), -1);
-  Call(25, 0, {u"LSB_Many"});
-  Call(24, 0, {u"LSB_Many", 4});
-  EXPECT_EQ(Integer(), 4);
+  for (const uint32_t element : {25u, 16u}) {
+    many->ClearSelectionMarks();
+    Call(element, element == 16 ? 1 : 0, {u"LSB_Many"});
+    Call(24, 0, {u"LSB_Many", 4});
+    EXPECT_EQ(Integer(), 4) << element;
+  }
   Call(10, 0, {u"LSB_Many"});  // without a current row, nothing
   EXPECT_EQ(many->nGetRowCount(), 4);
   many->SetCurrentRow(1);
