@@ -15,7 +15,7 @@
 namespace {
 
 // A text of several lines adds a row per line (CR LF taken as LF).
-bool bAddLines(CListBox& list, std::u16string text) noexcept {
+bool bListAddLines(CListBox& list, std::u16string text) noexcept {
   for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at)) text.erase(at, 1);
   for (size_t start = 0;;) {
     const size_t end = text.find(u'\n', start);
@@ -31,15 +31,15 @@ CListBox* pEditableList(const CFunctionCall& call) noexcept {
   return list && !bRefuseBrowsingList(call, *list) ? list : nullptr;
 }
 
-void AddRow(void* record, CComponentBase* library, void** arguments) {
+void bListAddRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pEditableList(call);
-  call.ReturnBoolean(list && bAddLines(*list, call.pszText(1)));
+  call.ReturnBoolean(list && bListAddLines(*list, call.pszText(1)));
 }
 
 // Without a row, before the current row (appended when there is none).
-void InsertRow(void* record, CComponentBase* library, void** arguments) {
+void bListInsertRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pEditableList(call);
@@ -51,14 +51,14 @@ void InsertRow(void* record, CComponentBase* library, void** arguments) {
 }
 
 // The 1-based row of the n-th selected row, -1 when none.
-void SelectedRow(void* record, CComponentBase* library, void** arguments) {
+void nListSelectedRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
   call.ReturnInteger(list ? nSelectedRowNumber(*list, call.nInteger(1, 1)) : -1);
 }
 
-void SelectRow(void* record, CComponentBase* library, void** arguments) {
+void ListSelectRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
@@ -78,7 +78,7 @@ namespace {
 
 // Row -1 deletes the selected rows of a list box, and of a table when
 // several are selected.
-void DeleteRow(void* record, CComponentBase* library, void** arguments) {
+void bListDeleteRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pEditableList(call);
@@ -90,7 +90,7 @@ void DeleteRow(void* record, CComponentBase* library, void** arguments) {
   list->bDeleteRow(index);
 }
 
-void ModifyRow(void* record, CComponentBase* library, void** arguments) {
+void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
@@ -100,7 +100,7 @@ void ModifyRow(void* record, CComponentBase* library, void** arguments) {
   list->ModifyRowText(index, call.pszText(1));
 }
 
-void DeleteAll(void* record, CComponentBase* library, void** arguments) {
+void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   if (CListBox* list = pEditableList(call)) list->DeleteAll();
@@ -108,7 +108,7 @@ void DeleteAll(void* record, CComponentBase* library, void** arguments) {
 
 // Search modes: bit 0 the whole text, bit 1 blanks ignored, bit 2 (the
 // list's search option off) passed on as it stands. Tables give -1.
-void Search(void* record, CComponentBase* library, void** arguments) {
+void nListSearch(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
@@ -121,7 +121,7 @@ void Search(void* record, CComponentBase* library, void** arguments) {
 
 // The list's rows become the records of a data file: its browse item
 // (the file's first key when empty), displayed and stored items.
-void FillFromDataFile(void* record, CComponentBase* library, void** arguments) {
+void ListFillFromDataFile(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pEditableList(call);
@@ -151,16 +151,17 @@ constexpr uint32_t kFill2[] = {kSigNone, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kFill3[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kFill4[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, kSigText, 0};
 
-constexpr ControlsSyntaxRow kAdd[] = {{AddRow, kAddField}, {AddRow, kAddText}};
-constexpr ControlsSyntaxRow kInsert[] = {{InsertRow, kAddText}, {InsertRow, kInsertRow}};
-constexpr ControlsSyntaxRow kSelectedRow[] = {{SelectedRow, kSelected}, {SelectedRow, kSelectedRank}};
-constexpr ControlsSyntaxRow kSelect[] = {{SelectRow, kFieldAndRow}, {ListSelectAll, kField}};
-constexpr ControlsSyntaxRow kDelete[] = {{DeleteRow, kField}, {DeleteRow, kFieldAndRow}};
-constexpr ControlsSyntaxRow kModify[] = {{ModifyRow, kFieldAndText}, {ModifyRow, kFieldTextAndRow}};
-constexpr ControlsSyntaxRow kDeleteAll[] = {{DeleteAll, kField}, {DeleteAll, kDeleteAllImages}};
-constexpr ControlsSyntaxRow kSearchRows[] = {{Search, kSearch}, {Search, kSearchExact}, {Search, kSearchFrom}};
-constexpr ControlsSyntaxRow kFill[] = {{FillFromDataFile, kFill1}, {FillFromDataFile, kFill2},
-                                       {FillFromDataFile, kFill3}, {FillFromDataFile, kFill4}};
+constexpr ControlsSyntaxRow kAdd[] = {{bListAddRow, kAddField}, {bListAddRow, kAddText}};
+constexpr ControlsSyntaxRow kInsert[] = {{bListInsertRow, kAddText}, {bListInsertRow, kInsertRow}};
+constexpr ControlsSyntaxRow kSelectedRow[] = {{nListSelectedRow, kSelected}, {nListSelectedRow, kSelectedRank}};
+constexpr ControlsSyntaxRow kSelect[] = {{ListSelectRow, kFieldAndRow}, {ListSelectAll, kField}};
+constexpr ControlsSyntaxRow kDelete[] = {{bListDeleteRow, kField}, {bListDeleteRow, kFieldAndRow}};
+constexpr ControlsSyntaxRow kModify[] = {{ListModifyRow, kFieldAndText}, {ListModifyRow, kFieldTextAndRow}};
+constexpr ControlsSyntaxRow kDeleteAll[] = {{ListDeleteAll, kField}, {ListDeleteAll, kDeleteAllImages}};
+constexpr ControlsSyntaxRow kSearchRows[] = {{nListSearch, kSearch}, {nListSearch, kSearchExact},
+                                             {nListSearch, kSearchFrom}};
+constexpr ControlsSyntaxRow kFill[] = {{ListFillFromDataFile, kFill1}, {ListFillFromDataFile, kFill2},
+                                       {ListFillFromDataFile, kFill3}, {ListFillFromDataFile, kFill4}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {8, u"ListeAjoute", u"ListAdd", kAdd},

@@ -26,7 +26,7 @@ void TableDeleteRow(void* record, CComponentBase* library, void** arguments) {
 }
 
 // A row from a tab-separated text (empty in the first form).
-void TableAddLine(void* record, CComponentBase* library, void** arguments) {
+void bTableAddLine(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
@@ -34,7 +34,7 @@ void TableAddLine(void* record, CComponentBase* library, void** arguments) {
 }
 
 // Row -1 (or none given) inserts before the current row, else appends.
-void TableInsertLine(void* record, CComponentBase* library, void** arguments) {
+void bTableInsertLine(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
@@ -54,7 +54,7 @@ void ListCount(void* record, CComponentBase* library, void** arguments) {
 
 // Kind 1 every row (the rest loaded first), 2 the columns not made at run
 // time, 3 the rows a page holds, 4 the rows shown; other kinds -1.
-void TableCount(void* record, CComponentBase* library, void** arguments) {
+void nTableCount(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
@@ -69,7 +69,7 @@ void TableCount(void* record, CComponentBase* library, void** arguments) {
 }
 
 // The 1-based row of the n-th selected row (-1 when none).
-void ListSelectedRow(void* record, CComponentBase* library, void** arguments) {
+void nListSelectedRank(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
@@ -77,7 +77,7 @@ void ListSelectedRow(void* record, CComponentBase* library, void** arguments) {
 }
 // The same; 0 for a table
 // that is not one.
-void TableSelectedRow(void* record, CComponentBase* library, void** arguments) {
+void nTableSelectedRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
@@ -101,17 +101,17 @@ constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kCountKind[] = {kSigInteger, kSigText, kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kDelete[] = {{TableDeleteRow, kTable}, {TableDeleteRow, kTableAndRow}};
-constexpr ControlsSyntaxRow kAdd[] = {{TableAddLine, kAddEmpty}, {TableAddLine, kAddText}};
-constexpr ControlsSyntaxRow kInsert[] = {{TableInsertLine, kAddEmpty}, {TableInsertLine, kAddText},
-                                         {TableInsertLine, kInsertAt}};
-constexpr ControlsSyntaxRow kCounts[] = {{ListCount, kCount}, {TableCount, kCountKind}};
-constexpr ControlsSyntaxRow kSelected[] = {{ListSelectedRow, kCountKind}, {TableSelectedRow, kCountKind}};
+constexpr ControlsSyntaxRow kAdd[] = {{bTableAddLine, kAddEmpty}, {bTableAddLine, kAddText}};
+constexpr ControlsSyntaxRow kInsert[] = {{bTableInsertLine, kAddEmpty}, {bTableInsertLine, kAddText},
+                                         {bTableInsertLine, kInsertAt}};
+constexpr ControlsSyntaxRow kCounts[] = {{ListCount, kCount}, {nTableCount, kCountKind}};
+constexpr ControlsSyntaxRow kSelected[] = {{nListSelectedRank, kCountKind}, {nTableSelectedRow, kCountKind}};
 constexpr ControlsSyntaxRow kSelect[] = {{ListSelectAll, kTable}, {TableSelectRow, kTableAndRow}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {7, u"TableSupprime", u"TableDelete", kDelete},
-    {20, u"TableAjouteLigne", u"TableAddLine", kAdd},
-    {144, u"TableInsereLigne", u"TableInsertLine", kInsert},
+    {20, u"TableAjouteLigne", u"bTableAddLine", kAdd},
+    {144, u"TableInsereLigne", u"bTableInsertLine", kInsert},
     {23, u"ListeOccurrence", u"ListCount", kCounts},
     {24, u"ListeSelectionRang", u"ListSelectedRank", kSelected},
     {25, u"ListeSelectionneTout", u"ListSelectAll", kSelect},
