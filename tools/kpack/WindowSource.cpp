@@ -279,8 +279,11 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
     record.binding = field.link;
     record.order = ++order;
     record.tabStop = field.kind == kStaticKind ? 0 : 1;
-    record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
-                                                  : fixture::WriteStyleDescRecord({});
+    // Lists and tables keep no appearance object: their records carry none.
+    const bool listed = field.kind == kListKind || field.kind == kTableKind;
+    if (!listed)
+      record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
+                                                    : fixture::WriteStyleDescRecord({});
     record.kindPart = KindPart(field);
     list.entries.push_back({fixture::FieldRecord(record), {}, {}});
   }

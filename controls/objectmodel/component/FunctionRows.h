@@ -54,6 +54,9 @@ std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ListDisplayFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

@@ -10,6 +10,9 @@ constexpr ControlsFunctionTopic kTopics[] = {
     FieldReferenceFunctionRows,
     WindowFieldsFunctionRows,
     BoxFunctionRows,
+    ListFieldFunctionRows,
+    TableFieldFunctionRows,
+    ListDisplayFunctionRows,
 };
 
 }  // namespace

@@ -40,6 +40,15 @@ enum ControlsError : uint32_t {
   kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
   kErrBadSavedPosition = 10420,          // (10240)
+  kErrNotAListField = 10005,             // (field name)
+  kErrNotATable = 10010,                 // (field name)
+  kErrNoSuchRow = 10015,                 // (row, field name, row count)
+  kErrTableRowText = 10018,              // (field name)
+  kErrBrowsingList = 10043,              // (field name, kind text)
+  kErrEmptyList = 10060,                 // (row, field name)
+  kErrBadDisplayOption = 10049,          // (option)
+  kErrNotALinkedList = 10050,            // (field name, kind text)
+  kErrDisplayNesting = 10207,            // (language element name)
 };
 
 // The module name and number that description version errors carry.

@@ -1,0 +1,100 @@
+// The language functions that make a list linked to a data file show its
+// data again, by a display option, or from a given row at the top.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+
+namespace {
+
+// How many displays of each list run at once; a display run from the
+// code of a display stops at the limit.
+constexpr int32_t kDisplayNestingLimit = 20;
+std::unordered_map<CListBox*, int32_t> displayNesting;
+
+bool bSameText(const std::u16string& a, const char16_t* b) noexcept {
+  const std::u16string other(b);
+  return a.size() == other.size() &&
+         std::equal(a.begin(), a.end(), other.begin(), [](char16_t x, char16_t y) {
+           const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// "I" fills the list from the start, "psztaCourantEnreg" shows the file's
+// current record; the other options of the language are not served here.
+void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
+  if (bSameText(option, u"I")) {
+    list.nBoundOperation(1, nullptr, nullptr);
+  } else if (bSameText(option, u"psztaCourantEnreg")) {
+    list.SyncWithCurrentRecord();
+  } else if (bSameText(option, u"P") || bSameText(option, u"*") || bSameText(option, u"Reset") ||
+             bSameText(option, u"Reexecute")) {
+    RaiseControlsError(call.pError(), kErrOperationNotSupported, list.pszGetName());
+  } else {
+    RaiseControlsError(call.pError(), kErrBadDisplayOption, option.c_str());
+  }
+}
+
+void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
+  int32_t& depth = displayNesting[&list];
+  if (depth >= kDisplayNestingLimit) return RaiseControlsError(call.pError(), kErrDisplayNesting, u"ListeAffiche");
+  list.nAddReference();
+  ++depth;
+  DisplayByOption(call, list, option);
+  if (--displayNesting[&list] == 0) displayNesting.erase(&list);
+  list.nReleaseReference();
+}
+
+// The linked list of the call's first argument: 10050 for one the program
+// fills.
+CListBox* pLinkedList(const CFunctionCall& call) noexcept {
+  CListBox* list = pResolveListField(call);
+  if (!list || list->fillMode != CListBox::kFillByProgram) return list;
+  RaiseControlsError(call.pError(), kErrNotALinkedList, list->pszGetName(), list->pszClassName());
+  return nullptr;
+}
+
+// The marker "SansMajCb" is taken out of the option; an empty rest is "I".
+void ListDisplay(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pLinkedList(call);
+  if (!list) return;
+  std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
+  static constexpr std::u16string_view kMarker = u"SansMajCb";
+  for (size_t at; (at = option.find(kMarker)) != std::u16string::npos;) option.erase(at, kMarker.size());
+  DisplayGuarded(call, *list, option.empty() ? u"I" : option);
+}
+
+void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pLinkedList(call);
+  int32_t index = -1;
+  const int32_t row = call.nInteger(1);
+  if (!list || !bResolveRowIndex(call, *list, row, &index)) return;
+  list->nSetFirstVisibleRow(index);
+  list->Invalidate(nullptr, 0);
+}
+
+constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kFieldAndOption[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kFieldAndRow[] = {kSigNone, kSigText, kSigInteger, 0};
+
+constexpr ControlsSyntaxRow kDisplay[] = {
+    {ListDisplay, kField}, {ListDisplay, kFieldAndOption}, {ListShowRowAtTop, kFieldAndRow}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {114, u"ListeAffiche", u"ListDisplay", kDisplay},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> ListDisplayFunctionRows() noexcept { return kRows; }

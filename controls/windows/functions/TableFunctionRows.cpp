@@ -1,0 +1,122 @@
+// The language functions that add, insert, delete, count and select the
+// rows of tables (and count and select those of lists, in the same
+// elements' first forms).
+#include <algorithm>
+#include <string>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+
+namespace {
+
+// Row -1 with several selected rows deletes them all; with none selected
+// nothing happens.
+void TableDeleteRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  const int32_t row = call.nInteger(1, -1);
+  if (!table || (row == -1 && table->SelectedRows().empty())) return;
+  if (row == -1 && table->SelectedRows().size() > 1) return table->DeleteSelectedRows();
+  int32_t index = -1;
+  if (bResolveRowIndex(call, *table, row, &index)) table->bDeleteRow(index);
+}
+
+// A row from a tab-separated text (empty in the first form).
+void bTableAddLine(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  call.ReturnBoolean(table && table->nAddRowText(call.pszText(1)) >= 0);
+}
+
+// Row -1 (or none given) inserts before the current row, else appends.
+void bTableInsertLine(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return call.ReturnBoolean(false);
+  const int32_t row = call.nInteger(2, -1);
+  const int32_t current = table->nGetCurrentRow();
+  const int32_t index = row != -1 ? std::max(row - 1, 0) : current >= 0 ? current : table->nGetRowCount();
+  call.ReturnBoolean(table->nInsertRowText(call.pszText(1), index) >= 0);
+}
+
+void ListCount(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  call.ReturnInteger(list ? list->nGetRowCount() : -1);
+}
+
+// Kind 1 every row (the rest loaded first), 2 the columns not made at run
+// time, 3 the rows a page holds, 4 the rows shown; other kinds -1.
+void nTableCount(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return call.ReturnInteger(-1);
+  switch (call.nInteger(1)) {
+    case 1: table->LoadRowsUpTo(0); return call.ReturnInteger(table->nGetRowCount());
+    case 2: return call.ReturnInteger(table->nCountStoredColumns());
+    case 3: return call.ReturnInteger(table->nPageRows());
+    case 4: return call.ReturnInteger(table->nVisibleRows());
+    default: return call.ReturnInteger(-1);
+  }
+}
+
+// The 1-based row of the n-th selected row (-1 when none).
+void nListSelectedRank(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  call.ReturnInteger(list ? nSelectedRowNumber(*list, call.nInteger(1, 1)) : -1);
+}
+// The same; 0 for a table
+// that is not one.
+void nTableSelectedRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  call.ReturnInteger(table ? nSelectedRowNumber(*table, call.nInteger(1, 1)) : 0);
+}
+
+void TableSelectRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  int32_t index = -1;
+  if (table && bResolveRowIndex(call, *table, call.nInteger(1, -1), &index)) SelectListRow(*table, index);
+}
+
+constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kTableAndRow[] = {kSigNone, kSigText, kSigInteger, 0};
+constexpr uint32_t kAddEmpty[] = {kSigBoolean, kSigText, 0};
+constexpr uint32_t kAddText[] = {kSigBoolean, kSigText, kSigText, 0};
+constexpr uint32_t kInsertAt[] = {kSigBoolean, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kCountKind[] = {kSigInteger, kSigText, kSigInteger, 0};
+
+constexpr ControlsSyntaxRow kDelete[] = {{TableDeleteRow, kTable}, {TableDeleteRow, kTableAndRow}};
+constexpr ControlsSyntaxRow kAdd[] = {{bTableAddLine, kAddEmpty}, {bTableAddLine, kAddText}};
+constexpr ControlsSyntaxRow kInsert[] = {{bTableInsertLine, kAddEmpty}, {bTableInsertLine, kAddText},
+                                         {bTableInsertLine, kInsertAt}};
+constexpr ControlsSyntaxRow kCounts[] = {{ListCount, kCount}, {nTableCount, kCountKind}};
+constexpr ControlsSyntaxRow kSelected[] = {{nListSelectedRank, kCountKind}, {nTableSelectedRow, kCountKind}};
+constexpr ControlsSyntaxRow kSelect[] = {{ListSelectAll, kTable}, {TableSelectRow, kTableAndRow}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {7, u"TableSupprime", u"TableDelete", kDelete},
+    {20, u"TableAjouteLigne", u"bTableAddLine", kAdd},
+    {144, u"TableInsereLigne", u"bTableInsertLine", kInsert},
+    {23, u"ListeOccurrence", u"ListCount", kCounts},
+    {24, u"ListeSelectionRang", u"ListSelectedRank", kSelected},
+    {25, u"ListeSelectionneTout", u"ListSelectAll", kSelect},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept { return kRows; }

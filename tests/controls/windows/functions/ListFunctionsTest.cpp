@@ -1,0 +1,261 @@
+// The language functions on the rows of list boxes and tables, called as
+// the machine calls them, on a window opened from its description with a
+// list box, a table and a plain field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/window/Window.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
+
+namespace {
+
+using namespace windowfixtures;
+using functioncalls::Argument;
+using functioncalls::Caller;
+using functioncalls::RowOf;
+
+constexpr uint32_t kNotAList = 10005, kNotATable = 10010, kNoSuchRow = 10015, kTableRowText = 10018,
+                   kNoDataSource = 10039, kBrowsing = 10043, kEmptyList = 10060,
+                   kNotServed = 10016, kBadOption = 10049, kNotLinked = 10050;
+
+Bytes KindRecord(uint32_t kind, const std::u16string& name, Bytes kindPart) {
+  fixture::FieldRecordSpec spec;
+  spec.kind = kind;
+  spec.base.name = name;
+  spec.base.width = 100, spec.base.height = 60;
+  spec.kindPart = std::move(kindPart);
+  return fixture::FieldRecord(spec);
+}
+
+class ListFunctions : public WindowOpening {
+ protected:
+  void SetUp() override {
+    WindowOpening::SetUp();
+    fixture::WindowSpec spec = BasicWindow(7125);
+    Bytes tablePart = fixture::ListBoxPart({});
+    const Bytes own = fixture::TablePart({});
+    tablePart.insert(tablePart.end(), own.begin(), own.end());
+    fixture::ListBoxPartSpec multiple;
+    multiple.multipleSelection = 1;
+    spec.fieldList = ListOf({FieldEntry(testkinds::kPlainKind, u"EDT_Name"),
+                             KindRecord(CListBox::kControlType, u"LSB_Names", fixture::ListBoxPart({})),
+                             KindRecord(CListBox::kControlType, u"LSB_Many", fixture::ListBoxPart(multiple)),
+                             KindRecord(CTable::kControlType, u"TABLE_Items", tablePart)});
+    window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    pTheApplication()->SetCurrentWindow(window);
+    list = dynamic_cast<CListBox*>(window->pFindField(u"LSB_Names"));
+    many = dynamic_cast<CListBox*>(window->pFindField(u"LSB_Many"));
+    table = dynamic_cast<CTable*>(window->pFindField(u"TABLE_Items"));
+    ASSERT_TRUE(list && many && table);
+  }
+  // Element `element`'s syntax `syntax` from the list or the table topic.
+  void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
+    for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows(), ListDisplayFunctionRows()})
+      for (const ControlsFunctionRow& row : rows)
+        if (row.element == element) return caller.Call(row, syntax, arguments);
+    ADD_FAILURE() << "no row for element " << element;
+  }
+  int32_t Integer() const { return caller.Result().integer; }
+  static std::vector<std::u16string> Rows(CListBox* box) {
+    std::vector<std::u16string> rows;
+    for (int32_t row = 0; row < box->nGetRowCount(); ++row) rows.push_back(*box->pszGetRowText(row));
+    return rows;
+  }
+  using Texts = std::vector<std::u16string>;
+  CWindow* window = nullptr;
+  CListBox* list = nullptr;
+  CListBox* many = nullptr;
+  CTable* table = nullptr;
+  Caller caller;
+};
+
+TEST_F(ListFunctions, RowsAreAddedInsertedModifiedSearchedSelectedAndDeleted) {
+  Call(8, 1, {u"LSB_Names", u"a\r\nb\nc"});
+  EXPECT_EQ(Integer(), 1);
+  Call(8, 0, {u"LSB_Names"});
+  Call(23, 0, {u"LSB_Names"});
+  EXPECT_EQ(Integer(), 4);
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b", u"c", u""}));
+
+  Call(132, 1, {u"LSB_Names", u"z", 1});  // row 1 and row 0 both insert first
+  Call(132, 1, {u"LSB_Names", u"y", 0});
+  Call(132, 0, {u"LSB_Names", u"end"});  // no current row: appended
+  EXPECT_EQ(Rows(list), (Texts{u"y", u"z", u"a", u"b", u"c", u"", u"end"}));
+
+  Call(16, 0, {u"LSB_Names", 4});
+  Call(9, 0, {u"LSB_Names"});
+  EXPECT_EQ(Integer(), 4);
+  Call(132, 0, {u"LSB_Names", u"before b"});  // before the current row
+  Call(14, 0, {u"LSB_Names", u"B"});           // the current row, moved on to 5
+  EXPECT_EQ(Rows(list), (Texts{u"y", u"z", u"a", u"before b", u"B", u"c", u"", u"end"}));
+
+  const struct {
+    std::vector<Argument> arguments;
+    uint32_t syntax;
+    int32_t row;
+  } searches[] = {
+      {{u"LSB_Names", u"b"}, 0, 5},                 // whole text, letter case ignored
+      {{u"LSB_Names", u"bef", false}, 1, 4},        // the start of a row
+      {{u"LSB_Names", u"bef", true}, 1, -1},        // not the whole text
+      {{u"LSB_Names", u"e", false, 8}, 2, 8},       // from the last row
+      {{u"LSB_Names", u"missing"}, 0, -1},
+  };
+  for (const auto& search : searches) {
+    Call(93, search.syntax, search.arguments);
+    EXPECT_EQ(Integer(), search.row) << std::get<std::u16string>(search.arguments[1]).size();
+  }
+
+  Call(10, 1, {u"LSB_Names", 1});
+  Call(10, 0, {u"LSB_Names"});  // the selected row
+  EXPECT_EQ(Rows(list), (Texts{u"z", u"a", u"before b", u"c", u"", u"end"}));
+  Call(15, 0, {u"LSB_Names"});
+  EXPECT_EQ(list->nGetRowCount(), 0);
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+}
+
+TEST_F(ListFunctions, AMultipleSelectionAddsEachSelectedRowInOrder) {
+  Call(8, 1, {u"LSB_Many", u"a\nb\nc\nd"});
+  Call(16, 0, {u"LSB_Many", 3});
+  Call(16, 0, {u"LSB_Many", 1});
+  const int32_t expected[] = {1, 3, -1};
+  for (int32_t rank = 1; rank <= 3; ++rank) {
+    Call(9, 1, {u"LSB_Many", rank});
+    EXPECT_EQ(Integer(), expected[rank - 1]) << rank;
+  }
+  Call(9, 1, {u"LSB_Many", 0});
+  EXPECT_EQ(Integer(), -1);
+  for (const uint32_t element : {25u, 16u}) {
+    many->ClearSelectionMarks();
+    Call(element, element == 16 ? 1 : 0, {u"LSB_Many"});
+    Call(24, 0, {u"LSB_Many", 4});
+    EXPECT_EQ(Integer(), 4) << element;
+  }
+  Call(10, 0, {u"LSB_Many"});  // without a current row, nothing
+  EXPECT_EQ(many->nGetRowCount(), 4);
+  many->SetCurrentRow(1);
+  Call(10, 0, {u"LSB_Many"});  // every selected row
+  EXPECT_EQ(many->nGetRowCount(), 0);
+}
+
+TEST_F(ListFunctions, WrongFieldsAndAbsentRowsRaiseTheirErrors) {
+  Call(8, 1, {u"LSB_Names", u"a\nb\nc"});
+  const struct {
+    uint32_t element, syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } cases[] = {
+      {8, 1, {u"EDT_Name", u"x"}, kNotAList},
+      {8, 1, {u"LSB_None", u"x"}, kNotAList},
+      {23, 0, {u"EDT_Name"}, kNotAList},
+      {20, 1, {u"LSB_Names", u"x"}, kNotATable},
+      {23, 1, {u"LSB_Names", 1}, kNotATable},
+      {10, 1, {u"LSB_Names", 4}, kNoSuchRow},  // one past the last row
+      {10, 1, {u"LSB_Names", 0}, kNoSuchRow},
+      {16, 0, {u"LSB_Names", -2}, kNoSuchRow},
+      {10, 1, {u"LSB_Many", 1}, kEmptyList},
+      {14, 1, {u"TABLE_Items", u"x", 1}, kEmptyList},
+      {10, 0, {u"LSB_Names"}, 0},  // no current row: nothing, silently
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.element << "/" << c.syntax << " " << c.error);
+    Call(c.element, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+  }
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b", u"c"}));
+  Call(10, 1, {u"LSB_Names", 3});  // the last row exists
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b"}));
+
+  Call(20, 1, {u"TABLE_Items", u"x\ty"});
+  Call(14, 1, {u"TABLE_Items", u"z", 1});
+  EXPECT_EQ(caller.nErrorCode(), kTableRowText);
+}
+
+TEST_F(ListFunctions, AListThatBrowsesADataFileRefusesEveryChangeOfItsRows) {
+  Call(8, 1, {u"LSB_Names", u"a\nb"});
+  list->fillMode = CListBox::kFillBrowse;
+  const struct {
+    uint32_t element, syntax;
+    std::vector<Argument> arguments;
+  } cases[] = {
+      {8, 1, {u"LSB_Names", u"x"}},          {132, 1, {u"LSB_Names", u"x", 1}}, {10, 1, {u"LSB_Names", 1}},
+      {15, 0, {u"LSB_Names"}},               {197, 0, {u"LSB_Names", u"Note"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    Call(c.element, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+    EXPECT_NE(caller.Message().find(u"LSB_Names"), std::u16string::npos);
+  }
+  list->fillMode = CListBox::kFillByProgram;
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b"}));
+}
+
+TEST_F(ListFunctions, FillingFromADataFileWithoutASourceReportsTheListsError) {
+  Call(197, 1, {u"LSB_Names", u"Note", u"Size"});
+  EXPECT_EQ(caller.nErrorCode(), kNoDataSource);
+}
+
+TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
+  Call(20, 1, {u"TABLE_Items", u"a\t1"});
+  EXPECT_EQ(Integer(), 1);
+  Call(20, 0, {u"TABLE_Items"});
+  Call(144, 2, {u"TABLE_Items", u"b\t2", 1});
+  Call(144, 1, {u"TABLE_Items", u"c\t3"});  // no current row: appended
+  EXPECT_EQ(Rows(table), (Texts{u"b\t2", u"a\t1", u"", u"c\t3"}));
+  const int32_t counts[][2] = {{1, 4}, {2, 0}, {9, -1}, {0, -1}};
+  for (const auto& [kind, count] : counts) {
+    Call(23, 1, {u"TABLE_Items", kind});
+    EXPECT_EQ(Integer(), count) << kind;
+  }
+
+  Call(25, 1, {u"TABLE_Items", 2});
+  Call(24, 1, {u"TABLE_Items", 1});
+  EXPECT_EQ(Integer(), 2);
+  Call(144, 1, {u"TABLE_Items", u"d\t4"});  // before the current row
+  Call(7, 0, {u"TABLE_Items"});             // the current, selected row
+  Call(7, 1, {u"TABLE_Items", 1});
+  EXPECT_EQ(Rows(table), (Texts{u"d\t4", u"", u"c\t3"}));
+  Call(7, 1, {u"TABLE_Items", 4});
+  EXPECT_EQ(caller.nErrorCode(), kNoSuchRow);
+  Call(24, 1, {u"LSB_Names", 1});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+  EXPECT_EQ(Integer(), 0);
+}
+
+TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
+  Call(8, 1, {u"LSB_Names", u"a\nb\nc\nd\ne\nf\ng\nh"});
+  Call(114, 0, {u"LSB_Names"});
+  EXPECT_EQ(caller.nErrorCode(), kNotLinked);
+  list->fillMode = CListBox::kFillMemory;  // its rows stay
+  const struct {
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } options[] = {
+      {{u"LSB_Names", u"Unknown"}, kBadOption},
+      {{u"LSB_Names", u"SansMajCbUnknown"}, kBadOption},
+      {{u"LSB_Names", u"p"}, kNotServed},
+      {{u"EDT_Name", u"I"}, kNotAList},
+  };
+  for (const auto& option : options) {
+    Call(114, 1, option.arguments);
+    EXPECT_EQ(caller.nErrorCode(), option.error) << std::get<std::u16string>(option.arguments[1]).size();
+  }
+  Call(114, 2, {u"LSB_Names", 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(list->nFirstVisibleRow(), 2);
+  Call(114, 2, {u"LSB_Names", 9});  // one past the last row
+  EXPECT_EQ(caller.nErrorCode(), kNoSuchRow);
+  EXPECT_EQ(list->nFirstVisibleRow(), 2);
+  list->fillMode = CListBox::kFillByProgram;
+}
+
+}  // namespace
