@@ -166,7 +166,10 @@ fixture::Bytes ListPart(const FieldSource& field) {
   std::u16string rows = field.rows;
   for (size_t at; (at = rows.find(u'|')) != std::u16string::npos;) rows.replace(at, 1, u"\r\n");
   list.initialRows = rows;
+  // A list of a data file browses it (fill mode 1); the program fills the
+  // others (fill mode 0).
   list.notBound = field.file.empty() ? 1 : 0;
+  list.fillMode = field.file.empty() ? 0 : 1;
   list.file = field.file;
   list.browseItem = field.key;
   list.displayedItem = field.item;
