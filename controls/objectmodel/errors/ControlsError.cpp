@@ -57,3 +57,11 @@ CXError* pTakePendingError() noexcept {
   gPendingError = nullptr;
   return error;
 }
+
+bool bTakePendingErrorInto(CXError* error) noexcept {
+  CXError* pending = pTakePendingError();
+  if (!pending) return false;
+  if (error && !error->bIsError()) error->CopyFrom(*pending);
+  pending->Release();
+  return true;
+}

@@ -27,3 +27,6 @@ bool bHasPendingError() noexcept;
 void SetPendingError(uint32_t code, ...) noexcept;
 // Takes the pending error out of its slot (null when none); the caller owns it.
 CXError* pTakePendingError() noexcept;
+// Takes the pending error into `error` unless that already holds one (the
+// pending error is dropped then); true when there was one.
+bool bTakePendingErrorInto(CXError* error) noexcept;

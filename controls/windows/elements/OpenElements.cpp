@@ -21,10 +21,7 @@ constexpr uint32_t kWindowElementKind = 2;
 // A failure without an error of its own reports the library's pending
 // one, else that the window could not be made: never none.
 void ReportFailure(CXError& error, const char16_t* name) noexcept {
-  if (CXError* pending = pTakePendingError()) {
-    if (!error.bIsError()) error.CopyFrom(*pending);
-    pending->Release();
-  }
+  bTakePendingErrorInto(&error);
   if (!error.bIsError()) RaiseControlsError(&error, kErrWindowNotCreated, name, u"");
 }
 

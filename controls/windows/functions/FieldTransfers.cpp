@@ -3,22 +3,20 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
 namespace {
 
 IItemValues* gItemValues = nullptr;
 
-constexpr uint32_t kCompareFolded = 3;
-
-bool bSelected(CField& field, std::u16string_view filter) {
+bool bSelected(CField& field, const std::u16string& filter) {
   if (filter.empty()) return true;
   const char16_t* name = field.pszGetName();
-  return name && nCompareText(name, std::u16string(filter).c_str(), kCompareFolded) == 0;
+  return name && nCompareText(name, filter.c_str(), kCompareNames) == 0;
 }
 
 bool bTransfer(CField& field, FieldTransfer direction, CXError* error) noexcept {
@@ -35,12 +33,7 @@ bool bTransfer(CField& field, FieldTransfer direction, CXError* error) noexcept 
     field.GetProperty1(&value);
     if (!gItemValues->bWriteItem(item, value, error)) return false;
   }
-  if (CXError* pending = pTakePendingError()) {
-    if (error && !error->bIsError()) error->CopyFrom(*pending);
-    pending->Release();
-    return false;
-  }
-  return true;
+  return !bTakePendingErrorInto(error);
 }
 
 }  // namespace
@@ -49,8 +42,9 @@ void SetItemValues(IItemValues* values) noexcept { gItemValues = values; }
 
 bool bTransferFields(CWindow& window, std::u16string_view filter, FieldTransfer direction, CXError* error) noexcept {
   try {
+    const std::u16string filterText(filter);
     for (CField* field : window.Fields)
-      if (!field->Binding.text.empty() && !field->Binding.formula && bSelected(*field, filter) &&
+      if (!field->Binding.text.empty() && !field->Binding.formula && bSelected(*field, filterText) &&
           !bTransfer(*field, direction, error))
         return false;
   } catch (...) {

@@ -2,6 +2,7 @@
 // data again, by a display option, or from a given row at the top.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "controls/lists/listbox/ListBox.h"
@@ -18,8 +19,7 @@ namespace {
 constexpr int32_t kDisplayNestingLimit = 20;
 std::unordered_map<CListBox*, int32_t> displayNesting;
 
-bool bSameText(const std::u16string& a, const char16_t* b) noexcept {
-  const std::u16string other(b);
+bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
   return a.size() == other.size() &&
          std::equal(a.begin(), a.end(), other.begin(), [](char16_t x, char16_t y) {
            const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
@@ -48,7 +48,7 @@ void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16str
   list.nAddReference();
   ++depth;
   DisplayByOption(call, list, option);
-  if (--displayNesting[&list] == 0) displayNesting.erase(&list);
+  if (--depth == 0) displayNesting.erase(&list);
   list.nReleaseReference();
 }
 

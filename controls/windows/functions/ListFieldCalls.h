@@ -27,6 +27,9 @@ int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept;
 // current; a multiple one adds it to the selected rows, or selects it
 // alone and shows it when none is selected.
 void SelectListRow(CListBox& list, int32_t index) noexcept;
+// The handler of the 1-based row of the n-th selected row of a list, -1
+// when none (two elements' forms).
+void nListSelectedRow(void* record, CComponentBase* library, void** arguments);
 // The handler that selects every row of a list allowing multiple
 // selection (two elements' forms).
 void ListSelectAll(void* record, CComponentBase* library, void** arguments);

@@ -50,14 +50,6 @@ void bListInsertRow(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(list->nInsertRowText(text, index) >= 0);
 }
 
-// The 1-based row of the n-th selected row, -1 when none.
-void nListSelectedRow(void* record, CComponentBase* library, void** arguments) {
-  const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  CListBox* list = pResolveListField(call);
-  call.ReturnInteger(list ? nSelectedRowNumber(*list, call.nInteger(1, 1)) : -1);
-}
-
 void ListSelectRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -67,6 +59,13 @@ void ListSelectRow(void* record, CComponentBase* library, void** arguments) {
 }
 
 }  // namespace
+
+void nListSelectedRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveListField(call);
+  call.ReturnInteger(list ? nSelectedRowNumber(*list, call.nInteger(1, 1)) : -1);
+}
 
 void ListSelectAll(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -127,10 +126,7 @@ void ListFillFromDataFile(void* record, CComponentBase* library, void** argument
   CListBox* list = pEditableList(call);
   if (!list || dynamic_cast<CTable*>(list)) return;
   if (list->FillFromDataFile(call.pszText(1), call.pszText(2), call.pszText(3), call.pszText(4))) return;
-  if (CXError* pending = pTakePendingError()) {
-    if (!call.pError()->bIsError()) call.pError()->CopyFrom(*pending);
-    pending->Release();
-  }
+  bTakePendingErrorInto(call.pError());
 }
 
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};

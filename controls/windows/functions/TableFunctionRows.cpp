@@ -68,15 +68,8 @@ void nTableCount(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
-// The 1-based row of the n-th selected row (-1 when none).
-void nListSelectedRank(void* record, CComponentBase* library, void** arguments) {
-  const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  CListBox* list = pResolveListField(call);
-  call.ReturnInteger(list ? nSelectedRowNumber(*list, call.nInteger(1, 1)) : -1);
-}
-// The same; 0 for a table
-// that is not one.
+// The 1-based row of the n-th selected row of a table; 0 for a field that
+// is not one.
 void nTableSelectedRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -105,7 +98,7 @@ constexpr ControlsSyntaxRow kAdd[] = {{bTableAddLine, kAddEmpty}, {bTableAddLine
 constexpr ControlsSyntaxRow kInsert[] = {{bTableInsertLine, kAddEmpty}, {bTableInsertLine, kAddText},
                                          {bTableInsertLine, kInsertAt}};
 constexpr ControlsSyntaxRow kCounts[] = {{ListCount, kCount}, {nTableCount, kCountKind}};
-constexpr ControlsSyntaxRow kSelected[] = {{nListSelectedRank, kCountKind}, {nTableSelectedRow, kCountKind}};
+constexpr ControlsSyntaxRow kSelected[] = {{nListSelectedRow, kCountKind}, {nTableSelectedRow, kCountKind}};
 constexpr ControlsSyntaxRow kSelect[] = {{ListSelectAll, kTable}, {TableSelectRow, kTableAndRow}};
 
 constexpr ControlsFunctionRow kRows[] = {

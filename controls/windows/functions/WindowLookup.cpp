@@ -8,16 +8,13 @@
 
 namespace {
 
-// Case and non-spacing marks ignored.
-constexpr uint32_t kCompareFolded = 3;
-
 bool bAlive(CWindow* window) noexcept { return window && !window->bDestroyed && !window->bClosing; }
 
 bool bNamed(CWindow* window, const char16_t* name) noexcept {
-  if (!window->pszAliasName.empty() && nCompareText(window->pszAliasName.c_str(), name, kCompareFolded) == 0)
+  if (!window->pszAliasName.empty() && nCompareText(window->pszAliasName.c_str(), name, kCompareNames) == 0)
     return true;
   const char16_t* own = window->pszGetName();
-  return own && nCompareText(own, name, kCompareFolded) == 0;
+  return own && nCompareText(own, name, kCompareNames) == 0;
 }
 
 }  // namespace

@@ -3,8 +3,16 @@
 // current window (the one whose code runs), the main window (the first
 // window of the application still open), a window by name, a field of the
 // current window by name.
+#include <cstdint>
+
+#include "common/text/TextCompare.h"
+
 class CField;
 class CWindow;
+
+// How window and field names are compared (nCompareText): white space at
+// both ends and punctuation ignored.
+inline constexpr uint32_t kCompareNames = kCmpTrimSpaces | kCmpIgnorePunctuation;
 
 CWindow* pGetCurrentWindow() noexcept;
 CWindow* pGetMainWindow() noexcept;
