@@ -1,9 +1,10 @@
 #include "platform/ui/InputScript.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Testing.h"
@@ -35,13 +36,17 @@ bool bReadStep(std::string_view text, InputStep* step) {
   return true;
 }
 
+// The setting's steps and the next one to feed; `spent` lets the message
+// loops' idle turns pass without a lock once every step is fed (or when
+// there are none).
 struct Script {
   std::mutex lock;
-  std::deque<InputStep> steps;
+  std::vector<InputStep> steps;
+  size_t next = 0;
+  std::atomic<bool> spent{true};
   Script() {
     const char* text = std::getenv(kScriptSetting);
-    std::vector<InputStep> read;
-    if (text && ParseInputScript(text, &read)) steps.assign(read.begin(), read.end());
+    if (text && ParseInputScript(text, &steps)) spent = steps.empty();
   }
 };
 
@@ -77,12 +82,13 @@ bool ParseInputScript(std::string_view script, std::vector<InputStep>* steps) no
 bool bFeedScriptedInput() noexcept {
   try {
     Script& script = TheScript();
+    if (script.spent || !GetActiveWindow()) return false;
     InputStep step;
     {
       std::lock_guard guard(script.lock);
-      if (script.steps.empty() || !GetActiveWindow()) return false;
-      step = std::move(script.steps.front());
-      script.steps.pop_front();
+      if (script.next >= script.steps.size()) return false;
+      step = std::move(script.steps[script.next]);
+      if (++script.next == script.steps.size()) script.spent = true;
     }
     if (step.kind == InputStep::Kind::kKey)
       Key(step.key);

@@ -250,15 +250,16 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
   for (size_t i = 0; i < sections.size(); ++i) {
     SectionReader reader(folder, sections[i], &failure);
     const std::string& name = sections[i].name;
-    if (i == 0 ? !bReadWindow(reader, &read) : name != "FIELD" && name != "COLUMN") {
-      *error = failure.empty() ? "[" + name + "] is neither [WINDOW] first, [FIELD] nor [COLUMN]" : failure;
-      return false;
-    }
-    if (name == "COLUMN" && !bReadColumn(reader, read.fields.empty() ? nullptr : &read.fields.back())) {
-      *error = failure;
-      return false;
-    }
-    if (name == "FIELD" && !bReadField(reader, &read.fields.emplace_back())) {
+    bool ok = false;
+    if (i == 0)
+      ok = bReadWindow(reader, &read);
+    else if (name == "FIELD")
+      ok = bReadField(reader, &read.fields.emplace_back());
+    else if (name == "COLUMN")
+      ok = bReadColumn(reader, read.fields.empty() ? nullptr : &read.fields.back());
+    else
+      failure = "[" + name + "] is neither [WINDOW] first, [FIELD] nor [COLUMN]";
+    if (!ok) {
       *error = failure;
       return false;
     }

@@ -86,12 +86,6 @@ class CurrentWindowKeeper {
 
 }  // namespace
 
-// The library's built-in box windows hold no message box window: the
-// system box shows every message box.
-int32_t nRunMessageBoxWindow(BoxCall&, const std::u16string&, const std::u16string&, int32_t, ui::Hwnd) noexcept {
-  return -1;
-}
-
 int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message,
                             ui::Hwnd owner, CDialogRequest& request) noexcept {
   if (!call.machineContext) return -1;
@@ -137,11 +131,12 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
     {
       CurrentWindowKeeper keeper(windowContext);
       changedCurrent = keeper.bChanged();
-      result = request ? nRunDialogBoxWindow(call, title, message, owner, *request)
-                       : nRunMessageBoxWindow(call, title, message, type, owner);
+      if (request) result = nRunDialogBoxWindow(call, title, message, owner, *request);
     }
     if (hadBoxParent) state.boxParent = 0;
-    if (result == -1 && !request)
+    // The library's built-in box windows hold no message box window: the
+    // system box shows every message box.
+    if (!request)
       result = platform::ShowMessageBox(owner ? owner : ui::DesktopWindow(), message, title,
                                         uint32_t(type) | kForegroundTopmost);
     if (countdown)

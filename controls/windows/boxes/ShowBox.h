@@ -26,10 +26,6 @@ inline constexpr size_t kBoxMessageLimit = 4096;
 int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, platform::ui::Hwnd explicitOwner,
                  CWindow* windowContext, CDialogRequest* request, const char16_t* explicitTitle) noexcept;
 
-// The built-in message box window: -1 when the project does not use box
-// windows (the system box then shows it) or without an execution context.
-int32_t nRunMessageBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message, int32_t type,
-                             platform::ui::Hwnd owner) noexcept;
 // The built-in dialog box window: -1 without an execution context or when
 // the window cannot be made.
 int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message,
