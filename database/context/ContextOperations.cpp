@@ -157,6 +157,52 @@ template <uint32_t LockOption>
 Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return self->pOperations[kOpReadRecord](self, name, low, high, LockOption, 0, 0);
 }
+// The moves of the engine's own callers: one step, options added.
+template <uint32_t ReadType, bool Reading, uint32_t Added>
+Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
+}
+Words ChangeKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return Context(self).ChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
+}
+Words ChangeKeyInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options) | 0x80004000u) ? 1 : 0;
+}
+Words CancelSearch(IDatabaseContextFace* self, Words name, Words key, Words, Words, Words, Words) {
+  return Context(self).CancelSearch(Text(name), Text(key)) ? 1 : 0;
+}
+Words IsDirectAccess(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).bIsDirectAccess(Text(name));
+}
+// The searches of a typed value take (file, key item, value[, options]);
+// the fixed forms search with the options they add alone.
+const CTypedValue* Value(Words word) noexcept { return reinterpret_cast<const CTypedValue*>(word); }
+template <bool Reading, uint32_t Added, bool Forward>
+Words Search(IDatabaseContextFace* self, Words name, Words key, Words value, Words, Words, Words) {
+  return Context(self).SearchByKey(Text(name), Text(key), Value(value), Reading, Added, Forward) ? 1 : 0;
+}
+template <bool Reading, uint32_t Added, bool Forward>
+Words SearchWithOptions(IDatabaseContextFace* self, Words name, Words key, Words value, Words options, Words, Words) {
+  return Context(self).SearchByKey(Text(name), Text(key), Value(value), Reading, uint32_t(options) | Added, Forward)
+             ? 1
+             : 0;
+}
+// The searches of stored bytes take (file, key item, bytes, size[, options]).
+const uint8_t* Bytes(Words word) noexcept { return reinterpret_cast<const uint8_t*>(word); }
+template <bool Reading, uint32_t Added, bool Forward>
+Words SearchBytes(IDatabaseContextFace* self, Words name, Words key, Words value, Words size, Words, Words) {
+  return Context(self).SearchByKeyBytes(Text(name), Text(key), Bytes(value), uint32_t(size), Reading, Added, Forward)
+             ? 1
+             : 0;
+}
+template <bool Reading, uint32_t Added, bool Forward>
+Words SearchBytesWithOptions(IDatabaseContextFace* self, Words name, Words key, Words value, Words size,
+                             Words options, Words) {
+  return Context(self).SearchByKeyBytes(Text(name), Text(key), Bytes(value), uint32_t(size), Reading,
+                                        uint32_t(options) | Added, Forward)
+             ? 1
+             : 0;
+}
 Words LockFile(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
   return Context(self).LockFile(Text(name), uint32_t(options)) ? 1 : 0;
 }
@@ -277,6 +323,8 @@ constexpr Built kBuilt[] = {
     {6, ReleaseNoCaller},
     {9, GetCurrentSourceName},
     {16, AddRecord},
+    {20, CancelSearch},
+    {25, ChangeKey},
     {17, SetAlias},
     {18, CancelAlias},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
@@ -300,6 +348,8 @@ constexpr Built kBuilt[] = {
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
     {92, MoveAlongKey<&CDatabaseContext::ReadFirst>},
+    {93, SearchBytesWithOptions<true, 0, false>},
+    {94, SearchBytesWithOptions<true, 0, true>},
     {95, MoveAlongKey<&CDatabaseContext::ReadNext>},
     {96, SetFileMode},
     {97, ModifyRecord},
@@ -312,6 +362,8 @@ constexpr Built kBuilt[] = {
     {108, MoveAlongKey<&CDatabaseContext::First>},
     {109, CrossRecord},
     {110, ResetRecord},
+    {111, SearchBytesWithOptions<false, 0, false>},
+    {112, SearchBytesWithOptions<false, 0, true>},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
@@ -327,23 +379,55 @@ constexpr Built kBuilt[] = {
     {167, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x08>},
     {168, MoveWithLock<&CDatabaseContext::ReadFirst, 0x10>},
     {169, MoveWithLock<&CDatabaseContext::ReadFirst, 0x08>},
+    {170, SearchBytes<true, 0x1000, true>},
+    {171, SearchBytes<true, 0x1010, true>},
+    {172, SearchBytes<true, 0x1008, true>},
     {173, ReadRecordWithLock<0x08>},
     {174, MoveWithLock<&CDatabaseContext::ReadNext, 0x10>},
     {175, MoveWithLock<&CDatabaseContext::ReadNext, 0x08>},
+    {176, SearchBytes<false, 0x1000, true>},
+    {177, SearchBytes<false, 0x1010, true>},
+    {178, SearchBytes<false, 0x1008, true>},
     {226, ReturnsOne},
+    {227, SearchBytesWithOptions<true, 0x1000, true>},
+    {228, SearchBytesWithOptions<false, 0x1000, true>},
     {234, ReturnsOne},
     {237, ReleaseNoCaller},
+    {249, SearchWithOptions<true, 0, false>},
+    {250, SearchWithOptions<true, 0, true>},
+    {251, SearchWithOptions<false, 0, false>},
+    {252, SearchWithOptions<false, 0, true>},
     {255, SetItemValue},
     {256, GetItemValue},
     {265, pGetLastError},
     {289, IsItemOfFile},
     {290, ClassifyName},
     {296, SetVMLink},
+    {308, Search<false, 0x1000, true>},
+    {309, Search<true, 0x1000, true>},
+    {312, Search<true, 0x1010, true>},
+    {313, Search<true, 0x1008, true>},
+    {317, Search<false, 0x1010, true>},
+    {318, Search<false, 0x1008, true>},
+    {357, SearchWithOptions<true, 0x80004000u, false>},
+    {358, SearchWithOptions<true, 0x80004000u, true>},
+    {359, MoveInternal<kReadTypeLast, true, 0x80004000u>},
+    {360, MoveInternal<kReadTypePrevious, true, 0x80000000u>},
+    {361, MoveInternal<kReadTypeFirst, true, 0x80004000u>},
+    {362, MoveInternal<kReadTypeNext, true, 0x80000000u>},
+    {363, MoveInternal<kReadTypePrevious, false, 0x80000000u>},
+    {364, MoveInternal<kReadTypeNext, false, 0x80000000u>},
+    {365, MoveInternal<kReadTypeLast, false, 0x80004000u>},
+    {366, MoveInternal<kReadTypeFirst, false, 0x80004000u>},
     {367, ReturnsOne},
+    {369, ChangeKeyInternal},
+    {376, SearchWithOptions<true, 0x1000, true>},
+    {377, SearchWithOptions<false, 0x1000, true>},
     {383, pGetExecContext},
     {397, pGetCore},
     {451, nGetContextNumber},
     {465, ReturnsOne},
+    {521, IsDirectAccess},
     {562, Release},
     {568, pGetVMLink},
     {618, GetItem},

@@ -154,6 +154,28 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
   }
+  // Searches of a value on a key item (empty: the file's current key),
+  // forwards or backwards, reading the record found or only standing on
+  // it; the answer is the found flag. The value as the language gives it
+  // is converted to the key item's type first, and with option 0x1000 an
+  // empty one moves to the first (forwards) or last record instead. The
+  // bytes form takes the value as stored. Option 0x1000 searches the
+  // entries that start with the value (generic), 0x80000 takes it back.
+  bool SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value, bool reading,
+                   uint32_t options, bool forward);
+  bool SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value, uint32_t size,
+                        bool reading, uint32_t options, bool forward);
+  // Ends the search on the key: the next and previous moves find every
+  // entry again.
+  bool CancelSearch(const std::u16string& name, const std::u16string& key);
+  // Makes the key item the file's current key, placed on the current
+  // record.
+  bool DoChangeKey(const std::u16string& name, const std::u16string& key, uint32_t options);
+  bool ChangeKey(const std::u16string& name, const std::u16string& key, uint32_t options) {
+    return DoChangeKey(name, key, options);
+  }
+  // 1 when the file is reached directly (a local data file), else 0.
+  uint32_t bIsDirectAccess(const std::u16string& name);
   // Locks of the whole file or one record (0: the current one) in the lock
   // mode of the options, and their release.
   bool LockFile(const std::u16string& name, uint32_t options);
@@ -244,6 +266,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
+  template <class Work>
+  bool bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work);
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
