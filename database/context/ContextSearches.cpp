@@ -16,6 +16,7 @@
 #include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/PhysicalFile.h"
@@ -42,13 +43,18 @@ uint64_t SourceOptions(uint32_t options, bool reading, bool forward) {
   return uint64_t(options) | (reading ? kReadRecordItself : 0) | (forward ? kSearchForward : 0) | kSourceCall;
 }
 
-// Whether the value reads as the empty text.
+// Whether the value is empty: no value, or a text without characters.
 bool bIsEmptyValue(const CTypedValue& value) {
-  if (value.bIsEmpty()) return true;
   CTypedValue text(value);
-  const char16_t* characters = nullptr;
-  return !IsFailure(text.nConvert(kTypeString, 0, nullptr)) && !IsFailure(text.nGetTextW(&characters)) &&
-         (!characters || !*characters);
+  if (bIsAnsiText(value.nLowType())) {
+    const char* characters = nullptr;
+    return !IsFailure(text.nGetTextA(&characters)) && (!characters || !*characters);
+  }
+  if (value.nLowType() == kTypeString) {
+    const char16_t* characters = nullptr;
+    return !IsFailure(text.nGetTextW(&characters)) && (!characters || !*characters);
+  }
+  return value.bIsEmpty();
 }
 
 // The value in the key item's stored form, written as a write of the item
