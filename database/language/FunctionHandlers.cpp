@@ -224,8 +224,11 @@ void MoveBy(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(Position, Word(args.file), Word(args.item), Low(count), High(count), options);
   });
 }
-// A search of the value on the key item: whether a record with it was
-// found (a search that finds nothing answers false without an error).
+// A search of the value on the key item from the start or from the end:
+// of the whole value, or with option 0x1000 of the keys that start with it
+// (an empty value then reads the first or last record). Whether a record
+// with it was found (a search that finds nothing answers false without an
+// error).
 template <uint32_t Position>
 void Search(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -327,8 +330,8 @@ constexpr SBuilt kBuilt[] = {
     {9, Move<kOpPrevious>},
     {10, Move<kOpReadFirst>},
     {11, Move<kOpFirst>},
-    {12, Search<kOpReadSearchFirstOpt>},
-    {13, Search<kOpSearchFirstOpt>},
+    {12, Search<kOpReadSearchForward>},
+    {13, Search<kOpSearchForward>},
     {14, Move<kOpReadNext>},
     {15, Move<kOpNext>},
     {16, ModifyRecord},
