@@ -94,12 +94,16 @@ bool CDatabaseContext::bSearchCall(CFileDataSource& source, uint32_t readType, b
 
 bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value,
                                    bool reading, uint32_t options, bool forward) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+  uint32_t checked = 0;
+  // A null value and the options are refused before the file is touched.
+  const auto check = [&] {
+    if (!value || value->bIsNull()) throw _CXErrorModule7(kErrNullKeyValue, key.c_str(), name.c_str());
+    checked = SearchOptions(options, 12);
+  };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     const CFileDescription* description = source.pGetPhysicalFile() ? source.pGetPhysicalFile()->pGetDescription()
                                                                     : nullptr;
     const CItemDescription& item = source.KeyItem(key.c_str());
-    if (!value || value->bIsNull()) throw _CXErrorModule7(kErrNullKeyValue, item.Name().c_str(), name.c_str());
-    uint32_t checked = SearchOptions(options, 12);
     if ((checked & kSearchGeneric) && bIsEmptyValue(*value)) {
       // No value: the first record on the key forwards, the last backwards.
       checked &= ~kSearchGeneric;

@@ -316,6 +316,8 @@ class CDatabaseContext : public IDatabaseContextFace {
        m_bPasswordErrorTested = true;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  template <class Check, class Work>
+  bool bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work);
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
   template <class Work>

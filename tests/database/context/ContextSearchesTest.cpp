@@ -166,6 +166,10 @@ TEST_F(ContextSearches, NullEmptyAndNonKeyValues) {
   null.SetMarkerBits(kTypeNullBit);
   EXPECT_EQ(nCall(kOpReadSearchFirstOpt, Word(u"People"), Word(u"Name"), Word(&null), 0x80), 0u);
   EXPECT_EQ(nError(), 70180) << "a null value";
+  EXPECT_EQ(nCall(kOpReadSearchFirstOpt, Word(u"Unknown"), Word(u"Name"), Word(&null), 0x80), 0u);
+  EXPECT_EQ(nError(), 70180) << "refused before the file is looked for";
+  EXPECT_EQ(nSearch(kOpReadSearchForward, "Mor", 0x400), 0u);
+  EXPECT_EQ(nError(), 70501) << "an option no search takes";
   EXPECT_EQ(nSearch(kOpReadSearchFirstOpt, "Mor", 0x80, u"Age"), 0u);
   EXPECT_EQ(nError(), 70406) << "an item that is no key";
   EXPECT_EQ(nSearch(kOpReadSearchFirstOpt, "Mor", 0x80, u"Nope"), 0u);
