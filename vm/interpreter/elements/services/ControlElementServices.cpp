@@ -1,12 +1,28 @@
-#include "vm/interpreter/elements/services/ControlElementServices.h"
-
+// The element services of the control library's windows and controls: a
+// name in a context's code is a field of the context's window, else an
+// open window, or a dotted path of them. Installed when the machine loads.
 #include <string>
 
 #include "common/component/ObjGate.h"
+#include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
 
 namespace {
+
+class CControlElementServices final : public IEventElementServices {
+ public:
+  int nFindElement(CExecContext* pContext, const char16_t* pszName, void** ppElement) noexcept override;
+  void ReleaseElement(void* pElement) noexcept override;
+  // The element's own code context is the library's: none is known here.
+  CExecContext* pElementContext(void*, int32_t) noexcept override { return nullptr; }
+  std::u16string ElementFullName(void* pElement) noexcept override;
+  // Event numbers, event code and hooks are the library's: none here.
+  int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
+  int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
+  CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
+};
 
 // The window whose fields the context's code names.
 ILanguageObject* pWindowOfContext(const CExecContext* pContext) noexcept {
@@ -28,7 +44,7 @@ ILanguageObject* pFindByPath(IObjGate& gate, ILanguageObject* pWindow, const std
   while (pFound && nDot != std::u16string::npos) {
     nStart = nDot + 1;
     nDot = path.find(u'.', nStart);
-    const std::u16string part = path.substr(nStart, nDot == std::u16string::npos ? nDot : nDot - nStart);
+    const std::u16string part = path.substr(nStart, nDot - nStart);
     ILanguageObject* pChild = part.empty() ? nullptr : gate.pFindObject(part.c_str(), pFound);
     pFound = pChild == pFound ? nullptr : pChild;
   }
@@ -61,11 +77,7 @@ std::u16string CControlElementServices::ElementFullName(void* pElement) noexcept
   }
 }
 
-CControlElementServices& ControlElementServices() noexcept {
-  static CControlElementServices services;
-  return services;
-}
-
 __attribute__((constructor)) static void InstallControlElementServices() {
-  InstallElementServices(&ControlElementServices());
+  static CControlElementServices services;
+  InstallElementServices(&services);
 }
