@@ -154,6 +154,24 @@ TEST_F(FieldsByName, NamesOutsideTheWindowsFields) {
   EXPECT_EQ(name_->nReferenceCount(), fieldReferences_);
 }
 
+// The resolution of a name the code's object references give (kind 0:
+// anything): the field's node, and nothing for a name no field has, which
+// the reference turns into error 1059.
+TEST_F(FieldsByName, TheResolutionOfANameFindsTheFieldAndNothingElse) {
+  struct Case {
+    const char16_t* name;
+    bool found;
+  } cases[] = {{u"EDT_Name", true}, {u"EDT_Nope", false}};
+  for (const Case& entry : cases) {
+    IVariable* object = nullptr;
+    ASSERT_TRUE(machine_.bResolveByKind(entry.name, &object, 0, false));
+    EXPECT_EQ(object != nullptr, entry.found);
+    if (object) object->Release();
+  }
+  EXPECT_EQ(machine_.m_clError.nLevel, kLevelNone);
+  EXPECT_EQ(name_->nReferenceCount(), fieldReferences_);
+}
+
 TEST_F(FieldsByName, AfterTheWindowClosesItsFieldsAreNoLongerFound) {
   DetachWindowFromCode(*card_);
   EXPECT_EQ(Named(u"EDT_Name"), nullptr);
