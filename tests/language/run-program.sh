@@ -7,7 +7,9 @@
 # <name> <data-file> <physical-name> <item>..." line has kpfixture write that
 # analysis into the application's folder first. A "// user interface" line
 # runs the program with the control library on the headless display, and an
-# "// input: <steps>" line gives it scripted input (KP_INPUT_SCRIPT).
+# "// input: <steps>" line gives it scripted input (KP_INPUT_SCRIPT). A
+# "// window: <name>" line packs the window windows/<name>.kwin with the
+# code files windows/<name>_*.ks it names.
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -20,7 +22,13 @@ trap 'rm -rf "$root"' EXIT
 name=$(basename "$source" .ks | tr -c 'A-Za-z0-9\n' '_')
 mkdir "$root/App"
 cp "$source" "$root/App/program.ks"
-printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nFRAMEWORK=x\n' "$name" > "$root/App/project.ini"
+window=$(tr -d '\r' < "$source" | sed -n 's|^// window: ||p' | head -n 1)
+windows=""
+if [ -n "$window" ]; then
+  cp "$(dirname "$source")/windows/$window".kwin "$(dirname "$source")/windows/$window"_*.ks "$root/App/"
+  windows="WINDOWS=$window.kwin\n"
+fi
+printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\n%bFRAMEWORK=x\n' "$name" "$windows" > "$root/App/project.ini"
 interface=1
 if tr -d '\r' < "$source" | grep -qx '// user interface'; then interface=0; fi
 printf '[RUN]\nNO_USER_INTERFACE=%s\n[FRAMEWORK]\nVMPATH=%s\n' "$interface" "$framework/kp200vm.so" > "$root/App/settings.kx"

@@ -20,6 +20,10 @@ void SetCurrentObject(void* context, void* object) noexcept {
   CallNumberedOperation<void, void*, uintptr_t>(context, kSetCurrentObject, object, uintptr_t(0));
 }
 
+void AttachWindow(void* context, void* window) noexcept {
+  CallNumberedOperation<int32_t, void*, uint32_t, CXError*>(context, kAttachWindow, window, 0u, nullptr);
+}
+
 bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event, CXError* error,
                    uint32_t parameterCount) noexcept {
   bool handled = false;

@@ -20,6 +20,7 @@ inline constexpr uint32_t kSetResultReceiver = 58;
 inline constexpr uint32_t kRunEventCode = 59;
 inline constexpr uint32_t kSetCurrentObject = 97;
 inline constexpr uint32_t kAddRef = 113;
+inline constexpr uint32_t kAttachWindow = 208;
 inline constexpr uint32_t kSetStackValue = 149;
 
 void AddRef(void* context) noexcept;
@@ -29,6 +30,10 @@ bool bPushValue(void* context, const CTypedValue& value, CXError* error) noexcep
 void SetResultReceiver(void* context, CTypedValue* value) noexcept;
 // The object the next run works on.
 void SetCurrentObject(void* context, void* object) noexcept;
+// The window whose fields the context's code names by their names (the
+// window's companion; the context holds a reference until the window is
+// detached with null).
+void AttachWindow(void* context, void* window) noexcept;
 // Runs the compiled code of an object's event with the pushed parameters:
 // whether it ran without error; the error object receives the run's errors.
 bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event, CXError* error,

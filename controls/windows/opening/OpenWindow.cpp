@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/events/WindowAttachment.h"
 #include "controls/windows/opening/OpenText.h"
 #include "controls/windows/window/Window.h"
 
@@ -22,6 +23,7 @@ CWindow* pNewWindow() noexcept {
 
 // What a failed step leaves: no system window, no current window, no object.
 void Discard(CWindow* window) noexcept {
+  DetachWindowFromCode(*window);
   window->DestroyOwnWindow();
   CApplication* application = pTheApplication();
   if (application && application->pCurrentWindow() == window) application->SetCurrentWindow(nullptr);
@@ -38,10 +40,14 @@ bool bLoad(CWindow& window, const WindowOpenRequest& request) noexcept {
   return true;
 }
 
-// The code context the request gives, else one made for the loaded window.
+// The code context the request gives, else one made for the loaded
+// window; the window is attached to it.
 bool bBind(CWindow& window, const WindowOpenRequest& request, CXError* error) noexcept {
-  if (request.codeContext || !request.machineContext) return true;
-  return window.bCreateCodeContext(request.machineContext, request.child, error);
+  if (!request.codeContext && request.machineContext &&
+      !window.bCreateCodeContext(request.machineContext, request.child, error))
+    return false;
+  AttachWindowToCode(window);
+  return true;
 }
 
 // A new window built from the request's description, the open text's

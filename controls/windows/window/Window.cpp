@@ -8,6 +8,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/events/WindowAttachment.h"
 #include "controls/windows/statusbar/StatusBarHook.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
@@ -172,6 +173,7 @@ int32_t CWindow::OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_
   auto* window = dynamic_cast<CWindow*>(object);
   if (window && !window->bDestroyed) {
     window->bDestroyed = 1;
+    DetachWindowFromCode(*window);
     window->hMenuBar = 0;
     window->LeaveWait();
     if (CApplication* application = pTheApplication()) application->RemoveWindow(window);

@@ -147,6 +147,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   CWindow* pMakeApplicationCurrent() noexcept;
   CWindow* pFindWaitingWindow() noexcept;
   static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
+  // Itself by its own name, else (kind 1, a child) its field of that name.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   // The runtime's own windows, known by name: the message, question and
   // dialog boxes (case ignored), and the assertion, error and exception
   // displays (case and accents ignored).

@@ -16,6 +16,8 @@ struct FakeContext {
   void* const* table;
   int references = 1;
   void* currentObject = nullptr;
+  // The window attached last (null once detached).
+  void* window = nullptr;
   CTypedValue* receiver = nullptr;
   std::vector<uint32_t> events;
   uint32_t lastCode = 0, lastCount = 0;
@@ -25,6 +27,10 @@ struct FakeContext {
 
   static void AddRef(void* self) { ++static_cast<FakeContext*>(self)->references; }
   static void Release(void* self) { --static_cast<FakeContext*>(self)->references; }
+  static int32_t Attach(void* self, void* window, uint32_t, CXError*) {
+    static_cast<FakeContext*>(self)->window = window;
+    return 1;
+  }
   static void SetReceiver(void* self, CTypedValue* value) { static_cast<FakeContext*>(self)->receiver = value; }
   static void SetObject(void* self, void* object, uintptr_t) {
     static_cast<FakeContext*>(self)->currentObject = object;
@@ -41,13 +47,14 @@ struct FakeContext {
 };
 
 struct FakeTable {
-  void* entries[120] = {};
+  void* entries[240] = {};
   FakeTable() {
     entries[exec_context::kAddRef] = reinterpret_cast<void*>(&FakeContext::AddRef);
     entries[exec_context::kRelease] = reinterpret_cast<void*>(&FakeContext::Release);
     entries[exec_context::kSetResultReceiver] = reinterpret_cast<void*>(&FakeContext::SetReceiver);
     entries[exec_context::kSetCurrentObject] = reinterpret_cast<void*>(&FakeContext::SetObject);
     entries[exec_context::kRunEventCode] = reinterpret_cast<void*>(&FakeContext::Run);
+    entries[exec_context::kAttachWindow] = reinterpret_cast<void*>(&FakeContext::Attach);
   }
 };
 inline const FakeTable kTable;

@@ -2,12 +2,15 @@
 // data files and their items named in code are asked of the project's
 // database context (its name classes, its item test and its item
 // bindings) and stand for nodes that read and write through the engine.
-// Windows, tabs and outside objects are the window library's: until it
-// has its own services, no such name is found. Installed when the library
+// A window or control that the element services found stands for an
+// access node over its control target. Tabs and outside objects are the
+// window library's: no such name is found yet. Installed when the library
 // loads.
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseItemFace.h"
 #include "common/errors/CXError.h"
+#include "vm/builtins/propertynodes/AccessNodes.h"
+#include "vm/builtins/propertynodes/ControlTargets.h"
 #include "vm/builtins/propertynodes/DatabaseItemNodes.h"
 #include "vm/builtins/propertynodes/ItemValueNodes.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
@@ -65,7 +68,12 @@ class CEngineElements final : public IDatabaseElements {
 
 class CDatabaseNameServices final : public IRunTimeNameServices {
  public:
-  IVariable* pElementObject(CExecContext*, void*, CXError*) noexcept override { return nullptr; }
+  IVariable* pElementObject(CExecContext*, void* pElement, CXError* pError) noexcept override {
+    ILanguageTarget* pTarget = pNewControlTarget(pElement);
+    IVariable* pNode = pTarget ? pWrapByFamily(pTarget, pError) : nullptr;
+    if (!pNode && pElement) SetVmError(pError, kErrNoMemory, uint32_t(sizeof(CAccessNode)));
+    return pNode;
+  }
   uint32_t nElementKind(void*) noexcept override { return 0; }
   void* pParentElement(void*) noexcept override { return nullptr; }
   IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }

@@ -10,6 +10,7 @@
 #include "vm/interpreter/events/KeyHandlers.h"
 #include "vm/interpreter/project/ProgramLockHook.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/interpreter/elements/services/ControlObjects.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/interpreter/procedures/ProcedureCallbacks.h"
@@ -72,6 +73,8 @@ CExecContext::~CExecContext() {
   ReleaseContextTemporaries(this);
   ReleaseObjectHolder(m_CurrentObject, this);
   ReleaseRelatives();
+  // A window never detached (its library closed it some other way).
+  ReleaseControlElement(m_pWindow);
   m_ExtraType.Release();
   if (m_pKeyHandlers) m_pKeyHandlers->Release();
   m_DebugObjects.Release();

@@ -345,6 +345,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* m_pCurrentElement = nullptr;
   void* m_pOwnerElement = nullptr;
   void* m_pWindowElement = nullptr;
+  // The window attached to the context (nAttachWindow), with one reference
+  // held until it is detached or the context goes.
+  void* m_pWindow = nullptr;
   // The scope words a component exchanges through SwapScope:
   // two object records whose members are found by name, and the iteration
   // object.

@@ -56,10 +56,8 @@ int32_t CExecContext::nCallElementSettings(uint32_t nComponent, uint32_t nElemen
 // Windows, attached objects and the end of the application.
 int32_t CExecContext::nAttachReport(void* pReport) noexcept { return 0; }
 int32_t CExecContext::nAttachContainerField(void* pField, uint32_t nFlag) noexcept { return 0; }
-int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
 
-// Positions, special error levels, database context and callbacks.
-void CExecContext::SetCallSetupObject(void* pObject, uintptr_t a) noexcept {}
+// Special error levels, database context and callbacks.
 uintptr_t CExecContext::nContextServiceOperation192() noexcept { return 0; }
 
 // Evaluation stack operations.

@@ -448,3 +448,26 @@ TEST_F(PendingHandlerTest, AnExceptionTakenByTheParentWaitsHereForItsHandler) {
 }
 
 }  // namespace
+
+// The object the component names before a run (operation 97) is the
+// run's current element; when the run ends, the current element is the
+// one before it again and the set-up is empty.
+TEST_F(ElementCodeTest, TheObjectOfARunIsCurrentOnlyWhileItRuns) {
+  CExecContext& c = h.context;
+  IExecContext* pTable = &c;
+  int previous = 0, object = 0;
+  c.m_pCurrentElement = &previous;
+  for (const uintptr_t nElement : {uintptr_t(1), uintptr_t(7)}) {
+    SCOPED_TRACE(nElement);
+    pTable->SetCallSetupObject(&object, 0);
+    EXPECT_EQ(c.m_clCallSetup.pElement, &object);
+    ASSERT_TRUE(c.bPushInt32(41, nullptr));
+    bool bHandled = false;
+    EXPECT_TRUE(pTable->bRunEventSimple(reinterpret_cast<void*>(nElement), 0, kEventCode, nullptr, 1, &bHandled));
+    EXPECT_EQ(bHandled, nElement == 1) << "element 7 has no code for the event";
+    EXPECT_EQ(c.m_pCurrentElement, &previous);
+    EXPECT_EQ(c.m_clCallSetup.pElement, nullptr);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+  }
+  c.m_pCurrentElement = c.m_pOwnerElement = nullptr;
+}

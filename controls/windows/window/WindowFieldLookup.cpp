@@ -1,0 +1,14 @@
+// A window's fields found by name across the library boundary: the gate's
+// search under a parent asks the window for its child of that name.
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+constexpr uint32_t kFindChild = 1;
+
+}  // namespace
+
+ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  if (ILanguageObject* self = CField::pFindByName(name, kind)) return self;
+  return kind == kFindChild ? pFindField(name) : nullptr;
+}

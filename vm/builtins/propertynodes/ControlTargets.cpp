@@ -1,0 +1,80 @@
+#include "vm/builtins/propertynodes/ControlTargets.h"
+
+#include <atomic>
+#include <new>
+#include <string>
+
+#include "common/component/ObjGate.h"
+#include "common/values/CTypedValue.h"
+#include "vm/builtins/propertynodes/ControlPropertyTable.h"
+#include "vm/interpreter/elements/services/ControlObjects.h"
+#include "vm/interpreter/stack/StackEntry.h"
+
+namespace {
+
+class CControlTarget final : public ILanguageTarget {
+ public:
+  CControlTarget(void* pElement, std::u16string name) noexcept
+      : m_pElement(pElement), m_pObject(pControlObjectOf(pElement)), m_name(std::move(name)),
+        m_nType(nControlObjectType(m_pObject)) {
+    HoldControlElement(m_pElement);
+  }
+  void AddRef() noexcept override { m_nReferences.fetch_add(1, std::memory_order_relaxed); }
+  void Release() noexcept override {
+    if (m_nReferences.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  const char16_t* pszGetName() noexcept override { return m_name.c_str(); }
+  int32_t nGetFamily(int32_t* pnArgument) noexcept override {
+    *pnArgument = 0;
+    return kTargetFamilyControl;
+  }
+  uint32_t nGetControlType() noexcept override { return m_nType; }
+  ILanguageTarget* pChildAt(int32_t) noexcept override { return nullptr; }
+  // A field of the window by its name, through the gate.
+  ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t) noexcept override {
+    IObjGate* pGate = BoundObjGate();
+    ILanguageObject* pChild = pGate && pszName && *pszName ? pGate->pFindObject(pszName, m_pObject) : nullptr;
+    if (!pChild || pChild == m_pObject) return nullptr;
+    void* pElement = pControlElementOf(pChild);
+    ILanguageTarget* pTarget = pElement ? pNewControlTarget(pElement) : nullptr;
+    ReleaseControlElement(pElement);
+    return pTarget;
+  }
+  ILanguageTarget* pChildByValue(const CTypedValue&) noexcept override { return nullptr; }
+  int32_t nGetIndexKind() noexcept override { return 0; }
+  void* pGetIdentity() noexcept override { return m_pObject; }
+  CExecContext* pGetExecContext() noexcept override { return nullptr; }
+  // Every property is the gate's.
+  bool bReadOwnProperty(int32_t, CTypedValue*, CXError*) noexcept override { return false; }
+  bool bWriteOwnProperty(int32_t, const CTypedValue&, CXError*) noexcept override { return false; }
+  bool bReadPropertyInto(int32_t nId, CStackEntry* pSink, CXError* pError) noexcept override {
+    IObjGate* pGate = BoundObjGate();
+    CTypedValue value;
+    return pGate && nId >= 0 && pGate->bGetProperty(m_pObject, uint32_t(nId), &value, pError) &&
+           pSink->bFromTypedValue(value, pError);
+  }
+  uint32_t nGetAssignType(int32_t) noexcept override { return 0; }
+
+ private:
+  ~CControlTarget() { ReleaseControlElement(m_pElement); }
+
+  std::atomic<int32_t> m_nReferences{1};
+  void* m_pElement;
+  ILanguageObject* m_pObject;
+  std::u16string m_name;
+  uint32_t m_nType;
+};
+
+}  // namespace
+
+ILanguageTarget* pNewControlTarget(void* pElement) noexcept {
+  if (!pElement) return nullptr;
+  // Assignments through the target's nodes find the declared types there.
+  bEnsureControlPropertyTable();
+  try {
+    return new CControlTarget(pElement, ControlObjectName(pControlObjectOf(pElement)));
+  } catch (...) {
+    // No memory for the target or its name.
+    return nullptr;
+  }
+}
