@@ -15,6 +15,7 @@
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/NameCalls.h"
+#include "compiler/designators/PropertySteps.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -47,6 +48,8 @@ enum : uint8_t {
   kOpRangeStore = 97,      // store into the part
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
+  kPrefixedPropertyOfValue = 60,  // the value under the reference, then its property
+  kOpProperty = 107,              // the property of the value before it, by its described operand
   // Local variables, by their slot.
   kOpLocalReference = 64,  // a reference to the local (a 32-bit word, 0, before the slot)
   kOpLocalStore = 158,
@@ -133,12 +136,25 @@ void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t num
   else generator.ReportMessage(number, &at, {insert.c_str()});
 }
 
+// The described operand of a property: its name, then its number for each
+// of the nine storage kinds. The compiler has no property numbers: the
+// machine finds the property by its name.
+inline constexpr uint8_t kDescribedKinds = 9;
+inline constexpr uint16_t kNoPropertyNumber = 0xFFFF;
+
+void EmitDescribedOperand(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitStringOperand(generator, record.pszName.c_str(), false);
+  code.AppendByte(kDescribedKinds);
+  for (uint8_t i = 0; i < kDescribedKinds; ++i) code.AppendInt16(kNoPropertyNumber);
+}
+
 // The kinds whose reading leaves a reference to the designated value, on
 // which the store and the operations in place work directly.
 bool bLeavesReference(int32_t kind) noexcept {
   switch (kind) {
     case IK_NAMED_ELEMENT_239: case IK_SUB_ELEMENT_BY_NAME: case IK_EXPRESSION_PAIR: case IK_IMPLICIT_NAME:
-    case IK_IMPLICIT_NAME_WARNED: case 111:
+    case IK_IMPLICIT_NAME_WARNED: case 111: case IK_GENERIC_PROPERTY: case IK_NESTED_GENERIC_PROPERTY:
       return true;
     default:
       return false;
@@ -252,6 +268,15 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_GENERIC_PROPERTY:
+      code.AppendByte(kOpProperty);
+      EmitDescribedOperand(generator, record);
+      return;
+    case IK_NESTED_GENERIC_PROPERTY:
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedPropertyOfValue);
+      EmitDescribedOperand(generator, record);
+      return;
     case IK_SKIP_TO:
       code.AppendByte(kOpWithSubject);
       return;
@@ -344,6 +369,8 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_NAMED_ELEMENT_239:
     case IK_SUB_ELEMENT_BY_NAME:
     case IK_EXPRESSION_PAIR:
+    case IK_GENERIC_PROPERTY:
+    case IK_NESTED_GENERIC_PROPERTY:
       if (valueWanted) code.AppendByte(kOpDereference);
       return;
     case IK_ACCESS_FORM_68:

@@ -74,6 +74,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Aucune syntaxe de %1 ne convient à ces paramètres", u"No syntax of %1 suits these parameters"}},
     {kErrUnknownRedirection, 0,
      {u"L'élément qui suit '>>' n'est pas connu ici", u"The element after '>>' is not known here"}},
+    {kErrPropertyNotApplicable, 0,
+     {u"La propriété %1 ne s'applique pas à %2", u"The property %1 does not apply to %2"}},
     {kErrComputedNameNotText, 0,
      {u"Le nom d'un élément entre accolades doit être un texte", u"The name of an element in braces must be a text"}},
     {kErrNoAddress, 0, {u"Cet élément n'a pas d'adresse", u"This element has no address"}},

@@ -39,6 +39,7 @@ enum CompileErrorNumber : int32_t {
   kErrOperandTypeRefused = 502,
   kErrUnknownMember = 504,
   kErrUnknownRedirection = 506,
+  kErrPropertyNotApplicable = 704,
   kErrLogicalOperandRefused = 523,
   kErrNoAddress = 529,
   kErrComputedNameNotText = 533,
