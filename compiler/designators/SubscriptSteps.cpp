@@ -7,6 +7,7 @@
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/NestedResolution.h"
+#include "compiler/designators/PropertySteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -61,6 +62,46 @@ bool bIndexList(const CNod* indexes) noexcept {
   return head != KW_ON && head != KW_TO;
 }
 
+// The kinds whose value the indexes reach by the value's type: elements
+// found by name and values the run time types.
+bool bUntypedIndexedKind(int32_t kind) noexcept {
+  switch (kind) {
+    case 49: case 50: case 55: case 69: case 77: case 110: case 111: case 112: case 137: return true;
+    default: return false;
+  }
+}
+
+// The value types whose element the machine finds from the indexes.
+bool bIndexedByArguments(uint16_t code) noexcept {
+  switch (code) {
+    case 31: case 50: case 54: case 58: case 64: case 82: case 138: return true;
+    default: return false;
+  }
+}
+
+// What an element of a value of the type is: a character of a text list,
+// an integer of an integer list, an object of an object list; undetermined
+// otherwise.
+uint16_t nIndexedResultType(uint16_t code) noexcept {
+  switch (code) {
+    case 58: return 16;
+    case 64: return 8;
+    case 82: return 31;
+    default: return kInstrUntyped;
+  }
+}
+
+// Appends the element of the value at the indexes, of the type, spanning
+// the subscript.
+void AppendIndexedValue(CCodeGenerator& generator, CInstrList& list, const CNod* indexes, const CSourceSpan& span,
+                        CInstrType type) noexcept {
+  const int32_t count = nCompileArgumentChain(generator, indexes);
+  CInstrRecord& record = AppendInstruction(list, IK_ARRAY_ELEMENT, u"", indexes);
+  record.nNumber = count;
+  record.ResultType = type;
+  record.Span = span;
+}
+
 }  // namespace
 
 int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noexcept {
@@ -90,6 +131,31 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
   }
 }
 
+void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                            const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
+    if (kind != IK_GENERIC_PROPERTY && kind != IK_NESTED_GENERIC_PROPERTY) continue;
+    AppendIndexedValue(generator, *list, indexes, span, CInstrType{});
+    set.Admit(i);
+  }
+}
+
+void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                          const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list || !bUntypedIndexedKind(nCurrentKind(*list))) continue;
+    const uint16_t code = nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
+    if (!bIndexedByArguments(code)) continue;
+    AppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)});
+    set.Admit(i);
+  }
+}
+
 bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
   const CNod* indexes = element->child[1];
   const CLeaf* at = element->child[0] ? element->child[0]->leaf : nullptr;
@@ -101,7 +167,10 @@ bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidate
   const CNestedResolution nesting(generator, indexes);
   if (!nesting.bAccepted()) return false;
   set.BeginPass();
-  ResolveArrayIndexes(generator, set, indexes, at ? at->span : CSourceSpan{});
+  const CSourceSpan span = at ? at->span : CSourceSpan{};
+  ResolveArrayIndexes(generator, set, indexes, span);
+  ResolveIndexedElements(generator, set, indexes, span);
+  ResolveIndexedValues(generator, set, indexes, span);
   set.EndPass();
   if (bPassHasOutcome(set)) return true;
   const CLeaf* first = pPositionLeaf(indexes->child[0]);
