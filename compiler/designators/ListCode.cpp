@@ -214,8 +214,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       }
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
+    case IK_LANGUAGE_FUNCTION_VALUE:
       EmitOverloadArguments(generator, record);
-      EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber), value, 0);
+      EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber),
+                   value || record.nKind == IK_LANGUAGE_FUNCTION_VALUE, 0);
       return;
     case IK_ACCESS_FORM_68:
       if (generator.bExpressionMode()) {

@@ -189,6 +189,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
     ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
     ResolveDottedNameFallback(generator, set, *name);
+    ResolveCallResultMember(set, *name);
     ResolveObjectMembers(generator, set, *name, true);
   }
   set.EndPass();
