@@ -4,6 +4,7 @@
 // gate family's properties, and its value read and written through the
 // control library's gate. The control library is stood in for by a target
 // that keeps its properties and a bound gate.
+#include <map>
 #include <string>
 
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
@@ -18,13 +19,16 @@ namespace {
 using namespace dictionary_test;
 
 constexpr int32_t kCaption = 7;
+constexpr int32_t kWidth = 11;
 constexpr uint16_t kText = 16;
-void* const kButton = reinterpret_cast<void*>(uintptr_t(0x300));
+constexpr uint16_t kInteger = 8;
 
-// The gate family's property table: every property a text.
+// The gate family's property table: the width an integer, every other
+// property a text.
 struct GateTable {
   GateTable() {
     for (auto& descriptor : descriptors) descriptor.declaredType = kText;
+    descriptors[kWidth].declaredType = kInteger;
     for (int32_t i = 0; i < 16; ++i) descriptors[i].componentId = int16_t(i);
     InstallPropertyTable(kFamilyGate, &table);
   }
@@ -33,11 +37,11 @@ struct GateTable {
   SPropertyTable table{15, descriptors};
 };
 
-// The running window's fields: "BTN_OK" is the button, whose object is a
-// node of the gate over the target.
+// The running window's fields by their names; the object of a field is a
+// node of the gate over its target.
 class Fields final : public IRunTimeNameServices, public IEventElementServices {
  public:
-  explicit Fields(FakeTarget& button) : m_button(button) {
+  explicit Fields(std::map<std::u16string, FakeTarget*> named) : m_named(std::move(named)) {
     InstallRunTimeNameServices(this);
     InstallElementServices(this);
   }
@@ -47,18 +51,21 @@ class Fields final : public IRunTimeNameServices, public IEventElementServices {
   }
 
   int nFindElement(CExecContext*, const char16_t* pszName, void** ppElement) noexcept override {
-    if (std::u16string(pszName) != u"BTN_OK") return 1;
-    *ppElement = kButton;
+    const auto it = m_named.find(pszName);
+    if (it == m_named.end()) return 1;
+    *ppElement = it->second;
     return 0;
   }
   IVariable* pElementObject(CExecContext*, void* pElement, CXError*) noexcept override {
-    if (pElement != kButton) return nullptr;
-    m_button.AddRef();
-    return pNewControlNode(&m_button, 0);
+    auto* pTarget = static_cast<FakeTarget*>(pElement);
+    pTarget->AddRef();
+    return pNewControlNode(pTarget, 0);
   }
   void ReleaseElement(void*) noexcept override {}
   CExecContext* pElementContext(void*, int32_t) noexcept override { return nullptr; }
-  std::u16string ElementFullName(void*) noexcept override { return u"BTN_OK"; }
+  std::u16string ElementFullName(void* pElement) noexcept override {
+    return static_cast<FakeTarget*>(pElement)->name;
+  }
   int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
   int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
   CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
@@ -80,8 +87,16 @@ class Fields final : public IRunTimeNameServices, public IEventElementServices {
   }
 
  private:
-  FakeTarget& m_button;
+  std::map<std::u16string, FakeTarget*> m_named;
 };
+
+// The text of a target's property, empty when it has none.
+std::u16string TextOf(FakeTarget& target, int32_t nId) {
+  CTypedValue value;
+  const char16_t* text = nullptr;
+  if (!target.bReadOwnProperty(nId, &value, nullptr) || value.nGetTextW(&text) != 0 || !text) return {};
+  return text;
+}
 
 class PropertyRunTest : public CompiledModuleFixture {
  protected:
@@ -90,6 +105,7 @@ class PropertyRunTest : public CompiledModuleFixture {
     // The running machine, whose registry the nodes ask for property names.
     CVM::Publish(&Machine());
     controls.AddProperty(controls.Names(u"Libellé", u"Caption"), kCaption, {0, 12});
+    controls.AddProperty(controls.Names(u"Largeur", u"Width"), kWidth, {0, 12});
     controls.Seal();
     ASSERT_TRUE(Machine().pDictionary()->bRegisterComponent(controls, true, nullptr));
   }
@@ -112,7 +128,9 @@ class PropertyRunTest : public CompiledModuleFixture {
   GateTable table;
   BoundFakeGate gate;
   FakeTarget button{u"BTN_OK", kTargetFamilyControl, 1};
-  Fields fields{button};
+  FakeTarget first{u"EDT_1", kTargetFamilyControl, 1}, second{u"EDT_2", kTargetFamilyControl, 1};
+  FakeTarget fields{u"ARR_Field", kTargetFamilyControl, 1};
+  Fields window{{{u"BTN_OK", &button}, {u"ARR_Field", &fields}}};
 };
 
 TEST_F(PropertyRunTest, TheCaptionOfAButtonIsWrittenAndReadByItsName) {
@@ -120,13 +138,30 @@ TEST_F(PropertyRunTest, TheCaptionOfAButtonIsWrittenAndReadByItsName) {
       RunBody(u"BTN_OK..Libellé = \"Go\"\nRENVOYER BTN_OK..Caption + \"!\"");
   ASSERT_TRUE(outcome.ran);
   EXPECT_EQ(outcome.text, u"Go!");
-  CTypedValue written;
-  ASSERT_TRUE(button.bReadOwnProperty(kCaption, &written, nullptr));
-  const char16_t* text = nullptr;
-  ASSERT_EQ(written.nGetTextW(&text), 0);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(std::u16string(text), u"Go");
+  EXPECT_EQ(TextOf(button, kCaption), u"Go");
   EXPECT_EQ(button.refs, 1);
+}
+
+TEST_F(PropertyRunTest, AWidthIsSteppedAndAddedToInPlace) {
+  const RunOutcome outcome =
+      RunBody(u"BTN_OK..Largeur = 10\nBTN_OK..Width++\nBTN_OK..Largeur += 5\nRENVOYER BTN_OK..Width");
+  ASSERT_TRUE(outcome.ran);
+  EXPECT_EQ(outcome.text, u"16");
+  CTypedValue width;
+  int32_t n = 0;
+  ASSERT_TRUE(button.bReadOwnProperty(kWidth, &width, nullptr));
+  ASSERT_EQ(width.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 16);
+}
+
+TEST_F(PropertyRunTest, AnElementOfAListOfFieldsTakesTheProperty) {
+  fields.children = {&first, &second};
+  const RunOutcome outcome = RunBody(u"ARR_Field[2]..Caption = \"B\"\nRENVOYER ARR_Field[2]..Libellé");
+  ASSERT_TRUE(outcome.ran);
+  EXPECT_EQ(outcome.text, u"B");
+  EXPECT_EQ(TextOf(second, kCaption), u"B");
+  EXPECT_EQ(TextOf(first, kCaption), u"");
+  EXPECT_EQ(second.refs, 1);
 }
 
 TEST_F(PropertyRunTest, APropertyTheFamilyLacksStopsTheCode) {
