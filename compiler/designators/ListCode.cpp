@@ -10,6 +10,7 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/BitSteps.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
@@ -50,6 +51,10 @@ enum : uint8_t {
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
   kPrefixedPropertyOfValue = 60,  // the value under the reference, then its property
   kOpProperty = 107,              // the property of the value before it, by its described operand
+  kOpBits = 83,           // the bits of an integer, by the operation and the index form after it:
+  kBitsValue = 6,         //   their value
+  kBitsStore = 7,         //   store the value under the reference into them
+  kBitsReference = 8,     //   a reference to them
   // Local variables, by their slot.
   kOpLocalReference = 64,  // a reference to the local (a 32-bit word, 0, before the slot)
   kOpLocalStore = 158,
@@ -147,6 +152,15 @@ void EmitDescribedOperand(CCodeGenerator& generator, const CInstrRecord& record)
   EmitStringOperand(generator, record.pszName.c_str(), false);
   code.AppendByte(kDescribedKinds);
   for (uint8_t i = 0; i < kDescribedKinds; ++i) code.AppendInt16(kNoPropertyNumber);
+}
+
+// The bits of an integer: their bounds, then the operation on them.
+void EmitBits(CCodeGenerator& generator, const CInstrRecord& record, uint8_t operation) noexcept {
+  EmitBitOperands(generator, record);
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpBits);
+  code.AppendByte(operation);
+  code.AppendByte(uint8_t(record.nNumber));
 }
 
 // The kinds whose reading leaves a reference to the designated value, on
@@ -306,6 +320,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       // The last one's operation is its form's.
       if (!last) EmitArrayElement(generator, record);
       return;
+    case IK_INTEGER_BITS:
+      // Bits end a designator; their operation is the form's.
+      if (!last) RefuseAt(generator, record);
+      return;
     case IK_LOOP_COUNTER:
       EmitLoopStateOperation(generator, record, kOpLoopCounter);
       return;
@@ -403,6 +421,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last, valueWanted ? kOpElementValue : kOpElementReference);
       return;
+    case IK_INTEGER_BITS:
+      EmitBits(generator, last, valueWanted ? kBitsValue : kBitsReference);
+      return;
     case IK_LOOP_ELEMENT:
     case IK_LOOP_PART:
       EmitLoopStateOperation(generator, last, valueWanted ? kOpLoopElement : kOpLoopElementReference);
@@ -457,6 +478,9 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last, kOpElementStore);
       return;
+    case IK_INTEGER_BITS:
+      EmitBits(generator, last, kBitsStore);
+      return;
     case IK_LOOP_ELEMENT:
       EmitLoopStateOperation(generator, last, kOpLoopStoreElement);
       return;
@@ -502,6 +526,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
     case IK_LOOP_COUNTER: case IK_LOOP_ELEMENT: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
+    case IK_INTEGER_BITS:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:

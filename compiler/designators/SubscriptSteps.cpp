@@ -4,6 +4,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/BitSteps.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/NestedResolution.h"
@@ -55,12 +56,18 @@ CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local
   return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
 }
 
-// A subscript is a list of indexes, not a range in single brackets.
-bool bIndexList(const CNod* indexes) noexcept {
+// A subscript is a list of indexes, or a range in single brackets.
+bool bRangeIndexes(const CNod* indexes) noexcept {
   if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
   const int32_t head = indexes->child[0]->nKind();
-  return head != KW_ON && head != KW_TO;
+  return head == KW_ON || head == KW_TO;
 }
+bool bIndexList(const CNod* indexes) noexcept {
+  return !bEmptyNode(indexes) && !bEmptyNode(indexes->child[0]) && !bRangeIndexes(indexes);
+}
+
+// Integer types, whose values have bits.
+bool bIntegerType(uint16_t code) noexcept { return (code >= 2 && code <= 9) || code == 14; }
 
 // The kinds whose value the indexes reach by the value's type: elements
 // found by name and values the run time types.
@@ -148,10 +155,16 @@ void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const C
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
-    if (!list || !bUntypedIndexedKind(nCurrentKind(*list))) continue;
+    const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
+    if (kind != IK_LOCAL_VARIABLE && !bUntypedIndexedKind(kind)) continue;
     const uint16_t code = nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
-    if (!bIndexedByArguments(code)) continue;
-    AppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)});
+    if (bIntegerType(code)) {
+      AppendIntegerBits(generator, *list, indexes, span);
+    } else if (kind != IK_LOCAL_VARIABLE && bIndexedByArguments(code) && bIndexList(indexes)) {
+      AppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)});
+    } else {
+      continue;
+    }
     set.Admit(i);
   }
 }
@@ -159,7 +172,8 @@ void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const C
 bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
   const CNod* indexes = element->child[1];
   const CLeaf* at = element->child[0] ? element->child[0]->leaf : nullptr;
-  if (!bIndexList(indexes)) {
+  const bool list = bIndexList(indexes);
+  if (!list && !bRangeIndexes(indexes)) {
     set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrConstructRefused, kPositionLineColumn,
                                                              at ? &at->span : nullptr, {}));
     return false;
@@ -168,8 +182,10 @@ bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidate
   if (!nesting.bAccepted()) return false;
   set.BeginPass();
   const CSourceSpan span = at ? at->span : CSourceSpan{};
-  ResolveArrayIndexes(generator, set, indexes, span);
-  ResolveIndexedElements(generator, set, indexes, span);
+  if (list) {
+    ResolveArrayIndexes(generator, set, indexes, span);
+    ResolveIndexedElements(generator, set, indexes, span);
+  }
   ResolveIndexedValues(generator, set, indexes, span);
   set.EndPass();
   if (bPassHasOutcome(set)) return true;

@@ -48,6 +48,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
     {kErrNoSubscript, 0, {u"Cet élément n'a pas d'indices", u"This element takes no subscript"}},
+    {kErrNotAUnitIndex, 0,
+     {u"Le second indice d'un entier est 6, 7 ou 8", u"The second index of an integer is 6, 7 or 8"}},
     {kErrNoPartsHere, 0, {u"%1 n'a pas de parties ici", u"%1 has no parts here"}},
     {kErrNoParts, 0, {u"%1 n'a pas de parties", u"%1 has no parts"}},
     {kErrBoundBelowOne, 0, {u"Une position commence à 1", u"A position starts at 1"}},

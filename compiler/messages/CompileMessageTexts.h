@@ -46,6 +46,7 @@ enum CompileErrorNumber : int32_t {
   kErrDoubleComparisonPair = 536,
   kErrNullInOrdering = 537,
   kErrSeparatedComparisonWithoutEqual = 544,
+  kErrNotAUnitIndex = 554,
   kErrListInConcatenation = 556,
   kErrValueListExpected = 562,
   kErrValueListNotExpected = 563,
