@@ -42,7 +42,8 @@ enum : uint8_t {
   kContextOfWatch = 2,       //   the object the watched code runs for
   kOpIndirect = 27,     // an operation on an object of another component model:
   kIndirectStore = 7,   // store into its member named by the text before it
-  kIndirectMember = 8,  // its member named by the text before it
+  kIndirectMember = 8,  // its member named by the text before it (at the indexes
+                        // before the text, their count after the operation)
   kOpStore = 37,        // store the value under the reference into it
   kOpRangeReference = 35,  // a reference to the part of the form after it
   kOpRangeValue = 96,      // the part's value
@@ -152,6 +153,13 @@ void EmitDescribedOperand(CCodeGenerator& generator, const CInstrRecord& record)
   EmitStringOperand(generator, record.pszName.c_str(), false);
   code.AppendByte(kDescribedKinds);
   for (uint8_t i = 0; i < kDescribedKinds; ++i) code.AppendInt16(kNoPropertyNumber);
+}
+
+// An operation on a member of an outside object, with its index count.
+void EmitIndirect(CGrowBuffer& code, uint8_t operation, uint8_t count) noexcept {
+  code.AppendByte(kOpIndirect);
+  code.AppendByte(operation);
+  code.AppendByte(count);
 }
 
 // The bits of an integer: their bounds, then the operation on them.
@@ -343,6 +351,13 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       EmitStringConstant(generator, record.pszName.c_str(), &at);
       return;
     }
+    case IK_AUTOMATION_INDEXED: {
+      const uint8_t count = nEmitIndexChains(generator, record);
+      const CLeaf at{record.Span, nullptr, 0, nullptr};
+      EmitStringConstant(generator, record.pszName.c_str(), &at);
+      if (!last) EmitIndirect(code, kIndirectMember, count);
+      return;
+    }
     default:
       // The built-in objects of the running application and the elements
       // reached through paths are not written by this compiler.
@@ -409,9 +424,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       EmitNames(generator, last.pszName);
       return;
     case IK_NAME_AS_TEXT:
-      code.AppendByte(kOpIndirect);
-      code.AppendByte(kIndirectMember);
-      code.AppendByte(0);
+      EmitIndirect(code, kIndirectMember, 0);
+      return;
+    case IK_AUTOMATION_INDEXED:
+      EmitIndirect(code, kIndirectMember, uint8_t(last.nNumber));
       return;
     case IK_SUBSTRING:
       EmitSubstringOperands(generator, last);
@@ -458,9 +474,10 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kPrefixedStoreAccessForm);
       return;
     case IK_NAME_AS_TEXT:
-      code.AppendByte(kOpIndirect);
-      code.AppendByte(kIndirectStore);
-      code.AppendByte(0);
+      EmitIndirect(code, kIndirectStore, 0);
+      return;
+    case IK_AUTOMATION_INDEXED:
+      EmitIndirect(code, kIndirectStore, uint8_t(last.nNumber));
       return;
     case IK_NULL_CONSTANT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
@@ -522,6 +539,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       break;
     case IK_NULL_CONSTANT:
     case IK_NAME_AS_TEXT:
+    case IK_AUTOMATION_INDEXED:
     case IK_AUTOMATION_OBJECT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:

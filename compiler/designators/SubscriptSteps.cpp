@@ -150,6 +150,26 @@ void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const
   }
 }
 
+void ResolveIndexedObjects(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                           const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list || nCurrentKind(*list) != IK_NAME_AS_TEXT) continue;
+    // The machine takes the count in one byte.
+    const int32_t count = nCompileArgumentChain(generator, indexes);
+    if (count > UINT8_MAX) continue;
+    CInstrRecord& member = *list->pCurrentEntry();
+    member.nKind = IK_AUTOMATION_INDEXED;
+    member.nNumber = count;
+    member.pElement = indexes;
+    member.Span = span;
+    member.ResultType = CInstrType{};
+    list->SetFlags(list->nFlags() | kListModified);
+    set.Admit(i);
+  }
+}
+
 void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
                           const CSourceSpan& span) noexcept {
   auto& pending = set.Pending();
@@ -185,6 +205,7 @@ bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidate
   if (list) {
     ResolveArrayIndexes(generator, set, indexes, span);
     ResolveIndexedElements(generator, set, indexes, span);
+    ResolveIndexedObjects(generator, set, indexes, span);
   }
   ResolveIndexedValues(generator, set, indexes, span);
   set.EndPass();

@@ -23,6 +23,10 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
 // value the machine finds from them.
 void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
                             const CSourceSpan& span) noexcept;
+// Every pending member of an outside object (after ">>") takes the indexes
+// as the arguments of its property.
+void ResolveIndexedObjects(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                           const CSourceSpan& span) noexcept;
 // Every pending element found by name, or value the run time types, takes
 // the indexes as arguments of its element (the last step of the pass).
 void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,

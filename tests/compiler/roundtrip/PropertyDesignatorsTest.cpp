@@ -3,6 +3,7 @@
 // numbers: a property of an element is written with its name and no
 // number for any storage kind, and the machine finds it by that name in the
 // element's family; a property of a plain value is refused where it stands.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,6 +93,28 @@ TEST_F(PropertyDesignatorsTest, APropertyOfAnElementIsWrittenByItsName) {
       EXPECT_EQ(found[i].opcode, row.properties[i].opcode);
       EXPECT_EQ(found[i].next, row.properties[i].next);
     }
+  }
+}
+
+// A member of an outside object (after ">>") at indexes: the indexes, the
+// member's name, then the operation on it with their count.
+TEST_F(PropertyDesignatorsTest, AMemberOfAnOutsideObjectTakesItsIndexesAsArguments) {
+  const struct {
+    const char16_t* source;
+    std::vector<uint8_t> operation;
+  } rows[] = {
+      {u"XL>>Cells[2, 3] = 1", {27, 7, 2}},
+      {u"n est un entier = XL>>Cells[4]", {27, 8, 1, 158}},
+      {u"XL>>Cells = 1", {27, 7, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    EXPECT_NE(std::search(code.begin(), code.end(), row.operation.begin(), row.operation.end()), code.end());
   }
 }
 
