@@ -99,14 +99,17 @@ uint16_t nIndexedResultType(uint16_t code) noexcept {
 }
 
 // Appends the element of the value at the indexes, of the type, spanning
-// the subscript.
-void AppendIndexedValue(CCodeGenerator& generator, CInstrList& list, const CNod* indexes, const CSourceSpan& span,
-                        CInstrType type) noexcept {
+// the subscript; false, and nothing appended, for more indexes than the
+// machine's one-byte count takes.
+bool bAppendIndexedValue(CCodeGenerator& generator, CInstrList& list, const CNod* indexes, const CSourceSpan& span,
+                         CInstrType type) noexcept {
   const int32_t count = nCompileArgumentChain(generator, indexes);
+  if (count > UINT8_MAX) return false;
   CInstrRecord& record = AppendInstruction(list, IK_ARRAY_ELEMENT, u"", indexes);
   record.nNumber = count;
   record.ResultType = type;
   record.Span = span;
+  return true;
 }
 
 }  // namespace
@@ -145,8 +148,7 @@ void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const
     CInstrList* list = pending[i];
     const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
     if (kind != IK_GENERIC_PROPERTY && kind != IK_NESTED_GENERIC_PROPERTY) continue;
-    AppendIndexedValue(generator, *list, indexes, span, CInstrType{});
-    set.Admit(i);
+    if (bAppendIndexedValue(generator, *list, indexes, span, CInstrType{})) set.Admit(i);
   }
 }
 
@@ -180,12 +182,11 @@ void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const C
     const uint16_t code = nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
     if (bIntegerType(code)) {
       AppendIntegerBits(generator, *list, indexes, span);
-    } else if (kind != IK_LOCAL_VARIABLE && bIndexedByArguments(code) && bIndexList(indexes)) {
-      AppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)});
-    } else {
-      continue;
+      set.Admit(i);
+    } else if (kind != IK_LOCAL_VARIABLE && bIndexedByArguments(code) && bIndexList(indexes) &&
+               bAppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)})) {
+      set.Admit(i);
     }
-    set.Admit(i);
   }
 }
 

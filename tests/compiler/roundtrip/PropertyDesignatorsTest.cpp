@@ -118,6 +118,32 @@ TEST_F(PropertyDesignatorsTest, AMemberOfAnOutsideObjectTakesItsIndexesAsArgumen
   }
 }
 
+// The machine counts indexes in one byte: 255 of them compile, 256 are
+// refused at the first.
+TEST_F(PropertyDesignatorsTest, IndexesOfElementsAndOutsideObjectsStopAt255) {
+  const auto indexes = [](int count) {
+    std::u16string list = u"1";
+    for (int i = 1; i < count; ++i) list += u",1";
+    return list;
+  };
+  const struct {
+    const char16_t* head;
+    int count;
+    bool compiles;
+  } rows[] = {
+      {u"ARR_Field[", 255, true},  {u"ARR_Field[", 256, false}, {u"EDT_Note..Value[", 255, true},
+      {u"EDT_Note..Value[", 256, false}, {u"XL>>Cells[", 255, true}, {u"XL>>Cells[", 256, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.head) + std::to_string(row.count));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Indexes", row.head + indexes(row.count) + u"] = 2", message);
+    EXPECT_EQ(module != nullptr, row.compiles) << Utf16ToUtf8(message);
+    if (module) module->Release();
+    if (!row.compiles) EXPECT_NE(message.find(u"Cet élément n'a pas d'indices"), std::u16string::npos);
+  }
+}
+
 TEST_F(PropertyDesignatorsTest, APropertyOfAPlainValueIsRefusedWhereItStands) {
   const struct {
     const char16_t* source;
