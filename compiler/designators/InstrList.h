@@ -32,9 +32,11 @@ enum : int32_t {
   IK_TABLE_CALL = 79,
   IK_AUTOMATION_OBJECT = 84,
   IK_NAME_AS_TEXT = 85,
+  IK_AUTOMATION_INDEXED = 86,  // a member of an outside object at indexes: their count, their chain
   IK_IMPLICIT_NAME_WARNED = 110,
   IK_ELEMENT_112 = 112,
   IK_ELEMENT_113 = 113,
+  IK_LANGUAGE_FUNCTION_VALUE = 198,  // a call of a language function whose result is used as a value
   IK_SKIP_TO = 197,  // the WITH subject pushed; the walk goes on after position nNumber
 };
 

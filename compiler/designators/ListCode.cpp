@@ -10,11 +10,13 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/BitSteps.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/NameCalls.h"
+#include "compiler/designators/PropertySteps.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -40,13 +42,20 @@ enum : uint8_t {
   kContextOfWatch = 2,       //   the object the watched code runs for
   kOpIndirect = 27,     // an operation on an object of another component model:
   kIndirectStore = 7,   // store into its member named by the text before it
-  kIndirectMember = 8,  // its member named by the text before it
+  kIndirectMember = 8,  // its member named by the text before it (at the indexes
+                        // before the text, their count after the operation)
   kOpStore = 37,        // store the value under the reference into it
   kOpRangeReference = 35,  // a reference to the part of the form after it
   kOpRangeValue = 96,      // the part's value
   kOpRangeStore = 97,      // store into the part
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
+  kPrefixedPropertyOfValue = 60,  // the value under the reference, then its property
+  kOpProperty = 107,              // the property of the value before it, by its described operand
+  kOpBits = 83,           // the bits of an integer, by the operation and the index form after it:
+  kBitsValue = 6,         //   their value
+  kBitsStore = 7,         //   store the value under the reference into them
+  kBitsReference = 8,     //   a reference to them
   // Local variables, by their slot.
   kOpLocalReference = 64,  // a reference to the local (a 32-bit word, 0, before the slot)
   kOpLocalStore = 158,
@@ -133,12 +142,41 @@ void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t num
   else generator.ReportMessage(number, &at, {insert.c_str()});
 }
 
+// The described operand of a property: its name, then its number for each
+// of the nine storage kinds. The compiler has no property numbers: the
+// machine finds the property by its name.
+inline constexpr uint8_t kDescribedKinds = 9;
+inline constexpr uint16_t kNoPropertyNumber = 0xFFFF;
+
+void EmitDescribedOperand(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitStringOperand(generator, record.pszName.c_str(), false);
+  code.AppendByte(kDescribedKinds);
+  for (uint8_t i = 0; i < kDescribedKinds; ++i) code.AppendInt16(kNoPropertyNumber);
+}
+
+// An operation on a member of an outside object, with its index count.
+void EmitIndirect(CGrowBuffer& code, uint8_t operation, uint8_t count) noexcept {
+  code.AppendByte(kOpIndirect);
+  code.AppendByte(operation);
+  code.AppendByte(count);
+}
+
+// The bits of an integer: their bounds, then the operation on them.
+void EmitBits(CCodeGenerator& generator, const CInstrRecord& record, uint8_t operation) noexcept {
+  EmitBitOperands(generator, record);
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpBits);
+  code.AppendByte(operation);
+  code.AppendByte(uint8_t(record.nNumber));
+}
+
 // The kinds whose reading leaves a reference to the designated value, on
 // which the store and the operations in place work directly.
 bool bLeavesReference(int32_t kind) noexcept {
   switch (kind) {
     case IK_NAMED_ELEMENT_239: case IK_SUB_ELEMENT_BY_NAME: case IK_EXPRESSION_PAIR: case IK_IMPLICIT_NAME:
-    case IK_IMPLICIT_NAME_WARNED: case 111:
+    case IK_IMPLICIT_NAME_WARNED: case 111: case IK_GENERIC_PROPERTY: case IK_NESTED_GENERIC_PROPERTY:
       return true;
     default:
       return false;
@@ -198,8 +236,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       }
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
+    case IK_LANGUAGE_FUNCTION_VALUE:
       EmitOverloadArguments(generator, record);
-      EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber), value, 0);
+      EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber),
+                   value || record.nKind == IK_LANGUAGE_FUNCTION_VALUE, 0);
       return;
     case IK_ACCESS_FORM_68:
       if (generator.bExpressionMode()) {
@@ -252,6 +292,15 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_GENERIC_PROPERTY:
+      code.AppendByte(kOpProperty);
+      EmitDescribedOperand(generator, record);
+      return;
+    case IK_NESTED_GENERIC_PROPERTY:
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedPropertyOfValue);
+      EmitDescribedOperand(generator, record);
+      return;
     case IK_SKIP_TO:
       code.AppendByte(kOpWithSubject);
       return;
@@ -279,6 +328,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       // The last one's operation is its form's.
       if (!last) EmitArrayElement(generator, record);
       return;
+    case IK_INTEGER_BITS:
+      // Bits end a designator; their operation is the form's.
+      if (!last) RefuseAt(generator, record);
+      return;
     case IK_LOOP_COUNTER:
       EmitLoopStateOperation(generator, record, kOpLoopCounter);
       return;
@@ -296,6 +349,13 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     case IK_NAME_AS_TEXT: {
       const CLeaf at{record.Span, nullptr, 0, nullptr};
       EmitStringConstant(generator, record.pszName.c_str(), &at);
+      return;
+    }
+    case IK_AUTOMATION_INDEXED: {
+      const uint8_t count = nEmitIndexChains(generator, record);
+      const CLeaf at{record.Span, nullptr, 0, nullptr};
+      EmitStringConstant(generator, record.pszName.c_str(), &at);
+      if (!last) EmitIndirect(code, kIndirectMember, count);
       return;
     }
     default:
@@ -344,6 +404,8 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_NAMED_ELEMENT_239:
     case IK_SUB_ELEMENT_BY_NAME:
     case IK_EXPRESSION_PAIR:
+    case IK_GENERIC_PROPERTY:
+    case IK_NESTED_GENERIC_PROPERTY:
       if (valueWanted) code.AppendByte(kOpDereference);
       return;
     case IK_ACCESS_FORM_68:
@@ -362,9 +424,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       EmitNames(generator, last.pszName);
       return;
     case IK_NAME_AS_TEXT:
-      code.AppendByte(kOpIndirect);
-      code.AppendByte(kIndirectMember);
-      code.AppendByte(0);
+      EmitIndirect(code, kIndirectMember, 0);
+      return;
+    case IK_AUTOMATION_INDEXED:
+      EmitIndirect(code, kIndirectMember, uint8_t(last.nNumber));
       return;
     case IK_SUBSTRING:
       EmitSubstringOperands(generator, last);
@@ -373,6 +436,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       return;
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last, valueWanted ? kOpElementValue : kOpElementReference);
+      return;
+    case IK_INTEGER_BITS:
+      EmitBits(generator, last, valueWanted ? kBitsValue : kBitsReference);
       return;
     case IK_LOOP_ELEMENT:
     case IK_LOOP_PART:
@@ -408,9 +474,10 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kPrefixedStoreAccessForm);
       return;
     case IK_NAME_AS_TEXT:
-      code.AppendByte(kOpIndirect);
-      code.AppendByte(kIndirectStore);
-      code.AppendByte(0);
+      EmitIndirect(code, kIndirectStore, 0);
+      return;
+    case IK_AUTOMATION_INDEXED:
+      EmitIndirect(code, kIndirectStore, uint8_t(last.nNumber));
       return;
     case IK_NULL_CONSTANT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
@@ -427,6 +494,9 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_ARRAY_ELEMENT:
       EmitArrayElement(generator, last, kOpElementStore);
+      return;
+    case IK_INTEGER_BITS:
+      EmitBits(generator, last, kBitsStore);
       return;
     case IK_LOOP_ELEMENT:
       EmitLoopStateOperation(generator, last, kOpLoopStoreElement);
@@ -469,10 +539,12 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       break;
     case IK_NULL_CONSTANT:
     case IK_NAME_AS_TEXT:
+    case IK_AUTOMATION_INDEXED:
     case IK_AUTOMATION_OBJECT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
     case IK_LOOP_COUNTER: case IK_LOOP_ELEMENT: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
+    case IK_INTEGER_BITS:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:

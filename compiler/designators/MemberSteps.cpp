@@ -38,6 +38,19 @@ bool bKeepsName(int32_t kind) noexcept {
   }
 }
 
+// The calls whose result a member may follow (the language functions'
+// calls become calls for their value).
+bool bValueCallKind(int32_t kind) noexcept {
+  switch (kind) {
+    case 16: case 18: case 19: case 21: case 23: case 79: case 81: case 94: case 101: case 158: case 160: case 188:
+    case 213:
+      return true;
+    default:
+      return false;
+  }
+}
+bool bCallKind(int32_t kind) noexcept { return kind == IK_LANGUAGE_FUNCTION_CALL || bValueCallKind(kind); }
+
 void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
   AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
 }
@@ -71,7 +84,7 @@ void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set
       AppendMemberByName(*list, name);
       set.Admit(i);
     } else if (resolver.bImplicitDeclarationAllowed()) {
-      if (!bKeepsName(last.nKind) && !last.pszName.empty()) {
+      if (!bKeepsName(last.nKind) && !bCallKind(last.nKind) && !last.pszName.empty()) {
         last.pszName += u'.';
         last.pszName += member;
         set.SendOn(i);
@@ -84,5 +97,23 @@ void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set
       last.pszName += member;
       set.Admit(i);
     }
+  }
+}
+
+void ResolveCallResultMember(CCandidateSet& set, const CLeaf& name) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
+    if (!bCallKind(kind)) continue;
+    CInstrRecord& call = *list->pCurrentEntry();
+    if (kind == IK_LANGUAGE_FUNCTION_CALL) {
+      call.nKind = IK_LANGUAGE_FUNCTION_VALUE;
+      list->SetFlags(list->nFlags() | kListModified);
+    } else {
+      call.nFlags |= 0x2;
+    }
+    AppendInstruction(*list, IK_SUB_ELEMENT_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;
+    set.Admit(i);
   }
 }

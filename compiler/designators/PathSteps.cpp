@@ -8,6 +8,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
 #include "compiler/designators/NameCalls.h"
+#include "compiler/designators/PropertySteps.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/statements/With.h"
 #include "compiler/designators/SubscriptSteps.h"
@@ -127,6 +128,9 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
       case TK_POINT:
         outcome = ResolveMemberStep(generator, element, set, flags);
         break;
+      case TK_DOUBLE_POINT:
+        outcome = ResolvePropertyStep(generator, element, set);
+        break;
       case TK_SHIFT_RIGHT:
         outcome = ResolveRedirectStep(generator, element, set);
         break;
@@ -141,8 +145,8 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
                                               : ResolveNameCallStep(generator, element, set);
         break;
       default:
-        // Calls of other readings, properties and attribute
-        // lists are not resolved by this compiler.
+        // Calls of other readings and attribute lists are not
+        // resolved by this compiler.
         return element;
     }
     if (!outcome) return nullptr;
@@ -185,7 +189,23 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
     ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
     ResolveDottedNameFallback(generator, set, *name);
+    ResolveCallResultMember(set, *name);
     ResolveObjectMembers(generator, set, *name, true);
+  }
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  SetPassDiagnostic(generator, set, kErrUnknownMember, element->leaf);
+  return false;
+}
+
+bool ResolvePropertyStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
+  const CLeaf* name = pElementName(element);
+  set.BeginPass();
+  auto& pending = set.Pending();
+  if (name && name->text) {
+    const CPropertyName property{name->text, name->span};
+    for (size_t i = 0; i < pending.size(); ++i)
+      if (pending[i] && ResolvePropertyAccess(generator, *pending[i], property, set, name->span)) set.Admit(i);
   }
   set.EndPass();
   if (bPassHasOutcome(set)) return true;

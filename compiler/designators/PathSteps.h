@@ -32,5 +32,7 @@ void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const
                             const CLeaf& span) noexcept;
 // A full stop and its name.
 bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set, uint32_t flags) noexcept;
+// ".." and the property's name.
+bool ResolvePropertyStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept;
 // ">>" and its name.
 bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept;

@@ -4,9 +4,11 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/BitSteps.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/NestedResolution.h"
+#include "compiler/designators/PropertySteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -54,11 +56,60 @@ CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local
   return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
 }
 
-// A subscript is a list of indexes, not a range in single brackets.
-bool bIndexList(const CNod* indexes) noexcept {
+// A subscript is a list of indexes, or a range in single brackets.
+bool bRangeIndexes(const CNod* indexes) noexcept {
   if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
   const int32_t head = indexes->child[0]->nKind();
-  return head != KW_ON && head != KW_TO;
+  return head == KW_ON || head == KW_TO;
+}
+bool bIndexList(const CNod* indexes) noexcept {
+  return !bEmptyNode(indexes) && !bEmptyNode(indexes->child[0]) && !bRangeIndexes(indexes);
+}
+
+// Integer types, whose values have bits.
+bool bIntegerType(uint16_t code) noexcept { return (code >= 2 && code <= 9) || code == 14; }
+
+// The kinds whose value the indexes reach by the value's type: elements
+// found by name and values the run time types.
+bool bUntypedIndexedKind(int32_t kind) noexcept {
+  switch (kind) {
+    case 49: case 50: case 55: case 69: case 77: case 110: case 111: case 112: case 137: return true;
+    default: return false;
+  }
+}
+
+// The value types whose element the machine finds from the indexes.
+bool bIndexedByArguments(uint16_t code) noexcept {
+  switch (code) {
+    case 31: case 50: case 54: case 58: case 64: case 82: case 138: return true;
+    default: return false;
+  }
+}
+
+// What an element of a value of the type is: a character of a text list,
+// an integer of an integer list, an object of an object list; undetermined
+// otherwise.
+uint16_t nIndexedResultType(uint16_t code) noexcept {
+  switch (code) {
+    case 58: return 16;
+    case 64: return 8;
+    case 82: return 31;
+    default: return kInstrUntyped;
+  }
+}
+
+// Appends the element of the value at the indexes, of the type, spanning
+// the subscript; false, and nothing appended, for more indexes than the
+// machine's one-byte count takes.
+bool bAppendIndexedValue(CCodeGenerator& generator, CInstrList& list, const CNod* indexes, const CSourceSpan& span,
+                         CInstrType type) noexcept {
+  const int32_t count = nCompileArgumentChain(generator, indexes);
+  if (count > UINT8_MAX) return false;
+  CInstrRecord& record = AppendInstruction(list, IK_ARRAY_ELEMENT, u"", indexes);
+  record.nNumber = count;
+  record.ResultType = type;
+  record.Span = span;
+  return true;
 }
 
 }  // namespace
@@ -90,10 +141,60 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
   }
 }
 
+void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                            const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
+    if (kind != IK_GENERIC_PROPERTY && kind != IK_NESTED_GENERIC_PROPERTY) continue;
+    if (bAppendIndexedValue(generator, *list, indexes, span, CInstrType{})) set.Admit(i);
+  }
+}
+
+void ResolveIndexedObjects(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                           const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list || nCurrentKind(*list) != IK_NAME_AS_TEXT) continue;
+    // The machine takes the count in one byte.
+    const int32_t count = nCompileArgumentChain(generator, indexes);
+    if (count > UINT8_MAX) continue;
+    CInstrRecord& member = *list->pCurrentEntry();
+    member.nKind = IK_AUTOMATION_INDEXED;
+    member.nNumber = count;
+    member.pElement = indexes;
+    member.Span = span;
+    member.ResultType = CInstrType{};
+    list->SetFlags(list->nFlags() | kListModified);
+    set.Admit(i);
+  }
+}
+
+void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                          const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
+    if (kind != IK_LOCAL_VARIABLE && !bUntypedIndexedKind(kind)) continue;
+    const uint16_t code = nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
+    if (bIntegerType(code)) {
+      AppendIntegerBits(generator, *list, indexes, span);
+      set.Admit(i);
+    } else if (kind != IK_LOCAL_VARIABLE && bIndexedByArguments(code) && bIndexList(indexes) &&
+               bAppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)})) {
+      set.Admit(i);
+    }
+  }
+}
+
 bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
   const CNod* indexes = element->child[1];
   const CLeaf* at = element->child[0] ? element->child[0]->leaf : nullptr;
-  if (!bIndexList(indexes)) {
+  const bool list = bIndexList(indexes);
+  if (!list && !bRangeIndexes(indexes)) {
     set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrConstructRefused, kPositionLineColumn,
                                                              at ? &at->span : nullptr, {}));
     return false;
@@ -101,7 +202,13 @@ bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidate
   const CNestedResolution nesting(generator, indexes);
   if (!nesting.bAccepted()) return false;
   set.BeginPass();
-  ResolveArrayIndexes(generator, set, indexes, at ? at->span : CSourceSpan{});
+  const CSourceSpan span = at ? at->span : CSourceSpan{};
+  if (list) {
+    ResolveArrayIndexes(generator, set, indexes, span);
+    ResolveIndexedElements(generator, set, indexes, span);
+    ResolveIndexedObjects(generator, set, indexes, span);
+  }
+  ResolveIndexedValues(generator, set, indexes, span);
   set.EndPass();
   if (bPassHasOutcome(set)) return true;
   const CLeaf* first = pPositionLeaf(indexes->child[0]);

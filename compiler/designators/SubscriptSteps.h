@@ -19,6 +19,18 @@ int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noex
 // before) takes the indexes.
 void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
                          const CSourceSpan& span) noexcept;
+// Every pending generic property takes the indexes: the element of its
+// value the machine finds from them.
+void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                            const CSourceSpan& span) noexcept;
+// Every pending member of an outside object (after ">>") takes the indexes
+// as the arguments of its property.
+void ResolveIndexedObjects(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                           const CSourceSpan& span) noexcept;
+// Every pending element found by name, or value the run time types, takes
+// the indexes as arguments of its element (the last step of the pass).
+void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                          const CSourceSpan& span) noexcept;
 // The whole pass of a subscript path element; false with the set's
 // diagnostic when no reading takes it.
 bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept;

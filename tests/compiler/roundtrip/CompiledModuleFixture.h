@@ -103,6 +103,9 @@ class CompiledModuleFixture : public ::testing::Test {
     return RunBlock(block);
   }
 
+  // The machine the fixture loaded.
+  CVM& Machine() noexcept { return *m_vm; }
+
   CXError m_error;
   std::unique_ptr<CCompilerLink> m_link;
 

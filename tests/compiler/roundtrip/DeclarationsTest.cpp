@@ -452,8 +452,8 @@ TEST_F(DeclarationsTest, SubscriptsOfWhatIsNoArrayAreRefused) {
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"x est un entier\r\nx[1] = 2", u"Cet élément n'a pas d'indices (2,3)"},
-      {u"x est un entier\r\nsoit y = x[1, 2]", u"Cet élément n'a pas d'indices (2,12)"},
+      {u"x est une chaîne\r\nx[1] = 2", u"Cet élément n'a pas d'indices (2,3)"},
+      {u"x est une chaîne\r\nsoit y = x[1, 2]", u"Cet élément n'a pas d'indices (2,12)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -200,6 +200,25 @@ TEST_F(ProceduresTest, CallsOfDottedNamesAndCallsInWatchExpressionsGoByName) {
   watch->Release();
 }
 
+// A member after a call is the member of the call's result: the call keeps
+// its name and reads its result, whose member is then found by name.
+TEST_F(ProceduresTest, AMemberAfterACallIsAMemberOfItsResult) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"n est un entier = Calcul(2).Total", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  const Bytes call{84, 1, 0, 0,                                               // n
+                   11, 163, 2, 0, 0, 0, 163, 1, 0, 0, 0, 90, 0, 0, 0, 0,       // Calcul(2)
+                   0, 0, 0, 0, 74};                                           // then the member
+  ASSERT_GE(code.size(), call.size() + 16 + 4);
+  EXPECT_EQ(Bytes(code.begin(), code.begin() + std::ptrdiff_t(call.size())), call);
+  const Bytes read{36, 158, 0, 0, 0};  // its value stored into n
+  EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(read.size()), code.end()), read);
+  ASSERT_EQ(module->nCallTargetCount(), 1u);
+  EXPECT_EQ(LoadU32(module->pCallTargets()), 0x50000001u) << "found by name, its result read";
+  module->Release();
+}
+
 // A variable holding a procedure is called through its value, after the
 // arguments; the call keeps its result slot only when the result is read.
 TEST_F(ProceduresTest, AProcedureValueIsCalledAfterItsArguments) {

@@ -196,7 +196,7 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
     const char16_t* position;
   };
   const Row rows[] = {
-      {u"1 + x[2]", u" (1,7)"},       // a subscript of what is no array, at its index
+      {u"1+Null[2]", u" (1,8)"},      // a subscript of what is no array, at its index
       {u"1 + Null(1)", u" (1,5)"},    // a call of what takes no arguments
       {u"1 + Null.y", u" (1,9)"},     // a member of Null
       {u"Null>>y", u" (1,5)"},        // a redirection of Null

@@ -71,6 +71,8 @@ class CAccessNode : public CVariableObject {
   IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override {
     return pMember(pszName, pContext, pError);
   }
+  // The property compiled code names (DescribedProperties).
+  IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pDuplicate() noexcept override { return pClone(); }
   const char16_t* pszGetName() noexcept override;
   bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override;

@@ -145,18 +145,22 @@ void ReadRange(CExecContext* p) noexcept {
   if (!bOk) p->RaiseFatal();
 }
 
-// The value object a slot of code 0xfe00 holds.
-IVariable* pValueObjectOf(const CStackEntry& slot) noexcept { return static_cast<IVariable*>(slot.pPointer()); }
+// The variable a slot of a value object or of a variable reference (a
+// local's, as compiled code pushes it) holds, or null.
+IVariable* pValueObjectOf(const CStackEntry& slot) noexcept {
+  const bool bHolds = slot.nCode() == kSlotValueObject || slot.nCode() == kSlotVariableRef;
+  return bHolds ? static_cast<IVariable*>(slot.pPointer()) : nullptr;
+}
 
-// The value below the value object written into the range's bits of the
-// variable the object stands for.
+// The value below the variable's slot written into the range's bits of
+// the variable.
 void WriteRange(CExecContext* p) noexcept {
   CBitRange range;
   if (!BuildBitRange(p, ReadU8(p), &range)) {
     p->RaiseFatal();
     return;
   }
-  if (Top(p).nCode() != kSlotValueObject || !pValueObjectOf(Top(p))) {
+  if (!pValueObjectOf(Top(p))) {
     SetVmError(&p->m_clError, kErrNotAssignableType);
     p->RaiseFatal();
     return;
@@ -172,8 +176,9 @@ void WriteRange(CExecContext* p) noexcept {
   p->Pop();
 }
 
-// A value object on top becomes a value object for the range's bits of
-// its variable; any other value is replaced by the range's bits.
+// A variable's slot on top becomes a slot of the same code for the
+// range's bits of the variable; any other value is replaced by the range's
+// bits.
 void ReferToRange(CExecContext* p) noexcept {
   CBitRange range;
   if (!BuildBitRange(p, ReadU8(p), &range)) {
@@ -181,7 +186,7 @@ void ReferToRange(CExecContext* p) noexcept {
     return;
   }
   CStackEntry& top = Top(p);
-  if (top.nCode() != kSlotValueObject || !pValueObjectOf(top)) {
+  if (!pValueObjectOf(top)) {
     if (!range.bExtract(&top, p, &p->m_clError)) p->RaiseFatal();
     return;
   }

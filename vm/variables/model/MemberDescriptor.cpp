@@ -12,9 +12,9 @@ std::atomic<PFN_PropertyResultType> gpfnResultType{nullptr};
 
 constexpr uint16_t kNoProperty = 0xFFFF;
 
-// The property number the descriptor gives for a storage kind: -1 none, -2
-// the descriptor was compiled for fewer kinds than this runtime knows.
-int32_t nPropertyFor(const SMemberDescriptor& descriptor, int32_t nKind) {
+}  // namespace
+
+int32_t nDescribedPropertyNumber(const SMemberDescriptor& descriptor, int32_t nKind) noexcept {
   if (descriptor.nKindCount > 0) {
     if (nKind < 0 || uint32_t(nKind) >= descriptor.nKindCount) return -2;
     const uint8_t* pEntry = descriptor.pKindTable + 2 * nKind;
@@ -24,8 +24,6 @@ int32_t nPropertyFor(const SMemberDescriptor& descriptor, int32_t nKind) {
   PFN_FindPropertyByName pfnFind = gpfnFindProperty.load(std::memory_order_acquire);
   return pfnFind && descriptor.pszName ? pfnFind(nKind, descriptor.pszName) : -1;
 }
-
-}  // namespace
 
 void SetPropertyNameIndex(PFN_FindPropertyByName pfnFind) noexcept {
   gpfnFindProperty.store(pfnFind, std::memory_order_release);
@@ -53,7 +51,7 @@ IVariable* pResolveMemberDescriptor(IVariable* pObject, const void* pDescriptor,
     return nullptr;
   }
   const auto& descriptor = *static_cast<const SMemberDescriptor*>(pDescriptor);
-  int32_t nProperty = nPropertyFor(descriptor, pObject->nGetAccessKind());
+  int32_t nProperty = nDescribedPropertyNumber(descriptor, pObject->nGetAccessKind());
   if (nProperty == -2) {
     ReportCodeTooRecent(pError, 4);
     return nullptr;

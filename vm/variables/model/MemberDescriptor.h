@@ -16,6 +16,11 @@ struct SMemberDescriptor {
   uint32_t nKindCount;        // 0: resolve by name
 };
 
+// The property number the descriptor gives for a storage kind: by its
+// table, or by the installed name index when it has none; -1 none, -2 when
+// the table was compiled for fewer kinds than this runtime knows.
+int32_t nDescribedPropertyNumber(const SMemberDescriptor& descriptor, int32_t nKind) noexcept;
+
 // The property number of a name for a storage kind, -1 when none.
 using PFN_FindPropertyByName = int32_t (*)(int32_t nAccessKind, const char16_t* pszName) noexcept;
 // Installs the value layer's name index (null: names resolve to nothing).

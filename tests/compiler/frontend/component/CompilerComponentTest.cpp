@@ -145,13 +145,13 @@ TEST_F(CompilerComponentTest, TheCompileServiceAndParserInstancesAreHandedOut) {
   EXPECT_GT(request.result->length, 92u);
   service->FreeCompiledCode(request.result);
   // A construct the generator refuses is reported at its position.
-  request.source = u"1 + x[2]";
+  request.source = u"1+Null[2]";
   request.result = nullptr;
   EXPECT_EQ(service->Compile(&request, 0), 0);
   EXPECT_EQ(request.result, nullptr);
   text = service->GetErrorText();
   ASSERT_GT(text.size(), 6u);
-  EXPECT_EQ(text.substr(text.size() - 6), u" (1,7)");  // at the index
+  EXPECT_EQ(text.substr(text.size() - 6), u" (1,8)");  // at the index
   for (void* instance : {compiler->pGetInterface(51), compiler->pGetInterface(52), compiler->pNewEditorParser(),
                          compiler->pNewParser()}) {
     ASSERT_NE(instance, nullptr);

@@ -230,6 +230,8 @@ class CBitTarget {
     p->AddRef();
     Push().SetRaw(kSlotValueObject, &p, sizeof p, 1);
   }
+  // The local's reference, as compiled code pushes it.
+  void PushReference() { SetVariableSlot(&Push(), pObject, kSlotVariableRef); }
   void Run(uint8_t nOperation, uint8_t nKind) {
     m_operands[0] = nOperation;
     m_operands[1] = nKind;
@@ -255,6 +257,29 @@ TEST(BitwiseInstructionTest, ARangeWrittenThroughAValueObjectReplacesOnlyItsBits
   t.Run(7, 4);
   EXPECT_EQ(t.h.context.nStackDepth(), 0u);
   EXPECT_EQ(t.nValue(), 0x3F);
+  EXPECT_EQ(t.pObject->nRefCount(), t.nReferences);
+}
+
+TEST(BitwiseInstructionTest, ARangeIsWrittenAndReferredToThroughALocalsReference) {
+  CBitTarget t;
+  t.Push().SetInt32(0);
+  t.PushReference();
+  t.Push().SetInt32(2);  // the first two bits
+  t.Run(7, 3);
+  EXPECT_EQ(t.h.context.nStackDepth(), 0u);
+  EXPECT_EQ(t.nValue(), 0x0C);
+  t.PushReference();
+  t.Push().SetInt32(3);  // bit 3
+  t.Run(8, 1);
+  ASSERT_EQ(t.h.context.nStackDepth(), 1u);
+  CStackEntry& top = t.h.context.m_pStackTop[-1];
+  EXPECT_EQ(top.nCode(), kSlotVariableRef);
+  auto* pBits = static_cast<IVariable*>(top.pPointer());
+  CStackEntry value;
+  value.SetEmpty();
+  ASSERT_TRUE(pBits->bGetPropriete(&value, &t.h.context, nullptr, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 1);
+  t.h.context.Pop();
   EXPECT_EQ(t.pObject->nRefCount(), t.nReferences);
 }
 
