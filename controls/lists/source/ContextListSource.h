@@ -78,6 +78,10 @@ class CContextListSource final : public IListSource {
   int64_t llCurrentRecord(const char16_t* file) noexcept;
   // Reads the record of the number; false when it is gone.
   bool bReadRecordNumber(const char16_t* file, int64_t record) noexcept;
+  // Writes an item of the current record's buffer, then the buffer back to
+  // the current record (option 64); false with the context's error kept.
+  bool bWriteItem(const char16_t* file, const char16_t* item, const CTypedValue& value) noexcept;
+  bool bModifyCurrentRecord(const char16_t* file) noexcept;
 
  private:
   struct SPosition {

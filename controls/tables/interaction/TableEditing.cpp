@@ -206,8 +206,10 @@ bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
   if (exit == kWindowGone) return false;
   rowExitRunning = 0;
   if (exit == kRefused) return false;
-  if (row >= 0 && check && bAnyEditorModified()) FillEmptyCellsFromEditors(row);
-  return true;
+  if (row < 0 || !check) return true;
+  if (bAnyEditorModified()) FillEmptyCellsFromEditors(row);
+  // A row whose record could not be written keeps the user and the edits.
+  return !writeOnLeave || WriteCurrentRow(0);
 }
 
 void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {

@@ -3,6 +3,7 @@
 // reloading the rows.
 #include <algorithm>
 
+#include "controls/lists/content/ListRow.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
@@ -37,7 +38,18 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
     if (c) line += u'\t';
     line += c == column ? text : PieceOf(old, c);
   }
-  SetRowText(row, line);
+  if (old && *old == line) return true;
+  if (bShowsDataFile()) rowModified = 1;
+  if (fillMode != kFillBrowse) {
+    SetRowText(row, line);
+    return true;
+  }
+  // A browsed row is held by the list's cache until it is written back.
+  CListRow* record = pGetRowRecord(row);
+  if (!record) return false;
+  record->itemData = line;
+  const platform::ui::Rect cells = GetTableRowRect(row);
+  Invalidate(&cells, 0);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 
+class CContextListSource;
 class CTableColumn;
 class CXError;
 
@@ -170,6 +171,21 @@ class CTable : public CListBox {
   virtual bool bReadRow(int32_t row, uint32_t flags) noexcept;
   // The list base's reload from a source, then the editors and the layout.
   void ReloadRows(bool fullRows, IListSource* source) noexcept;
+
+  // Rows of a data file: a row's cells are its columns' items of the
+  // record, and an edited row is written back to its record.
+  bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept override;
+  // The item a column shows ("File.Item" names "Item"); empty when unbound.
+  std::u16string ColumnItem(int32_t column) const noexcept;
+  bool bShowsDataFile() noexcept;
+  bool bCurrentRowNeedsWriting() noexcept;
+  // Writes the current row to its record; false, with the data file's
+  // error pending, when the write failed (the row keeps its edits).
+  bool WriteCurrentRow(uint32_t option) noexcept;
+  bool FillRecordFromRow(CContextListSource* source, int32_t row) noexcept;
+  bool ModifyRecordForRow(CContextListSource* source, int32_t row) noexcept;
+  // A cell of the row on screen changed since its record was read.
+  int32_t rowModified = 0;
 
   // Editing. Effective selection modes: 0 none, 1 single, 2 multiple
   // (no input); 3 single, 4 multiple, 5 none (the cells take input).

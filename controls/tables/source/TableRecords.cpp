@@ -1,0 +1,88 @@
+// A table showing a data file: each row is a record, each cell the value of
+// its column's item in that record, read through the list's source; a row
+// whose cells were edited is written back to its record when it is left.
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "controls/lists/content/ListRow.h"
+#include "controls/lists/source/ContextItemAccess.h"
+#include "controls/lists/source/ContextListSource.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+std::u16string CTable::ColumnItem(int32_t column) const noexcept {
+  const CTableColumn* bound = pGetColumn(column);
+  if (!bound || bound->nCellKind() == CTableColumn::kImageCell) return {};
+  const std::u16string& item = bound->boundItem;
+  const size_t dot = item.find(u'.');
+  return dot == std::u16string::npos ? item : item.substr(dot + 1);
+}
+
+bool CTable::bShowsDataFile() noexcept {
+  if ((fillMode != kFillBrowse && fillMode != kFillMemory) || linkedFile.empty()) return false;
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (!ColumnItem(c).empty()) return true;
+  return false;
+}
+
+// The record the source stands on gives one piece per column; a table
+// whose columns name no item shows the list's displayed item.
+bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+  if (!bShowsDataFile()) return CListBox::bMakeItemData(source, file, out);
+  std::u16string line;
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    if (c) line += u'\t';
+    const std::u16string item = ColumnItem(c);
+    std::u16string text;
+    if (!item.empty() && bGetItemText(&text, source, item, 0)) line += text;
+  }
+  *out = std::move(line);
+  return true;
+}
+
+bool CTable::bCurrentRowNeedsWriting() noexcept {
+  const int32_t row = nGetCurrentRow();
+  return rowModified && bShowsDataFile() && row >= 0 && row < nGetRowCount() && !pCalculationRow(row);
+}
+
+bool CTable::FillRecordFromRow(CContextListSource* source, int32_t row) noexcept {
+  const std::u16string* text = pszGetRowText(row);
+  if (!text) return false;
+  // The pieces are taken before the source moves: the row's text is the
+  // list's and may be read again.
+  const std::u16string line = *text;
+  CListRow* record = pGetRowRecord(row);
+  if (!record || !source->bRestorePosition(record->position, listsource::kRestoreKeep)) return false;
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    const std::u16string item = ColumnItem(c);
+    if (item.empty()) continue;
+    CTypedValue value;
+    value.SetString(PieceOf(&line, c).c_str());
+    if (!source->bWriteItem(linkedFile.c_str(), item.c_str(), value)) return false;
+  }
+  return true;
+}
+
+// The record is modified, then the row is read again from it.
+bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row) noexcept {
+  if (!source->bModifyCurrentRecord(linkedFile.c_str())) return false;
+  if (fillMode == kFillBrowse) return Content().bRefreshRow(row - (extraFirstRow ? 1 : 0));
+  std::u16string text;
+  if (bMakeItemData(source, linkedFile, &text)) SetRowText(row, text);
+  return true;
+}
+
+bool CTable::WriteCurrentRow(uint32_t) noexcept {
+  if (!bCurrentRowNeedsWriting()) return true;
+  auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
+  if (!source) return true;
+  const int32_t row = nGetCurrentRow();
+  if (FillRecordFromRow(source, row) && ModifyRecordForRow(source, row)) {
+    rowModified = 0;
+    return true;
+  }
+  CXError error;
+  CopyContextError(source->pContext(), &error);
+  if (error.bIsError()) SetPendingErrorCopy(&error);
+  return false;
+}
