@@ -264,7 +264,9 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
-  int32_t nPageRows() const noexcept { return std::max(nFieldHeight() / rowHeight_, 1); }
+  int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
+  // The height the rows are laid out in: the field's, less a band above them.
+  virtual int32_t nRowsAreaHeight() const noexcept { return nFieldHeight(); }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
   bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
   void UpdateScrollBars() noexcept;

@@ -201,6 +201,9 @@ bool CTable::bLeaveCurrentCell(int32_t newRow, int32_t newColumn, bool check) no
 
 bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
   if (rowExitRunning) return true;
+  // The row-exit code reads the row's record as the file holds it.
+  if (IListSource* source = rereadRecord && row >= 0 && bShowsDataFile() ? pDataFileSource() : nullptr)
+    bPositionOnRowRecord(source, row);
   rowExitRunning = 1;
   const EventOutcome exit = RunGuarded(this, this, kEventRowExit);
   if (exit == kWindowGone) return false;

@@ -45,14 +45,45 @@ bool CTable::bCurrentRowNeedsWriting() noexcept {
   return rowModified && bShowsDataFile() && row >= 0 && row < nGetRowCount() && !pCalculationRow(row);
 }
 
+bool CTable::bPositionOnRowRecord(IListSource* source, int32_t row) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  return record && source->bRestorePosition(record->position, listsource::kRestoreKeep);
+}
+
+bool CTable::bReloadRowFromRecord(IListSource* source, int32_t row) noexcept {
+  if (fillMode == kFillBrowse) return Content().bRefreshRow(row - (extraFirstRow ? 1 : 0));
+  std::u16string text;
+  if (!bMakeItemData(source, linkedFile, &text)) return false;
+  SetRowText(row, text);
+  return true;
+}
+
+void CTable::RereadCurrentRow() noexcept {
+  const int32_t row = nGetCurrentRow();
+  IListSource* source = pDataFileSource();
+  if (!source || row < 0 || row >= nGetRowCount() || pCalculationRow(row)) return;
+  if (!bPositionOnRowRecord(source, row) || !bReloadRowFromRecord(source, row)) return KeepSourceError(source);
+  rowModified = 0;
+  if (editing) PlaceEditors(true);
+  const platform::ui::Rect cells = GetTableRowRect(row);
+  Invalidate(&cells, 0);
+}
+
+void CTable::KeepSourceError(IListSource* source) noexcept {
+  auto* context = dynamic_cast<CContextListSource*>(source);
+  if (!context) return;
+  CXError error;
+  CopyContextError(context->pContext(), &error);
+  if (error.bIsError()) SetPendingErrorCopy(&error);
+}
+
 bool CTable::FillRecordFromRow(CContextListSource* source, int32_t row) noexcept {
   const std::u16string* text = pszGetRowText(row);
   if (!text) return false;
   // The pieces are taken before the source moves: the row's text is the
   // list's and may be read again.
   const std::u16string line = *text;
-  CListRow* record = pGetRowRecord(row);
-  if (!record || !source->bRestorePosition(record->position, listsource::kRestoreKeep)) return false;
+  if (!bPositionOnRowRecord(source, row)) return false;
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     const std::u16string item = ColumnItem(c);
     if (item.empty()) continue;
@@ -65,11 +96,7 @@ bool CTable::FillRecordFromRow(CContextListSource* source, int32_t row) noexcept
 
 // The record is modified, then the row is read again from it.
 bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row) noexcept {
-  if (!source->bModifyCurrentRecord(linkedFile.c_str())) return false;
-  if (fillMode == kFillBrowse) return Content().bRefreshRow(row - (extraFirstRow ? 1 : 0));
-  std::u16string text;
-  if (bMakeItemData(source, linkedFile, &text)) SetRowText(row, text);
-  return true;
+  return source->bModifyCurrentRecord(linkedFile.c_str()) && bReloadRowFromRecord(source, row);
 }
 
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
@@ -81,8 +108,6 @@ bool CTable::WriteCurrentRow(uint32_t) noexcept {
     rowModified = 0;
     return true;
   }
-  CXError error;
-  CopyContextError(source->pContext(), &error);
-  if (error.bIsError()) SetPendingErrorCopy(&error);
+  KeepSourceError(source);
   return false;
 }

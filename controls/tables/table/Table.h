@@ -125,6 +125,10 @@ class CTable : public CListBox {
   void UpdateHeaderRect() noexcept;
   int32_t nTableWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
   int32_t nTableHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+  // The rows lie below the header (beside it when horizontal).
+  int32_t nRowsAreaHeight() const noexcept override {
+    return horizontal ? nTableHeight() : std::max(nTableHeight() - headerHeight, 0);
+  }
 
   // Sharing a change d of the width over the weighted visible columns:
   // each share truncated toward zero, with the sign and the remainder.
@@ -184,6 +188,13 @@ class CTable : public CListBox {
   bool WriteCurrentRow(uint32_t option) noexcept;
   bool FillRecordFromRow(CContextListSource* source, int32_t row) noexcept;
   bool ModifyRecordForRow(CContextListSource* source, int32_t row) noexcept;
+  // The current row read again from its record (its edits dropped); the
+  // data file's error is left pending when it cannot be read.
+  void RereadCurrentRow() noexcept;
+  bool bPositionOnRowRecord(IListSource* source, int32_t row) noexcept;
+  bool bReloadRowFromRecord(IListSource* source, int32_t row) noexcept;
+  // The data file's error of a failed read or write becomes pending.
+  void KeepSourceError(IListSource* source) noexcept;
   // A cell of the row on screen changed since its record was read.
   int32_t rowModified = 0;
 

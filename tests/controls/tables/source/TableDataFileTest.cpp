@@ -10,10 +10,12 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ using namespace tablewindow;
 using enginefile::Number;
 using enginefile::Title;
 using enginefile::Word;
+using functioncalls::Argument;
 
 constexpr int32_t kRecords = 5;
 
@@ -37,19 +40,19 @@ fixture::TableColumnEntry BoundColumn(const std::u16string& name, const std::u16
 
 // The table browses the file in record order (no key) or on the key
 // "Size"; it is high enough for two rows under its header.
-Bytes BoundTableRecord(const std::u16string& key) {
+Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, bool bound) {
   fixture::TablePartSpec part;
   part.selectionMode = 4;
   part.addRow = 0;
   part.columns = {BoundColumn(u"TITRE", u"Title", 90), BoundColumn(u"TAILLE", u"Note.Size", 60)};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
-  record.base.name = u"TABLE1";
-  record.base.x = 10, record.base.y = 10, record.base.width = 180, record.base.height = 17 + 2 * 16;
+  record.base.name = name;
+  record.base.x = 10, record.base.y = bound ? 10 : 120, record.base.width = 180, record.base.height = 17 + 2 * 16;
   fixture::ListBoxPartSpec list;
-  list.notBound = 0;
-  list.fillMode = CListBox::kFillBrowse;
-  list.file = u"Note";
+  list.notBound = bound ? 0 : 1;
+  list.fillMode = bound ? CListBox::kFillBrowse : CListBox::kFillByProgram;
+  list.file = bound ? u"Note" : u"";
   list.browseItem = key;
   record.kindPart = fixture::ListBoxPart(list);
   const Bytes table = fixture::TablePart(part);
@@ -72,11 +75,22 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
   }
   CTable* Open() {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({BoundTableRecord(GetParam()), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), true), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
+                             BoundTableRecord(u"TABLE2", u"", false)});
     CWindow* window = Loaded(spec);
     if (!window || !Open(window, false)) return nullptr;
+    pTheApplication()->SetCurrentWindow(window);
     ui::RunUntilIdle();
-    return dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
+    auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
+    if (table) CountAll(table);
+    return table;
+  }
+  // The rows are counted on the list's timer.
+  void CountAll(CTable* table) {
+    for (int tick = 0; tick < 200 && table->Content().bTimerRunning(); ++tick) {
+      ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+      ui::RunUntilIdle();
+    }
   }
   using TableWindow::Open;
   // Record n's title and size as the table shows them.
@@ -108,6 +122,8 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     ui::RunUntilIdle();
   }
 
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped_{clock_};
   enginefile::EngineDataFile file_;
 };
 
@@ -115,16 +131,19 @@ TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(table->Content().bBound());
-  EXPECT_LT(table->Content().nCachedRows(), kRecords) << "only the rows the height shows are read: "
-                                                      << table->nVisibleRows();
-  for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
-  EXPECT_EQ(table->CellText(0, 2), u"Note 3");
-  EXPECT_EQ(table->CellText(1, 2), u"30");
+  EXPECT_EQ(table->nGetRowCount(), kRecords) << "counted on the timer";
+  EXPECT_EQ(table->nVisibleRows(), 2) << "the rows below the header";
+  EXPECT_LT(table->Content().nCachedRows(), kRecords) << "only the rows the height shows are read";
+  for (int32_t row = 0; row < 2; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
+  EXPECT_EQ(table->CellText(0, 1), u"Note 2");
+  EXPECT_EQ(table->CellText(1, 1), u"20");
   ui::SendMessage(table->hWnd(), ui::WM_VSCROLL, ui::SB_BOTTOM, 0);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  EXPECT_EQ(table->nFirstVisibleRow(), kRecords - 2) << "the last two rows shown";
   EXPECT_EQ(TextOf(table, kRecords - 1), Row(kRecords)) << "the last record read on reaching it";
   EXPECT_EQ(TextOf(table, kRecords - 2), Row(kRecords - 1));
+  const platform::ui::Rect last = table->GetTableRowRect(kRecords - 1);
+  EXPECT_LE(last.bottom, table->nTableHeight()) << "the last row lies inside the table";
 }
 
 TEST_P(TableDataFile, ATapOnARowMakesItsRecordTheFilesCurrentRecord) {
@@ -140,9 +159,9 @@ TEST_P(TableDataFile, ATapOnARowMakesItsRecordTheFilesCurrentRecord) {
   tap(0);
   ui::SendMessage(table->hWnd(), ui::WM_VSCROLL, ui::SB_BOTTOM, 0);
   ui::RunUntilIdle();
-  const int32_t first = table->nFirstVisibleRow();
-  ASSERT_GE(first, 2) << "scrolled past the first rows";
-  tap(first);
+  ASSERT_EQ(table->nFirstVisibleRow(), kRecords - 2);
+  tap(kRecords - 1);
+  tap(kRecords - 2);
 }
 
 TEST_P(TableDataFile, AnEditedCellIsWrittenToItsRecordWhenTheRowIsLeft) {
@@ -192,6 +211,56 @@ TEST_P(TableDataFile, ARowWhoseRecordIsGoneKeepsTheUserAndTheEdits) {
   EXPECT_EQ(Count(), uintptr_t(kRecords - 1)) << "nothing was added";
   CXError* pending = pTakePendingError();
   if (pending) pending->Release();
+}
+
+// The language's table display functions, called as the machine calls
+// them.
+TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlaceARowAtTheTop) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  const auto call = [&](uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
+    caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), element), syntax, arguments);
+    return caller.nErrorCode();
+  };
+  table->SetCurrentAndSelect(1);
+  // The program changes record 2 behind the table.
+  ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x80), 1u);
+  CTypedValue title;
+  title.SetString(u"Changed");
+  ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                        Word(&title)),
+            1u);
+  ASSERT_EQ(file_.nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80), 1u);
+  EXPECT_EQ(TextOf(table, 1), Row(2)) << "the row keeps what it read";
+  EXPECT_EQ(call(22, 0, {u"TABLE1"}), 0u);
+  EXPECT_EQ(TextOf(table, 1), u"Changed\t20") << "read again from its record";
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+
+  EXPECT_EQ(call(27, 0, {u"TABLE1", 4}), 0u);
+  EXPECT_EQ(table->nFirstVisibleRow(), 3);
+  EXPECT_EQ(TextOf(table, 3), Row(4));
+  EXPECT_EQ(call(27, 1, {u"TABLE1"}), 0u) << "\"I\": filled again from the start";
+  EXPECT_EQ(table->nFirstVisibleRow(), 0);
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  CountAll(table);
+
+  const struct {
+    const char* what;
+    uint32_t element, syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } cases[] = {
+      {"reread of no table", 22, 0, {u"BTN_OK"}, 10010},
+      {"reread of a table the program fills", 22, 0, {u"TABLE2"}, 10037},
+      {"display of no table", 27, 1, {u"BTN_OK"}, 10010},
+      {"an unknown option", 27, 2, {u"TABLE1", u"Q"}, 10049},
+      {"\"t\" is \"*\", not served", 27, 2, {u"TABLE1", u"t"}, 10016},
+      {"a row one past the last", 27, 0, {u"TABLE1", kRecords + 1}, 10015},
+      {"the last row", 27, 0, {u"TABLE1", kRecords}, 0},
+      {"a table the program fills is drawn again", 27, 2, {u"TABLE2", u"I"}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call(c.element, c.syntax, c.arguments), c.error) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
