@@ -50,6 +50,7 @@ enum ControlsError : uint32_t {
   kErrNotALinkedList = 10050,            // (field name, kind text)
   kErrDisplayNesting = 10207,            // (language element name)
   kErrNotLinkedToFile = 10037,           // (field name)
+  kErrRowWithoutRecord = 10068,          // (row, field name)
 };
 
 // The module name and number that description version errors carry.

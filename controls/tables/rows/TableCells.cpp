@@ -60,6 +60,12 @@ bool CTable::bReadRow(int32_t row, uint32_t flags) noexcept {
     return true;
   }
   if (!content.bBound()) return row < nGetRowCount();
+  // A row the program added to rows held in memory has no record yet.
+  if (fillMode == kFillMemory) {
+    const CListRow* record = pGetRowRecord(row);
+    if (!record) return false;
+    if (record->position == listsource::kNoPosition) return true;
+  }
   const int32_t contentRow = row - (extraFirstRow ? 1 : 0);
   if (content.bMakeCurrent(contentRow)) return true;
   if (!(flags & kReadReloads)) return false;

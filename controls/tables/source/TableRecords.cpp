@@ -1,21 +1,33 @@
 // A table showing a data file: each row is a record, each cell the value of
 // its column's item in that record, read through the list's source; a row
-// whose cells were edited is written back to its record when it is left.
+// whose cells were edited is written back to its record when it is left
+// (a new record for a row the program added to a table held in memory),
+// and a row is read again from its record.
 #include "common/errors/CXError.h"
+#include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/source/ContextItemAccess.h"
 #include "controls/lists/source/ContextListSource.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
+namespace {
+constexpr uint32_t kFileNameComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
+}  // namespace
+
+// An item named with another file than the table's is not shown.
 std::u16string CTable::ColumnItem(int32_t column) const noexcept {
   const CTableColumn* bound = pGetColumn(column);
   if (!bound || bound->nCellKind() == CTableColumn::kImageCell) return {};
   const std::u16string& item = bound->boundItem;
   const size_t dot = item.find(u'.');
-  return dot == std::u16string::npos ? item : item.substr(dot + 1);
+  if (dot == std::u16string::npos) return item;
+  const std::u16string file = item.substr(0, dot);
+  if (nCompareWideFlags(file.c_str(), -1, linkedFile.c_str(), -1, kFileNameComparison) != 0) return {};
+  return item.substr(dot + 1);
 }
 
 bool CTable::bShowsDataFile() noexcept {
@@ -50,6 +62,14 @@ bool CTable::bPositionOnRowRecord(IListSource* source, int32_t row) noexcept {
   return record && source->bRestorePosition(record->position, listsource::kRestoreKeep);
 }
 
+// A row whose record is gone (deleted behind the table) raises 10068.
+bool CTable::bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept {
+  if (bPositionOnRowRecord(source, row)) return true;
+  KeepSourceError(source);
+  SetPendingError(kErrRowWithoutRecord, row + 1, pszGetName());
+  return false;
+}
+
 bool CTable::bReloadRowFromRecord(IListSource* source, int32_t row) noexcept {
   if (fillMode == kFillBrowse) return Content().bRefreshRow(row - (extraFirstRow ? 1 : 0));
   std::u16string text;
@@ -62,7 +82,7 @@ void CTable::RereadCurrentRow() noexcept {
   const int32_t row = nGetCurrentRow();
   IListSource* source = pDataFileSource();
   if (!source || row < 0 || row >= nGetRowCount() || pCalculationRow(row)) return;
-  if (!bPositionOnRowRecord(source, row) || !bReloadRowFromRecord(source, row)) return KeepSourceError(source);
+  if (!bPositionOnRecordOrRaise(source, row) || !bReloadRowFromRecord(source, row)) return KeepSourceError(source);
   rowModified = 0;
   if (editing) PlaceEditors(true);
   const platform::ui::Rect cells = GetTableRowRect(row);
@@ -77,26 +97,31 @@ void CTable::KeepSourceError(IListSource* source) noexcept {
   if (error.bIsError()) SetPendingErrorCopy(&error);
 }
 
-bool CTable::FillRecordFromRow(CContextListSource* source, int32_t row) noexcept {
-  const std::u16string* text = pszGetRowText(row);
-  if (!text) return false;
-  // The pieces are taken before the source moves: the row's text is the
-  // list's and may be read again.
-  const std::u16string line = *text;
-  if (!bPositionOnRowRecord(source, row)) return false;
+bool CTable::FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept {
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     const std::u16string item = ColumnItem(c);
     if (item.empty()) continue;
     CTypedValue value;
-    value.SetString(PieceOf(&line, c).c_str());
+    value.SetString(PieceOf(&cells, c).c_str());
     if (!source->bWriteItem(linkedFile.c_str(), item.c_str(), value)) return false;
   }
   return true;
 }
 
-// The record is modified, then the row is read again from it.
-bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row) noexcept {
-  return source->bModifyCurrentRecord(linkedFile.c_str()) && bReloadRowFromRecord(source, row);
+bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
+  return bPositionOnRecordOrRaise(source, row) && FillRecordFromRow(source, cells) &&
+         source->bModifyCurrentRecord(linkedFile.c_str()) && bReloadRowFromRecord(source, row);
+}
+
+// A row the program added to a table holding the file in memory has no
+// record yet: it gets a new one.
+bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  if (!record || !source->bResetRecord(linkedFile.c_str()) || !FillRecordFromRow(source, cells) ||
+      !source->bAddRecord(linkedFile.c_str()))
+    return false;
+  record->position = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  return bReloadRowFromRecord(source, row);
 }
 
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
@@ -104,7 +129,14 @@ bool CTable::WriteCurrentRow(uint32_t) noexcept {
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
   if (!source) return true;
   const int32_t row = nGetCurrentRow();
-  if (FillRecordFromRow(source, row) && ModifyRecordForRow(source, row)) {
+  const std::u16string* text = pszGetRowText(row);
+  CListRow* record = pGetRowRecord(row);
+  if (!text || !record) return true;
+  // The cells are taken before the source moves: the row's text is the
+  // list's and may be read again.
+  const std::u16string cells = *text;
+  const bool isNew = fillMode == kFillMemory && record->position == listsource::kNoPosition;
+  if (isNew ? AddRecordForRow(source, row, cells) : ModifyRecordForRow(source, row, cells)) {
     rowModified = 0;
     return true;
   }

@@ -186,12 +186,15 @@ class CTable : public CListBox {
   // Writes the current row to its record; false, with the data file's
   // error pending, when the write failed (the row keeps its edits).
   bool WriteCurrentRow(uint32_t option) noexcept;
-  bool FillRecordFromRow(CContextListSource* source, int32_t row) noexcept;
-  bool ModifyRecordForRow(CContextListSource* source, int32_t row) noexcept;
+  // The cells (a row's text) into the items of the record buffer.
+  bool FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept;
+  bool ModifyRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept;
+  bool AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept;
   // The current row read again from its record (its edits dropped); the
   // data file's error is left pending when it cannot be read.
   void RereadCurrentRow() noexcept;
   bool bPositionOnRowRecord(IListSource* source, int32_t row) noexcept;
+  bool bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept;
   bool bReloadRowFromRecord(IListSource* source, int32_t row) noexcept;
   // The data file's error of a failed read or write becomes pending.
   void KeepSourceError(IListSource* source) noexcept;

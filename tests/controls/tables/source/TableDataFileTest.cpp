@@ -40,7 +40,8 @@ fixture::TableColumnEntry BoundColumn(const std::u16string& name, const std::u16
 
 // The table browses the file in record order (no key) or on the key
 // "Size"; it is high enough for two rows under its header.
-Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, bool bound) {
+Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode) {
+  const bool bound = fillMode != CListBox::kFillByProgram;
   fixture::TablePartSpec part;
   part.selectionMode = 4;
   part.addRow = 0;
@@ -51,7 +52,7 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, bo
   record.base.x = 10, record.base.y = bound ? 10 : 120, record.base.width = 180, record.base.height = 17 + 2 * 16;
   fixture::ListBoxPartSpec list;
   list.notBound = bound ? 0 : 1;
-  list.fillMode = bound ? CListBox::kFillBrowse : CListBox::kFillByProgram;
+  list.fillMode = fillMode;
   list.file = bound ? u"Note" : u"";
   list.browseItem = key;
   record.kindPart = fixture::ListBoxPart(list);
@@ -73,10 +74,10 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     TableWindow::TearDown();
     file_.Stop();
   }
-  CTable* Open() {
+  CTable* Open(int32_t fillMode = CListBox::kFillBrowse) {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), true), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
-                             BoundTableRecord(u"TABLE2", u"", false)});
+    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
+                             BoundTableRecord(u"TABLE2", u"", CListBox::kFillByProgram)});
     CWindow* window = Loaded(spec);
     if (!window || !Open(window, false)) return nullptr;
     pTheApplication()->SetCurrentWindow(window);
@@ -109,6 +110,12 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     uint32_t words[2] = {};
     file_.nCall(kOpGetRecordCount, Word(words), Word(u"Note"));
     return words[0];
+  }
+  // The table filled again from its file.
+  void TableDisplay(CTable* table) {
+    table->nBoundOperation(1, nullptr, nullptr);
+    ui::RunUntilIdle();
+    CountAll(table);
   }
   // Row 1's title typed into its editor; the row stays in edit.
   void EditTitleOfRow1(CTable* table, const char16_t* text) {
@@ -144,6 +151,25 @@ TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
   EXPECT_EQ(TextOf(table, kRecords - 2), Row(kRecords - 1));
   const platform::ui::Rect last = table->GetTableRowRect(kRecords - 1);
   EXPECT_LE(last.bottom, table->nTableHeight()) << "the last row lies inside the table";
+}
+
+TEST_P(TableDataFile, AColumnShowsItsItemOnlyInTheTablesFile) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const struct {
+    const char16_t* binding;
+    const char16_t* item;
+  } cases[] = {
+      {u"Size", u"Size"}, {u"Note.Size", u"Size"}, {u"NOTE.Size", u"Size"},
+      {u"Other.Size", u""}, {u"Not.Size", u""}, {u"", u""},
+  };
+  for (const auto& c : cases) {
+    table->pGetColumn(1)->boundItem = c.binding;
+    EXPECT_EQ(table->ColumnItem(1), c.item);
+  }
+  table->pGetColumn(1)->boundItem = u"Other.Size";
+  TableDisplay(table);
+  EXPECT_EQ(TextOf(table, 0), Title(1) + u"\t") << "a column of another file stays empty";
 }
 
 TEST_P(TableDataFile, ATapOnARowMakesItsRecordTheFilesCurrentRecord) {
@@ -185,6 +211,59 @@ TEST_P(TableDataFile, AnEditedCellIsWrittenToItsRecordWhenTheRowIsLeft) {
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "modified, not added";
 }
 
+TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nGetRowCount(), kRecords);
+  for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
+  EditTitleOfRow1(table, u"Kept");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(Record(2), u"Kept\t20");
+  EXPECT_EQ(TextOf(table, 1), u"Kept\t20");
+  EXPECT_EQ(Record(3), Row(3));
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+}
+
+TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row alone adds no record";
+  table->SetCurrentAndSelect(kRecords);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Fresh");
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->editColumn, 0);
+  EXPECT_EQ(ui::WindowTextOf(Editor(table, 0)), u"Fresh");
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), kRecords - 1);
+  EXPECT_FALSE(bHasPendingError());
+  ASSERT_EQ(Count(), uintptr_t(kRecords + 1)) << "added";
+  EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
+  EXPECT_EQ(TextOf(table, kRecords), u"Fresh\t70");
+  // Edited again, the row now modifies its record.
+  table->SetCurrentAndSelect(kRecords);
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Again");
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Count(), uintptr_t(kRecords + 1)) << "modified, not added again";
+  EXPECT_EQ(Record(kRecords + 1), u"Again\t70");
+}
+
 TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
@@ -210,7 +289,9 @@ TEST_P(TableDataFile, ARowWhoseRecordIsGoneKeepsTheUserAndTheEdits) {
   EXPECT_EQ(table->CellText(0, 1), u"Lost?") << "the edit stays in the row";
   EXPECT_EQ(Count(), uintptr_t(kRecords - 1)) << "nothing was added";
   CXError* pending = pTakePendingError();
-  if (pending) pending->Release();
+  ASSERT_NE(pending, nullptr) << "the failure is left for the program";
+  EXPECT_EQ(pending->nCode, 10068) << "the row has no record";
+  pending->Release();
 }
 
 // The language's table display functions, called as the machine calls
