@@ -325,6 +325,11 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
   EXPECT_EQ(table->nFirstVisibleRow(), 0);
   EXPECT_EQ(TextOf(table, 0), Row(1));
   CountAll(table);
+  // The program reads record 4: the table follows the file's current record.
+  ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 4, 0, 0x80), 1u);
+  EXPECT_EQ(call(27, 2, {u"TABLE1", u"psztaCourantEnreg"}), 0u);
+  EXPECT_EQ(table->nGetCurrentRow(), 3);
+  EXPECT_EQ(file_.CurrentRecord(), 4) << "the file keeps its record";
 
   const struct {
     const char* what;
