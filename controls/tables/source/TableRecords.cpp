@@ -3,6 +3,8 @@
 // whose cells were edited is written back to its record when it is left
 // (a new record for a row the program added to a table held in memory),
 // and a row is read again from its record.
+#include <algorithm>
+
 #include "common/errors/CXError.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
@@ -87,6 +89,23 @@ void CTable::RereadCurrentRow() noexcept {
   if (editing) PlaceEditors(true);
   const platform::ui::Rect cells = GetTableRowRect(row);
   Invalidate(&cells, 0);
+}
+
+bool CTable::bRereadShownRows() noexcept {
+  IListSource* source = pDataFileSource();
+  if (!bShowsDataFile() || !source) return false;
+  const int32_t saved = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  const int32_t last = std::min(nFirstVisibleRow() + nVisibleRows(), nGetRowCount());
+  for (int32_t row = nFirstVisibleRow(); row < last; ++row)
+    if (!pCalculationRow(row) && bPositionOnRowRecord(source, row)) bReloadRowFromRecord(source, row);
+  if (saved != listsource::kNoPosition) {
+    source->bRestorePosition(saved, listsource::kRestoreKeep);
+    source->FreePosition(saved);
+  }
+  rowModified = 0;
+  if (editing) PlaceEditors(true);
+  Invalidate(nullptr, 0);
+  return true;
 }
 
 void CTable::KeepSourceError(IListSource* source) noexcept {

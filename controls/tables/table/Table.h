@@ -193,6 +193,8 @@ class CTable : public CListBox {
   // The current row read again from its record (its edits dropped); the
   // data file's error is left pending when it cannot be read.
   void RereadCurrentRow() noexcept;
+  // The shown rows read again; the file keeps its current record.
+  bool bRereadShownRows() noexcept override;
   bool bPositionOnRowRecord(IListSource* source, int32_t row) noexcept;
   bool bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept;
   bool bReloadRowFromRecord(IListSource* source, int32_t row) noexcept;

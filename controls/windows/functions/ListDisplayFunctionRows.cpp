@@ -29,8 +29,9 @@ bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
 }
 
 // A list the program fills is drawn again. "I" fills a linked list from
-// the start, "psztaCourantEnreg" shows the file's current record; the
-// other options of the language are not served here.
+// the start, "psztaCourantEnreg" shows the file's current record, "*"
+// reads the shown rows again (for the kinds that do); the other options
+// of the language are not served here.
 void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
   if (list.fillMode == CListBox::kFillByProgram) {
     list.Invalidate(nullptr, 0);
@@ -38,6 +39,7 @@ void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16st
     list.nBoundOperation(1, nullptr, nullptr);
   } else if (bSameText(option, u"psztaCourantEnreg")) {
     list.SyncWithCurrentRecord();
+  } else if (bSameText(option, u"*") && list.bRereadShownRows()) {
   } else if (bSameText(option, u"P") || bSameText(option, u"*") || bSameText(option, u"Reset") ||
              bSameText(option, u"Reexecute")) {
     RaiseControlsError(call.pError(), kErrOperationNotSupported, list.pszGetName());

@@ -325,6 +325,21 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
   EXPECT_EQ(table->nFirstVisibleRow(), 0);
   EXPECT_EQ(TextOf(table, 0), Row(1));
   CountAll(table);
+  // "T" and "t" read the shown rows again (the option "*").
+  const std::u16string shownBefore = TextOf(table, 0);
+  for (const char16_t* option : {u"T", u"t"}) {
+    ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 1, 0, 0x80), 1u);
+    title.SetString(option);
+    ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                          Word(&title)),
+              1u);
+    ASSERT_EQ(file_.nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80), 1u);
+    ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80), 1u);
+    EXPECT_EQ(call(27, 2, {u"TABLE1", option}), 0u);
+    EXPECT_EQ(TextOf(table, 0), std::u16string(option) + u"\t10");
+    EXPECT_EQ(file_.CurrentRecord(), 3) << "the file keeps its record";
+  }
+  EXPECT_EQ(shownBefore, Row(1));
   // The program reads record 4: the table follows the file's current record.
   ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 4, 0, 0x80), 1u);
   EXPECT_EQ(call(27, 2, {u"TABLE1", u"psztaCourantEnreg"}), 0u);
@@ -341,7 +356,7 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
       {"reread of a table the program fills", 22, 0, {u"TABLE2"}, 10037},
       {"display of no table", 27, 1, {u"BTN_OK"}, 10010},
       {"an unknown option", 27, 2, {u"TABLE1", u"Q"}, 10049},
-      {"\"t\" is \"*\", not served", 27, 2, {u"TABLE1", u"t"}, 10016},
+      {"\"*\" of a list box is not served", 27, 2, {u"BTN_OK", u"*"}, 10010},
       {"a row one past the last", 27, 0, {u"TABLE1", kRecords + 1}, 10015},
       {"the last row", 27, 0, {u"TABLE1", kRecords}, 0},
       {"a table the program fills is drawn again", 27, 2, {u"TABLE2", u"I"}, 0},
