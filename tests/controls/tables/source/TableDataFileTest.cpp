@@ -3,7 +3,9 @@
 // loaded as component 7 by the machine's component manager): its rows are
 // the file's records, scrolling reads further records, a tap moves the
 // file's current record, and a row whose cell was edited is written back
-// to its record when it is left.
+// to its record when it is left (a new record for a row the program added
+// to a table holding the file in memory); the language's table display
+// functions read the rows again.
 #include <gtest/gtest.h>
 
 #include "common/component/DatabaseContextFace.h"
