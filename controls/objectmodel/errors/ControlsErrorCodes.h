@@ -51,6 +51,7 @@ enum ControlsError : uint32_t {
   kErrDisplayNesting = 10207,            // (language element name)
   kErrNotLinkedToFile = 10037,           // (field name)
   kErrRowWithoutRecord = 10068,          // (row, field name)
+  kErrUnknownKeyword = 10070,            // (keyword)
 };
 
 // The module name and number that description version errors carry.

@@ -366,6 +366,42 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
   for (const auto& c : cases) EXPECT_EQ(call(c.element, c.syntax, c.arguments), c.error) << c.what;
 }
 
+TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  const auto call = [&](uint32_t syntax, const std::vector<Argument>& arguments) {
+    caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), 153), syntax, arguments);
+    return caller.nErrorCode();
+  };
+  table->SetCurrentAndSelect(3);
+  const struct {
+    const char* what;
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+    int32_t answer, currentRow;
+  } cases[] = {
+      {"the selected row's index", 0, {u"TABLE1", u"Position"}, 0, 3, 3},
+      {"-1 given: the same", 1, {u"TABLE1", u"POSITION", -1}, 0, 3, 3},
+      {"a row selected", 1, {u"TABLE1", u"position", 2}, 0, 2, 1},
+      {"the last row", 1, {u"TABLE1", u"Position", kRecords}, 0, kRecords, kRecords - 1},
+      {"one past the last", 1, {u"TABLE1", u"Position", kRecords + 1}, 0, 0, kRecords - 1},
+      {"row 0", 1, {u"TABLE1", u"Position", 0}, 0, 0, kRecords - 1},
+      {"a load setting", 0, {u"TABLE1", u"Tout"}, 10016, 0, kRecords - 1},
+      {"an unknown keyword", 0, {u"TABLE1", u"Partout"}, 10070, 0, kRecords - 1},
+      {"a table the program fills", 0, {u"TABLE2", u"Position"}, 10037, 0, kRecords - 1},
+      {"no table", 0, {u"BTN_OK", u"Position"}, 10010, 0, kRecords - 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call(c.syntax, c.arguments), c.error) << c.what;
+    EXPECT_EQ(caller.Result().integer, c.answer) << c.what;
+    EXPECT_EQ(table->nGetCurrentRow(), c.currentRow) << c.what;
+  }
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords - 1}) << "one row selected";
+  EXPECT_EQ(file_.CurrentRecord(), kRecords) << "the selected row's record is current";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
