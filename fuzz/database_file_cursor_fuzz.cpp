@@ -2,8 +2,9 @@
 // records with two keys (its data file and index file) gets the input's
 // changes (a 16-bit offset, whose lowest bit picks the file, and a byte,
 // three bytes each), then is opened by its logical name and walked both
-// ways on both keys, within bounds, by several ranges, searched, counted,
-// its items read into values and written to.
+// ways on both keys, within bounds, by several ranges, searched (and
+// walked along a search), counted, its items read into values and written
+// to.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -139,6 +140,12 @@ void Exercise(CFileDataSource& source) {
   source.RemoveFilter(true);
   source.bSearchRange(u"Code", reinterpret_cast<const uint8_t*>(&upper), 4, kSearchForward | kReadRecordItself, false);
   source.bSearchRange(u"Name", reinterpret_cast<const uint8_t*>("b"), -1, 0, true);
+  // A search with its flag on, walked on while its entries match.
+  source.bSetSearchActive(kWalkFirst, true);
+  source.bSearchRange(u"Name", reinterpret_cast<const uint8_t*>("ab"), -1, kSearchForward, true);
+  for (int steps = 0; source.bIsFound() && steps < 2000; ++steps)
+    source.bReadByKey(u"Name", kWalkNext, 1, kReadRecordItself);
+  source.CancelSearch(u"Name");
   source.wGetRecordCount();
   source.wGetKeyEntryCountInRange(u"Code", reinterpret_cast<const uint8_t*>(&lower), 4, nullptr, 0);
   source.bReadByKey(u"Code", kWalkFirst, 7, kReadRecordItself);

@@ -5,6 +5,7 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/datasource/FileDataSourceErrors.h"
 #include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
 
@@ -100,6 +101,8 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrNegativeRecordNumber, MessageOf(kErrNegativeRecordNumber), 70500, kErrorLevelError},
     {kErrNegativeCount, MessageOf(kErrNegativeCount), 70500, kErrorLevelError},
     {kErrIncompatibleOptions, MessageOf(kErrIncompatibleOptions), 70500, kErrorLevelError},
+    {kErrNullKeyValue, MessageOf(kErrNullKeyValue), 70180, kErrorLevelError},
+    {kErrNotAKeyItem, MessageOf(kErrNotAKeyItem), 70406, kErrorLevelError},
     {kErrUntested70010, MessageOf(kErrUntested70010), 70802, kErrorLevelError},
     {kErrUntestedIntegrity, MessageOf(kErrUntestedIntegrity), 70801, kErrorLevelError},
     {kErrUntestedLock, MessageOf(kErrUntestedLock), 70800, kErrorLevelError},
@@ -171,6 +174,8 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrNegativeRecordNumber), u"A record number cannot be negative."},
     {MessageOf(kErrNegativeCount), u"A number of records to move by cannot be negative."},
     {MessageOf(kErrIncompatibleOptions), u"Two of the options given cannot be used together."},
+    {MessageOf(kErrNullKeyValue), u"The value given for the key %1 of the file %2 is null."},
+    {MessageOf(kErrNotAKeyItem), u"The item %2 of the file %1 is not a key: the file cannot be searched or walked on it."},
     {MessageOf(kErrUntested70010), u"%1The error of the previous database call was not tested."},
     {MessageOf(kErrUntestedIntegrity), u"%1The integrity error of the previous database call was not tested."},
     {MessageOf(kErrUntestedLock), u"%1The lock error of the previous database call was not tested."},

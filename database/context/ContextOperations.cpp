@@ -143,20 +143,88 @@ Words MoveAlongKey(IDatabaseContextFace* self, Words name, Words key, Words opti
   return (Context(self).*Operation)(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
 }
 // The reading moves with a fixed lock option take (file, key).
-template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, uint32_t),
-          uint32_t LockOption>
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&)>
 Words MoveWithLock(IDatabaseContextFace* self, Words name, Words key, Words, Words, Words, Words) {
-  return (Context(self).*Operation)(Text(name), Text(key), LockOption) ? 1 : 0;
+  return (Context(self).*Operation)(Text(name), Text(key)) ? 1 : 0;
 }
 template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, int64_t, uint32_t)>
 Words MoveBy(IDatabaseContextFace* self, Words name, Words key, Words low, Words high, Words options, Words) {
   return (Context(self).*Operation)(Text(name), Text(key), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
-// Reads by number with a fixed lock option, through the table's own read.
-template <uint32_t LockOption>
+// Reads by number with a fixed lock option take (file, record low, high).
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, int64_t)>
 Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
-  return self->pOperations[kOpReadRecord](self, name, low, high, LockOption, 0, 0);
+  return (Context(self).*Operation)(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
+// The moves of the engine's own callers: one step, options added.
+template <uint32_t ReadType, bool Reading, uint32_t Added>
+Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
+}
+Words ChangeKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return Context(self).ChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
+}
+Words ChangeKeyInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
+  return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options) | 0x80004000u) ? 1 : 0;
+}
+Words CancelSearch(IDatabaseContextFace* self, Words name, Words key, Words, Words, Words, Words) {
+  return Context(self).CancelSearch(Text(name), Text(key)) ? 1 : 0;
+}
+Words IsDirectAccess(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).bIsDirectAccess(Text(name));
+}
+// The searches of a typed value take (file, key item, value[, options]);
+// the fixed forms search with the options they add alone.
+const CTypedValue* Value(Words word) noexcept { return reinterpret_cast<const CTypedValue*>(word); }
+template <bool Reading, uint32_t Added, bool Forward>
+Words Search(IDatabaseContextFace* self, Words name, Words key, Words value, Words, Words, Words) {
+  return Context(self).SearchByKey(Text(name), Text(key), Value(value), Reading, Added, Forward) ? 1 : 0;
+}
+template <bool Reading, uint32_t Added, bool Forward>
+Words SearchWithOptions(IDatabaseContextFace* self, Words name, Words key, Words value, Words options, Words, Words) {
+  return Context(self).SearchByKey(Text(name), Text(key), Value(value), Reading, uint32_t(options) | Added, Forward)
+             ? 1
+             : 0;
+}
+// The searches of stored bytes take (file, key item, bytes, size[, options]).
+using BytesSearch = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, const uint8_t*, uint32_t);
+using BytesSearchWithOptions = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&,
+                                                          const uint8_t*, uint32_t, uint32_t);
+const uint8_t* Bytes(Words word) noexcept { return reinterpret_cast<const uint8_t*>(word); }
+template <BytesSearch Operation>
+Words SearchBytes(IDatabaseContextFace* self, Words name, Words key, Words value, Words size, Words, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), Bytes(value), uint32_t(size)) ? 1 : 0;
+}
+template <BytesSearchWithOptions Operation>
+Words SearchBytesWithOptions(IDatabaseContextFace* self, Words name, Words key, Words value, Words size,
+                             Words options, Words) {
+  return (Context(self).*Operation)(Text(name), Text(key), Bytes(value), uint32_t(size), uint32_t(options)) ? 1 : 0;
+}
+
+// The searches of a value and the engine's own moves, by their names.
+constexpr ContextOperation bSearchFirstDefault = Search<false, 0x1000, true>;
+constexpr ContextOperation bSearchFirstOpt = SearchWithOptions<false, 0x1000, true>;
+constexpr ContextOperation bSearchFirstLock2 = Search<false, 0x1010, true>;
+constexpr ContextOperation bSearchFirstLock1 = Search<false, 0x1008, true>;
+constexpr ContextOperation bReadSearchFirstDefault = Search<true, 0x1000, true>;
+constexpr ContextOperation bReadSearchFirstOpt = SearchWithOptions<true, 0x1000, true>;
+constexpr ContextOperation bReadSearchFirstLock2 = Search<true, 0x1010, true>;
+constexpr ContextOperation bReadSearchFirstLock1 = Search<true, 0x1008, true>;
+constexpr ContextOperation bSearchForward = SearchWithOptions<false, 0, true>;
+constexpr ContextOperation bReadSearchForward = SearchWithOptions<true, 0, true>;
+constexpr ContextOperation bSearchBackward = SearchWithOptions<false, 0, false>;
+constexpr ContextOperation bReadSearchBackward = SearchWithOptions<true, 0, false>;
+constexpr ContextOperation bReadSearchInternal = SearchWithOptions<true, 0x80004000u, false>;
+constexpr ContextOperation bReadSearchInternalForward = SearchWithOptions<true, 0x80004000u, true>;
+constexpr ContextOperation MoveInternalD1Read = MoveInternal<kReadTypeLast, true, 0x80004000u>;
+constexpr ContextOperation MoveInternalD3Read = MoveInternal<kReadTypePrevious, true, 0x80000000u>;
+constexpr ContextOperation MoveInternalD0Read = MoveInternal<kReadTypeFirst, true, 0x80004000u>;
+constexpr ContextOperation MoveInternalD2Read = MoveInternal<kReadTypeNext, true, 0x80000000u>;
+constexpr ContextOperation MoveInternalD3Pos = MoveInternal<kReadTypePrevious, false, 0x80000000u>;
+constexpr ContextOperation MoveInternalD2Pos = MoveInternal<kReadTypeNext, false, 0x80000000u>;
+constexpr ContextOperation MoveInternalD1Pos = MoveInternal<kReadTypeLast, false, 0x80004000u>;
+constexpr ContextOperation MoveInternalD0Pos = MoveInternal<kReadTypeFirst, false, 0x80004000u>;
+
 Words LockFile(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
   return Context(self).LockFile(Text(name), uint32_t(options)) ? 1 : 0;
 }
@@ -277,6 +345,8 @@ constexpr Built kBuilt[] = {
     {6, ReleaseNoCaller},
     {9, GetCurrentSourceName},
     {16, AddRecord},
+    {20, CancelSearch},
+    {25, ChangeKey},
     {17, SetAlias},
     {18, CancelAlias},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
@@ -300,6 +370,8 @@ constexpr Built kBuilt[] = {
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
     {92, MoveAlongKey<&CDatabaseContext::ReadFirst>},
+    {93, SearchBytesWithOptions<&CDatabaseContext::ReadSearchBytesBackward>},
+    {94, SearchBytesWithOptions<&CDatabaseContext::ReadSearchBytesForward>},
     {95, MoveAlongKey<&CDatabaseContext::ReadNext>},
     {96, SetFileMode},
     {97, ModifyRecord},
@@ -312,6 +384,8 @@ constexpr Built kBuilt[] = {
     {108, MoveAlongKey<&CDatabaseContext::First>},
     {109, CrossRecord},
     {110, ResetRecord},
+    {111, SearchBytesWithOptions<&CDatabaseContext::SearchBytesBackward>},
+    {112, SearchBytesWithOptions<&CDatabaseContext::SearchBytesForward>},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
@@ -320,30 +394,62 @@ constexpr Built kBuilt[] = {
     {142, ErrorTest<&CDatabaseContext::bTestLockError>},
     {143, ErrorTest<&CDatabaseContext::bTestError70010>},
     {151, AddRef},
-    {163, ReadRecordWithLock<0x10>},
-    {164, MoveWithLock<&CDatabaseContext::ReadLast, 0x10>},
-    {165, MoveWithLock<&CDatabaseContext::ReadLast, 0x08>},
-    {166, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x10>},
-    {167, MoveWithLock<&CDatabaseContext::ReadPrevious, 0x08>},
-    {168, MoveWithLock<&CDatabaseContext::ReadFirst, 0x10>},
-    {169, MoveWithLock<&CDatabaseContext::ReadFirst, 0x08>},
-    {173, ReadRecordWithLock<0x08>},
-    {174, MoveWithLock<&CDatabaseContext::ReadNext, 0x10>},
-    {175, MoveWithLock<&CDatabaseContext::ReadNext, 0x08>},
+    {163, ReadRecordWithLock<&CDatabaseContext::ReadRecordLockMode2>},
+    {164, MoveWithLock<&CDatabaseContext::ReadLastLockMode2>},
+    {165, MoveWithLock<&CDatabaseContext::ReadLastLockMode1>},
+    {166, MoveWithLock<&CDatabaseContext::ReadPreviousLockMode2>},
+    {167, MoveWithLock<&CDatabaseContext::ReadPreviousLockMode1>},
+    {168, MoveWithLock<&CDatabaseContext::ReadFirstLockMode2>},
+    {169, MoveWithLock<&CDatabaseContext::ReadFirstLockMode1>},
+    {170, SearchBytes<&CDatabaseContext::ReadSearchBytesGeneric>},
+    {171, SearchBytes<&CDatabaseContext::ReadSearchBytesGenericLockMode2>},
+    {172, SearchBytes<&CDatabaseContext::ReadSearchBytesGenericLockMode1>},
+    {173, ReadRecordWithLock<&CDatabaseContext::ReadRecordLockMode1>},
+    {174, MoveWithLock<&CDatabaseContext::ReadNextLockMode2>},
+    {175, MoveWithLock<&CDatabaseContext::ReadNextLockMode1>},
+    {176, SearchBytes<&CDatabaseContext::SearchBytesGeneric>},
+    {177, SearchBytes<&CDatabaseContext::SearchBytesGenericLockMode2>},
+    {178, SearchBytes<&CDatabaseContext::SearchBytesGenericLockMode1>},
     {226, ReturnsOne},
+    {227, SearchBytesWithOptions<&CDatabaseContext::ReadSearchBytesGenericWithOptions>},
+    {228, SearchBytesWithOptions<&CDatabaseContext::SearchBytesGenericWithOptions>},
     {234, ReturnsOne},
     {237, ReleaseNoCaller},
+    {249, bReadSearchBackward},
+    {250, bReadSearchForward},
+    {251, bSearchBackward},
+    {252, bSearchForward},
     {255, SetItemValue},
     {256, GetItemValue},
     {265, pGetLastError},
     {289, IsItemOfFile},
     {290, ClassifyName},
     {296, SetVMLink},
+    {308, bSearchFirstDefault},
+    {309, bReadSearchFirstDefault},
+    {312, bReadSearchFirstLock2},
+    {313, bReadSearchFirstLock1},
+    {317, bSearchFirstLock2},
+    {318, bSearchFirstLock1},
+    {357, bReadSearchInternal},
+    {358, bReadSearchInternalForward},
+    {359, MoveInternalD1Read},
+    {360, MoveInternalD3Read},
+    {361, MoveInternalD0Read},
+    {362, MoveInternalD2Read},
+    {363, MoveInternalD3Pos},
+    {364, MoveInternalD2Pos},
+    {365, MoveInternalD1Pos},
+    {366, MoveInternalD0Pos},
     {367, ReturnsOne},
+    {369, ChangeKeyInternal},
+    {376, bReadSearchFirstOpt},
+    {377, bSearchFirstOpt},
     {383, pGetExecContext},
     {397, pGetCore},
     {451, nGetContextNumber},
     {465, ReturnsOne},
+    {521, IsDirectAccess},
     {562, Release},
     {568, pGetVMLink},
     {618, GetItem},
@@ -359,6 +465,12 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
 }
 
 }  // namespace
+
+bool CDatabaseContext::bReadRecordThroughTable(const std::u16string& name, int64_t record, uint32_t options) {
+  const uint64_t number = uint64_t(record);
+  return pOperations[kOpReadRecord](this, reinterpret_cast<Words>(name.c_str()), Words(uint32_t(number)),
+                                    Words(uint32_t(number >> 32)), options, 0, 0) != 0;
+}
 
 const ContextOperation* ContextOperations() noexcept {
   static const std::array<ContextOperation, kContextOperationCount> table = BuildTable();

@@ -7,6 +7,8 @@
 
 #include "common/files/FileHelpers.h"
 
+#include "database/context/ContextOptions.h"
+#include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kOmittedOptions = 0x80;
 constexpr uint32_t kReadOptions = 0x90000038;
 constexpr uint32_t kFirstLastOptions = 0x80406138;
 constexpr uint32_t kNextPreviousOptions = 0x80400838;
@@ -38,19 +39,6 @@ constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 
                                         {0x10000, 0x40000}};
 constexpr uint32_t kCountKinds = 0x0F;
 constexpr uint32_t kCountQuickOnly = 0x80000000u;
-
-[[noreturn]] void RefuseOption(uint32_t location) {
-  const std::u16string text = InternalErrorText(kModuleArguments, location);
-  throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
-}
-
-// The options without the omitted mark; a bit outside the allowed ones is
-// refused.
-uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location) {
-  options &= ~kOmittedOptions;
-  if (options & ~allowed) RefuseOption(location);
-  return options;
-}
 
 // The checked options with no pair of the list in them.
 template <size_t N>
@@ -92,23 +80,6 @@ void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
   m_lastState.record = source.wGetCurrentRecordNumber();
   m_lastState.found = source.bIsFound();
   m_lastState.out = source.bIsOut();
-}
-
-template <class Work>
-bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Work&& work) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    CDataSource* opened = pGetOperationSource(name, need, false, u"");
-    m_core.SetCurrentDataSource(opened);
-    CFileDataSource& source = FileSource(opened);
-    struct SRecordOnExit {
-      CDatabaseContext& context;
-      CFileDataSource& source;
-      ~SRecordOnExit() { context.RecordState(source); }
-    } recordOnExit{*this, source};
-    return work(source);
-  });
 }
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
@@ -176,8 +147,16 @@ bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16strin
     CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
     if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
     const uint64_t read = reading ? kReadRecordItself : 0;
-    if (source.bIsKey(key.c_str())) return source.bReadByKey(key.c_str(), readType, ends ? 1 : count, read);
-    return source.bReadInRecordOrder(readType, count, read);
+    // The first and last moves end a search; a failure leaves it as it was.
+    const bool searching = source.bSetSearchActive(readType, false);
+    try {
+      if (source.bIsKey(key.c_str())) source.bReadByKey(key.c_str(), readType, ends ? 1 : count, read);
+      else source.bReadInRecordOrder(readType, count, read);
+    } catch (...) {
+      if (m_core.bIsOpenDataSource(&source)) source.RestoreSearchActive(searching);
+      throw;
+    }
+    return source.bIsFound();
   });
 }
 

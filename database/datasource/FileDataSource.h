@@ -145,6 +145,17 @@ class CFileDataSource : public CDataSource {
   bool bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // The same with the bounds and the condition suspended.
   bool bSeekIgnoringFilter(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options);
+  // The item of the key the name resolves to (null or empty: the current
+  // key, else the first); a name that is no key raises 71032.
+  const CItemDescription& KeyItem(const char16_t* keyName) const;
+  // The search flag: while it is set, the next and previous moves on a
+  // key searched last find only the entries that match its value. Set for
+  // read types 0 and 1 (left for 2 and 3); answers the previous flag.
+  bool bSetSearchActive(uint32_t readType, bool active) noexcept;
+  void RestoreSearchActive(bool active) noexcept { m_searchActive = active; }
+  bool bIsSearchActive() const noexcept { return m_searchActive; }
+  // Forgets the value searched on the key.
+  void CancelSearch(const char16_t* keyName);
 
   // Writes of the working record, and locks.
   bool bAddRecord(uint32_t options);
@@ -206,6 +217,7 @@ class CFileDataSource : public CDataSource {
     bool positioned = false;
     std::vector<uint8_t> lower, upper;  // significant bytes of the bounds
     bool filtered = false;              // bounds installed and active
+    std::vector<uint8_t> searched;      // the compared bytes of the last search's value
   };
   struct SRange {
     std::vector<uint8_t> lower, upper;
@@ -233,6 +245,8 @@ class CFileDataSource : public CDataSource {
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
+  // Whether the key's entry matches the value searched on it last.
+  bool bMatchesSearch(int32_t key) const;
   bool bRangeStep(int32_t key, uint32_t walk);
   void CommitRecord(CRecordBuffer* record, bool wantRecord);
   void RequireKey(int32_t key, const char16_t* keyName) const;
@@ -252,6 +266,7 @@ class CFileDataSource : public CDataSource {
   std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
   bool m_out = true;
   bool m_found = false;
+  bool m_searchActive = false;
 };
 
 // Kind 2: the variant for tables reached through an access provider.

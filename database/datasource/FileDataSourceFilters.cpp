@@ -119,6 +119,7 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
   const uint32_t significant = nBuildKeyFromValue(item, probe.data(), value, length, item.nKeyWord(), 0);
   const uint32_t compared = std::min(generic ? significant : item.nGetKeySize(), item.nGetKeySize());
   probe.resize(std::max<uint32_t>(compared, 1));
+  state.searched.assign(probe.begin(), probe.begin() + compared);
   const bool forward = (options & kSearchForward) != 0;
   state.positioned = true;
   {
@@ -153,7 +154,7 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
       state.cursor.Invalidate();
       return false;
     }
-    m_found = tree.nCompare(state.cursor.key.data(), probe.data(), compared) == 0;
+    m_found = bMatchesSearch(key);
   }
   return m_found;
 }

@@ -267,7 +267,9 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
       return false;
     }
   }
-  m_found = true;
+  // Along a search, only the entries with the searched value are found.
+  const bool searching = m_searchActive && walk >= kWalkNext && !state.searched.empty();
+  m_found = !searching || bMatchesSearch(key);
   return true;
 }
 

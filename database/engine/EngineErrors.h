@@ -24,6 +24,7 @@ enum EngineCoreError : uint32_t {
   kErrUntestedLock = 72309,        // (caller) the same for a lock error
   kErrUntestedPassword = 72310,    // (caller) the same for a password error
   kErrIncompatibleOptions = 72312, // two options the operation takes, but not together
+  kErrNullKeyValue = 72339,        // (item, name) a key value searched or bounded is null
   kErrInternalFailure = 72326,     // a failure that is not an engine error
   kErrContextNumbers = 72330,      // the context numbers have wrapped
   kErrHandleKind = 72357,          // a handle of another kind, or none   // an option or value outside those the operation takes

@@ -26,6 +26,7 @@ enum : uint32_t {
   kCodeFileList = 0xA0084,
   kCodeOptionalText = 0x807A,
   kCodeFolder = 0x7F,
+  kCodeSearchValue = 0x21F,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -40,6 +41,7 @@ struct SArguments {
   bool recordGiven = false;
   std::vector<int32_t> integers;
   std::vector<const char16_t*> texts;
+  const CTypedValue* value = nullptr;
 };
 
 class CCall {
@@ -101,6 +103,7 @@ class CCall {
         std::memcpy(&m_arguments.record, argument, sizeof m_arguments.record);
         m_arguments.recordGiven = true;
         break;
+      case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
       case kCodeInteger: {
         int32_t value = 0;
         std::memcpy(&value, argument, sizeof value);
@@ -221,6 +224,22 @@ void MoveBy(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(Position, Word(args.file), Word(args.item), Low(count), High(count), options);
   });
 }
+// A search of the value on the key item from the start or from the end:
+// of the whole value, or with option 0x1000 of the keys that start with it
+// (an empty value then reads the first or last record). Whether a record
+// with it was found (a search that finds nothing answers false without an
+// error).
+template <uint32_t Position>
+void Search(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(Position, Word(args.file), Word(args.item), Word(args.value), args.options);
+  });
+}
+void CancelSearch(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpCancelSearch, Word(args.file), Word(args.item));
+  });
+}
 template <uint32_t Position, bool Preset>
 void StateFlag(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
@@ -311,6 +330,8 @@ constexpr SBuilt kBuilt[] = {
     {9, Move<kOpPrevious>},
     {10, Move<kOpReadFirst>},
     {11, Move<kOpFirst>},
+    {12, Search<kOpReadSearchForward>},
+    {13, Search<kOpSearchForward>},
     {14, Move<kOpReadNext>},
     {15, Move<kOpNext>},
     {16, ModifyRecord},
@@ -327,12 +348,15 @@ constexpr SBuilt kBuilt[] = {
     {47, ResetRecord},
     {50, StateFlag<kOpIsFound, false>},
     {51, StateFlag<kOpIsOut, true>},
+    {52, Search<kOpReadSearchBackward>},
+    {53, Search<kOpSearchBackward>},
     {58, RecordCount},
     {65, SetPassword},
     {66, OpenAnalysis},
     {75, FileExists},
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
+    {80, CancelSearch},
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
     {93, ItemValueByNumber},
@@ -341,8 +365,8 @@ constexpr SBuilt kBuilt[] = {
 };
 
 // The overloads of a built element its handler serves: not the ones taking
-// a record variable, the creation options or a whole connection
-// description of an analysis.
+// a record variable, a composite search value, the creation options or a
+// whole connection description of an analysis.
 bool bServed(uint32_t element, uint32_t overload) noexcept {
   const char* text = kFunctionRows[element].overloads;
   uint32_t index = 0;
@@ -350,7 +374,7 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
     if (index == overload) {
       const char* end = std::strchr(at, ';');
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
-      if (shape.find("6F") != std::string::npos) return false;
+      if (shape.find("6F") != std::string::npos || shape.find("253") != std::string::npos) return false;
       if (element == 2) return shape.find(",8)") == std::string::npos;
       if (element == 75) return shape.find("45") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;

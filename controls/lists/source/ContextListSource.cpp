@@ -73,11 +73,28 @@ bool CContextListSource::bReadPrevious(const char16_t* file, const char16_t* key
   return bMove(kOpReadPrevious, file, key, options);
 }
 
-bool CContextListSource::bSeekFirst(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept {
-  return bUnavailable();
+// A reading search on the key item: of the entries that start with the
+// value when the list asks for a generic search, else of the whole value
+// (a miss stands on the next entry, the nearest one). True when found.
+// The search ends with the seek, so that the list's walks from the record
+// found meet every entry again; a failed search keeps its error.
+bool CContextListSource::bSeek(uint32_t position, const char16_t* file, const char16_t* item,
+                               const CTypedValue& value, uint32_t options) noexcept {
+  unavailable_ = false;
+  constexpr uintptr_t kEngineGeneric = 0x1000;
+  const uintptr_t engine = (options & listsource::kSeekGeneric) == listsource::kSeekGeneric ? kEngineGeneric : 0;
+  const bool found = nCall(position, Word(Text(file)), Word(Text(item)), Word(&value), engine) != 0;
+  if (!found && nLastError() != 0) return false;
+  nCall(kOpCancelSearch, Word(Text(file)), Word(Text(item)));
+  return found;
 }
-bool CContextListSource::bSeekLast(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept {
-  return bUnavailable();
+bool CContextListSource::bSeekFirst(const char16_t* file, const char16_t* item, const CTypedValue& value,
+                                    uint32_t options) noexcept {
+  return bSeek(kOpReadSearchForward, file, item, value, options);
+}
+bool CContextListSource::bSeekLast(const char16_t* file, const char16_t* item, const CTypedValue& value,
+                                   uint32_t options) noexcept {
+  return bSeek(kOpReadSearchBackward, file, item, value, options);
 }
 
 // One record at a time, so that the count moved is exact at either end.

@@ -4,10 +4,11 @@
 // file's current record, so the program and the list share one place in
 // the file; a saved position is the record number, restored by reading
 // that record (and, for a key's order, by walking the key up to it, so the
-// key's own place follows). What the face does not offer yet (searches,
-// filters, per-mille places) answers "not available". An item of the
-// current record is read and written through the context's binding of the
-// item; a written record buffer is modified or added by the context.
+// key's own place follows); a seek is the context's search on the key.
+// What the face does not offer yet (filters, per-mille places) answers
+// "not available". An item of the current record is read and written
+// through the context's binding of the item; a written record buffer is
+// modified or added by the context.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -35,8 +36,10 @@ class CContextListSource final : public IListSource {
   bool bReadLast(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
   bool bReadNext(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
   bool bReadPrevious(const char16_t* file, const char16_t* key, uint32_t options) noexcept override;
-  bool bSeekFirst(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept override;
-  bool bSeekLast(const char16_t*, const char16_t*, const CTypedValue&, uint32_t) noexcept override;
+  bool bSeekFirst(const char16_t* file, const char16_t* item, const CTypedValue& value,
+                  uint32_t options) noexcept override;
+  bool bSeekLast(const char16_t* file, const char16_t* item, const CTypedValue& value,
+                 uint32_t options) noexcept override;
   bool bSkipCounted(const char16_t* file, const char16_t* key, int64_t* count, uint32_t options) noexcept override;
   bool bGetPerMillePosition(int32_t*, const char16_t*, const char16_t*, uint32_t) noexcept override;
   bool bGoToPerMillePosition(const char16_t*, const char16_t*, int32_t, uint32_t) noexcept override;
@@ -99,6 +102,8 @@ class CContextListSource final : public IListSource {
                   uintptr_t a5 = 0) noexcept;
   bool bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t options) noexcept;
   bool bFlag(uint32_t position, const char16_t* file) noexcept;
+  bool bSeek(uint32_t position, const char16_t* file, const char16_t* item, const CTypedValue& value,
+             uint32_t options) noexcept;
   bool bUnavailable() noexcept;
   bool bWalkKeyTo(const SPosition& position) noexcept;
 

@@ -326,6 +326,23 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   EXPECT_TRUE(value.bIsNull());
 }
 
+TEST_P(DataFileList, AValueIsFoundOnTheBrowsedKeyByTheEnginesSearch) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CTypedValue value;
+  value.SetString(u"250");
+  const int32_t row = box->nFindValue(value, 0, 0);
+  if (std::u16string(GetParam()).empty()) {
+    EXPECT_EQ(row, -1) << "without a browsed key there is nothing to search on";
+    return;
+  }
+  EXPECT_EQ(row, 24);
+  EXPECT_EQ(CurrentRecord(), 25) << "the record found is the file's current one";
+  value.SetString(u"255");
+  EXPECT_EQ(box->nFindValue(value, 0, 0), -1) << "no record holds the value";
+  EXPECT_EQ(box->pDataFileSource()->nLastError(), 0u);
+}
+
 TEST_P(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
   pTheApplication()->SetDefaultDataSource(nullptr);
   CListBox* box = Load(CListBox::kFillByProgram);

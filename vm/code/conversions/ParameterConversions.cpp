@@ -152,7 +152,9 @@ int nAdapt(CExecContext* pContext, CStackEntry* pSlot, uint16_t nDeclared, uint3
     case 110: case 122: case 127: case 131:
       *pNative = kTypeString;
       return kPrepareGoOn;
-    case 31: return nKind == kSlotVariableRef ? kPrepareReady : nRefuseForm(pContext, pSlot, nDeclared, pError);
+    // Value parameters take any value as it stands: the handler reads it as
+    // a typed value (an invalid holder was refused above).
+    case 31: return kPrepareReady;
     case 34: return nKind == 34 ? kPrepareReady : kPrepareGoOn;
     case 39: case 101: case 102: case 114: case 120:
       *pNative = kTypeString;

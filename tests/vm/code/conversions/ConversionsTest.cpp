@@ -347,6 +347,26 @@ TEST_F(ConversionsTest, TextParametersBecomeWideTexts) {
   }
 }
 
+TEST_F(ConversionsTest, ValueParametersTakeAnyValueAsItStands) {
+  // A component's value parameters (a searched key value) take texts and
+  // numbers alike, unchanged; a holder of no variable is still refused.
+  CStackEntry wide = Text(u"Mor");
+  CStackEntry number = Int(7);
+  CXError error;
+  EXPECT_EQ(nPrepareParameter(&m_context, &wide, 31, 31, 0, 0, nullptr, &error), kPrepareReady);
+  EXPECT_EQ(nPrepareParameter(&m_context, &number, 31, 31, 0, 0, nullptr, &error), kPrepareReady);
+  EXPECT_FALSE(error.bIsError());
+  EXPECT_EQ(TextOf(wide), u"Mor");
+  EXPECT_EQ(number.nCode(), kTypeInt32);
+  CStackEntry noVariable;
+  void* pNone = nullptr;
+  noVariable.SetRaw(kSlotVariableRef, &pNone, sizeof pNone, 1);
+  CXError refused;
+  EXPECT_EQ(nPrepareParameter(&m_context, &noVariable, 31, 31, 0, 0, nullptr, &refused), kPrepareFailed);
+  EXPECT_TRUE(refused.bIsError());
+  for (CStackEntry* p : {&wide, &number}) p->Clear(&m_context);
+}
+
 TEST_F(ConversionsTest, PreparingNullObjectsAndNativeBlocks) {
   CStackEntry nullInt = Int(0);
   nullInt.m_type.SetCode(8 | 0x100);

@@ -1,0 +1,12 @@
+#pragma once
+// The checks of the option words the context's operations take: the
+// omitted mark (0x80) is dropped and a bit outside the allowed ones fails
+// with internal error 72302 at the location given.
+#include <cstdint>
+
+inline constexpr uint32_t kOmittedOptions = 0x80;
+
+[[noreturn]] void RefuseOption(uint32_t location);
+// The options without the omitted mark; a bit outside the allowed ones is
+// refused.
+uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location);

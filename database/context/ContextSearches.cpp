@@ -1,0 +1,171 @@
+// The searches of the context: a value looked for on a key item of a
+// file, forwards or backwards, reading the record found or only standing
+// on it; the value as the language gives it (converted to the key item's
+// type) or as stored bytes. A search sets the data source's search flag,
+// which the next and previous moves keep and the first and last moves
+// end; a failed search leaves the flag as it was. Also the end of a
+// search, the change of the current key and the access kind query.
+#include "database/context/DatabaseContext.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "database/component/DatabaseModule.h"
+#include "database/context/ContextOptions.h"
+#include "database/context/RecordCall.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
+
+namespace {
+
+// The options a search takes: the lock modes, 0x1000, 0x2000, 0x4000,
+// 0x200000 and bit 31.
+constexpr uint32_t kSearchOptions = ~0x7FDF8FC7u;
+constexpr uint32_t kSearchGeneric = 0x1000;
+constexpr uint32_t kSearchExact = 0x80000;
+constexpr uint32_t kSourceCall = 0x2000000;
+constexpr uint32_t kChangeKeyOptions = ~0x7FFFBFFFu;
+
+uint32_t SearchOptions(uint32_t options, uint32_t location) {
+  options &= ~kOmittedOptions;
+  if (options & kSearchExact) options &= ~(kSearchExact | kSearchGeneric);
+  return CheckedOptions(options, kSearchOptions, location);
+}
+
+uint64_t SourceOptions(uint32_t options, bool reading, bool forward) {
+  return uint64_t(options) | (reading ? kReadRecordItself : 0) | (forward ? kSearchForward : 0) | kSourceCall;
+}
+
+// Whether the value is empty: no value, or a text without characters.
+bool bIsEmptyValue(const CTypedValue& value) {
+  CTypedValue text(value);
+  if (bIsAnsiText(value.nLowType())) {
+    const char* characters = nullptr;
+    return !IsFailure(text.nGetTextA(&characters)) && (!characters || !*characters);
+  }
+  if (value.nLowType() == kTypeString) {
+    const char16_t* characters = nullptr;
+    return !IsFailure(text.nGetTextW(&characters)) && (!characters || !*characters);
+  }
+  return value.bIsEmpty();
+}
+
+// The value in the key item's stored form, written as a write of the item
+// writes it: converted to its type, a text cut to its size.
+std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
+                                 const CTypedValue& value) {
+  struct SScratch {
+    CRecordBuffer* record;
+    ~SScratch() { record->Release(); }
+  } scratch{CRecordBuffer::pCreate(description)};
+  CRecordView view;
+  view.Bind(description, *scratch.record);
+  if (!view.WriteItemValue(item, value, 0)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+  // Zeros past the item: the key image reads as far as the key's size.
+  const uint8_t* stored = scratch.record->pGetItemValue(item, 0);
+  std::vector<uint8_t> bytes(std::max(item.nElementSize(), item.nGetKeySize()), 0);
+  std::copy(stored, stored + item.nElementSize(), bytes.begin());
+  return bytes;
+}
+
+}  // namespace
+
+// The search flag the call found is put back when the call fails and the
+// data source is still open.
+template <class Work>
+bool CDatabaseContext::bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work) {
+  const bool searching = source.bSetSearchActive(readType, active);
+  try {
+    work();
+  } catch (...) {
+    if (m_core.bIsOpenDataSource(&source)) source.RestoreSearchActive(searching);
+    throw;
+  }
+  m_core.SetCurrentDataSource(&source);
+  return source.bIsFound();
+}
+
+bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value,
+                                   bool reading, uint32_t options, bool forward) {
+  uint32_t checked = 0;
+  // A null value and the options are refused before the file is touched.
+  const auto check = [&] {
+    if (!value || value->bIsNull()) throw _CXErrorModule7(kErrNullKeyValue, key.c_str(), name.c_str());
+    checked = SearchOptions(options, 12);
+  };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
+    const CFileDescription* description = source.pGetPhysicalFile() ? source.pGetPhysicalFile()->pGetDescription()
+                                                                    : nullptr;
+    const CItemDescription& item = source.KeyItem(key.c_str());
+    if ((checked & kSearchGeneric) && bIsEmptyValue(*value)) {
+      // No value: the first record on the key forwards, the last backwards.
+      checked &= ~kSearchGeneric;
+      return bSearchCall(source, kReadTypeFirst, !forward, [&] {
+        source.bReadByKey(item.Name().c_str(), forward ? kReadTypeFirst : kReadTypeLast, 1,
+                          SourceOptions(checked, reading, false));
+      });
+    }
+    if (!description) RaiseCoreError(kErrNoCurrentSource, 26);
+    const std::vector<uint8_t> stored = StoredValue(*description, item, *value);
+    return bSearchCall(source, kReadTypeFirst, true, [&] {
+      source.bSearchRange(item.Name().c_str(), stored.data(), -1, SourceOptions(checked, reading, forward),
+                          (checked & kSearchGeneric) != 0);
+    });
+  });
+}
+
+bool CDatabaseContext::SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value,
+                                        uint32_t size, bool reading, uint32_t options, bool forward) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const uint32_t checked = SearchOptions(options, 13);
+    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
+    static const uint8_t kNothing[1] = {};
+    return bSearchCall(source, kReadTypeFirst, true, [&] {
+      source.bSearchRange(key.c_str(), value ? value : kNothing, value ? int32_t(size) : 0,
+                          SourceOptions(checked, reading, forward), (checked & kSearchGeneric) != 0);
+    });
+  });
+}
+
+bool CDatabaseContext::CancelSearch(const std::u16string& name, const std::u16string& key) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* opened = pGetOperationSource(name, kNeedNoCheck, false, u"");
+    m_core.SetCurrentDataSource(opened);
+    CFileDataSource& source = FileSource(opened);
+    source.CancelSearch(key.c_str());
+    source.RestoreSearchActive(false);
+    return true;
+  });
+}
+
+bool CDatabaseContext::DoChangeKey(const std::u16string& name, const std::u16string& key, uint32_t options) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const uint32_t checked = CheckedOptions(options, kChangeKeyOptions, 14);
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    FileSource(opened).ChangeKey(key.c_str(), uint64_t(checked) | kSourceCall);
+    m_core.SetCurrentDataSource(opened);
+    return true;
+  });
+}
+
+uint32_t CDatabaseContext::bIsDirectAccess(const std::u16string& name) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    // The local data files are the files this engine reaches directly.
+    return FileSource(pGetOperationSource(name, kNeedRead, false, u"")).nGetKind() == kSourceFile;
+  }) ? 1 : 0;
+}

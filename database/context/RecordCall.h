@@ -1,0 +1,32 @@
+#pragma once
+// The frame of the operations on a file's records: the checks of the
+// arguments run first, then the file's data source becomes current, the
+// work runs on it, and the state it is left in (its current record, found
+// and out) is recorded as the last one whatever the work's end.
+#include <utility>
+
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
+
+template <class Check, class Work>
+bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    check();
+    CDataSource* opened = pGetOperationSource(name, need, false, u"");
+    m_core.SetCurrentDataSource(opened);
+    CFileDataSource& source = FileSource(opened);
+    struct SRecordOnExit {
+      CDatabaseContext& context;
+      CFileDataSource& source;
+      ~SRecordOnExit() { context.RecordState(source); }
+    } recordOnExit{*this, source};
+    return work(source);
+  });
+}
+
+template <class Work>
+bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Work&& work) {
+  return bRecordCall(name, need, [] {}, std::forward<Work>(work));
+}
