@@ -145,6 +145,9 @@ bool bReadColumn(SectionReader& reader, FieldSource* table) {
   column.title = reader.Text("TITLE");
   column.item = reader.Text("ITEM");
   reader.Number("WIDTH", 1, &column.width);
+  const std::string kind = Upper(Utf16ToUtf8(reader.Text("KIND")));
+  if (kind == "EDIT") column.cellKind = kEditKind;
+  else if (!kind.empty() && kind != "STATIC") reader.Fail("KIND of a column is not STATIC or EDIT: " + kind);
   return !reader.bFailed();
 }
 
@@ -177,14 +180,22 @@ fixture::Bytes ListPart(const FieldSource& field) {
   return fixture::ListBoxPart(list);
 }
 
-// A static text cell of a table column, the column's name with "_CELL".
-fixture::Bytes StaticCell(const std::u16string& column) {
+fixture::Bytes PlainEditPart() {
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  return fixture::EditPart(edit);
+}
+
+// The cell field of a table column (a static text or an edit field), the
+// column's name with "_CELL".
+fixture::Bytes CellRecord(const ColumnSource& column) {
   fixture::FieldRecordSpec cell;
-  cell.kind = kStaticKind;
-  cell.base.name = column + u"_CELL";
-  cell.tabStop = 0;
+  cell.kind = column.cellKind;
+  cell.base.name = column.name + u"_CELL";
+  cell.tabStop = column.cellKind == kEditKind ? 1 : 0;
   cell.appearance = fixture::WriteStyleDescRecord({});
-  cell.kindPart = fixture::PlainStaticPart();
+  cell.kindPart = column.cellKind == kEditKind ? PlainEditPart() : fixture::PlainStaticPart();
   return fixture::FieldRecord(cell);
 }
 
@@ -197,9 +208,9 @@ fixture::Bytes TablePart(const FieldSource& field) {
     column.title = source.title;
     column.width = source.width;
     column.boundItem = source.item;
-    column.cellKind = kStaticKind;
-    column.cellRecord = StaticCell(source.name);
-    table.columns.push_back({int32_t(kStaticKind), source.name, fixture::TableColumnRecord(column)});
+    column.cellKind = source.cellKind;
+    column.cellRecord = CellRecord(source);
+    table.columns.push_back({int32_t(source.cellKind), source.name, fixture::TableColumnRecord(column)});
   }
   fixture::Bytes part = ListPart(field);
   const fixture::Bytes own = fixture::TablePart(table);
@@ -212,12 +223,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
-  if (kind == kEditKind) {
-    fixture::EditPartSpec edit;
-    edit.maxLength = 0;
-    edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-    return fixture::EditPart(edit);
-  }
+  if (kind == kEditKind) return PlainEditPart();
   return fixture::EmptyKindPart();
 }
 

@@ -35,6 +35,8 @@ struct EventSource {
 struct ColumnSource {
   std::u16string name, title, item;
   int32_t width = 80;
+  // The control type of the column's cells: a static text or an edit field.
+  uint32_t cellKind = 3;
 };
 
 struct FieldSource {

@@ -34,6 +34,7 @@ const char kHelp[] =
     "      HEIGHT CAPTION LINK=<file.item> INIT=<source> CLICK=<source>;\n"
     "      a list or a table: ROWS=a|b or FILE KEY ITEM STORED;\n"
     "      [COLUMN] (one per column of the table before it) NAME TITLE WIDTH ITEM\n"
+    "      KIND=STATIC|EDIT (its cells; STATIC when not given)\n"
     "  FIRSTWINDOW=<window name>        the window opened first (default: the first)\n"
     "  LIBRARIES=<library list file>    EXTERNAL=<block file>    SPLASH=<image file>\n"
     "  FRAMEWORK=<build needed, x: any> FOLDER=<data folder>\n"

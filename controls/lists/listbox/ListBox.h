@@ -156,6 +156,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   // Whether the data file's current record stays the program's across a
   // refill (not for the tables, whose rows are the records they edit).
   virtual bool bKeepsFilePlace() noexcept { return true; }
+  // Reads the shown rows again from their records; false for a kind that
+  // does not.
+  virtual bool bRereadShownRows() noexcept { return false; }
   bool bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
   // The first fill when the window opens, and the fill-done event (35),
   // run once per fill.
@@ -264,7 +267,9 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
-  int32_t nPageRows() const noexcept { return std::max(nFieldHeight() / rowHeight_, 1); }
+  int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
+  // The height the rows are laid out in: the field's, less a band above them.
+  virtual int32_t nRowsAreaHeight() const noexcept { return nFieldHeight(); }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
   bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
   void UpdateScrollBars() noexcept;

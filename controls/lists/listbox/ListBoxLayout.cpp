@@ -26,7 +26,7 @@ void CListBox::ResetDisplay() noexcept {
 }
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
-  const int32_t height = nFieldHeight() + topPixelOffset_;
+  const int32_t height = nRowsAreaHeight() + topPixelOffset_;
   pageRows_ = height / rowHeight_;
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   const int32_t count = nGetRowCount();

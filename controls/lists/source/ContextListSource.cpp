@@ -11,6 +11,8 @@ namespace {
 
 // The options word the context takes as "none given".
 constexpr uintptr_t kOmittedOptions = 0x80;
+// The modify or add of a row written back from a list.
+constexpr uintptr_t kModifyOption = 64;
 // Told for an operation the context does not offer.
 constexpr uint32_t kErrNotOffered = 72326;
 
@@ -161,6 +163,27 @@ bool CContextListSource::bReadRecordNumber(const char16_t* file, int64_t record)
 bool CContextListSource::bReadItem(const char16_t* file, const char16_t* item, CTypedValue* value) noexcept {
   unavailable_ = false;
   return !bOutOfRange(file) && bReadContextItem(context_, Text(file), Text(item), value);
+}
+
+bool CContextListSource::bWriteItem(const char16_t* file, const char16_t* item, const CTypedValue& value) noexcept {
+  unavailable_ = false;
+  return bWriteContextItem(context_, Text(file), Text(item), value);
+}
+
+bool CContextListSource::bModifyCurrentRecord(const char16_t* file) noexcept {
+  unavailable_ = false;
+  // Record 0 is the current record.
+  return nCall(kOpModifyRecord, Word(Text(file)), 0, 0, kModifyOption) != 0;
+}
+
+bool CContextListSource::bResetRecord(const char16_t* file) noexcept {
+  unavailable_ = false;
+  return nCall(kOpResetRecord, Word(Text(file)), 0) != 0;
+}
+
+bool CContextListSource::bAddRecord(const char16_t* file) noexcept {
+  unavailable_ = false;
+  return nCall(kOpAddRecord, Word(Text(file)), kModifyOption) != 0;
 }
 
 bool CContextListSource::bDeleteRecord(const char16_t* file) noexcept {

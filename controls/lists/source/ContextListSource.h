@@ -6,8 +6,9 @@
 // that record (and, for a key's order, by walking the key up to it, so the
 // key's own place follows); a seek is the context's search on the key.
 // What the face does not offer yet (filters, per-mille places) answers
-// "not available". An item of the
-// current record is read through the context's binding of the item.
+// "not available". An item of the current record is read and written
+// through the context's binding of the item; a written record buffer is
+// modified or added by the context.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -81,6 +82,14 @@ class CContextListSource final : public IListSource {
   int64_t llCurrentRecord(const char16_t* file) noexcept;
   // Reads the record of the number; false when it is gone.
   bool bReadRecordNumber(const char16_t* file, int64_t record) noexcept;
+  // Writes an item of the record buffer, then the buffer back to the
+  // current record (option 64); false with the context's error kept.
+  bool bWriteItem(const char16_t* file, const char16_t* item, const CTypedValue& value) noexcept;
+  bool bModifyCurrentRecord(const char16_t* file) noexcept;
+  // An empty record buffer, and the buffer added as a new record (option
+  // 64), which becomes the current record.
+  bool bResetRecord(const char16_t* file) noexcept;
+  bool bAddRecord(const char16_t* file) noexcept;
 
  private:
   struct SPosition {

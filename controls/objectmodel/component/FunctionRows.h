@@ -57,6 +57,7 @@ std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListDisplayFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TableDisplayFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

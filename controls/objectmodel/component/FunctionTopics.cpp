@@ -13,6 +13,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     ListFieldFunctionRows,
     TableFieldFunctionRows,
     ListDisplayFunctionRows,
+    TableDisplayFunctionRows,
 };
 
 }  // namespace

@@ -52,6 +52,11 @@ void SetPendingError(uint32_t code, ...) noexcept {
   gPendingError = error;
 }
 
+void SetPendingErrorCopy(CXError* source) noexcept {
+  if (gPendingError || !source) return;
+  gPendingError = pCopyControlsError(source);
+}
+
 CXError* pTakePendingError() noexcept {
   CXError* error = gPendingError;
   gPendingError = nullptr;

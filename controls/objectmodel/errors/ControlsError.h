@@ -25,6 +25,8 @@ void RaiseControlsError(CXError* error, uint32_t code, ...) noexcept;
 bool bHasPendingError() noexcept;
 // Stores a new error of the library as pending, only when none is.
 void SetPendingError(uint32_t code, ...) noexcept;
+// Stores a copy of another component's error as pending, only when none is.
+void SetPendingErrorCopy(CXError* source) noexcept;
 // Takes the pending error out of its slot (null when none); the caller owns it.
 CXError* pTakePendingError() noexcept;
 // Takes the pending error into `error` unless that already holds one (the

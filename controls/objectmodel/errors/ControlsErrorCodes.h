@@ -49,6 +49,9 @@ enum ControlsError : uint32_t {
   kErrBadDisplayOption = 10049,          // (option)
   kErrNotALinkedList = 10050,            // (field name, kind text)
   kErrDisplayNesting = 10207,            // (language element name)
+  kErrNotLinkedToFile = 10037,           // (field name)
+  kErrRowWithoutRecord = 10068,          // (row, field name)
+  kErrUnknownKeyword = 10070,            // (keyword)
 };
 
 // The module name and number that description version errors carry.

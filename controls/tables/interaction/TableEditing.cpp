@@ -201,13 +201,18 @@ bool CTable::bLeaveCurrentCell(int32_t newRow, int32_t newColumn, bool check) no
 
 bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
   if (rowExitRunning) return true;
+  // The row-exit code reads the row's record as the file holds it.
+  if (IListSource* source = rereadRecord && row >= 0 && bShowsDataFile() ? pDataFileSource() : nullptr)
+    bPositionOnRowRecord(source, row);
   rowExitRunning = 1;
   const EventOutcome exit = RunGuarded(this, this, kEventRowExit);
   if (exit == kWindowGone) return false;
   rowExitRunning = 0;
   if (exit == kRefused) return false;
-  if (row >= 0 && check && bAnyEditorModified()) FillEmptyCellsFromEditors(row);
-  return true;
+  if (row < 0 || !check) return true;
+  if (bAnyEditorModified()) FillEmptyCellsFromEditors(row);
+  // A row whose record could not be written keeps the user and the edits.
+  return !writeOnLeave || WriteCurrentRow(0);
 }
 
 void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {

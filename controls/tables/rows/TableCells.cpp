@@ -3,6 +3,7 @@
 // reloading the rows.
 #include <algorithm>
 
+#include "controls/lists/content/ListRow.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
@@ -37,7 +38,18 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
     if (c) line += u'\t';
     line += c == column ? text : PieceOf(old, c);
   }
-  SetRowText(row, line);
+  if (old && *old == line) return true;
+  if (bShowsDataFile()) rowModified = 1;
+  if (fillMode != kFillBrowse) {
+    SetRowText(row, line);
+    return true;
+  }
+  // A browsed row is held by the list's cache until it is written back.
+  CListRow* record = pGetRowRecord(row);
+  if (!record) return false;
+  record->itemData = line;
+  const platform::ui::Rect cells = GetTableRowRect(row);
+  Invalidate(&cells, 0);
   return true;
 }
 
@@ -48,6 +60,12 @@ bool CTable::bReadRow(int32_t row, uint32_t flags) noexcept {
     return true;
   }
   if (!content.bBound()) return row < nGetRowCount();
+  // A row the program added to rows held in memory has no record yet.
+  if (fillMode == kFillMemory) {
+    const CListRow* record = pGetRowRecord(row);
+    if (!record) return false;
+    if (record->position == listsource::kNoPosition) return true;
+  }
   const int32_t contentRow = row - (extraFirstRow ? 1 : 0);
   if (content.bMakeCurrent(contentRow)) return true;
   if (!(flags & kReadReloads)) return false;

@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 
+class CContextListSource;
 class CTableColumn;
 class CXError;
 
@@ -124,6 +125,10 @@ class CTable : public CListBox {
   void UpdateHeaderRect() noexcept;
   int32_t nTableWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
   int32_t nTableHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+  // The rows lie below the header (beside it when horizontal).
+  int32_t nRowsAreaHeight() const noexcept override {
+    return horizontal ? nTableHeight() : std::max(nTableHeight() - headerHeight, 0);
+  }
 
   // Sharing a change d of the width over the weighted visible columns:
   // each share truncated toward zero, with the sign and the remainder.
@@ -170,6 +175,33 @@ class CTable : public CListBox {
   virtual bool bReadRow(int32_t row, uint32_t flags) noexcept;
   // The list base's reload from a source, then the editors and the layout.
   void ReloadRows(bool fullRows, IListSource* source) noexcept;
+
+  // Rows of a data file: a row's cells are its columns' items of the
+  // record, and an edited row is written back to its record.
+  bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept override;
+  // The item a column shows ("File.Item" names "Item"); empty when unbound.
+  std::u16string ColumnItem(int32_t column) const noexcept;
+  bool bShowsDataFile() noexcept;
+  bool bCurrentRowNeedsWriting() noexcept;
+  // Writes the current row to its record; false, with the data file's
+  // error pending, when the write failed (the row keeps its edits).
+  bool WriteCurrentRow(uint32_t option) noexcept;
+  // The cells (a row's text) into the items of the record buffer.
+  bool FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept;
+  bool ModifyRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept;
+  bool AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept;
+  // The current row read again from its record (its edits dropped); the
+  // data file's error is left pending when it cannot be read.
+  void RereadCurrentRow() noexcept;
+  // The shown rows read again; the file keeps its current record.
+  bool bRereadShownRows() noexcept override;
+  bool bPositionOnRowRecord(IListSource* source, int32_t row) noexcept;
+  bool bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept;
+  bool bReloadRowFromRecord(IListSource* source, int32_t row) noexcept;
+  // The data file's error of a failed read or write becomes pending.
+  void KeepSourceError(IListSource* source) noexcept;
+  // A cell of the row on screen changed since its record was read.
+  int32_t rowModified = 0;
 
   // Editing. Effective selection modes: 0 none, 1 single, 2 multiple
   // (no input); 3 single, 4 multiple, 5 none (the cells take input).

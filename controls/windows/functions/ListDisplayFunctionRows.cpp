@@ -10,6 +10,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListDisplay.h"
 #include "controls/windows/functions/ListFieldCalls.h"
 
 namespace {
@@ -27,13 +28,18 @@ bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
          });
 }
 
-// "I" fills the list from the start, "psztaCourantEnreg" shows the file's
-// current record; the other options of the language are not served here.
+// A list the program fills is drawn again. "I" fills a linked list from
+// the start, "psztaCourantEnreg" shows the file's current record, "*"
+// reads the shown rows again (for the kinds that do); the other options
+// of the language are not served here.
 void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
-  if (bSameText(option, u"I")) {
+  if (list.fillMode == CListBox::kFillByProgram) {
+    list.Invalidate(nullptr, 0);
+  } else if (bSameText(option, u"I")) {
     list.nBoundOperation(1, nullptr, nullptr);
   } else if (bSameText(option, u"psztaCourantEnreg")) {
     list.SyncWithCurrentRecord();
+  } else if (bSameText(option, u"*") && list.bRereadShownRows()) {
   } else if (bSameText(option, u"P") || bSameText(option, u"*") || bSameText(option, u"Reset") ||
              bSameText(option, u"Reexecute")) {
     RaiseControlsError(call.pError(), kErrOperationNotSupported, list.pszGetName());
@@ -42,15 +48,27 @@ void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16st
   }
 }
 
-void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
+}  // namespace
+
+void DisplayGuarded(const CFunctionCall& call, CListBox& list, const std::u16string& option,
+                    const char16_t* element) noexcept {
   int32_t& depth = displayNesting[&list];
-  if (depth >= kDisplayNestingLimit) return RaiseControlsError(call.pError(), kErrDisplayNesting, u"ListeAffiche");
+  if (depth >= kDisplayNestingLimit) return RaiseControlsError(call.pError(), kErrDisplayNesting, element);
   list.nAddReference();
   ++depth;
   DisplayByOption(call, list, option);
   if (--depth == 0) displayNesting.erase(&list);
   list.nReleaseReference();
 }
+
+void ShowRowAtTop(const CFunctionCall& call, CListBox& list, int32_t row) noexcept {
+  int32_t index = -1;
+  if (!bResolveRowIndex(call, list, row, &index)) return;
+  list.nSetFirstVisibleRow(index);
+  list.Invalidate(nullptr, 0);
+}
+
+namespace {
 
 // The linked list of the call's first argument: 10050 for one the program
 // fills.
@@ -70,18 +88,13 @@ void ListDisplay(void* record, CComponentBase* library, void** arguments) {
   std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
   static constexpr std::u16string_view kMarker = u"SansMajCb";
   for (size_t at; (at = option.find(kMarker)) != std::u16string::npos;) option.erase(at, kMarker.size());
-  DisplayGuarded(call, *list, option.empty() ? u"I" : option);
+  DisplayGuarded(call, *list, option.empty() ? u"I" : option, u"ListeAffiche");
 }
 
 void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CListBox* list = pLinkedList(call);
-  int32_t index = -1;
-  const int32_t row = call.nInteger(1);
-  if (!list || !bResolveRowIndex(call, *list, row, &index)) return;
-  list->nSetFirstVisibleRow(index);
-  list->Invalidate(nullptr, 0);
+  if (CListBox* list = pLinkedList(call)) ShowRowAtTop(call, *list, call.nInteger(1));
 }
 
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};

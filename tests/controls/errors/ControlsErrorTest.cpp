@@ -59,4 +59,29 @@ TEST(PendingError, IsStoredOnlyWhenNoneIsPending) {
   pending->Release();
 }
 
+TEST(PendingError, AnotherComponentsErrorIsCopiedOnlyWhenNoneIsPending) {
+  ModuleInfo database = *ControlsModuleInfo();
+  database.componentNumber = 7;
+  CXError* engine = pNewModuleError(&database, kErrPropertyReadOnly, u"Name");
+  ASSERT_NE(engine, nullptr);
+  SetPendingErrorCopy(nullptr);
+  EXPECT_FALSE(bHasPendingError());
+  SetPendingErrorCopy(engine);
+  SetPendingError(kErrDescriptionTooNew, kDescriptionModuleName, kDescriptionModuleNumber);
+  engine->Release();
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(uint32_t(pending->nCode), kErrPropertyReadOnly) << "the first one is kept";
+  EXPECT_EQ(pending->nComponent, 1) << "a copy made by the library";
+  pending->Release();
+  SetPendingError(kErrDescriptionTooOld, kDescriptionModuleName, kDescriptionModuleNumber);
+  CXError* later = pNewControlsError();
+  SetPendingErrorCopy(later);
+  later->Release();
+  pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(uint32_t(pending->nCode), kErrDescriptionTooOld);
+  pending->Release();
+}
+
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(WindowSourceTest, AListAndATableTakeTheirRowsBindingAndColumns) {
   ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=LST_A\nROWS=one|two\n"
                     "[FIELD]\nKIND=table\nNAME=TBL_C\nFILE=Contact\nKEY=Name\nITEM=Name\n"
                     "[COLUMN]\nNAME=COL_Name\nTITLE=Name\nITEM=Contact.Name\nWIDTH=120\n"
-                    "[COLUMN]\nNAME=COL_Age\nITEM=Contact.Age\n",
+                    "[COLUMN]\nNAME=COL_Age\nITEM=Contact.Age\nKIND=edit\n",
                     &window, &error))
       << error;
   ASSERT_EQ(window.fields.size(), 2u);
@@ -85,6 +85,9 @@ TEST_F(WindowSourceTest, AListAndATableTakeTheirRowsBindingAndColumns) {
   EXPECT_EQ(table.columns[0].width, 120);
   EXPECT_EQ(table.columns[1].item, u"Contact.Age");
   EXPECT_EQ(table.columns[1].width, 80) << "the default width";
+  EXPECT_EQ(table.columns[0].cellKind, 3u) << "static cells when no kind is given";
+  EXPECT_EQ(table.columns[1].cellKind, 2u) << "edit cells";
+  EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
 }
 
 TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
@@ -107,6 +110,8 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
        "[COLUMN] at line 6: [COLUMN] follows no TABLE field"},
       {"a column without a name", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\n[COLUMN]\nTITLE=C\n",
        "[COLUMN] at line 6: NAME is missing"},
+      {"a column of an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\n[COLUMN]\nNAME=C\nKIND=LIST\n",
+       "[COLUMN] at line 6: KIND of a column is not STATIC or EDIT: LIST"},
       {"no field name", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\n", "[FIELD] at line 3: NAME is missing"},
       {"a size of 0", "[WINDOW]\nNAME=W\nWIDTH=0\n", "WIDTH is not a number from 1 to 32767: 0"},
       {"a size one past the largest", "[WINDOW]\nNAME=W\nHEIGHT=32768\n", "HEIGHT is not a number from 1 to 32767"},

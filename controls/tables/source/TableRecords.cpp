@@ -1,0 +1,164 @@
+// A table showing a data file: each row is a record, each cell the value of
+// its column's item in that record, read through the list's source; a row
+// whose cells were edited is written back to its record when it is left
+// (a new record for a row the program added to a table held in memory),
+// and a row is read again from its record.
+#include <algorithm>
+
+#include "common/errors/CXError.h"
+#include "common/text/TextCompare.h"
+#include "common/values/CTypedValue.h"
+#include "controls/lists/content/ListRow.h"
+#include "controls/lists/source/ContextItemAccess.h"
+#include "controls/lists/source/ContextListSource.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+constexpr uint32_t kFileNameComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
+}  // namespace
+
+// An item named with another file than the table's is not shown.
+std::u16string CTable::ColumnItem(int32_t column) const noexcept {
+  const CTableColumn* bound = pGetColumn(column);
+  if (!bound || bound->nCellKind() == CTableColumn::kImageCell) return {};
+  const std::u16string& item = bound->boundItem;
+  const size_t dot = item.find(u'.');
+  if (dot == std::u16string::npos) return item;
+  const std::u16string file = item.substr(0, dot);
+  if (nCompareWideFlags(file.c_str(), -1, linkedFile.c_str(), -1, kFileNameComparison) != 0) return {};
+  return item.substr(dot + 1);
+}
+
+bool CTable::bShowsDataFile() noexcept {
+  if ((fillMode != kFillBrowse && fillMode != kFillMemory) || linkedFile.empty()) return false;
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (!ColumnItem(c).empty()) return true;
+  return false;
+}
+
+// The record the source stands on gives one piece per column; a table
+// whose columns name no item shows the list's displayed item.
+bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+  if (!bShowsDataFile()) return CListBox::bMakeItemData(source, file, out);
+  std::u16string line;
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    if (c) line += u'\t';
+    const std::u16string item = ColumnItem(c);
+    std::u16string text;
+    if (!item.empty() && bGetItemText(&text, source, item, 0)) line += text;
+  }
+  *out = std::move(line);
+  return true;
+}
+
+bool CTable::bCurrentRowNeedsWriting() noexcept {
+  const int32_t row = nGetCurrentRow();
+  return rowModified && bShowsDataFile() && row >= 0 && row < nGetRowCount() && !pCalculationRow(row);
+}
+
+bool CTable::bPositionOnRowRecord(IListSource* source, int32_t row) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  return record && source->bRestorePosition(record->position, listsource::kRestoreKeep);
+}
+
+// A row whose record is gone (deleted behind the table) raises 10068.
+bool CTable::bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept {
+  if (bPositionOnRowRecord(source, row)) return true;
+  KeepSourceError(source);
+  SetPendingError(kErrRowWithoutRecord, row + 1, pszGetName());
+  return false;
+}
+
+bool CTable::bReloadRowFromRecord(IListSource* source, int32_t row) noexcept {
+  if (fillMode == kFillBrowse) return Content().bRefreshRow(row - (extraFirstRow ? 1 : 0));
+  std::u16string text;
+  if (!bMakeItemData(source, linkedFile, &text)) return false;
+  SetRowText(row, text);
+  return true;
+}
+
+void CTable::RereadCurrentRow() noexcept {
+  const int32_t row = nGetCurrentRow();
+  IListSource* source = pDataFileSource();
+  if (!source || row < 0 || row >= nGetRowCount() || pCalculationRow(row)) return;
+  if (!bPositionOnRecordOrRaise(source, row) || !bReloadRowFromRecord(source, row)) return KeepSourceError(source);
+  rowModified = 0;
+  if (editing) PlaceEditors(true);
+  const platform::ui::Rect cells = GetTableRowRect(row);
+  Invalidate(&cells, 0);
+}
+
+bool CTable::bRereadShownRows() noexcept {
+  IListSource* source = pDataFileSource();
+  if (!bShowsDataFile() || !source) return false;
+  const int32_t saved = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  const int32_t last = std::min(nFirstVisibleRow() + nVisibleRows(), nGetRowCount());
+  for (int32_t row = nFirstVisibleRow(); row < last; ++row)
+    if (!pCalculationRow(row) && bPositionOnRowRecord(source, row)) bReloadRowFromRecord(source, row);
+  if (saved != listsource::kNoPosition) {
+    source->bRestorePosition(saved, listsource::kRestoreKeep);
+    source->FreePosition(saved);
+  }
+  rowModified = 0;
+  if (editing) PlaceEditors(true);
+  Invalidate(nullptr, 0);
+  return true;
+}
+
+void CTable::KeepSourceError(IListSource* source) noexcept {
+  auto* context = dynamic_cast<CContextListSource*>(source);
+  if (!context) return;
+  CXError error;
+  CopyContextError(context->pContext(), &error);
+  if (error.bIsError()) SetPendingErrorCopy(&error);
+}
+
+bool CTable::FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    const std::u16string item = ColumnItem(c);
+    if (item.empty()) continue;
+    CTypedValue value;
+    value.SetString(PieceOf(&cells, c).c_str());
+    if (!source->bWriteItem(linkedFile.c_str(), item.c_str(), value)) return false;
+  }
+  return true;
+}
+
+bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
+  return bPositionOnRecordOrRaise(source, row) && FillRecordFromRow(source, cells) &&
+         source->bModifyCurrentRecord(linkedFile.c_str()) && bReloadRowFromRecord(source, row);
+}
+
+// A row the program added to a table holding the file in memory has no
+// record yet: it gets a new one.
+bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  if (!record || !source->bResetRecord(linkedFile.c_str()) || !FillRecordFromRow(source, cells) ||
+      !source->bAddRecord(linkedFile.c_str()))
+    return false;
+  record->position = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  return bReloadRowFromRecord(source, row);
+}
+
+bool CTable::WriteCurrentRow(uint32_t) noexcept {
+  if (!bCurrentRowNeedsWriting()) return true;
+  auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
+  if (!source) return true;
+  const int32_t row = nGetCurrentRow();
+  const std::u16string* text = pszGetRowText(row);
+  CListRow* record = pGetRowRecord(row);
+  if (!text || !record) return true;
+  // The cells are taken before the source moves: the row's text is the
+  // list's and may be read again.
+  const std::u16string cells = *text;
+  const bool isNew = fillMode == kFillMemory && record->position == listsource::kNoPosition;
+  if (isNew ? AddRecordForRow(source, row, cells) : ModifyRecordForRow(source, row, cells)) {
+    rowModified = 0;
+    return true;
+  }
+  KeepSourceError(source);
+  return false;
+}

@@ -1,0 +1,106 @@
+// The language functions that make a table show its data again, place a
+// row at its top, read its current row again from its data file, and
+// place the selection of a browsing table.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListDisplay.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+
+namespace {
+
+constexpr char16_t kDisplayElement[] = u"TableAffiche";
+
+// The option "T" (either case) stands for "*".
+void TableDisplay(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  std::u16string option = call.nCount() > 1 ? call.pszText(1) : u"I";
+  if (option == u"T" || option == u"t") option = u"*";
+  DisplayGuarded(call, *table, option, kDisplayElement);
+}
+
+void TableShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (CTable* table = pResolveTableField(call)) ShowRowAtTop(call, *table, call.nInteger(1));
+}
+
+// 10037 for a table the program fills; nothing without a current row.
+void TableRereadCurrentRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  if (table->fillMode == CListBox::kFillByProgram)
+    return RaiseControlsError(call.pError(), kErrNotLinkedToFile, table->pszGetName());
+  if (table->nGetCurrentRow() < 0) return;
+  table->RereadCurrentRow();
+  bTakePendingErrorInto(call.pError());
+}
+
+bool bSameWord(const std::u16string& a, std::u16string_view b) noexcept {
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
+// "Position" with -1 answers the first selected row's index (-1 for none);
+// with a row number it selects that row alone when it exists and answers
+// the number (0 when it does not). The keywords of the browsing table's
+// load settings ("NbEnreg", "Auto", "Tout", "Fixe") are not served: the
+// rows read as their view needs them.
+void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  call.ReturnInteger(0);
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  if (table->fillMode != CListBox::kFillBrowse)
+    return RaiseControlsError(call.pError(), kErrNotLinkedToFile, table->pszGetName());
+  const std::u16string keyword = call.pszText(1);
+  const int32_t value = call.nCount() > 2 ? call.nInteger(2) : -1;
+  if (bSameWord(keyword, u"Position")) {
+    if (value == -1) {
+      const std::vector<int32_t>& selected = table->SelectedRows();
+      return call.ReturnInteger(selected.empty() ? -1 : selected.front());
+    }
+    if (value < 1 || value > table->nGetRowCount()) return;
+    table->ClearSelectionMarks();
+    table->SetCurrentAndSelect(value - 1);
+    return call.ReturnInteger(value);
+  }
+  for (std::u16string_view load : {u"NbEnreg", u"Auto", u"Tout", u"Fixe"})
+    if (bSameWord(keyword, load)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, table->pszGetName());
+  RaiseControlsError(call.pError(), kErrUnknownKeyword, keyword.c_str());
+}
+
+constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kTableAndOption[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kTableAndRow[] = {kSigNone, kSigText, kSigInteger, 0};
+
+constexpr ControlsSyntaxRow kDisplay[] = {
+    {TableShowRowAtTop, kTableAndRow}, {TableDisplay, kTable}, {TableDisplay, kTableAndOption}};
+constexpr ControlsSyntaxRow kReread[] = {{TableRereadCurrentRow, kTable}};
+constexpr uint32_t kModeKeyword[] = {kSigInteger, kSigText, kSigText, 0};
+constexpr uint32_t kModeKeywordValue[] = {kSigInteger, kSigText, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kBrowseMode[] = {{nTableBrowseMode, kModeKeyword}, {nTableBrowseMode, kModeKeywordValue}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {22, u"TableAfficheLigne", u"TableRereadCurrentRow", kReread},
+    {27, kDisplayElement, u"TableDisplay", kDisplay},
+    {153, u"TableModeParcours", u"nTableBrowseMode", kBrowseMode},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> TableDisplayFunctionRows() noexcept { return kRows; }

@@ -1,0 +1,411 @@
+// A window's table whose two edit columns show the items "Title" and
+// "Size" of the data file "Note" of the database engine (kp200nd.so,
+// loaded as component 7 by the machine's component manager): its rows are
+// the file's records, scrolling reads further records, a tap moves the
+// file's current record, and a row whose cell was edited is written back
+// to its record when it is left (a new record for a row the program added
+// to a table holding the file in memory); the language's table display
+// functions read the rows again.
+#include <gtest/gtest.h>
+
+#include "common/component/DatabaseContextFace.h"
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "platform/Clock.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScrollBars.h"
+#include "tests/controls/lists/EngineDataFile.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+using enginefile::Number;
+using enginefile::Title;
+using enginefile::Word;
+using functioncalls::Argument;
+
+constexpr int32_t kRecords = 5;
+
+fixture::TableColumnEntry BoundColumn(const std::u16string& name, const std::u16string& item, int32_t width) {
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = name;
+  column.width = width;
+  column.boundItem = item;
+  column.cellKind = CEdit::kControlType;
+  column.cellRecord = EditCellRecord(CEdit::kText);
+  return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
+}
+
+// The table browses the file in record order (no key) or on the key
+// "Size"; it is high enough for two rows under its header.
+Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode) {
+  const bool bound = fillMode != CListBox::kFillByProgram;
+  fixture::TablePartSpec part;
+  part.selectionMode = 4;
+  part.addRow = 0;
+  part.columns = {BoundColumn(u"TITRE", u"Title", 90), BoundColumn(u"TAILLE", u"Note.Size", 60)};
+  fixture::FieldRecordSpec record;
+  record.kind = CTable::kControlType;
+  record.base.name = name;
+  record.base.x = 10, record.base.y = bound ? 10 : 120, record.base.width = 180, record.base.height = 17 + 2 * 16;
+  fixture::ListBoxPartSpec list;
+  list.notBound = bound ? 0 : 1;
+  list.fillMode = fillMode;
+  list.file = bound ? u"Note" : u"";
+  list.browseItem = key;
+  record.kindPart = fixture::ListBoxPart(list);
+  const Bytes table = fixture::TablePart(part);
+  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  return fixture::FieldRecord(record);
+}
+
+class TableDataFile : public TableWindow, public ::testing::WithParamInterface<const char16_t*> {
+ protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    file_.Start(kRecords);
+    ASSERT_NE(file_.context, nullptr);
+    pTheApplication()->SetDefaultDataSource(file_.context);
+  }
+  void TearDown() override {
+    pTheApplication()->SetDefaultDataSource(nullptr);
+    TableWindow::TearDown();
+    file_.Stop();
+  }
+  CTable* Open(int32_t fillMode = CListBox::kFillBrowse) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
+                             BoundTableRecord(u"TABLE2", u"", CListBox::kFillByProgram)});
+    CWindow* window = Loaded(spec);
+    if (!window || !Open(window, false)) return nullptr;
+    pTheApplication()->SetCurrentWindow(window);
+    ui::RunUntilIdle();
+    auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
+    if (table) CountAll(table);
+    return table;
+  }
+  // The rows are counted on the list's timer.
+  void CountAll(CTable* table) {
+    for (int tick = 0; tick < 200 && table->Content().bTimerRunning(); ++tick) {
+      ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+      ui::RunUntilIdle();
+    }
+  }
+  using TableWindow::Open;
+  // Record n's title and size as the table shows them.
+  static std::u16string Row(int64_t n) { return Title(n) + u"\t" + Number(10 * n); }
+  static std::u16string TextOf(CTable* table, int32_t row) {
+    const std::u16string* text = table->pszGetRowText(row);
+    return text ? *text : u"<none>";
+  }
+  // The record's items as the engine reads them.
+  std::u16string Record(int64_t n) {
+    EXPECT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), uintptr_t(n), 0, 0x80), 1u);
+    return enginefile::TextOf(file_.Item(enginefile::kTitleItem)) + u"\t" +
+           enginefile::TextOf(file_.Item(enginefile::kSizeItem));
+  }
+  uintptr_t Count() {
+    uint32_t words[2] = {};
+    file_.nCall(kOpGetRecordCount, Word(words), Word(u"Note"));
+    return words[0];
+  }
+  // The table filled again from its file.
+  void TableDisplay(CTable* table) {
+    table->nBoundOperation(1, nullptr, nullptr);
+    ui::RunUntilIdle();
+    CountAll(table);
+  }
+  // Row 1's title typed into its editor; the row stays in edit.
+  void EditTitleOfRow1(CTable* table, const char16_t* text) {
+    table->SetCurrentAndSelect(1);
+    ui::SetFocus(table->hWnd());
+    ui::Key(kF2);
+    ui::RunUntilIdle();
+    ASSERT_EQ(table->editColumn, 0);
+    ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(text);
+    ui::RunUntilIdle();
+  }
+
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped_{clock_};
+  enginefile::EngineDataFile file_;
+};
+
+TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->Content().bBound());
+  EXPECT_EQ(table->nGetRowCount(), kRecords) << "counted on the timer";
+  EXPECT_EQ(table->nVisibleRows(), 2) << "the rows below the header";
+  EXPECT_LT(table->Content().nCachedRows(), kRecords) << "only the rows the height shows are read";
+  for (int32_t row = 0; row < 2; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
+  EXPECT_EQ(table->CellText(0, 1), u"Note 2");
+  EXPECT_EQ(table->CellText(1, 1), u"20");
+  ui::SendMessage(table->hWnd(), ui::WM_VSCROLL, ui::SB_BOTTOM, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nFirstVisibleRow(), kRecords - 2) << "the last two rows shown";
+  EXPECT_EQ(TextOf(table, kRecords - 1), Row(kRecords)) << "the last record read on reaching it";
+  EXPECT_EQ(TextOf(table, kRecords - 2), Row(kRecords - 1));
+  const platform::ui::Rect last = table->GetTableRowRect(kRecords - 1);
+  EXPECT_LE(last.bottom, table->nTableHeight()) << "the last row lies inside the table";
+}
+
+TEST_P(TableDataFile, AColumnShowsItsItemOnlyInTheTablesFile) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const struct {
+    const char16_t* binding;
+    const char16_t* item;
+  } cases[] = {
+      {u"Size", u"Size"}, {u"Note.Size", u"Size"}, {u"NOTE.Size", u"Size"},
+      {u"Other.Size", u""}, {u"Not.Size", u""}, {u"", u""},
+  };
+  for (const auto& c : cases) {
+    table->pGetColumn(1)->boundItem = c.binding;
+    EXPECT_EQ(table->ColumnItem(1), c.item);
+  }
+  table->pGetColumn(1)->boundItem = u"Other.Size";
+  TableDisplay(table);
+  EXPECT_EQ(TextOf(table, 0), Title(1) + u"\t") << "a column of another file stays empty";
+}
+
+TEST_P(TableDataFile, ATapOnARowMakesItsRecordTheFilesCurrentRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const auto tap = [&](int32_t row) {
+    ui::Tap(CellCentre(table, row, 1));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->nGetCurrentRow(), row);
+    EXPECT_EQ(file_.CurrentRecord(), row + 1) << row;
+  };
+  tap(1);
+  tap(0);
+  ui::SendMessage(table->hWnd(), ui::WM_VSCROLL, ui::SB_BOTTOM, 0);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nFirstVisibleRow(), kRecords - 2);
+  tap(kRecords - 1);
+  tap(kRecords - 2);
+}
+
+TEST_P(TableDataFile, AnEditedCellIsWrittenToItsRecordWhenTheRowIsLeft) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  EditTitleOfRow1(table, u"Renamed");
+  EXPECT_EQ(Record(2), Row(2)) << "nothing is written while the row is in edit";
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 1);
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"25");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 2) << "the row was left";
+  EXPECT_EQ(table->rowModified, 0);
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(Record(2), u"Renamed\t25") << "both cells reached the record";
+  EXPECT_EQ(TextOf(table, 1), u"Renamed\t25") << "the row is read again from its record";
+  for (int64_t n : {1, 3, 4, 5}) EXPECT_EQ(Record(n), Row(n)) << "no other record changed: " << n;
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "modified, not added";
+}
+
+TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nGetRowCount(), kRecords);
+  for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
+  EditTitleOfRow1(table, u"Kept");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(Record(2), u"Kept\t20");
+  EXPECT_EQ(TextOf(table, 1), u"Kept\t20");
+  EXPECT_EQ(Record(3), Row(3));
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+}
+
+TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE1", u"New\t70"});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row alone adds no record";
+  table->SetCurrentAndSelect(kRecords);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Fresh");
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->editColumn, 0);
+  EXPECT_EQ(ui::WindowTextOf(Editor(table, 0)), u"Fresh");
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), kRecords - 1);
+  EXPECT_FALSE(bHasPendingError());
+  ASSERT_EQ(Count(), uintptr_t(kRecords + 1)) << "added";
+  EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
+  EXPECT_EQ(TextOf(table, kRecords), u"Fresh\t70");
+  // Edited again, the row now modifies its record.
+  table->SetCurrentAndSelect(kRecords);
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Again");
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Count(), uintptr_t(kRecords + 1)) << "modified, not added again";
+  EXPECT_EQ(Record(kRecords + 1), u"Again\t70");
+}
+
+TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  EditTitleOfRow1(table, u"Note 2");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_EQ(table->rowModified, 0) << "the same text is no change";
+  EXPECT_EQ(Record(2), Row(2));
+}
+
+TEST_P(TableDataFile, ARowWhoseRecordIsGoneKeepsTheUserAndTheEdits) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  EditTitleOfRow1(table, u"Lost?");
+  // The program deletes the row's record behind the table.
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 2, 0), 1u);
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 1) << "the row is not left";
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->rowModified, 1);
+  EXPECT_EQ(table->CellText(0, 1), u"Lost?") << "the edit stays in the row";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1)) << "nothing was added";
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr) << "the failure is left for the program";
+  EXPECT_EQ(pending->nCode, 10068) << "the row has no record";
+  pending->Release();
+}
+
+// The language's table display functions, called as the machine calls
+// them.
+TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlaceARowAtTheTop) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  const auto call = [&](uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
+    caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), element), syntax, arguments);
+    return caller.nErrorCode();
+  };
+  table->SetCurrentAndSelect(1);
+  // The program changes record 2 behind the table.
+  ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x80), 1u);
+  CTypedValue title;
+  title.SetString(u"Changed");
+  ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                        Word(&title)),
+            1u);
+  ASSERT_EQ(file_.nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80), 1u);
+  EXPECT_EQ(TextOf(table, 1), Row(2)) << "the row keeps what it read";
+  EXPECT_EQ(call(22, 0, {u"TABLE1"}), 0u);
+  EXPECT_EQ(TextOf(table, 1), u"Changed\t20") << "read again from its record";
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+
+  EXPECT_EQ(call(27, 0, {u"TABLE1", 4}), 0u);
+  EXPECT_EQ(table->nFirstVisibleRow(), 3);
+  EXPECT_EQ(TextOf(table, 3), Row(4));
+  EXPECT_EQ(call(27, 1, {u"TABLE1"}), 0u) << "\"I\": filled again from the start";
+  EXPECT_EQ(table->nFirstVisibleRow(), 0);
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  CountAll(table);
+  // "T" and "t" read the shown rows again (the option "*").
+  const std::u16string shownBefore = TextOf(table, 0);
+  for (const char16_t* option : {u"T", u"t"}) {
+    ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 1, 0, 0x80), 1u);
+    title.SetString(option);
+    ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                          Word(&title)),
+              1u);
+    ASSERT_EQ(file_.nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80), 1u);
+    ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80), 1u);
+    EXPECT_EQ(call(27, 2, {u"TABLE1", option}), 0u);
+    EXPECT_EQ(TextOf(table, 0), std::u16string(option) + u"\t10");
+    EXPECT_EQ(file_.CurrentRecord(), 3) << "the file keeps its record";
+  }
+  EXPECT_EQ(shownBefore, Row(1));
+  // The program reads record 4: the table follows the file's current record.
+  ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 4, 0, 0x80), 1u);
+  EXPECT_EQ(call(27, 2, {u"TABLE1", u"psztaCourantEnreg"}), 0u);
+  EXPECT_EQ(table->nGetCurrentRow(), 3);
+  EXPECT_EQ(file_.CurrentRecord(), 4) << "the file keeps its record";
+
+  const struct {
+    const char* what;
+    uint32_t element, syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } cases[] = {
+      {"reread of no table", 22, 0, {u"BTN_OK"}, 10010},
+      {"reread of a table the program fills", 22, 0, {u"TABLE2"}, 10037},
+      {"display of no table", 27, 1, {u"BTN_OK"}, 10010},
+      {"an unknown option", 27, 2, {u"TABLE1", u"Q"}, 10049},
+      {"\"*\" of a list box is not served", 27, 2, {u"BTN_OK", u"*"}, 10010},
+      {"a row one past the last", 27, 0, {u"TABLE1", kRecords + 1}, 10015},
+      {"the last row", 27, 0, {u"TABLE1", kRecords}, 0},
+      {"a table the program fills is drawn again", 27, 2, {u"TABLE2", u"I"}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call(c.element, c.syntax, c.arguments), c.error) << c.what;
+}
+
+TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  const auto call = [&](uint32_t syntax, const std::vector<Argument>& arguments) {
+    caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), 153), syntax, arguments);
+    return caller.nErrorCode();
+  };
+  table->SetCurrentAndSelect(3);
+  const struct {
+    const char* what;
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+    int32_t answer, currentRow;
+  } cases[] = {
+      {"the selected row's index", 0, {u"TABLE1", u"Position"}, 0, 3, 3},
+      {"-1 given: the same", 1, {u"TABLE1", u"POSITION", -1}, 0, 3, 3},
+      {"a row selected", 1, {u"TABLE1", u"position", 2}, 0, 2, 1},
+      {"the last row", 1, {u"TABLE1", u"Position", kRecords}, 0, kRecords, kRecords - 1},
+      {"one past the last", 1, {u"TABLE1", u"Position", kRecords + 1}, 0, 0, kRecords - 1},
+      {"row 0", 1, {u"TABLE1", u"Position", 0}, 0, 0, kRecords - 1},
+      {"a load setting", 0, {u"TABLE1", u"Tout"}, 10016, 0, kRecords - 1},
+      {"an unknown keyword", 0, {u"TABLE1", u"Partout"}, 10070, 0, kRecords - 1},
+      {"a table the program fills", 0, {u"TABLE2", u"Position"}, 10037, 0, kRecords - 1},
+      {"no table", 0, {u"BTN_OK", u"Position"}, 10010, 0, kRecords - 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call(c.syntax, c.arguments), c.error) << c.what;
+    EXPECT_EQ(caller.Result().integer, c.answer) << c.what;
+    EXPECT_EQ(table->nGetCurrentRow(), c.currentRow) << c.what;
+  }
+  EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords - 1}) << "one row selected";
+  EXPECT_EQ(file_.CurrentRecord(), kRecords) << "the selected row's record is current";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info) {
+                           return std::u16string(info.param).empty() ? std::string("RecordOrder")
+                                                                     : std::string("SizeKey");
+                         });
+
+}  // namespace
