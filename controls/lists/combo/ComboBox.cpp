@@ -28,10 +28,14 @@ constexpr uint32_t kComboStyle = 0x02800040;
 constexpr int32_t kBaseDpi = 96;
 
 // The native edit's messages reach the combo first; the edit's own
-// procedure is kept in its user word.
+// procedure is kept in its user word. The focus in the edit is the
+// combo's: the window-handle map answers the combo for it until it goes.
 int32_t ComboEditProc(ui::Hwnd edit, uint32_t message, uint32_t wParam, int32_t lParam) {
   auto previous = reinterpret_cast<ui::WindowProc>(uintptr_t(ui::WindowWord(edit, ui::GWL_USERDATA)));
+  if (message == ui::WM_NCDESTROY)
+    if (CHwndMap* map = pHwndMap()) map->Set(nullptr, edit);
   auto* combo = dynamic_cast<CComboBox*>(pObjectFromHwnd(ui::ParentOf(edit)));
+  if (combo && combo->hNativeEdit() != edit) combo = nullptr;
   int32_t result = 0;
   if (combo && combo->bFilterEditMessage(message, wParam, lParam, &result)) return result;
   if (!previous) return ui::DefaultWindowProc(edit, message, wParam, lParam);
@@ -153,6 +157,7 @@ void CComboBox::BindEditWindow() noexcept {
   if (!edit || ui::WindowWord(edit, ui::GWL_USERDATA)) return;
   ui::SetWindowWord(edit, ui::GWL_USERDATA, ui::WindowWord(edit, ui::GWL_WNDPROC));
   ui::SetWindowWord(edit, ui::GWL_WNDPROC, uint32_t(reinterpret_cast<uintptr_t>(&ComboEditProc)));
+  if (CHwndMap* map = pHwndMap()) map->Set(this, edit);
   const uint32_t style = ui::WindowWord(edit, ui::GWL_STYLE);
   if (style & ui::ES_NOHIDESEL) ui::SetWindowWord(edit, ui::GWL_STYLE, style & ~ui::ES_NOHIDESEL);
 }

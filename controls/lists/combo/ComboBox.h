@@ -26,7 +26,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   static constexpr int32_t kEditableKindCode = 10001, kFixedKindCode = 10002;
   // Events.
   static constexpr uint32_t kEventModified = 17, kEventSelection = 33, kEventFillDone = 35, kEventBeforeOpen = 116,
-                            kEventAfterClose = 117;
+                            kEventAfterClose = 117, kEventLeftUnlisted = 175;
   // Open reasons.
   static constexpr int32_t kOpenByKey = 1, kOpenByTap = 2, kOpenByProgram = 4;
   // Close reasons.
@@ -117,6 +117,15 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // them; true when the combo took the message.
   bool bFilterEditMessage(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept;
 
+  // The input history and the saved state: the text left in the field
+  // joins the history, which the window's opening loads back.
+  bool bInputHistoryEnabled() noexcept;
+  void SaveInputHistory() noexcept;
+  void LoadInputHistory() noexcept;
+  bool bOnLeave() noexcept override;
+  void RestoreState() noexcept override;
+  std::u16string GetChecksumText() noexcept override;
+
   // Properties: value (1), kind code (2), rows (66), displayed value
   // (46), options (65), null when no row (266).
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
@@ -156,6 +165,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bKeepDropSize = 1, bRememberDropSize = 1;
   int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0;
   int32_t bInputHistory = 0, bSelectionHistory = 0;
+  std::u16string pszInputHistory;
+  int32_t bInputHistoryChanged = 0;
+  // The user typed into the edit since the field was entered.
+  int32_t bEditModified = 0;
   int32_t bRowValueIsText = 0;
   int32_t bFullScreenDrop = 1;
   int32_t bImageList = 0;

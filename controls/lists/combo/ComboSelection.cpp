@@ -130,6 +130,7 @@ void CComboBox::NotifySelectionChange(int32_t) noexcept {
 
 void CComboBox::OnEditChange() noexcept {
   if (bSettingText()) return;
+  bEditModified = 1;
   SyncSelectionFromText();
   if (bForwardingChar) AutoComplete();
   bNotifying = 1;
@@ -169,6 +170,8 @@ void CComboBox::DeleteAllRows() noexcept {
   if (!pList) return;
   pList->DeleteAll();
   SelectRow(-1);
+  pszInputHistory.clear();
+  bInputHistoryChanged = 1;
 }
 
 // An exact match in the row's own case first, then in any case.

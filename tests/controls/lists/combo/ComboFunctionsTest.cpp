@@ -13,10 +13,15 @@
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Testing.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Queue.h"
 
 namespace {
 
@@ -28,7 +33,19 @@ namespace ui = platform::ui;
 constexpr uint32_t kListAdd = 8, kListSelection = 9, kListDelete = 10, kListModify = 14, kListDeleteAll = 15,
                    kListSelect = 16;
 
-Bytes ComboRecord(const std::u16string& name, const std::u16string& rows) {
+Bytes EditRecord() {
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  fixture::FieldRecordSpec record;
+  record.kind = 2;
+  record.base.name = u"CMB_Typed_EDIT";
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(record);
+}
+
+Bytes ComboRecord(const std::u16string& name, const std::u16string& rows, bool editable = false, int32_t y = 10) {
   fixture::ListBoxPartSpec listPart;
   listPart.initialRows = rows;
   fixture::FieldRecordSpec list;
@@ -37,10 +54,13 @@ Bytes ComboRecord(const std::u16string& name, const std::u16string& rows) {
   list.kindPart = fixture::ListBoxPart(listPart);
   fixture::ComboPartSpec combo;
   combo.listRecord = fixture::FieldRecord(list);
+  combo.editable = editable ? 1 : 0;
+  combo.inputHistory = editable ? 1 : 0;
+  if (editable) combo.editRecord = EditRecord();
   fixture::FieldRecordSpec record;
   record.kind = CComboBox::kControlType;
   record.base.name = name;
-  record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
+  record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = 22;
   record.kindPart = fixture::ComboPart(combo);
   return fixture::FieldRecord(record);
 }
@@ -49,14 +69,36 @@ class ComboFunctions : public WindowOpening {
  protected:
   void SetUp() override {
     WindowOpening::SetUp();
-    fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({ComboRecord(u"CMB_City", u"Paris\r\nParme\r\nLyon")});
-    window = Loaded(spec);
-    ASSERT_TRUE(Open(window, false));
-    pTheApplication()->SetCurrentWindow(window);
+    pTheApplication()->SavedState().SetPersistence(&store);
+    window = OpenWindow();
     combo = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_City"));
     ASSERT_NE(combo, nullptr);
+  }
+  CWindow* OpenWindow() {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.fieldList = ListOf({ComboRecord(u"CMB_City", u"Paris\r\nParme\r\nLyon"),
+                             ComboRecord(u"CMB_Typed", u"Paris\r\nLyon", true, 50)});
+    CWindow* opened = Loaded(spec);
+    EXPECT_TRUE(Open(opened, false));
+    pTheApplication()->SetCurrentWindow(opened);
     ui::RunUntilIdle();
+    return opened;
+  }
+  // The text typed into a combo, then the focus moved to the other combo.
+  void TypeAndLeave(CComboBox* typed, const char16_t* text) {
+    ASSERT_TRUE(typed->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::SetFocus(typed->hNativeEdit());
+    ui::SendMessage(typed->hNativeEdit(), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(text);
+    ui::RunUntilIdle();
+    ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+  }
+  static std::vector<std::u16string> Rows(CComboBox* box) {
+    std::vector<std::u16string> rows;
+    for (int32_t row = 0; row < box->pListPart()->nGetRowCount(); ++row)
+      rows.push_back(*box->pListPart()->pszGetRowText(row));
+    return rows;
   }
   void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
     for (const ControlsFunctionRow& row : ListFieldFunctionRows())
@@ -70,6 +112,7 @@ class ComboFunctions : public WindowOpening {
     value.nGetInt32(&number);
     return number;
   }
+  CMapStore store;
   CWindow* window = nullptr;
   CComboBox* combo = nullptr;
   Caller caller;
@@ -132,6 +175,34 @@ TEST_F(ComboFunctions, TheKeysReachTheComboThroughTheWindow) {
   ui::RunUntilIdle();
   EXPECT_FALSE(combo->bIsDroppedDown());
   EXPECT_EQ(Value(), 2);
+}
+
+TEST_F(ComboFunctions, ATextLeftInTheFieldJoinsTheInputHistoryAndComesBackWithTheWindow) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  TypeAndLeave(typed, u"Nice");
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(typed), (Texts{u"Nice", u"Paris", u"Lyon"})) << "the new text is the first row";
+  EXPECT_EQ(typed->pszInputHistory, u"Nice");
+  EXPECT_EQ(typed->bInputHistoryChanged, 1);
+  TypeAndLeave(typed, u"Pa");
+  EXPECT_EQ(typed->EditText(), u"Paris") << "completed";
+  EXPECT_EQ(typed->pszInputHistory, u"Nice") << "a listed row adds no line";
+  TypeAndLeave(typed, u"Nantes");
+  EXPECT_EQ(typed->pszInputHistory, u"Nantes\nNice");
+  typed->bInputHistoryChanged = 0;
+  TypeAndLeave(typed, u"Nice");
+  EXPECT_EQ(typed->pszInputHistory, u"Nice\nNantes") << "typed again: moved to the top";
+  EXPECT_EQ(typed->bInputHistoryChanged, 0) << "moving alone changes nothing to save";
+  EXPECT_EQ(Rows(typed), (Texts{u"Nice", u"Nantes", u"Paris", u"Lyon"}));
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"Nantes\nNice") << "as last written";
+  // The same window opened again loads the saved history as its first rows.
+  window->DestroyOwnWindow();
+  CWindow* again = OpenWindow();
+  auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->pszInputHistory, u"Nantes\nNice") << "as last written";
+  EXPECT_EQ(Rows(reopened), (Texts{u"Nantes", u"Nice", u"Paris", u"Lyon"}));
 }
 
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
