@@ -24,7 +24,7 @@ bool bTakePendingError() {
 
 CComboBox* pNewCombo() {
   IFieldWindowPart* made = nullptr;
-  if (CComboBox::nCreate(&made) < 0 || !made) std::abort();
+  if (CComboBox::CreateComboBox(&made) < 0 || !made) std::abort();
   return static_cast<CComboBox*>(made);
 }
 

@@ -44,9 +44,9 @@ int32_t ComboEditProc(ui::Hwnd edit, uint32_t message, uint32_t wParam, int32_t 
 
 }  // namespace
 
-int32_t CComboBox::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CComboBox>(out); }
+int32_t CComboBox::CreateComboBox(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CComboBox>(out); }
 
-void InstallComboBoxKind() noexcept { SetKindCreator(CComboBox::kControlType, CComboBox::nCreate); }
+void InstallComboBoxKind() noexcept { SetKindCreator(CComboBox::kControlType, CComboBox::CreateComboBox); }
 
 CComboBox::CComboBox() noexcept = default;
 

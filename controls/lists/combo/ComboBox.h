@@ -37,7 +37,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // Search flags of the list (whole text, trimmed, raw row text, case).
   static constexpr uint32_t kFindExactCase = 21, kFindExact = 5, kFindStart = 6;
 
-  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  static int32_t CreateComboBox(IFieldWindowPart** out) noexcept;
   CComboBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
@@ -56,7 +56,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CEdit* pGetEditPart() noexcept;
   CListBox* CreateListPart() noexcept;
   void InitListPart() noexcept;
-  bool bWriteListDescription(CBinaryStream& stream) noexcept;
+  bool WriteListDescription(CBinaryStream& stream) noexcept;
   void ReadListDescription(CBinaryStream& stream) noexcept;
   // The native drop-down list and child edit of the combo's window.
   platform::ui::Hwnd hNativeList() noexcept;
@@ -97,6 +97,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void ModifyRow(int32_t row, const std::u16string& text) noexcept;
   void DeleteRow(int32_t row) noexcept;
   void DeleteAllRows() noexcept;
+  // A row by value with the list's search flags, from a row on.
+  int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
   int32_t nFindRowForText(const std::u16string& text) noexcept;
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
   void GetRowText(int32_t row, std::u16string* out) noexcept;

@@ -31,7 +31,7 @@ bool CComboBox::bWriteDescription(CBinaryStream& stream) noexcept {
   bool ok = bWriteCommonPart(stream) && stream.WriteInt32(kWrittenVersion);
   const uint32_t lengthAt = stream.nPosition();
   ok = stream.WriteInt32(0) && ok;
-  ok = bWriteListDescription(stream) && ok;
+  ok = WriteListDescription(stream) && ok;
   ok = bWriteInts(stream, {nButtonWidth, bEditable, kLegacyDropHeight, bAutoComplete, bDropUsesListWidth,
                            bNullWhenNoRow, bImageList, 0}) &&
        ok;
@@ -87,7 +87,7 @@ void CComboBox::ReadDescription(CBinaryStream& stream) noexcept {
   if (length) EndRecord(stream, start, length);
 }
 
-bool CComboBox::bWriteListDescription(CBinaryStream& stream) noexcept {
+bool CComboBox::WriteListDescription(CBinaryStream& stream) noexcept {
   return pList && pList->bWriteDescription(stream);
 }
 

@@ -174,11 +174,16 @@ void CComboBox::DeleteAllRows() noexcept {
   bInputHistoryChanged = 1;
 }
 
+int32_t CComboBox::nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept {
+  return pList ? pList->nFindValue(value, flags, start) : -1;
+}
+
 // An exact match in the row's own case first, then in any case.
 int32_t CComboBox::nFindRowForText(const std::u16string& text) noexcept {
-  if (!pList) return -1;
-  const int32_t row = pList->nFindText(text, kFindExactCase, 0);
-  return row >= 0 ? row : pList->nFindText(text, kFindExact, 0);
+  CTypedValue value;
+  value.SetString(text.c_str());
+  const int32_t row = nFindRow(value, kFindExactCase, 0);
+  return row >= 0 ? row : nFindRow(value, kFindExact, 0);
 }
 
 int32_t CComboBox::nSelectByPrefix(const std::u16string& text) noexcept {
