@@ -36,8 +36,9 @@ int32_t ComboEditProc(ui::Hwnd edit, uint32_t message, uint32_t wParam, int32_t 
     if (CHwndMap* map = pHwndMap()) map->Set(nullptr, edit);
   auto* combo = dynamic_cast<CComboBox*>(pObjectFromHwnd(ui::ParentOf(edit)));
   if (combo && combo->hNativeEdit() != edit) combo = nullptr;
-  int32_t result = 0;
-  if (combo && combo->bFilterEditMessage(message, wParam, lParam, &result)) return result;
+  int32_t result = 0, handled = 0;
+  if (combo) combo->PreTranslateMessage(edit, message, wParam, lParam, &result, &handled);
+  if (handled) return result;
   if (!previous) return ui::DefaultWindowProc(edit, message, wParam, lParam);
   return ui::CallWindowProcedure(previous, edit, message, wParam, lParam);
 }

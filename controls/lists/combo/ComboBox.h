@@ -115,9 +115,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void GetEditSelection(int32_t* start, int32_t* end) noexcept;
   // While the combo itself puts a text into the edit.
   bool bSettingText() const noexcept;
-  // The messages of the native child edit seen before the edit handles
-  // them; true when the combo took the message.
-  bool bFilterEditMessage(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept;
+  // The messages of the combo's window and of its native edit seen before
+  // they are handled; handled set when the combo took the message.
+  void PreTranslateMessage(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam,
+                           int32_t* result, int32_t* handled) noexcept;
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
 
   // The input history and the saved state: the text left in the field
   // joins the history, which the window's opening loads back.
@@ -191,6 +194,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // Moves in the rows with a key, the drop-down placed first.
   void MoveInRows(uint32_t key, uint32_t keyData) noexcept;
   void SaveTypedText() noexcept;
+  int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
   void Repaint() noexcept;
 

@@ -172,40 +172,60 @@ void CComboBox::GetEditSelection(int32_t* start, int32_t* end) noexcept {
   *start = int32_t(from), *end = int32_t(to);
 }
 
-// The keys that move in the rows or open and close the drop-down go to
-// the combo; Delete and Backspace end case merging; typed characters are
-// completed; losing the focus outside the combo closes the drop-down.
-bool CComboBox::bFilterEditMessage(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept {
-  *result = 0;
+// The messages of the combo's window and of its edit before they are
+// handled: Escape's release and Enter's character are eaten; in the edit,
+// the keys that move in the rows or open and close the drop-down go to
+// the combo, Delete and Backspace end case merging, typed characters are
+// completed, and losing the focus outside the combo closes the drop-down.
+void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam,
+                                    int32_t* result, int32_t* handled) noexcept {
+  const bool inEdit = window && window == hNativeEdit();
+  auto take = [&](int32_t answer) {
+    *result = answer;
+    *handled = 1;
+  };
   switch (message) {
+    case ui::WM_KEYUP:
+      if (wParam == ui::VK_ESCAPE) take(0);
+      return;
+    case ui::WM_CHAR:
+      if (wParam == ui::VK_RETURN) return take(0);
+      if (inEdit && wParam != ui::VK_BACK) take(nForwardCharacter(wParam, lParam));
+      return;
     case ui::WM_KEYDOWN:
     case ui::WM_SYSKEYDOWN:
+      if (!inEdit) return;
       if (wParam == ui::VK_DELETE || wParam == ui::VK_BACK) bCompleteCase = 0;
-      if (!bMovesInRows(wParam) && wParam != kKeyF4 && wParam != ui::VK_ESCAPE && wParam != ui::VK_RETURN)
-        return false;
-      if (wParam == ui::VK_ESCAPE && !bIsDroppedDown()) {
-        RestoreTextBeforeDrop();
-        return true;
-      }
+      if (!bMovesInRows(wParam) && wParam != kKeyF4 && wParam != ui::VK_ESCAPE && wParam != ui::VK_RETURN) return;
+      take(0);
+      if (wParam == ui::VK_ESCAPE && !bIsDroppedDown()) return RestoreTextBeforeDrop();
       OnKeyDown(wParam, uint32_t(lParam));
       if (wParam == ui::VK_ESCAPE) RestoreTextBeforeDrop();
-      return true;
-    case ui::WM_CHAR: {
-      if (wParam == ui::VK_BACK) return false;
-      if (wParam == ui::VK_RETURN) return true;
-      auto previous = reinterpret_cast<ui::WindowProc>(uintptr_t(ui::WindowWord(hNativeEdit(), ui::GWL_USERDATA)));
-      if (!previous) return false;
-      bForwardingChar = 1;
-      *result = ui::CallWindowProcedure(previous, hNativeEdit(), message, wParam, lParam);
-      bForwardingChar = 0;
-      return true;
-    }
+      return;
     case ui::WM_KILLFOCUS:
-      if (!bOwnsWindow(ui::Hwnd(wParam)) && pszPopupWindow.empty()) nCloseIfOpen(kCloseByFocus);
-      return false;
+      if (inEdit && !bOwnsWindow(ui::Hwnd(wParam)) && pszPopupWindow.empty()) nCloseIfOpen(kCloseByFocus);
+      return;
     default:
-      return false;
+      return;
   }
+}
+
+// A character typed into the edit, handled by the edit while the combo
+// knows it is typed (completion follows the change it makes).
+int32_t CComboBox::nForwardCharacter(uint32_t character, int32_t keyData) noexcept {
+  const ui::Hwnd edit = hNativeEdit();
+  auto previous = reinterpret_cast<ui::WindowProc>(uintptr_t(ui::WindowWord(edit, ui::GWL_USERDATA)));
+  if (!previous) return 0;
+  bForwardingChar = 1;
+  const int32_t result = ui::CallWindowProcedure(previous, edit, ui::WM_CHAR, character, keyData);
+  bForwardingChar = 0;
+  return result;
+}
+
+void CComboBox::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                             int32_t* handled) noexcept {
+  CCompanionField::PreTranslate(message, wParam, lParam, result, handled);
+  if (!*handled) PreTranslateMessage(hWnd(), message, wParam, lParam, result, handled);
 }
 
 bool CComboBox::bSettingText() const noexcept { return settingText_ > 0; }
