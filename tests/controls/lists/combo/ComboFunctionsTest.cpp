@@ -205,6 +205,35 @@ TEST_F(ComboFunctions, ATextLeftInTheFieldJoinsTheInputHistoryAndComesBackWithTh
   EXPECT_EQ(Rows(reopened), (Texts{u"Nantes", u"Nice", u"Paris", u"Lyon"}));
 }
 
+TEST_F(ComboFunctions, TheDropDownAndTheChoicesRunTheirEvents) {
+  window->pCodeContext = &context;
+  using Events = std::vector<uint32_t>;
+  const auto run = [&](auto&& action) {
+    context.events.clear();
+    action();
+    ui::RunUntilIdle();
+    Events seen;
+    for (uint32_t event : context.events)
+      if (event == 17 || event == 33 || event == 116 || event == 117) seen.push_back(event);
+    return seen;
+  };
+  ui::SetFocus(combo->hWnd());
+  EXPECT_EQ(run([] { ui::Key(0x73); }), (Events{116})) << "before the opening";
+  CListBox* list = combo->pListPart();
+  ui::Point row{4, list->nGetRowHeight() * 2 + 2};
+  ui::ClientToScreen(list->hWnd(), &row);
+  EXPECT_EQ(run([&] { ui::Tap(row); }), (Events{117, 33})) << "a tap on a row closes, then the selection changed";
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(run([] { ui::Key(0x73); ui::Key(ui::VK_ESCAPE); }), (Events{116, 117})) << "Escape closes with the event";
+  EXPECT_EQ(run([&] { combo->bOpenDropDown(CComboBox::kOpenByProgram); }), Events{}) << "the program opens quietly";
+  EXPECT_EQ(run([&] { window->pFindField(u"CMB_Typed")->bTakeFocus(CField::kReasonUser, nullptr); }), Events{})
+      << "the focus leaving closes without the event";
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ui::SetFocus(typed->hNativeEdit());
+  EXPECT_EQ(run([] { ui::TypeText(u"L"); }), (Events{17})) << "the typed text changed";
+}
+
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
   CTypedValue kind;
   combo->GetProperty2(&kind);
