@@ -146,6 +146,32 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
+  // The list part's own properties, read and written on it: the source
+  // (48), the browse item (49 written), the displayed (50 read) and stored
+  // (51) items, memory list (58), the search value (62) and option (63),
+  // row height (81), sort options (154), content (164) and fill mode
+  // (174); the selected row's stored value (96).
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty48(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty51(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty51(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty58(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty58(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty62(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty62(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty63(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty63(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty81(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty81(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty96(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty154(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty154(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty164(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
 
   // Description fields and state (see the description's order).
   int32_t nButtonWidth = 15;

@@ -234,6 +234,41 @@ TEST_F(ComboFunctions, TheDropDownAndTheChoicesRunTheirEvents) {
   EXPECT_EQ(run([] { ui::TypeText(u"L"); }), (Events{17})) << "the typed text changed";
 }
 
+TEST_F(ComboFunctions, TheListPartsPropertiesAreReadAndWrittenOnTheListPart) {
+  CListBox* list = combo->pListPart();
+  CTypedValue stored;
+  combo->GetProperty96(&stored);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(stored.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"Paris") << "the selected row's own value in a list without stored item";
+  const struct {
+    const char* what;
+    ILanguageObject* (CComboBox::*write)(CTypedValue*) noexcept;
+    ILanguageObject* (CComboBox::*read)(CTypedValue*) noexcept;
+    int32_t value;
+    int32_t (*onList)(CListBox*);
+  } rows[] = {
+      {"row height", &CComboBox::SetProperty81, &CComboBox::GetProperty81, 20,
+       [](CListBox* l) { return l->nGetRowHeight(); }},
+      {"memory list", &CComboBox::SetProperty58, &CComboBox::GetProperty58, 0,
+       [](CListBox* l) { return l->fillMode == CListBox::kFillMemory ? 1 : 0; }},
+      {"sort options", &CComboBox::SetProperty154, &CComboBox::GetProperty154, 3,
+       [](CListBox* l) { return l->nGetSortOptions(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTypedValue value;
+    value.SetInt32(row.value);
+    (combo->*row.write)(&value);
+    EXPECT_EQ(row.onList(list), row.value);
+    CTypedValue read;
+    (combo->*row.read)(&read);
+    int32_t number = -99;
+    read.nGetInt32(&number);
+    EXPECT_EQ(number, row.value);
+  }
+}
+
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
   CTypedValue kind;
   combo->GetProperty2(&kind);
