@@ -123,10 +123,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
                     int32_t* handled) noexcept override;
 
   // The input history and the saved state: the text left in the field
-  // joins the history, which the window's opening loads back.
+  // joins the history, which the window's opening loads back with the
+  // drop-down's saved size.
   bool bInputHistoryEnabled() noexcept;
   void SaveInputHistory() noexcept;
   void LoadInputHistory() noexcept;
+  void LoadDropSize() noexcept;
   bool bOnLeave() noexcept override;
   void RestoreState() noexcept override;
   std::u16string GetChecksumText() noexcept override;

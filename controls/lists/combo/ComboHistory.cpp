@@ -1,9 +1,11 @@
-// The input history of an editable combo: a text typed and left in the
+// The combo's saved state: the drop-down's size, and the input history of
+// an editable combo: a text typed and left in the
 // field that no row starts with becomes the first row and the newest line
 // of the history (newest first, "\n" between lines); a text typed again
 // moves to the top. The history is kept in the field's saved state under
 // "ListeHistoriqueSaisie" and its rows come back when the window opens.
 #include <cinttypes>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr char16_t kInputHistoryName[] = u"ListeHistoriqueSaisie";
+constexpr char16_t kDropSizeName[] = u"TailleDD";
 constexpr char16_t kIdentityName[] = u"QUID";
 constexpr char16_t kChecksumName[] = u"Checksum";
 constexpr char16_t kLineBreak = u'\n';
@@ -143,8 +146,26 @@ bool CComboBox::bOnLeave() noexcept {
   return true;
 }
 
+// A saved "width,height" of two numbers above 0 becomes the drop-down's
+// size; anything else is ignored.
+void CComboBox::LoadDropSize() noexcept {
+  if (!bRememberDropSize || !bKeepDropSize || !bIdentityMatches()) return;
+  std::u16string saved;
+  if (!bLoadState(GetStateKey().c_str(), kDropSizeName, &saved)) return;
+  const size_t comma = saved.find(u',');
+  if (comma == std::u16string::npos) return;
+  const std::string width(saved.begin(), saved.begin() + ptrdiff_t(comma));
+  const std::string height(saved.begin() + ptrdiff_t(comma) + 1, saved.end());
+  const long w = std::strtol(width.c_str(), nullptr, 10), h = std::strtol(height.c_str(), nullptr, 10);
+  if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return;
+  bDropSizeSet = 1;
+  nDropWidth = int32_t(w);
+  nDropHeight = int32_t(h);
+}
+
 void CComboBox::RestoreState() noexcept {
   if (bInputHistoryEnabled()) LoadInputHistory();
+  LoadDropSize();
 }
 
 // The drop-down's geometry counts in the checksum when its size is kept.

@@ -269,6 +269,41 @@ TEST_F(ComboFunctions, TheListPartsPropertiesAreReadAndWrittenOnTheListPart) {
   }
 }
 
+TEST_F(ComboFunctions, ASavedDropDownSizeIsTakenOnlyWhenBothNumbersAreAboveZero) {
+  const std::u16string key = u"WIN_Main\\CMB_City|";
+  const struct {
+    const char16_t* saved;
+    bool taken;
+  } rows[] = {{u"150,80", true}, {u"1,1", true}, {u"0,120", false}, {u"150,0", false},
+              {u"150", false},   {u"x,80", false}, {u"-5,80", false}, {u"150,", false}};
+  // A field without identity: the checksum alone makes the state valid.
+  combo->byFlags2 |= CField::kFlag2NoIdentity;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.saved, row.saved + std::char_traits<char16_t>::length(row.saved)));
+    combo->bDropSizeSet = 0;
+    store.values[key + u"Checksum"] = combo->GetChecksumText();
+    store.values[key + u"TailleDD"] = row.saved;
+    combo->RestoreState();
+    EXPECT_EQ(combo->bDropSizeSet, row.taken ? 1 : 0);
+  }
+  combo->bDropSizeSet = 0;
+  store.values[key + u"TailleDD"] = u"150,80";
+  store.values[key + u"Checksum"] = u"1";
+  combo->RestoreState();
+  EXPECT_EQ(combo->bDropSizeSet, 0) << "a checksum of another field's geometry";
+  store.values[key + u"Checksum"] = combo->GetChecksumText();
+  combo->RestoreState();
+  EXPECT_EQ(combo->nDropWidth, 150);
+  EXPECT_EQ(combo->nDropHeight, 80);
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  ui::Rect drop{};
+  ui::WindowRect(combo->hNativeList(), &drop);
+  EXPECT_EQ(drop.Width(), 152) << "the saved width, and the frame";
+  EXPECT_EQ(drop.Height(), 3 * combo->pListPart()->nGetRowHeight() + 2) << "the saved height bounds the rows' height";
+}
+
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
   CTypedValue kind;
   combo->GetProperty2(&kind);
