@@ -250,8 +250,8 @@ TEST_F(ComboFunctions, TheListPartsPropertiesAreReadAndWrittenOnTheListPart) {
   } rows[] = {
       {"row height", &CComboBox::SetProperty81, &CComboBox::GetProperty81, 20,
        [](CListBox* l) { return l->nGetRowHeight(); }},
-      {"memory list", &CComboBox::SetProperty58, &CComboBox::GetProperty58, 0,
-       [](CListBox* l) { return l->fillMode == CListBox::kFillMemory ? 1 : 0; }},
+      {"rows of the program", &CComboBox::SetProperty58, &CComboBox::GetProperty58, 1,
+       [](CListBox* l) { return l->fillMode == CListBox::kFillByProgram ? 1 : 0; }},
       {"sort options", &CComboBox::SetProperty154, &CComboBox::GetProperty154, 3,
        [](CListBox* l) { return l->nGetSortOptions(); }},
   };
