@@ -133,6 +133,16 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void RestoreState() noexcept override;
   std::u16string GetChecksumText() noexcept override;
 
+  // The automatic context menu: remember the value, sort the rows, clear
+  // the input history.
+  static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927;
+  bool bHasAutoOptions() noexcept override;
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  bool bSortFromMenu() noexcept;
+  void SortRows() noexcept;
+  void ClearInputHistory() noexcept;
+
   // Properties: value (1), kind code (2), rows (66), displayed value
   // (46), options (65), null when no row (266).
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;

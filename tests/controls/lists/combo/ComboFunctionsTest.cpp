@@ -10,6 +10,9 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Testing.h"
@@ -302,6 +305,44 @@ TEST_F(ComboFunctions, ASavedDropDownSizeIsTakenOnlyWhenBothNumbersAreAboveZero)
   ui::WindowRect(combo->hNativeList(), &drop);
   EXPECT_EQ(drop.Width(), 152) << "the saved width, and the frame";
   EXPECT_EQ(drop.Height(), 3 * combo->pListPart()->nGetRowHeight() + 2) << "the saved height bounds the rows' height";
+}
+
+// The state of a context-menu command, -1 when the menu does not offer it.
+int32_t MenuState(CField* field, uint32_t command) {
+  const ui::Hmenu menu = pBuildContextMenu(field, 0);
+  const int32_t state = menu ? ui::MenuItemState(menu, command, ui::MF_BYCOMMAND) : -1;
+  if (menu) ui::DestroyMenu(menu);
+  return state;
+}
+
+TEST_F(ComboFunctions, TheMenuSortsTheRowsAndTheSelectedRowGoesWithItsRow) {
+  ASSERT_EQ(combo->DisplayedRowText(), u"Paris");
+  const int32_t state = MenuState(combo, CComboBox::kCommandSort);
+  ASSERT_GE(state, 0) << "offered for rows of the program";
+  EXPECT_FALSE(state & ui::MF_GRAYED) << "Parme before Lyon: out of order";
+  ui::SendMessage(combo->hWnd(), ui::WM_COMMAND, CComboBox::kCommandSort, 0);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(combo), (Texts{u"Lyon", u"Paris", u"Parme"}));
+  EXPECT_EQ(combo->DisplayedRowText(), u"Paris");
+  EXPECT_EQ(Value(), 2);
+  EXPECT_TRUE(MenuState(combo, CComboBox::kCommandSort) & ui::MF_GRAYED) << "in order now";
+  EXPECT_EQ(MenuState(combo, CComboBox::kCommandClearHistory), -1) << "a fixed combo keeps no input history";
+}
+
+TEST_F(ComboFunctions, ClearingTheInputHistoryTakesItsRowsAway) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_TRUE(MenuState(typed, CComboBox::kCommandClearHistory) & ui::MF_GRAYED) << "nothing to clear yet";
+  TypeAndLeave(typed, u"Nice");
+  TypeAndLeave(typed, u"Nantes");
+  const int32_t state = MenuState(typed, CComboBox::kCommandClearHistory);
+  ASSERT_GE(state, 0);
+  EXPECT_FALSE(state & ui::MF_GRAYED);
+  ui::SendMessage(typed->hWnd(), ui::WM_COMMAND, CComboBox::kCommandClearHistory, 0);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(typed), (Texts{u"Paris", u"Lyon"}));
+  EXPECT_EQ(typed->pszInputHistory, u"");
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"") << "the empty history is written";
 }
 
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
