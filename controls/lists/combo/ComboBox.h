@@ -135,13 +135,18 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
   // The automatic context menu: remember the value, sort the rows, clear
   // the input history.
-  static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927;
+  static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927,
+                            kCommandHistorySwitch = 31939;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;
   bool bSortFromMenu() noexcept;
   void SortRows() noexcept;
   void ClearInputHistory() noexcept;
+  // The input history switched by the user, and read back when the window
+  // opens.
+  void SwitchInputHistory() noexcept;
+  void LoadOptions() noexcept;
 
   // Properties: value (1), kind code (2), rows (66), displayed value
   // (46), options (65), null when no row (266).
@@ -232,6 +237,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // Moves in the rows with a key, the drop-down placed first.
   void MoveInRows(uint32_t key, uint32_t keyData) noexcept;
   void SaveTypedText() noexcept;
+  void AddSettingsMenu(platform::ui::Hmenu menu) noexcept;
   int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
   void Repaint() noexcept;

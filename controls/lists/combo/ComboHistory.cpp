@@ -164,6 +164,7 @@ void CComboBox::LoadDropSize() noexcept {
 }
 
 void CComboBox::RestoreState() noexcept {
+  LoadOptions();
   if (bInputHistoryEnabled()) LoadInputHistory();
   LoadDropSize();
 }

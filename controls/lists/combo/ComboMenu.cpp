@@ -1,8 +1,12 @@
-// The combo's automatic context menu: remember the value, sort the rows
+// The combo's automatic context menu: remember the value (for an editable
+// combo in a sub-menu with the switch of its input history), sort the rows
 // (a list of the program's rows that does not keep them sorted, without a
 // popup window), and clear the input history of an editable combo.
+#include <cstdlib>
 #include <vector>
 
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/combo/InputHistory.h"
 #include "controls/lists/listbox/ListBox.h"
@@ -14,7 +18,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kRememberCaption = 4637, kSortCaption = 6526, kClearHistoryCaption = 4486;
+constexpr uint32_t kRememberCaption = 4637, kSortCaption = 6526, kClearHistoryCaption = 4486,
+                   kSettingsCaption = 4638, kHistorySwitchCaption = 4640;
+constexpr char16_t kHistorySwitchName[] = u"MemoriserHistoriqueSaisie";
 constexpr uint16_t kNumberTypeFirst = 2, kNumberTypeLast = 9, kNumberTypeOther = 14;
 
 bool bIsNumber(const CTypedValue& value) {
@@ -30,11 +36,28 @@ bool CComboBox::bSortFromMenu() noexcept {
 }
 
 bool CComboBox::bHasAutoOptions() noexcept {
-  return bRememberOptionOffered() || bSortFromMenu() || bInputHistoryEnabled();
+  return bRememberOptionOffered() || bSortFromMenu() || bInputHistoryEnabled() || (bEditable && hWnd());
+}
+
+// The sub-menu of an editable combo's settings: remember the value, keep
+// an input history.
+void CComboBox::AddSettingsMenu(ui::Hmenu menu) noexcept {
+  const ui::Hmenu settings = ui::CreatePopupMenu();
+  if (!settings) return;
+  if (bRememberOptionOffered())
+    CAutoMenuOption::pAddOption(this, settings, kRememberCaption, kCommandRemember, true, 0, nRememberMode != 0);
+  if (hWnd())
+    CAutoMenuOption::pAddOption(this, settings, kHistorySwitchCaption, kCommandHistorySwitch, true, 0,
+                                bInputHistory != 0);
+  char16_t* caption = nullptr;
+  bLoadComponentString(kSettingsCaption, &caption);
+  if (!ui::AppendMenuItem(menu, ui::MF_POPUP, settings, caption ? caption : u"")) ui::DestroyMenu(settings);
+  HStrFree(&caption);
 }
 
 void CComboBox::AddAutoOptions(ui::Hmenu menu) noexcept {
-  if (bRememberOptionOffered())
+  if (bEditable) AddSettingsMenu(menu);
+  else if (bRememberOptionOffered())
     CAutoMenuOption::pAddOption(this, menu, kRememberCaption, kCommandRemember, true, 0, nRememberMode != 0);
   if (bSortFromMenu())
     CAutoMenuOption::pAddOption(this, menu, kSortCaption, kCommandSort,
@@ -50,6 +73,7 @@ bool CComboBox::bRunOwnMenuCommand(uint32_t command) noexcept {
     case kCommandRemember: ToggleRememberMode(); return true;
     case kCommandSort: SortRows(); return true;
     case kCommandClearHistory: ClearInputHistory(); return true;
+    case kCommandHistorySwitch: SwitchInputHistory(); return true;
     default: return false;
   }
 }
@@ -64,6 +88,22 @@ void CComboBox::SortRows() noexcept {
   if (bEditable) return SyncSelectionFromText();
   if ((!pList->bValueIsRowNumber() || !bRowValueIsText) && bIsNumber(value)) return DisplaySelectedRow();
   SetValue(value);
+}
+
+// The switch is kept in the saved state whatever the field's identity,
+// and the window lists the field among those with remembered settings.
+void CComboBox::SwitchInputHistory() noexcept {
+  bInputHistory = bInputHistory ? 0 : 1;
+  if (!hWnd()) return;
+  SaveStateInt(GetStateKey().c_str(), kHistorySwitchName, bInputHistory);
+  if (pWindow) pWindow->RememberField(this);
+}
+
+void CComboBox::LoadOptions() noexcept {
+  std::u16string saved;
+  if (!bLoadState(GetStateKey().c_str(), kHistorySwitchName, &saved)) return;
+  const std::string digits(saved.begin(), saved.end());
+  bInputHistory = std::strtol(digits.c_str(), nullptr, 10) != 0 ? 1 : 0;
 }
 
 // Each history line takes its row with it.

@@ -345,6 +345,28 @@ TEST_F(ComboFunctions, ClearingTheInputHistoryTakesItsRowsAway) {
   EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"") << "the empty history is written";
 }
 
+TEST_F(ComboFunctions, TheUserSwitchesTheInputHistoryAndTheNextOpeningKeepsTheSwitch) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  const ui::Hmenu menu = pBuildContextMenu(typed, 0);
+  ASSERT_NE(menu, 0u);
+  const int32_t state = ui::MenuItemState(menu, CComboBox::kCommandHistorySwitch, ui::MF_BYCOMMAND);
+  ui::DestroyMenu(menu);
+  ASSERT_GE(state, 0) << "in the settings sub-menu";
+  EXPECT_TRUE(state & ui::MF_CHECKED) << "the description keeps an input history";
+  ui::SendMessage(typed->hWnd(), ui::WM_COMMAND, CComboBox::kCommandHistorySwitch, 0);
+  EXPECT_EQ(typed->bInputHistory, 0);
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|MemoriserHistoriqueSaisie"], u"0");
+  EXPECT_EQ(store.values[u"WIN_Main|ListeMemoriserValeur"], u"CMB_Typed") << "the window lists the field";
+  TypeAndLeave(typed, u"Nice");
+  EXPECT_EQ(typed->pszInputHistory, u"") << "switched off: no history";
+  window->DestroyOwnWindow();
+  CWindow* again = OpenWindow();
+  auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->bInputHistory, 0) << "the saved switch wins over the description";
+}
+
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
   CTypedValue kind;
   combo->GetProperty2(&kind);
