@@ -239,6 +239,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SaveTypedText() noexcept;
   void AddSettingsMenu(platform::ui::Hmenu menu) noexcept;
   int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
+  bool bMovesFocusOnSmartphone(uint32_t key) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
   void Repaint() noexcept;
 

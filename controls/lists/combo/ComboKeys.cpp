@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "common/text/TextCompare.h"
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -33,7 +35,13 @@ int32_t CComboBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (!pList || nState != kActive || !bIsEnabled()) return 0;
   const bool shift = ui::AsyncKeyState(ui::VK_SHIFT) < 0;
   // The key data's Alt flag, or Alt held (the display marks no key data).
-  const bool alt = (keyData & kAltFlag) != 0 || ui::KeyState(ui::VK_MENU) < 0;
+  bool alt = (keyData & kAltFlag) != 0 || ui::KeyState(ui::VK_MENU) < 0;
+  // A Smartphone's closed combo: Left moves up, Right and Enter open.
+  if (bIsSmartphone() && !bDroppedDownFlag) {
+    alt = key == ui::VK_RIGHT || key == ui::VK_RETURN;
+    if (key == ui::VK_LEFT) key = ui::VK_UP;
+    if (alt) key = ui::VK_DOWN;
+  }
   switch (key) {
     case ui::VK_RETURN:
       if (bIsDroppedDown()) {
@@ -194,6 +202,10 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
       return;
     case ui::WM_KEYDOWN:
     case ui::WM_SYSKEYDOWN:
+      if (bMovesFocusOnSmartphone(wParam)) {
+        take(0);
+        return wParam == ui::VK_UP ? pContainer->SetFocusBack(this) : pContainer->SetFocusToField(this);
+      }
       if (!inEdit) return;
       if (wParam == ui::VK_DELETE || wParam == ui::VK_BACK) bCompleteCase = 0;
       if (!bMovesInRows(wParam) && wParam != kKeyF4 && wParam != ui::VK_ESCAPE && wParam != ui::VK_RETURN) return;
@@ -208,6 +220,15 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
     default:
       return;
   }
+}
+
+// On a Smartphone, Up and Down of a closed combo outside a table go to the
+// previous or next field.
+bool CComboBox::bMovesFocusOnSmartphone(uint32_t key) noexcept {
+  constexpr uint32_t kTableKind = 9, kTableKind2 = 35;
+  const uint32_t container = pContainerField ? pContainerField->nGetControlType() : 0;
+  return (key == ui::VK_UP || key == ui::VK_DOWN) && !bDroppedDownFlag && hWnd() && pContainer &&
+         container != kTableKind && container != kTableKind2 && bIsSmartphone();
 }
 
 // A character typed into the edit, handled by the edit while the combo

@@ -11,6 +11,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
 #include "controls/windows/window/Window.h"
@@ -365,6 +366,33 @@ TEST_F(ComboFunctions, TheUserSwitchesTheInputHistoryAndTheNextOpeningKeepsTheSw
   auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->bInputHistory, 0) << "the saved switch wins over the description";
+}
+
+TEST_F(ComboFunctions, OnASmartphoneUpAndDownLeaveTheClosedComboAndRightOrEnterOpenIt) {
+  platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(typed->bOwnsWindow(ui::GetFocus())) << "Down: the next field";
+  EXPECT_EQ(Value(), 1) << "the row stays";
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), combo->hWnd()) << "Up: back to the previous field";
+  for (uint32_t key : {ui::VK_RIGHT, ui::VK_RETURN}) {
+    SCOPED_TRACE(key);
+    ui::Key(key);
+    ui::RunUntilIdle();
+    EXPECT_TRUE(combo->bIsDroppedDown());
+    ui::Key(ui::VK_ESCAPE);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(combo->bIsDroppedDown());
+  }
 }
 
 TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
