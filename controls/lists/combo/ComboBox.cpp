@@ -150,7 +150,6 @@ void CComboBox::BindListWindow() noexcept {
   pList->AfterAttach();
   uint32_t flag = 1;
   pList->AfterCreate(&flag, 0, 0);
-  boundList_ = list;
 }
 
 void CComboBox::BindEditWindow() noexcept {

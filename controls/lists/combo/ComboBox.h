@@ -4,8 +4,8 @@
 // native drop-down list, and whose typed text (an editable combo) is shown
 // by the native child edit and described by an embedded edit field. It
 // opens and closes its drop-down, keeps its selected row in step with the
-// list, completes typed text from the rows and reports its changes as the
-// events 17, 33, 116 and 117.
+// list, completes typed text from the rows, keeps an input history, and
+// reports its changes as the events 17, 33, 116, 117 and 175.
 #include <cstdint>
 #include <string>
 
@@ -20,13 +20,13 @@ class CComboBox : public CCompanionField, public IComboListOwner {
  public:
   static constexpr uint32_t kControlType = 14;
   static constexpr int32_t kWrittenVersion = 12, kOldestVersion = 2, kNewestVersion = 103;
-  static constexpr int32_t kListKind = 7, kImageListKind = 27;
+  static constexpr int32_t kListKind = 7;
   static constexpr int32_t kLegacyDropHeight = 100;
   // The kind codes property 2 answers.
   static constexpr int32_t kEditableKindCode = 10001, kFixedKindCode = 10002;
   // Events.
-  static constexpr uint32_t kEventModified = 17, kEventSelection = 33, kEventFillDone = 35, kEventBeforeOpen = 116,
-                            kEventAfterClose = 117, kEventLeftUnlisted = 175;
+  static constexpr uint32_t kEventModified = 17, kEventSelection = 33, kEventBeforeOpen = 116, kEventAfterClose = 117,
+                            kEventLeftUnlisted = 175;
   // Open reasons.
   static constexpr int32_t kOpenByKey = 1, kOpenByTap = 2, kOpenByProgram = 4;
   // Close reasons.
@@ -245,7 +245,6 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
   // The selected row's text, as the closed field shows it.
   std::u16string displayedRowText;
-  platform::ui::Hwnd boundList_ = 0;
   int32_t settingText_ = 0;
 };
 

@@ -7,7 +7,7 @@ class CListBox;
 
 class IComboListOwner {
  public:
-  static constexpr int32_t kChosenByKey = 1, kChosenByTap = 2, kChosenByPopup = 6;
+  static constexpr int32_t kChosenByKey = 1, kChosenByTap = 2;
   virtual void OnRowChosen(CListBox* list, int32_t reason) noexcept = 0;
 
  protected:
