@@ -7,6 +7,7 @@
 
 #include "common/text/Utf8.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
-constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kListKind = 7, kTableKind = 9;
+constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kListKind = 7, kTableKind = 9, kComboKind = 14;
 constexpr int32_t kLargestSize = 32767;
 
 std::string Trim(const std::string& text) {
@@ -112,10 +113,10 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   const std::string kind = Upper(Utf16ToUtf8(reader.Text("KIND")));
   const std::pair<const char*, uint32_t> kinds[] = {{"STATIC", kStaticKind}, {"EDIT", kEditKind},
                                                     {"BUTTON", kButtonKind}, {"LIST", kListKind},
-                                                    {"TABLE", kTableKind}};
+                                                    {"TABLE", kTableKind}, {"COMBO", kComboKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
-  if (!field->kind) reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST or TABLE: " + kind);
+  if (!field->kind) reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE or COMBO: " + kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
   field->caption = reader.Text("CAPTION");
@@ -131,6 +132,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->key = reader.Text("KEY");
   field->item = reader.Text("ITEM");
   field->stored = reader.Text("STORED");
+  reader.Number("EDITABLE", 0, &field->editable);
   return !reader.bFailed();
 }
 
@@ -218,8 +220,38 @@ fixture::Bytes TablePart(const FieldSource& field) {
   return part;
 }
 
+fixture::Bytes PlainEditPart() {
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  return fixture::EditPart(edit);
+}
+
+// A combo's part: its list part and, editable, its edit part as whole
+// records, its options at their defaults.
+fixture::Bytes ComboPart(const FieldSource& field) {
+  fixture::FieldRecordSpec list;
+  list.kind = kListKind;
+  list.base.name = field.name + u"_LIST";
+  list.base.width = field.width;
+  list.kindPart = ListPart(field);
+  fixture::ComboPartSpec combo;
+  combo.listRecord = fixture::FieldRecord(list);
+  combo.editable = field.editable ? 1 : 0;
+  if (combo.editable) {
+    fixture::FieldRecordSpec edit;
+    edit.kind = kEditKind;
+    edit.base.name = field.name + u"_EDIT";
+    edit.appearance = fixture::WriteStyleDescRecord({});
+    edit.kindPart = PlainEditPart();
+    combo.editRecord = fixture::FieldRecord(edit);
+  }
+  return fixture::ComboPart(combo);
+}
+
 fixture::Bytes KindPart(const FieldSource& field) {
   const uint32_t kind = field.kind;
+  if (kind == kComboKind) return ComboPart(field);
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
@@ -290,7 +322,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
     record.order = ++order;
     record.tabStop = field.kind == kStaticKind ? 0 : 1;
     // Lists and tables keep no appearance object: their records carry none.
-    const bool listed = field.kind == kListKind || field.kind == kTableKind;
+    const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
     if (!listed)
       record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
                                                     : fixture::WriteStyleDescRecord({});

@@ -7,13 +7,14 @@
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
-//             BUTTON, LIST or TABLE), NAME (required), X, Y, WIDTH, HEIGHT,
+//             BUTTON, LIST, TABLE or COMBO), NAME (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
 //             files); a list or a table also ROWS (its first rows,
 //             separated by "|"), or FILE (the data file it browses), KEY (the
 //             item it browses by), ITEM (the item it shows) and STORED (the
-//             item its value is, ITEM when absent)
+//             item its value is, ITEM when absent); a combo also ROWS (its
+//             drop-down's rows) and EDITABLE (1: the user types into it)
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
@@ -47,6 +48,8 @@ struct FieldSource {
   // A list's or a table's rows and binding.
   std::u16string rows, file, key, item, stored;
   std::vector<ColumnSource> columns;
+  // A combo the user types into.
+  int32_t editable = 0;
 };
 
 struct WindowSource {

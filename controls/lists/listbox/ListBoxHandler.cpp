@@ -3,6 +3,7 @@
 // an owner.
 #include <algorithm>
 
+#include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
@@ -119,10 +120,14 @@ int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
   return 0;
 }
 
-int32_t CListBoxHandler::OnButtonUp(CFieldEvent&) noexcept {
+int32_t CListBoxHandler::OnButtonUp(CFieldEvent& event) noexcept {
   StopAutoScroll();
   list_->OnRowReleased(0);
   if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
+  // A drop-down list hands the row released on to its combo.
+  auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo);
+  if (owner && list_->nRowFromPoint(event.x, event.y) >= 0 && list_->nGetValidCurrentRow() >= 0)
+    owner->OnRowChosen(list_, IComboListOwner::kChosenByTap);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
@@ -81,6 +82,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
   InstallListBoxKind();
+  InstallComboBoxKind();
   InstallStandardKinds();
   InstallTableKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);

@@ -1,5 +1,6 @@
 #include "controls/windows/functions/ListFieldCalls.h"
 
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -9,7 +10,10 @@
 
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {
   const char16_t* name = call.pszText(index);
-  auto* list = dynamic_cast<CListBox*>(pFindFieldInCurrentWindow(name));
+  CField* field = pFindFieldInCurrentWindow(name);
+  auto* list = dynamic_cast<CListBox*>(field);
+  // A combo's rows are its list part's.
+  if (auto* combo = dynamic_cast<CComboBox*>(field)) list = combo->pListPart();
   if (!list) RaiseControlsError(call.pError(), kErrNotAListField, name);
   return list;
 }
@@ -47,6 +51,7 @@ int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept {
 }
 
 void SelectListRow(CListBox& list, int32_t index) noexcept {
+  if (auto* combo = dynamic_cast<CComboBox*>(list.owningCombo)) return combo->SelectRow(index);
   if (!list.bMultipleSelection()) return list.SetCurrentAndSelect(index);
   if (!list.SelectedRows().empty()) return list.AddToSelection(index);
   list.nSelectRow(index);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -84,6 +85,7 @@ void bListDeleteRow(void* record, CComponentBase* library, void** arguments) {
   const int32_t row = call.nInteger(1, -1);
   int32_t index = -1;
   if (!list || !bResolveRowIndex(call, *list, row, &index)) return;
+  if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->DeleteRow(index);
   const bool table = dynamic_cast<CTable*>(list) != nullptr;
   if (row == -1 && (!table || list->SelectedRows().size() > 1)) return list->DeleteSelectedRows();
   list->bDeleteRow(index);
@@ -96,13 +98,17 @@ void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
   int32_t index = -1;
   if (!list || !bResolveRowIndex(call, *list, call.nInteger(2, -1), &index)) return;
   if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrTableRowText, list->pszGetName());
+  if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->ModifyRow(index, call.pszText(1));
   list->ModifyRowText(index, call.pszText(1));
 }
 
 void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  if (CListBox* list = pEditableList(call)) list->DeleteAll();
+  CListBox* list = pEditableList(call);
+  if (!list) return;
+  if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->DeleteAllRows();
+  list->DeleteAll();
 }
 
 // Search modes: bit 0 the whole text, bit 1 blanks ignored, bit 2 (the

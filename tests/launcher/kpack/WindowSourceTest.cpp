@@ -90,6 +90,22 @@ TEST_F(WindowSourceTest, AListAndATableTakeTheirRowsBindingAndColumns) {
   EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
 }
 
+TEST_F(WindowSourceTest, ACombosRowsAndEditableOptionAreRead) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=combo\nNAME=CMB_A\nROWS=Paris|Lyon\n"
+                    "[FIELD]\nKIND=COMBO\nNAME=CMB_B\nEDITABLE=1\n",
+                    &window, &error))
+      << error;
+  ASSERT_EQ(window.fields.size(), 2u);
+  EXPECT_EQ(window.fields[0].kind, 14u);
+  EXPECT_EQ(window.fields[0].rows, u"Paris|Lyon");
+  EXPECT_EQ(window.fields[0].editable, 0) << "fixed unless asked";
+  EXPECT_EQ(window.fields[1].editable, 1);
+  const auto bytes = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("CMB_A_LIST"), std::string::npos) << "the list part's record";
+}
+
 TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
   const struct {
     const char* what;
@@ -103,8 +119,8 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"no window name", "[WINDOW]\nTITLE=A\n", "[WINDOW] at line 1: NAME is missing"},
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
-      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=COMBO\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST or TABLE: COMBO"},
+      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=RADIO\nNAME=L\n",
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE or COMBO: RADIO"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
       {"a column of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n[COLUMN]\nNAME=C\n",
        "[COLUMN] at line 6: [COLUMN] follows no TABLE field"},
@@ -116,6 +132,8 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"a size of 0", "[WINDOW]\nNAME=W\nWIDTH=0\n", "WIDTH is not a number from 1 to 32767: 0"},
       {"a size one past the largest", "[WINDOW]\nNAME=W\nHEIGHT=32768\n", "HEIGHT is not a number from 1 to 32767"},
       {"a negative place", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nX=-1\n", "X is not a number from 0"},
+      {"an editable option that is no number", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=COMBO\nNAME=C\nEDITABLE=yes\n",
+       "EDITABLE is not a number from 0 to 32767: yes"},
       {"a number with a tail", "[WINDOW]\nNAME=W\nCOUNTDOWN=5s\n", "COUNTDOWN is not a number from 0 to 32767: 5s"},
       {"code that is not there", "[WINDOW]\nNAME=W\nINIT=missing.ks\n", "INIT names a file that cannot be read"},
       {"code outside the folder", "[WINDOW]\nNAME=W\nINIT=../click.ks\n", "INIT must name a file inside"},

@@ -1,0 +1,252 @@
+#pragma once
+// CComboBox: the field of control type 14, a native "ComboBox" window whose
+// drop-down rows are kept and drawn by an embedded list box bound to the
+// native drop-down list, and whose typed text (an editable combo) is shown
+// by the native child edit and described by an embedded edit field. It
+// opens and closes its drop-down, keeps its selected row in step with the
+// list, completes typed text from the rows, keeps an input history, and
+// reports its changes as the events 17, 33, 116, 117 and 175.
+#include <cstdint>
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboListOwner.h"
+#include "controls/lists/companions/CompanionField.h"
+
+class CListBox;
+class CEdit;
+
+class CComboBox : public CCompanionField, public IComboListOwner {
+ public:
+  static constexpr uint32_t kControlType = 14;
+  static constexpr int32_t kWrittenVersion = 12, kOldestVersion = 2, kNewestVersion = 103;
+  static constexpr int32_t kListKind = 7;
+  static constexpr int32_t kLegacyDropHeight = 100;
+  // The kind codes property 2 answers.
+  static constexpr int32_t kEditableKindCode = 10001, kFixedKindCode = 10002;
+  // Events.
+  static constexpr uint32_t kEventModified = 17, kEventSelection = 33, kEventBeforeOpen = 116, kEventAfterClose = 117,
+                            kEventLeftUnlisted = 175;
+  // Open reasons.
+  static constexpr int32_t kOpenByKey = 1, kOpenByTap = 2, kOpenByProgram = 4;
+  // Close reasons.
+  static constexpr int32_t kCloseByEdit = 0, kCloseByTap = 2, kCloseByEscape = 3, kCloseByEnter = 4,
+                           kCloseByFocus = 5, kCloseByProgram = 7;
+  // The private message the closing event is announced with.
+  static constexpr uint32_t kMsgDropClosed = 1890;
+  // Search flags of the list (whole text, trimmed, raw row text, case).
+  static constexpr uint32_t kFindExactCase = 21, kFindExact = 5, kFindStart = 6;
+
+  static int32_t CreateComboBox(IFieldWindowPart** out) noexcept;
+  CComboBox() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const char16_t* pszClassName() noexcept override { return u"ComboBox"; }
+  int32_t nInitialise() noexcept override;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  bool bDroppedDown() noexcept override { return bIsDroppedDown(); }
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+
+  // The two parts: made by nInitialise (the list) and on demand (the edit).
+  CListBox* pListPart() const noexcept { return pList; }
+  CEdit* pGetEditPart() noexcept;
+  CListBox* CreateListPart() noexcept;
+  void InitListPart() noexcept;
+  bool WriteListDescription(CBinaryStream& stream) noexcept;
+  void ReadListDescription(CBinaryStream& stream) noexcept;
+  // The native drop-down list and child edit of the combo's window.
+  platform::ui::Hwnd hNativeList() noexcept;
+  platform::ui::Hwnd hNativeEdit() noexcept;
+  // Whether a window is the combo's own, its list's or its edit's.
+  bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
+
+  // The drop-down.
+  bool bOpenDropDown(int32_t reason) noexcept;
+  bool bCloseDropDown(int32_t reason) noexcept;
+  int32_t nCloseIfOpen(int32_t reason) noexcept;
+  bool bIsDroppedDown() noexcept;
+  void ShowDropDown(bool open) noexcept;
+  void PlaceDropDown() noexcept;
+  int32_t nGetDropDownHeight() noexcept;
+  void ComputeDropDownPosition(int32_t width, int32_t* height, int32_t* x, int32_t* y, bool* above) noexcept;
+  // What the native control reports: the list opens (7) or closes (8),
+  // the typed text changed (5).
+  int32_t OnNativeNotice(uint32_t code) noexcept;
+
+  // Selection and value.
+  void SelectRow(int32_t row) noexcept;
+  void ResetDisplayedRow() noexcept { displayedRowText.clear(); }
+  void DisplaySelectedRow() noexcept;
+  void SyncSelectionFromText() noexcept;
+  bool bIsEditOnly() noexcept;
+  void GetValue(CTypedValue* out) noexcept;
+  void SetValue(const CTypedValue& value) noexcept;
+  void GetDisplayedValue(std::u16string* out) noexcept;
+  const std::u16string& DisplayedRowText() const noexcept { return displayedRowText; }
+  void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
+  void NotifySelectionChange(int32_t reason) noexcept;
+  void OnEditChange() noexcept;
+
+  // Rows.
+  int32_t nAddRow(const std::u16string& text, uint32_t flags) noexcept;
+  void InsertRow(const std::u16string& text, int32_t position) noexcept;
+  void ModifyRow(int32_t row, const std::u16string& text) noexcept;
+  void DeleteRow(int32_t row) noexcept;
+  void DeleteAllRows() noexcept;
+  // A row by value with the list's search flags, from a row on.
+  int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
+  int32_t nFindRowForText(const std::u16string& text) noexcept;
+  int32_t nSelectByPrefix(const std::u16string& text) noexcept;
+  void GetRowText(int32_t row, std::u16string* out) noexcept;
+
+  // Keys and typing.
+  int32_t OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  void RestoreTextBeforeDrop() noexcept;
+  void AutoComplete() noexcept;
+  void MergeTypedCase(const std::u16string& typed, const std::u16string& shown) noexcept;
+  // The native edit's text and selection.
+  std::u16string EditText() noexcept;
+  void SetEditText(const std::u16string& text) noexcept;
+  void SetEditSelection(int32_t start, int32_t end) noexcept;
+  void GetEditSelection(int32_t* start, int32_t* end) noexcept;
+  // While the combo itself puts a text into the edit.
+  bool bSettingText() const noexcept;
+  // The messages of the combo's window and of its native edit seen before
+  // they are handled; handled set when the combo took the message.
+  void PreTranslateMessage(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam,
+                           int32_t* result, int32_t* handled) noexcept;
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
+
+  // The input history and the saved state: the text left in the field
+  // joins the history, which the window's opening loads back with the
+  // drop-down's saved size.
+  bool bInputHistoryEnabled() noexcept;
+  void SaveInputHistory() noexcept;
+  void LoadInputHistory() noexcept;
+  void LoadDropSize() noexcept;
+  bool bOnLeave() noexcept override;
+  void RestoreState() noexcept override;
+  std::u16string GetChecksumText() noexcept override;
+
+  // The automatic context menu: remember the value, sort the rows, clear
+  // the input history.
+  static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927,
+                            kCommandHistorySwitch = 31939;
+  bool bHasAutoOptions() noexcept override;
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  bool bSortFromMenu() noexcept;
+  void SortRows() noexcept;
+  void ClearInputHistory() noexcept;
+  // The input history switched by the user, and read back when the window
+  // opens.
+  void SwitchInputHistory() noexcept;
+  void LoadOptions() noexcept;
+
+  // Properties: value (1), kind code (2), rows (66), displayed value
+  // (46), options (65), null when no row (266).
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
+  // The list part's own properties, read and written on it: the source
+  // (48), the browse item (49 written), the displayed (50 read) and stored
+  // (51) items, memory list (58), the search value (62) and option (63),
+  // row height (81), sort options (154), content (164) and fill mode
+  // (174); the selected row's stored value (96).
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty48(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty51(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty51(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty58(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty58(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty62(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty62(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty63(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty63(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty81(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty81(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty96(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty154(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty154(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty164(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+
+  // Description fields and state (see the description's order).
+  int32_t nButtonWidth = 15;
+  int32_t bEditable = 1;
+  CListBox* pList = nullptr;
+  CEdit* pEdit = nullptr;
+  int32_t bAutoComplete = 1;
+  std::u16string pszTyped;
+  int32_t bCompleteCase = 1;
+  int32_t bDropUsesListWidth = 0;
+  int32_t bNullWhenNoRow = 0;
+  int32_t bPressed = 0;
+  int32_t bDroppedDownFlag = 0;
+  int32_t bListNotFilled = 1;
+  int32_t bOpenCancelled = 0;
+  int32_t nSelectedRow = -1;
+  CTypedValue valueBeforeDrop;
+  int32_t bForwardingChar = 0;
+  std::u16string pszPopupWindow;
+  int32_t bNotifying = 0;
+  int32_t bClosing = 0;
+  int32_t bKeepDropSize = 1, bRememberDropSize = 1;
+  int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0;
+  int32_t bInputHistory = 0, bSelectionHistory = 0;
+  std::u16string pszInputHistory;
+  int32_t bInputHistoryChanged = 0;
+  // The user typed into the edit since the field was entered.
+  int32_t bEditModified = 0;
+  int32_t bRowValueIsText = 0;
+  int32_t bFullScreenDrop = 1;
+  int32_t bImageList = 0;
+  std::u16string pszTextBeforeDrop;
+  int32_t bTextBeforeDropSaved = 0;
+  int32_t nExtraOption = 0;
+
+ protected:
+  ~CComboBox() override;
+  CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
+
+ private:
+  void BindListWindow() noexcept;
+  void BindEditWindow() noexcept;
+  void LayOutEdit() noexcept;
+  void ApplyInitialValue() noexcept;
+  // Moves in the rows with a key, the drop-down placed first.
+  void MoveInRows(uint32_t key, uint32_t keyData) noexcept;
+  void SaveTypedText() noexcept;
+  void AddSettingsMenu(platform::ui::Hmenu menu) noexcept;
+  int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
+  bool bMovesFocusOnSmartphone(uint32_t key) noexcept;
+  void RunClosingEvent(int32_t reason) noexcept;
+  void Repaint() noexcept;
+
+  // The selected row's text, as the closed field shows it.
+  std::u16string displayedRowText;
+  int32_t settingText_ = 0;
+};
+
+// Installs the combo box as the creator of its kind in the control factory.
+void InstallComboBoxKind() noexcept;

@@ -1,0 +1,187 @@
+// The combo's drop-down: opened by keys, taps and the program (event 116
+// first unless the program opens it), placed under the field (above it
+// when there is no room below), and closed with a reason that decides
+// whether event 117 runs and whether the highlighted row is dropped.
+#include <algorithm>
+
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr int32_t kDropMargin = 2, kDefaultDropRows = 25;
+constexpr uint32_t kCodeOpens = 7, kCodeCloses = 8, kCodeEditChange = 5;
+constexpr uint16_t kUsedMark = 0x100;
+
+int32_t nScreenHeight(ui::Hwnd window) {
+  const ui::Hdc dc = ui::ClientDc(window);
+  const int32_t height = dc ? gdi::DeviceCaps(dc, gdi::VERTRES) : 0;
+  if (dc) ui::ReleaseDc(window, dc);
+  return height > 0 ? height : ui::SystemMetric(ui::SM_CYSCREEN);
+}
+
+}  // namespace
+
+bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
+  if (!hWnd() || !bIsEnabled() || nState != kActive) return false;
+  if (bEditable ? !bOwnsWindow(ui::GetFocus()) : ui::GetFocus() != hWnd()) {
+    ui::SetFocus(bEditable && hNativeEdit() ? hNativeEdit() : hWnd());
+    if (!bOwnsWindow(ui::GetFocus())) return false;
+  }
+  if (reason != kOpenByProgram) {
+    bOpenCancelled = 0;
+    nAddReference();
+    bRunEvent(kEventBeforeOpen);
+    const bool gone = !bHasLiveWindow();
+    nReleaseReference();
+    if (gone) return false;
+  }
+  if (bEditable) {
+    pszTextBeforeDrop = EditText();
+    bTextBeforeDropSaved = 1;
+  }
+  if (bListNotFilled && pList) {
+    bListNotFilled = 0;
+    pList->nRecomputeVisibleRows();
+  }
+  if (pList) pList->FetchRowsForHeight(bDropSizeSet ? nDropHeight : nScreenHeight(hWnd()) / 2);
+  ShowDropDown(true);
+  return bIsDroppedDown();
+}
+
+void CComboBox::ShowDropDown(bool open) noexcept {
+  if (!hWnd()) return;
+  if (open) {
+    bDroppedDownFlag = 1;
+    nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 1, 0);
+    PlaceDropDown();
+    return;
+  }
+  nDefaultProcessing(hWnd(), ui::CB_SHOWDROPDOWN, 0, 0);
+}
+
+bool CComboBox::bIsDroppedDown() noexcept {
+  return hWnd() && nDefaultProcessing(hWnd(), ui::CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+bool CComboBox::bCloseDropDown(int32_t reason) noexcept {
+  if (!bHasLiveWindow() || !bIsDroppedDown()) return false;
+  bClosing = 1;
+  ShowDropDown(false);
+  if (reason != kCloseByTap && reason != kCloseByEnter && pList) pList->SetCurrentAndSelect(nSelectedRow);
+  if (pList && pList->hWnd() && ui::GetCapture() == pList->hWnd()) ui::ReleaseCapture();
+  bPressed = 0;
+  Repaint();
+  bClosing = 0;
+  nAddReference();
+  bDroppedDownFlag = bIsDroppedDown() ? 1 : 0;
+  if (!bDroppedDownFlag) RunClosingEvent(reason);
+  const bool alive = bHasLiveWindow();
+  nReleaseReference();
+  return alive;
+}
+
+int32_t CComboBox::nCloseIfOpen(int32_t reason) noexcept {
+  return bDroppedDownFlag && bCloseDropDown(reason) ? 1 : 0;
+}
+
+// Reasons 0, 5 and 7 close without the closing event.
+void CComboBox::RunClosingEvent(int32_t reason) noexcept {
+  ui::SendMessage(hWnd(), kMsgDropClosed, uint32_t(reason), 0);
+  if (!bHasLiveWindow()) return;
+  if (reason == kCloseByEdit || reason == kCloseByFocus || reason == kCloseByProgram) return;
+  bRunEvent(kEventAfterClose);
+}
+
+int32_t CComboBox::nGetDropDownHeight() noexcept {
+  if (!pList) return 0;
+  const int32_t margin = kDropMargin;
+  int32_t max = pList->nDescHeight;
+  if (max == 0) {
+    const int32_t room = (ui::SystemMetric(ui::SM_CYSCREEN) - nHeight) / 2;
+    max = std::min(kDefaultDropRows * pList->nGetDefaultRowHeight() + margin, room);
+  }
+  if (bDropSizeSet) max = nDropHeight;
+  const int32_t rows = pList->nGetRowCount();
+  if (rows == 0) return pList->nGetDefaultRowHeight();
+  const int32_t step = std::max(pList->columnsPerLine, 1);
+  int64_t sum = margin;
+  for (int32_t row = 0; row < rows && sum <= max; row += step) sum += pList->nGetRowHeight();
+  return int32_t(std::min<int64_t>(sum, max));
+}
+
+void CComboBox::ComputeDropDownPosition(int32_t width, int32_t* height, int32_t* x, int32_t* y,
+                                        bool* above) noexcept {
+  (void)width;
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(hWnd(), &origin);
+  ui::Rect client{};
+  ui::ClientRect(hWnd(), &client);
+  *x = origin.x + client.left;
+  *y = origin.y + client.bottom;
+  *above = false;
+  const int32_t screen = nScreenHeight(hWnd());
+  if (int64_t(*y) + *height <= screen) return;
+  const int32_t top = origin.y + client.top;
+  if (top - *height >= 0) {
+    *y = top - *height;
+    *above = true;
+  } else {
+    *height = std::max(screen - *y, 0);
+  }
+}
+
+void CComboBox::PlaceDropDown() noexcept {
+  const ui::Hwnd list = hNativeList();
+  if (!pList || !list) return;
+  ui::Rect client{};
+  ui::ClientRect(hWnd(), &client);
+  int32_t width = client.Width();
+  if (bDropSizeSet) width = std::max(width, nDropWidth);
+  else if (bDropUsesListWidth) width = std::max(width, pList->nDescWidth);
+  int32_t height = nGetDropDownHeight(), x = 0, y = 0;
+  bool above = false;
+  ComputeDropDownPosition(width, &height, &x, &y, &above);
+  ui::SetWindowPosition(list, 0, x - 1, y, width + 2, height, ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  pList->nClientWidth = pList->nWidth = width + 2;
+  pList->nClientHeight = pList->nHeight = height;
+  pList->nRecomputeVisibleRows();
+  pList->UpdateScrollBars();
+}
+
+// The native control's notices, reflected to the field: the list opens
+// (the value kept for Escape), closes, or the typed text changed.
+int32_t CComboBox::OnNativeNotice(uint32_t code) noexcept {
+  if (code == kCodeOpens) {
+    bDroppedDownFlag = 1;
+    if (bListNotFilled && pList) {
+      bListNotFilled = 0;
+      pList->nRecomputeVisibleRows();
+    }
+    if (pList && pList->hWnd()) {
+      if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
+      pList->EnsureCurrentVisible();
+    }
+    GetValue(&valueBeforeDrop);
+    return pszPopupWindow.empty() ? 0 : 1;
+  }
+  if (code == kCodeCloses) {
+    bDroppedDownFlag = 0;
+    valueBeforeDrop.m_nType |= kUsedMark;
+    return 0;
+  }
+  if (code == kCodeEditChange) OnEditChange();
+  return 0;
+}

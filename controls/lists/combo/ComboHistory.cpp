@@ -1,0 +1,181 @@
+// The combo's saved state: the drop-down's size, and the input history of
+// an editable combo: a text typed and left in the
+// field that no row starts with becomes the first row and the newest line
+// of the history (newest first, "\n" between lines); a text typed again
+// moves to the top. The history is kept in the field's saved state under
+// "ListeHistoriqueSaisie" and its rows come back when the window opens.
+#include <cinttypes>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/combo/InputHistory.h"
+#include "controls/lists/listbox/ListBox.h"
+
+namespace {
+
+constexpr char16_t kInputHistoryName[] = u"ListeHistoriqueSaisie";
+constexpr char16_t kDropSizeName[] = u"TailleDD";
+constexpr char16_t kIdentityName[] = u"QUID";
+constexpr char16_t kChecksumName[] = u"Checksum";
+constexpr char16_t kLineBreak = u'\n';
+// The rows the input history keeps at most; older lines fall out.
+constexpr int32_t kMaximumHistoryLines = 100;
+constexpr int32_t kDropGeometryY = 32000, kDropGeometryWidth = 200, kDropGeometryHeight = 20000;
+
+std::vector<std::u16string> Lines(const std::u16string& history) {
+  std::vector<std::u16string> lines;
+  if (history.empty()) return lines;
+  for (size_t start = 0;;) {
+    const size_t end = history.find(kLineBreak, start);
+    lines.push_back(history.substr(start, end == std::u16string::npos ? end : end - start));
+    if (end == std::u16string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+std::u16string Joined(const std::vector<std::u16string>& lines) {
+  std::u16string joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) joined += kLineBreak;
+    joined += lines[i];
+  }
+  return joined;
+}
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The field's identity as the saved state keeps it (hexadecimal).
+std::u16string IdentityText(uint64_t identity) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%" PRIX64, identity);
+  return Ascii(buffer);
+}
+
+}  // namespace
+
+int32_t nFindHistoryLine(const std::u16string& text, const std::u16string& history) noexcept {
+  const std::vector<std::u16string> lines = Lines(history);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == text) return int32_t(i);
+  return -1;
+}
+
+void RemoveHistoryLine(std::u16string& history, int32_t index) noexcept {
+  std::vector<std::u16string> lines = Lines(history);
+  if (index < 0 || size_t(index) >= lines.size()) return;
+  lines.erase(lines.begin() + index);
+  history = Joined(lines);
+}
+
+void PrependHistoryLine(const std::u16string& text, std::u16string& history) noexcept {
+  if (nFindHistoryLine(text, history) >= 0) return;
+  history = history.empty() ? text : text + kLineBreak + history;
+}
+
+bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16string& history) noexcept {
+  constexpr uint32_t kTableKind = 9;
+  if (list.nGetControlType() == kTableKind || text.empty()) return false;
+  const int32_t row = list.nFindText(text, CComboBox::kFindStart, 0);
+  if (row < 0) {
+    list.nInsertRowText(text, 0);
+    PrependHistoryLine(text, history);
+    std::vector<std::u16string> lines = Lines(history);
+    while (lines.size() > size_t(kMaximumHistoryLines)) {
+      const int32_t oldest = list.nFindText(lines.back(), CComboBox::kFindStart, 1);
+      if (oldest >= 0) list.bDeleteRow(oldest);
+      lines.pop_back();
+    }
+    history = Joined(lines);
+    return true;
+  }
+  const int32_t line = nFindHistoryLine(text, history);
+  if (line < 0) return false;
+  RemoveHistoryLine(history, line);
+  PrependHistoryLine(text, history);
+  list.bDeleteRow(row);
+  list.nInsertRowText(text, 0);
+  list.nSelectRow(0);
+  return false;
+}
+
+bool CComboBox::bInputHistoryEnabled() noexcept {
+  return bEditable && pszPopupWindow.empty() && pList && pList->fillMode != CListBox::kFillBrowse && bInputHistory;
+}
+
+void CComboBox::SaveInputHistory() noexcept {
+  if (!bInputHistory || !bEditable || !bInputHistoryChanged) return;
+  const std::u16string key = GetStateKey();
+  if (key.empty()) return;
+  if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
+  SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
+  SaveState(key.c_str(), kInputHistoryName, pszInputHistory.c_str());
+}
+
+void CComboBox::LoadInputHistory() noexcept {
+  if (!bIdentityMatches()) return;
+  std::u16string history;
+  if (!bLoadState(GetStateKey().c_str(), kInputHistoryName, &history) || history.empty()) return;
+  pszInputHistory = history;
+  bInputHistoryChanged = 0;
+  const std::vector<std::u16string> lines = Lines(history);
+  for (size_t i = 0; i < lines.size() && i < size_t(kMaximumHistoryLines); ++i)
+    pList->nInsertRowText(lines[i], int32_t(i));
+}
+
+// The typed text left in the field joins the history, which is written at
+// once.
+bool CComboBox::bOnLeave() noexcept {
+  if (!CCompanionField::bOnLeave()) return false;
+  if (!bEditable || !pList) return true;
+  if (bEditModified && nFindRowForText(EditText()) < 0) {
+    nAddReference();
+    bRunEvent(kEventLeftUnlisted);
+    const bool alive = bHasLiveWindow();
+    nReleaseReference();
+    if (!alive) return false;
+  }
+  bEditModified = 0;
+  if (bInputHistoryEnabled() && bAddTextToInputHistory(EditText(), *pList, pszInputHistory)) {
+    bInputHistoryChanged = 1;
+    SaveInputHistory();
+  }
+  return true;
+}
+
+// A saved "width,height" of two numbers above 0 becomes the drop-down's
+// size; anything else is ignored.
+void CComboBox::LoadDropSize() noexcept {
+  if (!bRememberDropSize || !bKeepDropSize || !bIdentityMatches()) return;
+  std::u16string saved;
+  if (!bLoadState(GetStateKey().c_str(), kDropSizeName, &saved)) return;
+  const size_t comma = saved.find(u',');
+  if (comma == std::u16string::npos) return;
+  const std::string width(saved.begin(), saved.begin() + ptrdiff_t(comma));
+  const std::string height(saved.begin() + ptrdiff_t(comma) + 1, saved.end());
+  const long w = std::strtol(width.c_str(), nullptr, 10), h = std::strtol(height.c_str(), nullptr, 10);
+  if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return;
+  bDropSizeSet = 1;
+  nDropWidth = int32_t(w);
+  nDropHeight = int32_t(h);
+}
+
+void CComboBox::RestoreState() noexcept {
+  LoadOptions();
+  if (bInputHistoryEnabled()) LoadInputHistory();
+  LoadDropSize();
+}
+
+// The drop-down's geometry counts in the checksum when its size is kept.
+std::u16string CComboBox::GetChecksumText() noexcept {
+  const std::u16string base = CCompanionField::GetChecksumText();
+  if (!bRememberDropSize || !pList) return base;
+  const std::string digits(base.begin(), base.end());
+  const uint32_t total = uint32_t(std::strtol(digits.c_str(), nullptr, 10)) + uint32_t(kDropGeometryY) * uint32_t(nDescY) + uint32_t(nDescX) +
+                         uint32_t(kDropGeometryWidth) * uint32_t(pList->nDescWidth) +
+                         uint32_t(kDropGeometryHeight) * uint32_t(pList->nDescHeight);
+  return Ascii(std::to_string(int32_t(total)));
+}

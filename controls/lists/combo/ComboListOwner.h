@@ -1,0 +1,15 @@
+#pragma once
+// What a list serving as a drop-down tells the field that owns it: a row
+// chosen by a tap (reason 2) or by the keyboard (reason 1).
+#include <cstdint>
+
+class CListBox;
+
+class IComboListOwner {
+ public:
+  static constexpr int32_t kChosenByKey = 1, kChosenByTap = 2;
+  virtual void OnRowChosen(CListBox* list, int32_t reason) noexcept = 0;
+
+ protected:
+  ~IComboListOwner() = default;
+};

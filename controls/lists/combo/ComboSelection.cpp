@@ -1,0 +1,204 @@
+// The combo's selection and value: the selected row kept in step with the
+// list part's current row, the row's text shown in the closed field (or in
+// the edit), the value read and set as the list's value or the typed text,
+// the row operations, and the change events 17 and 33.
+#include <algorithm>
+
+#include "common/values/TypeCodes.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/ui/Input.h"
+
+namespace {
+
+constexpr uint32_t kRowTextMarkup = 4096;
+
+std::u16string TextOf(const CTypedValue& value) {
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  return copy.nGetTextW(&text) == 0 && text ? text : u"";
+}
+
+}  // namespace
+
+bool CComboBox::bIsEditOnly() noexcept {
+  return bEditable && (!pList || pList->fillMode == CListBox::kFillByProgram || pList->storedItem.empty());
+}
+
+void CComboBox::SelectRow(int32_t row) noexcept {
+  if (!pList) return;
+  if (row < 0) {
+    pList->ClearSelectionMarks();
+    pList->SetCurrentAndSelect(-1);
+    ResetDisplayedRow();
+    if (bEditable) SetEditText(u"");
+    nSelectedRow = -1;
+    Repaint();
+    return;
+  }
+  pList->SetCurrentAndSelect(row);
+  DisplaySelectedRow();
+  nSelectedRow = pList->nGetValidCurrentRow();
+}
+
+void CComboBox::DisplaySelectedRow() noexcept {
+  ResetDisplayedRow();
+  if (!pList) return;
+  nSelectedRow = pList->nGetValidCurrentRow();
+  if (nSelectedRow >= 0) GetRowText(nSelectedRow, &displayedRowText);
+  if (bEditable && hNativeEdit()) {
+    SetEditText(displayedRowText);
+    if (bOwnsWindow(platform::ui::GetFocus())) SetEditSelection(0, -1);
+  }
+  Repaint();
+}
+
+void CComboBox::SyncSelectionFromText() noexcept {
+  bTextBeforeDropSaved = 0;
+  if (!pList) return;
+  const int32_t row = nFindRowForText(EditText());
+  if (row < 0) {
+    nSelectedRow = -1;
+    pList->SetCurrentAndSelect(-1);
+    return;
+  }
+  pList->SetCurrentAndSelect(row);
+  nSelectedRow = row;
+}
+
+void CComboBox::GetValue(CTypedValue* out) noexcept {
+  *out = CTypedValue();
+  if (bIsEditOnly()) return out->SetString(EditText().c_str());
+  if (!pList) return;
+  if (nSelectedRow >= 0) {
+    if (pList->nGetValidCurrentRow() != nSelectedRow) pList->SetCurrentAndSelect(nSelectedRow);
+    if (!bEditable && pList->bValueIsRowNumber() && bRowValueIsText)
+      return pList->GetRowValue(nSelectedRow, out, false, 0);
+    pList->GetProperty1(out);
+    return;
+  }
+  if (bNullWhenNoRow) return out->SetString(u"");
+  pList->GetEmptyValue(out);
+}
+
+void CComboBox::SetValue(const CTypedValue& value) noexcept {
+  if (!pList) return;
+  if (bIsEditOnly()) {
+    SetEditText(TextOf(value));
+    SyncSelectionFromText();
+    Repaint();
+    return;
+  }
+  CTypedValue copy(value);
+  if (!bEditable && pList->bValueIsRowNumber() && bRowValueIsText) {
+    const int32_t row = pList->nFindValue(value, CListBox::kSearchWhole | CListBox::kSearchCaseSensitive, 0);
+    copy = CTypedValue();
+    copy.SetInt32(row + 1);
+  }
+  pList->SetValue(copy);
+  DisplaySelectedRow();
+}
+
+void CComboBox::GetDisplayedValue(std::u16string* out) noexcept {
+  out->clear();
+  if (pList && pList->nGetValidCurrentRow() >= 0) GetRowText(pList->nGetValidCurrentRow(), out);
+}
+
+void CComboBox::GetRowText(int32_t row, std::u16string* out) noexcept {
+  out->clear();
+  if (pList) pList->GetRowVisibleText(row, *out, kRowTextMarkup, nullptr);
+}
+
+// A row chosen in the drop-down: by a tap the list closes first.
+void CComboBox::OnRowChosen(CListBox*, int32_t reason) noexcept {
+  if (reason == kChosenByTap) {
+    bTextBeforeDropSaved = 0;
+    bCloseDropDown(kCloseByTap);
+    if (!bHasLiveWindow()) return;
+  }
+  DisplaySelectedRow();
+  NotifySelectionChange(reason);
+}
+
+void CComboBox::NotifySelectionChange(int32_t) noexcept {
+  nAddReference();
+  bNotifying = 1;
+  bRunEvent(kEventSelection);
+  bNotifying = 0;
+  nReleaseReference();
+}
+
+void CComboBox::OnEditChange() noexcept {
+  if (bSettingText()) return;
+  bEditModified = 1;
+  SyncSelectionFromText();
+  if (bForwardingChar) AutoComplete();
+  bNotifying = 1;
+  bRunEvent(kEventModified);
+  bNotifying = 0;
+}
+
+int32_t CComboBox::nAddRow(const std::u16string& text, uint32_t flags) noexcept {
+  return pList ? pList->nAddRowText(text, flags) : -1;
+}
+
+void CComboBox::InsertRow(const std::u16string& text, int32_t position) noexcept {
+  if (!pList || pList->nInsertRowText(text, position) < 0) return;
+  if (!bIsEditOnly() && nSelectedRow >= position) ++nSelectedRow;
+}
+
+void CComboBox::ModifyRow(int32_t row, const std::u16string& text) noexcept {
+  if (!pList) return;
+  pList->ModifyRowText(row, text);
+  if (row == nSelectedRow) DisplaySelectedRow();
+}
+
+void CComboBox::DeleteRow(int32_t row) noexcept {
+  if (!pList) return;
+  if (row == -1) row = nSelectedRow;
+  if (row < 0) return;
+  const int32_t selected = nSelectedRow;
+  pList->bDeleteRow(row);
+  if (row == selected) return SelectRow(-1);
+  if (!bEditable && selected > row) {
+    nSelectedRow = selected - 1;
+    pList->SetCurrentAndSelect(nSelectedRow);
+  }
+}
+
+void CComboBox::DeleteAllRows() noexcept {
+  if (!pList) return;
+  pList->DeleteAll();
+  SelectRow(-1);
+  pszInputHistory.clear();
+  bInputHistoryChanged = 1;
+}
+
+int32_t CComboBox::nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept {
+  return pList ? pList->nFindValue(value, flags, start) : -1;
+}
+
+// An exact match in the row's own case first, then in any case.
+int32_t CComboBox::nFindRowForText(const std::u16string& text) noexcept {
+  CTypedValue value;
+  value.SetString(text.c_str());
+  const int32_t row = nFindRow(value, kFindExactCase, 0);
+  return row >= 0 ? row : nFindRow(value, kFindExact, 0);
+}
+
+int32_t CComboBox::nSelectByPrefix(const std::u16string& text) noexcept {
+  return pList ? pList->nFindAndSelect(text, bCompleteCase ? 0 : CListBox::kSearchCaseSensitive) : -1;
+}
+
+// The value into a holder: empty and flagged null when no row is
+// selected and the option asks for it.
+ILanguageObject* CComboBox::GetProperty1(CTypedValue* out) noexcept {
+  GetValue(out);
+  if (bNullWhenNoRow && nSelectedRow < 0 && TextOf(*out).empty()) out->m_nType |= kTypeNullBit;
+  return this;
+}
+
+ILanguageObject* CComboBox::SetProperty1(CTypedValue* value) noexcept {
+  SetValue(*value);
+  return this;
+}

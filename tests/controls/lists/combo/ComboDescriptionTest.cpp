@@ -1,0 +1,215 @@
+// The combo's part of the window description: a window's field list with a
+// combo of every version is read into a working combo, a combo written and
+// read again keeps its options, and damaged or out-of-range parts are
+// refused with the library's errors.
+#include <gtest/gtest.h>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/edit/Edit.h"
+#include "tests/controls/lists/combo/ComboFixture.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using namespace testkinds;
+namespace ui = platform::ui;
+
+fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0) {
+  fixture::ListBoxPartSpec list;
+  list.initialRows = rows;
+  fixture::FieldRecordSpec record;
+  record.kind = CListBox::kControlType;
+  record.base.name = u"CMB_LIST";
+  record.base.height = height;
+  record.kindPart = fixture::ListBoxPart(list);
+  return fixture::FieldRecord(record);
+}
+
+fixture::Bytes EditRecord() {
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  fixture::FieldRecordSpec record;
+  record.kind = CEdit::kControlType;
+  record.base.name = u"CMB_EDIT";
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(record);
+}
+
+fixture::Bytes ComboRecord(const fixture::ComboPartSpec& part) {
+  fixture::FieldRecordSpec record;
+  record.kind = CComboBox::kControlType;
+  record.base.name = u"CMB";
+  record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
+  record.kindPart = fixture::ComboPart(part);
+  return fixture::FieldRecord(record);
+}
+
+class ComboDescription : public KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 200}));
+  }
+  void TearDown() override {
+    window_->ClearFields();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  // The combo the window reads from a field list holding the record.
+  CComboBox* Load(const fixture::Bytes& record) {
+    fixture::FieldListSpec list;
+    list.entries.push_back({record, {}, {}});
+    const fixture::Bytes bytes = fixture::FieldList(list);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    window_->ReadFieldList(in);
+    return dynamic_cast<CComboBox*>(window_->pFindField(u"CMB"));
+  }
+  static fixture::ComboPartSpec Spec(int32_t version) {
+    fixture::ComboPartSpec spec;
+    spec.version = version;
+    spec.listRecord = ListRecord(u"Paris\r\nParme\r\nLyon");
+    return spec;
+  }
+  CTestWindow* window_ = nullptr;
+};
+
+TEST_F(ComboDescription, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaults) {
+  const struct {
+    int32_t version;
+    int32_t keepDropSize, fullScreenDrop, extraOption;
+    const char16_t* popup;
+  } rows[] = {
+      {2, 0, 0, 0, u""},        {3, 0, 0, 0, u""},        {4, 0, 0, 0, u"WIN_PICK"},
+      {5, 1, 0, 0, u"WIN_PICK"}, {8, 1, 0, 0, u"WIN_PICK"}, {9, 1, 1, 0, u"WIN_PICK"},
+      {11, 1, 1, 7, u"WIN_PICK"}, {12, 1, 1, 7, u"WIN_PICK"}, {103, 1, 1, 7, u"WIN_PICK"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    fixture::ComboPartSpec spec = Spec(row.version);
+    spec.popupWindow = u"WIN_PICK";
+    spec.fullScreenDrop = 1;
+    spec.extraOption = 7;
+    spec.nullWhenNoRow = 1;
+    CComboBox* combo = Load(ComboRecord(spec));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(NoPendingError());
+    EXPECT_EQ(combo->bKeepDropSize, row.keepDropSize);
+    EXPECT_EQ(combo->bRememberDropSize, row.keepDropSize);
+    EXPECT_EQ(combo->bFullScreenDrop, row.fullScreenDrop);
+    EXPECT_EQ(combo->nExtraOption, row.extraOption);
+    EXPECT_EQ(combo->pszPopupWindow, row.popup);
+    EXPECT_EQ(combo->bNullWhenNoRow, row.version >= 3 ? 1 : 0);
+    EXPECT_EQ(combo->pListPart()->nGetRowCount(), 0) << "rows come with the window";
+    window_->ClearFields();
+  }
+}
+
+TEST_F(ComboDescription, TheLegacyDropHeightCountsBeforeVersionNine) {
+  for (int32_t version : {8, 9}) {
+    SCOPED_TRACE(version);
+    CComboBox* combo = Load(ComboRecord(Spec(version)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->pListPart()->nDescHeight, version < 9 ? 100 : 0);
+    window_->ClearFields();
+  }
+}
+
+TEST_F(ComboDescription, AReadComboOpensWithItsRowsAndItsFirstRowSelected) {
+  CComboBox* combo = Load(ComboRecord(Spec(12)));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->bEditable, 0);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 3);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Paris");
+  CTypedValue kind;
+  combo->GetProperty2(&kind);
+  int32_t code = 0;
+  kind.nGetInt32(&code);
+  EXPECT_EQ(code, CComboBox::kFixedKindCode);
+}
+
+TEST_F(ComboDescription, AnEditableComboReadsItsEditPart) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(combo->bEditable, 1);
+  ASSERT_NE(combo->pEdit, nullptr);
+  EXPECT_EQ(combo->pEdit->pszGetName(), std::u16string(u"CMB_EDIT"));
+}
+
+TEST_F(ComboDescription, AWrittenComboReadsBackTheSame) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.editable = 1;
+  spec.editRecord = EditRecord();
+  spec.autoComplete = 0;
+  spec.dropUsesListWidth = 1;
+  spec.rowValueIsText = 1;
+  spec.selectionHistory = 1;
+  spec.inputHistory = 1;
+  spec.popupWindow = u"WIN_PICK";
+  spec.extraOption = -5;
+  CComboBox* first = Load(ComboRecord(spec));
+  ASSERT_NE(first, nullptr);
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(first->CopyDescriptionTo(written));
+  CComboBox* second = static_cast<CComboBox*>(pFieldOfWindowPart([] {
+    IFieldWindowPart* made = nullptr;
+    nCreateObjectOfType(CComboBox::kControlType, &made);
+    return made;
+  }()));
+  ASSERT_NE(second, nullptr);
+  second->ReadDescriptionFrom(written);
+  EXPECT_TRUE(NoPendingError());
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(second->CopyDescriptionTo(again));
+  EXPECT_EQ(again, written) << "byte for byte";
+  EXPECT_EQ(second->bAutoComplete, 0);
+  EXPECT_EQ(second->bDropUsesListWidth, 1);
+  EXPECT_EQ(second->bRowValueIsText, 1);
+  EXPECT_EQ(second->bSelectionHistory, 1);
+  EXPECT_EQ(second->bInputHistory, 1);
+  EXPECT_EQ(second->pszPopupWindow, u"WIN_PICK");
+  EXPECT_EQ(second->nExtraOption, -5);
+  second->nReleaseReference();
+}
+
+TEST_F(ComboDescription, DamagedPartsAreRefusedWithTheLibrarysErrors) {
+  const fixture::Bytes whole = ComboRecord(Spec(12));
+  fixture::ComboPartSpec imageList = Spec(12);
+  fixture::FieldRecordSpec notAList;
+  notAList.kind = 27;
+  imageList.listRecord = fixture::FieldRecord(notAList);
+  const struct {
+    const char* what;
+    fixture::Bytes record;
+    uint32_t error;
+  } rows[] = {
+      {"version 1", ComboRecord(Spec(1)), kErrDescriptionTooOld},
+      {"version 104", ComboRecord(Spec(104)), kErrDescriptionTooNew},
+      {"one byte short", fixture::Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", fixture::Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun},
+      {"a list part of another kind", ComboRecord(imageList), kErrRecordOverrun},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Load(row.record);
+    EXPECT_EQ(TakePendingCode(), row.error);
+    window_->ClearFields();
+  }
+}
+
+}  // namespace

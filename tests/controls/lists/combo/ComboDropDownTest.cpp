@@ -1,0 +1,87 @@
+// The drop-down's size and place: one row's height when empty, its rows'
+// height plus the margin, 25 rows at most and no more than half the room
+// the field leaves on the screen, the described height when there is one;
+// below the field, or above it near the screen's bottom.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Metrics.h"
+#include "tests/controls/lists/combo/ComboFixture.h"
+
+namespace {
+
+using combotest::ComboTest;
+namespace ui = platform::ui;
+
+constexpr int32_t kMargin = 2;
+
+std::u16string NumberedRows(int32_t count) {
+  std::u16string rows;
+  for (int32_t i = 1; i <= count; ++i) {
+    std::string number = std::to_string(i);
+    rows += std::u16string(number.begin(), number.end()) + (i < count ? u"\r\n" : u"");
+  }
+  return rows;
+}
+
+TEST_F(ComboTest, TheDropDownIsAsHighAsItsRowsWithinItsLimits) {
+  Open(false, {});
+  CListBox* list = combo_->pListPart();
+  const int32_t row = list->nGetRowHeight();
+  const int32_t room = (ui::SystemMetric(ui::SM_CYSCREEN) - combo_->nHeight) / 2;
+  ASSERT_LT(room, 25 * row + kMargin) << "the screen is smaller than 25 rows";
+  const struct {
+    int32_t rows, described, height;
+  } cases[] = {
+      {0, 0, row},                      // an empty list: one default row
+      {1, 0, row + kMargin},
+      {3, 0, 3 * row + kMargin},
+      {40, 0, room},                    // half the room the field leaves
+      {40, 60, 60},                     // the described height
+      {3, 3 * row + kMargin, 3 * row + kMargin},
+      {3, 3 * row + kMargin - 1, 3 * row + kMargin - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows * 1000 + c.described);
+    combo_->DeleteAllRows();
+    if (c.rows) list->nAddRowsFromText(NumberedRows(c.rows), -1);
+    list->nDescHeight = c.described;
+    EXPECT_EQ(combo_->nGetDropDownHeight(), c.height);
+  }
+  combo_->bDropSizeSet = 1;
+  combo_->nDropHeight = 33;
+  EXPECT_EQ(combo_->nGetDropDownHeight(), 33) << "a restored size wins";
+}
+
+TEST_F(ComboTest, AListOfFortyRowsOpensAtHalfTheRoomAndScrolls) {
+  Open(false, {});
+  combo_->pListPart()->nAddRowsFromText(NumberedRows(40), -1);
+  ui::SetFocus(combo_->hWnd());
+  Press(0x73);
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  ui::Rect drop{};
+  ui::WindowRect(combo_->hNativeList(), &drop);
+  EXPECT_EQ(drop.Height(), (ui::SystemMetric(ui::SM_CYSCREEN) - combo_->nHeight) / 2);
+  for (int i = 0; i < 20; ++i) Press(ui::VK_DOWN);
+  EXPECT_EQ(Value(), 20) << "rows added after the opening: the first Down takes the first row";
+  EXPECT_GT(combo_->pListPart()->nFirstVisibleRow(), 0) << "the current row is kept in view";
+}
+
+TEST_F(ComboTest, NearTheScreensBottomTheListOpensAboveTheField) {
+  const int32_t screen = ui::SystemMetric(ui::SM_CYSCREEN);
+  ui::SetWindowPosition(window_->hWnd(), 0, 0, screen - 60, 200, 60, 0);
+  Open(false, {u"Paris", u"Parme", u"Lyon"});
+  ui::SetFocus(combo_->hWnd());
+  Press(0x73);
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  ui::Rect field{}, drop{};
+  ui::Point top = Screen(combo_->hWnd(), 0, 0);
+  ui::WindowRect(combo_->hNativeList(), &drop);
+  ui::WindowRect(combo_->hWnd(), &field);
+  EXPECT_EQ(drop.bottom, top.y) << "the list ends where the field's content starts";
+  EXPECT_EQ(drop.Height(), 3 * combo_->pListPart()->nGetRowHeight() + kMargin);
+  EXPECT_LT(drop.top, field.top);
+}
+
+}  // namespace

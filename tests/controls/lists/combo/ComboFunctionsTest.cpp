@@ -1,0 +1,419 @@
+// A combo in a window opened from its description, as the program sees it:
+// the language's list functions add, select, read and delete its rows, its
+// value is read and set through its properties, and the keys reach it
+// through the window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "platform/display/DeviceProfile.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Testing.h"
+#include "tests/controls/remembered/MapStore.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Queue.h"
+
+namespace {
+
+using namespace windowfixtures;
+using functioncalls::Argument;
+using functioncalls::Caller;
+namespace ui = platform::ui;
+
+constexpr uint32_t kListAdd = 8, kListSelection = 9, kListDelete = 10, kListModify = 14, kListDeleteAll = 15,
+                   kListSelect = 16;
+
+Bytes EditRecord() {
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  fixture::FieldRecordSpec record;
+  record.kind = 2;
+  record.base.name = u"CMB_Typed_EDIT";
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(record);
+}
+
+Bytes ComboRecord(const std::u16string& name, const std::u16string& rows, bool editable = false, int32_t y = 10) {
+  fixture::ListBoxPartSpec listPart;
+  listPart.initialRows = rows;
+  fixture::FieldRecordSpec list;
+  list.kind = CListBox::kControlType;
+  list.base.name = name + u"_LIST";
+  list.kindPart = fixture::ListBoxPart(listPart);
+  fixture::ComboPartSpec combo;
+  combo.listRecord = fixture::FieldRecord(list);
+  combo.editable = editable ? 1 : 0;
+  combo.inputHistory = editable ? 1 : 0;
+  if (editable) combo.editRecord = EditRecord();
+  fixture::FieldRecordSpec record;
+  record.kind = CComboBox::kControlType;
+  record.base.name = name;
+  record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = 22;
+  record.kindPart = fixture::ComboPart(combo);
+  return fixture::FieldRecord(record);
+}
+
+class ComboFunctions : public WindowOpening {
+ protected:
+  void SetUp() override {
+    WindowOpening::SetUp();
+    pTheApplication()->SavedState().SetPersistence(&store);
+    window = OpenWindow();
+    combo = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_City"));
+    ASSERT_NE(combo, nullptr);
+  }
+  CWindow* OpenWindow() {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.fieldList = ListOf({ComboRecord(u"CMB_City", u"Paris\r\nParme\r\nLyon"),
+                             ComboRecord(u"CMB_Typed", u"Paris\r\nLyon", true, 50)});
+    CWindow* opened = Loaded(spec);
+    EXPECT_TRUE(Open(opened, false));
+    pTheApplication()->SetCurrentWindow(opened);
+    ui::RunUntilIdle();
+    return opened;
+  }
+  // The text typed into a combo, then the focus moved to the other combo.
+  void TypeAndLeave(CComboBox* typed, const char16_t* text) {
+    ASSERT_TRUE(typed->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::SetFocus(typed->hNativeEdit());
+    ui::SendMessage(typed->hNativeEdit(), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(text);
+    ui::RunUntilIdle();
+    ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+  }
+  static std::vector<std::u16string> Rows(CComboBox* box) {
+    std::vector<std::u16string> rows;
+    for (int32_t row = 0; row < box->pListPart()->nGetRowCount(); ++row)
+      rows.push_back(*box->pListPart()->pszGetRowText(row));
+    return rows;
+  }
+  void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
+    for (const ControlsFunctionRow& row : ListFieldFunctionRows())
+      if (row.element == element) return caller.Call(row, syntax, arguments);
+    ADD_FAILURE() << "no row for element " << element;
+  }
+  int32_t Value() {
+    CTypedValue value;
+    combo->GetProperty1(&value);
+    int32_t number = -99;
+    value.nGetInt32(&number);
+    return number;
+  }
+  CMapStore store;
+  CWindow* window = nullptr;
+  CComboBox* combo = nullptr;
+  Caller caller;
+};
+
+TEST_F(ComboFunctions, TheListFunctionsWorkOnTheCombosRows) {
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 3);
+  Call(kListAdd, 0, {u"CMB_City", u"Nice"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 1) << "added";
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 4);
+  Call(kListSelect, 0, {u"CMB_City", 4});
+  EXPECT_EQ(combo->DisplayedRowText(), u"Nice") << "the closed combo shows the selected row";
+  EXPECT_EQ(Value(), 4);
+  Call(kListSelection, 0, {u"CMB_City"});
+  EXPECT_EQ(caller.Result().integer, 4);
+  Call(kListDelete, 1, {u"CMB_City", 1});
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 3);
+  EXPECT_EQ(combo->nSelectedRow, 2) << "a row deleted before the selected one keeps it selected";
+  EXPECT_EQ(combo->DisplayedRowText(), u"Nice");
+  Call(kListModify, 1, {u"CMB_City", u"Nice-Ville", 3});
+  EXPECT_EQ(combo->DisplayedRowText(), u"Nice-Ville") << "the selected row shown again";
+  Call(kListDeleteAll, 0, {u"CMB_City"});
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 0);
+  EXPECT_EQ(combo->nSelectedRow, -1);
+}
+
+TEST_F(ComboFunctions, TheValueIsWrittenAndReadAsTheRowNumber) {
+  EXPECT_EQ(Value(), 1) << "a fixed combo starts on its first row";
+  const struct {
+    int32_t written, read;
+    const char16_t* shown;
+  } rows[] = {{3, 3, u"Lyon"}, {1, 1, u"Paris"}, {2, 2, u"Parme"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.written);
+    CTypedValue value;
+    value.SetInt32(row.written);
+    combo->SetProperty1(&value);
+    EXPECT_EQ(Value(), row.read);
+    EXPECT_EQ(combo->DisplayedRowText(), row.shown);
+  }
+  CTypedValue on;
+  on.SetBoolean(1);
+  combo->SetProperty266(&on);
+  CTypedValue none;
+  none.SetInt32(-1);
+  combo->SetProperty1(&none);
+  CTypedValue read;
+  combo->GetProperty1(&read);
+  EXPECT_TRUE(read.bIsNull()) << "no row with the null option: the value is null";
+}
+
+TEST_F(ComboFunctions, TheKeysReachTheComboThroughTheWindow) {
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(combo->bIsDroppedDown());
+  ui::Key(ui::VK_DOWN);
+  ui::Key(ui::VK_RETURN);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  EXPECT_EQ(Value(), 2);
+}
+
+TEST_F(ComboFunctions, ATextLeftInTheFieldJoinsTheInputHistoryAndComesBackWithTheWindow) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  TypeAndLeave(typed, u"Nice");
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(typed), (Texts{u"Nice", u"Paris", u"Lyon"})) << "the new text is the first row";
+  EXPECT_EQ(typed->pszInputHistory, u"Nice");
+  EXPECT_EQ(typed->bInputHistoryChanged, 1);
+  TypeAndLeave(typed, u"Pa");
+  EXPECT_EQ(typed->EditText(), u"Paris") << "completed";
+  EXPECT_EQ(typed->pszInputHistory, u"Nice") << "a listed row adds no line";
+  TypeAndLeave(typed, u"Nantes");
+  EXPECT_EQ(typed->pszInputHistory, u"Nantes\nNice");
+  typed->bInputHistoryChanged = 0;
+  TypeAndLeave(typed, u"Nice");
+  EXPECT_EQ(typed->pszInputHistory, u"Nice\nNantes") << "typed again: moved to the top";
+  EXPECT_EQ(typed->bInputHistoryChanged, 0) << "moving alone changes nothing to save";
+  EXPECT_EQ(Rows(typed), (Texts{u"Nice", u"Nantes", u"Paris", u"Lyon"}));
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"Nantes\nNice") << "as last written";
+  // The same window opened again loads the saved history as its first rows.
+  window->DestroyOwnWindow();
+  CWindow* again = OpenWindow();
+  auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->pszInputHistory, u"Nantes\nNice") << "as last written";
+  EXPECT_EQ(Rows(reopened), (Texts{u"Nantes", u"Nice", u"Paris", u"Lyon"}));
+}
+
+TEST_F(ComboFunctions, TheDropDownAndTheChoicesRunTheirEvents) {
+  window->pCodeContext = &context;
+  using Events = std::vector<uint32_t>;
+  const auto run = [&](auto&& action) {
+    context.events.clear();
+    action();
+    ui::RunUntilIdle();
+    Events seen;
+    for (uint32_t event : context.events)
+      if (event == 17 || event == 33 || event == 116 || event == 117) seen.push_back(event);
+    return seen;
+  };
+  ui::SetFocus(combo->hWnd());
+  EXPECT_EQ(run([] { ui::Key(0x73); }), (Events{116})) << "before the opening";
+  CListBox* list = combo->pListPart();
+  ui::Point row{4, list->nGetRowHeight() * 2 + 2};
+  ui::ClientToScreen(list->hWnd(), &row);
+  EXPECT_EQ(run([&] { ui::Tap(row); }), (Events{117, 33})) << "a tap on a row closes, then the selection changed";
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(run([] { ui::Key(0x73); ui::Key(ui::VK_ESCAPE); }), (Events{116, 117})) << "Escape closes with the event";
+  EXPECT_EQ(run([&] { combo->bOpenDropDown(CComboBox::kOpenByProgram); }), Events{}) << "the program opens quietly";
+  EXPECT_EQ(run([&] { window->pFindField(u"CMB_Typed")->bTakeFocus(CField::kReasonUser, nullptr); }), Events{})
+      << "the focus leaving closes without the event";
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ui::SetFocus(typed->hNativeEdit());
+  EXPECT_EQ(run([] { ui::TypeText(u"L"); }), (Events{17})) << "the typed text changed";
+}
+
+TEST_F(ComboFunctions, TheListPartsPropertiesAreReadAndWrittenOnTheListPart) {
+  CListBox* list = combo->pListPart();
+  CTypedValue stored;
+  combo->GetProperty96(&stored);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(stored.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"Paris") << "the selected row's own value in a list without stored item";
+  const struct {
+    const char* what;
+    ILanguageObject* (CComboBox::*write)(CTypedValue*) noexcept;
+    ILanguageObject* (CComboBox::*read)(CTypedValue*) noexcept;
+    int32_t value;
+    int32_t (*onList)(CListBox*);
+  } rows[] = {
+      {"row height", &CComboBox::SetProperty81, &CComboBox::GetProperty81, 20,
+       [](CListBox* l) { return l->nGetRowHeight(); }},
+      {"rows of the program", &CComboBox::SetProperty58, &CComboBox::GetProperty58, 1,
+       [](CListBox* l) { return l->fillMode == CListBox::kFillByProgram ? 1 : 0; }},
+      {"sort options", &CComboBox::SetProperty154, &CComboBox::GetProperty154, 3,
+       [](CListBox* l) { return l->nGetSortOptions(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTypedValue value;
+    value.SetInt32(row.value);
+    (combo->*row.write)(&value);
+    EXPECT_EQ(row.onList(list), row.value);
+    CTypedValue read;
+    (combo->*row.read)(&read);
+    int32_t number = -99;
+    read.nGetInt32(&number);
+    EXPECT_EQ(number, row.value);
+  }
+}
+
+TEST_F(ComboFunctions, ASavedDropDownSizeIsTakenOnlyWhenBothNumbersAreAboveZero) {
+  const std::u16string key = u"WIN_Main\\CMB_City|";
+  const struct {
+    const char16_t* saved;
+    bool taken;
+  } rows[] = {{u"150,80", true}, {u"1,1", true}, {u"0,120", false}, {u"150,0", false},
+              {u"150", false},   {u"x,80", false}, {u"-5,80", false}, {u"150,", false}};
+  // A field without identity: the checksum alone makes the state valid.
+  combo->byFlags2 |= CField::kFlag2NoIdentity;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.saved, row.saved + std::char_traits<char16_t>::length(row.saved)));
+    combo->bDropSizeSet = 0;
+    store.values[key + u"Checksum"] = combo->GetChecksumText();
+    store.values[key + u"TailleDD"] = row.saved;
+    combo->RestoreState();
+    EXPECT_EQ(combo->bDropSizeSet, row.taken ? 1 : 0);
+  }
+  combo->bDropSizeSet = 0;
+  store.values[key + u"TailleDD"] = u"150,80";
+  store.values[key + u"Checksum"] = u"1";
+  combo->RestoreState();
+  EXPECT_EQ(combo->bDropSizeSet, 0) << "a checksum of another field's geometry";
+  store.values[key + u"Checksum"] = combo->GetChecksumText();
+  combo->RestoreState();
+  EXPECT_EQ(combo->nDropWidth, 150);
+  EXPECT_EQ(combo->nDropHeight, 80);
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  ui::Rect drop{};
+  ui::WindowRect(combo->hNativeList(), &drop);
+  EXPECT_EQ(drop.Width(), 152) << "the saved width, and the frame";
+  EXPECT_EQ(drop.Height(), 3 * combo->pListPart()->nGetRowHeight() + 2) << "the saved height bounds the rows' height";
+}
+
+// The state of a context-menu command, -1 when the menu does not offer it.
+int32_t MenuState(CField* field, uint32_t command) {
+  const ui::Hmenu menu = pBuildContextMenu(field, 0);
+  const int32_t state = menu ? ui::MenuItemState(menu, command, ui::MF_BYCOMMAND) : -1;
+  if (menu) ui::DestroyMenu(menu);
+  return state;
+}
+
+TEST_F(ComboFunctions, TheMenuSortsTheRowsAndTheSelectedRowGoesWithItsRow) {
+  ASSERT_EQ(combo->DisplayedRowText(), u"Paris");
+  const int32_t state = MenuState(combo, CComboBox::kCommandSort);
+  ASSERT_GE(state, 0) << "offered for rows of the program";
+  EXPECT_FALSE(state & ui::MF_GRAYED) << "Parme before Lyon: out of order";
+  ui::SendMessage(combo->hWnd(), ui::WM_COMMAND, CComboBox::kCommandSort, 0);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(combo), (Texts{u"Lyon", u"Paris", u"Parme"}));
+  EXPECT_EQ(combo->DisplayedRowText(), u"Paris");
+  EXPECT_EQ(Value(), 2);
+  EXPECT_TRUE(MenuState(combo, CComboBox::kCommandSort) & ui::MF_GRAYED) << "in order now";
+  EXPECT_EQ(MenuState(combo, CComboBox::kCommandClearHistory), -1) << "a fixed combo keeps no input history";
+}
+
+TEST_F(ComboFunctions, ClearingTheInputHistoryTakesItsRowsAway) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_TRUE(MenuState(typed, CComboBox::kCommandClearHistory) & ui::MF_GRAYED) << "nothing to clear yet";
+  TypeAndLeave(typed, u"Nice");
+  TypeAndLeave(typed, u"Nantes");
+  const int32_t state = MenuState(typed, CComboBox::kCommandClearHistory);
+  ASSERT_GE(state, 0);
+  EXPECT_FALSE(state & ui::MF_GRAYED);
+  ui::SendMessage(typed->hWnd(), ui::WM_COMMAND, CComboBox::kCommandClearHistory, 0);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(typed), (Texts{u"Paris", u"Lyon"}));
+  EXPECT_EQ(typed->pszInputHistory, u"");
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"") << "the empty history is written";
+}
+
+TEST_F(ComboFunctions, TheUserSwitchesTheInputHistoryAndTheNextOpeningKeepsTheSwitch) {
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  const ui::Hmenu menu = pBuildContextMenu(typed, 0);
+  ASSERT_NE(menu, 0u);
+  const int32_t state = ui::MenuItemState(menu, CComboBox::kCommandHistorySwitch, ui::MF_BYCOMMAND);
+  ui::DestroyMenu(menu);
+  ASSERT_GE(state, 0) << "in the settings sub-menu";
+  EXPECT_TRUE(state & ui::MF_CHECKED) << "the description keeps an input history";
+  ui::SendMessage(typed->hWnd(), ui::WM_COMMAND, CComboBox::kCommandHistorySwitch, 0);
+  EXPECT_EQ(typed->bInputHistory, 0);
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|MemoriserHistoriqueSaisie"], u"0");
+  EXPECT_EQ(store.values[u"WIN_Main|ListeMemoriserValeur"], u"CMB_Typed") << "the window lists the field";
+  TypeAndLeave(typed, u"Nice");
+  EXPECT_EQ(typed->pszInputHistory, u"") << "switched off: no history";
+  window->DestroyOwnWindow();
+  CWindow* again = OpenWindow();
+  auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->bInputHistory, 0) << "the saved switch wins over the description";
+}
+
+TEST_F(ComboFunctions, OnASmartphoneUpAndDownLeaveTheClosedComboAndRightOrEnterOpenIt) {
+  platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(typed->bOwnsWindow(ui::GetFocus())) << "Down: the next field";
+  EXPECT_EQ(Value(), 1) << "the row stays";
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), combo->hWnd()) << "Up: back to the previous field";
+  for (uint32_t key : {ui::VK_RIGHT, ui::VK_RETURN}) {
+    SCOPED_TRACE(key);
+    ui::Key(key);
+    ui::RunUntilIdle();
+    EXPECT_TRUE(combo->bIsDroppedDown());
+    ui::Key(ui::VK_ESCAPE);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(combo->bIsDroppedDown());
+  }
+}
+
+TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
+  CTypedValue kind;
+  combo->GetProperty2(&kind);
+  int32_t code = 0;
+  kind.nGetInt32(&code);
+  EXPECT_EQ(code, CComboBox::kFixedKindCode) << "not the type code 14";
+  CTypedValue options;
+  options.SetInt32(0x40);
+  combo->SetProperty65(&options);
+  EXPECT_EQ(combo->bEditable, 1);
+  EXPECT_EQ(combo->bAutoComplete, 0);
+  combo->GetProperty2(&kind);
+  kind.nGetInt32(&code);
+  EXPECT_EQ(code, CComboBox::kEditableKindCode);
+  CTypedValue read;
+  combo->GetProperty65(&read);
+  int32_t bits = 0;
+  read.nGetInt32(&bits);
+  EXPECT_EQ(bits & 0xC0, 0x40);
+}
+
+}  // namespace

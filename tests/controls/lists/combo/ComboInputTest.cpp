@@ -1,0 +1,126 @@
+// The combo box on the headless display, through injected taps and keys:
+// its drop-down opens with a tap, F4 or Alt+Down and closes with Enter, a
+// tap on a row or Escape (which puts the value of before back); typing in
+// an editable combo completes the text from the rows.
+#include <gtest/gtest.h>
+
+#include "tests/controls/lists/combo/ComboFixture.h"
+
+namespace {
+
+using combotest::ComboTest;
+namespace ui = platform::ui;
+
+std::u16string ClassOf(ui::Hwnd window) {
+  char16_t name[64] = {};
+  ui::WindowClassName(window, name, 64);
+  return name;
+}
+
+TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
+  Open(false, {u"Paris", u"Parme", u"Lyon"});
+  EXPECT_EQ(Value(), 1);
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Paris");
+  EXPECT_EQ(ClassOf(combo_->pListPart()->hWnd()), u"ComboLBox") << "the list part draws the drop-down";
+  EXPECT_FALSE(combo_->bIsDroppedDown());
+}
+
+TEST_F(ComboTest, ATapOpensTheListAndATapOnARowChoosesIt) {
+  Open(false, {u"Paris", u"Parme", u"Lyon"});
+  ui::Tap(Screen(combo_->hWnd(), 20, 10));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  EXPECT_TRUE(ui::IsWindowVisible(combo_->hNativeList()));
+  CListBox* list = combo_->pListPart();
+  const int32_t rowHeight = list->nGetRowHeight();
+  // The list lies under the field, one row per row.
+  ui::Rect client{}, drop{};
+  ui::ClientRect(combo_->hWnd(), &client);
+  ui::WindowRect(combo_->hNativeList(), &drop);
+  EXPECT_EQ(drop.top, Screen(combo_->hWnd(), 0, client.bottom).y);
+  EXPECT_EQ(drop.Height(), 3 * rowHeight + 2);
+  ui::Tap(Screen(list->hWnd(), 10, 2 * rowHeight + rowHeight / 2));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo_->bIsDroppedDown());
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
+}
+
+TEST_F(ComboTest, KeysOpenMoveChooseAndEscapePutsTheValueBack) {
+  Open(false, {u"Paris", u"Parme", u"Lyon"});
+  ui::SetFocus(combo_->hWnd());
+  ui::RunUntilIdle();
+  Press(0x73);  // F4
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  Press(ui::VK_DOWN);
+  EXPECT_EQ(Value(), 2);
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Parme");
+  Press(ui::VK_RETURN);
+  EXPECT_FALSE(combo_->bIsDroppedDown());
+  EXPECT_EQ(Value(), 2) << "a row chosen with Enter stays";
+  Press(ui::VK_DOWN, true);
+  ASSERT_TRUE(combo_->bIsDroppedDown()) << "Alt+Down opens";
+  Press(ui::VK_DOWN);
+  EXPECT_EQ(Value(), 3);
+  Press(ui::VK_ESCAPE);
+  EXPECT_FALSE(combo_->bIsDroppedDown());
+  EXPECT_EQ(Value(), 2) << "Escape puts back the value of before the opening";
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Parme");
+  Press(ui::VK_UP);
+  EXPECT_EQ(Value(), 1) << "the arrows move in the rows of a closed combo";
+}
+
+TEST_F(ComboTest, ACharacterSelectsTheNextRowThatBeginsWithIt) {
+  Open(false, {u"Paris", u"Lyon", u"Lille"});
+  ui::SetFocus(combo_->hWnd());
+  ui::Key('L', u'l');
+  ui::RunUntilIdle();
+  EXPECT_EQ(Value(), 2);
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Lyon");
+}
+
+TEST_F(ComboTest, TypingCompletesFromTheFirstRowThatStartsWithTheText) {
+  Open(true, {u"Paris", u"Parme", u"Lyon"});
+  const ui::Hwnd edit = combo_->hNativeEdit();
+  ASSERT_NE(edit, 0u);
+  ui::SetFocus(edit);
+  ui::TypeText(u"par");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(), u"Paris") << "the row's own case";
+  int32_t start = 0, end = 0;
+  combo_->GetEditSelection(&start, &end);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 5) << "the completed part is selected";
+  EXPECT_EQ(combo_->nSelectedRow, 0);
+  ui::TypeText(u"m");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(), u"Parme") << "typing replaces the completed part";
+  EXPECT_EQ(combo_->nSelectedRow, 1);
+}
+
+TEST_F(ComboTest, EscapeOnAClosedEditableComboPutsBackTheTextOfBeforeTheArrows) {
+  Open(true, {u"Paris", u"Parme", u"Lyon"});
+  const ui::Hwnd edit = combo_->hNativeEdit();
+  ui::SetFocus(edit);
+  ui::TypeText(u"Ly");
+  ui::RunUntilIdle();
+  ASSERT_EQ(Text(), u"Lyon");
+  Press(ui::VK_DOWN);
+  EXPECT_EQ(Text(), u"Lyon");
+  Press(ui::VK_UP);
+  EXPECT_EQ(Text(), u"Parme");
+  Press(ui::VK_ESCAPE);
+  EXPECT_EQ(Text(), u"Lyon");
+}
+
+TEST_F(ComboTest, LosingTheFocusToAnotherWindowClosesTheList) {
+  Open(false, {u"Paris", u"Parme"});
+  ui::SetFocus(combo_->hWnd());
+  Press(0x73);
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo_->bIsDroppedDown());
+}
+
+}  // namespace
