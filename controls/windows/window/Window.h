@@ -17,6 +17,7 @@
 class CBinaryStream;
 class CXError;
 class CImageFrame;
+class CMenuItem;
 class CStatusBarHook;
 
 // The hook the application or a window installs around event code: told the
@@ -250,6 +251,31 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;
   bool bHoldsMenu(platform::ui::Hmenu menu) noexcept override;
   int32_t nMenuOptionWithShortcut(platform::ui::Hmenu menu, uint32_t key) noexcept override;
+  // Keys (keys/): every key-down of the window, or of a field of it that
+  // does not keep the key, passes through OnKeyDown first: 1 when the
+  // window took the key, 0 when the control is to process it.
+  bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
+  int32_t OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept;
+  bool bDispatchShortcut(uint32_t key) noexcept;
+  bool bDispatchAccelerator(uint32_t key) noexcept;
+  // An option found by its key: a top-level option of the bar with
+  // sub-options opens its menu instead (false).
+  bool bRunMenuOption(CMenuItem* option, uint32_t key) noexcept;
+  bool bMoveFocus(bool backwards, bool ctrl) noexcept;
+  bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
+  bool bHasFocus() noexcept;
+  // The field of this window that has the keyboard focus (null: none).
+  CField* pKeyFocusField() noexcept;
+  // Closing (closing/): the sequence the close message runs (the window's
+  // closing code may keep it open: *refused is then set, and a close asked
+  // while one runs is refused too), the button Escape presses, the open
+  // combo, and the countdown's stop on a key.
+  static constexpr uint32_t kEventClosing = 2;
+  void RunClosing(bool* refused) noexcept;
+  bool bMayClose(bool byDefault) noexcept;
+  CField* pFindCancelButton() noexcept;
+  CField* pFindOpenCombo() noexcept;
+  void StopCountdown() noexcept;
   uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
   int32_t nScrollX = 0, nScrollY = 0;
   platform::ui::Hwnd hStatusWindow = 0;

@@ -1,0 +1,36 @@
+// The closing sequence of a window: its closing code runs once per close,
+// and the window stays open when that code gave the focus to one of its
+// fields (the program's way of refusing the close).
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/windows/window/Window.h"
+
+void CWindow::RunClosing(bool* refused) noexcept {
+  *refused = true;
+  if (bClosing) return;
+  bClosing = 1;
+  nAddReference();
+  const bool ok = bMayClose(false);
+  if (bHasLiveWindow()) {
+    if (!ok) bClosing = 0;
+    *refused = !ok;
+  }
+  nReleaseReference();
+}
+
+bool CWindow::bMayClose(bool byDefault) noexcept {
+  if (!pCodeContext) return true;
+  if (!bHasLiveWindow()) return byDefault;
+  if (nBehaviourFlag == 0) return true;
+  FocusRequest dropped;
+  TakePendingFocusRequest(&dropped);
+  nAddReference();
+  bRunEvent(kEventClosing);
+  const bool alive = bHasLiveWindow();
+  FocusRequest asked;
+  TakePendingFocusRequest(&asked);
+  const bool keptOpen = asked.object && asked.object != this && asked.object->pWindow == this;
+  PutPendingFocusRequest(asked);
+  nReleaseReference();
+  if (!alive) return byDefault;
+  return !keptOpen;
+}

@@ -1,0 +1,81 @@
+// Closing a window by Alt+F4 or by its close message: the window's closing
+// code runs once per close and keeps the window open when it gives the
+// focus to one of its fields.
+#include <gtest/gtest.h>
+
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+// The window's closing code: counted, and refusing the close the way the
+// program does, by giving the focus to a field, while `refuse` holds.
+struct ClosingCode final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CWindow::kEventClosing) return;
+    ++runs;
+    if (refuse) RequestFocus(refuse, 1);
+  }
+  int runs = 0;
+  CField* refuse = nullptr;
+};
+
+class WindowClosing : public FormWindowTest {
+ protected:
+  void TearDown() override {
+    if (window_) window_->pEventObserver = nullptr;
+    FormWindowTest::TearDown();
+  }
+  // The window's code runs through the stand-in execution context.
+  void OpenedWithCode() {
+    Opened();
+    window_->pCodeContext = &context;
+    window_->pEventObserver = &code;
+  }
+  bool bOpen() { return window_->hWnd() && ui::IsWindow(window_->hWnd()); }
+  void Close() {
+    ui::SendMessage(window_->hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
+    ui::RunUntilIdle();
+  }
+  ClosingCode code;
+};
+
+TEST_F(WindowClosing, ClosingCodeThatGivesTheFocusToAFieldKeepsTheWindowOpenUntilItNoLongerDoes) {
+  OpenedWithCode();
+  code.refuse = Field(u"EDT_Second");
+  Focus(u"EDT_First");
+  PressWithAlt(0x73);
+  EXPECT_TRUE(bOpen());
+  EXPECT_EQ(code.runs, 1);
+  EXPECT_EQ(window_->bClosing, 0u) << "a refused close leaves the window as it was";
+  Close();
+  EXPECT_TRUE(bOpen());
+  EXPECT_EQ(code.runs, 2) << "a second close runs the closing code again";
+  code.refuse = nullptr;
+  Close();
+  EXPECT_FALSE(bOpen());
+  EXPECT_EQ(code.runs, 3);
+}
+
+TEST_F(WindowClosing, AFocusRequestForAnotherWindowDoesNotKeepThisOneOpen) {
+  OpenedWithCode();
+  code.refuse = window_;
+  Close();
+  EXPECT_FALSE(bOpen()) << "only a field of the window keeps it open";
+  EXPECT_EQ(code.runs, 1);
+}
+
+TEST_F(WindowClosing, AWindowWithoutCodeClosesWithoutClosingCode) {
+  OpenedWithCode();
+  code.refuse = Field(u"EDT_Second");
+  window_->pCodeContext = nullptr;
+  Close();
+  EXPECT_FALSE(bOpen());
+  EXPECT_EQ(code.runs, 0);
+}
+
+}  // namespace

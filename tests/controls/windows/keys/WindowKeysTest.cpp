@@ -1,0 +1,160 @@
+// Keys typed into a window of three edit fields and two buttons go
+// through the fields' windows to the window's key handler.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/keys/KeyCode.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Styles.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+constexpr uint32_t kAltF4 = kKeyAlt | 0x73;
+
+using WindowKeys = FormWindowTest;
+
+TEST_F(WindowKeys, TabMovesAlongTheTabOrderAndWrapsShiftTabMovesBack) {
+  Opened();
+  Focus(u"EDT_First");
+  const std::vector<std::pair<bool, std::u16string>> steps = {
+      {false, u"EDT_Second"}, {false, u"EDT_Third"}, {false, u"BTN_OK"}, {false, u"BTN_Cancel"},
+      {false, u"EDT_First"},  {true, u"BTN_Cancel"}, {true, u"BTN_OK"},  {true, u"EDT_Third"}};
+  for (const auto& [back, expected] : steps) {
+    back ? PressWithShift(ui::VK_TAB) : Press(ui::VK_TAB);
+    EXPECT_EQ(FocusName(), expected) << (back ? "Shift+Tab" : "Tab");
+  }
+}
+
+TEST_F(WindowKeys, TheFieldsLeaveAndEnterEventsRunAsTabMovesTheFocus) {
+  Opened();
+  Focus(u"EDT_First");
+  Press(ui::VK_TAB);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"leave EDT_First", u"enter EDT_Second"}));
+}
+
+TEST_F(WindowKeys, EnterInAnEditTriggersTheButtonWhoseShortcutItIs) {
+  Opened();
+  Focus(u"EDT_Second");
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+  EXPECT_EQ(FocusName(), u"EDT_Second") << "a shortcut of a button leaves the focus where it was";
+}
+
+TEST_F(WindowKeys, EnterWithoutAShortcutButtonMovesOnAsTab) {
+  Opened();
+  Field(u"BTN_OK")->nShortcut = CField::kNoShortcut;
+  Focus(u"EDT_First");
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(FocusName(), u"EDT_Second");
+  PressWithShift(ui::VK_RETURN);
+  EXPECT_EQ(FocusName(), u"EDT_First");
+}
+
+TEST_F(WindowKeys, EscapeTriggersTheCancelButton) {
+  Opened();
+  Focus(u"EDT_Third");
+  Press(ui::VK_ESCAPE);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_Cancel"}));
+}
+
+TEST_F(WindowKeys, EscapeFindsTheCancelButtonOfItsKindAndPrefersTheOneOfAltF4) {
+  Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  auto* cancel = dynamic_cast<CButton*>(Field(u"BTN_Cancel"));
+  ok->nShortcut = CField::kNoShortcut;
+  cancel->nShortcut = CField::kNoShortcut;
+  EXPECT_EQ(window_->pFindCancelButton(), nullptr);
+  ok->nButtonKind = CButton::kCancelButton;
+  EXPECT_EQ(window_->pFindCancelButton(), ok);
+  cancel->nShortcut = kAltF4;
+  EXPECT_EQ(window_->pFindCancelButton(), cancel) << "Alt+F4 wins over an earlier button of the cancel kind";
+  cancel->ApplyState(CField::kGreyed);
+  EXPECT_EQ(window_->pFindCancelButton(), ok) << "a greyed button is not pressed";
+  Focus(u"EDT_First");
+  Press(ui::VK_ESCAPE);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+}
+
+TEST_F(WindowKeys, AShortcutTriggersItsButtonAndAPlainLetterReachesTheEdit) {
+  Opened();
+  Field(u"BTN_Cancel")->nShortcut = kKeyAlt | 'C';
+  Focus(u"EDT_First");
+  ui::TypeText(u"c");
+  ui::RunUntilIdle();
+  EXPECT_TRUE(log.empty()) << "a plain C is no Alt+C";
+  EXPECT_EQ(dynamic_cast<CEdit*>(Field(u"EDT_First"))->pGetControlInterface()->GetText(), u"c");
+  PressWithAlt('C');
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_Cancel"}));
+}
+
+TEST_F(WindowKeys, AMultilineEditThatTakesEnterKeepsTabAndEnter) {
+  Opened(1);
+  CField* third = Field(u"EDT_Third");
+  ui::SetWindowWord(third->hWnd(), ui::GWL_STYLE, ui::WindowWord(third->hWnd(), ui::GWL_STYLE) | ui::ES_WANTRETURN);
+  Focus(u"EDT_Third");
+  Press(ui::VK_TAB);
+  EXPECT_EQ(FocusName(), u"EDT_Third") << "Tab is typed";
+  Press(ui::VK_RETURN);
+  EXPECT_TRUE(log.empty()) << "Enter is typed, not the OK button's shortcut";
+  PressWithShift(ui::VK_TAB);
+  EXPECT_EQ(FocusName(), u"EDT_Second") << "Shift+Tab still moves back";
+}
+
+TEST_F(WindowKeys, UpAndDownLeaveSingleLineEditsAndButtons) {
+  Opened();
+  Focus(u"EDT_Second");
+  Press(ui::VK_DOWN);
+  EXPECT_EQ(FocusName(), u"EDT_Third");
+  Press(ui::VK_UP);
+  EXPECT_EQ(FocusName(), u"EDT_Second");
+  Focus(u"BTN_OK");
+  Press(ui::VK_UP);
+  EXPECT_EQ(FocusName(), u"EDT_Third");
+}
+
+TEST_F(WindowKeys, AltF4ClosesTheWindowThroughItsCloseCommand) {
+  CWindow* window = Opened();
+  window->bSystemMenu = 0;
+  Focus(u"EDT_First");
+  PressWithAlt(0x73);
+  EXPECT_FALSE(window->hWnd() && ui::IsWindow(window->hWnd()));
+}
+
+TEST_F(WindowKeys, ADisabledWindowSwallowsItsKeys) {
+  CWindow* window = Opened();
+  Focus(u"EDT_First");
+  ui::SetWindowWord(window->hWnd(), ui::GWL_STYLE, ui::WindowWord(window->hWnd(), ui::GWL_STYLE) | ui::WS_DISABLED);
+  Press(ui::VK_TAB);
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(FocusName(), u"EDT_First");
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(WindowKeys, AKeyStopsTheCountdownAndTheButtonShowsItsCaptionAgain) {
+  CWindow* window = Opened();
+  window->pEventHandler()->StartTimedClose(u"BTN_OK", 5000);
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  ok->pszCaption = u"BTN_OK (5 s)";
+  Focus(u"EDT_First");
+  ASSERT_NE(window->idCountdownTimer, 0u);
+  Press('X');
+  EXPECT_EQ(window->idCountdownTimer, 0u);
+  EXPECT_EQ(ok->pszCaption, u"BTN_OK");
+}
+
+TEST(KeyCode, TheModifierBitsGoAboveTheVirtualKey) {
+  EXPECT_EQ(nMakeKeyCode('A', false, false, false), uint32_t('A'));
+  EXPECT_EQ(nMakeKeyCode('A', true, true, true), 0x70000041u);
+  EXPECT_EQ(nMakeKeyCode(0x73, false, false, true), kAltF4);
+  EXPECT_EQ(nMakeKeyCode(0xFFFF, true, true, true), 0xFFFFu) << "0xFFFF takes no modifier bits";
+}
+
+}  // namespace
