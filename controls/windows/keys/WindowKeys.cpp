@@ -46,7 +46,7 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
   if (!hWnd() || (ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_DISABLED)) return 1;
   const bool shift = bHeld(ui::VK_SHIFT), ctrl = bHeld(ui::VK_CONTROL);
   const bool alt = (uint32_t(lParam) & kAltContextBit) != 0;
-  if (vk == ui::VK_MENU && !(uint32_t(lParam) & kExtendedKeyBit) && MenuBar) {
+  if (vk == ui::VK_MENU && !(uint32_t(lParam) & kExtendedKeyBit) && bMenuHasItems()) {
     CallDefaultProc(ui::WM_SYSKEYDOWN, ui::VK_MENU, lParam);
     return 1;
   }
