@@ -1,7 +1,7 @@
 // Shortcuts and accelerators of a window: a field found by its shortcut
 // runs its shortcut action; a key no field takes runs the option of the
-// window's menus, or of the current field's or the window's context menu,
-// that has it as accelerator.
+// window's main menu, or of the current field's or the window's context
+// menu, that has it as accelerator.
 #include <string>
 
 #include "controls/objectmodel/fields/Field.h"
@@ -47,19 +47,15 @@ CMenu* pNamedPopup(const std::vector<CField*>& popups, std::u16string name) noex
   return nullptr;
 }
 
-// An accelerator of the window's menus: the bar's mnemonics first (with
-// Alt), then every option's shortcut.
-CMenuItem* pFindMenuAccelerator(CField* bar, const std::vector<CField*>& popups, uint32_t key) noexcept {
+// An accelerator of the window's main menu: the bar's mnemonics first
+// (with Alt), then every option's shortcut.
+CMenuItem* pFindMenuAccelerator(CField* bar, uint32_t key) noexcept {
   auto* main = dynamic_cast<CMenu*>(bar);
-  if (main && (key & kKeyAlt))
+  if (!main) return nullptr;
+  if (key & kKeyAlt)
     if (CMenuItem* item = main->pFindByShortcut(key, CMenuItem::kByMnemonic | CMenuItem::kOneLevel | CMenuItem::kNotSelf))
       return item;
-  if (main)
-    if (CMenuItem* item = main->pFindByShortcut(key, CMenuItem::kNotSelf)) return item;
-  for (CField* field : popups)
-    if (auto* menu = dynamic_cast<CMenu*>(field))
-      if (CMenuItem* item = menu->pFindByShortcut(key, CMenuItem::kNotSelf)) return item;
-  return nullptr;
+  return main->pFindByShortcut(key, CMenuItem::kNotSelf);
 }
 
 }  // namespace
@@ -89,7 +85,7 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
     RunShortcutAction(field);
     return true;
   }
-  CMenuItem* option = pFindMenuAccelerator(MenuBar, PopupMenus, key);
+  CMenuItem* option = pFindMenuAccelerator(MenuBar, key);
   return option && bRunMenuOption(option, key);
 }
 

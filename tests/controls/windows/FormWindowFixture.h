@@ -11,6 +11,7 @@
 #include "controls/standard/StandardKinds.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/menus/Menu.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -34,6 +35,7 @@ struct EventLog final : IEventObserver {
     if (event == CField::kEventEntry) log->push_back(u"enter " + name);
     if (event == CField::kEventExit) log->push_back(u"leave " + name);
     if (event == CButton::kEventClick) log->push_back(u"click " + name);
+    if (event == CMenuItem::kSelectionEvent) log->push_back(u"run " + name);
   }
   std::vector<std::u16string>* log;
   std::u16string name;
@@ -70,7 +72,8 @@ inline Bytes ButtonRecord(const std::u16string& name, int32_t tabIndex, int32_t 
 }
 
 // EDT_First, EDT_Second and EDT_Third in that tab order, then BTN_OK
-// (its shortcut is Enter) and BTN_Cancel (Escape).
+// (its shortcut is Enter) and BTN_Cancel (Escape); an empty main menu and
+// an empty popup menu, MENU_Context.
 inline fixture::WindowSpec FormWindow(int32_t thirdMultiline = 0) {
   fixture::WindowSpec spec;
   spec.base.name = u"WIN_Form";
@@ -80,6 +83,7 @@ inline fixture::WindowSpec FormWindow(int32_t thirdMultiline = 0) {
   spec.title = u"Form";
   spec.clientWidth = 240, spec.clientHeight = 160;
   spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Form", 0x501);
+  spec.popups = {fixture::EmptyMenuRecord(u"MENU_Context", 0x502)};
   spec.fieldList = ListOf({EditRecord(u"EDT_First", 0, 10), EditRecord(u"EDT_Second", 1, 40),
                            EditRecord(u"EDT_Third", 2, 70, thirdMultiline),
                            ButtonRecord(u"BTN_OK", 3, 10, formui::VK_RETURN),
@@ -111,6 +115,14 @@ class FormWindowTest : public WindowOpening {
     return window_;
   }
   CField* Field(const char16_t* name) { return window_->pFindField(name); }
+  // An option of a menu of the window, whose runs are logged.
+  CMenuItem* Option(CField* menu, const char16_t* caption, uint32_t shortcut) {
+    CMenuItem* option = dynamic_cast<CMenu*>(menu)->pInsertChild(caption, 50 + uint32_t(loggers_.size()), false, -1);
+    option->nShortcutKey = shortcut;
+    loggers_.emplace_back(std::make_unique<EventLog>(&log, caption), option);
+    option->pEventObserver = loggers_.back().first.get();
+    return option;
+  }
   std::u16string FocusName() {
     CField* field = window_->pKeyFocusField();
     return field ? field->pszGetName() : u"(none)";
@@ -124,12 +136,13 @@ class FormWindowTest : public WindowOpening {
     formui::Key(key);
     formui::RunUntilIdle();
   }
-  static void PressWithShift(uint32_t key) {
-    formui::InjectKey(formui::VK_SHIFT, true, 0);
+  static void PressWith(uint32_t modifier, uint32_t key) {
+    formui::InjectKey(modifier, true, 0);
     Press(key);
-    formui::InjectKey(formui::VK_SHIFT, false, 0);
+    formui::InjectKey(modifier, false, 0);
     formui::RunUntilIdle();
   }
+  static void PressWithShift(uint32_t key) { PressWith(formui::VK_SHIFT, key); }
   // A key-down as the system gives it with Alt held, to the focus window.
   static void PressWithAlt(uint32_t key) {
     formui::SendMessage(formui::GetFocus(), formui::WM_SYSKEYDOWN, key, kAltHeld);

@@ -95,6 +95,49 @@ TEST_F(WindowKeys, AShortcutTriggersItsButtonAndAPlainLetterReachesTheEdit) {
   EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_Cancel"}));
 }
 
+TEST_F(WindowKeys, AnOptionOfTheMainMenuRunsByItsAcceleratorAndAPlainLetterIsTyped) {
+  Opened();
+  Option(window_->MenuBar, u"Save", kKeyCtrl | 'S');
+  Option(window_->MenuBar, u"Sort", 'T');
+  Focus(u"EDT_First");
+  PressWith(ui::VK_CONTROL, 'S');
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"run Save"}));
+  log.clear();
+  ui::TypeText(u"s");
+  ui::RunUntilIdle();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(dynamic_cast<CEdit*>(Field(u"EDT_First"))->pGetControlInterface()->GetText(), u"s");
+}
+
+// The current field's context menu, else the window's, holds the
+// accelerators no field or main menu option takes; a plain letter or digit
+// is never looked up there.
+TEST_F(WindowKeys, TheContextMenuOfTheCurrentFieldOrOfTheWindowRunsItsAccelerators) {
+  Opened();
+  CField* context = window_->PopupMenus[0];
+  Option(context, u"Refresh", 0x74);
+  Option(context, u"Tidy", 'Y');
+  Option(context, u"Copy line", kKeyCtrl | 'L');
+  Field(u"EDT_First")->pszBaseText9 = u"MENU_Context";
+  struct Row {
+    const char16_t* focus;
+    uint32_t modifier, key;
+    std::vector<std::u16string> expected;
+  } rows[] = {{u"EDT_First", 0, 0x74, {u"run Refresh"}},
+              {u"EDT_Second", 0, 0x74, {}},
+              {u"EDT_First", 0, 'Y', {}},
+              {u"EDT_First", ui::VK_CONTROL, 'L', {u"run Copy line"}}};
+  for (const Row& row : rows) {
+    Focus(row.focus);
+    row.modifier ? PressWith(row.modifier, row.key) : Press(row.key);
+    EXPECT_EQ(log, row.expected) << row.key;
+  }
+  window_->pszBaseText9 = u"+MENU_Context";
+  Focus(u"EDT_Second");
+  Press(0x74);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"run Refresh"})) << "the window's own context menu";
+}
+
 TEST_F(WindowKeys, AMultilineEditThatTakesEnterKeepsTabAndEnter) {
   Opened(1);
   CField* third = Field(u"EDT_Third");
