@@ -273,6 +273,11 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   static constexpr uint32_t kEventClosing = 2;
   void RunClosing(bool* refused) noexcept;
   bool bMayClose(bool byDefault) noexcept;
+  // The destruction of the system window: the countdown stops, a request
+  // waiting to be handed on goes to the parent window, the window no longer
+  // keeps its loop owner waiting and leaves the application's list.
+  static constexpr uint32_t kMsgHandOnToParent = 1868;
+  void OnDestroy() noexcept;
   CField* pFindCancelButton() noexcept;
   CField* pFindOpenCombo() noexcept;
   void StopCountdown() noexcept;

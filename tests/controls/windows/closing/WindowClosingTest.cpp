@@ -79,3 +79,36 @@ TEST_F(WindowClosing, AWindowWithoutCodeClosesWithoutClosingCode) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+using WindowDestroy = FormWindowTest;
+
+TEST_F(WindowDestroy, AChildHandsARequestWaitingInItsQueueOnToItsParent) {
+  CWindow* parent = Loaded(FormWindow());
+  ASSERT_TRUE(Open(parent, false));
+  CWindow* child = Loaded(FormWindow());
+  child->pParentWindow = parent;
+  ASSERT_TRUE(Open(child, false));
+  ASSERT_EQ(ui::ParentOf(child->hWnd()), parent->hWnd());
+  ui::PostMessage(child->hWnd(), CWindow::kMsgHandOnToParent, 7, 8);
+  child->DestroyOwnWindow();
+  ui::Message handed{};
+  ASSERT_TRUE(ui::PeekMessage(&handed, parent->hWnd(), CWindow::kMsgHandOnToParent, CWindow::kMsgHandOnToParent,
+                              ui::PM_REMOVE));
+  EXPECT_EQ(handed.wParam, 7u);
+  EXPECT_EQ(handed.lParam, 8);
+}
+
+TEST_F(WindowDestroy, TheCountdownTimerStopsWithTheWindow) {
+  Opened();
+  window_->pEventHandler()->StartTimedClose(u"BTN_OK", 5000);
+  ASSERT_NE(window_->idCountdownTimer, 0u);
+  window_->DestroyOwnWindow();
+  EXPECT_EQ(window_->idCountdownTimer, 0u);
+}
+
+}  // namespace
