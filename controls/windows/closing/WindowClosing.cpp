@@ -13,6 +13,8 @@ void CWindow::RunClosing(bool* refused) noexcept {
   if (bHasLiveWindow()) {
     if (!ok) bClosing = 0;
     *refused = !ok;
+    // The windows a child disabled come back before it goes.
+    if (ok && bOpenedAsChild) EnableDisabled();
   }
   nReleaseReference();
 }

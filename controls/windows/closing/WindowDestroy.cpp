@@ -22,4 +22,5 @@ void CWindow::OnDestroy() noexcept {
     ui::PostMessage(parent, kMsgHandOnToParent, waiting.wParam, waiting.lParam);
   LeaveWait();
   if (CApplication* application = pTheApplication()) application->RemoveWindow(this);
+  if (bOpenedAsChild) EnableDisabled();
 }

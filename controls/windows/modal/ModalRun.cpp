@@ -12,8 +12,6 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
 std::vector<CWindow*> ApplicationWindows() noexcept {
   std::vector<CWindow*> windows;
   CApplication* application = pTheApplication();
@@ -24,8 +22,6 @@ std::vector<CWindow*> ApplicationWindows() noexcept {
     if (auto* window = dynamic_cast<CWindow*>(object)) windows.push_back(window);
   return windows;
 }
-
-}  // namespace
 
 CWindow* CWindow::pMakeApplicationCurrent() noexcept {
   CApplication* application = pTheApplication();

@@ -278,6 +278,15 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // keeps its loop owner waiting and leaves the application's list.
   static constexpr uint32_t kMsgHandOnToParent = 1868;
   void OnDestroy() noexcept;
+  // Modality: a window opened as a child disables its parent, the popups
+  // the parent owns and the parent's enabled ancestors, and enables them
+  // again when it closes; a window of another thread is asked by message.
+  static constexpr uint32_t kMsgEnableRequest = 1891;
+  uint32_t bOpenedAsChild = 0;
+  std::vector<platform::ui::Hwnd> DisabledWindows;
+  void DisableOthers(platform::ui::Hwnd parent) noexcept;
+  void EnableDisabled() noexcept;
+  int32_t OnEnableRequest(uint32_t enable) noexcept;
   CField* pFindCancelButton() noexcept;
   CField* pFindOpenCombo() noexcept;
   void StopCountdown() noexcept;
@@ -348,10 +357,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 };
 
+// The application's windows, in its list's order.
+std::vector<CWindow*> ApplicationWindows() noexcept;
 // The window object of a system window (its object is of kind 1); null else.
 CWindow* pWindowFromHwnd(platform::ui::Hwnd window) noexcept;
 // The creator of kind 1 in the control factory, installed at library start.

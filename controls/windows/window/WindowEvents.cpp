@@ -12,6 +12,12 @@ CWindowEventHandler* CWindow::pEventHandler() noexcept {
 
 WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (message == platform::ui::WM_DESTROY) return &CWindow::OnDestroyMessage;
+  if (message == kMsgEnableRequest) return &CWindow::OnEnableRequestMessage;
   if (WindowHandler handler = CWindowEventHandler::GetMessageHandler(message)) return handler;
   return CField::pGetWindowHandlerFor(message);
+}
+
+int32_t CWindow::OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t) {
+  auto* window = dynamic_cast<CWindow*>(object);
+  return window ? window->OnEnableRequest(wParam) : 0;
 }

@@ -1,10 +1,14 @@
 // Closing a window by Alt+F4 or by its close message: the window's closing
 // code runs once per close and keeps the window open when it gives the
-// focus to one of its fields.
+// focus to one of its fields; the destruction; the windows a child window
+// disables while it is open.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/closing/Modality.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -109,6 +113,88 @@ TEST_F(WindowDestroy, TheCountdownTimerStopsWithTheWindow) {
   ASSERT_NE(window_->idCountdownTimer, 0u);
   window_->DestroyOwnWindow();
   EXPECT_EQ(window_->idCountdownTimer, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+// A parent window, a popup it owns, and the windows opened from it.
+class WindowModality : public FormWindowTest {
+ protected:
+  void SetUp() override {
+    FormWindowTest::SetUp();
+    parent = Loaded(FormWindow());
+    ASSERT_TRUE(Open(parent, false));
+    popup = From(parent, false);
+  }
+  CWindow* From(CWindow* opener, bool child) {
+    CWindow* window = Loaded(FormWindow());
+    window->pParentWindow = opener;
+    window->bOpenedAsChild = child ? 1 : 0;
+    EXPECT_TRUE(Open(window, false));
+    return window;
+  }
+  static bool bEnabled(CWindow* window) { return ui::IsWindowEnabled(window->hWnd()); }
+  static void Close(CWindow* window) {
+    ui::SendMessage(window->hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
+    ui::RunUntilIdle();
+  }
+  CWindow* parent = nullptr;
+  CWindow* popup = nullptr;
+};
+
+TEST_F(WindowModality, AChildWindowDisablesItsParentAndThePopupsItOwnsUntilItCloses) {
+  CWindow* child = From(parent, true);
+  EXPECT_FALSE(bEnabled(parent));
+  EXPECT_FALSE(bEnabled(popup));
+  EXPECT_TRUE(bEnabled(child));
+  Close(child);
+  EXPECT_TRUE(bEnabled(parent));
+  EXPECT_TRUE(bEnabled(popup));
+}
+
+TEST_F(WindowModality, AWindowNotOpenedAsChildOrInAHandheldModeDisablesNothing) {
+  From(parent, false);
+  EXPECT_TRUE(bEnabled(parent));
+  CWindow* handheld = Loaded(FormWindow());
+  handheld->pParentWindow = parent;
+  handheld->bOpenedAsChild = 1;
+  handheld->nHandheldMode = 2;
+  ASSERT_TRUE(handheld->CreateSystemWindow(false));
+  EXPECT_TRUE(bEnabled(parent));
+  EXPECT_TRUE(handheld->DisabledWindows.empty());
+}
+
+TEST_F(WindowModality, AWindowDisabledBeforeTheChildOpenedStaysDisabledAfterIt) {
+  ui::EnableWindow(popup->hWnd(), false);
+  CWindow* child = From(parent, true);
+  Close(child);
+  EXPECT_TRUE(bEnabled(parent));
+  EXPECT_FALSE(bEnabled(popup)) << "the child did not disable it, so it does not enable it";
+}
+
+TEST_F(WindowModality, PopupOwnershipFollowsThePopupChainUpToTheOwner) {
+  CWindow* second = From(popup, false);
+  struct Row {
+    ui::Hwnd window, owner;
+    bool owned;
+  } rows[] = {{popup->hWnd(), parent->hWnd(), true},   {second->hWnd(), parent->hWnd(), true},
+              {parent->hWnd(), popup->hWnd(), false},  {parent->hWnd(), parent->hWnd(), false},
+              {0, parent->hWnd(), false},              {second->hWnd(), popup->hWnd(), true}};
+  for (const Row& row : rows) EXPECT_EQ(bIsPopupOwnedBy(row.window, row.owner), row.owned) << row.window;
+}
+
+TEST_F(WindowModality, AnotherThreadDisablesAWindowThroughItsOwnThread) {
+  const ui::Hwnd window = parent->hWnd();
+  std::thread other([window] { EnableWindowAnyThread(window, false); });
+  other.join();
+  EXPECT_TRUE(bEnabled(parent)) << "only the window's thread changes it";
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bEnabled(parent));
 }
 
 }  // namespace
