@@ -1,6 +1,7 @@
-// The buttons a window's keys stand for: the cancel button (its shortcut
-// is Alt+F4, else it is of the cancel kind), the combo whose list is open,
-// and the countdown stopped by a key.
+// The buttons a window's keys and commands stand for: the cancel button
+// (its shortcut is Alt+F4, else it is of the cancel kind) and the
+// validation button; the combo whose list is open; the countdown stopped
+// by a key.
 #include "controls/standard/button/Button.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
@@ -27,6 +28,13 @@ CField* CWindow::pFindCancelButton() noexcept {
     if (!ofKind && button->nButtonKind == CButton::kCancelButton) ofKind = button;
   }
   return ofKind;
+}
+
+CField* CWindow::pFindValidationButton() noexcept {
+  for (CField* field : Fields)
+    if (CButton* button = pUsableButton(field); button && button->nButtonKind == CButton::kValidationButton)
+      return button;
+  return nullptr;
 }
 
 CField* CWindow::pFindOpenCombo() noexcept {

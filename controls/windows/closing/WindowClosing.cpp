@@ -1,8 +1,20 @@
 // The closing sequence of a window: its closing code runs once per close,
 // and the window stays open when that code gave the focus to one of its
-// fields (the program's way of refusing the close).
+// fields (the program's way of refusing the close); the user's OK command.
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kOkId = 1;
+
+}  // namespace
 
 void CWindow::RunClosing(bool* refused) noexcept {
   *refused = true;
@@ -35,4 +47,25 @@ bool CWindow::bMayClose(bool byDefault) noexcept {
   nReleaseReference();
   if (!alive) return byDefault;
   return !keptOpen;
+}
+
+bool CWindow::bIsOkCommand(uint32_t wParam) noexcept {
+  if ((wParam & 0xFFFF) != kOkId) return false;
+  const bool notified = (wParam >> 16) != 0;
+  if (nHandheldMode == 0 || bIsStandardShellDevice()) return !notified;
+  return notified;
+}
+
+void CWindow::CloseByUser() noexcept {
+  nAddReference();
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  bRunEvent(kEventValidation);
+  if (bHasLiveWindow() && !bHasPendingFocusRequest()) {
+    PutPendingFocusRequest(taken);
+    CField* button = pCodeContext ? pFindValidationButton() : nullptr;
+    if (button) button->bRunEvent(CField::kEventAction);
+    else ui::SendMessage(hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
+  }
+  nReleaseReference();
 }

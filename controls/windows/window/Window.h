@@ -270,8 +270,17 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // closing code may keep it open: *refused is then set, and a close asked
   // while one runs is refused too), the button Escape presses, the open
   // combo, and the countdown's stop on a key.
-  static constexpr uint32_t kEventClosing = 2;
+  static constexpr uint32_t kEventClosing = 2, kEventValidation = 40;
   void RunClosing(bool* refused) noexcept;
+  // The user's OK command: the validation event, then the validation
+  // button's click, else the close.
+  void CloseByUser() noexcept;
+  CField* pFindValidationButton() noexcept;
+  bool bHasValidationButton() noexcept { return pFindValidationButton() != nullptr; }
+  // Commands of the window: the OK command closes it by the user (in a
+  // handheld mode on a Pocket PC or Smartphone only when it came with a
+  // notification code); the others go on as menu commands.
+  bool bIsOkCommand(uint32_t wParam) noexcept;
   bool bMayClose(bool byDefault) noexcept;
   // The destruction of the system window: the countdown stops, a request
   // waiting to be handed on goes to the parent window, the window no longer
@@ -358,6 +367,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 };

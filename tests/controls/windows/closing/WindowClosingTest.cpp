@@ -20,18 +20,25 @@ namespace ui = platform::ui;
 // program does, by giving the focus to a field, while `refuse` holds.
 struct ClosingCode final : IEventObserver {
   void OnEvent(uint32_t event) noexcept override {
+    if (event == CWindow::kEventValidation) {
+      ++validations;
+      if (refuseValidation) RequestFocus(refuseValidation, 1);
+    }
     if (event != CWindow::kEventClosing) return;
     ++runs;
     if (refuse) RequestFocus(refuse, 1);
   }
-  int runs = 0;
+  int runs = 0, validations = 0;
   CField* refuse = nullptr;
+  CField* refuseValidation = nullptr;
 };
 
 class WindowClosing : public FormWindowTest {
  protected:
   void TearDown() override {
     if (window_) window_->pEventObserver = nullptr;
+    FocusRequest left;
+    TakePendingFocusRequest(&left);
     FormWindowTest::TearDown();
   }
   // The window's code runs through the stand-in execution context.
@@ -80,6 +87,37 @@ TEST_F(WindowClosing, AWindowWithoutCodeClosesWithoutClosingCode) {
   Close();
   EXPECT_FALSE(bOpen());
   EXPECT_EQ(code.runs, 0);
+}
+
+// The OK command (command 1 without a notification code on a window of
+// no handheld mode): the validation event, then the validation button.
+TEST_F(WindowClosing, TheOkCommandPressesTheValidationButtonElseClosesTheWindow) {
+  OpenedWithCode();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  ok->nButtonKind = CButton::kValidationButton;
+  ui::SendMessage(window_->hWnd(), ui::WM_COMMAND, 1, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+  EXPECT_EQ(code.validations, 1);
+  EXPECT_TRUE(bOpen());
+  ui::SendMessage(window_->hWnd(), ui::WM_COMMAND, 1 | 1u << 16, 0);
+  EXPECT_EQ(code.validations, 1) << "with a notification code it is a menu command";
+  ok->nButtonKind = 0;
+  ui::SendMessage(window_->hWnd(), ui::WM_COMMAND, 1, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(code.validations, 2);
+  EXPECT_EQ(code.runs, 1) << "the close runs the closing code";
+  EXPECT_FALSE(bOpen());
+}
+
+TEST_F(WindowClosing, AValidationEventThatGivesAFieldTheFocusStopsTheOkCommand) {
+  OpenedWithCode();
+  code.refuseValidation = Field(u"EDT_Second");
+  ui::SendMessage(window_->hWnd(), ui::WM_COMMAND, 1, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(code.validations, 1);
+  EXPECT_EQ(code.runs, 0);
+  EXPECT_TRUE(bOpen());
 }
 
 }  // namespace
