@@ -26,3 +26,6 @@ CField* FindShortcutField(CWindowFieldList& list, uint32_t key, uint32_t flags) 
 // Whether the field of that window types Enter itself: an edit field that
 // takes Enter, or a combo whose list is dropped down.
 bool bEnterIsTyped(platform::ui::Hwnd window) noexcept;
+// Removes the character message (WM_CHAR or WM_SYSCHAR) that the key taken
+// left waiting for the window that had the focus.
+void RemovePendingCharacter(platform::ui::Hwnd window, uint32_t message) noexcept;

@@ -13,7 +13,6 @@
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Queue.h"
 
 namespace ui = platform::ui;
 
@@ -23,11 +22,6 @@ constexpr uint32_t kKeyMenuCommand = 0xF100;
 constexpr uint32_t kCtrlI = kKeyCtrl | 'I';
 
 bool bIsPlain(uint32_t key, uint32_t vk) noexcept { return key == vk; }
-
-void RemovePendingCharacter(uint32_t message) noexcept {
-  ui::Message pending{};
-  ui::PeekMessage(&pending, 0, message, message, ui::PM_REMOVE);
-}
 
 // A button is pressed by its shortcut; any other field takes the focus.
 void RunShortcutAction(CField* field) noexcept {
@@ -81,7 +75,7 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
   }
   const uint32_t flags = bIsFieldOfKind(focused, kButtonFieldKind) ? kIgnoreAlt | kIgnoreShift : 0;
   if (CField* field = FindShortcutField(*this, key, flags)) {
-    RemovePendingCharacter(key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
+    RemovePendingCharacter(ui::GetFocus(), key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
     RunShortcutAction(field);
     return true;
   }
@@ -109,7 +103,7 @@ bool CWindow::bRunMenuOption(CMenuItem* option, uint32_t key) noexcept {
     CallDefaultProc(ui::WM_SYSCOMMAND, kKeyMenuCommand, 0);
     return false;
   }
-  if (key & kKeyAlt) RemovePendingCharacter(ui::WM_SYSCHAR);
+  if (key & kKeyAlt) RemovePendingCharacter(ui::GetFocus(), ui::WM_SYSCHAR);
   CField* target = pKeyFocusField();
   nAddReference();
   option->Run(target ? target : this);

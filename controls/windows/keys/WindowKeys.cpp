@@ -54,12 +54,11 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
     ui::SendMessage(hWnd(), ui::WM_SYSCOMMAND, ui::SC_CLOSE, kFromTheKeyboard);
     return 1;
   }
+  const ui::Hwnd focus = ui::GetFocus();
   if (vk == ui::VK_TAB && !alt && bMoveFocus(shift, ctrl)) {
-    ui::Message pending{};
-    ui::PeekMessage(&pending, 0, ui::WM_CHAR, ui::WM_CHAR, ui::PM_REMOVE);
+    RemovePendingCharacter(focus, ui::WM_CHAR);
     return 1;
   }
-  const ui::Hwnd focus = ui::GetFocus();
   if (vk == ui::VK_RETURN && bEnterIsTyped(focus)) return 0;
   const uint32_t key = nMakeKeyCode(vk, shift, ctrl, alt);
   if (bDispatchShortcut(key)) return 1;
@@ -82,9 +81,9 @@ CField* CWindow::pKeyFocusField() noexcept {
   return field && field != this && field->pWindow == this ? field : nullptr;
 }
 
-bool CWindow::bHasFocus() noexcept {
-  const ui::Hwnd focus = ui::GetFocus();
-  return focus && (focus == hWnd() || (hMenuBar && focus == hMenuBar));
+void RemovePendingCharacter(ui::Hwnd window, uint32_t message) noexcept {
+  ui::Message pending{};
+  if (window) ui::PeekMessage(&pending, window, message, message, ui::PM_REMOVE);
 }
 
 bool bEnterIsTyped(ui::Hwnd window) noexcept {

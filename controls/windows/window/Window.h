@@ -263,7 +263,6 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bRunMenuOption(CMenuItem* option, uint32_t key) noexcept;
   bool bMoveFocus(bool backwards, bool ctrl) noexcept;
   bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
-  bool bHasFocus() noexcept;
   // The field of this window that has the keyboard focus (null: none).
   CField* pKeyFocusField() noexcept;
   // Closing (closing/): the sequence the close message runs (the window's

@@ -95,6 +95,20 @@ TEST_F(WindowKeys, AShortcutTriggersItsButtonAndAPlainLetterReachesTheEdit) {
   EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_Cancel"}));
 }
 
+TEST_F(WindowKeys, CtrlIIsAShortcutAndItsTabCharacterIsNotTyped) {
+  Opened();
+  Field(u"EDT_Third")->nShortcut = kKeyCtrl | 'I';
+  Focus(u"EDT_First");
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  ui::Key('I', u'\t');
+  ui::RunUntilIdle();
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(FocusName(), u"EDT_Third");
+  for (const char16_t* name : {u"EDT_First", u"EDT_Third"})
+    EXPECT_EQ(dynamic_cast<CEdit*>(Field(name))->pGetControlInterface()->GetText(), u"");
+}
+
 TEST_F(WindowKeys, AnOptionOfTheMainMenuRunsByItsAcceleratorAndAPlainLetterIsTyped) {
   Opened();
   Option(window_->MenuBar, u"Save", kKeyCtrl | 'S');
