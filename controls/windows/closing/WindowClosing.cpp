@@ -63,8 +63,7 @@ void CWindow::CloseByUser() noexcept {
   bRunEvent(kEventValidation);
   if (bHasLiveWindow() && !bHasPendingFocusRequest()) {
     PutPendingFocusRequest(taken);
-    CField* button = pCodeContext ? pFindValidationButton() : nullptr;
-    if (button) button->bRunEvent(CField::kEventAction);
+    if (pCodeContext && bHasValidationButton()) pFindValidationButton()->bRunEvent(CField::kEventAction);
     else ui::SendMessage(hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
   }
   nReleaseReference();
