@@ -3,6 +3,7 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/options/CheckBox.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -35,6 +36,13 @@ bool bEditTypesTab(CField* field) noexcept {
 }
 
 bool bListIsOpen(CField* field, uint32_t kind) noexcept { return bIsFieldOfKind(field, kind) && field->bDroppedDown(); }
+
+bool bOptionsTakeTab(CField* field, bool backwards) noexcept {
+  auto* box = bIsFieldOfKind(field, kCheckBoxFieldKind) ? dynamic_cast<CCheckBox*>(field) : nullptr;
+  if (!box || !box->tabBetweenOptions || !box->bAcceptsInput()) return false;
+  const int32_t at = box->focusIndex;
+  return (backwards ? box->PreviousActiveOption(at) : box->NextActiveOption(at)) != CCheckBox::kNoOption;
+}
 
 bool bIsTableCellEditor(CField* field) noexcept {
   return field && field->hWnd() && bIsFieldOfKind(pFieldFromHwnd(ui::ParentOf(field->hWnd())), kTableFieldKind);

@@ -55,7 +55,8 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
     return 1;
   }
   const ui::Hwnd focus = ui::GetFocus();
-  if (vk == ui::VK_TAB && !alt && bMoveFocus(shift, ctrl)) {
+  const bool tabLeaves = vk == ui::VK_TAB && !alt && (ctrl || !bOptionsTakeTab(pKeyFocusField(), shift));
+  if (tabLeaves && bMoveFocus(shift, ctrl)) {
     RemovePendingCharacter(focus, ui::WM_CHAR);
     return 1;
   }

@@ -10,6 +10,7 @@
 #include "controls/windows/keys/KeyCode.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/standard/options/OptionsFixture.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -163,6 +164,38 @@ TEST_F(WindowKeys, AMultilineEditThatTakesEnterKeepsTabAndEnter) {
   EXPECT_TRUE(log.empty()) << "Enter is typed, not the OK button's shortcut";
   PressWithShift(ui::VK_TAB);
   EXPECT_EQ(FocusName(), u"EDT_Second") << "Shift+Tab still moves back";
+}
+
+// A check box of two options between two edits: Tab goes through its
+// options before it leaves it.
+TEST_F(WindowKeys, TabMovesBetweenACheckBoxsOptionsBeforeItLeavesTheCheckBox) {
+  fixture::FieldRecordSpec record;
+  record.kind = CCheckBox::kControlType;
+  record.base.name = u"CHK_Choices";
+  record.base.x = 10, record.base.y = 40, record.base.width = 200, record.base.height = 50;
+  record.tabIndex = 1;
+  record.order = 2;
+  record.appearance = fixture::WriteStyleDescRecord({});
+  optionstest::CheckBoxSpec box;
+  box.options = optionstest::Captions({u"One", u"Two"});
+  record.kindPart = optionstest::CheckBoxPart(box);
+  fixture::WindowSpec spec = FormWindow();
+  spec.fieldList = ListOf({EditRecord(u"EDT_First", 0, 10), fixture::FieldRecord(record), EditRecord(u"EDT_Second", 2, 100)});
+  window_ = Loaded(spec);
+  ASSERT_TRUE(Open(window_, false));
+  auto* choices = dynamic_cast<CCheckBox*>(Field(u"CHK_Choices"));
+  ASSERT_NE(choices, nullptr);
+  Focus(u"EDT_First");
+  Press(ui::VK_TAB);
+  ASSERT_EQ(FocusName(), u"CHK_Choices");
+  std::vector<int32_t> marks;
+  while (FocusName() == u"CHK_Choices" && marks.size() < 4) {
+    marks.push_back(choices->focusIndex);
+    Press(ui::VK_TAB);
+  }
+  EXPECT_EQ(FocusName(), u"EDT_Second");
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ(marks.back(), 1) << "the check box is left from its last option";
 }
 
 TEST_F(WindowKeys, UpAndDownLeaveSingleLineEditsAndButtons) {
