@@ -90,7 +90,6 @@ int32_t KeyDown(CWindowObject* object, uint32_t key, int32_t flags) {
   CFieldHandler& handler = *field.pHandler();
   CFieldEvent event = CFieldEvent::Key(kMessage, key, flags);
   if (handler.nFilter(event) == 1) return 0;
-  if (field.pWindow && field.pWindow->bWindowTakesKey(key, flags)) return 0;
   return handler.OnKeyDown(event) ? handler.nDefault(kMessage, key, flags) : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -76,6 +77,21 @@ void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int
   }
   RelayToToolTip(message, wParam, lParam);
   RunEventProcedures(this, message, wParam, lParam, result, handled);
+  if (!*handled && (message == ui::WM_KEYDOWN || message == ui::WM_SYSKEYDOWN) && bWindowTakesKeyOf(wParam, lParam)) {
+    *result = 0;
+    *handled = 1;
+  }
+}
+
+// A key-down of the window, or of one of its fields, goes to the window's
+// key handler before the field's own handling; the field stays alive
+// through it.
+bool CField::bWindowTakesKeyOf(uint32_t key, int32_t lParam) noexcept {
+  CField* window = pWindow ? pWindow : this;
+  nAddReference();
+  const bool taken = window->bWindowTakesKey(key, lParam);
+  nReleaseReference();
+  return taken;
 }
 
 CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }

@@ -118,6 +118,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // Keys: whether the field's window takes a key itself (its shortcuts),
   // and the field's own key operation (base: default processing).
   virtual bool bWindowTakesKey(uint32_t, int32_t) noexcept { return false; }
+  bool bWindowTakesKeyOf(uint32_t key, int32_t lParam) noexcept;
   virtual int32_t nOnKey(uint32_t key, int32_t lParam, uint32_t message) noexcept;
   // Reacts to a new client size.
   virtual void OnClientSize(int32_t, int32_t) noexcept {}

@@ -157,13 +157,12 @@ int32_t OnControlColour(CWindowObject* object, uint32_t wParam, int32_t lParam) 
   return 0;
 }
 
-// The field stays alive while its window or it handles the key.
+// The field stays alive while it handles the key (its window saw it first).
 template <uint32_t kMessage>
 int32_t OnKeyDown(CWindowObject* object, uint32_t key, int32_t lParam) {
   CField& field = FieldOf(object);
   field.nAddReference();
-  const int32_t result =
-      field.pWindow && field.pWindow->bWindowTakesKey(key, lParam) ? 0 : field.nOnKey(key, lParam, kMessage);
+  const int32_t result = field.nOnKey(key, lParam, kMessage);
   field.nReleaseReference();
   return result;
 }

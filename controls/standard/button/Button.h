@@ -38,6 +38,10 @@ class CButton : public CField {
   void Click() noexcept;
   CStyleDesc& Style() noexcept { return *style_; }
 
+  // What the button stands for in its window: 1 for a validation button
+  // (the OK command presses it), 3 for a cancel button (Escape presses it).
+  static constexpr int32_t kValidationButton = 1, kCancelButton = 3;
+  int32_t nButtonKind = 0;
   // The window's default button (Enter presses it).
   bool bDefault = false;
   // A toggle button keeps its pressed look while checked.

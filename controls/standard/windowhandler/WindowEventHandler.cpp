@@ -162,6 +162,16 @@ void CWindowEventHandler::StartTimedClose(const std::u16string& button, int32_t 
     window_->idCountdownTimer = ui::SetTimer(window_->hWnd(), kCountdownTimer, kCountdownTickMs, nullptr);
 }
 
+void CWindowEventHandler::StopTimedClose() noexcept {
+  if (!window_->idCountdownTimer) return;
+  ui::KillTimer(window_->hWnd(), window_->idCountdownTimer);
+  window_->idCountdownTimer = 0;
+  if (CButton* button = pCountdownButton()) {
+    button->pszCaption = buttonCaption_;
+    button->InvalidateField(nullptr, 0);
+  }
+}
+
 int32_t CWindowEventHandler::OnTimer(uint32_t id, int32_t lParam) noexcept {
   if (id != window_->idCountdownTimer || window_->idCountdownTimer == 0) return Default(kTimer, id, lParam);
   if (window_->nCountdownDelay <= 0) return 0;
@@ -220,8 +230,13 @@ int32_t CWindowEventHandler::OnClose(uint32_t wParam, int32_t lParam) noexcept {
   const bool asked = wParam == kCloseMark || uint32_t(lParam) == uint32_t(uintptr_t(this)) || bHandleCloseRequest();
   if (!asked || window_->bDestroying || !window_->hWnd()) return 0;
   const ui::Hwnd parent = ui::ParentOf(window_->hWnd());
-  window_->bClosing = 1;
+  bool refused = false;
+  window_->RunClosing(&refused);
+  if (refused || !window_->hWnd()) return 0;
   window_->CallDefaultProc(kClose, wParam, lParam);
+  // The sequence is over: the destroyed window is known by its destroyed
+  // flag, and the object may open again.
+  window_->bClosing = 0;
   if (parent && ui::IsWindow(parent)) ui::UpdateWindow(parent);
   return 0;
 }

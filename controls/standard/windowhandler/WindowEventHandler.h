@@ -57,6 +57,8 @@ class CWindowEventHandler {
   // Starts the timed close: after `delay` ms the named default button is
   // clicked (the window closes without one); its caption counts down.
   void StartTimedClose(const std::u16string& button, int32_t delay) noexcept;
+  // Stops a running countdown; the button shows its own caption again.
+  void StopTimedClose() noexcept;
   // Whole seconds left of the countdown at a tick count; signed, so a
   // countdown whose end has passed answers 0 or less.
   int64_t nSecondsLeft(uint32_t now) const noexcept;

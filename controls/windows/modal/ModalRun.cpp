@@ -12,16 +12,6 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-constexpr uint32_t kComboBoxKind = 14;
-
-bool bComboDroppedDown(CWindow& window) noexcept {
-  for (CField* field : window.Fields)
-    if (field->nGetControlType() == kComboBoxKind && field->bDroppedDown()) return true;
-  return false;
-}
-
 std::vector<CWindow*> ApplicationWindows() noexcept {
   std::vector<CWindow*> windows;
   CApplication* application = pTheApplication();
@@ -32,8 +22,6 @@ std::vector<CWindow*> ApplicationWindows() noexcept {
     if (auto* window = dynamic_cast<CWindow*>(object)) windows.push_back(window);
   return windows;
 }
-
-}  // namespace
 
 CWindow* CWindow::pMakeApplicationCurrent() noexcept {
   CApplication* application = pTheApplication();
@@ -46,7 +34,7 @@ CWindow* CWindow::pMakeApplicationCurrent() noexcept {
 }
 
 int32_t CWindow::RunModal() noexcept {
-  if (!bComboDroppedDown(*this)) ui::ReleaseCapture();
+  if (!pFindOpenCombo()) ui::ReleaseCapture();
   pMakeApplicationCurrent();
   CApplication* application = pTheApplication();
   ApplicationHostState* host = application ? &application->Host() : nullptr;

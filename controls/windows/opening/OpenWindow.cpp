@@ -58,6 +58,7 @@ CWindow* CreateWindowFromDescription(const WindowOpenRequest& request) noexcept 
   if (request.openName) window->pszOpenName = request.openName;
   window->SetDatabaseContext(request.databaseContext);
   window->pParentWindow = request.parent;
+  window->bOpenedAsChild = request.child ? 1 : 0;
   window->bPopup = request.popup;
   if (request.openerField) window->pszOpenerField = request.openerField;
   if (request.codeContext) {

@@ -8,7 +8,6 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
-#include "controls/windows/events/WindowAttachment.h"
 #include "controls/windows/statusbar/StatusBarHook.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
@@ -166,18 +165,10 @@ bool CWindow::bRemoveField(CField* field, uint32_t flags) noexcept {
   return CWindowFieldList::bRemoveField(field, flags);
 }
 
-// A destroyed window no longer keeps its loop owner waiting and leaves the
-// application's list; its menu bar went with it; the field base then
-// forgets its window.
+// The window's own destruction, then the field base forgets its window.
 int32_t CWindow::OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   auto* window = dynamic_cast<CWindow*>(object);
-  if (window && !window->bDestroyed) {
-    window->bDestroyed = 1;
-    DetachWindowFromCode(*window);
-    window->hMenuBar = 0;
-    window->LeaveWait();
-    if (CApplication* application = pTheApplication()) application->RemoveWindow(window);
-  }
+  if (window && !window->bDestroyed) window->OnDestroy();
   WindowHandler base = window ? window->CField::pGetWindowHandlerFor(ui::WM_DESTROY) : nullptr;
   return base ? base(object, wParam, lParam) : 0;
 }

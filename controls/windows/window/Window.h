@@ -17,6 +17,7 @@
 class CBinaryStream;
 class CXError;
 class CImageFrame;
+class CMenuItem;
 class CStatusBarHook;
 
 // The hook the application or a window installs around event code: told the
@@ -252,6 +253,53 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;
   bool bHoldsMenu(platform::ui::Hmenu menu) noexcept override;
   int32_t nMenuOptionWithShortcut(platform::ui::Hmenu menu, uint32_t key) noexcept override;
+  // Keys (keys/): every key-down of the window, or of a field of it that
+  // does not keep the key, passes through OnKeyDown first: 1 when the
+  // window took the key, 0 when the control is to process it.
+  bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
+  int32_t OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept;
+  bool bDispatchShortcut(uint32_t key) noexcept;
+  bool bDispatchAccelerator(uint32_t key) noexcept;
+  // An option found by its key: a top-level option of the bar with
+  // sub-options opens its menu instead (false).
+  bool bRunMenuOption(CMenuItem* option, uint32_t key) noexcept;
+  bool bMoveFocus(bool backwards, bool ctrl) noexcept;
+  bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
+  // The field of this window that has the keyboard focus (null: none).
+  CField* pKeyFocusField() noexcept;
+  // Closing (closing/): the sequence the close message runs (the window's
+  // closing code may keep it open: *refused is then set, and a close asked
+  // while one runs is refused too), the button Escape presses, the open
+  // combo, and the countdown's stop on a key.
+  static constexpr uint32_t kEventClosing = 2, kEventValidation = 40;
+  void RunClosing(bool* refused) noexcept;
+  // The user's OK command: the validation event, then the validation
+  // button's click, else the close.
+  void CloseByUser() noexcept;
+  CField* pFindValidationButton() noexcept;
+  bool bHasValidationButton() noexcept { return pFindValidationButton() != nullptr; }
+  // Commands of the window: the OK command closes it by the user (in a
+  // handheld mode on a Pocket PC or Smartphone only when it came with a
+  // notification code); the others go on as menu commands.
+  bool bIsOkCommand(uint32_t wParam) noexcept;
+  bool bMayClose(bool byDefault) noexcept;
+  // The destruction of the system window: the countdown stops, a request
+  // waiting to be handed on goes to the parent window, the window no longer
+  // keeps its loop owner waiting and leaves the application's list.
+  static constexpr uint32_t kMsgHandOnToParent = 1868;
+  void OnDestroy() noexcept;
+  // Modality: a window opened as a child disables its parent, the popups
+  // the parent owns and the parent's enabled ancestors, and enables them
+  // again when it closes; a window of another thread is asked by message.
+  static constexpr uint32_t kMsgEnableRequest = 1891;
+  uint32_t bOpenedAsChild = 0;
+  std::vector<platform::ui::Hwnd> DisabledWindows;
+  void DisableOthers(platform::ui::Hwnd parent) noexcept;
+  void EnableDisabled() noexcept;
+  int32_t OnEnableRequest(uint32_t enable) noexcept;
+  CField* pFindCancelButton() noexcept;
+  CField* pFindOpenCombo() noexcept;
+  void StopCountdown() noexcept;
   uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
   int32_t nScrollX = 0, nScrollY = 0;
   platform::ui::Hwnd hStatusWindow = 0;
@@ -319,10 +367,14 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 };
 
+// The application's windows, in its list's order.
+std::vector<CWindow*> ApplicationWindows() noexcept;
 // The window object of a system window (its object is of kind 1); null else.
 CWindow* pWindowFromHwnd(platform::ui::Hwnd window) noexcept;
 // The creator of kind 1 in the control factory, installed at library start.

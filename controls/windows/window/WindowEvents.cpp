@@ -12,6 +12,23 @@ CWindowEventHandler* CWindow::pEventHandler() noexcept {
 
 WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (message == platform::ui::WM_DESTROY) return &CWindow::OnDestroyMessage;
+  if (message == kMsgEnableRequest) return &CWindow::OnEnableRequestMessage;
+  if (message == platform::ui::WM_COMMAND) return &CWindow::OnCommandMessage;
   if (WindowHandler handler = CWindowEventHandler::GetMessageHandler(message)) return handler;
   return CField::pGetWindowHandlerFor(message);
+}
+
+int32_t CWindow::OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t) {
+  auto* window = dynamic_cast<CWindow*>(object);
+  return window ? window->OnEnableRequest(wParam) : 0;
+}
+
+int32_t CWindow::OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* window = dynamic_cast<CWindow*>(object);
+  if (window && window->bIsOkCommand(wParam)) {
+    window->CloseByUser();
+    return 0;
+  }
+  WindowHandler base = window ? window->CField::pGetWindowHandlerFor(platform::ui::WM_COMMAND) : nullptr;
+  return base ? base(object, wParam, lParam) : 0;
 }

@@ -92,6 +92,10 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
     return false;
   }
   if (application && !bNotRegistered) application->AddWindow(this);
+  if (bOpenedAsChild && nHandheldMode == 0) {
+    DisabledWindows.clear();
+    if (const ui::Hwnd parent = pParentWindow ? pParentWindow->hWnd() : ui::ParentOf(hWnd())) DisableOthers(parent);
+  }
   // Another window's loop runs while this one lives; its destruction leaves.
   if (pLoopOwner != this) EnterWait();
   for (CField* field : Fields) {

@@ -1,0 +1,70 @@
+// The closing sequence of a window: its closing code runs once per close,
+// and the window stays open when that code gave the focus to one of its
+// fields (the program's way of refusing the close); the user's OK command.
+#include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kOkId = 1;
+
+}  // namespace
+
+void CWindow::RunClosing(bool* refused) noexcept {
+  *refused = true;
+  if (bClosing) return;
+  bClosing = 1;
+  nAddReference();
+  const bool ok = bMayClose(false);
+  if (bHasLiveWindow()) {
+    if (!ok) bClosing = 0;
+    *refused = !ok;
+    // The windows a child disabled come back before it goes.
+    if (ok && bOpenedAsChild) EnableDisabled();
+  }
+  nReleaseReference();
+}
+
+bool CWindow::bMayClose(bool byDefault) noexcept {
+  if (!pCodeContext) return true;
+  if (!bHasLiveWindow()) return byDefault;
+  if (nBehaviourFlag == 0) return true;
+  FocusRequest dropped;
+  TakePendingFocusRequest(&dropped);
+  nAddReference();
+  bRunEvent(kEventClosing);
+  const bool alive = bHasLiveWindow();
+  FocusRequest asked;
+  TakePendingFocusRequest(&asked);
+  const bool keptOpen = asked.object && asked.object != this && asked.object->pWindow == this;
+  PutPendingFocusRequest(asked);
+  nReleaseReference();
+  if (!alive) return byDefault;
+  return !keptOpen;
+}
+
+bool CWindow::bIsOkCommand(uint32_t wParam) noexcept {
+  if ((wParam & 0xFFFF) != kOkId) return false;
+  const bool notified = (wParam >> 16) != 0;
+  if (nHandheldMode == 0 || bIsStandardShellDevice()) return !notified;
+  return notified;
+}
+
+void CWindow::CloseByUser() noexcept {
+  nAddReference();
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  bRunEvent(kEventValidation);
+  if (bHasLiveWindow() && !bHasPendingFocusRequest()) {
+    PutPendingFocusRequest(taken);
+    if (pCodeContext && bHasValidationButton()) pFindValidationButton()->bRunEvent(CField::kEventAction);
+    else ui::SendMessage(hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
+  }
+  nReleaseReference();
+}

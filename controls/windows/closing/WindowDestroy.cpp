@@ -1,0 +1,28 @@
+// The destruction of a window's system window.
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/events/WindowAttachment.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+void CWindow::OnDestroy() noexcept {
+  bDestroyed = 1;
+  DetachWindowFromCode(*this);
+  hMenuBar = 0;
+  if (idCountdownTimer) ui::KillTimer(hWnd(), idCountdownTimer);
+  idCountdownTimer = 0;
+  // The parent is reached by its system window, which owns this one: the
+  // parent object may be gone already.
+  const ui::Hwnd parent = pParentWindow ? ui::ParentOf(hWnd()) : 0;
+  ui::Message waiting{};
+  if (parent && ui::IsWindow(parent) &&
+      ui::PeekMessage(&waiting, hWnd(), kMsgHandOnToParent, kMsgHandOnToParent, ui::PM_REMOVE))
+    ui::PostMessage(parent, kMsgHandOnToParent, waiting.wParam, waiting.lParam);
+  LeaveWait();
+  if (CApplication* application = pTheApplication()) application->RemoveWindow(this);
+  if (bOpenedAsChild) EnableDisabled();
+}

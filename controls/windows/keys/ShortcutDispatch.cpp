@@ -1,0 +1,112 @@
+// Shortcuts and accelerators of a window: a field found by its shortcut
+// runs its shortcut action; a key no field takes runs the option of the
+// window's main menu, or of the current field's or the window's context
+// menu, that has it as accelerator.
+#include <string>
+
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/standard/button/Button.h"
+#include "controls/standard/menus/Menu.h"
+#include "controls/windows/keys/FieldKeyTraits.h"
+#include "controls/windows/keys/KeyCode.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kKeyMenuCommand = 0xF100;
+constexpr uint32_t kCtrlI = kKeyCtrl | 'I';
+
+bool bIsPlain(uint32_t key, uint32_t vk) noexcept { return key == vk; }
+
+// A button is pressed by its shortcut; any other field takes the focus.
+void RunShortcutAction(CField* field) noexcept {
+  field->nAddReference();
+  if (auto* button = dynamic_cast<CButton*>(field)) button->Click();
+  else field->bTakeFocus(CField::kReasonUser, nullptr);
+  field->nReleaseReference();
+}
+
+// The menu a context-menu name ("+name" merges it with the automatic
+// options) gives among the window's popup menus.
+CMenu* pNamedPopup(const std::vector<CField*>& popups, std::u16string name) noexcept {
+  if (!name.empty() && name.front() == u'+') name.erase(0, 1);
+  if (name.empty()) return nullptr;
+  for (CField* field : popups)
+    if (auto* menu = dynamic_cast<CMenu*>(field); menu && menu->bIsNamed(name.c_str())) return menu;
+  return nullptr;
+}
+
+// An accelerator of the window's main menu: the bar's mnemonics first
+// (with Alt), then every option's shortcut.
+CMenuItem* pFindMenuAccelerator(CField* bar, uint32_t key) noexcept {
+  auto* main = dynamic_cast<CMenu*>(bar);
+  if (!main) return nullptr;
+  if (key & kKeyAlt)
+    if (CMenuItem* item = main->pFindByShortcut(key, CMenuItem::kByMnemonic | CMenuItem::kOneLevel | CMenuItem::kNotSelf))
+      return item;
+  return main->pFindByShortcut(key, CMenuItem::kNotSelf);
+}
+
+}  // namespace
+
+CField* FindShortcutField(CWindowFieldList& list, uint32_t key, uint32_t flags) noexcept {
+  for (uint32_t i = 0; i < list.nCount(); ++i) {
+    CField* field = list.pFieldAt(i);
+    if (field->bHasNoShortcut() || !field->bIsReallyVisible() || field->bIsDisabled() ||
+        field->bHiddenByContainer(0))
+      continue;
+    if (field->bShortcutMatches(key, flags)) return field;
+  }
+  return nullptr;
+}
+
+bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
+  if (key == 0) return false;
+  CField* focused = pKeyFocusField();
+  if (bIsPlain(key, ui::VK_RETURN) && bIsMultilineEdit(focused)) return false;
+  if (bIsFieldOfKind(focused, kEditFieldKind)) {
+    if (bIsPlain(key, ui::VK_HOME) || bIsPlain(key, ui::VK_LEFT) || bIsPlain(key, ui::VK_RIGHT)) return false;
+    if ((key & 0xFFFF) == ui::VK_DELETE && !bIsTableCellEditor(focused)) return false;
+  }
+  const uint32_t flags = bIsFieldOfKind(focused, kButtonFieldKind) ? kIgnoreAlt | kIgnoreShift : 0;
+  if (CField* field = FindShortcutField(*this, key, flags)) {
+    RemovePendingCharacter(ui::GetFocus(), key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
+    RunShortcutAction(field);
+    return true;
+  }
+  CMenuItem* option = pFindMenuAccelerator(MenuBar, key);
+  return option && bRunMenuOption(option, key);
+}
+
+bool CWindow::bDispatchAccelerator(uint32_t key) noexcept {
+  const uint32_t vk = key & 0xFFFF;
+  const bool plain = (key & kKeyModifiers) == 0;
+  if (plain && (vk == ui::VK_TAB || vk == ui::VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')))
+    return false;
+  for (CField* owner : {pKeyFocusField(), static_cast<CField*>(this)}) {
+    CMenu* menu = owner ? pNamedPopup(PopupMenus, owner->pszBaseText9) : nullptr;
+    CMenuItem* option = menu ? menu->pFindByShortcut(key, CMenuItem::kNotSelf) : nullptr;
+    if (option) return bRunMenuOption(option, key);
+  }
+  return false;
+}
+
+bool CWindow::bRunMenuOption(CMenuItem* option, uint32_t key) noexcept {
+  CMenu* bar = dynamic_cast<CMenu*>(MenuBar);
+  CMenu* subMenu = option->pAsMenu();
+  if (bar && option->pParent == bar && subMenu && !subMenu->Items.empty()) {
+    CallDefaultProc(ui::WM_SYSCOMMAND, kKeyMenuCommand, 0);
+    return false;
+  }
+  if (key & kKeyAlt) RemovePendingCharacter(ui::GetFocus(), ui::WM_SYSCHAR);
+  CField* target = pKeyFocusField();
+  nAddReference();
+  option->Run(target ? target : this);
+  nReleaseReference();
+  return true;
+}
