@@ -194,10 +194,25 @@ CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* refere
   return pCachedList(reference);
 }
 
+namespace {
+
+// A name the code does not know, given alone to a parameter that takes a
+// name (of a file, an item, a control ...), stands for its text.
+bool bEmitNameAsText(CCodeGenerator& generator, const CInstrList& list, uint32_t flags) noexcept {
+  if (!(flags & kExprNameAsText) || list.nCount() != 1) return false;
+  const CInstrRecord& name = list.Entry(0);
+  if (name.nKind != IK_IMPLICIT_NAME && name.nKind != IK_IMPLICIT_NAME_WARNED && name.nKind != 111) return false;
+  EmitStringConstant(generator, name.pszName.c_str(), nullptr);
+  return true;
+}
+
+}  // namespace
+
 void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept {
   CInstrList* list = pResolveDesignator(generator, operand, true);
   if (!list) return;
-  EmitValueForm(generator, list, (flags & kExprReference) ? kFormReferenceWanted : 0);
+  if (!bEmitNameAsText(generator, *list, flags))
+    EmitValueForm(generator, list, (flags & kExprReference) ? kFormReferenceWanted : 0);
   list->Release();
 }
 

@@ -14,6 +14,7 @@ struct CNod;
 enum : uint32_t {
   kExprReference = 0x1,          // the designator forms give a reference
   kExprWatchValue = 0x8,         // passed on to the designator forms
+  kExprNameAsText = 0x10 | 0x40 | 0x80,  // a last name the code does not know is its text
   kExprTestForm = 0x100,
   kExprTestNegation = 0x10000,
   kExprNotOperand = 0x20000,

@@ -1,7 +1,9 @@
 #include "database/language/FunctionHandlers.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/component/ComponentBase.h"
@@ -9,6 +11,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "database/foundation/TextFolding.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
 #include "vm/interpreter/context/ExecContext.h"
@@ -44,6 +47,18 @@ struct SArguments {
   const CTypedValue* value = nullptr;
 };
 
+// An item named with its file ("Contact.Name") is the item of that file.
+const char16_t* pItemOfFile(const char16_t* item, const char16_t* file) noexcept {
+  if (!item || !file) return item;
+  const std::u16string_view name(item);
+  const size_t dot = name.find(u'.');
+  char16_t head[64];
+  if (dot == name.npos || dot >= std::size(head)) return item;
+  name.copy(head, dot);
+  head[dot] = u'\0';
+  return CompareFoldedName(head, file) == 0 ? item + dot + 1 : item;
+}
+
 class CCall {
  public:
   CCall(CElementCall* call, CComponentBase* component, void** arguments) noexcept
@@ -56,6 +71,7 @@ class CCall {
     const auto* signature = reinterpret_cast<const uint32_t*>(overloads[call->nSyntax].signature);
     const uint32_t count = overloads[call->nSyntax].flags & 0x7F;
     for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) Read(signature[i + 1], arguments ? arguments[i] : nullptr);
+    m_arguments.item = pItemOfFile(m_arguments.item, m_arguments.file);
     IExecContext* context = call->pContext;
     m_context = context ? static_cast<IDatabaseContextFace*>(context->pDatabaseService(pError())) : nullptr;
   }

@@ -55,7 +55,9 @@ bool CExecContext::bFindItem(const std::u16string& file, const std::u16string& i
 
 bool CExecContext::bFindDataFile(const std::u16string& name, int32_t nKind, IVariable** ppObject) noexcept {
   *ppObject = nullptr;
-  if (nKind == kAnyDataKind && !m_pDatabaseContext) return true;
+  // A name of any kind is sought among the data files only once the
+  // project has a database context, which every code of the project shares.
+  if (nKind == kAnyDataKind && !m_pDatabaseContext && !bDatabaseContextGiven()) return true;
   IDatabaseContext* pDatabase = pEnsureDatabaseContext(this, &m_clError);
   if (!pDatabase) return false;
   IRunTimeNameServices* pNames = pRunTimeNameServices();

@@ -26,6 +26,9 @@ constexpr uint32_t kDatabaseService = 768;
 constexpr uint16_t kCodeValueList = 83;
 
 std::atomic<DatabaseContextProvider> gpfnProvider{nullptr};
+// Set once the provider has given a context: the code of windows then finds
+// the names of the database as the project's main code does.
+std::atomic<bool> gbDatabaseContextGiven{false};
 
 void ReportBrowseError(CExecContext* p, const char16_t* pszFile, const char16_t* pszKey) noexcept {
   SetVmError(&p->m_clError, kErrBrowse, pszFile ? pszFile : u"", pszKey ? pszKey : u"");
@@ -257,9 +260,12 @@ int bForEachEqualNames(CExecContext* p, uint32_t nDirection, uint32_t nOption, c
 
 void SetDatabaseContextProvider(DatabaseContextProvider pfnProvider) noexcept { gpfnProvider.store(pfnProvider); }
 
+bool bDatabaseContextGiven() noexcept { return gbDatabaseContextGiven.load(); }
+
 IDatabaseContext* pEnsureDatabaseContext(CExecContext* pContext, CXError* pError) noexcept {
   const DatabaseContextProvider pfnProvider = gpfnProvider.load();
   IDatabaseContext* pDb = pfnProvider ? pfnProvider(pContext, pError) : nullptr;
+  if (pDb) gbDatabaseContextGiven.store(true);
   if (!pDb && pError && !pError->bIsError()) SetVmError(pError, kErrNoDatabaseContext, kDatabaseService);
   return pDb;
 }

@@ -81,3 +81,5 @@ void SetDatabaseContextProvider(DatabaseContextProvider pfnProvider) noexcept;
 // The database context of the context: error 1023 (768) when none can be
 // made; without an error object nothing is reported.
 IDatabaseContext* pEnsureDatabaseContext(CExecContext* pContext, CXError* pError) noexcept;
+// Whether the provider has given a database context to any code yet.
+bool bDatabaseContextGiven() noexcept;

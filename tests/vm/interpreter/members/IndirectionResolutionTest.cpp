@@ -314,6 +314,16 @@ TEST_F(IndirectionResolutionTest, OperandsThatAreNoNameOrNoObject) {
   }
 }
 
+TEST_F(IndirectionResolutionTest, ACodeWithoutADatabaseContextOfItsOwnFindsTheFilesOfTheProjectsContext) {
+  SResolving main;
+  ASSERT_NE(pEnsureDatabaseContext(&main.h.context, nullptr), nullptr);
+  SResolving window;
+  window.h.context.m_pDatabaseContext = nullptr;
+  EXPECT_EQ(window.nResolve("Client", kIndirectAny), 30);
+  EXPECT_EQ(window.nResolve("Client.Name", kIndirectAny), 60);
+  EXPECT_EQ(window.nResolve("gCount", kIndirectAny), 5);
+}
+
 TEST_F(IndirectionResolutionTest, AMemberPathIsAskedOfTheObjectBelowIt) {
   SResolving resolving;
   resolving.h.Load(
