@@ -53,6 +53,11 @@ int32_t ShowMessageBox(uint32_t owner, std::u16string_view text, std::u16string_
   return DefaultMessageBoxAnswer(flags);
 }
 
+bool bMessageBoxesAnswered() noexcept {
+  std::lock_guard lock(gHookLock);
+  return gHook.show != nullptr;
+}
+
 void CloseMessageBoxes() noexcept {
   MessageBoxHook hook;
   {

@@ -35,6 +35,10 @@ enum MessageBoxResult : int32_t {
 KP_PLATFORM_API int32_t ShowMessageBox(uint32_t owner, std::u16string_view text, std::u16string_view caption,
                                        uint32_t flags) noexcept;
 
+// Whether a person answers the boxes (a hook shows them); false on a
+// non-interactive run, where the default button answers.
+KP_PLATFORM_API bool bMessageBoxesAnswered() noexcept;
+
 // The answer of a non-interactive run: the default button of the set.
 KP_PLATFORM_API int32_t DefaultMessageBoxAnswer(uint32_t flags) noexcept;
 

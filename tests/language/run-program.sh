@@ -9,7 +9,10 @@
 # runs the program with the control library on the headless display, and an
 # "// input: <steps>" line gives it scripted input (KP_INPUT_SCRIPT). A
 # "// window: <name>" line packs the window windows/<name>.kwin with the
-# code files windows/<name>_*.ks it names.
+# code files windows/<name>_*.ks it names; with several such lines the
+# project opens the first window.
+# Each "// expect shown: <text>" line names a text the run must show on its
+# error output, where the headless display writes its message boxes.
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -22,12 +25,12 @@ trap 'rm -rf "$root"' EXIT
 name=$(basename "$source" .ks | tr -c 'A-Za-z0-9\n' '_')
 mkdir "$root/App"
 cp "$source" "$root/App/program.ks"
-window=$(tr -d '\r' < "$source" | sed -n 's|^// window: ||p' | head -n 1)
 windows=""
-if [ -n "$window" ]; then
+for window in $(tr -d '\r' < "$source" | sed -n 's|^// window: ||p'); do
   cp "$(dirname "$source")/windows/$window".kwin "$(dirname "$source")/windows/$window"_*.ks "$root/App/"
-  windows="WINDOWS=$window.kwin\n"
-fi
+  windows="${windows:-WINDOWS=}${windows:+,}$window.kwin"
+done
+if [ -n "$windows" ]; then windows="$windows\n"; fi
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\n%bFRAMEWORK=x\n' "$name" "$windows" > "$root/App/project.ini"
 interface=1
 if tr -d '\r' < "$source" | grep -qx '// user interface'; then interface=0; fi
@@ -44,8 +47,16 @@ tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
 end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
 input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
-KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" || status=$?
+KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" ||
+  status=$?
+cat "$root/shown.txt" >&2
 diff -u "$root/expected.txt" "$root/output.txt"
+while IFS= read -r text; do
+  if ! grep -qF -- "$text" "$root/shown.txt"; then
+    echo "not shown: $text" >&2
+    exit 1
+  fi
+done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown: ||p')
 if [ "$status" -ne "${end:-0}" ]; then
   echo "end value $status, expected ${end:-0}" >&2
   exit 1

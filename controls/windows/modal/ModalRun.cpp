@@ -67,6 +67,9 @@ void CWindow::TellFirstWindowShown() noexcept {
 void CWindow::GetMessageLoop() noexcept {
   CApplication* application = pTheApplication();
   bool idle = application && application->bIdleProcessing;
+  // A window closed while it opened (by an end on an error in its
+  // initialisation) would wait for messages that never come.
+  if (!bHasLiveWindow()) return;
   ui::Message message{};
   if (ui::GetMessage(&message, 0, 0, 0) == 0) return;
   while (message.message != kMsgLoopOwnerClosed || nWaitCount > 0) {

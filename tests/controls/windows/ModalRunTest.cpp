@@ -63,6 +63,17 @@ TEST_F(ModalRun, TheModalRunEndsWhenItsWindowIsDestroyedAndRestoresTheCurrentWin
   EXPECT_EQ(Notice::calls, 1);
 }
 
+// A window closed while it opened (an end of the program from its
+// initialisation code) has no loop to run: nothing would ever end it.
+TEST_F(ModalRun, AWindowClosedBeforeItsRunReturnsAtOnce) {
+  CWindow* window = Loaded(BasicWindow(7126));
+  ASSERT_TRUE(Open(window, true));
+  ui::SendMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
+  ASSERT_EQ(window->hWnd(), 0u);
+  EXPECT_EQ(window->RunModal(), 1);
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
+}
+
 TEST_F(ModalRun, LoopOwnerClosedEndsTheLoopOnlyWhenNoWindowWaits) {
   struct Case {
     int32_t waiting;

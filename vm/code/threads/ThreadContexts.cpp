@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
+#include "vm/interpreter/elements/services/ControlObjects.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/startup/CurrentExecContext.h"
 
@@ -15,10 +17,25 @@ std::atomic<IThreadContextHost*> g_pHost{nullptr};
 std::atomic<ThreadEndNotice> g_endNotice{nullptr};
 thread_local SLanguageThread* t_pThread = nullptr;
 
-// A child context with its kind.
+// A child context with its kind and the references it holds on the
+// parent's current objects (its field, owner and window), given back when
+// it goes or when the window leaves the parent.
 struct SIndexedContext {
   CExecContext context;
   uint32_t nKind = kContextIndexed;
+  void* held[3] = {};
+
+  ~SIndexedContext() {
+    for (void* pObject : held) ReleaseControlElement(pObject);
+  }
+  // Forgets the objects; the caller gives back the references.
+  void ForgetObjects(std::vector<void*>& references) {
+    context.m_pCurrentElement = context.m_pOwnerElement = context.m_pWindowElement = nullptr;
+    for (void*& pObject : held) {
+      if (pObject) references.push_back(pObject);
+      pObject = nullptr;
+    }
+  }
 };
 using IndexedChildren = std::map<uint32_t, std::unique_ptr<SIndexedContext>>;
 
@@ -39,9 +56,10 @@ SIndexedContext* pMakeIndexed(const CExecContext& parent) noexcept {
   child.m_pError = &child.m_clError;
   ShareProjectData(parent, child);
   child.m_pThread = parent.m_pThread;
-  child.m_pCurrentElement = parent.m_pCurrentElement;
-  child.m_pOwnerElement = parent.m_pOwnerElement;
-  child.m_pWindowElement = parent.m_pWindowElement;
+  child.m_pCurrentElement = pChild->held[0] = parent.m_pCurrentElement;
+  child.m_pOwnerElement = pChild->held[1] = parent.m_pOwnerElement;
+  child.m_pWindowElement = pChild->held[2] = parent.m_pWindowElement;
+  for (void* pObject : pChild->held) HoldControlElement(pObject);
   child.ResetState();
   return pChild;
 }
@@ -130,4 +148,24 @@ void ReleaseIndexedContexts(CExecContext* pContext) noexcept {
     IndexedContexts().erase(found);
   }
   for (auto& [nIndex, pChild] : children) ReleaseIndexedContexts(&pChild->context);
+}
+
+void DropIndexedObjects(CExecContext* pContext) noexcept {
+  std::vector<void*> references;
+  std::vector<CExecContext*> contexts{pContext};
+  try {
+    // Given back outside the lock: the last reference on a window may
+    // destroy it, and its detach comes back here.
+    std::lock_guard<std::mutex> held(g_indexedLock);
+    for (size_t n = 0; n < contexts.size(); ++n) {
+      auto found = IndexedContexts().find(contexts[n]);
+      if (found == IndexedContexts().end()) continue;
+      for (auto& [nIndex, pChild] : found->second) {
+        pChild->ForgetObjects(references);
+        contexts.push_back(&pChild->context);
+      }
+    }
+  } catch (...) {
+  }
+  for (void* pObject : references) ReleaseControlElement(pObject);
 }

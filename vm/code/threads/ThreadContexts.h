@@ -75,9 +75,15 @@ intptr_t nThreadServiceCall(intptr_t nValue) noexcept;
 
 // The child context of pContext for an index of the indexed table: made on
 // first use (kind 6, started, its stack reserved, sharing the parent's
-// project data and current objects), then the same one. Null when the table
+// project data and a reference on each of its current objects), then the
+// same one. Null when the table
 // has no entry there or the child could not be made.
 CExecContext* pGetIndexedContext(CExecContext* pContext, uint32_t nIndex) noexcept;
 // Destroys the indexed children of a context; whoever destroys a context
 // that may have some calls it first.
 void ReleaseIndexedContexts(CExecContext* pContext) noexcept;
+// The indexed children of a context, and theirs, give back their references
+// on their current objects and forget them: the window those belong to is
+// leaving the context, and a child must neither keep it alive nor use it
+// once it is gone.
+void DropIndexedObjects(CExecContext* pContext) noexcept;

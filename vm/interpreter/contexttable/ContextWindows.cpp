@@ -2,6 +2,7 @@
 // for: the control library attaches a window to the window's code context
 // when the window opens and detaches it when the window goes, and names
 // the field or window whose event code runs before each run.
+#include "vm/code/threads/ThreadContexts.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/NamedObjectCache.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
@@ -22,6 +23,7 @@ int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t, CXError*) noexcept 
   void* pAttached = m_pWindow;
   m_pWindow = m_pWindowElement = m_pCurrentElement = m_pOwnerElement = nullptr;
   ClearNamedObjectCache(this);
+  DropIndexedObjects(this);
   ReleaseControlElement(pAttached);
   return kAttached;
 }

@@ -59,7 +59,7 @@ int32_t CNativeErrorDialog::nOnCommand(uint32_t nCommand) noexcept {
     case kDialogOk:
       if (bOffersRestart()) {
         if (m_pbRestart) *m_pbRestart = m_bRestartTicked;
-        bWriteRestartDefault(m_bRestartTicked);
+        if (!m_bNobodyAnswers) bWriteRestartDefault(m_bRestartTicked);
       }
       return kDialogEndedOk;
     case kDialogCopy:
@@ -90,7 +90,8 @@ int32_t CNativeErrorDialog::nShow(uint32_t hParent, CXError* pError, bool bDebug
   if (pbRestart) *pbRestart = false;
   if (!pError) return kDialogEndedOk;
   FillText();
-  m_bRestartTicked = bOffersRestart() && bReadRestartDefault();
+  m_bNobodyAnswers = !platform::bMessageBoxesAnswered();
+  m_bRestartTicked = bOffersRestart() && !m_bNobodyAnswers && bReadRestartDefault();
   for (;;) {
     uint32_t nFlags = platform::kMessageBoxIconError;
     std::u16string text = m_text;

@@ -45,6 +45,10 @@ struct CNativeErrorDialog {
   std::u16string m_separator = std::u16string(30, u'*');
   int32_t m_nDevice = 3;
   bool m_bRestartTicked = false;
+  // Nobody answers on a non-interactive run: its default answer neither
+  // restarts the application (a stored "restart" would start it, failing,
+  // over and over) nor replaces the stored answer.
+  bool m_bNobodyAnswers = false;
 
   // Shows the dialog until it ends; the restart answer is written to
   // *pbRestart (false unless closed with OK and the box ticked). Answers

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/component/LanguageCompanion.h"
 #include "platform/Threads.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/project/GlobalStore.h"
@@ -33,6 +34,15 @@ struct FakeHost final : IThreadContextHost {
   FakeStore vmStore;
   std::vector<std::u16string> ended;
   int nAttached = 0;
+};
+
+// A control object as the machine holds it, counting its references.
+struct CountedObject final : ILanguageCompanion {
+  void Destroy() noexcept override {}
+  uint32_t nAddReference() noexcept override { return ++nReferences; }
+  uint32_t nReleaseReference() noexcept override { return --nReferences; }
+  ILanguageObject* pObject() noexcept override { return nullptr; }
+  uint32_t nReferences = 1;
 };
 
 // Installs the host for one test and takes it away again.
@@ -145,9 +155,9 @@ TEST(ThreadContexts, IndexedContextsOnePerIndex) {
   FakeHost host;
   HostScope scope(&host);
   CExecContext parent;
-  int element = 0;
-  int owner = 0;
-  int window = 0;
+  CountedObject element;
+  CountedObject owner;
+  CountedObject window;
   parent.m_pCurrentElement = &element;
   parent.m_pOwnerElement = &owner;
   parent.m_pWindowElement = &window;
@@ -172,6 +182,58 @@ TEST(ThreadContexts, IndexedContextsOnePerIndex) {
   ReleaseIndexedContexts(&parent);
   SetThreadContextHost(nullptr);
   EXPECT_EQ(pGetIndexedContext(&parent, 1), nullptr);
+}
+
+// A child holds its own reference on each of the parent's current objects
+// and gives it back when it goes: it may outlive the parent's run.
+TEST(ThreadContexts, IndexedContextsHoldTheParentsObjects) {
+  FakeHost host;
+  HostScope scope(&host);
+  CExecContext parent;
+  CountedObject field;
+  CountedObject window;
+  parent.m_pCurrentElement = &field;
+  parent.m_pOwnerElement = &window;
+  parent.m_pWindowElement = &window;
+  ASSERT_NE(pGetIndexedContext(&parent, 1), nullptr);
+  EXPECT_EQ(field.nReferences, 2u);
+  EXPECT_EQ(window.nReferences, 3u);
+  ReleaseIndexedContexts(&parent);
+  EXPECT_EQ(field.nReferences, 1u);
+  EXPECT_EQ(window.nReferences, 1u);
+}
+
+// The window leaving its code context takes its objects from the context's
+// children and theirs, references given back, so that none of them names a
+// freed window later and none keeps it alive.
+TEST(ThreadContexts, AWindowLeavingItsContextLeavesItsChildren) {
+  FakeHost host;
+  HostScope scope(&host);
+  CExecContext parent;
+  CountedObject window;
+  CountedObject field;
+  ASSERT_EQ(parent.nAttachWindow(&window, 0, nullptr), 1);
+  parent.m_pCurrentElement = &field;
+  CExecContext* pChild = pGetIndexedContext(&parent, 1);
+  ASSERT_NE(pChild, nullptr);
+  CExecContext* pGrandChild = pGetIndexedContext(pChild, 2);
+  ASSERT_NE(pGrandChild, nullptr);
+  EXPECT_EQ(window.nReferences, 6u) << "the parent's and two for each child";
+  EXPECT_EQ(field.nReferences, 3u);
+
+  ASSERT_EQ(parent.nAttachWindow(nullptr, 0, nullptr), 1);
+  EXPECT_EQ(window.nReferences, 1u);
+  EXPECT_EQ(field.nReferences, 1u);
+  for (CExecContext* pContext : {pChild, pGrandChild}) {
+    EXPECT_EQ(pContext->m_pCurrentElement, nullptr);
+    EXPECT_EQ(pContext->m_pOwnerElement, nullptr);
+    EXPECT_EQ(pContext->m_pWindowElement, nullptr);
+  }
+  // The children are kept, the references are not given back twice.
+  EXPECT_EQ(pGetIndexedContext(&parent, 1), pChild);
+  ReleaseIndexedContexts(&parent);
+  EXPECT_EQ(window.nReferences, 1u);
+  EXPECT_EQ(field.nReferences, 1u);
 }
 
 }  // namespace

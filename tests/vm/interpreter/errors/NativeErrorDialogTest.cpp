@@ -89,6 +89,18 @@ TEST_F(NativeErrorDialogTest, TickedAnswerIsStoredAndBecomesTheDefault) {
   EXPECT_TRUE(bRestart) << "the default button is the stored answer";
 }
 
+// A run nobody answers takes the box's default once: a stored "restart"
+// would start the failing application again and again. The stored answer
+// is left for a person.
+TEST_F(NativeErrorDialogTest, ARunNobodyAnswersNeverRestartsAndKeepsTheStoredAnswer) {
+  ASSERT_TRUE(bWriteRestartDefault(true));
+  CNativeErrorDialog dialog;
+  bool bRestart = true;
+  EXPECT_EQ(dialog.nShow(0, &error, false, true, &bRestart), kDialogEndedOk);
+  EXPECT_FALSE(bRestart);
+  EXPECT_TRUE(bReadRestartDefault());
+}
+
 TEST_F(NativeErrorDialogTest, DebuggerHidesTheRestartAndWritesNothing) {
   SAnswers answers{{platform::kMessageBoxResultCancel}, 0, {}};
   bool bRestart = true;
