@@ -14,6 +14,7 @@ struct PropertyName {
 constexpr PropertyName kNames[] = {
     {0, {u"Nom", u"Name", u"Name"}},
     {1, {u"Valeur", u"Value", u"Value"}},
+    {5, {u"Libellé", u"Caption", u"Caption"}},
     {8, {u"X", u"X", u"X"}},
     {9, {u"Y", u"Y", u"Y"}},
     {10, {u"Hauteur", u"Height", u"Height"}},
