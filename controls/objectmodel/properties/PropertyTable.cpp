@@ -121,10 +121,11 @@ struct AvailabilityRun {
 constexpr uint32_t kWindowType = 1, kEditType = 2, kButtonType = 4, kMenuType = 55;
 constexpr AvailabilityRun kAvailability[] = {
     // The window and the fields of the field base: name, caption, position
-    // and size, state, type; the edit field's value.
+    // and size, state, type, visibility; the edit field's value.
     {0, kWindowType, kButtonType, 0x7},  {1, kEditType, kEditType, 0xF},     {5, kWindowType, kButtonType, 0xF},
     {8, kWindowType, kButtonType, 0xF},  {9, kWindowType, kButtonType, 0xF},  {10, kWindowType, kButtonType, 0xF},
     {11, kWindowType, kButtonType, 0xF}, {22, kWindowType, kButtonType, 0xF}, {26, kWindowType, kButtonType, 0x4},
+    {73, kWindowType, kButtonType, 0xC},
     {0, kMenuType, kMenuType, 0x7},   {1, kMenuType, kMenuType, 0x7},   {2, kMenuType, kMenuType, 0x5},
     {3, kMenuType, kMenuType, 0xF},   {5, kMenuType, kMenuType, 0xF},   {20, kMenuType, kMenuType, 0xC},
     {21, kMenuType, kMenuType, 0xC},  {22, kMenuType, kMenuType, 0xF},  {26, kMenuType, kMenuType, 0x4},

@@ -55,6 +55,7 @@ TEST(PropertyTable, TheWindowAndTheFieldsOfferTheirProperties) {
       {2, 1, true, true},    {4, 1, false, false}, {1, 1, false, false},  // value
       {2, 11, true, true},   {4, 8, true, true},   {1, 10, true, true},   // position and size
       {2, 22, true, true},   {4, 0, true, false},  {2, 26, true, false},  // state, name, type
+      {2, 73, true, true},   {1, 73, true, true},                        // visibility
       {0, 5, false, false},  // the application
   };
   for (const Row& row : rows) {
@@ -73,6 +74,7 @@ TEST(PropertyTable, NamesByLanguageCode) {
   EXPECT_EQ(pszPropertyName(0, 7), u"Nom");  // any other code reads column 0
   EXPECT_EQ(pszPropertyName(5, kLanguageFrench), u"Libellé");
   EXPECT_EQ(pszPropertyName(5, kLanguageEnglish), u"Caption");
+  EXPECT_EQ(pszPropertyName(73, kLanguageFrench), u"Visible");
   EXPECT_EQ(pszPropertyName(295, kLanguageEnglish), u"");
 }
 
