@@ -110,14 +110,22 @@ constexpr std::array<CPropertyDescriptor, kPropertyCount> BuildTable() {
 constexpr std::array<CPropertyDescriptor, kPropertyCount> kTable = BuildTable();
 
 // Which control types offer a property; every other byte is 0. The control
-// kinds add their rows as they are built (so far the menu, type 55); the
-// application object (type 0) offers no property to the language.
+// kinds add their rows as they are built (so far the window and the fields
+// of types 2 to 4, the edit field, static text and button, and the menu,
+// type 55); the application
+// object (type 0) offers no property to the language.
 struct AvailabilityRun {
   uint32_t id, firstType, lastType;
   uint8_t access;
 };
-constexpr uint32_t kMenuType = 55;
+constexpr uint32_t kWindowType = 1, kEditType = 2, kButtonType = 4, kMenuType = 55;
 constexpr AvailabilityRun kAvailability[] = {
+    // The window and the fields of the field base: name, caption, position
+    // and size, state, type, visibility; the edit field's value.
+    {0, kWindowType, kButtonType, 0x7},  {1, kEditType, kEditType, 0xF},     {5, kWindowType, kButtonType, 0xF},
+    {8, kWindowType, kButtonType, 0xF},  {9, kWindowType, kButtonType, 0xF},  {10, kWindowType, kButtonType, 0xF},
+    {11, kWindowType, kButtonType, 0xF}, {22, kWindowType, kButtonType, 0xF}, {26, kWindowType, kButtonType, 0x4},
+    {73, kWindowType, kButtonType, 0xC},
     {0, kMenuType, kMenuType, 0x7},   {1, kMenuType, kMenuType, 0x7},   {2, kMenuType, kMenuType, 0x5},
     {3, kMenuType, kMenuType, 0xF},   {5, kMenuType, kMenuType, 0xF},   {20, kMenuType, kMenuType, 0xC},
     {21, kMenuType, kMenuType, 0xC},  {22, kMenuType, kMenuType, 0xF},  {26, kMenuType, kMenuType, 0x4},

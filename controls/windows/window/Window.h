@@ -94,6 +94,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void SetVisible(bool visible) noexcept;
   // The visible property of a window shows or hides it as a window.
   ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+  // The caption of a window is its title.
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
   void ShowPlaneFields(int32_t plane) noexcept;
   // Replaces the project name markers with the project's title.
   void SetTitle(const std::u16string& text) noexcept;

@@ -281,6 +281,15 @@ ILanguageObject* CWindow::SetProperty73(CTypedValue* value) noexcept {
   return this;
 }
 
+ILanguageObject* CWindow::SetProperty5(CTypedValue* value) noexcept {
+  SetTitle(TextOf(value));
+  return this;
+}
+ILanguageObject* CWindow::GetProperty5(CTypedValue* out) noexcept {
+  out->SetString(pszTitle.c_str());
+  return this;
+}
+
 void CWindow::ShowPlaneFields(int32_t plane) noexcept {
   if (nShownPlane == plane) return;
   SetFreeze(true);

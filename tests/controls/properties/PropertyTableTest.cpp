@@ -43,6 +43,27 @@ TEST(PropertyTable, AvailabilityRefusesOutOfRangeSwitchedOffAndRestricted) {
   for (uint32_t id = 0; id < kPropertyCount; ++id) EXPECT_FALSE(bIsPropertyAvailable(0, id, true, false, false));
 }
 
+// The window and the fields offer the field base's properties to the
+// language; only the edit field has a value.
+TEST(PropertyTable, TheWindowAndTheFieldsOfferTheirProperties) {
+  struct Row {
+    uint32_t type, id;
+    bool read, write;
+  };
+  const Row rows[] = {
+      {1, 5, true, true},    {2, 5, true, true},   {4, 5, true, true},  // caption (a window's title)
+      {2, 1, true, true},    {4, 1, false, false}, {1, 1, false, false},  // value
+      {2, 11, true, true},   {4, 8, true, true},   {1, 10, true, true},   // position and size
+      {2, 22, true, true},   {4, 0, true, false},  {2, 26, true, false},  // state, name, type
+      {2, 73, true, true},   {1, 73, true, true},                        // visibility
+      {0, 5, false, false},  // the application
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, false, false), row.read) << row.type << " " << row.id;
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, false, false), row.write) << row.type << " " << row.id;
+  }
+}
+
 TEST(PropertyTable, MatrixHasOneRowPerIdAndOneColumnPerType) {
   EXPECT_EQ(AvailabilityMatrix()[kPropertyCount * kControlTypeCount - 1], 0);
 }
@@ -51,6 +72,9 @@ TEST(PropertyTable, NamesByLanguageCode) {
   EXPECT_EQ(pszPropertyName(0, kLanguageFrench), u"Nom");
   EXPECT_EQ(pszPropertyName(0, kLanguageEnglish), u"Name");
   EXPECT_EQ(pszPropertyName(0, 7), u"Nom");  // any other code reads column 0
+  EXPECT_EQ(pszPropertyName(5, kLanguageFrench), u"Libellé");
+  EXPECT_EQ(pszPropertyName(5, kLanguageEnglish), u"Caption");
+  EXPECT_EQ(pszPropertyName(73, kLanguageFrench), u"Visible");
   EXPECT_EQ(pszPropertyName(295, kLanguageEnglish), u"");
 }
 

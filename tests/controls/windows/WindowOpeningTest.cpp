@@ -6,6 +6,8 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
@@ -302,6 +304,18 @@ TEST_F(WindowOpening, TheVisiblePropertyHidesAndShowsTheWindow) {
     EXPECT_EQ(ui::IsWindowVisible(window->hWnd()), visible) << visible;
     EXPECT_EQ(window->bVisible != 0, visible) << visible;
   }
+}
+
+TEST_F(WindowOpening, TheCaptionPropertyIsTheWindowsTitle) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  CTypedValue title;
+  title.SetString(u"Notes");
+  ASSERT_TRUE(bSetProperty(window, 5, &title, nullptr));
+  EXPECT_EQ(ui::WindowTextOf(window->hWnd()), u"Notes");
+  CTypedValue read;
+  ASSERT_TRUE(bGetProperty(window, 5, &read, nullptr));
+  EXPECT_EQ(TextOf(&read), u"Notes");
 }
 
 // The program's end closes every window the application lists.
