@@ -57,6 +57,8 @@ std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListDisplayFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> FieldResetFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> SpecialDayFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

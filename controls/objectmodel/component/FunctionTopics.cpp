@@ -13,6 +13,8 @@ constexpr ControlsFunctionTopic kTopics[] = {
     ListFieldFunctionRows,
     TableFieldFunctionRows,
     ListDisplayFunctionRows,
+    FieldResetFunctionRows,
+    SpecialDayFunctionRows,
 };
 
 }  // namespace

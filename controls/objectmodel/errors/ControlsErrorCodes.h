@@ -49,6 +49,8 @@ enum ControlsError : uint32_t {
   kErrBadDisplayOption = 10049,          // (option)
   kErrNotALinkedList = 10050,            // (field name, kind text)
   kErrDisplayNesting = 10207,            // (language element name)
+  kErrElementNotReset = 10144,           // (element name, "?" or kind text)
+  kErrBadSpecialDay = 10417,             // (the line)
 };
 
 // The module name and number that description version errors carry.
