@@ -15,6 +15,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     ListDisplayFunctionRows,
     FieldResetFunctionRows,
     SpecialDayFunctionRows,
+    MenuFunctionRows,
 };
 
 }  // namespace

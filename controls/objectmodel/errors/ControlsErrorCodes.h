@@ -51,6 +51,11 @@ enum ControlsError : uint32_t {
   kErrDisplayNesting = 10207,            // (language element name)
   kErrElementNotReset = 10144,           // (element name, "?" or kind text)
   kErrBadSpecialDay = 10417,             // (the line)
+  kErrMenuNameInUse = 10407,             // (item name, menu name)
+  kErrItemNotInMenu = 10408,             // (item name, menu name)
+  kErrNotAMenuItem = 10409,              // (name, kind text or "Inconnu")
+  kErrBadMenuPosition = 10410,           // (position, item count)
+  kErrMenuItemWithoutParent = 10411,     // (item name)
 };
 
 // The module name and number that description version errors carry.

@@ -1,0 +1,120 @@
+#include "controls/windows/functions/MenuFunctions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/menus/Menu.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+constexpr uint32_t kLastCommand = 0x7FFF;
+
+std::vector<CMenu*> WindowMenus(CWindow& window) {
+  std::vector<CMenu*> menus;
+  if (auto* bar = dynamic_cast<CMenu*>(window.MenuBar)) menus.push_back(bar);
+  for (CField* popup : window.PopupMenus)
+    if (auto* menu = dynamic_cast<CMenu*>(popup)) menus.push_back(menu);
+  return menus;
+}
+
+// The highest command number the window's menus use.
+int32_t nLastCommandOf(CWindow& window) {
+  int32_t last = 0;
+  for (CMenu* menu : WindowMenus(window)) last = std::max(last, menu->nMaxCommand());
+  return last;
+}
+
+const char16_t* pszNameOf(CMenuItem& item) noexcept {
+  const char16_t* name = item.pszGetName();
+  return name ? name : u"";
+}
+
+// The text of a place argument, null for a number.
+const char16_t* pszPlaceName(const CTypedValue& place) noexcept {
+  CTypedValue copy(place);
+  const char16_t* text = nullptr;
+  return copy.nGetTextW(&text) == 0 ? text : nullptr;
+}
+
+// The menu an entry goes into: the item itself, or an option made a sub-menu.
+CMenu* pTargetMenu(CMenuItem& item, CXError* error) noexcept {
+  if (CMenu* menu = item.pAsMenu()) return menu;
+  if (!item.pParent) {
+    RaiseControlsError(error, kErrMenuItemWithoutParent, pszNameOf(item));
+    return nullptr;
+  }
+  return item.pConvertToMenu();
+}
+
+}  // namespace
+
+CMenuItem* pMenuItemOf(const char16_t* name, CXError* error) noexcept {
+  CWindow* window = pGetCurrentWindow();
+  const std::u16string wanted = name ? name : u"";
+  if (window && !wanted.empty())
+    for (CMenu* menu : WindowMenus(*window))
+      if (CMenuItem* item = menu->pFindByName(wanted)) return item;
+  RaiseControlsError(error, kErrNotAMenuItem, wanted.c_str(), u"Inconnu");
+  return nullptr;
+}
+
+int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noexcept {
+  const int32_t count = int32_t(menu.Items.size());
+  if (!place) return count;
+  if (const char16_t* before = pszPlaceName(*place)) {
+    CMenuItem* item = menu.pFindInItems(before, false);
+    if (item) return menu.nIndexOf(item);
+    RaiseControlsError(error, kErrItemNotInMenu, before, pszNameOf(menu));
+    return -1;
+  }
+  int32_t position = 0;
+  CTypedValue copy(*place);
+  if (copy.nGetInt32(&position) != 0) position = 0;
+  if (position >= -3 && position <= -1) return count;
+  if (position > 0) return std::min(position - 1, count);
+  RaiseControlsError(error, kErrBadMenuPosition, position, count);
+  return -1;
+}
+
+int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
+                      const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept {
+  try {
+    CMenuItem* item = pMenuItemOf(menuName, error);
+    CMenu* menu = item ? pTargetMenu(*item, error) : nullptr;
+    if (!menu) return -1;
+    if (kind != MenuEntryKind::kSeparator && menu->pFindInItems(name, false)) {
+      RaiseControlsError(error, kErrMenuNameInUse, name.c_str(), pszNameOf(*menu));
+      return -1;
+    }
+    CWindow* window = dynamic_cast<CWindow*>(menu->pWindow);
+    if (!window) window = pGetCurrentWindow();
+    if (!window) return -1;
+    const int32_t command = nLastCommandOf(*window) + 1;
+    if (command > int32_t(kLastCommand)) return -1;
+    const int32_t position = nMenuPosition(*menu, place, error);
+    if (position < 0) return -1;
+    const bool separator = kind == MenuEntryKind::kSeparator;
+    CMenuItem* entry = menu->pInsertChild(separator ? u"" : caption, uint32_t(command), !separator, position);
+    if (!entry) return -1;
+    if (separator) {
+      entry->bSeparator = 1;
+      char text[16];
+      std::snprintf(text, sizeof text, "_sep_%d_", int(uint16_t(command)));
+      const std::string ascii(text);
+      entry->SetName(std::u16string(ascii.begin(), ascii.end()).c_str());
+    } else {
+      entry->SetName(name.c_str());
+    }
+    entry->Refresh();
+    return menu->nIndexOf(entry) + 1;
+  } catch (...) {
+    return -1;
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Menus built at run time by the code: sub-menus and separators added to
+// or inserted into a menu of the current window, found by name in its
+// main menu and its popup menus.
+#include <cstdint>
+#include <string>
+
+class CMenu;
+class CMenuItem;
+class CTypedValue;
+class CXError;
+
+// What is added.
+enum class MenuEntryKind { kSeparator, kSubMenu };
+
+// The menu item of the name in the current window's menus; null after
+// raising 10409 (name, "Inconnu") when there is none.
+CMenuItem* pMenuItemOf(const char16_t* name, CXError* error) noexcept;
+
+// Where an entry goes in the menu: before the item a text names (10408
+// when the menu has none of that name), else at a 1-based position, -1,
+// -2 and -3 meaning the end (10410 for others below 1). -1 on error, the
+// menu's item count for the end.
+int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noexcept;
+
+// A sub-menu or separator added to the menu (at the end without a place):
+// its 1-based position, -1 on error. An option named as the menu becomes a
+// sub-menu first (10411 when it belongs to no menu); a sub-menu's name must
+// be new to the menu (10407). Each entry takes the next command number of
+// the current window's menus; numbers past 15 bits are refused.
+int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
+                      const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept;

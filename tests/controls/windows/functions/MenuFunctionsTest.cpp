@@ -1,0 +1,155 @@
+// Menus built at run time as the machine calls the functions, on a window
+// whose main menu and popup menu come from its description, opened on the
+// headless display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/windows/opening/OpenWindow.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Queue.h"
+#include "tests/controls/standard/menus/MenuFixture.h"
+#include "tests/controls/windows/FakeContext.h"
+#include "tests/controls/windows/WindowFixtures.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+
+namespace {
+
+using namespace menutest;
+using functioncalls::Argument;
+using functioncalls::Caller;
+using functioncalls::RowOf;
+
+constexpr uint32_t kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
+constexpr uint32_t kErrNameInUse = 10407, kErrNotInMenu = 10408, kErrNotAMenuItem = 10409, kErrBadPosition = 10410;
+
+class MenuFunctions : public MenuSuite {
+ protected:
+  void SetUp() override {
+    MenuSuite::SetUp();
+    context_.table = kTable.entries;
+    fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
+    spec.mainMenu = menurecords::MenuRecord(MainMenu());
+    MenuSpec popup;
+    popup.item.name = u"MENU_Popup", popup.item.command = 0;
+    popup.items = {{false, Option(u"OPT_Copy", u"Copy", popupCommand)}};
+    spec.popups = {menurecords::MenuRecord(popup)};
+    spec.fieldList = windowfixtures::ListOf({});
+    const Bytes description = fixture::WindowDescription(spec);
+    WindowOpenRequest request;
+    request.description = description.data();
+    request.size = uint32_t(description.size());
+    request.codeContext = &context_;
+    request.modal = false;
+    window_ = pOpenWindow(request, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    platform::ui::RunUntilIdle();
+    pTheApplication()->SetCurrentWindow(window_);
+  }
+  void TearDown() override {
+    if (window_) {
+      pTheApplication()->SetCurrentWindow(nullptr);
+      window_->pCodeContext = nullptr;
+      window_->DestroyOwnWindow();
+      window_->nReleaseReference();
+    }
+    MenuSuite::TearDown();
+  }
+  int32_t Call(uint32_t element, const std::vector<Argument>& arguments) {
+    caller_.Call(RowOf(MenuFunctionRows(), element), 0, arguments);
+    return caller_.Result().integer;
+  }
+  CMenu* Menu(const char16_t* name) { return dynamic_cast<CMenu*>(dynamic_cast<CMenu*>(window_->MenuBar)->pFindByName(std::u16string(name))); }
+  static CTypedValue* Number(CTypedValue& value, int32_t n) {
+    value.SetInt32(n);
+    return &value;
+  }
+
+  uint16_t popupCommand = 40;
+  FakeContext context_;
+  CWindow* window_ = nullptr;
+  Caller caller_;
+};
+
+TEST_F(MenuFunctions, SeparatorsTakeTheNextCommandNumbersAndNamesOfTheirOwn) {
+  EXPECT_EQ(Call(kAddSeparator, {u"MENU_File"}), 4);
+  EXPECT_EQ(Call(kAddSeparator, {u"MENU_File"}), 5);
+  ASSERT_EQ(caller_.nErrorCode(), 0u);
+  CMenu* file = Menu(u"MENU_File");
+  ASSERT_EQ(file->Items.size(), 5u);
+  EXPECT_TRUE(file->Items[3]->bSeparator);
+  EXPECT_EQ(file->Items[3]->wCommand, 30001) << "the window's last command is 30000";
+  EXPECT_EQ(std::u16string(file->Items[3]->pszGetName()), u"_sep_30001_");
+  EXPECT_EQ(std::u16string(file->Items[4]->pszGetName()), u"_sep_30002_");
+}
+
+TEST_F(MenuFunctions, ASubMenuGoesBeforeTheItemNamedAndItsNameMustBeNew) {
+  CTypedValue before;
+  before.SetString(u"OPT_Save");
+  EXPECT_EQ(Call(kInsertSubMenu, {u"MENU_Main", u"MENU_Edit", u"&Edit", &before}), 2);
+  CMenu* main = dynamic_cast<CMenu*>(window_->MenuBar);
+  ASSERT_EQ(main->Items.size(), 4u);
+  ASSERT_NE(main->Items[1]->pAsMenu(), nullptr);
+  EXPECT_EQ(main->Items[1]->Caption, u"&Edit");
+  EXPECT_EQ(std::u16string(main->Items[1]->pszGetName()), u"MENU_Edit");
+  EXPECT_EQ(Call(kAddSubMenu, {u"MENU_Main", u"MENU_Edit", u"Again"}), -1);
+  EXPECT_EQ(caller_.nErrorCode(), kErrNameInUse);
+  EXPECT_EQ(main->Items.size(), 4u);
+  EXPECT_EQ(Call(kAddSubMenu, {u"MENU_Edit", u"MENU_Deep", u"Deep"}), 1) << "a sub-menu added at run time takes entries";
+}
+
+TEST_F(MenuFunctions, PlacesArePositionsFromOneOrTheEndOrAnItemOfTheMenu) {
+  CTypedValue place;
+  const struct {
+    int32_t position;
+    int32_t result;
+    uint32_t error;
+  } rows[] = {{0, -1, kErrBadPosition}, {-4, -1, kErrBadPosition}, {-1, 4, 0}, {-2, 5, 0}, {-3, 6, 0},
+              {1, 1, 0},              {7, 7, 0},                   {8, 8, 0},  {99, 10, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.position);
+    EXPECT_EQ(Call(kInsertSeparator, {u"MENU_File", Number(place, row.position)}), row.result);
+    EXPECT_EQ(caller_.nErrorCode(), row.error);
+  }
+  CTypedValue before;
+  before.SetString(u"OPT_Close");
+  EXPECT_EQ(Call(kInsertSeparator, {u"MENU_File", &before}), 4);
+  before.SetString(u"OPT_None");
+  EXPECT_EQ(Call(kInsertSeparator, {u"MENU_File", &before}), -1);
+  EXPECT_EQ(caller_.nErrorCode(), kErrNotInMenu);
+}
+
+TEST_F(MenuFunctions, AnOptionNamedAsTheMenuBecomesASubMenu) {
+  EXPECT_EQ(Call(kAddSubMenu, {u"OPT_Save", u"MENU_Formats", u"Formats"}), 1);
+  CMenu* main = dynamic_cast<CMenu*>(window_->MenuBar);
+  ASSERT_NE(main->Items[1]->pAsMenu(), nullptr);
+  EXPECT_EQ(std::u16string(main->Items[1]->pszGetName()), u"OPT_Save");
+  EXPECT_EQ(Call(kAddSeparator, {u"OPT_Copy"}), 1) << "an option of the popup menu";
+}
+
+TEST_F(MenuFunctions, AnUnknownMenuIsNotAMenuItem) {
+  EXPECT_EQ(Call(kAddSeparator, {u"MENU_None"}), -1);
+  EXPECT_EQ(caller_.nErrorCode(), kErrNotAMenuItem);
+  EXPECT_NE(caller_.Message().find(u"Inconnu"), std::u16string::npos);
+  pTheApplication()->SetCurrentWindow(nullptr);
+  EXPECT_EQ(Call(kAddSeparator, {u"MENU_File"}), -1) << "only the current window's menus";
+  EXPECT_EQ(caller_.nErrorCode(), kErrNotAMenuItem);
+}
+
+class LastCommandMenu : public MenuFunctions {
+ protected:
+  void SetUp() override {
+    popupCommand = 0x7FFF;
+    MenuFunctions::SetUp();
+  }
+};
+
+TEST_F(LastCommandMenu, NoEntryTakesACommandPastFifteenBits) {
+  EXPECT_EQ(Call(kAddSeparator, {u"MENU_File"}), -1);
+  EXPECT_EQ(Menu(u"MENU_File")->Items.size(), 3u);
+}
+
+}  // namespace
