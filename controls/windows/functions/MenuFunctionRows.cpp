@@ -21,6 +21,16 @@ void AddEntryHandler(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
+void InsertItemsHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) InsertMenuItems(call.pszText(0), call.pszText(1), call.nInteger(2, -1), call.pError());
+}
+
+constexpr uint32_t kTargetAndSource[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kTargetSourceAndPosition[] = {kSigNone, kSigText, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kInsertItems[] = {{InsertItemsHandler, kTargetAndSource},
+                                              {InsertItemsHandler, kTargetSourceAndPosition}};
+
 constexpr uint32_t kSubMenu[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kSubMenuPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kSeparator[] = {kSigInteger, kSigText, 0};
@@ -33,6 +43,7 @@ constexpr ControlsSyntaxRow kInsertSeparator[] = {
     {AddEntryHandler<MenuEntryKind::kSeparator, true>, kSeparatorPlaced}};
 
 constexpr ControlsFunctionRow kRows[] = {
+    {253, u"MenuInsereOptions", u"MenuInsertItems", kInsertItems},
     {363, u"MenuAjouteSousMenu", u"MenuAddSubMenu", kAddSubMenu},
     {364, u"MenuInsereSousMenu", u"MenuInsertSubMenu", kInsertSubMenu},
     {365, u"MenuAjouteSeparateur", u"MenuAddSeparator", kAddSeparator},

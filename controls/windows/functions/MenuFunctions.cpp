@@ -118,3 +118,28 @@ int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u
     return -1;
   }
 }
+
+void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int32_t position,
+                     CXError* error) noexcept {
+  CWindow* window = pGetCurrentWindow();
+  if (!window) return;
+  CMenu* source = nullptr;
+  for (CField* popup : window->PopupMenus)
+    if (auto* menu = dynamic_cast<CMenu*>(popup); menu && sourceName && menu->bIsNamed(sourceName)) source = menu;
+  if (!source) return;
+  const bool ownMenu = !targetName || !*targetName || window->bIsNamed(targetName);
+  CMenu* target = nullptr;
+  if (ownMenu) {
+    target = dynamic_cast<CMenu*>(window->MenuBar);
+  } else if (CMenuItem* item = pMenuItemOf(targetName, error)) {
+    target = pTargetMenu(*item, error);
+  }
+  if (!target || target == source) return;
+  const int32_t count = int32_t(target->Items.size());
+  if (position < -1) position = 0;
+  if (position >= count) position = -1;
+  uint32_t command = uint32_t(nLastCommandOf(*window) + 1);
+  if (command + source->Items.size() > kLastCommand + 1) return;
+  target->CopyItemsFrom(*source, position, CMenu::kCopyWhole, &command);
+  target->Refresh();
+}

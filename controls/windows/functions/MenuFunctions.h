@@ -30,3 +30,12 @@ int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noe
 // the current window's menus; numbers past 15 bits are refused.
 int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
                       const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept;
+
+// Copies of the items of a popup menu of the current window inserted into
+// the target menu (the window's main menu for an empty name or the
+// window's own), at a 0-based position (below -1: the start; -1, or past
+// the last item: the end), with the next command numbers. An option named
+// as the target becomes a sub-menu first. Nothing without a current
+// window or when the source is not one of its popup menus.
+void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int32_t position,
+                     CXError* error) noexcept;

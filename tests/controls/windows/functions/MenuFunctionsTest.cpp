@@ -23,7 +23,7 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
+constexpr uint32_t kInsertItems = 253, kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
 constexpr uint32_t kErrNameInUse = 10407, kErrNotInMenu = 10408, kErrNotAMenuItem = 10409, kErrBadPosition = 10410;
 
 class MenuFunctions : public MenuSuite {
@@ -137,6 +137,28 @@ TEST_F(MenuFunctions, AnUnknownMenuIsNotAMenuItem) {
   pTheApplication()->SetCurrentWindow(nullptr);
   EXPECT_EQ(Call(kAddSeparator, {u"MENU_File"}), -1) << "only the current window's menus";
   EXPECT_EQ(caller_.nErrorCode(), kErrNotAMenuItem);
+}
+
+TEST_F(MenuFunctions, APopupMenusItemsAreCopiedWithNewCommandNumbers) {
+  const struct {
+    const char16_t* target;
+    int32_t position;
+    size_t index;
+  } rows[] = {{u"", 1, 1}, {u"", -5, 0}, {u"", 99, 5}, {u"MENU_File", -1, 3}, {u"OPT_Save", 0, 0}};
+  uint16_t command = 30001;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    caller_.Call(RowOf(MenuFunctionRows(), kInsertItems), 1, {row.target, u"MENU_Popup", int32_t(row.position)});
+    EXPECT_EQ(caller_.nErrorCode(), 0u);
+    CMenu* target = *row.target ? Menu(row.target) : dynamic_cast<CMenu*>(window_->MenuBar);
+    ASSERT_NE(target, nullptr);
+    ASSERT_LT(row.index, target->Items.size());
+    EXPECT_EQ(target->Items[row.index]->Caption, u"Copy");
+    EXPECT_EQ(target->Items[row.index]->wCommand, command++);
+  }
+  const size_t count = dynamic_cast<CMenu*>(window_->MenuBar)->Items.size();
+  caller_.Call(RowOf(MenuFunctionRows(), kInsertItems), 0, {u"", u"MENU_File"});
+  EXPECT_EQ(dynamic_cast<CMenu*>(window_->MenuBar)->Items.size(), count) << "the source must be a popup menu";
 }
 
 class LastCommandMenu : public MenuFunctions {
