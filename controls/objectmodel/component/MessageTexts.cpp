@@ -54,6 +54,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrAboveMaximum, u"The value must be at most %1."},
     {kErrThirdStateInUse, u"The option %1 shows its third state, which therefore cannot be switched off."},
     {kErrNullNotAllowed, u"The option %1 has no third state: -1 is not one of its values."},
+    {kErrDotInMenuName, u"The name %1 of a menu option cannot hold a dot."},
     {kErrBadMaskExpression, u"The regular expression %1 of the input mask is empty or not valid."},
     {kErrElementNotReset, u"%1 (%2) is not a field that holds other fields: it cannot be reset."},
     {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},

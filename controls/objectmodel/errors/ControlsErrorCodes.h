@@ -56,6 +56,7 @@ enum ControlsError : uint32_t {
   kErrNotAMenuItem = 10409,              // (name, kind text or "Inconnu")
   kErrBadMenuPosition = 10410,           // (position, item count)
   kErrMenuItemWithoutParent = 10411,     // (item name)
+  kErrDotInMenuName = 10125,             // (item name)
 };
 
 // The module name and number that description version errors carry.

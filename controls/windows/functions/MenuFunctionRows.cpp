@@ -31,6 +31,20 @@ constexpr uint32_t kTargetSourceAndPosition[] = {kSigNone, kSigText, kSigText, k
 constexpr ControlsSyntaxRow kInsertItems[] = {{InsertItemsHandler, kTargetAndSource},
                                               {InsertItemsHandler, kTargetSourceAndPosition}};
 
+void InsertCopyHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    call.ReturnInteger(nInsertMenuCopy(call.pszText(0), call.pszText(1), call.pszText(2),
+                                       call.nSyntax() == 1 ? call.pValue(3) : nullptr, call.pError()));
+  } catch (...) {
+  }
+}
+
+constexpr uint32_t kCopy[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kCopyPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
+constexpr ControlsSyntaxRow kInsertCopy[] = {{InsertCopyHandler, kCopy}, {InsertCopyHandler, kCopyPlaced}};
+
 constexpr uint32_t kSubMenu[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kSubMenuPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kSeparator[] = {kSigInteger, kSigText, 0};
@@ -44,6 +58,7 @@ constexpr ControlsSyntaxRow kInsertSeparator[] = {
 
 constexpr ControlsFunctionRow kRows[] = {
     {253, u"MenuInsereOptions", u"MenuInsertItems", kInsertItems},
+    {360, u"MenuInsereCopie", u"MenuInsertCopy", kInsertCopy},
     {363, u"MenuAjouteSousMenu", u"MenuAddSubMenu", kAddSubMenu},
     {364, u"MenuInsereSousMenu", u"MenuInsertSubMenu", kInsertSubMenu},
     {365, u"MenuAjouteSeparateur", u"MenuAddSeparator", kAddSeparator},

@@ -143,3 +143,61 @@ void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int
   target->CopyItemsFrom(*source, position, CMenu::kCopyWhole, &command);
   target->Refresh();
 }
+
+namespace {
+
+// The index of the first option with a caption after the item; the end
+// when none follows.
+int32_t nAfter(CMenu& menu, CMenuItem& item) noexcept {
+  const int32_t count = int32_t(menu.Items.size());
+  for (int32_t index = menu.nIndexOf(&item) + 1; index < count; ++index)
+    if (!menu.Items[size_t(index)]->Caption.empty()) return index;
+  return count;
+}
+
+}  // namespace
+
+int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, const std::u16string& caption,
+                        const CTypedValue* before, CXError* error) noexcept {
+  try {
+    CWindow* window = pGetCurrentWindow();
+    if (window && sourceName && window->bIsNamed(sourceName)) {
+      RaiseControlsError(error, kErrNotAMenuItem, sourceName, window->pszClassName());
+      return -1;
+    }
+    CMenuItem* source = pMenuItemOf(sourceName, error);
+    if (!source || !window) return -1;
+    CMenu* menu = source->pParent;
+    if (!menu) {
+      RaiseControlsError(error, kErrMenuItemWithoutParent, pszNameOf(*source));
+      return -1;
+    }
+    if (name.find(u'.') != std::u16string::npos) {
+      RaiseControlsError(error, kErrDotInMenuName, name.c_str());
+      return -1;
+    }
+    if (menu->pFindInItems(name, false)) {
+      RaiseControlsError(error, kErrMenuNameInUse, name.c_str(), pszNameOf(*menu));
+      return -1;
+    }
+    const int32_t position = before ? nMenuPosition(*menu, before, error) : nAfter(*menu, *source);
+    if (position < 0) return -1;
+    uint32_t command = uint32_t(nLastCommandOf(*window) + 1);
+    CMenu* sourceMenu = source->pAsMenu();
+    if (command + (sourceMenu ? sourceMenu->Items.size() : 0) > kLastCommand) return -1;
+    CMenuItem* copy = menu->pInsertChild(caption, command++, sourceMenu != nullptr, position);
+    if (!copy) return -1;
+    source->CopyRecordTo(*copy, CMenuItem::kItemPartOnly);
+    copy->wCommand = uint16_t(command - 1);
+    copy->Caption = caption;
+    copy->SetName(name.c_str());
+    copy->pCodeOwner = source->pCodeOwner;
+    copy->nCodeNumber = source->nCodeNumber;
+    copy->Value = source->Value;
+    if (sourceMenu) copy->pAsMenu()->CopyItemsFrom(*sourceMenu, -1, CMenu::kCopyWhole, &command);
+    copy->Refresh();
+    return menu->nIndexOf(copy) + 1;
+  } catch (...) {
+    return -1;
+  }
+}

@@ -39,3 +39,13 @@ int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u
 // window or when the source is not one of its popup menus.
 void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int32_t position,
                      CXError* error) noexcept;
+
+// A copy of an option (or of a sub-menu with its items) of the current
+// window's menus, named and captioned anew, inserted before the item a
+// text names, else before the next option with a caption after the source
+// (at the end when there is none): its 1-based position, -1 on error. The
+// copy runs the source's code and holds its value. The name must be new to
+// the menu (10407) and hold no dot (10125); the window itself is no option
+// (10409).
+int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, const std::u16string& caption,
+                        const CTypedValue* before, CXError* error) noexcept;

@@ -23,8 +23,8 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kInsertItems = 253, kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
-constexpr uint32_t kErrNameInUse = 10407, kErrNotInMenu = 10408, kErrNotAMenuItem = 10409, kErrBadPosition = 10410;
+constexpr uint32_t kInsertItems = 253, kInsertCopy = 360, kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
+constexpr uint32_t kErrDotInName = 10125, kErrNameInUse = 10407, kErrNotInMenu = 10408, kErrNotAMenuItem = 10409, kErrBadPosition = 10410;
 
 class MenuFunctions : public MenuSuite {
  protected:
@@ -159,6 +159,62 @@ TEST_F(MenuFunctions, APopupMenusItemsAreCopiedWithNewCommandNumbers) {
   const size_t count = dynamic_cast<CMenu*>(window_->MenuBar)->Items.size();
   caller_.Call(RowOf(MenuFunctionRows(), kInsertItems), 0, {u"", u"MENU_File"});
   EXPECT_EQ(dynamic_cast<CMenu*>(window_->MenuBar)->Items.size(), count) << "the source must be a popup menu";
+}
+
+TEST_F(MenuFunctions, ACopyOfAnOptionRunsItsCodeAndGoesBeforeTheNextOption) {
+  CMenu* file = Menu(u"MENU_File");
+  CMenuItem* open = file->Items[0];
+  int marker = 0;
+  open->pCodeOwner = &marker;
+  open->nCodeNumber = 77;
+  open->Value.SetInt32(5);
+  caller_.Call(RowOf(MenuFunctionRows(), kInsertCopy), 0, {u"OPT_Open", u"OPT_Reopen", u"Reopen"});
+  EXPECT_EQ(caller_.Result().integer, 3) << "after the separator, before Close";
+  ASSERT_EQ(file->Items.size(), 4u);
+  CMenuItem* copy = file->Items[2];
+  EXPECT_EQ(copy->Caption, u"Reopen");
+  EXPECT_EQ(std::u16string(copy->pszGetName()), u"OPT_Reopen");
+  EXPECT_EQ(copy->wCommand, 30001);
+  EXPECT_EQ(copy->pCodeOwner, &marker);
+  EXPECT_EQ(copy->nCodeNumber, 77u);
+  int32_t value = 0;
+  copy->Value.nGetInt32(&value);
+  EXPECT_EQ(value, 5);
+  caller_.Call(RowOf(MenuFunctionRows(), kInsertCopy), 0, {u"OPT_Close", u"OPT_Last", u"Last"});
+  EXPECT_EQ(caller_.Result().integer, 5) << "nothing after the last option: the end";
+  CTypedValue before;
+  before.SetString(u"OPT_Open");
+  caller_.Call(RowOf(MenuFunctionRows(), kInsertCopy), 1, {u"OPT_Close", u"OPT_First", u"First", &before});
+  EXPECT_EQ(caller_.Result().integer, 1);
+}
+
+TEST_F(MenuFunctions, ACopyOfASubMenuCopiesItsOptionsWithFurtherNumbers) {
+  caller_.Call(RowOf(MenuFunctionRows(), kInsertCopy), 0, {u"MENU_File", u"MENU_Again", u"Again"});
+  EXPECT_EQ(caller_.Result().integer, 2);
+  CMenu* again = Menu(u"MENU_Again");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->wCommand, 30001);
+  ASSERT_EQ(again->Items.size(), 3u);
+  EXPECT_EQ(again->Items[0]->Caption, u"Open");
+  EXPECT_EQ(again->Items[2]->wCommand, 30004);
+}
+
+TEST_F(MenuFunctions, ACopyIsRefusedItsNameOrASourceThatIsNoOption) {
+  const struct {
+    const char16_t* source;
+    const char16_t* name;
+    uint32_t error;
+  } rows[] = {{u"OPT_Open", u"OPT.Open", kErrDotInName},
+              {u"OPT_Open", u"OPT_Close", kErrNameInUse},
+              {u"OPT_None", u"OPT_New", kErrNotAMenuItem},
+              {window_->pszGetName(), u"OPT_New", kErrNotAMenuItem}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    caller_.Call(RowOf(MenuFunctionRows(), kInsertCopy), 0, {row.source, row.name, u"New"});
+    EXPECT_EQ(caller_.Result().integer, -1);
+    EXPECT_EQ(caller_.nErrorCode(), row.error);
+  }
+  EXPECT_EQ(Menu(u"MENU_File")->Items.size(), 3u);
 }
 
 class LastCommandMenu : public MenuFunctions {
