@@ -21,6 +21,20 @@ void AddEntryHandler(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
+void PopupMenuHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) PopupMenuAt(call.pszText(0), call.nInteger(1, -1), call.nInteger(2, -1));
+}
+
+constexpr uint32_t kNothing[] = {kSigNone, 0};
+constexpr uint32_t kMenu[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kMenuAndX[] = {kSigNone, kSigText, kSigInteger, 0};
+constexpr uint32_t kMenuAndPoint[] = {kSigNone, kSigText, kSigInteger, kSigInteger, 0};
+constexpr ControlsSyntaxRow kPopupMenu[] = {{PopupMenuHandler, kNothing},
+                                            {PopupMenuHandler, kMenu},
+                                            {PopupMenuHandler, kMenuAndX},
+                                            {PopupMenuHandler, kMenuAndPoint}};
+
 void InsertItemsHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (call.bUsable()) InsertMenuItems(call.pszText(0), call.pszText(1), call.nInteger(2, -1), call.pError());
@@ -57,6 +71,8 @@ constexpr ControlsSyntaxRow kInsertSeparator[] = {
     {AddEntryHandler<MenuEntryKind::kSeparator, true>, kSeparatorPlaced}};
 
 constexpr ControlsFunctionRow kRows[] = {
+    // The popup runs modally inside the call: without the lock.
+    {249, u"MenuContextuelOuvre", u"PopupMenuOpen", kPopupMenu, kRunsWithoutLock},
     {253, u"MenuInsereOptions", u"MenuInsertItems", kInsertItems},
     {360, u"MenuInsereCopie", u"MenuInsertCopy", kInsertCopy},
     {363, u"MenuAjouteSousMenu", u"MenuAddSubMenu", kAddSubMenu},

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -200,4 +203,21 @@ int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, 
   } catch (...) {
     return -1;
   }
+}
+
+void PopupMenuAt(const char16_t* menuName, int32_t x, int32_t y) noexcept {
+  CWindow* window = pGetCurrentWindow();
+  if (!window || !window->hWnd()) return;
+  const std::u16string name = menuName && *menuName ? std::u16string(menuName) : window->pszBaseText9;
+  if (name.empty() || name == kNoContextMenu) return;
+  CMenu* menu = nullptr;
+  for (CField* popup : window->PopupMenus)
+    if (auto* candidate = dynamic_cast<CMenu*>(popup); candidate && candidate->bIsNamed(name.c_str())) menu = candidate;
+  if (!menu) return;
+  platform::ui::Point point{x, y};
+  if (x == -1 && y == -1)
+    point = platform::ui::CursorPosition();
+  else
+    platform::ui::ClientToScreen(window->hWnd(), &point);
+  menu->Native().TrackPopup(window, menu, point);
 }

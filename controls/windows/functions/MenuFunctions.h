@@ -49,3 +49,8 @@ void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int
 // (10409).
 int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, const std::u16string& caption,
                         const CTypedValue* before, CXError* error) noexcept;
+
+// The popup menu of the name (the current window's own context menu for
+// an empty name) shown at a point of the window's client area, or at the
+// pointer for (-1, -1). Nothing without a current window or such a menu.
+void PopupMenuAt(const char16_t* menuName, int32_t x, int32_t y) noexcept;

@@ -3,6 +3,8 @@
 // headless display.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "common/values/CTypedValue.h"
@@ -10,7 +12,12 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
 #include "tests/controls/windows/FakeContext.h"
 #include "tests/controls/windows/WindowFixtures.h"
@@ -23,7 +30,7 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kInsertItems = 253, kInsertCopy = 360, kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
+constexpr uint32_t kPopupMenu = 249, kInsertItems = 253, kInsertCopy = 360, kAddSubMenu = 363, kInsertSubMenu = 364, kAddSeparator = 365, kInsertSeparator = 366;
 constexpr uint32_t kErrDotInName = 10125, kErrNameInUse = 10407, kErrNotInMenu = 10408, kErrNotAMenuItem = 10409, kErrBadPosition = 10410;
 
 class MenuFunctions : public MenuSuite {
@@ -215,6 +222,57 @@ TEST_F(MenuFunctions, ACopyIsRefusedItsNameOrASourceThatIsNoOption) {
     EXPECT_EQ(caller_.nErrorCode(), row.error);
   }
   EXPECT_EQ(Menu(u"MENU_File")->Items.size(), 3u);
+}
+
+// Where the popup's first option shows while it is open (the top left
+// corner of its screen rectangle); the popup is then closed by a tap beside
+// it. A window is watched by one spy only.
+class PopupWatch {
+ public:
+  PopupWatch(CWindow* window, CMenu* menu) {
+    namespace ui = platform::ui;
+    spy_.Watch(window->hWnd());
+    spy_.SetHandler([this, window, menu](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+      if (entry.message != ui::WM_ENTERIDLE || corner_) return std::nullopt;
+      ui::Rect rect{};
+      if (ui::MenuItemRect(window->hWnd(), menu->Native().hGetHandle(), 0, &rect)) corner_ = ui::Point{rect.left, rect.top};
+      ui::Tap({2, 2});
+      return 0;
+    });
+  }
+  // None when no popup opened.
+  std::optional<platform::ui::Point> Corner(const std::function<void()>& open) {
+    corner_.reset();
+    open();
+    platform::ui::RunUntilIdle();
+    return corner_;
+  }
+
+ private:
+  platform::ui::MessageSpy spy_;
+  std::optional<platform::ui::Point> corner_;
+};
+
+TEST_F(MenuFunctions, APopupMenuOpensAtAPointOfTheWindowOrAtThePointer) {
+  namespace ui = platform::ui;
+  CMenu* popup = dynamic_cast<CMenu*>(window_->PopupMenus.at(0));
+  PopupWatch watch(window_, popup);
+  const auto open = [&](uint32_t syntax, const std::vector<Argument>& arguments) {
+    return watch.Corner([&] { caller_.Call(RowOf(MenuFunctionRows(), kPopupMenu), syntax, arguments); });
+  };
+  ui::Point client{30, 40};
+  ui::ClientToScreen(window_->hWnd(), &client);
+  const auto atPoint = open(3, {u"MENU_Popup", int32_t(30), int32_t(40)});
+  ASSERT_TRUE(atPoint);
+  ui::SetCursorPosition(client.x + 50, client.y + 20);
+  const auto atPointer = open(3, {u"MENU_Popup", int32_t(-1), int32_t(-1)});
+  ASSERT_TRUE(atPointer);
+  EXPECT_EQ(atPointer->x - atPoint->x, 50) << "the pointer is 50 to the right of the point";
+  EXPECT_EQ(atPointer->y - atPoint->y, 20);
+  EXPECT_FALSE(open(0, {})) << "the window names no context menu";
+  window_->pszBaseText9 = u"MENU_Popup";
+  EXPECT_TRUE(open(0, {})) << "the window's own context menu";
+  EXPECT_FALSE(open(1, {u"MENU_File"})) << "a sub-menu of the main menu is no popup menu";
 }
 
 class LastCommandMenu : public MenuFunctions {
