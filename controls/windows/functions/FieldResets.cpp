@@ -40,19 +40,18 @@ void ResetWindowFields(CWindow& window) noexcept {
   for (CField* field : fields) ResetFieldValue(*field);
 }
 
-bool bResetElement(const char16_t* name, CXError* error) noexcept {
+void ResetElement(const char16_t* name, CXError* error) noexcept {
   CField* element = pFindFieldInCurrentWindow(name);
   if (!element) {
     RaiseControlsError(error, kErrElementNotReset, name ? name : u"", u"?");
-    return false;
+    return;
   }
   auto* window = dynamic_cast<CWindow*>(element->pWindow);
   if (!bHoldsFields(*element) || !window) {
     RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), element->pszClassName());
-    return false;
+    return;
   }
   const std::vector<CField*> fields = window->Fields;
   for (CField* field : fields)
     if (bInside(*field, *element)) ResetFieldValue(*field);
-  return true;
 }

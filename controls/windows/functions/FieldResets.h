@@ -13,6 +13,6 @@ void ResetFieldValue(CField& field) noexcept;
 void ResetWindowFields(CWindow& window) noexcept;
 // The field of the name in the current window ("window.field" names one in
 // another window) when it holds other fields (a pane or a group box): every
-// field inside it. False after raising 10144 when there is no such field
-// or it holds none.
-bool bResetElement(const char16_t* name, CXError* error) noexcept;
+// field inside it; 10144 is raised when there is no such field or it
+// holds none.
+void ResetElement(const char16_t* name, CXError* error) noexcept;

@@ -16,7 +16,7 @@ void AddEntryHandler(void* record, CComponentBase* library, void** arguments) {
     const std::u16string name = named ? call.pszText(1) : u"";
     const std::u16string caption = named ? call.pszText(2) : u"";
     const CTypedValue* place = placed ? call.pValue(named ? 3 : 1) : nullptr;
-    call.ReturnInteger(nAddMenuEntry(call.pszText(0), kind, name, caption, place, call.pError()));
+    call.ReturnInteger(nAddMenuItem(call.pszText(0), kind, name, caption, place, call.pError()));
   } catch (...) {
   }
 }

@@ -86,7 +86,7 @@ int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noe
   return -1;
 }
 
-int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
+int32_t nAddMenuItem(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
                       const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept {
   try {
     CMenuItem* item = pMenuItemOf(menuName, error);

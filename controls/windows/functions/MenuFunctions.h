@@ -28,7 +28,7 @@ int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noe
 // sub-menu first (10411 when it belongs to no menu); a sub-menu's name must
 // be new to the menu (10407). Each entry takes the next command number of
 // the current window's menus; numbers past 15 bits are refused.
-int32_t nAddMenuEntry(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
+int32_t nAddMenuItem(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
                       const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept;
 
 // Copies of the items of a popup menu of the current window inserted into

@@ -22,7 +22,7 @@ void ResetWindowHandler(void* record, CComponentBase* library, void** arguments)
 
 void ResetElementHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
-  if (call.bUsable()) bResetElement(call.pszText(0), call.pError());
+  if (call.bUsable()) ResetElement(call.pszText(0), call.pError());
 }
 
 constexpr uint32_t kNothing[] = {kSigNone, 0};

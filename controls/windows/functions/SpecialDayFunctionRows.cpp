@@ -9,7 +9,7 @@ void AddSpecialDaysHandler(void* record, CComponentBase* library, void** argumen
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   try {
-    bAddSpecialDays(call.pszText(0), call.pError());
+    AddSpecialDays(call.pszText(0), call.pError());
   } catch (...) {
   }
 }

@@ -23,7 +23,7 @@ bool bRightLength(std::u16string_view day) noexcept { return day.size() == 2 || 
 
 }  // namespace
 
-bool bAddSpecialDays(std::u16string_view lines, CXError* error) {
+void AddSpecialDays(std::u16string_view lines, CXError* error) {
   SpecialDayList& list = List();
   const std::lock_guard hold(list.lock);
   list.defined = true;
@@ -32,10 +32,10 @@ bool bAddSpecialDays(std::u16string_view lines, CXError* error) {
     const std::u16string_view day = lines.substr(start, end == std::u16string_view::npos ? end : end - start);
     if (!bRightLength(day)) {
       RaiseControlsError(error, kErrBadSpecialDay, std::u16string(day).c_str());
-      return false;
+      return;
     }
     if (std::find(list.days.begin(), list.days.end(), day) == list.days.end()) list.days.emplace_back(day);
-    if (end == std::u16string_view::npos) return true;
+    if (end == std::u16string_view::npos) return;
     start = end + 2;
   }
 }

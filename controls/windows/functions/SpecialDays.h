@@ -10,6 +10,6 @@ class CXError;
 // Adds each line of the text (lines end with "\r\n"); the first line of a
 // wrong length raises 10417 naming it and stops, the lines before it stay.
 // The list counts as defined from the first call on.
-bool bAddSpecialDays(std::u16string_view lines, CXError* error);
+void AddSpecialDays(std::u16string_view lines, CXError* error);
 bool bSpecialDaysDefined() noexcept;
 std::vector<std::u16string> SpecialDays();
