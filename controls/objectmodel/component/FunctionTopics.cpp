@@ -16,6 +16,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     FieldResetFunctionRows,
     SpecialDayFunctionRows,
     MenuFunctionRows,
+    ProgressFunctionRows,
 };
 
 }  // namespace
