@@ -91,6 +91,44 @@ TEST_F(FieldResets, AnInitialValueTheCodeStoredIsTheOneRestored) {
   EXPECT_EQ(Text(u"EDT_Name"), u"Cleo");
 }
 
+// A pane (control type 31) holding one of the two edit fields.
+class PaneReset : public FieldResets {
+ protected:
+  static constexpr uint32_t kPaneType = 31;
+  void SetUp() override {
+    WindowOpening::SetUp();
+    SetKindCreator(kPaneType, nCreateFieldOfKind<testkinds::CTestField<kPaneType>>);
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.base.name = u"WIN_Form";
+    spec.fieldList = ListOf({EditEntry(u"EDT_Name", u"Ann"), FieldEntry(kPaneType, u"PNL_Box"),
+                             EditEntry(u"EDT_Note", u"Inside")});
+    window_ = Loaded(spec);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(Open(window_, false));
+    pTheApplication()->SetCurrentWindow(window_);
+    window_->pFindField(u"EDT_Note")->pContainerField = window_->pFindField(u"PNL_Box");
+  }
+  void TearDown() override {
+    window_->pFindField(u"EDT_Note")->pContainerField = nullptr;
+    FieldResets::TearDown();
+    SetKindCreator(kPaneType, nullptr);
+  }
+};
+
+TEST_F(PaneReset, APaneResetsTheFieldsItHoldsOnly) {
+  for (uint32_t syntax : {2u, 3u}) {
+    SCOPED_TRACE(syntax);
+    Type(u"EDT_Name", u"Bob");
+    Type(u"EDT_Note", u"typed");
+    std::vector<functioncalls::Argument> arguments{std::u16string(u"PNL_Box")};
+    if (syntax == 3) arguments.emplace_back(int32_t(1));
+    caller_.Call(RowOf(FieldResetFunctionRows(), kReset), syntax, arguments);
+    EXPECT_EQ(caller_.nErrorCode(), 0u);
+    EXPECT_EQ(Text(u"EDT_Note"), u"Inside");
+    EXPECT_EQ(Text(u"EDT_Name"), u"Bob") << "outside the pane";
+  }
+}
+
 class NoWindowOpen : public WindowOpening {};
 
 TEST_F(NoWindowOpen, TheResetOfTheWindowFailsWithoutAnyWindow) {
