@@ -34,10 +34,13 @@ void ResetFieldValue(CField& field) noexcept {
   field.SetProperty1(&value);
 }
 
+// A field's code may change the list: the walks keep their own copy.
 void ResetWindowFields(CWindow& window) noexcept {
-  // A field's code may change the list: the walk keeps its own copy.
-  const std::vector<CField*> fields = window.Fields;
-  for (CField* field : fields) ResetFieldValue(*field);
+  try {
+    const std::vector<CField*> fields = window.Fields;
+    for (CField* field : fields) ResetFieldValue(*field);
+  } catch (...) {
+  }
 }
 
 void ResetElement(const char16_t* name, CXError* error) noexcept {
@@ -51,7 +54,10 @@ void ResetElement(const char16_t* name, CXError* error) noexcept {
     RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), element->pszClassName());
     return;
   }
-  const std::vector<CField*> fields = window->Fields;
-  for (CField* field : fields)
-    if (bInside(*field, *element)) ResetFieldValue(*field);
+  try {
+    const std::vector<CField*> fields = window->Fields;
+    for (CField* field : fields)
+      if (bInside(*field, *element)) ResetFieldValue(*field);
+  } catch (...) {
+  }
 }

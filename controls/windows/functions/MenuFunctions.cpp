@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
@@ -39,11 +41,12 @@ const char16_t* pszNameOf(CMenuItem& item) noexcept {
   return name ? name : u"";
 }
 
-// The text of a place argument, null for a number.
-const char16_t* pszPlaceName(const CTypedValue& place) noexcept {
+// The text of a place argument; none for a number.
+std::optional<std::u16string> PlaceName(const CTypedValue& place) {
   CTypedValue copy(place);
   const char16_t* text = nullptr;
-  return copy.nGetTextW(&text) == 0 ? text : nullptr;
+  if (copy.nGetTextW(&text) != 0) return std::nullopt;
+  return std::u16string(text ? text : u"");
 }
 
 // The menu an entry goes into: the item itself, or an option made a sub-menu.
@@ -60,21 +63,24 @@ CMenu* pTargetMenu(CMenuItem& item, CXError* error) noexcept {
 
 CMenuItem* pMenuItemOf(const char16_t* name, CXError* error) noexcept {
   CWindow* window = pGetCurrentWindow();
-  const std::u16string wanted = name ? name : u"";
-  if (window && !wanted.empty())
-    for (CMenu* menu : WindowMenus(*window))
-      if (CMenuItem* item = menu->pFindByName(wanted)) return item;
-  RaiseControlsError(error, kErrNotAMenuItem, wanted.c_str(), u"Inconnu");
+  const char16_t* wanted = name ? name : u"";
+  try {
+    if (window && *wanted)
+      for (CMenu* menu : WindowMenus(*window))
+        if (CMenuItem* item = menu->pFindByName(std::u16string(wanted))) return item;
+  } catch (...) {
+  }
+  RaiseControlsError(error, kErrNotAMenuItem, wanted, u"Inconnu");
   return nullptr;
 }
 
 int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noexcept {
   const int32_t count = int32_t(menu.Items.size());
   if (!place) return count;
-  if (const char16_t* before = pszPlaceName(*place)) {
-    CMenuItem* item = menu.pFindInItems(before, false);
+  if (const std::optional<std::u16string> before = PlaceName(*place)) {
+    CMenuItem* item = menu.pFindInItems(*before, false);
     if (item) return menu.nIndexOf(item);
-    RaiseControlsError(error, kErrItemNotInMenu, before, pszNameOf(menu));
+    RaiseControlsError(error, kErrItemNotInMenu, before->c_str(), pszNameOf(menu));
     return -1;
   }
   int32_t position = 0;
@@ -125,26 +131,29 @@ int32_t nAddMenuItem(const char16_t* menuName, MenuEntryKind kind, const std::u1
 void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int32_t position,
                      CXError* error) noexcept {
   CWindow* window = pGetCurrentWindow();
-  if (!window) return;
+  if (!window || !sourceName) return;
   CMenu* source = nullptr;
   for (CField* popup : window->PopupMenus)
-    if (auto* menu = dynamic_cast<CMenu*>(popup); menu && sourceName && menu->bIsNamed(sourceName)) source = menu;
+    if (auto* menu = dynamic_cast<CMenu*>(popup); menu && menu->bIsNamed(sourceName)) source = menu;
   if (!source) return;
-  const bool ownMenu = !targetName || !*targetName || window->bIsNamed(targetName);
-  CMenu* target = nullptr;
-  if (ownMenu) {
-    target = dynamic_cast<CMenu*>(window->MenuBar);
-  } else if (CMenuItem* item = pMenuItemOf(targetName, error)) {
-    target = pTargetMenu(*item, error);
+  try {
+    const bool ownMenu = !targetName || !*targetName || window->bIsNamed(targetName);
+    CMenu* target = nullptr;
+    if (ownMenu) {
+      target = dynamic_cast<CMenu*>(window->MenuBar);
+    } else if (CMenuItem* item = pMenuItemOf(targetName, error)) {
+      target = pTargetMenu(*item, error);
+    }
+    if (!target || target == source) return;
+    const int32_t count = int32_t(target->Items.size());
+    if (position < -1) position = 0;
+    if (position >= count) position = -1;
+    uint32_t command = uint32_t(nLastCommandOf(*window) + 1);
+    if (command + source->Items.size() > kLastCommand + 1) return;
+    target->CopyItemsFrom(*source, position, CMenu::kCopyWhole, &command);
+    target->Refresh();
+  } catch (...) {
   }
-  if (!target || target == source) return;
-  const int32_t count = int32_t(target->Items.size());
-  if (position < -1) position = 0;
-  if (position >= count) position = -1;
-  uint32_t command = uint32_t(nLastCommandOf(*window) + 1);
-  if (command + source->Items.size() > kLastCommand + 1) return;
-  target->CopyItemsFrom(*source, position, CMenu::kCopyWhole, &command);
-  target->Refresh();
 }
 
 namespace {
@@ -208,11 +217,11 @@ int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, 
 void PopupMenuAt(const char16_t* menuName, int32_t x, int32_t y) noexcept {
   CWindow* window = pGetCurrentWindow();
   if (!window || !window->hWnd()) return;
-  const std::u16string name = menuName && *menuName ? std::u16string(menuName) : window->pszBaseText9;
-  if (name.empty() || name == kNoContextMenu) return;
+  const char16_t* name = menuName && *menuName ? menuName : window->pszBaseText9.c_str();
+  if (!*name || std::u16string_view(name) == kNoContextMenu) return;
   CMenu* menu = nullptr;
   for (CField* popup : window->PopupMenus)
-    if (auto* candidate = dynamic_cast<CMenu*>(popup); candidate && candidate->bIsNamed(name.c_str())) menu = candidate;
+    if (auto* candidate = dynamic_cast<CMenu*>(popup); candidate && candidate->bIsNamed(name)) menu = candidate;
   if (!menu) return;
   platform::ui::Point point{x, y};
   if (x == -1 && y == -1)
