@@ -58,6 +58,10 @@ std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListDisplayFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableDisplayFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> FieldResetFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> SpecialDayFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> MenuFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ProgressFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

@@ -14,6 +14,10 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TableFieldFunctionRows,
     ListDisplayFunctionRows,
     TableDisplayFunctionRows,
+    FieldResetFunctionRows,
+    SpecialDayFunctionRows,
+    MenuFunctionRows,
+    ProgressFunctionRows,
 };
 
 }  // namespace

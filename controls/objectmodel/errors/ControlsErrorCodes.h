@@ -52,6 +52,14 @@ enum ControlsError : uint32_t {
   kErrNotLinkedToFile = 10037,           // (field name)
   kErrRowWithoutRecord = 10068,          // (row, field name)
   kErrUnknownKeyword = 10070,            // (keyword)
+  kErrElementNotReset = 10144,           // (element name, "?" or kind text)
+  kErrBadSpecialDay = 10417,             // (the line)
+  kErrMenuNameInUse = 10407,             // (item name, menu name)
+  kErrItemNotInMenu = 10408,             // (item name, menu name)
+  kErrNotAMenuItem = 10409,              // (name, kind text or "Inconnu")
+  kErrBadMenuPosition = 10410,           // (position, item count)
+  kErrMenuItemWithoutParent = 10411,     // (item name)
+  kErrDotInMenuName = 10125,             // (item name)
 };
 
 // The module name and number that description version errors carry.

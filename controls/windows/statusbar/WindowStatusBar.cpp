@@ -20,7 +20,7 @@ constexpr uint32_t kStatusStyle = ui::WS_CHILD | ui::WS_VISIBLE | 0x0003;  // CC
 
 void CWindow::SyncStatusBar() noexcept {
   if (!hWnd()) return;
-  if (bStatusBar && !hStatusWindow) {
+  if (bStatusBar && !hStatusWindow && !pStatusGauge) {
     hStatusWindow = ui::CreateStatusWindow(kStatusStyle, u"", hWnd(), 0);
     if (!hStatusWindow) return;
     if (!pStatusHook) pStatusHook = new (std::nothrow) CStatusBarHook;
@@ -44,6 +44,7 @@ void CWindow::DropStatusWindow() noexcept {
 
 void CWindow::SetStatusText(const std::u16string& text, bool keep) noexcept {
   if (!keep && bStatusTextKept && text.empty()) return;
+  EndGaugeMode();
   bStatusTextKept = keep;
   pszStatusText = text;
   if (!bStatusBar) return;

@@ -59,6 +59,7 @@ CWindow::~CWindow() {
   pActiveElement = nullptr;
   ReleaseMenus();
   delete ImageFrame;
+  EndGaugeMode();
   DropStatusWindow();
   if (pStatusHook) pStatusHook->Release();
 }

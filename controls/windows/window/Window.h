@@ -122,6 +122,14 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The bar's rectangle at the client area's bottom; answers its height.
   int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
+  // The gauge mode of the status bar: a gauge and a text side by side in
+  // place of the platform's status window (statusbar/StatusGauge.cpp). The
+  // update answers 0 when nothing changed or the window has no status bar.
+  int32_t nUpdateGauge(int32_t value, int32_t maximum, const std::u16string& text) noexcept;
+  void LayoutGaugeMode(bool first) noexcept;
+  void EndGaugeMode() noexcept;
+  CField* pStatusGauge = nullptr;      // one reference; null outside the mode
+  CField* pStatusGaugeText = nullptr;  // one reference; null outside the mode
 
   // The window part the application asks of its listed windows (when it
   // closes them all, or repaints the visible ones).
@@ -366,6 +374,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
+  bool bEnterGaugeMode() noexcept;
   void ApplyStandardShellMode() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;

@@ -1,6 +1,6 @@
 // A window's fields follow its size: each new client size moves and resizes
 // the anchored fields by the window's growth since its described size, and
-// the status bar stays at the bottom of the client area.
+// the status bar (or its gauge mode) stays at the bottom of the client area.
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -20,6 +20,7 @@ void CWindow::OnResized() noexcept {
   GetGrowth(&dx, &dy);
   UpdateScrollBars();
   ResizeFields(hWnd(), dx, dy, true);
+  LayoutGaugeMode(false);
   if (!hStatusWindow) return;
   ui::Rect bar{};
   nStatusBarRect(&bar);

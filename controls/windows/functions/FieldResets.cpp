@@ -1,0 +1,63 @@
+#include "controls/windows/functions/FieldResets.h"
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+// The control types of the fields that hold other fields.
+constexpr uint32_t kPaneType = 31, kGroupBoxType = 40;
+
+bool bHoldsFields(CField& field) noexcept {
+  const uint32_t type = field.nGetControlType();
+  return type == kPaneType || type == kGroupBoxType;
+}
+
+bool bInside(const CField& field, const CField& container) noexcept {
+  for (const CField* outer = field.pContainerField; outer; outer = outer->pContainerField)
+    if (outer == &container) return true;
+  return false;
+}
+
+}  // namespace
+
+void ResetFieldValue(CField& field) noexcept {
+  CTypedValue value;
+  if (field.Value.bIsEmpty())
+    value.SetString(u"");
+  else
+    value = field.Value;
+  field.SetProperty1(&value);
+}
+
+// A field's code may change the list: the walks keep their own copy.
+void ResetWindowFields(CWindow& window) noexcept {
+  try {
+    const std::vector<CField*> fields = window.Fields;
+    for (CField* field : fields) ResetFieldValue(*field);
+  } catch (...) {
+  }
+}
+
+void ResetElement(const char16_t* name, CXError* error) noexcept {
+  CField* element = pFindFieldInCurrentWindow(name);
+  if (!element) {
+    RaiseControlsError(error, kErrElementNotReset, name ? name : u"", u"?");
+    return;
+  }
+  auto* window = dynamic_cast<CWindow*>(element->pWindow);
+  if (!bHoldsFields(*element) || !window) {
+    RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), element->pszClassName());
+    return;
+  }
+  try {
+    const std::vector<CField*> fields = window->Fields;
+    for (CField* field : fields)
+      if (bInside(*field, *element)) ResetFieldValue(*field);
+  } catch (...) {
+  }
+}

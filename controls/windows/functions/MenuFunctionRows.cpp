@@ -1,0 +1,86 @@
+// The functions of the function table that build menus at run time.
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/MenuFunctions.h"
+
+namespace {
+
+// The arguments: the menu, then the new entry's name and caption for a
+// sub-menu, then the place when the entry is inserted.
+template <MenuEntryKind kind, bool placed>
+void AddEntryHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    const bool named = kind == MenuEntryKind::kSubMenu;
+    const std::u16string name = named ? call.pszText(1) : u"";
+    const std::u16string caption = named ? call.pszText(2) : u"";
+    const CTypedValue* place = placed ? call.pValue(named ? 3 : 1) : nullptr;
+    call.ReturnInteger(nAddMenuItem(call.pszText(0), kind, name, caption, place, call.pError()));
+  } catch (...) {
+  }
+}
+
+void PopupMenuHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) PopupMenuAt(call.pszText(0), call.nInteger(1, -1), call.nInteger(2, -1));
+}
+
+constexpr uint32_t kNothing[] = {kSigNone, 0};
+constexpr uint32_t kMenu[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kMenuAndX[] = {kSigNone, kSigText, kSigInteger, 0};
+constexpr uint32_t kMenuAndPoint[] = {kSigNone, kSigText, kSigInteger, kSigInteger, 0};
+constexpr ControlsSyntaxRow kPopupMenu[] = {{PopupMenuHandler, kNothing},
+                                            {PopupMenuHandler, kMenu},
+                                            {PopupMenuHandler, kMenuAndX},
+                                            {PopupMenuHandler, kMenuAndPoint}};
+
+void InsertItemsHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) InsertMenuItems(call.pszText(0), call.pszText(1), call.nInteger(2, -1), call.pError());
+}
+
+constexpr uint32_t kTargetAndSource[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kTargetSourceAndPosition[] = {kSigNone, kSigText, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kInsertItems[] = {{InsertItemsHandler, kTargetAndSource},
+                                              {InsertItemsHandler, kTargetSourceAndPosition}};
+
+void InsertCopyHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    call.ReturnInteger(nInsertMenuCopy(call.pszText(0), call.pszText(1), call.pszText(2),
+                                       call.nSyntax() == 1 ? call.pValue(3) : nullptr, call.pError()));
+  } catch (...) {
+  }
+}
+
+constexpr uint32_t kCopy[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kCopyPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
+constexpr ControlsSyntaxRow kInsertCopy[] = {{InsertCopyHandler, kCopy}, {InsertCopyHandler, kCopyPlaced}};
+
+constexpr uint32_t kSubMenu[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kSubMenuPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kSeparator[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kSeparatorPlaced[] = {kSigInteger, kSigText, kSigAnyValue, 0};
+
+constexpr ControlsSyntaxRow kAddSubMenu[] = {{AddEntryHandler<MenuEntryKind::kSubMenu, false>, kSubMenu}};
+constexpr ControlsSyntaxRow kInsertSubMenu[] = {{AddEntryHandler<MenuEntryKind::kSubMenu, true>, kSubMenuPlaced}};
+constexpr ControlsSyntaxRow kAddSeparator[] = {{AddEntryHandler<MenuEntryKind::kSeparator, false>, kSeparator}};
+constexpr ControlsSyntaxRow kInsertSeparator[] = {
+    {AddEntryHandler<MenuEntryKind::kSeparator, true>, kSeparatorPlaced}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    // The popup runs modally inside the call: without the lock.
+    {249, u"MenuContextuelOuvre", u"PopupMenuOpen", kPopupMenu, kRunsWithoutLock},
+    {253, u"MenuInsereOptions", u"MenuInsertItems", kInsertItems},
+    {360, u"MenuInsereCopie", u"MenuInsertCopy", kInsertCopy},
+    {363, u"MenuAjouteSousMenu", u"MenuAddSubMenu", kAddSubMenu},
+    {364, u"MenuInsereSousMenu", u"MenuInsertSubMenu", kInsertSubMenu},
+    {365, u"MenuAjouteSeparateur", u"MenuAddSeparator", kAddSeparator},
+    {366, u"MenuInsereSeparateur", u"MenuInsertSeparator", kInsertSeparator},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> MenuFunctionRows() noexcept { return kRows; }
