@@ -220,13 +220,6 @@ fixture::Bytes TablePart(const FieldSource& field) {
   return part;
 }
 
-fixture::Bytes PlainEditPart() {
-  fixture::EditPartSpec edit;
-  edit.maxLength = 0;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-  return fixture::EditPart(edit);
-}
-
 // A combo's part: its list part and, editable, its edit part as whole
 // records, its options at their defaults.
 fixture::Bytes ComboPart(const FieldSource& field) {
