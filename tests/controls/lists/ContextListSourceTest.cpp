@@ -5,51 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "common/component/DatabaseContextFace.h"
 #include "controls/lists/source/ContextListSource.h"
+#include "tests/controls/lists/CountingContext.h"
 #include "tests/controls/lists/EngineDataFile.h"
 
 namespace {
 
-using enginefile::Word;
-
-// The positions that read or move to a record.
-constexpr bool bIsMove(uint32_t position) {
-  switch (position) {
-    case kOpReadRecord: case kOpReadFirst: case kOpReadLast: case kOpReadNext: case kOpReadPrevious:
-    case kOpFirst: case kOpLast: case kOpNext: case kOpPrevious: case kOpReadNextBy: case kOpReadPreviousBy:
-    case kOpReadSearchForward: case kOpReadSearchBackward: case kOpSearchForward: case kOpSearchBackward:
-    case kOpReadSearchBytesForward: case kOpReadSearchBytesBackward:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Every operation goes on to the engine's context; the moves are counted.
-struct CountingFace : IDatabaseContextFace {
-  IDatabaseContextFace* real = nullptr;
-  int64_t moves = 0;
-};
-
-template <uint32_t N>
-uintptr_t Forward(IDatabaseContextFace* self, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5,
-                  uintptr_t a6) {
-  auto* face = static_cast<CountingFace*>(self);
-  if constexpr (bIsMove(N)) ++face->moves;
-  return nCallContext(face->real, N, a1, a2, a3, a4, a5, a6);
-}
-
-template <size_t... N>
-constexpr std::array<ContextOperation, sizeof...(N)> ForwardTable(std::index_sequence<N...>) {
-  return {&Forward<uint32_t(N)>...};
-}
-constexpr auto kForwards = ForwardTable(std::make_index_sequence<kContextOperationCount>());
+using countingcontext::CountingFace;
 
 constexpr int32_t kRecords = 300;
 
@@ -58,8 +24,7 @@ class ContextListSourceRestore : public ::testing::Test {
   void SetUp() override {
     file_.Start(kRecords);
     ASSERT_NE(file_.context, nullptr);
-    face_.pOperations = kForwards.data();
-    face_.real = file_.context;
+    face_.Attach(file_.context);
     source_ = CContextListSource::pNew(&face_);
     ASSERT_NE(source_, nullptr);
   }
