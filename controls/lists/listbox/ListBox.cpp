@@ -211,7 +211,11 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
 }
 
 void CListBox::DeleteRow(int32_t row, uint32_t freeFlags) noexcept {
-  if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
+  if (!bBrowsing()) RemoveRow(row, freeFlags);
+}
+
+void CListBox::RemoveRow(int32_t row, uint32_t freeFlags) noexcept {
+  if (row < 0 || row >= int32_t(rows_.size())) return;
   FreeRowRecord(rows_[size_t(row)], freeFlags);
   rows_.erase(rows_.begin() + row);
   totalHeightValid_ = false;
@@ -333,14 +337,7 @@ void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept
   if (nAppendRowData(text, position, -1) < 0) content_.FreeRowPosition(position);
 }
 
-void CListBox::DeleteLastItem() noexcept {
-  if (rows_.empty()) return;
-  FreeRowRecord(rows_.back(), 0);
-  rows_.pop_back();
-  totalHeightValid_ = false;
-  DeleteRowFixup(int32_t(rows_.size()));
-  RowsChanged(int32_t(rows_.size()));
-}
+void CListBox::DeleteLastItem() noexcept { RemoveRow(int32_t(rows_.size()) - 1, 0); }
 
 int32_t CListBox::nItemPosition(int32_t row) noexcept {
   return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)]->position : -1;

@@ -194,8 +194,10 @@ class CListBox : public CCompanionField, public IListRowSink {
   // 0x2 keeps the rows there are; a count of 0 reads every record.
   static constexpr uint32_t kFillQuiet = 0x1, kFillKeepRows = 0x2;
   bool FillFromSource(const std::u16string& name, int32_t count, uint32_t flags, IListSource* source) noexcept;
+  // The source given, else the data file road's; error 10039 without one.
+  IListSource* pFillSource(IListSource* given) noexcept;
   bool bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept;
-  bool bReadRows(IListSource* source, int32_t count, bool fromFirst, bool noRead) noexcept;
+  bool bReadRows(IListSource* source, int32_t count) noexcept;
   bool AddRowFromRecord(IListSource* source) noexcept;
   bool FillFromDataFile(const std::u16string& file, const std::u16string& browse, const std::u16string& displayed,
                         const std::u16string& stored) noexcept;
@@ -546,6 +548,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   // Sets the first visible row without repainting (1 when it changed).
   int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
+  // Takes the row out of any list, a browsing one too.
+  void RemoveRow(int32_t row, uint32_t freeFlags) noexcept;
   CListRow* pNewOwnRow(const std::u16string& text, int32_t position) noexcept;
   uint32_t nOwnFlags(int32_t row) const noexcept;
   void SyncCache() noexcept;

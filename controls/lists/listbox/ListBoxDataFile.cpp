@@ -28,11 +28,12 @@ std::u16string ItemName(const std::u16string& item) {
 }
 }  // namespace
 
-// The field's context is the one its window or the application was given,
-// else the machine's context of the project, which the program reads too.
+// The field's context is the one its window or the application was given
+// (the default data source asks both), else the machine's context of the
+// project, which the program reads too.
 IDatabaseContextFace* CListBox::pFieldDatabaseContext() noexcept {
   if (void* given = pGetDefaultDataSource()) return static_cast<IDatabaseContextFace*>(given);
-  return pApplicationDatabaseContext();
+  return pMachineProjectContext();
 }
 
 IListSource* CListBox::pDataFileSource() noexcept {
@@ -95,7 +96,9 @@ bool CListBox::AddRowFromRecord(IListSource* source) noexcept {
   return nAddRowText(text) >= 0;
 }
 
-bool CListBox::bReadRows(IListSource* source, int32_t count, bool fromFirst, bool noRead) noexcept {
+// Reads the rows in the browse order from its first record on; a count of
+// 0 reads every record.
+bool CListBox::bReadRows(IListSource* source, int32_t count) noexcept {
   const char16_t* file = linkedFile.c_str();
   const char16_t* key = browseItem.c_str();
   const auto step = [&](bool first) {
@@ -105,50 +108,46 @@ bool CListBox::bReadRows(IListSource* source, int32_t count, bool fromFirst, boo
                            : source->bReadPrevious(file, key, listsource::kReadPlain);
   };
   int32_t added = 0;
-  for (bool read = step(fromFirst); read && !noRead && !source->bOutOfRange(file); read = step(false)) {
+  for (bool read = step(true); read && !source->bOutOfRange(file); read = step(false)) {
     if (!AddRowFromRecord(source)) return false;
     if (++added == count) break;
   }
   return true;
 }
 
+IListSource* CListBox::pFillSource(IListSource* given) noexcept {
+  IListSource* source = given ? given : pDataFileSource();
+  if (!source) SetPendingError(kErrNoDatabaseContext, pszGetName());
+  return source;
+}
+
 bool CListBox::FillFromSource(const std::u16string& name, int32_t count, uint32_t flags,
                               IListSource* source) noexcept {
-  if (!source) source = pDataFileSource();
-  if (!source) {
-    SetPendingError(kErrNoDatabaseContext, pszGetName());
-    return false;
-  }
-  if (!bOpenSourceItems(source, name, flags & kFillQuiet)) return false;
+  source = pFillSource(source);
+  if (!source || !bOpenSourceItems(source, name, flags & kFillQuiet)) return false;
   if (!(flags & kFillKeepRows)) {
     const int32_t offset = horizontalOffset_;
     DeleteAll();
     horizontalOffset_ = offset;
   }
-  bReadRows(source, count, true, false);
-  RowsChanged(0);
+  const int32_t before = nGetRowCount();
+  bReadRows(source, count);
+  RowsChanged(before);
   UpdateScrollBars();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
   return true;
 }
 
+// The names given replace the list's; the records are added to its rows.
 bool CListBox::FillFromDataFile(const std::u16string& file, const std::u16string& browse,
                                 const std::u16string& displayed, const std::u16string& stored) noexcept {
-  IListSource* source = pDataFileSource();
-  if (!source) {
-    SetPendingError(kErrNoDatabaseContext, pszGetName());
-    return false;
-  }
+  IListSource* source = pFillSource(nullptr);
+  if (!source) return false;
   if (!file.empty()) linkedFile = file;
   if (!browse.empty()) browseItem = browse;
   if (!displayed.empty()) displayedItem = displayed;
   if (!stored.empty()) storedItem = stored;
-  if (!source->bDeclareBrowse(linkedFile.c_str(), browseItem.c_str())) return false;
-  const int32_t before = nGetRowCount();
-  bReadRows(source, 0, true, false);
-  RowsChanged(before);
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
-  return true;
+  return FillFromSource(linkedFile, 0, kFillKeepRows, source);
 }
 
 // The row of the file's current record becomes current and selected; the

@@ -30,7 +30,12 @@ IDatabaseContextFace* pApplicationDatabaseContext() noexcept {
   CApplication* application = pTheApplication();
   if (!application) return nullptr;
   if (void* given = application->pGetDefaultDataSource()) return static_cast<IDatabaseContextFace*>(given);
-  void* machine = application->Host().vmInterface;
+  return pMachineProjectContext();
+}
+
+IDatabaseContextFace* pMachineProjectContext() noexcept {
+  CApplication* application = pTheApplication();
+  void* machine = application ? application->Host().vmInterface : nullptr;
   if (!machine) return nullptr;
   CXError error;
   return static_cast<IDatabaseContextFace*>(pMachineDatabaseContext(machine, Word(&error)));

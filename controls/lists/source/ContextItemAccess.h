@@ -11,6 +11,8 @@ struct IDatabaseContextFace;
 // The context given to the application, else the machine's context of the
 // project (which the running program reads too); null without either.
 IDatabaseContextFace* pApplicationDatabaseContext() noexcept;
+// The machine's context of the project alone; null without a machine.
+IDatabaseContextFace* pMachineProjectContext() noexcept;
 
 // Both answer false with the context's error kept as its last error.
 bool bReadContextItem(IDatabaseContextFace* context, const char16_t* file, const char16_t* item,

@@ -195,15 +195,34 @@ int32_t CContextListSource::nSavePosition(const char16_t* file, const char16_t* 
   const int64_t record = llCurrentRecord(file);
   if (record < 0) return listsource::kNoPosition;
   try {
-    positions_[nextPosition_] = {Text(file), Text(key), record};
+    SPosition& saved = positions_[nextPosition_] = {Text(file), Text(key), record, {}, false};
+    saved.keyRead = !saved.key.empty() && bReadContextItem(context_, saved.file.c_str(), saved.key.c_str(),
+                                                           &saved.keyValue);
   } catch (...) {
     return listsource::kNoPosition;
   }
   return nextPosition_++;
 }
 
-// A key keeps its own place: it is walked from its first entry to the
-// record, so that the next read on the key goes on from there.
+// A key keeps its own place: the record is reached along the key, so that
+// the next read on the key goes on from there. The key's value is searched
+// and its equal entries walked up to the record; a key whose value was not
+// read, or whose entry changed since, is walked from its first entry.
+bool CContextListSource::bRestoreOnKey(const SPosition& position) noexcept {
+  if (position.keyRead && bSearchKeyTo(position)) return true;
+  return bWalkKeyTo(position);
+}
+
+bool CContextListSource::bSearchKeyTo(const SPosition& position) noexcept {
+  const char16_t* file = position.file.c_str();
+  const char16_t* key = position.key.c_str();
+  bool read = nCall(kOpReadSearchForward, Word(file), Word(key), Word(&position.keyValue), 0) != 0 && bFound(file);
+  while (read && llCurrentRecord(file) != position.record)
+    read = bMove(kOpReadNext, file, key, 0) && bFound(file);
+  nCall(kOpCancelSearch, Word(file), Word(key));
+  return read;
+}
+
 bool CContextListSource::bWalkKeyTo(const SPosition& position) noexcept {
   const char16_t* file = position.file.c_str();
   const char16_t* key = position.key.c_str();
@@ -215,7 +234,7 @@ bool CContextListSource::bWalkKeyTo(const SPosition& position) noexcept {
 bool CContextListSource::bRestorePosition(int32_t position, uint32_t) noexcept {
   const auto saved = positions_.find(position);
   if (saved == positions_.end()) return false;
-  if (!saved->second.key.empty()) return bWalkKeyTo(saved->second);
+  if (!saved->second.key.empty()) return bRestoreOnKey(saved->second);
   return bReadRecordNumber(saved->second.file.c_str(), saved->second.record);
 }
 

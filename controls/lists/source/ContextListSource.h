@@ -3,8 +3,9 @@
 // engine's context, called by position on its public face. Reads move the
 // file's current record, so the program and the list share one place in
 // the file; a saved position is the record number, restored by reading
-// that record (and, for a key's order, by walking the key up to it, so the
-// key's own place follows); a seek is the context's search on the key.
+// that record (and, for a key's order, by searching the record's key value
+// and walking its equal entries up to it, so the key's own place follows);
+// a seek is the context's search on the key.
 // What the face does not offer yet (filters, per-mille places) answers
 // "not available". An item of the current record is read and written
 // through the context's binding of the item; a written record buffer is
@@ -95,6 +96,9 @@ class CContextListSource final : public IListSource {
   struct SPosition {
     std::u16string file, key;
     int64_t record;
+    // The key's value of the record, when it could be read.
+    CTypedValue keyValue;
+    bool keyRead;
   };
   explicit CContextListSource(IDatabaseContextFace* context) noexcept;
   ~CContextListSource();
@@ -105,6 +109,8 @@ class CContextListSource final : public IListSource {
   bool bSeek(uint32_t position, const char16_t* file, const char16_t* item, const CTypedValue& value,
              uint32_t options) noexcept;
   bool bUnavailable() noexcept;
+  bool bRestoreOnKey(const SPosition& position) noexcept;
+  bool bSearchKeyTo(const SPosition& position) noexcept;
   bool bWalkKeyTo(const SPosition& position) noexcept;
 
   IDatabaseContextFace* context_;

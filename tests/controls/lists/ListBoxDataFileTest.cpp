@@ -31,6 +31,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/CountingContext.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
@@ -280,6 +281,26 @@ TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
     EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
     EXPECT_EQ(CurrentRecord(), record);
   }
+}
+
+// The background count of a long file keeps the program's record between
+// its steps; each step's restores search the key's value instead of
+// walking the key from its first entry (the count of the moves includes
+// the first page's reads).
+TEST_P(DataFileList, TheCountOfALongFileReadsEachRecordAboutOnce) {
+  file_.AddRecords(kRecords + 1, 300);
+  countingcontext::CountingFace face;
+  face.Attach(context_);
+  pTheApplication()->SetDefaultDataSource(&face);
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), 300);
+  // Walking the key on each restore read it over four times.
+  EXPECT_LE(face.moves, 2 * 300);
+  EXPECT_EQ(CurrentRecord(), 300) << "the program's record, the last added";
+  window_->ClearFields();
+  pTheApplication()->SetDefaultDataSource(context_);
 }
 
 TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
