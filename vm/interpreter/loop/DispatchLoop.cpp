@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "vm/interpreter/loop/ArrayLocalElements.h"
 #include "vm/interpreter/loop/FrameOperands.h"
 #include "vm/interpreter/members/HotMembers.h"
 #include "vm/interpreter/loop/HotPaths.h"
@@ -46,13 +47,13 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
     const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
     CVariable* pVariable = code.pLocalOrNull(i);
     if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
-      std::memcpy(pVariable->m_pStorage, &d, 8);
+      hot::StoreWhole(pVariable->m_pStorage, d);
       pTop -= 2;
       pIp += 3;
       return true;
     }
   }
-  left.Put(d);
+  hot::StoreWhole(left.m_abValue, d);
   --pTop;
   return true;
 }
@@ -202,7 +203,10 @@ lPushInt32:
 lPushTypedConst:
   KP_PUSH_OR_TABLE(hot::bPushTypedConst(pIp, pTop));
 lPushLocal:
-  KP_PUSH_OR_TABLE(hot::bPushLocal(*pCode, pIp, pTop));
+  // A plain value, else an array's element at an integer local (the
+  // array's push, the index's and the element instruction at once).
+  if (hot::bPushLocal(*pCode, pIp, pTop)) KP_NEXT_PUSHED;
+  KP_PUSH_OR_TABLE(hot::bArrayLocalElement(*pCode, span, pIp, pTop, pFloorTakes1, pEnd));
 lPushLocalInt32:
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
 lPushLocalReal8:
