@@ -71,17 +71,20 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
 // other operand is the code's own slot on top (at or above pOwnFloor):
 // the push changes nothing else, so the two give what they give one after
 // the other. pIp is past the push's opcode; false, changing nothing, when
-// the pair is not of that form (the push then runs alone).
+// the pair is not of that form (the push then runs alone). The opcode
+// after the constant is read from the code or the zero guard after it
+// (AcceptedCode.h); one that the pair takes is never zero, so it lies in
+// the code, and with it the constant.
 inline bool bConstantTaken(const CStackEntry* pTop, const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
   return pTop >= pOwnFloor && pEnd - pTop > 1;
 }
 
 // A real constant (the 8-byte typed form of code 12) with the real
 // arithmetic that follows: the top slot is its left operand.
-inline bool bRealConstantArithmetic(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp, CStackEntry*& pTop,
+inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop,
                                     const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
   constexpr uint32_t kConstantBytes = 12;
-  if (!bConstantTaken(pTop, pOwnFloor, pEnd) || !bInCode(span, uintptr_t(pIp) + kConstantBytes)) return false;
+  if (!bConstantTaken(pTop, pOwnFloor, pEnd)) return false;
   if (hot::Peek<uint16_t>(pIp) != 12 || hot::Peek<uint16_t>(pIp + 2) != 2 || !hot::bRealKind(pTop[-1])) return false;
   const uint8_t nNext = nOpcodeAt(pIp + kConstantBytes);
   if (nNext != kAddReal && nNext != kSubReal && nNext != kMulReal) return false;
@@ -97,19 +100,25 @@ inline bool bRealConstantArithmetic(const CRunningCode& code, SCodeSpan span, co
   return true;
 }
 
+// Whether a three-way order (-1, 0, 1) satisfies the compare-jump: bit
+// order + 1 of the operator's mask (hot::Op order: <>, <, <=, =, >=, >).
+inline bool bOrderHolds(uint8_t nCompareJump, int nOrder) noexcept {
+  constexpr uint8_t kMasks[] = {0b101, 0b001, 0b011, 0b010, 0b110, 0b100};
+  return (kMasks[nCompareJump - kNeIntJump] >> (nOrder + 1)) & 1;
+}
+
 // A 32-bit integer constant with the integer compare-jump that follows:
 // the top slot is compared with it as hot::nIntJump compares two slots.
 inline hot::EJump nIntConstantJump(SCodeSpan span, const uint8_t*& pIp, CStackEntry*& pTop,
                                    const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
   constexpr uint32_t kConstantBytes = 4, kJumpBytes = 4;
-  if (!bConstantTaken(pTop, pOwnFloor, pEnd) || !bInCode(span, uintptr_t(pIp) + kConstantBytes + kJumpBytes))
-    return hot::kDeclined;
+  if (!bConstantTaken(pTop, pOwnFloor, pEnd)) return hot::kDeclined;
   const uint8_t nNext = nOpcodeAt(pIp + kConstantBytes);
   const CStackEntry& left = pTop[-1];
   if (nNext < kNeIntJump || nNext > kGtIntJump || !hot::bInt32Kind(left.nKind())) return hot::kDeclined;
   const int32_t a = left.Get<int32_t>(), b = hot::Peek<int32_t>(pIp);
   const uint8_t* pJump = pIp + kConstantBytes + 1;
-  if (hot::bHolds(hot::Op(nNext - kNeIntJump), a < b ? -1 : (a > b ? 1 : 0))) {
+  if (bOrderHolds(nNext, (a > b) - (a < b))) {
     pIp = pJump + kJumpBytes;
     --pTop;
     return hot::kFellThrough;
@@ -273,7 +282,7 @@ lPushInt32:
   KP_NEXT_PUSHED;
 lPushTypedConst:
   // With the real arithmetic that follows, else alone.
-  if (bRealConstantArithmetic(*pCode, span, pIp, pTop, pFloorTakes1, pEnd)) KP_NEXT;
+  if (bRealConstantArithmetic(*pCode, pIp, pTop, pFloorTakes1, pEnd)) KP_NEXT;
   KP_PUSH_OR_TABLE(hot::bPushTypedConst(pIp, pTop));
 lPushLocal:
   // A plain value, else an array's element at an integer local (the
