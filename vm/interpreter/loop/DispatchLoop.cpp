@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "vm/interpreter/loop/ArrayLocalElements.h"
 #include "vm/interpreter/loop/FrameOperands.h"
 #include "vm/interpreter/members/HotMembers.h"
 #include "vm/interpreter/loop/HotPaths.h"
@@ -32,29 +33,100 @@ using namespace inline_opcodes;
   while (p->m_pStackTop >= p->m_pStackEnd) p->Pop();
 }
 
-// Two reals as hot::bRealArithmetic; when the next instruction stores the
-// result into a real local that takes it directly, both are done at once:
-// the result goes straight to the local, without the round trip through
-// the slot that the store pops.
+// The real result of fn on the left slot's value and the right operand
+// goes into the left slot (which keeps its type word); when the next
+// instruction stores it into a real local that takes it directly, both
+// are done at once: the result goes straight to the local, without the
+// round trip through the slot that the store pops.
+template <class Fn>
+inline void RealResultStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
+                             double dRight, Fn fn) noexcept {
+  const double d = fn(left.Get<double>(), dRight);
+  if (nOpcodeAt(pIp) == kStoreLocal) {
+    const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
+    CVariable* pVariable = code.pLocalOrNull(i);
+    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
+      hot::StoreWhole(pVariable->m_pStorage, d);
+      pTop = &left;
+      pIp += 3;
+      return;
+    }
+  }
+  hot::StoreWhole(left.m_abValue, d);
+  pTop = &left + 1;
+}
+
+// Two reals as hot::bRealArithmetic, the result stored as above.
 template <class Fn>
 inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, Fn fn) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!hot::bRealKind(left) || !hot::bRealKind(right)) return false;
-  const double d = fn(left.Get<double>(), right.Get<double>());
-  if (nOpcodeAt(pIp) == kStoreLocal) {
-    const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
-    CVariable* pVariable = code.pLocalOrNull(i);
-    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
-      std::memcpy(pVariable->m_pStorage, &d, 8);
-      pTop -= 2;
-      pIp += 3;
-      return true;
-    }
-  }
-  left.Put(d);
-  --pTop;
+  RealResultStored(code, pIp, pTop, left, right.Get<double>(), fn);
   return true;
+}
+
+// The instructions that follow a constant's push and take it at once,
+// without its slot, when the push would not reach the stack's end and the
+// other operand is the code's own slot on top (at or above pOwnFloor):
+// the push changes nothing else, so the two give what they give one after
+// the other. pIp is past the push's opcode; false, changing nothing, when
+// the pair is not of that form (the push then runs alone). The opcode
+// after the constant is read from the code or the zero guard after it
+// (AcceptedCode.h); one that the pair takes is never zero, so it lies in
+// the code, and with it the constant.
+inline bool bConstantTaken(const CStackEntry* pTop, const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
+  return pTop >= pOwnFloor && pEnd - pTop > 1;
+}
+
+// A real constant (the 8-byte typed form of code 12) with the real
+// arithmetic that follows: the top slot is its left operand.
+inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop,
+                                    const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
+  constexpr uint32_t kConstantBytes = 12;
+  if (!bConstantTaken(pTop, pOwnFloor, pEnd)) return false;
+  if (hot::Peek<uint16_t>(pIp) != 12 || hot::Peek<uint16_t>(pIp + 2) != 2 || !hot::bRealKind(pTop[-1])) return false;
+  const uint8_t nNext = nOpcodeAt(pIp + kConstantBytes);
+  if (nNext != kAddReal && nNext != kSubReal && nNext != kMulReal) return false;
+  const double dRight = hot::Peek<double>(pIp + 4);
+  pIp += kConstantBytes + 1;
+  CStackEntry& left = pTop[-1];
+  if (nNext == kAddReal)
+    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a + b; });
+  else if (nNext == kSubReal)
+    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a - b; });
+  else
+    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a * b; });
+  return true;
+}
+
+// Whether a three-way order (-1, 0, 1) satisfies the compare-jump: bit
+// order + 1 of the operator's mask (hot::Op order: <>, <, <=, =, >=, >).
+inline bool bOrderHolds(uint8_t nCompareJump, int nOrder) noexcept {
+  constexpr uint8_t kMasks[] = {0b101, 0b001, 0b011, 0b010, 0b110, 0b100};
+  return (kMasks[nCompareJump - kNeIntJump] >> (nOrder + 1)) & 1;
+}
+
+// A 32-bit integer constant with the integer compare-jump that follows:
+// the top slot is compared with it as hot::nIntJump compares two slots.
+inline hot::EJump nIntConstantJump(SCodeSpan span, const uint8_t*& pIp, CStackEntry*& pTop,
+                                   const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
+  constexpr uint32_t kConstantBytes = 4, kJumpBytes = 4;
+  if (!bConstantTaken(pTop, pOwnFloor, pEnd)) return hot::kDeclined;
+  const uint8_t nNext = nOpcodeAt(pIp + kConstantBytes);
+  const CStackEntry& left = pTop[-1];
+  if (nNext < kNeIntJump || nNext > kGtIntJump || !hot::bInt32Kind(left.nKind())) return hot::kDeclined;
+  const int32_t a = left.Get<int32_t>(), b = hot::Peek<int32_t>(pIp);
+  const uint8_t* pJump = pIp + kConstantBytes + 1;
+  if (bOrderHolds(nNext, (a > b) - (a < b))) {
+    pIp = pJump + kJumpBytes;
+    --pTop;
+    return hot::kFellThrough;
+  }
+  if (!hot::bJump(span, pJump)) return hot::kDeclined;
+  pIp = pJump;
+  --pTop;
+  return hot::kJumped;
 }
 
 // Read as plain memory, without ordering (one load of the context's
@@ -197,12 +269,26 @@ lPushEmpty:
   hot::PushEmpty(pTop);
   KP_NEXT_PUSHED;
 lPushInt32:
+  // With the compare-jump that follows, else alone.
+  {
+    const hot::EJump nHow = nIntConstantJump(span, pIp, pTop, pFloorTakes1, pEnd);
+    if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;
+    if (nHow == hot::kJumped) {
+      if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;
+      KP_NEXT;
+    }
+  }
   hot::bPushInt32(pIp, pTop);
   KP_NEXT_PUSHED;
 lPushTypedConst:
+  // With the real arithmetic that follows, else alone.
+  if (bRealConstantArithmetic(*pCode, pIp, pTop, pFloorTakes1, pEnd)) KP_NEXT;
   KP_PUSH_OR_TABLE(hot::bPushTypedConst(pIp, pTop));
 lPushLocal:
-  KP_PUSH_OR_TABLE(hot::bPushLocal(*pCode, pIp, pTop));
+  // A plain value, else an array's element at an integer local (the
+  // array's push, the index's and the element instruction at once).
+  if (hot::bPushLocal(*pCode, pIp, pTop)) KP_NEXT_PUSHED;
+  KP_PUSH_OR_TABLE(hot::bArrayLocalElement(*pCode, span, pIp, pTop, pFloorTakes1, pEnd));
 lPushLocalInt32:
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
 lPushLocalReal8:

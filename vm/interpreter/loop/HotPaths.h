@@ -8,6 +8,9 @@
 // run instead.
 #include <cstdint>
 #include <cstring>
+#if defined(__i386__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vm/interpreter/loop/CodeBounds.h"
 #include "vm/interpreter/context/ExecContext.h"
@@ -107,6 +110,25 @@ inline bool bRealJumps(double a, double b) noexcept {
     case kEq: case kNe: return !bRealHolds<k>(a, b);
   }
   return false;
+}
+
+// Eight value bytes are stored whole. On a 32-bit target the compiler may
+// split a 64-bit value into two 32-bit stores; the next instruction's
+// 8-byte load of the same bytes then waits until both have left the store
+// buffer (a split store is not forwarded), longer than the instruction
+// itself takes.
+inline void StoreWhole(void* pTo, double d) noexcept {
+  using Real = double __attribute__((may_alias, aligned(4)));
+  *static_cast<Real*>(pTo) = d;
+}
+inline void StoreWhole(void* pTo, int64_t n) noexcept {
+#if defined(__i386__) && defined(__SSE2__)
+  const __m128i low = _mm_cvtsi32_si128(int32_t(n));
+  const __m128i high = _mm_cvtsi32_si128(int32_t(uint64_t(n) >> 32));
+  _mm_storel_epi64(static_cast<__m128i*>(pTo), _mm_unpacklo_epi32(low, high));
+#else
+  std::memcpy(pTo, &n, sizeof n);
+#endif
 }
 
 inline void PushPlain(CStackEntry*& pTop, const void* pValue, uint32_t nBytes, uint16_t nCode) noexcept {
@@ -272,7 +294,7 @@ inline bool bRealArithmetic(CStackEntry*& pTop, Fn fn) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!bRealKind(left) || !bRealKind(right)) return false;
-  left.Put(fn(left.Get<double>(), right.Get<double>()));
+  StoreWhole(left.m_abValue, fn(left.Get<double>(), right.Get<double>()));
   --pTop;
   return true;
 }
@@ -309,7 +331,7 @@ inline void PutInt32(CStackEntry& slot, int32_t n) noexcept {
   if (nResult >= INT32_MIN && nResult <= INT32_MAX) {
     PutInt32(left, int32_t(nResult));
   } else {
-    left.Put(nResult);
+    StoreWhole(left.m_abValue, nResult);
     SetPlain(left, 9);
   }
   --pTop;
@@ -324,7 +346,7 @@ inline void PutInt32(CStackEntry& slot, int32_t n) noexcept {
   const CStackEntry& right = pTop[-1];
   if (!bInt32Pair(left, right)) return false;
   const int64_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
-  left.Put<int64_t>(bSubtract ? a - b : a + b);
+  StoreWhole(left.m_abValue, int64_t(bSubtract ? a - b : a + b));
   SetPlain(left, 9);
   --pTop;
   return true;

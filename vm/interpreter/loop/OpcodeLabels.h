@@ -94,5 +94,7 @@ enum : uint8_t {
   kLocalToCurrentObject = 223,
   kCallProc = 230,
   kCallProcUnresolved,
+  kIndexRead = 234,
+  kIndexAssign,
 };
 }  // namespace inline_opcodes

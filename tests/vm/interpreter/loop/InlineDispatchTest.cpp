@@ -179,6 +179,11 @@ std::vector<SCase> Cases() {
       {"OP_PUSH_TYPED_CONST w:268 w:2 f64:1\nOP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_ADD_REAL\nOP_RETURN", 3, 268},
       // Operands the inline real form declines.
       {"OP_PUSH_INT32 6\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_ADD_REAL\nOP_RETURN", 6.5},
+      // A constant subtracted, and one of another real code, from a real.
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_SUB_REAL\nOP_RETURN", 1.5,
+       kTypeReal64},
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_PUSH_TYPED_CONST w:268 w:2 f64:0.5\nOP_MUL_REAL\nOP_RETURN", 1,
+       kTypeReal64},
       // Stores: a 64-bit integer into the 64-bit local as it is; a 32-bit
       // one of another code than the local's converted by the handler.
       {Typed(kTypeInt64, -5000000000LL) + "OP_STORE_LOCAL 1\nOP_PUSH_LOCAL 1\nOP_RETURN", -5000000000.0, kTypeInt64},
@@ -361,6 +366,41 @@ TEST_F(InlineStackEndTest, PushesAtTheStacksEndAgreeWithTheTableHandlers) {
     EXPECT_TRUE(inlined == table);
     EXPECT_EQ(inlined.stack.size(), 1u);
     EXPECT_NE(inlined.nState, kStateReturn);
+  }
+}
+
+// A constant whose push would reach the stack's end is pushed alone, and
+// refused there, also when the instruction after it would take it.
+TEST_F(InlineStackEndTest, ConstantsAtTheStacksEndAgreeWithTheTableHandlers) {
+  for (const char* pszPair : {"OP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @x",
+                              "OP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_ADD_REAL"}) {
+    SCOPED_TRACE(pszPair);
+    const std::string text = std::string("OP_PUSH_INT32 1\n") + pszPair + "\nx:\nOP_RETURN";
+    gRaised = SRaised{};
+    const SOutcome inlined = RunProgram(text, true, {}, 2);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrStackExhausted));
+    const SOutcome table = RunProgram(text, false, {}, 2);
+    EXPECT_TRUE(inlined == table);
+    EXPECT_NE(inlined.nState, kStateReturn);
+  }
+}
+
+using InlineFrameTest = CRaisedErrorsTest;
+
+// With no slot of the code's own below a constant, the instruction after
+// it refuses its operands (1001) as its handler does.
+TEST_F(InlineFrameTest, ConstantsWithNothingBelowAgreeWithTheTableHandlers) {
+  for (const char* pszPair : {"OP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @x",
+                              "OP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_MUL_REAL"}) {
+    SCOPED_TRACE(pszPair);
+    const std::string text = std::string(pszPair) + "\nx:\nOP_RETURN";
+    gRaised = SRaised{};
+    const SOutcome inlined = RunProgram(text, true);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    gRaised = SRaised{};
+    const SOutcome table = RunProgram(text, false);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    EXPECT_TRUE(inlined == table);
   }
 }
 
