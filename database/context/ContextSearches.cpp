@@ -123,11 +123,9 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
 
 bool CDatabaseContext::SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value,
                                         uint32_t size, bool reading, uint32_t options, bool forward) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    const uint32_t checked = SearchOptions(options, 13);
-    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
+  uint32_t checked = 0;
+  const auto check = [&] { checked = SearchOptions(options, 13); };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     static const uint8_t kNothing[1] = {};
     return bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(key.c_str(), value ? value : kNothing, value ? int32_t(size) : 0,
