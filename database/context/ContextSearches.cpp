@@ -77,21 +77,6 @@ std::vector<uint8_t> StoredValue(const CFileDescription& description, const CIte
 
 }  // namespace
 
-// The search flag the call found is put back when the call fails and the
-// data source is still open.
-template <class Work>
-bool CDatabaseContext::bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work) {
-  const bool searching = source.bSetSearchActive(readType, active);
-  try {
-    work();
-  } catch (...) {
-    if (m_core.bIsOpenDataSource(&source)) source.RestoreSearchActive(searching);
-    throw;
-  }
-  m_core.SetCurrentDataSource(&source);
-  return source.bIsFound();
-}
-
 bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value,
                                    bool reading, uint32_t options, bool forward) {
   uint32_t checked = 0;
