@@ -57,11 +57,6 @@ CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local
 }
 
 // A subscript is a list of indexes, or a range in single brackets.
-bool bRangeIndexes(const CNod* indexes) noexcept {
-  if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
-  const int32_t head = indexes->child[0]->nKind();
-  return head == KW_ON || head == KW_TO;
-}
 bool bIndexList(const CNod* indexes) noexcept {
   return !bEmptyNode(indexes) && !bEmptyNode(indexes->child[0]) && !bRangeIndexes(indexes);
 }
@@ -128,6 +123,12 @@ int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noex
   for (const CNod* link = chain; link && !bEmptyNode(link->child[0]); link = link->child[1], ++count)
     TypeExpression(generator, link->child[0], nullptr);
   return count;
+}
+
+bool bRangeIndexes(const CNod* indexes) noexcept {
+  if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
+  const int32_t head = indexes->child[0]->nKind();
+  return head == KW_ON || head == KW_TO;
 }
 
 void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,

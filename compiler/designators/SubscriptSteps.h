@@ -19,6 +19,8 @@ int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noex
 // The count of a subscript's indexes, empty until the first candidate that
 // takes them types their chain; the pass types it once.
 using IndexCount = std::optional<int32_t>;
+// Whether the subscript is a range (its head ON or TO) in single brackets.
+bool bRangeIndexes(const CNod* indexes) noexcept;
 // Every pending array (a local declared as one, or an element taken
 // before) takes the indexes.
 void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
