@@ -7,8 +7,8 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/SubscriptSteps.h"
 #include "compiler/designators/SubstringSteps.h"
-#include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
@@ -19,17 +19,10 @@ namespace {
 constexpr int32_t kFirstUnit = 6;
 constexpr int32_t kLastUnit = 8;
 
-bool bRange(const CNod* chain) noexcept {
-  if (bEmptyNode(chain) || !chain->child[0]) return false;
-  const int32_t head = chain->child[0]->nKind();
-  return head == KW_ON || head == KW_TO;
-}
-
 // The second index of a pair is a unit: a constant of 6 to 8 (a constant
 // that reads as no integer counts as 0).
 bool bUnitIndex(CCodeGenerator& generator, const CNod* index) noexcept {
-  const CAny* constant = generator.pFoldedConstant(index);
-  if (!constant && index->leaf && !index->child[0]) constant = index->leaf->value;
+  const CAny* constant = pConstantOf(generator, index);
   if (!constant) return false;
   CTypedValue copy = constant->value;
   int32_t unit = 0;
@@ -38,16 +31,17 @@ bool bUnitIndex(CCodeGenerator& generator, const CNod* index) noexcept {
   return unit >= kFirstUnit && unit <= kLastUnit;
 }
 
-}  // namespace
-
-int32_t nCompileIndexForm(CCodeGenerator& generator, CInstrList& list, const CNod* chain,
-                          const CSourceSpan& /*span*/) noexcept {
+// Compiles the chain (a list of indexes, or a range) into the current
+// instruction: its form in nNumber, its bounds or chain in pElement and
+// pExtra; a refused bound's diagnostic is attached to the list. Answers
+// the form, 0 when the chain has none.
+int32_t nCompileIndexForm(CCodeGenerator& generator, CInstrList& list, const CNod* chain) noexcept {
   CInstrRecord& record = *list.pCurrentEntry();
   if (bEmptyNode(chain) || bEmptyNode(chain->child[0])) {
     record.nNumber = kIndexNone;
     return kIndexNone;
   }
-  if (bRange(chain)) {
+  if (bRangeIndexes(chain)) {
     int32_t form = 0;
     const CNod* first = nullptr;
     const CNod* second = nullptr;
@@ -66,11 +60,13 @@ int32_t nCompileIndexForm(CCodeGenerator& generator, CInstrList& list, const CNo
   return record.nNumber;
 }
 
+}  // namespace
+
 void AppendIntegerBits(CCodeGenerator& generator, CInstrList& list, const CNod* indexes,
                        const CSourceSpan& span) noexcept {
   CInstrRecord& record = AppendInstruction(list, IK_INTEGER_BITS, u"", nullptr);
   record.Span = span;
-  if (nCompileIndexForm(generator, list, indexes, span) != kIndexPair) return;
+  if (nCompileIndexForm(generator, list, indexes) != kIndexPair) return;
   const CNod* unit = indexes->child[1]->child[0];
   if (bUnitIndex(generator, unit)) return;
   const CLeaf* at = pPositionLeaf(unit);

@@ -57,11 +57,6 @@ CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local
 }
 
 // A subscript is a list of indexes, or a range in single brackets.
-bool bRangeIndexes(const CNod* indexes) noexcept {
-  if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
-  const int32_t head = indexes->child[0]->nKind();
-  return head == KW_ON || head == KW_TO;
-}
 bool bIndexList(const CNod* indexes) noexcept {
   return !bEmptyNode(indexes) && !bEmptyNode(indexes->child[0]) && !bRangeIndexes(indexes);
 }
@@ -98,15 +93,24 @@ uint16_t nIndexedResultType(uint16_t code) noexcept {
   }
 }
 
+// The count of the indexes, their chain typed by the first call of the pass.
+int32_t nIndexCount(CCodeGenerator& generator, const CNod* indexes, IndexCount& count) noexcept {
+  if (!count) count = nCompileArgumentChain(generator, indexes);
+  return *count;
+}
+
+// The machine takes the count of indexes in one byte.
+bool bCountFitsInByte(int32_t count) noexcept { return count <= UINT8_MAX; }
+
 // Appends the element of the value at the indexes, of the type, spanning
 // the subscript; false, and nothing appended, for more indexes than the
 // machine's one-byte count takes.
 bool bAppendIndexedValue(CCodeGenerator& generator, CInstrList& list, const CNod* indexes, const CSourceSpan& span,
-                         CInstrType type) noexcept {
-  const int32_t count = nCompileArgumentChain(generator, indexes);
-  if (count > UINT8_MAX) return false;
+                         CInstrType type, IndexCount& count) noexcept {
+  const int32_t indexCount = nIndexCount(generator, indexes, count);
+  if (!bCountFitsInByte(indexCount)) return false;
   CInstrRecord& record = AppendInstruction(list, IK_ARRAY_ELEMENT, u"", indexes);
-  record.nNumber = count;
+  record.nNumber = indexCount;
   record.ResultType = type;
   record.Span = span;
   return true;
@@ -121,18 +125,24 @@ int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noex
   return count;
 }
 
+bool bRangeIndexes(const CNod* indexes) noexcept {
+  if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
+  const int32_t head = indexes->child[0]->nKind();
+  return head == KW_ON || head == KW_TO;
+}
+
 void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
-                         const CSourceSpan& span) noexcept {
+                         const CSourceSpan& span, IndexCount& count) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
     if (!list || nCurrentKind(*list) != IK_LOCAL_VARIABLE) continue;
     if (!bHoldsArray(*list->pCurrentEntry())) continue;
-    const int32_t count = nCompileArgumentChain(generator, indexes);
-    const CInstrType element = LocalElementType(generator, *list->pCurrentEntry(), count);
+    const int32_t indexCount = nIndexCount(generator, indexes, count);
+    const CInstrType element = LocalElementType(generator, *list->pCurrentEntry(), indexCount);
     const CSourceSpan start = list->pCurrentEntry()->Span;
     CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
-    record.nNumber = count;
+    record.nNumber = indexCount;
     record.ResultType = element;
     record.Span = start;
     record.Span.lastLine = span.lastLine;
@@ -142,28 +152,27 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
 }
 
 void ResolveIndexedElements(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
-                            const CSourceSpan& span) noexcept {
+                            const CSourceSpan& span, IndexCount& count) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
     const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
     if (kind != IK_GENERIC_PROPERTY && kind != IK_NESTED_GENERIC_PROPERTY) continue;
-    if (bAppendIndexedValue(generator, *list, indexes, span, CInstrType{})) set.Admit(i);
+    if (bAppendIndexedValue(generator, *list, indexes, span, CInstrType{}, count)) set.Admit(i);
   }
 }
 
 void ResolveIndexedObjects(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
-                           const CSourceSpan& span) noexcept {
+                           const CSourceSpan& span, IndexCount& count) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
     if (!list || nCurrentKind(*list) != IK_NAME_AS_TEXT) continue;
-    // The machine takes the count in one byte.
-    const int32_t count = nCompileArgumentChain(generator, indexes);
-    if (count > UINT8_MAX) continue;
+    const int32_t indexCount = nIndexCount(generator, indexes, count);
+    if (!bCountFitsInByte(indexCount)) continue;
     CInstrRecord& member = *list->pCurrentEntry();
     member.nKind = IK_AUTOMATION_INDEXED;
-    member.nNumber = count;
+    member.nNumber = indexCount;
     member.pElement = indexes;
     member.Span = span;
     member.ResultType = CInstrType{};
@@ -173,7 +182,7 @@ void ResolveIndexedObjects(CCodeGenerator& generator, CCandidateSet& set, const 
 }
 
 void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
-                          const CSourceSpan& span) noexcept {
+                          const CSourceSpan& span, IndexCount& count) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
@@ -184,7 +193,7 @@ void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const C
       AppendIntegerBits(generator, *list, indexes, span);
       set.Admit(i);
     } else if (kind != IK_LOCAL_VARIABLE && bIndexedByArguments(code) && bIndexList(indexes) &&
-               bAppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)})) {
+               bAppendIndexedValue(generator, *list, indexes, span, CInstrType{nIndexedResultType(code)}, count)) {
       set.Admit(i);
     }
   }
@@ -203,12 +212,13 @@ bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidate
   if (!nesting.bAccepted()) return false;
   set.BeginPass();
   const CSourceSpan span = at ? at->span : CSourceSpan{};
+  IndexCount count;
   if (list) {
-    ResolveArrayIndexes(generator, set, indexes, span);
-    ResolveIndexedElements(generator, set, indexes, span);
-    ResolveIndexedObjects(generator, set, indexes, span);
+    ResolveArrayIndexes(generator, set, indexes, span, count);
+    ResolveIndexedElements(generator, set, indexes, span, count);
+    ResolveIndexedObjects(generator, set, indexes, span, count);
   }
-  ResolveIndexedValues(generator, set, indexes, span);
+  ResolveIndexedValues(generator, set, indexes, span, count);
   set.EndPass();
   if (bPassHasOutcome(set)) return true;
   const CLeaf* first = pPositionLeaf(indexes->child[0]);

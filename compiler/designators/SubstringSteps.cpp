@@ -44,8 +44,7 @@ ICompileMessage* pBoundMessage(CCodeGenerator& generator, int32_t number, const 
 
 // A bound that is a constant below 1.
 bool bBelowOne(CCodeGenerator& generator, const CNod* bound) noexcept {
-  const CAny* constant = bound ? generator.pFoldedConstant(bound) : nullptr;
-  if (!constant && bound && bound->leaf && !bound->child[0]) constant = bound->leaf->value;
+  const CAny* constant = pConstantOf(generator, bound);
   return constant && bIsConstantBelowOne(constant->value);
 }
 
@@ -84,6 +83,12 @@ bool bIsConstantBelowOne(const CTypedValue& constant) noexcept {
   if (copy.nConvert(kTypeInt32, 0, nullptr) >= kResultFirstFailure) return false;
   int32_t value = 0;
   return copy.nGetInt32(&value) < kResultFirstFailure && value < 1;
+}
+
+const CAny* pConstantOf(const CCodeGenerator& generator, const CNod* node) noexcept {
+  if (!node) return nullptr;
+  if (const CAny* folded = generator.pFoldedConstant(node)) return folded;
+  return node->leaf && !node->child[0] ? node->leaf->value : nullptr;
 }
 
 ICompileMessage* CompileRangeBounds(CCodeGenerator& generator, const CNod* range, int32_t* form, const CNod** first,

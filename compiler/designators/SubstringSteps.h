@@ -4,6 +4,7 @@
 // from a position or between two positions of a text.
 #include <cstdint>
 
+struct CAny;
 class CCandidateSet;
 class CCodeGenerator;
 struct CInstrRecord;
@@ -21,6 +22,9 @@ bool bIsSubstringType(uint16_t type, bool forWrite) noexcept;
 // Whether the constant, taken as a 32-bit integer, is below 1; false when
 // it cannot be taken so.
 bool bIsConstantBelowOne(const CTypedValue& constant) noexcept;
+// The constant a bound or an index stands for: the one the typing folded
+// it to, else its own literal; null when it is none.
+const CAny* pConstantOf(const CCodeGenerator& generator, const CNod* node) noexcept;
 // Types the bounds of the range node and gives its form (0: none) and
 // bound nodes (the second bound alone for form 3); answers the diagnostic
 // of a refused bound, or null.

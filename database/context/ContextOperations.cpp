@@ -143,18 +143,20 @@ Words MoveAlongKey(IDatabaseContextFace* self, Words name, Words key, Words opti
   return (Context(self).*Operation)(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
 }
 // The reading moves with a fixed lock option take (file, key).
-template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&)>
+template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, uint32_t),
+          uint32_t LockOption>
 Words MoveWithLock(IDatabaseContextFace* self, Words name, Words key, Words, Words, Words, Words) {
-  return (Context(self).*Operation)(Text(name), Text(key)) ? 1 : 0;
+  return (Context(self).*Operation)(Text(name), Text(key), LockOption) ? 1 : 0;
 }
 template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::u16string&, int64_t, uint32_t)>
 Words MoveBy(IDatabaseContextFace* self, Words name, Words key, Words low, Words high, Words options, Words) {
   return (Context(self).*Operation)(Text(name), Text(key), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
-// Reads by number with a fixed lock option take (file, record low, high).
-template <bool (CDatabaseContext::*Operation)(const std::u16string&, int64_t)>
+// Reads by number with a fixed lock option take (file, record low, high)
+// and go through the table's own read, as every read by number does.
+template <uint32_t LockOption>
 Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
-  return (Context(self).*Operation)(Text(name), RecordNumber(low, high)) ? 1 : 0;
+  return self->pOperations[kOpReadRecord](self, name, low, high, LockOption, 0, 0);
 }
 // The moves of the engine's own callers: one step, options added.
 template <uint32_t ReadType, bool Reading, uint32_t Added>
@@ -162,7 +164,7 @@ Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words opti
   return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
 }
 Words ChangeKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
-  return Context(self).ChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
+  return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
 }
 Words ChangeKeyInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options) | 0x80004000u) ? 1 : 0;
@@ -187,18 +189,20 @@ Words SearchWithOptions(IDatabaseContextFace* self, Words name, Words key, Words
              : 0;
 }
 // The searches of stored bytes take (file, key item, bytes, size[, options]).
-using BytesSearch = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, const uint8_t*, uint32_t);
-using BytesSearchWithOptions = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&,
-                                                          const uint8_t*, uint32_t, uint32_t);
 const uint8_t* Bytes(Words word) noexcept { return reinterpret_cast<const uint8_t*>(word); }
-template <BytesSearch Operation>
+template <bool Reading, uint32_t Added, bool Forward>
 Words SearchBytes(IDatabaseContextFace* self, Words name, Words key, Words value, Words size, Words, Words) {
-  return (Context(self).*Operation)(Text(name), Text(key), Bytes(value), uint32_t(size)) ? 1 : 0;
+  return Context(self).SearchByKeyBytes(Text(name), Text(key), Bytes(value), uint32_t(size), Reading, Added, Forward)
+             ? 1
+             : 0;
 }
-template <BytesSearchWithOptions Operation>
+template <bool Reading, uint32_t Added, bool Forward>
 Words SearchBytesWithOptions(IDatabaseContextFace* self, Words name, Words key, Words value, Words size,
                              Words options, Words) {
-  return (Context(self).*Operation)(Text(name), Text(key), Bytes(value), uint32_t(size), uint32_t(options)) ? 1 : 0;
+  return Context(self).SearchByKeyBytes(Text(name), Text(key), Bytes(value), uint32_t(size), Reading,
+                                        uint32_t(options) | Added, Forward)
+             ? 1
+             : 0;
 }
 
 // The searches of a value and the engine's own moves, by their names.
@@ -224,6 +228,31 @@ constexpr ContextOperation MoveInternalD3Pos = MoveInternal<kReadTypePrevious, f
 constexpr ContextOperation MoveInternalD2Pos = MoveInternal<kReadTypeNext, false, 0x80000000u>;
 constexpr ContextOperation MoveInternalD1Pos = MoveInternal<kReadTypeLast, false, 0x80004000u>;
 constexpr ContextOperation MoveInternalD0Pos = MoveInternal<kReadTypeFirst, false, 0x80004000u>;
+
+// The searches of stored bytes and the fixed-lock reads (0x10 mode 2, 0x08
+// mode 1), by their names.
+constexpr ContextOperation SearchBytesGeneric = SearchBytes<false, 0x1000, true>;
+constexpr ContextOperation SearchBytesGenericLockMode2 = SearchBytes<false, 0x1010, true>;
+constexpr ContextOperation SearchBytesGenericLockMode1 = SearchBytes<false, 0x1008, true>;
+constexpr ContextOperation SearchBytesGenericWithOptions = SearchBytesWithOptions<false, 0x1000, true>;
+constexpr ContextOperation ReadSearchBytesGeneric = SearchBytes<true, 0x1000, true>;
+constexpr ContextOperation ReadSearchBytesGenericLockMode2 = SearchBytes<true, 0x1010, true>;
+constexpr ContextOperation ReadSearchBytesGenericLockMode1 = SearchBytes<true, 0x1008, true>;
+constexpr ContextOperation ReadSearchBytesGenericWithOptions = SearchBytesWithOptions<true, 0x1000, true>;
+constexpr ContextOperation SearchBytesForward = SearchBytesWithOptions<false, 0, true>;
+constexpr ContextOperation ReadSearchBytesForward = SearchBytesWithOptions<true, 0, true>;
+constexpr ContextOperation SearchBytesBackward = SearchBytesWithOptions<false, 0, false>;
+constexpr ContextOperation ReadSearchBytesBackward = SearchBytesWithOptions<true, 0, false>;
+constexpr ContextOperation ReadFirstLockMode2 = MoveWithLock<&CDatabaseContext::ReadFirst, 0x10>;
+constexpr ContextOperation ReadFirstLockMode1 = MoveWithLock<&CDatabaseContext::ReadFirst, 0x08>;
+constexpr ContextOperation ReadLastLockMode2 = MoveWithLock<&CDatabaseContext::ReadLast, 0x10>;
+constexpr ContextOperation ReadLastLockMode1 = MoveWithLock<&CDatabaseContext::ReadLast, 0x08>;
+constexpr ContextOperation ReadNextLockMode2 = MoveWithLock<&CDatabaseContext::ReadNext, 0x10>;
+constexpr ContextOperation ReadNextLockMode1 = MoveWithLock<&CDatabaseContext::ReadNext, 0x08>;
+constexpr ContextOperation ReadPreviousLockMode2 = MoveWithLock<&CDatabaseContext::ReadPrevious, 0x10>;
+constexpr ContextOperation ReadPreviousLockMode1 = MoveWithLock<&CDatabaseContext::ReadPrevious, 0x08>;
+constexpr ContextOperation ReadRecordLockMode2 = ReadRecordWithLock<0x10>;
+constexpr ContextOperation ReadRecordLockMode1 = ReadRecordWithLock<0x08>;
 
 Words LockFile(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
   return Context(self).LockFile(Text(name), uint32_t(options)) ? 1 : 0;
@@ -370,8 +399,8 @@ constexpr Built kBuilt[] = {
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
     {92, MoveAlongKey<&CDatabaseContext::ReadFirst>},
-    {93, SearchBytesWithOptions<&CDatabaseContext::ReadSearchBytesBackward>},
-    {94, SearchBytesWithOptions<&CDatabaseContext::ReadSearchBytesForward>},
+    {93, ReadSearchBytesBackward},
+    {94, ReadSearchBytesForward},
     {95, MoveAlongKey<&CDatabaseContext::ReadNext>},
     {96, SetFileMode},
     {97, ModifyRecord},
@@ -384,8 +413,8 @@ constexpr Built kBuilt[] = {
     {108, MoveAlongKey<&CDatabaseContext::First>},
     {109, CrossRecord},
     {110, ResetRecord},
-    {111, SearchBytesWithOptions<&CDatabaseContext::SearchBytesBackward>},
-    {112, SearchBytesWithOptions<&CDatabaseContext::SearchBytesForward>},
+    {111, SearchBytesBackward},
+    {112, SearchBytesForward},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
@@ -394,25 +423,25 @@ constexpr Built kBuilt[] = {
     {142, ErrorTest<&CDatabaseContext::bTestLockError>},
     {143, ErrorTest<&CDatabaseContext::bTestError70010>},
     {151, AddRef},
-    {163, ReadRecordWithLock<&CDatabaseContext::ReadRecordLockMode2>},
-    {164, MoveWithLock<&CDatabaseContext::ReadLastLockMode2>},
-    {165, MoveWithLock<&CDatabaseContext::ReadLastLockMode1>},
-    {166, MoveWithLock<&CDatabaseContext::ReadPreviousLockMode2>},
-    {167, MoveWithLock<&CDatabaseContext::ReadPreviousLockMode1>},
-    {168, MoveWithLock<&CDatabaseContext::ReadFirstLockMode2>},
-    {169, MoveWithLock<&CDatabaseContext::ReadFirstLockMode1>},
-    {170, SearchBytes<&CDatabaseContext::ReadSearchBytesGeneric>},
-    {171, SearchBytes<&CDatabaseContext::ReadSearchBytesGenericLockMode2>},
-    {172, SearchBytes<&CDatabaseContext::ReadSearchBytesGenericLockMode1>},
-    {173, ReadRecordWithLock<&CDatabaseContext::ReadRecordLockMode1>},
-    {174, MoveWithLock<&CDatabaseContext::ReadNextLockMode2>},
-    {175, MoveWithLock<&CDatabaseContext::ReadNextLockMode1>},
-    {176, SearchBytes<&CDatabaseContext::SearchBytesGeneric>},
-    {177, SearchBytes<&CDatabaseContext::SearchBytesGenericLockMode2>},
-    {178, SearchBytes<&CDatabaseContext::SearchBytesGenericLockMode1>},
+    {163, ReadRecordLockMode2},
+    {164, ReadLastLockMode2},
+    {165, ReadLastLockMode1},
+    {166, ReadPreviousLockMode2},
+    {167, ReadPreviousLockMode1},
+    {168, ReadFirstLockMode2},
+    {169, ReadFirstLockMode1},
+    {170, ReadSearchBytesGeneric},
+    {171, ReadSearchBytesGenericLockMode2},
+    {172, ReadSearchBytesGenericLockMode1},
+    {173, ReadRecordLockMode1},
+    {174, ReadNextLockMode2},
+    {175, ReadNextLockMode1},
+    {176, SearchBytesGeneric},
+    {177, SearchBytesGenericLockMode2},
+    {178, SearchBytesGenericLockMode1},
     {226, ReturnsOne},
-    {227, SearchBytesWithOptions<&CDatabaseContext::ReadSearchBytesGenericWithOptions>},
-    {228, SearchBytesWithOptions<&CDatabaseContext::SearchBytesGenericWithOptions>},
+    {227, ReadSearchBytesGenericWithOptions},
+    {228, SearchBytesGenericWithOptions},
     {234, ReturnsOne},
     {237, ReleaseNoCaller},
     {249, bReadSearchBackward},
@@ -465,12 +494,6 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
 }
 
 }  // namespace
-
-bool CDatabaseContext::bReadRecordThroughTable(const std::u16string& name, int64_t record, uint32_t options) {
-  const uint64_t number = uint64_t(record);
-  return pOperations[kOpReadRecord](this, reinterpret_cast<Words>(name.c_str()), Words(uint32_t(number)),
-                                    Words(uint32_t(number >> 32)), options, 0, 0) != 0;
-}
 
 const ContextOperation* ContextOperations() noexcept {
   static const std::array<ContextOperation, kContextOperationCount> table = BuildTable();

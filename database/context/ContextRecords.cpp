@@ -147,16 +147,11 @@ bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16strin
     CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
     if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
     const uint64_t read = reading ? kReadRecordItself : 0;
-    // The first and last moves end a search; a failure leaves it as it was.
-    const bool searching = source.bSetSearchActive(readType, false);
-    try {
+    // The first and last moves end a search.
+    return bSearchCall(source, readType, false, [&] {
       if (source.bIsKey(key.c_str())) source.bReadByKey(key.c_str(), readType, ends ? 1 : count, read);
       else source.bReadInRecordOrder(readType, count, read);
-    } catch (...) {
-      if (m_core.bIsOpenDataSource(&source)) source.RestoreSearchActive(searching);
-      throw;
-    }
-    return source.bIsFound();
+    });
   });
 }
 

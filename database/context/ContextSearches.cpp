@@ -77,21 +77,6 @@ std::vector<uint8_t> StoredValue(const CFileDescription& description, const CIte
 
 }  // namespace
 
-// The search flag the call found is put back when the call fails and the
-// data source is still open.
-template <class Work>
-bool CDatabaseContext::bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work) {
-  const bool searching = source.bSetSearchActive(readType, active);
-  try {
-    work();
-  } catch (...) {
-    if (m_core.bIsOpenDataSource(&source)) source.RestoreSearchActive(searching);
-    throw;
-  }
-  m_core.SetCurrentDataSource(&source);
-  return source.bIsFound();
-}
-
 bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value,
                                    bool reading, uint32_t options, bool forward) {
   uint32_t checked = 0;
@@ -123,11 +108,9 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
 
 bool CDatabaseContext::SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value,
                                         uint32_t size, bool reading, uint32_t options, bool forward) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    const uint32_t checked = SearchOptions(options, 13);
-    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
+  uint32_t checked = 0;
+  const auto check = [&] { checked = SearchOptions(options, 13); };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     static const uint8_t kNothing[1] = {};
     return bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(key.c_str(), value ? value : kNothing, value ? int32_t(size) : 0,

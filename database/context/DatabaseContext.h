@@ -154,19 +154,6 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
   }
-  // The reading moves with a fixed lock option (0x10 mode 2, 0x08 mode 1).
-  bool ReadFirstLockMode2(const std::u16string& f, const std::u16string& k) { return ReadFirst(f, k, 0x10); }
-  bool ReadFirstLockMode1(const std::u16string& f, const std::u16string& k) { return ReadFirst(f, k, 0x08); }
-  bool ReadLastLockMode2(const std::u16string& f, const std::u16string& k) { return ReadLast(f, k, 0x10); }
-  bool ReadLastLockMode1(const std::u16string& f, const std::u16string& k) { return ReadLast(f, k, 0x08); }
-  bool ReadNextLockMode2(const std::u16string& f, const std::u16string& k) { return ReadNext(f, k, 0x10); }
-  bool ReadNextLockMode1(const std::u16string& f, const std::u16string& k) { return ReadNext(f, k, 0x08); }
-  bool ReadPreviousLockMode2(const std::u16string& f, const std::u16string& k) { return ReadPrevious(f, k, 0x10); }
-  bool ReadPreviousLockMode1(const std::u16string& f, const std::u16string& k) { return ReadPrevious(f, k, 0x08); }
-  // The reads by number with a fixed lock option go through the context's
-  // own table, as every read by number does.
-  bool ReadRecordLockMode2(const std::u16string& f, int64_t record) { return bReadRecordThroughTable(f, record, 0x10); }
-  bool ReadRecordLockMode1(const std::u16string& f, int64_t record) { return bReadRecordThroughTable(f, record, 0x08); }
   // Searches of a value on a key item (empty: the file's current key),
   // forwards or backwards, reading the record found or only standing on
   // it; the answer is the found flag. The value as the language gives it
@@ -178,54 +165,12 @@ class CDatabaseContext : public IDatabaseContextFace {
                    uint32_t options, bool forward);
   bool SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value, uint32_t size,
                         bool reading, uint32_t options, bool forward);
-  using Bytes = const uint8_t*;
-  bool SearchBytesGeneric(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s) {
-    return SearchByKeyBytes(f, k, v, s, false, 0x1000, true);
-  }
-  bool SearchBytesGenericLockMode2(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s) {
-    return SearchByKeyBytes(f, k, v, s, false, 0x1010, true);
-  }
-  bool SearchBytesGenericLockMode1(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s) {
-    return SearchByKeyBytes(f, k, v, s, false, 0x1008, true);
-  }
-  bool SearchBytesGenericWithOptions(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s,
-                                     uint32_t o) {
-    return SearchByKeyBytes(f, k, v, s, false, o | 0x1000, true);
-  }
-  bool ReadSearchBytesGeneric(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s) {
-    return SearchByKeyBytes(f, k, v, s, true, 0x1000, true);
-  }
-  bool ReadSearchBytesGenericLockMode2(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s) {
-    return SearchByKeyBytes(f, k, v, s, true, 0x1010, true);
-  }
-  bool ReadSearchBytesGenericLockMode1(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s) {
-    return SearchByKeyBytes(f, k, v, s, true, 0x1008, true);
-  }
-  bool ReadSearchBytesGenericWithOptions(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s,
-                                         uint32_t o) {
-    return SearchByKeyBytes(f, k, v, s, true, o | 0x1000, true);
-  }
-  bool SearchBytesForward(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s, uint32_t o) {
-    return SearchByKeyBytes(f, k, v, s, false, o, true);
-  }
-  bool ReadSearchBytesForward(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s, uint32_t o) {
-    return SearchByKeyBytes(f, k, v, s, true, o, true);
-  }
-  bool SearchBytesBackward(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s, uint32_t o) {
-    return SearchByKeyBytes(f, k, v, s, false, o, false);
-  }
-  bool ReadSearchBytesBackward(const std::u16string& f, const std::u16string& k, Bytes v, uint32_t s, uint32_t o) {
-    return SearchByKeyBytes(f, k, v, s, true, o, false);
-  }
   // Ends the search on the key: the next and previous moves find every
   // entry again.
   bool CancelSearch(const std::u16string& name, const std::u16string& key);
   // Makes the key item the file's current key, placed on the current
   // record.
   bool DoChangeKey(const std::u16string& name, const std::u16string& key, uint32_t options);
-  bool ChangeKey(const std::u16string& name, const std::u16string& key, uint32_t options) {
-    return DoChangeKey(name, key, options);
-  }
   // 1 when the file is reached directly (a local data file), else 0.
   uint32_t bIsDirectAccess(const std::u16string& name);
   // Locks of the whole file or one record (0: the current one) in the lock
@@ -326,7 +271,6 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   CDataSource* pStateSource(const std::u16string& name);
-  bool bReadRecordThroughTable(const std::u16string& name, int64_t record, uint32_t options);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
     return MoveOnKey(f, k, type, 1, reading, o);
   }

@@ -30,3 +30,18 @@ template <class Work>
 bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Work&& work) {
   return bRecordCall(name, need, [] {}, std::forward<Work>(work));
 }
+
+// A move along a key or a search sets the search flag first; a failure
+// puts back the one it found while the data source is still open. The
+// answer is the found flag.
+template <class Work>
+bool CDatabaseContext::bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work) {
+  const bool searching = source.bSetSearchActive(readType, active);
+  try {
+    work();
+  } catch (...) {
+    if (m_core.bIsOpenDataSource(&source)) source.RestoreSearchActive(searching);
+    throw;
+  }
+  return source.bIsFound();
+}

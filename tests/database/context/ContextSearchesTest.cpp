@@ -160,6 +160,31 @@ TEST_F(ContextSearches, TheOptionsASearchTakes) {
   EXPECT_EQ(nCall(kOpSearchBytesForward, Word(u"People"), Word(u"Name"), Word(more), sizeof more, kGeneric), 1u);
 }
 
+// The flags asked without a file, once the files are closed, are those the
+// last search left, a search of stored bytes as well as one of a value.
+TEST_F(ContextSearches, AByteSearchLeavesTheLastFlags) {
+  const uint8_t missing[] = {'Z', 'e', 'd'};
+  const uint8_t present[] = {'M', 'o', 'r'};
+  struct SRow {
+    const char* what;
+    const uint8_t* bytes;
+    uint32_t found;
+    uint32_t out;
+  };
+  const SRow rows[] = {{"not found after a found one", missing, 0, 1}, {"found after a missing one", present, 1, 0}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(nSearch(kOpReadSearchFirstOpt, row.found ? "Zed" : "Mor", 0x80), 1u - row.found);
+    EXPECT_EQ(nCall(kOpSearchBytesForward, Word(u"People"), Word(u"Name"), Word(row.bytes), 3, 0x80), row.found);
+    ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+    uint32_t found = 9, out = 9;
+    nCall(kOpIsFound, Word(&found), Word(u""));
+    nCall(kOpIsOut, Word(&out), Word(u""));
+    EXPECT_EQ(found, row.found);
+    EXPECT_EQ(out, row.out);
+  }
+}
+
 TEST_F(ContextSearches, NullEmptyAndNonKeyValues) {
   CTypedValue null;
   null.SetAnsiText("Mor");
