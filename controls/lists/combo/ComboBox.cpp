@@ -184,8 +184,11 @@ void CComboBox::ApplyInitialValue() noexcept {
   else if (described) value = Value;
   else if (bEditable) value.SetString(EditText().c_str());
   else value.SetInt32(-1);
+  // Only this value's error is dropped: one pending before stays.
+  const bool pendingBefore = bHasPendingError();
   SetValue(value);
-  if (CXError* pending = pTakePendingError()) pending->Release();
+  if (!pendingBefore)
+    if (CXError* pending = pTakePendingError()) pending->Release();
 }
 
 void CComboBox::Repaint() noexcept {

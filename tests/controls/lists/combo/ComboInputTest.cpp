@@ -4,6 +4,9 @@
 // an editable combo completes the text from the rows.
 #include <gtest/gtest.h>
 
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 
 namespace {
@@ -23,6 +26,16 @@ TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Paris");
   EXPECT_EQ(ClassOf(combo_->pListPart()->hWnd()), u"ComboLBox") << "the list part draws the drop-down";
   EXPECT_FALSE(combo_->bIsDroppedDown());
+}
+
+TEST_F(ComboTest, AnErrorPendingAtItsCreationIsNotDroppedByItsFirstValue) {
+  combo_->nAddRow(u"Paris", 0);
+  SetPendingError(kErrPropertyReadOnly, u"Name");
+  EXPECT_FALSE(combo_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) << "the error fails the creation";
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr) << "the error of before stays for the program";
+  EXPECT_EQ(uint32_t(pending->nCode), kErrPropertyReadOnly);
+  pending->Release();
 }
 
 TEST_F(ComboTest, ATapOpensTheListAndATapOnARowChoosesIt) {
