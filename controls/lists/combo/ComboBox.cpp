@@ -37,7 +37,12 @@ int32_t ComboEditProc(ui::Hwnd edit, uint32_t message, uint32_t wParam, int32_t 
   auto* combo = dynamic_cast<CComboBox*>(pObjectFromHwnd(ui::ParentOf(edit)));
   if (combo && combo->hNativeEdit() != edit) combo = nullptr;
   int32_t result = 0, handled = 0;
-  if (combo) combo->PreTranslateMessage(edit, message, wParam, lParam, &result, &handled);
+  if (combo) {
+    // An event run by the key may close the window and release the combo.
+    combo->nAddReference();
+    combo->PreTranslateMessage(edit, message, wParam, lParam, &result, &handled);
+    combo->nReleaseReference();
+  }
   if (handled) return result;
   if (!previous) return ui::DefaultWindowProc(edit, message, wParam, lParam);
   return ui::CallWindowProcedure(previous, edit, message, wParam, lParam);
