@@ -127,7 +127,7 @@ void CComboBox::LoadInputHistory() noexcept {
 }
 
 // The typed text left in the field joins the history, which is written at
-// once.
+// once when it changed.
 bool CComboBox::bOnLeave() noexcept {
   if (!CCompanionField::bOnLeave()) return false;
   if (!bEditable || !pList) return true;
@@ -139,7 +139,11 @@ bool CComboBox::bOnLeave() noexcept {
     if (!alive) return false;
   }
   bEditModified = 0;
-  if (bInputHistoryEnabled() && bAddTextToInputHistory(EditText(), *pList, pszInputHistory)) {
+  if (!bInputHistoryEnabled()) return true;
+  // A new line and a line moved to the top are both written.
+  const std::u16string before = pszInputHistory;
+  bAddTextToInputHistory(EditText(), *pList, pszInputHistory);
+  if (pszInputHistory != before) {
     bInputHistoryChanged = 1;
     SaveInputHistory();
   }
