@@ -45,7 +45,7 @@ class ComboTest : public KindsTest {
   }
   void Open(bool editable, std::initializer_list<std::u16string> rows) {
     combo_->bEditable = editable ? 1 : 0;
-    for (const std::u16string& row : rows) combo_->nAddRow(row, 0);
+    for (const std::u16string& row : rows) combo_->pListPart()->nAddRowText(row, 0);
     ASSERT_TRUE(combo_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
     platform::ui::RunUntilIdle();
   }

@@ -30,7 +30,7 @@ TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
 }
 
 TEST_F(ComboTest, AnErrorPendingAtItsCreationIsNotDroppedByItsFirstValue) {
-  combo_->nAddRow(u"Paris", 0);
+  combo_->pListPart()->nAddRowText(u"Paris", 0);
   SetPendingError(kErrPropertyReadOnly, u"Name");
   EXPECT_FALSE(combo_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) << "the error fails the creation";
   CXError* pending = pTakePendingError();
