@@ -154,14 +154,22 @@ bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std:
   return bReloadRowFromRecord(source, row);
 }
 
+// Edits that cannot be written keep the row: the leave is refused with an
+// error pending.
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
   if (!bCurrentRowNeedsWriting()) return true;
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
-  if (!source) return true;
+  if (!source) {
+    SetPendingError(kErrNotLinkedToFile, pszGetName());
+    return false;
+  }
   const int32_t row = nGetCurrentRow();
   const std::u16string* text = pszGetRowText(row);
   CListRow* record = pGetRowRecord(row);
-  if (!text || !record) return true;
+  if (!text || !record) {
+    SetPendingError(kErrRowWithoutRecord, row + 1, pszGetName());
+    return false;
+  }
   // The cells are taken before the source moves: the row's text is the
   // list's and may be read again.
   const std::u16string cells = *text;
