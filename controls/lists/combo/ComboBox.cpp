@@ -37,7 +37,12 @@ int32_t ComboEditProc(ui::Hwnd edit, uint32_t message, uint32_t wParam, int32_t 
   auto* combo = dynamic_cast<CComboBox*>(pObjectFromHwnd(ui::ParentOf(edit)));
   if (combo && combo->hNativeEdit() != edit) combo = nullptr;
   int32_t result = 0, handled = 0;
-  if (combo) combo->PreTranslateMessage(edit, message, wParam, lParam, &result, &handled);
+  if (combo) {
+    // An event run by the key may close the window and release the combo.
+    combo->nAddReference();
+    combo->PreTranslateMessage(edit, message, wParam, lParam, &result, &handled);
+    combo->nReleaseReference();
+  }
   if (handled) return result;
   if (!previous) return ui::DefaultWindowProc(edit, message, wParam, lParam);
   return ui::CallWindowProcedure(previous, edit, message, wParam, lParam);
@@ -184,8 +189,11 @@ void CComboBox::ApplyInitialValue() noexcept {
   else if (described) value = Value;
   else if (bEditable) value.SetString(EditText().c_str());
   else value.SetInt32(-1);
+  // Only this value's error is dropped: one pending before stays.
+  const bool pendingBefore = bHasPendingError();
   SetValue(value);
-  if (CXError* pending = pTakePendingError()) pending->Release();
+  if (!pendingBefore)
+    if (CXError* pending = pTakePendingError()) pending->Release();
 }
 
 void CComboBox::Repaint() noexcept {

@@ -85,15 +85,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bIsEditOnly() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   void SetValue(const CTypedValue& value) noexcept;
-  void GetDisplayedValue(std::u16string* out) noexcept;
   const std::u16string& DisplayedRowText() const noexcept { return displayedRowText; }
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
   void NotifySelectionChange(int32_t reason) noexcept;
   void OnEditChange() noexcept;
 
   // Rows.
-  int32_t nAddRow(const std::u16string& text, uint32_t flags) noexcept;
-  void InsertRow(const std::u16string& text, int32_t position) noexcept;
   void ModifyRow(int32_t row, const std::u16string& text) noexcept;
   void DeleteRow(int32_t row) noexcept;
   void DeleteAllRows() noexcept;

@@ -26,26 +26,6 @@ constexpr char16_t kLineBreak = u'\n';
 constexpr int32_t kMaximumHistoryLines = 100;
 constexpr int32_t kDropGeometryY = 32000, kDropGeometryWidth = 200, kDropGeometryHeight = 20000;
 
-std::vector<std::u16string> Lines(const std::u16string& history) {
-  std::vector<std::u16string> lines;
-  if (history.empty()) return lines;
-  for (size_t start = 0;;) {
-    const size_t end = history.find(kLineBreak, start);
-    lines.push_back(history.substr(start, end == std::u16string::npos ? end : end - start));
-    if (end == std::u16string::npos) return lines;
-    start = end + 1;
-  }
-}
-
-std::u16string Joined(const std::vector<std::u16string>& lines) {
-  std::u16string joined;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) joined += kLineBreak;
-    joined += lines[i];
-  }
-  return joined;
-}
-
 std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // The field's identity as the saved state keeps it (hexadecimal).
@@ -57,45 +37,61 @@ std::u16string IdentityText(uint64_t identity) {
 
 }  // namespace
 
-int32_t nFindHistoryLine(const std::u16string& text, const std::u16string& history) noexcept {
-  const std::vector<std::u16string> lines = Lines(history);
+std::vector<std::u16string> HistoryLines(const std::u16string& history) noexcept {
+  std::vector<std::u16string> lines;
+  if (history.empty()) return lines;
+  for (size_t start = 0;;) {
+    const size_t end = history.find(kLineBreak, start);
+    lines.push_back(history.substr(start, end == std::u16string::npos ? end : end - start));
+    if (end == std::u16string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+std::u16string JoinedHistoryLines(const std::vector<std::u16string>& lines) noexcept {
+  std::u16string joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) joined += kLineBreak;
+    joined += lines[i];
+  }
+  return joined;
+}
+
+int32_t nFindHistoryLine(const std::u16string& text, const std::vector<std::u16string>& lines) noexcept {
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i] == text) return int32_t(i);
   return -1;
 }
 
-void RemoveHistoryLine(std::u16string& history, int32_t index) noexcept {
-  std::vector<std::u16string> lines = Lines(history);
-  if (index < 0 || size_t(index) >= lines.size()) return;
-  lines.erase(lines.begin() + index);
-  history = Joined(lines);
+void RemoveHistoryLine(std::vector<std::u16string>& lines, int32_t index) noexcept {
+  if (index >= 0 && size_t(index) < lines.size()) lines.erase(lines.begin() + index);
 }
 
-void PrependHistoryLine(const std::u16string& text, std::u16string& history) noexcept {
-  if (nFindHistoryLine(text, history) >= 0) return;
-  history = history.empty() ? text : text + kLineBreak + history;
+void PrependHistoryLine(const std::u16string& text, std::vector<std::u16string>& lines) noexcept {
+  if (nFindHistoryLine(text, lines) < 0) lines.insert(lines.begin(), text);
 }
 
 bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16string& history) noexcept {
   constexpr uint32_t kTableKind = 9;
   if (list.nGetControlType() == kTableKind || text.empty()) return false;
+  std::vector<std::u16string> lines = HistoryLines(history);
   const int32_t row = list.nFindText(text, CComboBox::kFindStart, 0);
   if (row < 0) {
     list.nInsertRowText(text, 0);
-    PrependHistoryLine(text, history);
-    std::vector<std::u16string> lines = Lines(history);
+    PrependHistoryLine(text, lines);
     while (lines.size() > size_t(kMaximumHistoryLines)) {
       const int32_t oldest = list.nFindText(lines.back(), CComboBox::kFindStart, 1);
       if (oldest >= 0) list.bDeleteRow(oldest);
       lines.pop_back();
     }
-    history = Joined(lines);
+    history = JoinedHistoryLines(lines);
     return true;
   }
-  const int32_t line = nFindHistoryLine(text, history);
+  const int32_t line = nFindHistoryLine(text, lines);
   if (line < 0) return false;
-  RemoveHistoryLine(history, line);
-  PrependHistoryLine(text, history);
+  RemoveHistoryLine(lines, line);
+  PrependHistoryLine(text, lines);
+  history = JoinedHistoryLines(lines);
   list.bDeleteRow(row);
   list.nInsertRowText(text, 0);
   list.nSelectRow(0);
@@ -121,13 +117,13 @@ void CComboBox::LoadInputHistory() noexcept {
   if (!bLoadState(GetStateKey().c_str(), kInputHistoryName, &history) || history.empty()) return;
   pszInputHistory = history;
   bInputHistoryChanged = 0;
-  const std::vector<std::u16string> lines = Lines(history);
+  const std::vector<std::u16string> lines = HistoryLines(history);
   for (size_t i = 0; i < lines.size() && i < size_t(kMaximumHistoryLines); ++i)
     pList->nInsertRowText(lines[i], int32_t(i));
 }
 
 // The typed text left in the field joins the history, which is written at
-// once.
+// once when it changed.
 bool CComboBox::bOnLeave() noexcept {
   if (!CCompanionField::bOnLeave()) return false;
   if (!bEditable || !pList) return true;
@@ -139,7 +135,11 @@ bool CComboBox::bOnLeave() noexcept {
     if (!alive) return false;
   }
   bEditModified = 0;
-  if (bInputHistoryEnabled() && bAddTextToInputHistory(EditText(), *pList, pszInputHistory)) {
+  if (!bInputHistoryEnabled()) return true;
+  // A new line and a line moved to the top are both written.
+  const std::u16string before = pszInputHistory;
+  bAddTextToInputHistory(EditText(), *pList, pszInputHistory);
+  if (pszInputHistory != before) {
     bInputHistoryChanged = 1;
     SaveInputHistory();
   }

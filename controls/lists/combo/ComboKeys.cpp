@@ -48,7 +48,8 @@ int32_t CComboBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
         bCloseDropDown(kCloseByEnter);
         if (bHasLiveWindow()) OnRowChosen(pList, kChosenByKey);
       } else if (bEditable) {
-        bRunEvent(kEventSelection);
+        NotifySelectionChange(kChosenByKey);
+        if (!bHasLiveWindow()) return 0;
         SetEditSelection(0, -1);
       }
       return 0;
@@ -212,7 +213,7 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
       take(0);
       if (wParam == ui::VK_ESCAPE && !bIsDroppedDown()) return RestoreTextBeforeDrop();
       OnKeyDown(wParam, uint32_t(lParam));
-      if (wParam == ui::VK_ESCAPE) RestoreTextBeforeDrop();
+      if (wParam == ui::VK_ESCAPE && bHasLiveWindow()) RestoreTextBeforeDrop();
       return;
     case ui::WM_KILLFOCUS:
       if (inEdit && !bOwnsWindow(ui::Hwnd(wParam)) && pszPopupWindow.empty()) nCloseIfOpen(kCloseByFocus);

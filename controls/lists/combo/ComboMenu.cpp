@@ -109,12 +109,10 @@ void CComboBox::LoadOptions() noexcept {
 // Each history line takes its row with it.
 void CComboBox::ClearInputHistory() noexcept {
   if (!bInputHistoryEnabled()) return;
-  std::u16string lines = pszInputHistory;
-  while (!lines.empty()) {
-    const size_t end = lines.find(u'\n');
-    const int32_t row = pList->nFindText(lines.substr(0, end), kFindStart, 0);
+  for (const std::u16string& line : HistoryLines(pszInputHistory)) {
+    if (line.empty()) continue;
+    const int32_t row = pList->nFindText(line, kFindStart, 0);
     if (row >= 0) DeleteRow(row);
-    lines = end == std::u16string::npos ? std::u16string() : lines.substr(end + 1);
   }
   pszInputHistory.clear();
   bInputHistoryChanged = 1;

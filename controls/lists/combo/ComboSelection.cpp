@@ -99,11 +99,6 @@ void CComboBox::SetValue(const CTypedValue& value) noexcept {
   DisplaySelectedRow();
 }
 
-void CComboBox::GetDisplayedValue(std::u16string* out) noexcept {
-  out->clear();
-  if (pList && pList->nGetValidCurrentRow() >= 0) GetRowText(pList->nGetValidCurrentRow(), out);
-}
-
 void CComboBox::GetRowText(int32_t row, std::u16string* out) noexcept {
   out->clear();
   if (pList) pList->GetRowVisibleText(row, *out, kRowTextMarkup, nullptr);
@@ -136,15 +131,6 @@ void CComboBox::OnEditChange() noexcept {
   bNotifying = 1;
   bRunEvent(kEventModified);
   bNotifying = 0;
-}
-
-int32_t CComboBox::nAddRow(const std::u16string& text, uint32_t flags) noexcept {
-  return pList ? pList->nAddRowText(text, flags) : -1;
-}
-
-void CComboBox::InsertRow(const std::u16string& text, int32_t position) noexcept {
-  if (!pList || pList->nInsertRowText(text, position) < 0) return;
-  if (!bIsEditOnly() && nSelectedRow >= position) ++nSelectedRow;
 }
 
 void CComboBox::ModifyRow(int32_t row, const std::u16string& text) noexcept {

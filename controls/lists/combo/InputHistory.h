@@ -5,10 +5,13 @@
 // changed); a text already in the history moves to the top (false).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CListBox;
 
-int32_t nFindHistoryLine(const std::u16string& text, const std::u16string& history) noexcept;
-void RemoveHistoryLine(std::u16string& history, int32_t index) noexcept;
-void PrependHistoryLine(const std::u16string& text, std::u16string& history) noexcept;
+std::vector<std::u16string> HistoryLines(const std::u16string& history) noexcept;
+std::u16string JoinedHistoryLines(const std::vector<std::u16string>& lines) noexcept;
+int32_t nFindHistoryLine(const std::u16string& text, const std::vector<std::u16string>& lines) noexcept;
+void RemoveHistoryLine(std::vector<std::u16string>& lines, int32_t index) noexcept;
+void PrependHistoryLine(const std::u16string& text, std::vector<std::u16string>& lines) noexcept;
 bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16string& history) noexcept;

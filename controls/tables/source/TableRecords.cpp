@@ -4,6 +4,8 @@
 // (a new record for a row the program added to a table held in memory),
 // and a row is read again from its record.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/text/TextCompare.h"
@@ -17,7 +19,13 @@
 #include "controls/tables/table/Table.h"
 
 namespace {
+
 constexpr uint32_t kFileNameComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
+
+bool bFilledFromFile(const CTable& table) {
+  return (table.fillMode == CTable::kFillBrowse || table.fillMode == CTable::kFillMemory) && !table.linkedFile.empty();
+}
+
 }  // namespace
 
 // An item named with another file than the table's is not shown.
@@ -33,7 +41,7 @@ std::u16string CTable::ColumnItem(int32_t column) const noexcept {
 }
 
 bool CTable::bShowsDataFile() noexcept {
-  if ((fillMode != kFillBrowse && fillMode != kFillMemory) || linkedFile.empty()) return false;
+  if (!bFilledFromFile(*this)) return false;
   for (int32_t c = 0; c < nColumnCount(); ++c)
     if (!ColumnItem(c).empty()) return true;
   return false;
@@ -42,13 +50,16 @@ bool CTable::bShowsDataFile() noexcept {
 // The record the source stands on gives one piece per column; a table
 // whose columns name no item shows the list's displayed item.
 bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
-  if (!bShowsDataFile()) return CListBox::bMakeItemData(source, file, out);
+  std::vector<std::u16string> items;
+  if (bFilledFromFile(*this))
+    for (int32_t c = 0; c < nColumnCount(); ++c) items.push_back(ColumnItem(c));
+  if (std::all_of(items.begin(), items.end(), [](const std::u16string& item) { return item.empty(); }))
+    return CListBox::bMakeItemData(source, file, out);
   std::u16string line;
-  for (int32_t c = 0; c < nColumnCount(); ++c) {
+  for (size_t c = 0; c < items.size(); ++c) {
     if (c) line += u'\t';
-    const std::u16string item = ColumnItem(c);
     std::u16string text;
-    if (!item.empty() && bGetItemText(&text, source, item, 0)) line += text;
+    if (!items[c].empty() && bGetItemText(&text, source, items[c], 0)) line += text;
   }
   *out = std::move(line);
   return true;
@@ -143,14 +154,22 @@ bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std:
   return bReloadRowFromRecord(source, row);
 }
 
+// Edits that cannot be written keep the row: the leave is refused with an
+// error pending.
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
   if (!bCurrentRowNeedsWriting()) return true;
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
-  if (!source) return true;
+  if (!source) {
+    SetPendingError(kErrNotLinkedToFile, pszGetName());
+    return false;
+  }
   const int32_t row = nGetCurrentRow();
   const std::u16string* text = pszGetRowText(row);
   CListRow* record = pGetRowRecord(row);
-  if (!text || !record) return true;
+  if (!text || !record) {
+    SetPendingError(kErrRowWithoutRecord, row + 1, pszGetName());
+    return false;
+  }
   // The cells are taken before the source moves: the row's text is the
   // list's and may be read again.
   const std::u16string cells = *text;

@@ -23,6 +23,9 @@ class ComboTest : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
+    MakeWindowAndCombo();
+  }
+  void MakeWindowAndCombo() {
     window_ = Make<CTestWindow>(kWindowKind);
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 200}));
     combo_ = Make<CComboBox>(CComboBox::kControlType);
@@ -31,14 +34,18 @@ class ComboTest : public KindsTest {
     window_->AddField(combo_);
   }
   void TearDown() override {
-    window_->ClearFields();
-    combo_->nReleaseReference();
-    window_->nReleaseReference();
+    ReleaseWindowAndCombo();
     KindsTest::TearDown();
+  }
+  void ReleaseWindowAndCombo() {
+    if (window_) window_->ClearFields();
+    if (combo_) combo_->nReleaseReference();
+    if (window_) window_->nReleaseReference();
+    window_ = nullptr, combo_ = nullptr;
   }
   void Open(bool editable, std::initializer_list<std::u16string> rows) {
     combo_->bEditable = editable ? 1 : 0;
-    for (const std::u16string& row : rows) combo_->nAddRow(row, 0);
+    for (const std::u16string& row : rows) combo_->pListPart()->nAddRowText(row, 0);
     ASSERT_TRUE(combo_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
     platform::ui::RunUntilIdle();
   }

@@ -197,16 +197,19 @@ TEST_F(ComboFunctions, ATextLeftInTheFieldJoinsTheInputHistoryAndComesBackWithTh
   typed->bInputHistoryChanged = 0;
   TypeAndLeave(typed, u"Nice");
   EXPECT_EQ(typed->pszInputHistory, u"Nice\nNantes") << "typed again: moved to the top";
-  EXPECT_EQ(typed->bInputHistoryChanged, 0) << "moving alone changes nothing to save";
+  EXPECT_EQ(typed->bInputHistoryChanged, 1) << "the new order is saved";
   EXPECT_EQ(Rows(typed), (Texts{u"Nice", u"Nantes", u"Paris", u"Lyon"}));
-  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"Nantes\nNice") << "as last written";
+  EXPECT_EQ(store.values[u"WIN_Main\\CMB_Typed|ListeHistoriqueSaisie"], u"Nice\nNantes") << "as last written";
+  typed->bInputHistoryChanged = 0;
+  TypeAndLeave(typed, u"Nice");
+  EXPECT_EQ(typed->bInputHistoryChanged, 0) << "already on top: nothing to save";
   // The same window opened again loads the saved history as its first rows.
   window->DestroyOwnWindow();
   CWindow* again = OpenWindow();
   auto* reopened = dynamic_cast<CComboBox*>(again->pFindField(u"CMB_Typed"));
   ASSERT_NE(reopened, nullptr);
-  EXPECT_EQ(reopened->pszInputHistory, u"Nantes\nNice") << "as last written";
-  EXPECT_EQ(Rows(reopened), (Texts{u"Nantes", u"Nice", u"Paris", u"Lyon"}));
+  EXPECT_EQ(reopened->pszInputHistory, u"Nice\nNantes") << "as last written";
+  EXPECT_EQ(Rows(reopened), (Texts{u"Nice", u"Nantes", u"Paris", u"Lyon"}));
 }
 
 TEST_F(ComboFunctions, TheDropDownAndTheChoicesRunTheirEvents) {

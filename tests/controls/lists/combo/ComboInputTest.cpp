@@ -4,6 +4,10 @@
 // an editable combo completes the text from the rows.
 #include <gtest/gtest.h>
 
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/events/EventCode.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 
 namespace {
@@ -23,6 +27,16 @@ TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Paris");
   EXPECT_EQ(ClassOf(combo_->pListPart()->hWnd()), u"ComboLBox") << "the list part draws the drop-down";
   EXPECT_FALSE(combo_->bIsDroppedDown());
+}
+
+TEST_F(ComboTest, AnErrorPendingAtItsCreationIsNotDroppedByItsFirstValue) {
+  combo_->pListPart()->nAddRowText(u"Paris", 0);
+  SetPendingError(kErrPropertyReadOnly, u"Name");
+  EXPECT_FALSE(combo_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) << "the error fails the creation";
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr) << "the error of before stays for the program";
+  EXPECT_EQ(uint32_t(pending->nCode), kErrPropertyReadOnly);
+  pending->Release();
 }
 
 TEST_F(ComboTest, ATapOpensTheListAndATapOnARowChoosesIt) {
@@ -111,6 +125,49 @@ TEST_F(ComboTest, EscapeOnAClosedEditableComboPutsBackTheTextOfBeforeTheArrows) 
   EXPECT_EQ(Text(), u"Parme");
   Press(ui::VK_ESCAPE);
   EXPECT_EQ(Text(), u"Lyon");
+}
+
+// An event whose code closes the window, which lets the combo go.
+struct SClosingEvent final : IEventObserver {
+  SClosingEvent(testkinds::CTestWindow* window, CComboBox*& combo, uint32_t event) : window(window), combo(combo), event(event) {}
+  void OnEvent(uint32_t number) noexcept override {
+    if (number != event || !combo) return;
+    combo->pEventObserver = nullptr;
+    ui::DestroyWindow(window->hWnd());
+    window->ClearFields();
+    combo->nReleaseReference();
+    combo = nullptr;
+  }
+  testkinds::CTestWindow* window;
+  CComboBox*& combo;
+  uint32_t event;
+};
+
+TEST_F(ComboTest, AKeyWhoseEventClosesTheWindowLeavesTheComboUntouched) {
+  struct Case {
+    const char* what;
+    bool dropped;
+    uint32_t event, key;
+  } cases[] = {
+      {"Enter on the closed combo", false, CComboBox::kEventSelection, ui::VK_RETURN},
+      {"Escape in the drop-down", true, CComboBox::kEventAfterClose, ui::VK_ESCAPE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReleaseWindowAndCombo();
+    MakeWindowAndCombo();
+    if (HasFatalFailure()) return;
+    Open(true, {u"Paris", u"Lyon"});
+    ui::SetFocus(combo_->hNativeEdit());
+    ui::TypeText(u"Ly");
+    ui::RunUntilIdle();
+    if (c.dropped) Press(0x73);  // F4
+    ASSERT_EQ(combo_->bIsDroppedDown(), c.dropped);
+    SClosingEvent closing(window_, combo_, c.event);
+    combo_->pEventObserver = &closing;
+    Press(c.key);
+    EXPECT_EQ(combo_, nullptr) << "the event ran and let the combo go";
+  }
 }
 
 TEST_F(ComboTest, LosingTheFocusToAnotherWindowClosesTheList) {

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
+#include "tests/controls/listcontent/TestListSource.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -293,6 +294,27 @@ TEST_P(TableDataFile, ARowWhoseRecordIsGoneKeepsTheUserAndTheEdits) {
   CXError* pending = pTakePendingError();
   ASSERT_NE(pending, nullptr) << "the failure is left for the program";
   EXPECT_EQ(pending->nCode, 10068) << "the row has no record";
+  pending->Release();
+}
+
+TEST_P(TableDataFile, EditsThatCannotReachTheEngineKeepTheUserInTheRow) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  EditTitleOfRow1(table, u"Unsaved");
+  // The table's source becomes one that is not the engine's.
+  IListSource* engine = table->pDataFileSource();
+  listtest::CTestListSource other;
+  table->SetListSource(&other);
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  table->SetListSource(engine);
+  EXPECT_EQ(table->nGetCurrentRow(), 1) << "the row is not left";
+  EXPECT_EQ(table->rowModified, 1);
+  EXPECT_EQ(table->CellText(0, 1), u"Unsaved") << "the edit stays in the row";
+  EXPECT_EQ(Record(2), Row(2)) << "nothing was written";
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr) << "the failure is left for the program";
+  EXPECT_EQ(pending->nCode, 10037) << "the table cannot reach its file";
   pending->Release();
 }
 
