@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 
 namespace platform::ui {
@@ -14,13 +16,19 @@ namespace platform::ui {
 namespace {
 
 constexpr char kScriptSetting[] = "KP_INPUT_SCRIPT";
+constexpr std::string_view kAltPrefix = "alt+";
+constexpr int32_t kAltContext = 1 << 29;
+constexpr int32_t kKeyDownFlags = 1 | kAltContext, kKeyUpFlags = int32_t(0xC0000001u) | kAltContext;
 
 bool bReadStep(std::string_view text, InputStep* step) {
   const size_t space = text.find(' ');
   if (space == std::string_view::npos) return false;
-  const std::string_view word = text.substr(0, space), rest = text.substr(space + 1);
+  const std::string_view word = text.substr(0, space);
+  std::string_view rest = text.substr(space + 1);
   if (word == "key") {
     uint32_t key = 0;
+    step->alt = rest.substr(0, kAltPrefix.size()) == kAltPrefix;
+    if (step->alt) rest = rest.substr(kAltPrefix.size());
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), key);
     if (error != std::errc() || end != rest.data() + rest.size() || key < 1 || key > 254) return false;
     step->kind = InputStep::Kind::kKey;
@@ -53,6 +61,14 @@ struct Script {
 Script& TheScript() {
   static Script script;
   return script;
+}
+
+// A key pressed with Alt held comes as the system sends it: a system key
+// down and up with the Alt context bit.
+void AltKey(uint32_t key) noexcept {
+  const Hwnd target = GetFocus() ? GetFocus() : GetActiveWindow();
+  PostMessage(target, WM_SYSKEYDOWN, key, kKeyDownFlags);
+  PostMessage(target, WM_SYSKEYUP, key, kKeyUpFlags);
 }
 
 }  // namespace
@@ -90,7 +106,9 @@ bool bFeedScriptedInput() noexcept {
       step = std::move(script.steps[script.next]);
       if (++script.next == script.steps.size()) script.spent = true;
     }
-    if (step.kind == InputStep::Kind::kKey)
+    if (step.kind == InputStep::Kind::kKey && step.alt)
+      AltKey(step.key);
+    else if (step.kind == InputStep::Kind::kKey)
       Key(step.key);
     else
       TypeText(step.text.c_str());

@@ -4,6 +4,8 @@
 // waits for messages finds its queue empty while a window is active (so a
 // box that waits for an answer gets it). Steps are separated by ';':
 //   key <code>      a key press and release (decimal virtual-key code)
+//   key alt+<code>  the same with Alt held: system key messages with the
+//                   Alt context bit (29) set, to the focus window
 //   text <chars>    the characters typed, one key each
 // A script that cannot be read feeds nothing.
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace platform::ui {
 struct InputStep {
   enum class Kind { kKey, kText } kind = Kind::kKey;
   uint32_t key = 0;
+  bool alt = false;
   std::u16string text;
 };
 

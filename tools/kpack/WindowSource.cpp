@@ -133,6 +133,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->item = reader.Text("ITEM");
   field->stored = reader.Text("STORED");
   reader.Number("EDITABLE", 0, &field->editable);
+  reader.Number("MANDATORY", 0, &field->mandatory);
   return !reader.bFailed();
 }
 
@@ -182,9 +183,12 @@ fixture::Bytes ListPart(const FieldSource& field) {
   return fixture::ListBoxPart(list);
 }
 
-fixture::Bytes PlainEditPart() {
+// An edit part without mask or limits; mandatory only when asked.
+fixture::Bytes PlainEditPart(bool mandatory = false) {
+  constexpr size_t kMandatorySetting = 9;
   fixture::EditPartSpec edit;
   edit.maxLength = 0;
+  edit.settings[kMandatorySetting] = mandatory ? 1 : 0;
   edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
   return fixture::EditPart(edit);
 }
@@ -248,7 +252,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
-  if (kind == kEditKind) return PlainEditPart();
+  if (kind == kEditKind) return PlainEditPart(field.mandatory != 0);
   return fixture::EmptyKindPart();
 }
 

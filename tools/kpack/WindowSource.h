@@ -10,7 +10,8 @@
 //             BUTTON, LIST, TABLE or COMBO), NAME (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
-//             files); a list or a table also ROWS (its first rows,
+//             files); an edit also MANDATORY (1: it cannot be left
+//             empty; it can by default); a list or a table also ROWS (its first rows,
 //             separated by "|"), or FILE (the data file it browses), KEY (the
 //             item it browses by), ITEM (the item it shows) and STORED (the
 //             item its value is, ITEM when absent); a combo also ROWS (its
@@ -50,6 +51,8 @@ struct FieldSource {
   std::vector<ColumnSource> columns;
   // A combo the user types into.
   int32_t editable = 0;
+  // An edit field that cannot be left empty.
+  int32_t mandatory = 0;
 };
 
 struct WindowSource {

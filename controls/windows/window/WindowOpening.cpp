@@ -13,6 +13,7 @@
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/opening/InitialFocus.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/LastError.h"
@@ -229,6 +230,8 @@ void CWindow::RunOpening() noexcept {
   }
   if (!bNoActivate && pWindowFromHwnd(ui::GetActiveWindow()) == active && bHasLiveWindow())
     ui::SetActiveWindow(hWnd());
+  if (!bHasLiveWindow()) return finish();
+  GiveOpeningFocus(*this);
   if (!bHasLiveWindow()) return finish();
   bShowing = 0;
   if (nCountdownDelay > 0)

@@ -54,9 +54,10 @@ TEST_F(WindowOpening, ALoadedWindowOpensWithItsFieldsAndRunsItsCodeInOrder) {
   constexpr uint32_t kFieldOpening = CField::kEventRegistered;
   const std::vector<uint32_t> order = {kEventInitialisation, kEventInitialisation, kEventInitialisation,
                                        kFieldOpening,        kFieldOpening,        kEventOpened,
-                                       kEventAfterOpening,   kEventFocusGained};
+                                       kEventAfterOpening,   kEventFocusGained,    CField::kEventEntry};
   EXPECT_EQ(context.events, order) << "the fields' initialisation code, the window's, each field's opening step, "
-                                      "the opening events, then the focus of the window that became active";
+                                      "the opening events, the focus of the window that became active, then "
+                                      "the entry of its first field";
   EXPECT_EQ(window->bInitDone, 1u);
   EXPECT_EQ(window->bOpened, 1u);
   EXPECT_EQ(pTheApplication()->pCurrentWindow(), window) << "a modal window is current from its creation";
@@ -75,9 +76,9 @@ TEST_F(WindowOpening, AWindowOpenedOverAnActiveOneTakesTheFocusFromIt) {
   second->pCodeContext = &context;
   context.events.clear();
   ASSERT_TRUE(Open(second, false));
-  ASSERT_GE(context.events.size(), 2u);
-  const std::vector<uint32_t> last(context.events.end() - 2, context.events.end());
-  EXPECT_EQ(last, (std::vector<uint32_t>{kEventFocusLost, kEventFocusGained}));
+  ASSERT_GE(context.events.size(), 3u);
+  const std::vector<uint32_t> last(context.events.end() - 3, context.events.end());
+  EXPECT_EQ(last, (std::vector<uint32_t>{kEventFocusLost, kEventFocusGained, CField::kEventEntry}));
   EXPECT_EQ(pWindowFromHwnd(ui::GetActiveWindow()), second);
 }
 

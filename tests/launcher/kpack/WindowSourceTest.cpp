@@ -106,6 +106,22 @@ TEST_F(WindowSourceTest, ACombosRowsAndEditableOptionAreRead) {
   EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("CMB_A_LIST"), std::string::npos) << "the list part's record";
 }
 
+TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
+  const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
+  auto description = [&](const std::string& tail, int32_t expected) {
+    kpack::WindowSource window;
+    std::string error;
+    EXPECT_TRUE(bRead(head + tail, &window, &error)) << error;
+    EXPECT_EQ(window.fields.at(0).mandatory, expected) << tail;
+    return kpack::WindowDescriptionOf(window, 0x100000000ull);
+  };
+  const auto plain = description("", 0);
+  EXPECT_EQ(description("MANDATORY=0\n", 0), plain);
+  const auto mandatory = description("MANDATORY=1\n", 1);
+  ASSERT_EQ(mandatory.size(), plain.size());
+  EXPECT_NE(mandatory, plain);
+}
+
 TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
   const struct {
     const char* what;
@@ -134,6 +150,8 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"a negative place", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nX=-1\n", "X is not a number from 0"},
       {"an editable option that is no number", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=COMBO\nNAME=C\nEDITABLE=yes\n",
        "EDITABLE is not a number from 0 to 32767: yes"},
+      {"a mandatory option that is no number", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nMANDATORY=-1\n",
+       "MANDATORY is not a number from 0 to 32767: -1"},
       {"a number with a tail", "[WINDOW]\nNAME=W\nCOUNTDOWN=5s\n", "COUNTDOWN is not a number from 0 to 32767: 5s"},
       {"code that is not there", "[WINDOW]\nNAME=W\nINIT=missing.ks\n", "INIT names a file that cannot be read"},
       {"code outside the folder", "[WINDOW]\nNAME=W\nINIT=../click.ks\n", "INIT must name a file inside"},

@@ -19,6 +19,13 @@ TEST(InputScript, KeysAndTextsAreReadInOrder) {
   EXPECT_EQ(steps[1].kind, InputStep::Kind::kText);
   EXPECT_EQ(steps[1].text, u"ab c");
   EXPECT_EQ(steps[2].key, 13u);
+  EXPECT_FALSE(steps[0].alt);
+  ASSERT_TRUE(ParseInputScript("key alt+115;key alt+1;key alt+254", &steps));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, InputStep::Kind::kKey);
+  EXPECT_EQ(steps[0].key, 115u);
+  EXPECT_TRUE(steps[0].alt);
+  EXPECT_EQ(steps[2].key, 254u);
   ASSERT_TRUE(ParseInputScript("", &steps));
   EXPECT_TRUE(steps.empty());
 }
@@ -33,7 +40,10 @@ TEST(InputScript, AScriptWithAWrongStepFeedsNothing) {
                         Case{"key 0", "below the codes"}, Case{"key 254", "fine"}, Case{"key 255", "above the codes"},
                         Case{"key 13x", "not a number"}, Case{"key -1", "negative"}, Case{"text ", "no characters"},
                         Case{"text \xC3\xA9", "not ASCII"}, Case{"tap 10 20", "an unknown step"},
-                        Case{";", "an empty step"}}) {
+                        Case{";", "an empty step"}, Case{"key alt+", "the Alt code is missing"},
+                        Case{"key alt+0", "below the codes"}, Case{"key alt+255", "above the codes"},
+                        Case{"key alt+13x", "not a number"}, Case{"key alt 13", "no plus"},
+                        Case{"key alt+alt+13", "Alt twice"}, Case{"text alt+13", "fine"}}) {
     std::vector<InputStep> steps{InputStep{}};
     const bool fine = std::string(c.why) == "fine";
     EXPECT_EQ(ParseInputScript(c.script, &steps), fine) << c.script << ": " << c.why;
