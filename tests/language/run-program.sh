@@ -12,7 +12,8 @@
 # code files windows/<name>_*.ks it names; with several such lines the
 # project opens the first window.
 # Each "// expect shown: <text>" line names a text the run must show on its
-# error output, where the headless display writes its message boxes.
+# error output, where the headless display writes its message boxes; each
+# "// expect shown once: <text>" line a text shown on exactly one line.
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -57,6 +58,13 @@ while IFS= read -r text; do
     exit 1
   fi
 done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown: ||p')
+while IFS= read -r text; do
+  count=$(grep -cF -- "$text" "$root/shown.txt" || true)
+  if [ "$count" -ne 1 ]; then
+    echo "shown $count times: $text" >&2
+    exit 1
+  fi
+done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown once: ||p')
 if [ "$status" -ne "${end:-0}" ]; then
   echo "end value $status, expected ${end:-0}" >&2
   exit 1

@@ -60,6 +60,9 @@ enum : uint32_t {
 // Whether the call's error is one kLoopRefusesUnsettledLevels refuses;
 // when it is, the error is moved into m_clError.
 bool bRefuseUnsettledLevel(CExecContext* pContext, CXError& callError, bool bElementCall) noexcept;
+// True, after stopping the context, when a fatal error has ended the
+// program while the call ran: no further code of the caller runs.
+bool bStopAfterFatalEnd(CExecContext* pContext) noexcept;
 
 // Runs the request's call until its status handling lets it go. A request
 // with a component interface is an element call: its record is the
@@ -125,7 +128,7 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
     if (pError && (nOptions & kLoopRefusesUnsettledLevels) && bRefuseUnsettledLevel(p, *pError, bElementCall))
       return kCallStatusFailed;
 
-    const int nStatus = !pError ? kCallStatusGoOn
+    const int nStatus = !pError ? (bStopAfterFatalEnd(p) ? kCallStatusStop : kCallStatusGoOn)
                                 : p->HandleElementCallStatus(*pError, request.nComponent, *request.pElement,
                                                              record.nSyntax, nAboveResult, request.nFlags);
     switch (nStatus) {

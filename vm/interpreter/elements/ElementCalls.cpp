@@ -354,15 +354,27 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
   return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
 }
 
+bool bStopAfterFatalEnd(CExecContext* p) noexcept {
+  if (!p->m_pThread || p->m_pThread->m_nExceptionState != kExceptionFatalEnd) return false;
+  // A fatal error in nested code ended the program: the code that made the
+  // call ends too.
+  p->RaiseState(kStateStopped);
+  return true;
+}
+
 int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponent, const SElementRecord& element,
                                           uint32_t nSyntax, int32_t nArgCount, uint32_t nFlags) noexcept {
   const uint32_t nElement = nElementIndex(element.id);
   if (m_pThread) {
     const int32_t nException = m_pThread->m_nExceptionState;
-    if (nException == kExceptionTaken || nException == kExceptionPassOn || nException == kExceptionFatalEnd) {
+    if (nException == kExceptionTaken || nException == kExceptionPassOn) {
       callError.Reset();
       return kCallStatusGoOn;
     }
+  }
+  if (bStopAfterFatalEnd(this)) {
+    callError.Reset();
+    return kCallStatusStop;
   }
   const int32_t nLevel = callError.nLevel;
   CStackEntry& result = m_pStackTop[-nArgCount - 1];

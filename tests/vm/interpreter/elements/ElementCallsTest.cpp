@@ -449,13 +449,28 @@ TEST_F(ElementCallStatusTest, ANonFatalErrorFailsOnlyForACallerWithItsOwnErrorOb
 TEST_F(ElementCallStatusTest, NoErrorReachesTheContextWhileAnExceptionIsHandled) {
   SThreadRecord thread;
   e.h.context.m_pThread = &thread;
-  for (int32_t nState : {kExceptionTaken, kExceptionPassOn, kExceptionFatalEnd}) {
+  for (int32_t nState : {kExceptionTaken, kExceptionPassOn}) {
     thread.m_nExceptionState = nState;
     EXPECT_EQ(nCall(kLevelFatal, 1085), 1);
     EXPECT_EQ(e.h.context.m_clError.nLevel, kLevelNone);
+    EXPECT_EQ(e.h.context.m_nState.load(), kStateRunning);
   }
   thread.m_nExceptionState = kExceptionNone;
   EXPECT_EQ(nCall(kLevelFatal, 1085), 0);
+  e.h.context.m_pThread = nullptr;
+}
+
+TEST_F(ElementCallStatusTest, ACallDuringWhichAFatalErrorEndedTheProgramStopsItsCaller) {
+  SThreadRecord thread;
+  thread.m_nExceptionState = kExceptionFatalEnd;
+  e.h.context.m_pThread = &thread;
+  for (int32_t nLevel : {kLevelNone, kLevelNonFatal, kLevelFatal}) {
+    SCOPED_TRACE(nLevel);
+    e.h.context.m_nState = kStateRunning;
+    EXPECT_EQ(nCall(nLevel, 1085), 1) << "the error was shown where it was raised";
+    EXPECT_EQ(e.h.context.m_clError.nLevel, kLevelNone);
+    EXPECT_EQ(e.h.context.m_nState.load(), kStateStopped);
+  }
   e.h.context.m_pThread = nullptr;
 }
 
