@@ -110,22 +110,14 @@ constexpr std::array<CPropertyDescriptor, kPropertyCount> BuildTable() {
 constexpr std::array<CPropertyDescriptor, kPropertyCount> kTable = BuildTable();
 
 // Which control types offer a property; every other byte is 0. The control
-// kinds add their rows as they are built (so far the window and the fields
-// of types 2 to 4, the edit field, static text and button, and the menu,
-// type 55); the application
-// object (type 0) offers no property to the language.
+// kinds add their rows as they are built; the application object (type 0)
+// offers no property to the language.
 struct AvailabilityRun {
   uint32_t id, firstType, lastType;
   uint8_t access;
 };
-constexpr uint32_t kWindowType = 1, kEditType = 2, kButtonType = 4, kMenuType = 55;
+constexpr uint32_t kMenuType = 55;
 constexpr AvailabilityRun kAvailability[] = {
-    // The window and the fields of the field base: name, caption, position
-    // and size, state, type, visibility; the edit field's value.
-    {0, kWindowType, kButtonType, 0x7},  {1, kEditType, kEditType, 0xF},     {5, kWindowType, kButtonType, 0xF},
-    {8, kWindowType, kButtonType, 0xF},  {9, kWindowType, kButtonType, 0xF},  {10, kWindowType, kButtonType, 0xF},
-    {11, kWindowType, kButtonType, 0xF}, {22, kWindowType, kButtonType, 0xF}, {26, kWindowType, kButtonType, 0x4},
-    {73, kWindowType, kButtonType, 0xC},
     {0, kMenuType, kMenuType, 0x7},   {1, kMenuType, kMenuType, 0x7},   {2, kMenuType, kMenuType, 0x5},
     {3, kMenuType, kMenuType, 0xF},   {5, kMenuType, kMenuType, 0xF},   {20, kMenuType, kMenuType, 0xC},
     {21, kMenuType, kMenuType, 0xC},  {22, kMenuType, kMenuType, 0xF},  {26, kMenuType, kMenuType, 0x4},
@@ -139,8 +131,29 @@ constexpr AvailabilityRun kAvailability[] = {
     {254, kMenuType, kMenuType, 0xC},
 };
 
+// The properties of the field base that every window and field offers:
+// name, caption, position and size, state, type, visibility.
+struct BaseRow {
+  uint32_t id;
+  uint8_t access;
+};
+constexpr BaseRow kFieldBaseRows[] = {{0, 0x7},  {5, 0xF},  {8, 0xF},  {9, 0xF}, {10, 0xF},
+                                      {11, 0xF}, {22, 0xF}, {26, 0x4}, {73, 0xC}};
+
+// The window and the installed field kinds: edit, static, button, check
+// box, radio button, list box, table, gauge, spin, slider, combo, the two
+// scroll bars and the check and radio options.
+constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
+
+// The kinds that read and write their value (property 1); the button,
+// static text and window have none.
+constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
+
 std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {
   std::array<uint8_t, kPropertyCount * kControlTypeCount> matrix{};
+  for (uint32_t type : kFieldBaseTypes)
+    for (const BaseRow& row : kFieldBaseRows) matrix[row.id * kControlTypeCount + type] = row.access;
+  for (uint32_t type : kValueTypes) matrix[1 * kControlTypeCount + type] = 0xF;
   for (const AvailabilityRun& run : kAvailability)
     for (uint32_t type = run.firstType; type <= run.lastType; ++type)
       matrix[run.id * kControlTypeCount + type] = run.access;

@@ -64,6 +64,23 @@ TEST(PropertyTable, TheWindowAndTheFieldsOfferTheirProperties) {
   }
 }
 
+TEST(PropertyTable, EveryInstalledFieldKindOffersItsValueAndTheFieldBase) {
+  // check box, radio, list, table, gauge, spin, slider, combo, scroll bars, options
+  const uint32_t valueKinds[] = {5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
+  for (uint32_t type : valueKinds) {
+    for (uint32_t id : {1u, 5u, 8u, 9u, 10u, 11u, 22u, 73u}) {
+      EXPECT_TRUE(bIsPropertyAvailable(type, id, true, false, false)) << type << " " << id;
+      EXPECT_TRUE(bIsPropertyAvailable(type, id, false, false, false)) << type << " " << id;
+    }
+    EXPECT_TRUE(bIsPropertyAvailable(type, 26, true, false, false)) << type;
+    EXPECT_FALSE(bIsPropertyAvailable(type, 26, false, false, false)) << type;
+    EXPECT_FALSE(bIsPropertyAvailable(type, 0, false, false, false)) << type;
+  }
+  // kinds not installed, or unavailable on this platform, offer nothing
+  for (uint32_t type : {8u, 13u, 116u})
+    for (uint32_t id : {1u, 5u, 11u}) EXPECT_FALSE(bIsPropertyAvailable(type, id, true, false, false)) << type;
+}
+
 TEST(PropertyTable, MatrixHasOneRowPerIdAndOneColumnPerType) {
   EXPECT_EQ(AvailabilityMatrix()[kPropertyCount * kControlTypeCount - 1], 0);
 }
