@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "vm/interpreter/elements/services/ControlObjects.h"
+#include "common/component/CompanionReferences.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/startup/CurrentExecContext.h"
 

@@ -14,14 +14,6 @@ ILanguageCompanion* pCompanion(void* pElement) noexcept { return static_cast<ILa
 
 }  // namespace
 
-void HoldControlElement(void* pElement) noexcept {
-  if (pElement) pCompanion(pElement)->nAddReference();
-}
-
-void ReleaseControlElement(void* pElement) noexcept {
-  if (pElement) pCompanion(pElement)->nReleaseReference();
-}
-
 ILanguageObject* pControlObjectOf(void* pElement) noexcept {
   return pElement ? pCompanion(pElement)->pObject() : nullptr;
 }

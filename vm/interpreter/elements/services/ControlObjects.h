@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/component/CompanionReferences.h"
+
 class ILanguageObject;
 
-// One more reference on the element, and one given back.
-void HoldControlElement(void* pElement) noexcept;
-void ReleaseControlElement(void* pElement) noexcept;
 // The library's object the element stands for; null for null.
 ILanguageObject* pControlObjectOf(void* pElement) noexcept;
 // The element of one of the library's objects, with one reference; null
