@@ -31,13 +31,13 @@ CVariable* pGlobalOfHolder(CGlobalsOwner& holder, uint32_t nIndex, const char16_
 }  // namespace
 
 // The window's context comes from the part that owns the windows; without
-// it no window has one.
+// it no window has one. The window comes from the running code's stack, so
+// nothing else is asked of it: the error does not name it.
 CExecContext* CExecContext::pContextOfWindow(void* pWindow) noexcept {
   IEventElementServices* pElements = pElementServices();
   CExecContext* pWindowContext = pElements && pWindow ? pElements->pElementContext(pWindow, 0) : nullptr;
   if (!pWindowContext) {
-    SetVmError(&m_clError, kErrNoWindowContext,
-               pElements && pWindow ? pElements->ElementFullName(pWindow).c_str() : u"");
+    SetVmError(&m_clError, kErrNoWindowContext, u"");
     m_clError.AddText(u"Impossible de retrouver le contexte VM de la fenetre");
   }
   return pWindowContext;
