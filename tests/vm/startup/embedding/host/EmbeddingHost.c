@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   push(handle, &b, 2);
   PrintResult("call", ((CallFn)Export("nKSEAppelle"))(handle, 0, 0, 0, 3));
 
-  PrintResult("execute", ((TextFn)Export("nKSEExecute"))(handle, u"x[1] = 1"));
+  PrintResult("execute", ((TextFn)Export("nKSEExecute"))(handle, u"Null[1] = 1"));
   ((HandleFn)Export("KSEReprise"))(handle);
   printf("again=%u\n", ((HandleFn)Export("nKSEInitProjet"))(handle));
 
