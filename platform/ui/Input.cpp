@@ -63,6 +63,7 @@ InputState& State() {
 
 constexpr uint8_t kKeyDown = 0x80;
 constexpr uint8_t kKeyToggled = 0x01;
+constexpr uint32_t kAltContextBit = 1u << 29;
 
 uint32_t ModifierFlags() {
   InputState& s = State();
@@ -372,8 +373,13 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     if (!w) return;
     thread = w->thread;
   }
-  int32_t lParam = down ? 1 : static_cast<int32_t>(0xC0000001u);
-  Post(target, thread, down ? WM_KEYDOWN : WM_KEYUP, key, lParam, at, keys, down ? character : 0);
+  // Alt itself, and any key while Alt is held, comes as a system key; the
+  // Alt context bit tells that Alt is held.
+  const bool altHeld = (keys[VK_MENU] & kKeyDown) != 0;
+  const bool system = altHeld || key == VK_MENU;
+  uint32_t lParam = (down ? 1u : 0xC0000001u) | (altHeld ? kAltContextBit : 0u);
+  uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  Post(target, thread, message, key, static_cast<int32_t>(lParam), at, keys, down ? character : 0);
 }
 
 bool RecognizeHold(Point) noexcept {

@@ -98,7 +98,8 @@ KP_PLATFORM_API bool UnregisterHotKey(Hwnd window, int32_t id) noexcept;
 enum class PointerAction { kDown, kMove, kUp };
 KP_PLATFORM_API void InjectPointer(PointerAction action, Point screen, bool hold = false) noexcept;
 // A key with the character it types (0: none); WM_CHAR follows from
-// TranslateMessage.
+// TranslateMessage. Alt, and a key while Alt is held, come as system keys
+// (WM_SYSKEYDOWN, WM_SYSKEYUP) with bit 29 of lParam set while Alt is held.
 KP_PLATFORM_API void InjectKey(uint32_t key, bool down, char16_t character) noexcept;
 
 // Waits while the press that is down stays still: true once it is a hold

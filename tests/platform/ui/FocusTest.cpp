@@ -74,6 +74,35 @@ TEST_F(UiTest, KeysGoToTheFocusWindowWithTheirState) {
   EXPECT_EQ(spy_.Count(top, WM_KEYDOWN), 0u);
 }
 
+TEST_F(UiTest, AltAndKeysWhileAltIsHeldComeAsSystemKeys) {
+  Hwnd top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  SetFocus(top);
+  spy_.Clear();
+  InjectKey(VK_MENU, true, 0);
+  InjectKey(0x73, true, 0);
+  InjectKey(0x73, false, 0);
+  InjectKey(VK_MENU, false, 0);
+  InjectKey(0x73, true, 0);
+  InjectKey(0x73, false, 0);
+  RunUntilIdle();
+  struct Row {
+    uint32_t message, key;
+    bool altBit;
+  };
+  const Row rows[] = {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYDOWN, 0x73, true}, {WM_SYSKEYUP, 0x73, true},
+                      {WM_SYSKEYUP, VK_MENU, false},  {WM_KEYDOWN, 0x73, false}, {WM_KEYUP, 0x73, false}};
+  std::vector<MessageSpy::Entry> keys;
+  for (const auto& entry : spy_.Entries())
+    if (entry.message >= WM_KEYDOWN && entry.message <= WM_SYSKEYUP) keys.push_back(entry);
+  ASSERT_EQ(keys.size(), std::size(rows));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(keys[i].message, rows[i].message);
+    EXPECT_EQ(keys[i].wParam, rows[i].key);
+    EXPECT_EQ((uint32_t(keys[i].lParam) >> 29) & 1u, rows[i].altBit ? 1u : 0u);
+  }
+}
+
 TEST_F(UiTest, HotKeysPostTheirId) {
   Hwnd window = Make(WS_POPUP, {0, 0, 10, 10});
   ASSERT_TRUE(RegisterHotKey(window, 9, 0, 0xC1));
