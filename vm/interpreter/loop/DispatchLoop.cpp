@@ -1,6 +1,5 @@
 #include "vm/interpreter/loop/DispatchLoop.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "vm/interpreter/loop/ArrayLocalElements.h"
@@ -12,14 +11,6 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-// The opcode byte at pIp. A call instruction is rewritten in place while
-// other threads may run the same code; the byte is read with acquire
-// ordering so that a thread seeing the rewritten opcode also sees the
-// operands written before it (a plain load on x86).
-inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
-  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pIp)).load(std::memory_order_acquire);
-}
 
 using namespace inline_opcodes;
 
