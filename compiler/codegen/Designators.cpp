@@ -201,7 +201,7 @@ namespace {
 bool bEmitNameAsText(CCodeGenerator& generator, const CInstrList& list, uint32_t flags) noexcept {
   if (!(flags & kExprNameAsText) || list.nCount() != 1) return false;
   const CInstrRecord& name = list.Entry(0);
-  if (name.nKind != IK_IMPLICIT_NAME && name.nKind != IK_IMPLICIT_NAME_WARNED && name.nKind != 111) return false;
+  if (!bImplicitNameKind(name.nKind)) return false;
   EmitStringConstant(generator, name.pszName.c_str(), nullptr);
   return true;
 }

@@ -34,11 +34,17 @@ enum : int32_t {
   IK_NAME_AS_TEXT = 85,
   IK_AUTOMATION_INDEXED = 86,  // a member of an outside object at indexes: their count, their chain
   IK_IMPLICIT_NAME_WARNED = 110,
+  IK_IMPLICIT_NAME_111 = 111,
   IK_ELEMENT_112 = 112,
   IK_ELEMENT_113 = 113,
   IK_LANGUAGE_FUNCTION_VALUE = 198,  // a call of a language function whose result is used as a value
   IK_SKIP_TO = 197,  // the WITH subject pushed; the walk goes on after position nNumber
 };
+
+// A name the code does not know, in any of its forms.
+inline bool bImplicitNameKind(int32_t kind) noexcept {
+  return kind == IK_IMPLICIT_NAME || kind == IK_IMPLICIT_NAME_WARNED || kind == IK_IMPLICIT_NAME_111;
+}
 
 // The type code of an instruction no step has typed.
 inline constexpr uint16_t kInstrUntyped = 50;

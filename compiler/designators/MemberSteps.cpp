@@ -79,7 +79,7 @@ void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set
     CInstrList* list = pending[i];
     if (!list) continue;
     CInstrRecord& last = *list->pCurrentEntry();
-    const bool implicit = last.nKind == IK_IMPLICIT_NAME || last.nKind == IK_IMPLICIT_NAME_WARNED || last.nKind == 111;
+    const bool implicit = bImplicitNameKind(last.nKind);
     if (last.nKind == 63 || last.nKind == 128 || last.nKind == 142 || last.nKind == 147) {
       AppendMemberByName(*list, name);
       set.Admit(i);

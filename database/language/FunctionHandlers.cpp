@@ -1,7 +1,6 @@
 #include "database/language/FunctionHandlers.h"
 
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,11 +51,13 @@ const char16_t* pItemOfFile(const char16_t* item, const char16_t* file) noexcept
   if (!item || !file) return item;
   const std::u16string_view name(item);
   const size_t dot = name.find(u'.');
-  char16_t head[64];
-  if (dot == name.npos || dot >= std::size(head)) return item;
-  name.copy(head, dot);
-  head[dot] = u'\0';
-  return CompareFoldedName(head, file) == 0 ? item + dot + 1 : item;
+  if (dot == name.npos) return item;
+  try {
+    const std::u16string head(name.substr(0, dot));
+    return CompareFoldedName(head.c_str(), file) == 0 ? item + dot + 1 : item;
+  } catch (...) {
+    return item;
+  }
 }
 
 class CCall {

@@ -26,6 +26,8 @@ struct SIndexedContext {
   void* held[3] = {};
 
   ~SIndexedContext() {
+    // The context must not point at the objects while it is taken down.
+    context.m_pCurrentElement = context.m_pOwnerElement = context.m_pWindowElement = nullptr;
     for (void* pObject : held) ReleaseControlElement(pObject);
   }
   // Forgets the objects; the caller gives back the references.

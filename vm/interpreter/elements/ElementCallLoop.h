@@ -128,9 +128,14 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
     if (pError && (nOptions & kLoopRefusesUnsettledLevels) && bRefuseUnsettledLevel(p, *pError, bElementCall))
       return kCallStatusFailed;
 
-    const int nStatus = !pError ? (bStopAfterFatalEnd(p) ? kCallStatusStop : kCallStatusGoOn)
-                                : p->HandleElementCallStatus(*pError, request.nComponent, *request.pElement,
-                                                             record.nSyntax, nAboveResult, request.nFlags);
+    int nStatus = kCallStatusGoOn;
+    if (bStopAfterFatalEnd(p)) {
+      if (pError) pError->Reset();
+      nStatus = kCallStatusStop;
+    } else if (pError) {
+      nStatus = p->HandleElementCallStatus(*pError, request.nComponent, *request.pElement, record.nSyntax,
+                                           nAboveResult, request.nFlags);
+    }
     switch (nStatus) {
       case kCallStatusGoOn:
         if (bElementCall) NotifyDebuggerElementCall(p, request.nComponent, request.nElement, *pResult);

@@ -372,10 +372,6 @@ int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponen
       return kCallStatusGoOn;
     }
   }
-  if (bStopAfterFatalEnd(this)) {
-    callError.Reset();
-    return kCallStatusStop;
-  }
   const int32_t nLevel = callError.nLevel;
   CStackEntry& result = m_pStackTop[-nArgCount - 1];
   if ((nLevel == kLevelNonFatal || nLevel == kLevelFatal) && &element != &kNoElementRecord) {

@@ -9,7 +9,6 @@
 // reals, of one dimension, at an index inside it is taken (no growth, no
 // error, no conversion); anything else declines, changing nothing, and
 // the three instructions run one by one.
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -25,11 +24,6 @@ namespace hot {
 // The bytes after OP_PUSH_LOCAL's opcode: its local (2), the integer
 // push (1 + 2), the element instruction and its index count (1 + 1).
 constexpr uint32_t kArrayElementBytes = 7;
-
-// An opcode byte of the code, which another thread may rewrite in place.
-inline uint8_t nCodeByte(const uint8_t* pAt) noexcept {
-  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pAt)).load(std::memory_order_relaxed);
-}
 
 // The element of the array local a at the 1-based index, read as the
 // local's own read and the array's element access would reach it; null
@@ -55,8 +49,8 @@ inline bool bArrayLocalElement(const CRunningCode& code, SCodeSpan span, const u
                                const CStackEntry* pValueFloor, const CStackEntry* pEnd) noexcept {
   using namespace inline_opcodes;
   if (!bInCode(span, uintptr_t(pIp) + kArrayElementBytes - 1)) return false;
-  const uint8_t nElementOp = nCodeByte(pIp + 5);
-  if (nCodeByte(pIp + 2) != kPushLocalInt32 || (nElementOp != kIndexRead && nElementOp != kIndexAssign) ||
+  const uint8_t nElementOp = nOpcodeAt(pIp + 5);
+  if (nOpcodeAt(pIp + 2) != kPushLocalInt32 || (nElementOp != kIndexRead && nElementOp != kIndexAssign) ||
       pIp[6] != 1 || pEnd - pTop <= 2)
     return false;
   const CVariable* pIndex = code.pLocalOrNull(Peek<uint16_t>(pIp + 3));

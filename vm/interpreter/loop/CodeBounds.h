@@ -5,11 +5,20 @@
 // end instruction met in the guard that follows every accepted code
 // (AcceptedCode.h) is refused the same way. Text operands are held to
 // the code's texts (CodeTexts.h).
+#include <atomic>
 #include <cstdint>
 
 #include "vm/interpreter/loop/CodeTexts.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
+
+// The opcode byte at pIp. A call instruction is rewritten in place while
+// other threads may run the same code; the byte is read with acquire
+// ordering so that a thread seeing the rewritten opcode also sees the
+// operands written before it (a plain load on x86).
+inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
+  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pIp)).load(std::memory_order_acquire);
+}
 
 // The bytes of a block's code: the execution loop takes them once, so
 // that a jump's check loads nothing through the block.

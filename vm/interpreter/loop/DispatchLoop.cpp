@@ -1,6 +1,5 @@
 #include "vm/interpreter/loop/DispatchLoop.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "vm/interpreter/loop/ArrayLocalElements.h"
@@ -12,14 +11,6 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-// The opcode byte at pIp. A call instruction is rewritten in place while
-// other threads may run the same code; the byte is read with acquire
-// ordering so that a thread seeing the rewritten opcode also sees the
-// operands written before it (a plain load on x86).
-inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
-  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pIp)).load(std::memory_order_acquire);
-}
 
 using namespace inline_opcodes;
 
@@ -100,13 +91,6 @@ inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pI
   return true;
 }
 
-// Whether a three-way order (-1, 0, 1) satisfies the compare-jump: bit
-// order + 1 of the operator's mask (hot::Op order: <>, <, <=, =, >=, >).
-inline bool bOrderHolds(uint8_t nCompareJump, int nOrder) noexcept {
-  constexpr uint8_t kMasks[] = {0b101, 0b001, 0b011, 0b010, 0b110, 0b100};
-  return (kMasks[nCompareJump - kNeIntJump] >> (nOrder + 1)) & 1;
-}
-
 // A 32-bit integer constant with the integer compare-jump that follows:
 // the top slot is compared with it as hot::nIntJump compares two slots.
 inline hot::EJump nIntConstantJump(SCodeSpan span, const uint8_t*& pIp, CStackEntry*& pTop,
@@ -118,7 +102,7 @@ inline hot::EJump nIntConstantJump(SCodeSpan span, const uint8_t*& pIp, CStackEn
   if (nNext < kNeIntJump || nNext > kGtIntJump || !hot::bInt32Kind(left.nKind())) return hot::kDeclined;
   const int32_t a = left.Get<int32_t>(), b = hot::Peek<int32_t>(pIp);
   const uint8_t* pJump = pIp + kConstantBytes + 1;
-  if (bOrderHolds(nNext, (a > b) - (a < b))) {
+  if (hot::bHolds(hot::Op(nNext - kNeIntJump), (a > b) - (a < b))) {
     pIp = pJump + kJumpBytes;
     --pTop;
     return hot::kFellThrough;

@@ -66,17 +66,12 @@ inline void SetPlain(CStackEntry& slot, uint16_t nCode) noexcept {
 // Operators of the comparisons: <>, <, <=, =, >=, >.
 enum Op : int { kNe, kLt, kLe, kEq, kGe, kGt };
 
-// Whether the sign of a three-way comparison satisfies the operator.
+// Whether the sign of a three-way comparison satisfies the operator: bit
+// sign + 1 of the operator's mask, so that an operator known only at run
+// time costs no branch.
 constexpr bool bHolds(Op k, int nOrder) noexcept {
-  switch (k) {
-    case kNe: return nOrder != 0;
-    case kLt: return nOrder < 0;
-    case kLe: return nOrder <= 0;
-    case kEq: return nOrder == 0;
-    case kGe: return nOrder >= 0;
-    case kGt: return nOrder > 0;
-  }
-  return false;
+  constexpr uint8_t kMasks[] = {0b101, 0b001, 0b011, 0b010, 0b110, 0b100};
+  return (kMasks[k] >> ((nOrder > 0) - (nOrder < 0) + 1)) & 1;
 }
 
 constexpr double kRealTolerance = 0.000001;

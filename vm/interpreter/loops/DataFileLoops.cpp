@@ -265,7 +265,7 @@ bool bDatabaseContextGiven() noexcept { return gbDatabaseContextGiven.load(); }
 IDatabaseContext* pEnsureDatabaseContext(CExecContext* pContext, CXError* pError) noexcept {
   const DatabaseContextProvider pfnProvider = gpfnProvider.load();
   IDatabaseContext* pDb = pfnProvider ? pfnProvider(pContext, pError) : nullptr;
-  if (pDb) gbDatabaseContextGiven.store(true);
+  if (pDb && !gbDatabaseContextGiven.load(std::memory_order_relaxed)) gbDatabaseContextGiven.store(true);
   if (!pDb && pError && !pError->bIsError()) SetVmError(pError, kErrNoDatabaseContext, kDatabaseService);
   return pDb;
 }

@@ -3,6 +3,7 @@
 // the table leaves the same stack, locals and instruction pointer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -401,6 +402,23 @@ TEST_F(InlineFrameTest, ConstantsWithNothingBelowAgreeWithTheTableHandlers) {
     const SOutcome table = RunProgram(text, false);
     EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
     EXPECT_TRUE(inlined == table);
+  }
+}
+
+// A text comparison hands any negative or positive order, not only -1 and 1.
+TEST(CompareOrder, EveryOperatorTakesTheSignOfAnyOrder) {
+  struct Row {
+    hot::Op k;
+    bool abHolds[3];  // for less, equal, greater
+  };
+  const Row rows[] = {{hot::kNe, {true, false, true}},  {hot::kLt, {true, false, false}},
+                      {hot::kLe, {true, true, false}},  {hot::kEq, {false, true, false}},
+                      {hot::kGe, {false, true, true}},  {hot::kGt, {false, false, true}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.k));
+    for (const int nLess : {-1, -2, -300, INT32_MIN}) EXPECT_EQ(hot::bHolds(row.k, nLess), row.abHolds[0]);
+    EXPECT_EQ(hot::bHolds(row.k, 0), row.abHolds[1]);
+    for (const int nGreater : {1, 2, 300, INT32_MAX}) EXPECT_EQ(hot::bHolds(row.k, nGreater), row.abHolds[2]);
   }
 }
 
