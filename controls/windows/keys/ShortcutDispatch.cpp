@@ -4,6 +4,7 @@
 // menu, that has it as accelerator.
 #include <string>
 
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/button/Button.h"
@@ -31,10 +32,10 @@ void RunShortcutAction(CField* field) noexcept {
   field->nReleaseReference();
 }
 
-// The menu a context-menu name ("+name" merges it with the automatic
-// options) gives among the window's popup menus.
-CMenu* pNamedPopup(const std::vector<CField*>& popups, std::u16string name) noexcept {
-  if (!name.empty() && name.front() == u'+') name.erase(0, 1);
+// The menu a context-menu name ("+name" or "name+" merges it with the
+// automatic options) gives among the window's popup menus.
+CMenu* pNamedPopup(const std::vector<CField*>& popups, const std::u16string& contextName) noexcept {
+  const std::u16string name = WithoutPlus(contextName);
   if (name.empty()) return nullptr;
   for (CField* field : popups)
     if (auto* menu = dynamic_cast<CMenu*>(field); menu && menu->bIsNamed(name.c_str())) return menu;
