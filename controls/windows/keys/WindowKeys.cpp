@@ -26,9 +26,9 @@ constexpr uint32_t kEnterToControlFlag = 1;
 bool bHeld(uint32_t vk) noexcept { return ui::KeyState(vk) < 0; }
 
 // Enter that is not a shortcut reaches the control rather than moving on.
-bool bEnterStaysWithControl(bool alt, uint32_t flags, CField* focused, ui::Hwnd focus) noexcept {
+bool bEnterStaysWithControl(bool alt, uint32_t flags, CField* focused) noexcept {
   return alt || (flags & kEnterToControlFlag) || (bIsSmartphone() && bIsFieldOfKind(focused, kComboFieldKind)) ||
-         bIsMultilineEdit(focused) || bEnterIsTyped(focus) || bListIsOpen(focused, kCalendarFieldKind);
+         bIsMultilineEdit(focused) || bListIsOpen(focused, kCalendarFieldKind);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
   const uint32_t key = nMakeKeyCode(vk, shift, ctrl, alt);
   if (bDispatchShortcut(key)) return 1;
   CField* focused = pKeyFocusField();
-  if (vk == ui::VK_RETURN && !bEnterStaysWithControl(alt, flags, focused, focus) && bMoveFocus(shift, ctrl))
+  if (vk == ui::VK_RETURN && !bEnterStaysWithControl(alt, flags, focused) && bMoveFocus(shift, ctrl))
     return 1;
   if ((vk == ui::VK_UP || vk == ui::VK_DOWN) && !alt && bArrowsMoveFocus(focused, focus, vk == ui::VK_UP) &&
       bMoveFocus(vk == ui::VK_UP, false))
