@@ -8,6 +8,7 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/button/Button.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
 #include "controls/windows/keys/KeyCode.h"
@@ -70,11 +71,11 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
   if (key == 0) return false;
   CField* focused = pKeyFocusField();
   if (bIsPlain(key, ui::VK_RETURN) && bIsMultilineEdit(focused)) return false;
-  if (bIsFieldOfKind(focused, kEditFieldKind)) {
+  if (bIsFieldOfKind(focused, CEdit::kControlType)) {
     if (bIsPlain(key, ui::VK_HOME) || bIsPlain(key, ui::VK_LEFT) || bIsPlain(key, ui::VK_RIGHT)) return false;
     if ((key & 0xFFFF) == ui::VK_DELETE && !bIsTableCellEditor(focused)) return false;
   }
-  const uint32_t flags = bIsFieldOfKind(focused, kButtonFieldKind) ? kIgnoreAlt | kIgnoreShift : 0;
+  const uint32_t flags = bIsFieldOfKind(focused, CButton::kControlType) ? kIgnoreAlt | kIgnoreShift : 0;
   if (CField* field = FindShortcutField(*this, key, flags)) {
     RemovePendingCharacter(ui::GetFocus(), key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
     RunShortcutAction(field);

@@ -3,6 +3,7 @@
 // Down), triggers a field by its shortcut or an option by its accelerator,
 // presses the cancel button (Escape), or goes back to the control.
 #include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
@@ -27,7 +28,7 @@ bool bHeld(uint32_t vk) noexcept { return ui::KeyState(vk) < 0; }
 
 // Enter that is not a shortcut reaches the control rather than moving on.
 bool bEnterStaysWithControl(bool alt, uint32_t flags, CField* focused) noexcept {
-  return alt || (flags & kEnterToControlFlag) || (bIsSmartphone() && bIsFieldOfKind(focused, kComboFieldKind)) ||
+  return alt || (flags & kEnterToControlFlag) || (bIsSmartphone() && bIsFieldOfKind(focused, CComboBox::kControlType)) ||
          bIsMultilineEdit(focused) || bListIsOpen(focused, kCalendarFieldKind);
 }
 
@@ -89,5 +90,5 @@ void RemovePendingCharacter(ui::Hwnd window, uint32_t message) noexcept {
 
 bool bEnterIsTyped(ui::Hwnd window) noexcept {
   CField* field = pFieldFromHwnd(window);
-  return bEditTakesEnter(field) || bListIsOpen(field, kComboFieldKind);
+  return bEditTakesEnter(field) || bListIsOpen(field, CComboBox::kControlType);
 }
