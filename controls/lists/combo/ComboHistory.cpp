@@ -78,6 +78,7 @@ bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16
   const int32_t row = list.nFindText(text, CComboBox::kFindStart, 0);
   if (row < 0) {
     list.nInsertRowText(text, 0);
+    const bool added = nFindHistoryLine(text, lines) < 0;
     PrependHistoryLine(text, lines);
     while (lines.size() > size_t(kMaximumHistoryLines)) {
       const int32_t oldest = list.nFindText(lines.back(), CComboBox::kFindStart, 1);
@@ -85,7 +86,7 @@ bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16
       lines.pop_back();
     }
     history = JoinedHistoryLines(lines);
-    return true;
+    return added;
   }
   const int32_t line = nFindHistoryLine(text, lines);
   if (line < 0) return false;
@@ -95,7 +96,7 @@ bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16
   list.bDeleteRow(row);
   list.nInsertRowText(text, 0);
   list.nSelectRow(0);
-  return false;
+  return line > 0;
 }
 
 bool CComboBox::bInputHistoryEnabled() noexcept {
@@ -137,9 +138,7 @@ bool CComboBox::bOnLeave() noexcept {
   bEditModified = 0;
   if (!bInputHistoryEnabled()) return true;
   // A new line and a line moved to the top are both written.
-  const std::u16string before = pszInputHistory;
-  bAddTextToInputHistory(EditText(), *pList, pszInputHistory);
-  if (pszInputHistory != before) {
+  if (bAddTextToInputHistory(EditText(), *pList, pszInputHistory)) {
     bInputHistoryChanged = 1;
     SaveInputHistory();
   }

@@ -14,4 +14,5 @@ std::u16string JoinedHistoryLines(const std::vector<std::u16string>& lines) noex
 int32_t nFindHistoryLine(const std::u16string& text, const std::vector<std::u16string>& lines) noexcept;
 void RemoveHistoryLine(std::vector<std::u16string>& lines, int32_t index) noexcept;
 void PrependHistoryLine(const std::u16string& text, std::vector<std::u16string>& lines) noexcept;
+// True when the history changed: a new line, or a line moved to the top.
 bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16string& history) noexcept;

@@ -131,11 +131,11 @@ bool CListBox::FillFromSource(const std::u16string& name, int32_t count, uint32_
     horizontalOffset_ = offset;
   }
   const int32_t before = nGetRowCount();
-  bReadRows(source, count);
+  const bool read = bReadRows(source, count);
   RowsChanged(before);
   UpdateScrollBars();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
-  return true;
+  return read;
 }
 
 // The names given replace the list's; the records are added to its rows.

@@ -33,14 +33,14 @@ void AppendItems(ui::Hmenu to, ui::Hmenu from) {
   }
 }
 
+}  // namespace
+
 std::u16string WithoutPlus(const std::u16string& name) {
   std::u16string bare = name;
   if (!bare.empty() && bare.front() == u'+') bare.erase(0, 1);
   if (!bare.empty() && bare.back() == u'+') bare.pop_back();
   return bare;
 }
-
-}  // namespace
 
 CField* pCurrentOptionField() noexcept { return gOptionField; }
 void ClearCurrentOption() noexcept { gOptionField = nullptr; }

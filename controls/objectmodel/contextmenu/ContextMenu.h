@@ -13,6 +13,8 @@ class CField;
 inline constexpr char16_t kNoContextMenu[] = u"<NO CONTEXT MENU>";
 inline constexpr char16_t kNoAutoMenu[] = u"<NO FAA MENU>";
 
+// The menu name a context-menu name gives, its merging '+' at either end removed.
+std::u16string WithoutPlus(const std::u16string& name);
 // The menu to show for the field, or 0.
 platform::ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept;
 // 1 when a menu was shown or found empty, 0 when there was none; (-1, -1)

@@ -138,15 +138,17 @@ CField* CWindowFieldList::pFindElement(const char16_t* name, uint32_t kind) noex
 
 // ---- Tab order -----------------------------------------------------------------
 
-CField* CWindowFieldList::pFirstInTabOrder() noexcept {
+CField* pFirstInTabOrderOf(const std::vector<CField*>& fields) noexcept {
   CField* best = nullptr;
-  for (CField* field : fields_) {
+  for (CField* field : fields) {
     if (!field->bCanTakeFocus() || field->nTabIndex == CField::kNoTabIndex) continue;
     if (field->nTabIndex == 0) return field;
     if (!best || field->nTabIndex < best->nTabIndex) best = field;
   }
   return best;
 }
+
+CField* CWindowFieldList::pFirstInTabOrder() noexcept { return pFirstInTabOrderOf(fields_); }
 
 CField* CWindowFieldList::pLastInTabOrder() noexcept {
   CField* best = nullptr;

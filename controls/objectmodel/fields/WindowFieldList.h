@@ -16,6 +16,10 @@ class CDeferredLayout;
 class CField;
 class ILanguageObject;
 
+// The field of these with the lowest tab index that can take the focus,
+// the first with index 0 winning.
+CField* pFirstInTabOrderOf(const std::vector<CField*>& fields) noexcept;
+
 class CWindowFieldList {
  public:
   // The description's list forms.

@@ -2,6 +2,7 @@
 // (its shortcut is Alt+F4, else it is of the cancel kind) and the
 // validation button; the combo whose list is open; the countdown stopped
 // by a key.
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr uint32_t kAltF4 = kKeyAlt | 0x73;
 
 CButton* pUsableButton(CField* field) noexcept {
-  auto* button = bIsFieldOfKind(field, kButtonFieldKind) ? dynamic_cast<CButton*>(field) : nullptr;
+  auto* button = bIsFieldOfKind(field, CButton::kControlType) ? dynamic_cast<CButton*>(field) : nullptr;
   return button && button->bIsReallyVisible() && !button->bIsDisabled() ? button : nullptr;
 }
 
@@ -39,7 +40,7 @@ CField* CWindow::pFindValidationButton() noexcept {
 
 CField* CWindow::pFindOpenCombo() noexcept {
   for (CField* field : Fields)
-    if (bListIsOpen(field, kComboFieldKind)) return field;
+    if (bListIsOpen(field, CComboBox::kControlType)) return field;
   return nullptr;
 }
 

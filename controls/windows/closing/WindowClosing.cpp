@@ -63,7 +63,7 @@ void CWindow::CloseByUser() noexcept {
   bRunEvent(kEventValidation);
   if (bHasLiveWindow() && !bHasPendingFocusRequest()) {
     PutPendingFocusRequest(taken);
-    if (pCodeContext && bHasValidationButton()) pFindValidationButton()->bRunEvent(CField::kEventAction);
+    if (CField* button = pCodeContext ? pFindValidationButton() : nullptr) button->bRunEvent(CField::kEventAction);
     else ui::SendMessage(hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
   }
   nReleaseReference();

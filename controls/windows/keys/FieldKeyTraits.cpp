@@ -1,9 +1,9 @@
-#include "controls/windows/keys/FieldKeyTraits.h"
-
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBox.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/keys/FieldKeyTraits.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -23,27 +23,27 @@ uint32_t nDialogCode(CField* field) noexcept {
 bool bIsFieldOfKind(CField* field, uint32_t kind) noexcept { return field && field->nGetControlType() == kind; }
 
 bool bIsMultilineEdit(CField* field) noexcept {
-  auto* edit = bIsFieldOfKind(field, kEditFieldKind) ? dynamic_cast<CEdit*>(field) : nullptr;
+  auto* edit = bIsFieldOfKind(field, CEdit::kControlType) ? dynamic_cast<CEdit*>(field) : nullptr;
   return edit && edit->bMultiline;
 }
 
 bool bEditTakesEnter(CField* field) noexcept {
-  return bIsFieldOfKind(field, kEditFieldKind) && (nDialogCode(field) & ui::DLGC_WANTALLKEYS);
+  return bIsFieldOfKind(field, CEdit::kControlType) && (nDialogCode(field) & ui::DLGC_WANTALLKEYS);
 }
 
 bool bEditTypesTab(CField* field) noexcept {
-  return bIsFieldOfKind(field, kEditFieldKind) && (nDialogCode(field) & (ui::DLGC_WANTTAB | ui::DLGC_WANTALLKEYS));
+  return bIsFieldOfKind(field, CEdit::kControlType) && (nDialogCode(field) & (ui::DLGC_WANTTAB | ui::DLGC_WANTALLKEYS));
 }
 
 bool bListIsOpen(CField* field, uint32_t kind) noexcept { return bIsFieldOfKind(field, kind) && field->bDroppedDown(); }
 
 bool bOptionsTakeTab(CField* field, bool backwards) noexcept {
-  auto* box = bIsFieldOfKind(field, kCheckBoxFieldKind) ? dynamic_cast<CCheckBox*>(field) : nullptr;
+  auto* box = bIsFieldOfKind(field, CCheckBox::kControlType) ? dynamic_cast<CCheckBox*>(field) : nullptr;
   if (!box || !box->tabBetweenOptions || !box->bAcceptsInput()) return false;
   const int32_t at = box->focusIndex;
   return (backwards ? box->PreviousActiveOption(at) : box->NextActiveOption(at)) != CCheckBox::kNoOption;
 }
 
 bool bIsTableCellEditor(CField* field) noexcept {
-  return field && field->hWnd() && bIsFieldOfKind(pFieldFromHwnd(ui::ParentOf(field->hWnd())), kTableFieldKind);
+  return field && field->hWnd() && bIsFieldOfKind(pFieldFromHwnd(ui::ParentOf(field->hWnd())), CTable::kControlType);
 }

@@ -7,8 +7,7 @@
 
 class CField;
 
-inline constexpr uint32_t kEditFieldKind = 2, kButtonFieldKind = 4, kCheckBoxFieldKind = 5, kTableFieldKind = 9, kComboFieldKind = 14,
-                          kCalendarFieldKind = 47;
+inline constexpr uint32_t kCalendarFieldKind = 47;
 
 bool bIsFieldOfKind(CField* field, uint32_t kind) noexcept;
 bool bIsMultilineEdit(CField* field) noexcept;

@@ -3,9 +3,12 @@
 // move by the user; Up and Down leaving a button, or an edit field at its
 // first or last line.
 #include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/button/Button.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
 #include "controls/windows/window/Window.h"
 #include "platform/controls/Edit.h"
@@ -31,7 +34,7 @@ bool bCaretOnEdgeLine(ui::Hwnd edit, bool up) noexcept {
 bool CWindow::bMoveFocus(bool backwards, bool ctrl) noexcept {
   CField* current = pKeyFocusField();
   if (!current) return false;
-  const bool edit = bIsFieldOfKind(current, kEditFieldKind);
+  const bool edit = bIsFieldOfKind(current, CEdit::kControlType);
   if (edit && !backwards && !ctrl && bEditTypesTab(current)) return false;
   CWindowFieldList* chain = current->pContainer;
   if (!chain || (ctrl && bIsMultilineEdit(current))) return false;
@@ -50,9 +53,9 @@ bool CWindow::bMoveFocus(bool backwards, bool ctrl) noexcept {
 
 bool CWindow::bArrowsMoveFocus(CField* field, ui::Hwnd focus, bool up) noexcept {
   if (!field || (field->pContainerField && field->pContainerField != this)) return false;
-  if (bIsFieldOfKind(field, kButtonFieldKind)) return true;
-  if (bIsSmartphone() && bIsFieldOfKind(field, kComboFieldKind) && !field->bDroppedDown()) return true;
-  if (!bIsFieldOfKind(field, kEditFieldKind) || bEditTakesEnter(field)) return false;
+  if (bIsFieldOfKind(field, CButton::kControlType)) return true;
+  if (bIsSmartphone() && bIsFieldOfKind(field, CComboBox::kControlType) && !field->bDroppedDown()) return true;
+  if (!bIsFieldOfKind(field, CEdit::kControlType) || bEditTakesEnter(field)) return false;
   if (!focus || !bIsMultilineEdit(pFieldFromHwnd(focus))) return true;
   return bCaretOnEdgeLine(focus, up);
 }

@@ -4,9 +4,11 @@
 // menu, that has it as accelerator.
 #include <string>
 
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/button/Button.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
 #include "controls/windows/keys/KeyCode.h"
@@ -31,10 +33,10 @@ void RunShortcutAction(CField* field) noexcept {
   field->nReleaseReference();
 }
 
-// The menu a context-menu name ("+name" merges it with the automatic
-// options) gives among the window's popup menus.
-CMenu* pNamedPopup(const std::vector<CField*>& popups, std::u16string name) noexcept {
-  if (!name.empty() && name.front() == u'+') name.erase(0, 1);
+// The menu a context-menu name ("+name" or "name+" merges it with the
+// automatic options) gives among the window's popup menus.
+CMenu* pNamedPopup(const std::vector<CField*>& popups, const std::u16string& contextName) noexcept {
+  const std::u16string name = WithoutPlus(contextName);
   if (name.empty()) return nullptr;
   for (CField* field : popups)
     if (auto* menu = dynamic_cast<CMenu*>(field); menu && menu->bIsNamed(name.c_str())) return menu;
@@ -69,11 +71,11 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
   if (key == 0) return false;
   CField* focused = pKeyFocusField();
   if (bIsPlain(key, ui::VK_RETURN) && bIsMultilineEdit(focused)) return false;
-  if (bIsFieldOfKind(focused, kEditFieldKind)) {
+  if (bIsFieldOfKind(focused, CEdit::kControlType)) {
     if (bIsPlain(key, ui::VK_HOME) || bIsPlain(key, ui::VK_LEFT) || bIsPlain(key, ui::VK_RIGHT)) return false;
     if ((key & 0xFFFF) == ui::VK_DELETE && !bIsTableCellEditor(focused)) return false;
   }
-  const uint32_t flags = bIsFieldOfKind(focused, kButtonFieldKind) ? kIgnoreAlt | kIgnoreShift : 0;
+  const uint32_t flags = bIsFieldOfKind(focused, CButton::kControlType) ? kIgnoreAlt | kIgnoreShift : 0;
   if (CField* field = FindShortcutField(*this, key, flags)) {
     RemovePendingCharacter(ui::GetFocus(), key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
     RunShortcutAction(field);

@@ -3,6 +3,7 @@
 // Down), triggers a field by its shortcut or an option by its accelerator,
 // presses the cancel button (Escape), or goes back to the control.
 #include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/keys/FieldKeyTraits.h"
@@ -26,9 +27,9 @@ constexpr uint32_t kEnterToControlFlag = 1;
 bool bHeld(uint32_t vk) noexcept { return ui::KeyState(vk) < 0; }
 
 // Enter that is not a shortcut reaches the control rather than moving on.
-bool bEnterStaysWithControl(bool alt, uint32_t flags, CField* focused, ui::Hwnd focus) noexcept {
-  return alt || (flags & kEnterToControlFlag) || (bIsSmartphone() && bIsFieldOfKind(focused, kComboFieldKind)) ||
-         bIsMultilineEdit(focused) || bEnterIsTyped(focus) || bListIsOpen(focused, kCalendarFieldKind);
+bool bEnterStaysWithControl(bool alt, uint32_t flags, CField* focused) noexcept {
+  return alt || (flags & kEnterToControlFlag) || (bIsSmartphone() && bIsFieldOfKind(focused, CComboBox::kControlType)) ||
+         bIsMultilineEdit(focused) || bListIsOpen(focused, kCalendarFieldKind);
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
   const uint32_t key = nMakeKeyCode(vk, shift, ctrl, alt);
   if (bDispatchShortcut(key)) return 1;
   CField* focused = pKeyFocusField();
-  if (vk == ui::VK_RETURN && !bEnterStaysWithControl(alt, flags, focused, focus) && bMoveFocus(shift, ctrl))
+  if (vk == ui::VK_RETURN && !bEnterStaysWithControl(alt, flags, focused) && bMoveFocus(shift, ctrl))
     return 1;
   if ((vk == ui::VK_UP || vk == ui::VK_DOWN) && !alt && bArrowsMoveFocus(focused, focus, vk == ui::VK_UP) &&
       bMoveFocus(vk == ui::VK_UP, false))
@@ -89,5 +90,5 @@ void RemovePendingCharacter(ui::Hwnd window, uint32_t message) noexcept {
 
 bool bEnterIsTyped(ui::Hwnd window) noexcept {
   CField* field = pFieldFromHwnd(window);
-  return bEditTakesEnter(field) || bListIsOpen(field, kComboFieldKind);
+  return bEditTakesEnter(field) || bListIsOpen(field, CComboBox::kControlType);
 }

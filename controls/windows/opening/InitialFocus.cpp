@@ -1,5 +1,6 @@
 #include "controls/windows/opening/InitialFocus.h"
 
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -14,18 +15,6 @@ constexpr int32_t kReasonInitialFocus = 5;
 
 bool bUsable(CField* field) noexcept { return field && field->nState != CField::kReadOnly; }
 
-// The field of all the window's fields with the lowest tab index that can
-// take the focus, the first with index 0 winning.
-CField* pFirstOfAllFields(CWindow& window) noexcept {
-  CField* best = nullptr;
-  for (CField* field : window.Fields) {
-    if (!field->bCanTakeFocus() || field->nTabIndex == CField::kNoTabIndex) continue;
-    if (field->nTabIndex == 0) return field;
-    if (!best || field->nTabIndex < best->nTabIndex) best = field;
-  }
-  return best;
-}
-
 }  // namespace
 
 void SetInitialFocus(CWindow& window) noexcept {
@@ -33,7 +22,7 @@ void SetInitialFocus(CWindow& window) noexcept {
   CField* first = nullptr;
   if (window.nCount()) {
     first = window.pFirstInTabOrder();
-    if (!bUsable(first)) first = pFirstOfAllFields(window);
+    if (!bUsable(first)) first = pFirstInTabOrderOf(window.Fields);
   }
   if (first && first->hWnd()) first->bTakeFocus(kReasonInitialFocus, nullptr);
   else ui::SetFocus(window.hWnd());

@@ -338,6 +338,12 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   ASSERT_TRUE(box->FillFromSource(u"Note", 1, CListBox::kFillKeepRows, nullptr));
   ASSERT_EQ(box->nGetRowCount(), 4);
   EXPECT_EQ(TextOf(box, 3), u"10\x1BK10\x1BK");
+  // A row whose item cannot be read stops the filling and answers failure.
+  box->displayedItem = u"NoSuchItem";
+  EXPECT_FALSE(box->FillFromSource(u"Note", 2, CListBox::kFillKeepRows, nullptr));
+  EXPECT_EQ(box->nGetRowCount(), 4);
+  box->displayedItem = u"Size";
+  TakePendingCode();
   std::u16string text;
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 7, 0, 0x80), 1u);
   EXPECT_TRUE(box->bGetItemText(&text, box->pDataFileSource(), u"Size[1]", 0));

@@ -151,6 +151,10 @@ TEST_F(WindowKeys, TheContextMenuOfTheCurrentFieldOrOfTheWindowRunsItsAccelerato
   Focus(u"EDT_Second");
   Press(0x74);
   EXPECT_EQ(log, (std::vector<std::u16string>{u"run Refresh"})) << "the window's own context menu";
+  log.clear();
+  window_->pszBaseText9 = u"MENU_Context+";
+  Press(0x74);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"run Refresh"})) << "the named menu merged before the automatic options";
 }
 
 TEST_F(WindowKeys, AMultilineEditThatTakesEnterKeepsTabAndEnter) {
