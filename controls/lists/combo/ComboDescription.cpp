@@ -16,13 +16,6 @@ namespace {
 
 constexpr int32_t kFirstWithLength = 4;
 
-bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) {
-  bool ok = true;
-  for (int32_t value : values) ok = stream.WriteInt32(uint32_t(value)) && ok;
-  return ok;
-}
-
-int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
 int32_t ReadBool(CBinaryStream& stream) { return stream.ReadInt32() != 0 ? 1 : 0; }
 
 }  // namespace

@@ -25,14 +25,6 @@ bool bPlainStorage(uint8_t type) {
   return false;
 }
 
-bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) {
-  bool ok = true;
-  for (int32_t value : values) ok = stream.WriteInt32(uint32_t(value)) && ok;
-  return ok;
-}
-
-int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
-
 // The typed value record: the type code's low byte (0: none), the storage
 // size, then a string record for texts or the raw storage bytes.
 void ReadTypedValue(CBinaryStream& stream, CTypedValue& value) {

@@ -41,3 +41,11 @@ void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept 
   }
   stream.bSetPosition(uint32_t(end));
 }
+
+bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) noexcept {
+  bool ok = true;
+  for (int32_t value : values) ok = stream.WriteInt32(uint32_t(value)) && ok;
+  return ok;
+}
+
+int32_t ReadInt(CBinaryStream& stream) noexcept { return int32_t(stream.ReadInt32()); }

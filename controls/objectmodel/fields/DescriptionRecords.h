@@ -4,6 +4,7 @@
 // against the bytes present; a failure becomes the library's pending load
 // error (only when none is pending).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class CBinaryStream;
@@ -22,3 +23,8 @@ bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* v
 // record that ends beyond the bytes present, raises error 10011 (bytes
 // read, length); the cursor then stops at the data's end.
 void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept;
+
+// Words of a description in turn; false when any failed (every one is
+// still tried). A word read back as a signed number.
+bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) noexcept;
+int32_t ReadInt(CBinaryStream& stream) noexcept;

@@ -40,18 +40,10 @@ enum : int32_t {
   kWithReservedList = 617,
 };
 
-int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
-
 // A count of 32-bit words, refused when the words are not all there.
 bool bReadWordCount(CBinaryStream& stream, uint32_t* count) {
   *count = stream.ReadInt32();
   return !stream.bReadPastEnd() && *count <= stream.nRemaining() / 4;
-}
-
-bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) {
-  bool ok = true;
-  for (int32_t value : values) ok = stream.WriteInt32(uint32_t(value)) && ok;
-  return ok;
 }
 
 void ReadBinding(CBinaryStream& stream, FieldBinding& binding) {

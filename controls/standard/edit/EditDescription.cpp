@@ -20,20 +20,12 @@ constexpr uint32_t kPackedSelectAll = 0x1, kPackedKept = 0x2, kPackedTyping = 0x
 // OptionWords slots: items 16, 17, 23, 33, 35, 36, 37 and 42.
 enum { kWord16, kWord17, kWord23, kWord33, kWord35, kWord36, kWord37, kWord42 };
 
-int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
-
 bool bIntegerMask(const CTypedValue& mask) {
   return mask.nLowType() >= kTypeUInt8 && mask.nLowType() <= kTypeInt32Alias;
 }
 
 bool bHasStorageFormat(int32_t kind) {
   return kind == CEdit::kDate || kind == CEdit::kTime || kind == CEdit::kDuration;
-}
-
-bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) {
-  bool ok = true;
-  for (int32_t value : values) ok = stream.WriteInt32(uint32_t(value)) && ok;
-  return ok;
 }
 
 void ReadCurrency(CBinaryStream& stream, EditCurrencyRecord& record) {

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int32_t kHighestAlignment = 4;
 
-bool bWriteWords(CBinaryStream& stream, std::initializer_list<int32_t> words) {
-  bool ok = true;
-  for (int32_t word : words) ok = stream.WriteInt32(uint32_t(word)) && ok;
-  return ok;
-}
-
-int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
-
 // A text that is not there, or a record cut short, is an overrun.
 bool bReadText(CBinaryStream& stream, std::u16string& text) {
   if (bReadDescText(stream, text) && !stream.bReadPastEnd()) return true;
@@ -35,11 +27,11 @@ bool bReadText(CBinaryStream& stream, std::u16string& text) {
 bool CTableColumn::bWriteDescription(CBinaryStream& stream) noexcept {
   if (!cell_) return false;
   bool ok = stream.WriteInt32(kWrittenVersion) && bWriteDescText(stream, Name()) &&
-            bWriteWords(stream, {int32_t(nUniqueId()), int32_t(nSecondIdentity()), initialWidth_});
+            bWriteInts(stream, {int32_t(nUniqueId()), int32_t(nSecondIdentity()), initialWidth_});
   ok = ok && bWriteDescText(stream, title) &&
-       bWriteWords(stream, {options[0], options[1], options[2], options[3], options[4], 0, options[6], options[10]});
+       bWriteInts(stream, {options[0], options[1], options[2], options[3], options[4], 0, options[6], options[10]});
   ok = ok && bWriteDescText(stream, boundItem) && stream.WriteInt32(cellKind_) && cell_->bWriteDescription(stream);
-  ok = ok && bWriteWords(stream, {flagC, visibleAtStart, keptOptions[0], options[7], options[9], property93, 0});
+  ok = ok && bWriteInts(stream, {flagC, visibleAtStart, keptOptions[0], options[7], options[9], property93, 0});
   return ok && bWriteTail(stream) && stream.WriteInt32(kTrailer);
 }
 
@@ -47,8 +39,8 @@ bool CTableColumn::bWriteDescription(CBinaryStream& stream) noexcept {
 // filled in once the tail is written.
 bool CTableColumn::bWriteTail(CBinaryStream& stream) noexcept {
   const uint32_t tailAt = stream.nPosition();
-  bool ok = bWriteWords(stream, {0, 0, keptOptions[1], optionFlag}) && bWriteDescText(stream, {});
-  ok = ok && bWriteWords(stream, {property154, inverted, keptOptions[2]}) && bWriteDescText(stream, property181);
+  bool ok = bWriteInts(stream, {0, 0, keptOptions[1], optionFlag}) && bWriteDescText(stream, {});
+  ok = ok && bWriteInts(stream, {property154, inverted, keptOptions[2]}) && bWriteDescText(stream, property181);
   const uint32_t end = stream.nPosition();
   return ok && stream.bSetPosition(tailAt) && stream.WriteInt32(end - tailAt) && stream.bSetPosition(end);
 }

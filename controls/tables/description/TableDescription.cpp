@@ -19,14 +19,6 @@ constexpr int32_t kOldHeaderWord = 903;
 constexpr uint32_t kSmallestColumnEntry = 5;
 constexpr uint32_t kDialogColumnType = 40;
 
-int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
-
-bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) {
-  bool ok = true;
-  for (int32_t value : values) ok = stream.WriteInt32(uint32_t(value)) && ok;
-  return ok;
-}
-
 // A u32 then a sized record, both of no use to the table.
 void SkipExtension(CBinaryStream& stream) {
   stream.ReadInt32();

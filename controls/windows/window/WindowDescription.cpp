@@ -31,7 +31,6 @@ void RaiseVersionError(bool tooNew) noexcept {
                   kDescriptionModuleNumber);
 }
 
-int32_t ReadInt(CBinaryStream& stream) noexcept { return int32_t(stream.ReadInt32()); }
 uint32_t ReadFlag(CBinaryStream& stream) noexcept { return stream.ReadInt32(); }
 void SkipInts(CBinaryStream& stream, int n) noexcept {
   for (int i = 0; i < n; ++i) stream.ReadInt32();
