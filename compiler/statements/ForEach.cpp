@@ -27,6 +27,7 @@ namespace {
 enum : uint8_t {
   kOpForEachStart = 129,
   kFormSubstrings = 2,
+  kFormPositions = 3,
   kFormElements = 5,
   kOpEachFilter = 128,
 };
@@ -148,6 +149,8 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   // compiled yet.
   if (kind == KW_SEPAREE && !header->child[3])
     return CompileForEachSubstring(generator, header, statement->child[2]);
+  if (kind == KW_POSITION && !(header->child[3] && (header->child[3]->child[0] || header->child[3]->child[2])))
+    return CompileForEachPosition(generator, header, statement->child[2]);
   // Row-state options, an order designator and a walk named after a
   // member are not compiled yet.
   const CNod* operands = header ? header->child[2] : nullptr;
@@ -188,6 +191,41 @@ void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, cons
     code.AppendByte(kOpForEachStart);
     code.AppendByte(kFormSubstrings);
     code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresIndex, kStoresCounter}));
+  }
+  CompileEachLoop(generator, loop, variables, body, variables.bOk());
+}
+
+void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
+  const CNod* names = header->child[1];
+  const CNod* operands = header->child[2];
+  const CNod* option = header->child[3] ? header->child[3]->child[1] : nullptr;
+  const int32_t firstLine = nFirstLine(header->child[0]);
+  const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
+  // A position the loop declares is its element, read from the loop.
+  const CLoopVariableDeclaration declarations[2] = {
+      {IK_LOOP_PART, {kTypeInt32, 0}, firstLine, lastLine},
+      {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
+  };
+  CEachVariables variables;
+  for (int i = 0; i < 2; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr, declarations[i]);
+  const CNod* text = operands ? operands->child[0] : nullptr;
+  const CNod* sought = operands ? operands->child[1] : nullptr;
+  TypeExpression(generator, text, nullptr);
+  TypeExpression(generator, sought, nullptr);
+  if (option) TypeExpression(generator, option, nullptr);
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_EACH_POSITION);
+  if (variables.bOk()) {
+    CGrowBuffer& code = generator.CodeBuffer();
+    CompileExpression(generator, text, 0);
+    CompileExpression(generator, sought, 0);
+    if (option)
+      CompileExpression(generator, option, 0);
+    else
+      code.AppendByte(kOpPushEmpty);
+    code.AppendByte(kOpForEachStart);
+    code.AppendByte(kFormPositions);
+    code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresCounter, 0}));
   }
   CompileEachLoop(generator, loop, variables, body, variables.bOk());
 }

@@ -2,9 +2,9 @@
 // FOR EACH: the machine keeps the loop's state. The header (129 and its
 // form) pushes what is walked and describes the loop variables; a variable
 // that exists is stored at the top of each iteration from what the machine
-// pushes there. The walks over the elements of a collection and over the
-// separated parts of a text are compiled here; the other forms are
-// reported as not generated.
+// pushes there. The walks over the elements of a collection, the
+// separated parts of a text and the positions of a text in another are
+// compiled here; the other forms are reported as not generated.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +15,8 @@ struct CNod;
 
 void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept;
 void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+// The places where one text starts inside another.
+void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
 // The element designator, possibly in parentheses, of an element walk.
 void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
 void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const CNod* element, const CNod* body,
