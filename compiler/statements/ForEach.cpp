@@ -17,6 +17,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Loops.h"
+#include "compiler/statements/RecordLoops.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/StatementMessages.h"
 #include "compiler/scopes/NameTable.h"
@@ -158,6 +159,8 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   const bool plainWalk =
       !(operands && operands->child[1]) && !(conditions && (conditions->child[0] || conditions->child[2]));
   if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
+  if (kind == KW_ALL && !header->child[3]) return CompileForEachRecord(generator, header, statement->child[2]);
+
   generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
 }
 
@@ -230,6 +233,19 @@ void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const
   CompileEachLoop(generator, loop, variables, body, variables.bOk());
 }
 
+void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
+  const CNod* conditions = header->child[2];
+  const CNod* key = conditions && !bEmptyNode(conditions->child[0]) ? conditions->child[0] : nullptr;
+  const CNod* condition = conditions && !bEmptyNode(conditions->child[1]) ? conditions->child[1] : nullptr;
+  // A walk in the order a name gives is not compiled yet: the walk goes
+  // forward.
+  constexpr bool forward = true;
+  if (condition)
+    CompileFilteredRecordLoop(generator, header->child[1], key, condition, body, forward);
+  else
+    CompileKeyedRecordLoop(generator, header->child[1], key, body, forward);
+}
+
 namespace {
 
 // The operand of an expression node, else the node.
@@ -285,7 +301,8 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   const CNod* filter = conditions ? conditions->child[1] : nullptr;
   const int32_t firstLine = nFirstLine(header->child[0]);
   const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
-  TypeExpression(generator, collection, nullptr);
+  ExpressionType collectionType;
+  TypeExpression(generator, collection, &collectionType);
   // The collection gives no element or key type here: both are untyped.
   const CLoopVariableDeclaration declarations[3] = {
       {IK_LOOP_ELEMENT, {kInstrUntyped, 0}, firstLine, lastLine},
@@ -293,6 +310,11 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
   CEachVariables variables;
+  // A boolean or a number holds no elements.
+  if (collectionType.type >= kTypeBoolean && collectionType.type <= kTypeInt32Alias) {
+    generator.ReportMessage(kErrNotIterableCollection, pPositionLeaf(collection));
+    variables.Refuse();
+  }
   variables.ResolveEach(generator, element, declarations[0]);
   if (parenthesised && variables.bDeclared(0)) {
     generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(element));

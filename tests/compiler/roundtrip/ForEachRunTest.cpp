@@ -247,6 +247,10 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
   } rows[] = {
       {u"POUR TOUT ELEMENT (y) DE s\r\nFIN", u"Cette variable ne peut pas être la variable de la boucle (4,20)"},
       {u"POUR TOUT ELEMENT 3 DE s\r\nFIN", u"Valeur littérale invalide"},
+      // A number or a boolean holds no elements.
+      {u"POUR TOUT ELEMENT s DE p\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
+      {u"FOR EACH ELEMENT s OF 1 + 2\r\nEND", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,23)"},
+      {u"POUR TOUT ELEMENT s DE Vrai\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
       // A global is no local: the machine cannot give it the elements.
       {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
        u"Cette variable ne peut pas être la variable de la boucle (7,19)"},
