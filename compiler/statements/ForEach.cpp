@@ -43,6 +43,10 @@ enum : uint16_t {
   kEachFiltered = 0x08,
 };
 
+// The value types whose rows may be walked: a value only the run time
+// knows, and a control.
+constexpr int16_t kTypeControl = 138;
+
 // A variable the machine does not give its value through a local's slot.
 constexpr uint16_t kNoSlot = 0xFFFF;
 
@@ -160,6 +164,8 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
       !(operands && operands->child[1]) && !(conditions && (conditions->child[0] || conditions->child[2]));
   if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
   if (kind == KW_ALL && !header->child[3]) return CompileForEachRecord(generator, header, statement->child[2]);
+  if (kind == KW_LIGNE || kind == KW_SELECTIONNEE)
+    return CompileForEachRow(generator, statement);
 
   generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
 }
@@ -244,6 +250,23 @@ void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const C
     CompileFilteredRecordLoop(generator, header->child[1], key, condition, body, forward);
   else
     CompileKeyedRecordLoop(generator, header->child[1], key, body, forward);
+}
+
+void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcept {
+  const CNod* header = statement->child[1];
+  const CNod* control = header->child[2];
+  ExpressionType type;
+  TypeExpression(generator, control, &type);
+  // The machine walks no control's rows yet: a value that may be a control
+  // is reported as not generated.
+  if (type.type == kTypeUnknown || type.type == kTypeControl)
+    return generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
+  generator.ReportMessage(kErrRowsOfNoControl, pPositionLeaf(control));
+  const CNod* body = statement->child[2];
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_EACH_ROW);
+  CEachVariables none;
+  CompileEachLoop(generator, loop, none, body, false);
 }
 
 namespace {

@@ -21,6 +21,10 @@ void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const
 // The records of a data file: along a key or in record order, under a
 // condition or not.
 void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+// The rows, or only the selected rows, of a list-like control: a value
+// that cannot be a control is refused (53); the walk itself is reported
+// as not generated.
+void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcept;
 // The element designator, possibly in parentheses, of an element walk.
 void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
 void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const CNod* element, const CNod* body,

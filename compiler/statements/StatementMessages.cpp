@@ -38,6 +38,8 @@ const CompileMessageDefinition kStatementDefinitions[] = {
     {kErrSectionAfterEndLabel, 0,
      {u"CAS ERREUR et CAS EXCEPTION doivent précéder FIN:",
       u"CASE ERROR and CASE EXCEPTION must come before END:"}},
+    {kErrRowsOfNoControl, 0,
+     {u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ", u"FOR EACH ROW walks only the rows of a control"}},
     {kErrNotIterableCollection, 0,
      {u"Cette valeur ne peut pas être parcourue par POUR TOUT", u"This value cannot be walked by FOR EACH"}},
     {kErrLoopVariableOfOtherLoop, 0,

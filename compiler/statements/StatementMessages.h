@@ -20,6 +20,7 @@ enum StatementErrorNumber : int32_t {
   kErrLoopCountType = 44,
   kErrLeaveCaseOutsideCase = 45,
   kErrSectionAfterEndLabel = 47,
+  kErrRowsOfNoControl = 53,
   kErrNotIterableCollection = 54,
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,

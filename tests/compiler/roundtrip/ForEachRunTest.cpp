@@ -173,6 +173,29 @@ TEST_F(ForEachRunTest, PositionWalkWritesTheHeaderTheMachineReads) {
   EXPECT_EQ(std::vector<uint8_t>(own.begin() + 24, own.begin() + 29), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
 }
 
+// The rows of a text or a number are refused where the value stands; the
+// rows of a value that may be a control are not
+// generated yet.
+TEST_F(ForEachRunTest, RowsOfWhatIsNoControlAreRefused) {
+  const struct {
+    const char16_t* source;
+    const char16_t* message;
+  } rows[] = {
+      {u"POUR TOUTE LIGNE p DE s\r\nFIN", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,23)"},
+      {u"FOR EACH SELECTED ROW p OF 1 + 2\r\nEND", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,28)"},
+      {u"POUR TOUTE LIGNE DE s\r\nFIN", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,21)"},
+      {u"POUR TOUTE LIGNE p, c DE LSB_Liste\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (4,1)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(kLocals + row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
 // The FOR over a variable that nothing declares: the machine counts the
 // loop's own counter, named in the header (its text operand, which the
 // reader placed, is blanked here), and the body reads it from the loop's
