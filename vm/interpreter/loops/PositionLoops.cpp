@@ -13,13 +13,11 @@
 #include "vm/interpreter/loops/TextLoops.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 constexpr uint32_t kOperandSlots = 3;
-constexpr uint32_t kOptionFromTheEnd = 0x1;
 
 // A plain value as a UTF-16 text; false with the conversion failure
 // reported under the call-site number.
@@ -72,13 +70,9 @@ class CPositionIterator final : public CLoopIterator {
 
  private:
   bool bReadOption(const CStackEntry& slot, CXError* pError) noexcept {
-    if (slot.nCode() == kTypeEmpty) return true;
-    int32_t nOption = 0;
-    if (nConversion(slot.pValue(), slot.nKind(), &nOption, kTypeInt32) >= kResultFirstFailure) {
-      ReportConversionFailure(pError, slot.nKind(), kTypeInt32, kUelStringOption);
-      return false;
-    }
-    if (uint32_t(nOption) & kOptionFromTheEnd) m_bForward = !m_bForward;
+    bool bFromTheEnd = false;
+    if (!bReadTextWalkOption(slot, pError, &bFromTheEnd)) return false;
+    if (bFromTheEnd) m_bForward = !m_bForward;
     return true;
   }
   void FindPlaces(std::u16string_view text, std::u16string_view sought) {
