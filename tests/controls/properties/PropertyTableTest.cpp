@@ -81,6 +81,35 @@ TEST(PropertyTable, EveryInstalledFieldKindOffersItsValueAndTheFieldBase) {
     for (uint32_t id : {1u, 5u, 11u}) EXPECT_FALSE(bIsPropertyAvailable(type, id, true, false, false)) << type;
 }
 
+TEST(PropertyTable, EachKindOffersItsOwnPropertiesInTheirDirections) {
+  // kLanguageRead: read by the language class only.
+  enum Access { kNone, kReadOnly, kWriteOnly, kBoth, kLanguageRead };
+  const struct {
+    uint32_t type, id;
+    Access access;
+  } rows[] = {
+      {7, 27, kReadOnly},  {7, 46, kReadOnly},  {7, 58, kBoth},     {7, 66, kBoth},      {7, 68, kBoth},
+      {7, 81, kBoth},      {7, 96, kLanguageRead},  {7, 104, kBoth},    {7, 154, kBoth},     {7, 156, kBoth},
+      {7, 164, kBoth},     {7, 174, kBoth},     {14, 2, kReadOnly}, {14, 27, kReadOnly}, {14, 65, kBoth},
+      {14, 96, kLanguageRead}, {14, 266, kBoth},    {14, 104, kNone},   {14, 156, kNone},    {10, 16, kBoth},
+      {10, 56, kBoth},     {10, 57, kBoth},     {10, 60, kBoth},    {12, 49, kBoth},     {12, 50, kBoth},
+      {12, 51, kBoth},     {12, 53, kBoth},     {12, 54, kBoth},    {12, 57, kBoth},     {12, 56, kNone},
+      {11, 15, kBoth},     {11, 56, kWriteOnly}, {11, 57, kWriteOnly}, {11, 60, kBoth},  {5, 90, kBoth},
+      {5, 104, kBoth},     {6, 104, kBoth},     {6, 90, kNone},     {50, 4, kBoth},      {51, 4, kBoth},
+      {50, 45, kBoth},     {51, 163, kBoth},    {50, 90, kBoth},    {51, 90, kNone},     {4, 27, kNone},
+      {9, 174, kNone},     {2, 16, kNone},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << row.type << " property " << row.id);
+    const bool write = row.access == kWriteOnly || row.access == kBoth;
+    for (bool secondClass : {false, true}) {
+      const bool read = row.access == kReadOnly || row.access == kBoth || (row.access == kLanguageRead && !secondClass);
+      EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, secondClass, false), read);
+      EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, secondClass, false), write);
+    }
+  }
+}
+
 TEST(PropertyTable, MatrixHasOneRowPerIdAndOneColumnPerType) {
   EXPECT_EQ(AvailabilityMatrix()[kPropertyCount * kControlTypeCount - 1], 0);
 }
@@ -93,6 +122,16 @@ TEST(PropertyTable, NamesByLanguageCode) {
   EXPECT_EQ(pszPropertyName(5, kLanguageEnglish), u"Caption");
   EXPECT_EQ(pszPropertyName(73, kLanguageFrench), u"Visible");
   EXPECT_EQ(pszPropertyName(295, kLanguageEnglish), u"");
+  const struct {
+    uint32_t id;
+    const char16_t *french, *english;
+  } kinds[] = {{27, u"Vide", u"Empty"},         {57, u"ValeurMax", u"MaxValue"},
+               {96, u"ValeurMémorisée", u"StoredValue"}, {104, u"NombreColonnes", u"ColumnCount"},
+               {174, u"ModeRemplissage", u"FillMode"},   {266, u"NulSansLigne", u"NullWithoutRow"}};
+  for (const auto& name : kinds) {
+    EXPECT_EQ(pszPropertyName(name.id, kLanguageFrench), name.french);
+    EXPECT_EQ(pszPropertyName(name.id, kLanguageEnglish), name.english);
+  }
 }
 
 }  // namespace
