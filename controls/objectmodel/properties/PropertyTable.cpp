@@ -151,7 +151,8 @@ constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 
 constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
 
 // Each kind's own properties: read and write (0xF), read only (0x5, the
-// list box's stored value 0x4) or write only (0xA).
+// list box's stored value 0x4), write only (0xA), or written only in the
+// second class (0x7).
 constexpr uint32_t kCheckBoxType = 5, kRadioType = 6, kListType = 7, kGaugeType = 10, kSpinType = 11,
                    kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51;
 constexpr AvailabilityRun kKindRows[] = {
@@ -168,9 +169,10 @@ constexpr AvailabilityRun kKindRows[] = {
     {68, kComboType, kComboType, 0xF}, {81, kComboType, kComboType, 0xF}, {96, kComboType, kComboType, 0x4},
     {154, kComboType, kComboType, 0xF}, {164, kComboType, kComboType, 0xF}, {174, kComboType, kComboType, 0xF},
     {266, kComboType, kComboType, 0xF},
-    // The gauge: mask, minimum, maximum, orientation.
+    // The gauge: mask, minimum, maximum, and its orientation, which the
+    // language reads only.
     {16, kGaugeType, kGaugeType, 0xF}, {56, kGaugeType, kGaugeType, 0xF}, {57, kGaugeType, kGaugeType, 0xF},
-    {60, kGaugeType, kGaugeType, 0xF},
+    {60, kGaugeType, kGaugeType, 0x7},
     // The slider: thumb image and mode, track image, bounds, vertical.
     {49, kSliderType, kSliderType, 0xF}, {50, kSliderType, kSliderType, 0xF}, {51, kSliderType, kSliderType, 0xF},
     {53, kSliderType, kSliderType, 0xF}, {54, kSliderType, kSliderType, 0xF}, {57, kSliderType, kSliderType, 0xF},

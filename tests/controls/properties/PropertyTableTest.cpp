@@ -82,31 +82,26 @@ TEST(PropertyTable, EveryInstalledFieldKindOffersItsValueAndTheFieldBase) {
 }
 
 TEST(PropertyTable, EachKindOffersItsOwnPropertiesInTheirDirections) {
-  // kLanguageRead: read by the language class only.
-  enum Access { kNone, kReadOnly, kWriteOnly, kBoth, kLanguageRead };
+  // The access byte: bit 0 read and bit 1 write in the second class, bits 2
+  // and 3 the same for the language.
   const struct {
     uint32_t type, id;
-    Access access;
+    uint8_t access;
   } rows[] = {
-      {7, 27, kReadOnly},  {7, 46, kReadOnly},  {7, 58, kBoth},     {7, 66, kBoth},      {7, 68, kBoth},
-      {7, 81, kBoth},      {7, 96, kLanguageRead},  {7, 104, kBoth},    {7, 154, kBoth},     {7, 156, kBoth},
-      {7, 164, kBoth},     {7, 174, kBoth},     {14, 2, kReadOnly}, {14, 27, kReadOnly}, {14, 65, kBoth},
-      {14, 96, kLanguageRead}, {14, 266, kBoth},    {14, 104, kNone},   {14, 156, kNone},    {10, 16, kBoth},
-      {10, 56, kBoth},     {10, 57, kBoth},     {10, 60, kBoth},    {12, 49, kBoth},     {12, 50, kBoth},
-      {12, 51, kBoth},     {12, 53, kBoth},     {12, 54, kBoth},    {12, 57, kBoth},     {12, 56, kNone},
-      {11, 15, kBoth},     {11, 56, kWriteOnly}, {11, 57, kWriteOnly}, {11, 60, kBoth},  {5, 90, kBoth},
-      {5, 104, kBoth},     {6, 104, kBoth},     {6, 90, kNone},     {50, 4, kBoth},      {51, 4, kBoth},
-      {50, 45, kBoth},     {51, 163, kBoth},    {50, 90, kBoth},    {51, 90, kNone},     {4, 27, kNone},
-      {9, 174, kNone},     {2, 16, kNone},
+      {7, 27, 0x5}, {7, 46, 0x5}, {7, 58, 0xF}, {7, 66, 0xF}, {7, 68, 0xF}, {7, 81, 0xF}, {7, 96, 0x4},
+      {7, 104, 0xF}, {7, 154, 0xF}, {7, 156, 0xF}, {7, 164, 0xF}, {7, 174, 0xF}, {14, 2, 0x5}, {14, 27, 0x5},
+      {14, 65, 0xF}, {14, 96, 0x4}, {14, 266, 0xF}, {14, 104, 0x0}, {14, 156, 0x0}, {10, 16, 0xF},
+      {10, 56, 0xF}, {10, 57, 0xF}, {10, 60, 0x7}, {12, 49, 0xF}, {12, 50, 0xF}, {12, 51, 0xF}, {12, 53, 0xF},
+      {12, 54, 0xF}, {12, 57, 0xF}, {12, 56, 0x0}, {11, 15, 0xF}, {11, 56, 0xA}, {11, 57, 0xA}, {11, 60, 0xF},
+      {5, 90, 0xF}, {5, 104, 0xF}, {6, 104, 0xF}, {6, 90, 0x0}, {50, 4, 0xF}, {51, 4, 0xF}, {50, 45, 0xF},
+      {51, 163, 0xF}, {50, 90, 0xF}, {51, 90, 0x0}, {4, 27, 0x0}, {9, 174, 0x0}, {2, 16, 0x0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "type " << row.type << " property " << row.id);
-    const bool write = row.access == kWriteOnly || row.access == kBoth;
-    for (bool secondClass : {false, true}) {
-      const bool read = row.access == kReadOnly || row.access == kBoth || (row.access == kLanguageRead && !secondClass);
-      EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, secondClass, false), read);
-      EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, secondClass, false), write);
-    }
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, true, false), (row.access & 0x1) != 0);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, true, false), (row.access & 0x2) != 0);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, false, false), (row.access & 0x4) != 0);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, false, false), (row.access & 0x8) != 0);
   }
 }
 
