@@ -271,7 +271,8 @@ fixture::Bytes OptionsPart(const FieldSource& field) {
 }
 
 fixture::Bytes RangePart(const FieldSource& field) {
-  if (field.kind == kGaugeKind) return fixture::GaugePart({double(field.minimum), double(field.maximum), double(field.value)});
+  if (field.kind == kGaugeKind)
+    return fixture::GaugePart({double(field.minimum), double(field.maximum), double(field.value)});
   if (field.kind == kSliderKind) return fixture::SliderPart({field.minimum, field.maximum, field.step});
   return fixture::SpinPart({field.minimum, field.maximum, field.step});
 }

@@ -192,7 +192,8 @@ std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {
   for (uint32_t type : kFieldBaseTypes)
     for (const BaseRow& row : kFieldBaseRows) matrix[row.id * kControlTypeCount + type] = row.access;
   for (uint32_t type : kValueTypes) matrix[1 * kControlTypeCount + type] = 0xF;
-  for (std::span<const AvailabilityRun> runs : {std::span<const AvailabilityRun>(kAvailability), std::span<const AvailabilityRun>(kKindRows)})
+  using Runs = std::span<const AvailabilityRun>;
+  for (Runs runs : {Runs(kAvailability), Runs(kKindRows)})
     for (const AvailabilityRun& run : runs)
       for (uint32_t type = run.firstType; type <= run.lastType; ++type)
         matrix[run.id * kControlTypeCount + type] = run.access;
