@@ -1,5 +1,7 @@
 #include "tools/fixturekit/StandardPartsWriter.h"
 
+#include <bit>
+
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 
 namespace fixture {
@@ -23,7 +25,88 @@ Bytes Sized(const Bytes& body) {
   return out;
 }
 
+void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+void PutReal(Bytes& out, double x) {
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  Put(out, {uint32_t(bits), uint32_t(bits >> 32)});
+}
+
+// An option of version 14: caption, state, check value (unchecked), visible,
+// stored text, three-state switch, then its sized extension.
+Bytes OptionRecord(std::u16string_view caption) {
+  Bytes out;
+  PutText(out, caption);
+  Put(out, {14, 0, 0, 1});
+  PutText(out, u"");
+  Put(out, {0});
+  Bytes extension;
+  Put(extension, {0});
+  PutText(extension, u"");  // description
+  PutText(extension, u"");  // image
+  Put(extension, {1, 0, 0});
+  PutText(extension, u"");  // groups
+  Append(out, Sized(extension));
+  return out;
+}
+
 }  // namespace
+
+Bytes OptionsPart(const OptionsPartSpec& spec) {
+  Bytes out;
+  Put(out, {13, uint32_t(spec.columns), uint32_t(spec.captions.size())});
+  for (const std::u16string& caption : spec.captions) Append(out, OptionRecord(caption));
+  PutText(out, u"");
+  Put(out, {spec.threeState ? 0u : 1u, 1});  // the switch stored negated; one row spread
+  // Aligned columns, two reserved, word 8, second rect, value by text,
+  // reserved, spread rows, reserved, option style, skip hidden.
+  Bytes extension;
+  Put(extension, {1, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1});
+  Append(out, Sized(extension));
+  return out;
+}
+
+Bytes GaugePart(const GaugePartSpec& spec) {
+  Bytes out;
+  Put(out, {9});
+  PutText(out, u"");  // background image
+  PutText(out, u"");  // bar image
+  Put(out, {0, 0});   // shown text, direction
+  PutReal(out, spec.maximum);
+  PutReal(out, spec.minimum);
+  PutReal(out, spec.value);
+  // Image source, shown text, hidden at zero, bar renderer, dial words, dial count.
+  Bytes extension;
+  Put(extension, {0, 0, 1, 0, 0, 0, 16});
+  Append(out, Sized(extension));
+  Put(out, {0, 0, 1});  // orientation, symmetric, bar image follows the bar
+  return out;
+}
+
+Bytes SliderPart(const SliderPartSpec& spec) {
+  Bytes out;
+  Put(out, {6, uint32_t(spec.maximum), uint32_t(spec.minimum), 0, uint32_t(spec.step), 1, 1});
+  PutText(out, u"");  // track picture
+  Put(out, {1});
+  PutText(out, u"");  // thumb picture
+  Put(out, {2, 300, 300, 1});  // thumb mode, repeat delay and interval, thumb kind
+  Bytes extension;
+  Put(extension, {0, 0, 0});
+  Append(out, Sized(extension));
+  return out;
+}
+
+Bytes SpinPart(const SpinPartSpec& spec) {
+  constexpr uint32_t kUpArrow = 0, kDownArrow = 2;
+  Bytes out;
+  Put(out, {kUpArrow, kDownArrow, uint32_t(spec.maximum), uint32_t(spec.minimum), uint32_t(spec.step), 300, 50, 1,
+            3, 0, 0});
+  PutText(out, u"");  // description
+  Bytes rest;
+  Put(rest, {0});  // no wrapping
+  Append(out, Sized(rest));
+  return out;
+}
 
 Bytes EditPart(const EditPartSpec& spec) {
   Bytes out;

@@ -1,8 +1,8 @@
 #pragma once
 // Writer of the own parts of the standard kinds' field records in window
 // descriptions (what follows the common part): the edit field's record as
-// the writer of a version lays it, a static text's plain record, and an
-// empty menu.
+// the writer of a version lays it, a static text's plain record, an empty
+// menu, and the records the options and range kinds write of themselves.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +37,37 @@ Bytes PlainStaticPart();
 // separator, checked, shortcut, a four-state appearance of version 7201,
 // groups, extension), no items, its extension with its setting.
 Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity);
+
+// A check box's (or radio button's) record of version 13: its columns and
+// its options of version 14, each unchecked and visible.
+struct OptionsPartSpec {
+  int32_t columns = 1;
+  std::vector<std::u16string> captions;
+  int32_t threeState = 0;
+};
+
+Bytes OptionsPart(const OptionsPartSpec& spec);
+
+// A gauge's record of version 9: a bar without images, its bounds and value.
+struct GaugePartSpec {
+  double minimum = 0, maximum = 100, value = 0;
+};
+
+Bytes GaugePart(const GaugePartSpec& spec);
+
+// A slider's record of version 6, horizontal, a plain thumb.
+struct SliderPartSpec {
+  int32_t minimum = 0, maximum = 100, step = 1;
+};
+
+Bytes SliderPart(const SliderPartSpec& spec);
+
+// A spin button's record of version 3, vertical, without wrapping.
+struct SpinPartSpec {
+  int32_t minimum = 0, maximum = 100, step = 1;
+};
+
+Bytes SpinPart(const SpinPartSpec& spec);
 
 // The part of a kind that keeps none of its own: an empty block.
 inline Bytes EmptyKindPart() { return {0, 0, 0, 0, 0}; }

@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
-constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kListKind = 7, kTableKind = 9, kComboKind = 14;
+constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
+                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14;
 constexpr int32_t kLargestSize = 32767;
 
 std::string Trim(const std::string& text) {
@@ -111,12 +112,14 @@ class SectionReader {
 
 bool bReadField(SectionReader& reader, FieldSource* field) {
   const std::string kind = Upper(Utf16ToUtf8(reader.Text("KIND")));
-  const std::pair<const char*, uint32_t> kinds[] = {{"STATIC", kStaticKind}, {"EDIT", kEditKind},
-                                                    {"BUTTON", kButtonKind}, {"LIST", kListKind},
-                                                    {"TABLE", kTableKind}, {"COMBO", kComboKind}};
+  const std::pair<const char*, uint32_t> kinds[] = {
+      {"STATIC", kStaticKind}, {"EDIT", kEditKind},   {"BUTTON", kButtonKind}, {"LIST", kListKind},
+      {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
+      {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
-  if (!field->kind) reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE or COMBO: " + kind);
+  if (!field->kind)
+    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER or SPIN: " + kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
   field->caption = reader.Text("CAPTION");
@@ -134,6 +137,13 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->stored = reader.Text("STORED");
   reader.Number("EDITABLE", 0, &field->editable);
   reader.Number("MANDATORY", 0, &field->mandatory);
+  field->options = reader.Text("OPTIONS");
+  reader.Number("COLUMNS", 1, &field->optionColumns);
+  reader.Number("THREESTATE", 0, &field->threeState);
+  reader.Number("MINIMUM", -kLargestSize, &field->minimum);
+  reader.Number("MAXIMUM", -kLargestSize, &field->maximum);
+  reader.Number("VALUE", -kLargestSize, &field->value);
+  reader.Number("STEP", 1, &field->step);
   return !reader.bFailed();
 }
 
@@ -246,8 +256,31 @@ fixture::Bytes ComboPart(const FieldSource& field) {
   return fixture::ComboPart(combo);
 }
 
+// A check box's or radio button's part: one option per caption.
+fixture::Bytes OptionsPart(const FieldSource& field) {
+  fixture::OptionsPartSpec options;
+  options.columns = field.optionColumns;
+  options.threeState = field.kind == kCheckKind ? field.threeState : 0;
+  for (size_t from = 0; !field.options.empty();) {
+    const size_t bar = field.options.find(u'|', from);
+    options.captions.push_back(field.options.substr(from, bar - from));
+    if (bar == std::u16string::npos) break;
+    from = bar + 1;
+  }
+  return fixture::OptionsPart(options);
+}
+
+fixture::Bytes RangePart(const FieldSource& field) {
+  if (field.kind == kGaugeKind)
+    return fixture::GaugePart({double(field.minimum), double(field.maximum), double(field.value)});
+  if (field.kind == kSliderKind) return fixture::SliderPart({field.minimum, field.maximum, field.step});
+  return fixture::SpinPart({field.minimum, field.maximum, field.step});
+}
+
 fixture::Bytes KindPart(const FieldSource& field) {
   const uint32_t kind = field.kind;
+  if (kind == kCheckKind || kind == kRadioKind) return OptionsPart(field);
+  if (kind == kGaugeKind || kind == kSliderKind || kind == kSpinKind) return RangePart(field);
   if (kind == kComboKind) return ComboPart(field);
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
@@ -317,7 +350,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
     record.caption = field.caption;
     record.binding = field.link;
     record.order = ++order;
-    record.tabStop = field.kind == kStaticKind ? 0 : 1;
+    record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind ? 0 : 1;
     // Lists and tables keep no appearance object: their records carry none.
     const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
     if (!listed)

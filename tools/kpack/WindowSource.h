@@ -7,7 +7,8 @@
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
-//             BUTTON, LIST, TABLE or COMBO), NAME (required), X, Y, WIDTH, HEIGHT,
+//             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER or
+//             SPIN), NAME (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
 //             files); an edit also MANDATORY (1: it cannot be left
@@ -15,7 +16,13 @@
 //             separated by "|"), or FILE (the data file it browses), KEY (the
 //             item it browses by), ITEM (the item it shows) and STORED (the
 //             item its value is, ITEM when absent); a combo also ROWS (its
-//             drop-down's rows) and EDITABLE (1: the user types into it)
+//             drop-down's rows) and EDITABLE (1: the user types into it);
+//             a check box or a radio button also OPTIONS (its options'
+//             captions, separated by "|"), COLUMNS (1 by default) and, a
+//             check box, THREESTATE (1: an option can be indeterminate); a
+//             gauge, a slider or a spin button also MINIMUM and MAXIMUM
+//             (0 and 100 by default), a gauge VALUE, a slider or a spin
+//             button STEP (1 by default)
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
@@ -53,6 +60,11 @@ struct FieldSource {
   int32_t editable = 0;
   // An edit field that cannot be left empty.
   int32_t mandatory = 0;
+  // A check box's or a radio button's options ("|" between captions).
+  std::u16string options;
+  int32_t optionColumns = 1, threeState = 0;
+  // A range kind's bounds, a gauge's value, a slider's or spin's step.
+  int32_t minimum = 0, maximum = 100, value = 0, step = 1;
 };
 
 struct WindowSource {

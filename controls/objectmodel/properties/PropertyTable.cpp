@@ -1,6 +1,7 @@
 #include "controls/objectmodel/properties/PropertyTable.h"
 
 #include <array>
+#include <span>
 
 #include "controls/objectmodel/properties/PropertyNames.h"
 
@@ -149,14 +150,53 @@ constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 
 // static text and window have none.
 constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
 
+// Each kind's own properties: read and write (0xF), read only (0x5, the
+// list box's stored value 0x4), write only (0xA), or written only in the
+// second class (0x7).
+constexpr uint32_t kCheckBoxType = 5, kRadioType = 6, kListType = 7, kGaugeType = 10, kSpinType = 11,
+                   kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51;
+constexpr AvailabilityRun kKindRows[] = {
+    // The list box: empty, displayed and stored values, filled by the
+    // program, initial content, sorted, row height, columns per line, sort
+    // options, multiple selection, stored values, fill mode.
+    {27, kListType, kListType, 0x5}, {46, kListType, kListType, 0x5}, {58, kListType, kListType, 0xF},
+    {66, kListType, kListType, 0xF}, {68, kListType, kListType, 0xF}, {81, kListType, kListType, 0xF},
+    {96, kListType, kListType, 0x4}, {104, kListType, kListType, 0xF}, {154, kListType, kListType, 0xF},
+    {156, kListType, kListType, 0xF}, {164, kListType, kListType, 0xF}, {174, kListType, kListType, 0xF},
+    // The combo box: its list's, and its subtype, options and null without row.
+    {2, kComboType, kComboType, 0x5}, {27, kComboType, kComboType, 0x5}, {46, kComboType, kComboType, 0x5},
+    {58, kComboType, kComboType, 0xF}, {65, kComboType, kComboType, 0xF}, {66, kComboType, kComboType, 0xF},
+    {68, kComboType, kComboType, 0xF}, {81, kComboType, kComboType, 0xF}, {96, kComboType, kComboType, 0x4},
+    {154, kComboType, kComboType, 0xF}, {164, kComboType, kComboType, 0xF}, {174, kComboType, kComboType, 0xF},
+    {266, kComboType, kComboType, 0xF},
+    // The gauge: mask, minimum, maximum, and its orientation, which the
+    // language reads only.
+    {16, kGaugeType, kGaugeType, 0xF}, {56, kGaugeType, kGaugeType, 0xF}, {57, kGaugeType, kGaugeType, 0xF},
+    {60, kGaugeType, kGaugeType, 0x7},
+    // The slider: thumb image and mode, track image, bounds, vertical.
+    {49, kSliderType, kSliderType, 0xF}, {50, kSliderType, kSliderType, 0xF}, {51, kSliderType, kSliderType, 0xF},
+    {53, kSliderType, kSliderType, 0xF}, {54, kSliderType, kSliderType, 0xF}, {57, kSliderType, kSliderType, 0xF},
+    // The spin button: step, bounds (set only), vertical.
+    {15, kSpinType, kSpinType, 0xF}, {56, kSpinType, kSpinType, 0xA}, {57, kSpinType, kSpinType, 0xA},
+    {60, kSpinType, kSpinType, 0xF},
+    // The check box: three states and columns; the radio buttons: columns.
+    {90, kCheckBoxType, kCheckBoxType, 0xF}, {104, kCheckBoxType, kCheckBoxType, 0xF},
+    {104, kRadioType, kRadioType, 0xF},
+    // The options: text value, groups, description; a check option's three states.
+    {4, kCheckOptionType, kRadioOptionType, 0xF}, {45, kCheckOptionType, kRadioOptionType, 0xF},
+    {163, kCheckOptionType, kRadioOptionType, 0xF}, {90, kCheckOptionType, kCheckOptionType, 0xF},
+};
+
 std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {
   std::array<uint8_t, kPropertyCount * kControlTypeCount> matrix{};
   for (uint32_t type : kFieldBaseTypes)
     for (const BaseRow& row : kFieldBaseRows) matrix[row.id * kControlTypeCount + type] = row.access;
   for (uint32_t type : kValueTypes) matrix[1 * kControlTypeCount + type] = 0xF;
-  for (const AvailabilityRun& run : kAvailability)
-    for (uint32_t type = run.firstType; type <= run.lastType; ++type)
-      matrix[run.id * kControlTypeCount + type] = run.access;
+  using Runs = std::span<const AvailabilityRun>;
+  for (Runs runs : {Runs(kAvailability), Runs(kKindRows)})
+    for (const AvailabilityRun& run : runs)
+      for (uint32_t type = run.firstType; type <= run.lastType; ++type)
+        matrix[run.id * kControlTypeCount + type] = run.access;
   return matrix;
 }
 

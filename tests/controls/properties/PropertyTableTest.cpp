@@ -81,6 +81,30 @@ TEST(PropertyTable, EveryInstalledFieldKindOffersItsValueAndTheFieldBase) {
     for (uint32_t id : {1u, 5u, 11u}) EXPECT_FALSE(bIsPropertyAvailable(type, id, true, false, false)) << type;
 }
 
+TEST(PropertyTable, EachKindOffersItsOwnPropertiesInTheirDirections) {
+  // The access byte: bit 0 read and bit 1 write in the second class, bits 2
+  // and 3 the same for the language.
+  const struct {
+    uint32_t type, id;
+    uint8_t access;
+  } rows[] = {
+      {7, 27, 0x5}, {7, 46, 0x5}, {7, 58, 0xF}, {7, 66, 0xF}, {7, 68, 0xF}, {7, 81, 0xF}, {7, 96, 0x4},
+      {7, 104, 0xF}, {7, 154, 0xF}, {7, 156, 0xF}, {7, 164, 0xF}, {7, 174, 0xF}, {14, 2, 0x5}, {14, 27, 0x5},
+      {14, 65, 0xF}, {14, 96, 0x4}, {14, 266, 0xF}, {14, 104, 0x0}, {14, 156, 0x0}, {10, 16, 0xF},
+      {10, 56, 0xF}, {10, 57, 0xF}, {10, 60, 0x7}, {12, 49, 0xF}, {12, 50, 0xF}, {12, 51, 0xF}, {12, 53, 0xF},
+      {12, 54, 0xF}, {12, 57, 0xF}, {12, 56, 0x0}, {11, 15, 0xF}, {11, 56, 0xA}, {11, 57, 0xA}, {11, 60, 0xF},
+      {5, 90, 0xF}, {5, 104, 0xF}, {6, 104, 0xF}, {6, 90, 0x0}, {50, 4, 0xF}, {51, 4, 0xF}, {50, 45, 0xF},
+      {51, 163, 0xF}, {50, 90, 0xF}, {51, 90, 0x0}, {4, 27, 0x0}, {9, 174, 0x0}, {2, 16, 0x0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << row.type << " property " << row.id);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, true, false), (row.access & 0x1) != 0);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, true, false), (row.access & 0x2) != 0);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, true, false, false), (row.access & 0x4) != 0);
+    EXPECT_EQ(bIsPropertyAvailable(row.type, row.id, false, false, false), (row.access & 0x8) != 0);
+  }
+}
+
 TEST(PropertyTable, MatrixHasOneRowPerIdAndOneColumnPerType) {
   EXPECT_EQ(AvailabilityMatrix()[kPropertyCount * kControlTypeCount - 1], 0);
 }
@@ -93,6 +117,16 @@ TEST(PropertyTable, NamesByLanguageCode) {
   EXPECT_EQ(pszPropertyName(5, kLanguageEnglish), u"Caption");
   EXPECT_EQ(pszPropertyName(73, kLanguageFrench), u"Visible");
   EXPECT_EQ(pszPropertyName(295, kLanguageEnglish), u"");
+  const struct {
+    uint32_t id;
+    const char16_t *french, *english;
+  } kinds[] = {{27, u"Vide", u"Empty"},         {57, u"ValeurMax", u"MaxValue"},
+               {96, u"ValeurMémorisée", u"StoredValue"}, {104, u"NombreColonnes", u"ColumnCount"},
+               {174, u"ModeRemplissage", u"FillMode"},   {266, u"NulSansLigne", u"NullWithoutRow"}};
+  for (const auto& name : kinds) {
+    EXPECT_EQ(pszPropertyName(name.id, kLanguageFrench), name.french);
+    EXPECT_EQ(pszPropertyName(name.id, kLanguageEnglish), name.english);
+  }
 }
 
 }  // namespace

@@ -106,6 +106,37 @@ TEST_F(WindowSourceTest, ACombosRowsAndEditableOptionAreRead) {
   EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("CMB_A_LIST"), std::string::npos) << "the list part's record";
 }
 
+TEST_F(WindowSourceTest, OptionAndRangeKindsTakeTheirOptionsBoundsAndSteps) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=check\nNAME=CBOX_A\nOPTIONS=Red|Green|Blue\nCOLUMNS=2\n"
+                    "THREESTATE=1\n[FIELD]\nKIND=RADIO\nNAME=RADIO_B\nOPTIONS=Yes|No\n"
+                    "[FIELD]\nKIND=GAUGE\nNAME=JAUGE_C\nMINIMUM=-32767\nMAXIMUM=32767\nVALUE=40\n"
+                    "[FIELD]\nKIND=SLIDER\nNAME=SLD_D\nSTEP=5\n[FIELD]\nKIND=SPIN\nNAME=SPIN_E\nMAXIMUM=9\n",
+                    &window, &error))
+      << error;
+  ASSERT_EQ(window.fields.size(), 5u);
+  const kpack::FieldSource &check = window.fields[0], &radio = window.fields[1], &gauge = window.fields[2];
+  EXPECT_EQ(check.kind, 5u);
+  EXPECT_EQ(check.options, u"Red|Green|Blue");
+  EXPECT_EQ(check.optionColumns, 2);
+  EXPECT_EQ(check.threeState, 1);
+  EXPECT_EQ(radio.kind, 6u);
+  EXPECT_EQ(radio.optionColumns, 1) << "one column unless asked";
+  EXPECT_EQ(gauge.kind, 10u);
+  EXPECT_EQ(gauge.minimum, -32767) << "the lowest bound";
+  EXPECT_EQ(gauge.maximum, 32767);
+  EXPECT_EQ(gauge.value, 40);
+  EXPECT_EQ(window.fields[3].kind, 12u);
+  EXPECT_EQ(window.fields[3].step, 5);
+  EXPECT_EQ(window.fields[3].maximum, 100) << "the default bounds";
+  EXPECT_EQ(window.fields[4].kind, 11u);
+  EXPECT_EQ(window.fields[4].maximum, 9);
+  EXPECT_EQ(window.fields[4].step, 1) << "the default step";
+  const auto bytes = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Green"), std::string::npos) << "an option's caption";
+}
+
 TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
   const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
   auto description = [&](const std::string& tail, int32_t expected) {
@@ -135,8 +166,8 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"no window name", "[WINDOW]\nTITLE=A\n", "[WINDOW] at line 1: NAME is missing"},
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
-      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=RADIO\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE or COMBO: RADIO"},
+      {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER or SPIN: TREE"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
       {"a column of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n[COLUMN]\nNAME=C\n",
        "[COLUMN] at line 6: [COLUMN] follows no TABLE field"},
@@ -152,6 +183,11 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
        "EDITABLE is not a number from 0 to 32767: yes"},
       {"a mandatory option that is no number", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nMANDATORY=-1\n",
        "MANDATORY is not a number from 0 to 32767: -1"},
+      {"no column", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=CHECK\nNAME=C\nCOLUMNS=0\n",
+       "COLUMNS is not a number from 1 to 32767: 0"},
+      {"a step of 0", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=SPIN\nNAME=S\nSTEP=0\n", "STEP is not a number from 1"},
+      {"a minimum one past the lowest", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=SLIDER\nNAME=S\nMINIMUM=-32768\n",
+       "MINIMUM is not a number from -32767 to 32767: -32768"},
       {"a number with a tail", "[WINDOW]\nNAME=W\nCOUNTDOWN=5s\n", "COUNTDOWN is not a number from 0 to 32767: 5s"},
       {"code that is not there", "[WINDOW]\nNAME=W\nINIT=missing.ks\n", "INIT names a file that cannot be read"},
       {"code outside the folder", "[WINDOW]\nNAME=W\nINIT=../click.ks\n", "INIT must name a file inside"},

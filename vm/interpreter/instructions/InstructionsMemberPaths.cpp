@@ -41,12 +41,13 @@ IVariable* pValueMember(const CStackEntry& slot, const SMemberDescriptor& member
 }
 
 // The member of the slot's object (one reference), null with the error
-// set: a variable or an instance slot asks its object, a value object
-// itself; any other slot's member is read from its value.
+// set: a variable, a variable's reference or an instance slot asks its
+// object, a value object itself; any other slot's member is read from its
+// value.
 IVariable* pSlotMember(const CStackEntry& slot, const SMemberDescriptor& member, CExecContext* p) noexcept {
   const uint16_t nKind = slot.nKind();
   IVariable* pObject = nullptr;
-  if (nKind == kSlotVariable || nKind == kSlotValueObject)
+  if (nKind == kSlotVariable || nKind == kSlotVariableRef || nKind == kSlotValueObject)
     pObject = static_cast<IVariable*>(slot.pPointer());
   else if (nKind == kSlotInstanceReference)
     pObject = pEntryInstance(slot);

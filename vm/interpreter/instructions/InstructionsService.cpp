@@ -211,19 +211,22 @@ void MakeTypedValueList(CExecContext* p) noexcept {
   }
 }
 
-// 52 and 53: the value object on top takes the slot below it by reference
-// (the slot prepared first) or as a variant.
-void AssignToValueObject(CExecContext* p, bool bByReference) noexcept {
+// 52 and 53: the object on top (a value object, or the variable a
+// reference designates) takes the slot below it: 52 ("<=") copies it, the
+// slot prepared first; 53 ("<-") shares it.
+void AssignToValueObject(CExecContext* p, bool bCopy) noexcept {
   CStackEntry object = Top(p);
   --p->m_pStackTop;
-  auto* pObject = object.nKind() == kSlotValueObject ? static_cast<IVariable*>(object.pPointer()) : nullptr;
+  const uint16_t nKind = object.nKind();
+  auto* pObject =
+      nKind == kSlotValueObject || nKind == kSlotVariableRef ? static_cast<IVariable*>(object.pPointer()) : nullptr;
   CStackEntry& value = Top(p);
   bool bDone = false;
   if (!pObject) {
     SetVmError(&p->m_clError, kErrNotAnObject);
-  } else if (!bByReference || bPrepareValue(&value, p, &p->m_clError, 0, nullptr)) {
-    bDone = bByReference ? pObject->bSetByReference(value, p, &p->m_clError)
-                         : pObject->bSetFromVariant(value, p, &p->m_clError);
+  } else if (!bCopy || bPrepareValue(&value, p, &p->m_clError, 0, nullptr)) {
+    bDone = bCopy ? pObject->bSetFromVariant(value, p, &p->m_clError)
+                  : pObject->bSetByReference(value, p, &p->m_clError);
   }
   if (object.m_nOwns) object.Clear(p);
   p->Pop();

@@ -254,12 +254,22 @@ bool bAssignAutomationObject(const SAssignment& a, bool bAsVariant) noexcept {
   return true;
 }
 
+// What a variable of code 138 can refer to: a variable's reference, or an
+// object on the stack that stands for a whole element (a control, not one
+// of its properties).
+bool bCanBeReferenced(const CStackEntry& source) noexcept {
+  if (source.nKind() == kSlotVariableRef) return true;
+  if (source.nKind() != kSlotValueObject) return false;
+  auto* pObject = static_cast<IVariable*>(source.pPointer());
+  return pObject && !pObject->bIsProperty();
+}
+
 // 138 refers to a variable: the value goes to it, or with kAssignTakeOver
 // the variable refers to the source's variable from then on.
 bool bAssignReferencedVariable(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   if (a.nOptions & kAssignTakeOver) {
-    if (a.source.nKind() != kSlotVariableRef && !bIsNullSource(a.source)) return bRefuseType(a);
+    if (!bCanBeReferenced(a.source) && !bIsNullSource(a.source)) return bRefuseType(a);
     if (!bCopyStorage(v.m_pStorage, a.source.pValue(), v.m_type, 0, v.m_name.pszGet(), a.pContext, a.pError))
       return false;
     LoosenSelfReference(v, pHeldAt<IVariable>(v));

@@ -1,12 +1,14 @@
 // The variable family's bodies of the slots that reach the object a plain
 // variable's value holds: an element reference (code 138: the variable
-// object it designates, checked usable first), the member path of a name
+// object it designates, checked usable first, and its members), the member
+// of a member descriptor, the member path of a name
 // on values of the variable's type (slot 89) and the hand-over of the
 // variable to a target (slot 95).
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
+#include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -47,6 +49,15 @@ int32_t CVariable::nCheckReferenced(uint32_t* pOut, void*, CXError* pError) noex
 bool CVariable::bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept {
   if (m_nProperty != -1 || nBaseCode() != kSlotVariableRef) return CVariableObject::bQuery80(pArgument, pOut, pError);
   return nCheckElementTarget(pError) == kElementUsable && pElementTarget()->bQuery80(pArgument, pOut, pError);
+}
+
+// A variable that refers to an element gives the element's members.
+IVariable* CVariable::pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext,
+                                             CXError* pError) noexcept {
+  if (m_nProperty != -1 || nBaseCode() != kSlotVariableRef)
+    return pResolveMemberDescriptor(this, pDescriptor, pContext, pError);
+  if (nCheckElementTarget(pError) != kElementUsable) return nullptr;
+  return pElementTarget()->pGetMemberByDescriptor(pDescriptor, pContext, pError);
 }
 
 void* CVariable::pQuery89(void* pKey, void*, CXError* pError) noexcept {

@@ -8,7 +8,6 @@
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/ValueInterface.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -16,11 +15,6 @@
 void CVariable::GetValueType(CValueType* pOut, CExecContext*) noexcept {
   pOut->Release();
   pOut->Assign(m_type);
-}
-
-IVariable* CVariable::pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext,
-                                             CXError* pError) noexcept {
-  return pResolveMemberDescriptor(this, pDescriptor, pContext, pError);
 }
 
 bool CVariable::bBindProperty(int32_t nProperty, CXError* pError) noexcept {

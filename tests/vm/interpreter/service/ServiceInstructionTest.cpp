@@ -511,8 +511,8 @@ TEST_F(TypedValueListTest, AValueThatIsNoObjectCannotTakeAnAssignment) {
 
 // Q(v, n) with a variant first parameter and an integer second, called
 // with (3, 5): the body pushes 9 and the parameter's own object (41), has
-// it take the 9 by reference (52) or as a variant (53), and answers the
-// parameter's value.
+// it take the 9 as a copy (52) or shared (53), and answers the parameter's
+// value.
 TEST_F(TypedValueListTest, AParameterObjectTakesTheAssignmentItsTypeAllows) {
   struct SCase {
     int nOperation;
