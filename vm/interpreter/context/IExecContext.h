@@ -45,7 +45,7 @@ struct SVariant;
 constexpr uint32_t kExecContextVersion = 22u + 110u * 65536u;
 constexpr uint32_t kExecContextOldestVersion = 19u + 6u * 65536u;
 // Operations in the table.
-constexpr uint32_t kExecContextOperations = 303;
+constexpr uint32_t kExecContextOperations = 304;
 
 // The parameter block of an open of a library element: flags (bit 0x200
 // asks for open mode 2) and two words handed on to the virtual machine.
@@ -524,6 +524,12 @@ class IExecContext {
   virtual bool bEnsureDatabaseContext(bool bFlag) noexcept = 0;
   virtual uintptr_t nNativeOperation301() noexcept = 0;
   virtual int32_t nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept = 0;
+  // Writes the value into the variable argument i of n designates (a
+  // variable, a reference to one, a value object, or a slot designating one
+  // of these), converted to the variable's type: false with pError filled
+  // when the variable refuses it, or when the argument designates no
+  // variable. With a null value, only answers whether it designates one.
+  virtual bool bSetArgVariableValue(uint32_t i, uint32_t n, const CTypedValue* pValue, CXError* pError) noexcept = 0;
 
  protected:
   ~IExecContext() = default;
