@@ -1,7 +1,7 @@
-// Writing back through an argument passed by reference: a component's
-// handler receives the argument's stack slot, and the value it wants the
-// caller's variable to take goes there through the variable the slot
-// designates.
+// The variable behind an argument passed by reference: a component's
+// handler receives the argument's stack slot, and reads or writes the
+// caller's variable through it while the slot keeps its reference (the
+// argument readers of the context turn a slot into its value in place).
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ContextArgumentSlots.h"
@@ -28,12 +28,14 @@ IVariable* pDesignatedVariable(const CStackEntry& slot) noexcept {
 
 }  // namespace
 
-bool CExecContext::bSetArgVariableValue(uint32_t i, uint32_t n, const CTypedValue* pValue, CXError* pError) noexcept {
+bool CExecContext::bArgVariableValue(uint32_t i, uint32_t n, CTypedValue* pValue, bool bWrite,
+                                     CXError* pError) noexcept {
   const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
   IVariable* pVariable = pSlot ? pDesignatedVariable(*pSlot) : nullptr;
   if (!pVariable) {
     SetVmError(pError, kErrBadArgument, int32_t(i));
     return false;
   }
-  return !pValue || pVariable->bSetTypedValue(*pValue, this, pError);
+  if (!pValue) return true;
+  return bWrite ? pVariable->bSetTypedValue(*pValue, this, pError) : pVariable->bGetTypedValue(pValue, 0, this, pError);
 }

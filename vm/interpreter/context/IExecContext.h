@@ -524,12 +524,14 @@ class IExecContext {
   virtual bool bEnsureDatabaseContext(bool bFlag) noexcept = 0;
   virtual uintptr_t nNativeOperation301() noexcept = 0;
   virtual int32_t nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept = 0;
-  // Writes the value into the variable argument i of n designates (a
-  // variable, a reference to one, a value object, or a slot designating one
-  // of these), converted to the variable's type: false with pError filled
-  // when the variable refuses it, or when the argument designates no
-  // variable. With a null value, only answers whether it designates one.
-  virtual bool bSetArgVariableValue(uint32_t i, uint32_t n, const CTypedValue* pValue, CXError* pError) noexcept = 0;
+  // The variable argument i of n designates (a variable, a reference to
+  // one, a value object, or a slot designating one of these), left in its
+  // slot: with bWrite, the value goes into it, converted to its type; else
+  // its current value is read into *pValue (a null pValue reads nothing).
+  // False with pError filled when the variable refuses the value, or when
+  // the argument designates no variable.
+  virtual bool bArgVariableValue(uint32_t i, uint32_t n, CTypedValue* pValue, bool bWrite,
+                                 CXError* pError) noexcept = 0;
 
  protected:
   ~IExecContext() = default;

@@ -1,7 +1,8 @@
-// Writing a value back through an argument passed by reference, as a
-// component's handler does through the context's table: the caller's
-// variable takes the value in its own type, and arguments designating no
-// variable are refused with the argument's position.
+// Reading and writing the variable behind an argument passed by
+// reference, as a component's handler does through the context's table:
+// the slot keeps its reference, the caller's variable takes a value in its
+// own type, and arguments designating no variable are refused with the
+// argument's position.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,22 +77,31 @@ TEST_F(ContextArgumentWrites, TheVariableTakesTheValueInItsOwnType) {
   for (const auto& c : cases) {
     CTypedValue given;
     given.SetString(c.pszGiven);
-    EXPECT_TRUE(table.bSetArgVariableValue(c.i, 4, &given, &error)) << c.i;
+    EXPECT_TRUE(table.bArgVariableValue(c.i, 4, &given, true, &error)) << c.i;
     EXPECT_FALSE(error.bIsError());
     EXPECT_EQ(nValueOf(pNumber, &h.context), c.nNumber) << c.i;
     EXPECT_EQ(TextOf(pText, &h.context), c.pszText) << c.i;
   }
   CTypedValue seven;
   seven.SetInt32(7);
-  ASSERT_TRUE(table.bSetArgVariableValue(3, 4, &seven, &error));
+  ASSERT_TRUE(table.bArgVariableValue(3, 4, &seven, true, &error));
   EXPECT_EQ(TextOf(pText, &h.context), u"7") << "a number into the text variable becomes its text";
 }
 
-TEST_F(ContextArgumentWrites, ANullValueOnlyTellsWhetherTheArgumentIsAVariable) {
+TEST_F(ContextArgumentWrites, ReadingLeavesTheReferenceInItsSlotAndANullValueOnlyChecks) {
   PushArguments();
-  for (uint32_t i : {2u, 3u, 4u}) EXPECT_TRUE(table.bSetArgVariableValue(i, 4, nullptr, nullptr)) << i;
-  EXPECT_FALSE(table.bSetArgVariableValue(1, 4, nullptr, nullptr));
+  for (uint32_t i : {2u, 4u}) {
+    CTypedValue read;
+    int32_t n = -1;
+    ASSERT_TRUE(table.bArgVariableValue(i, 4, &read, false, &error)) << i;
+    EXPECT_EQ(read.nGetInt32(&n), 0);
+    EXPECT_EQ(n, 5) << i;
+  }
+  EXPECT_EQ(h.context.m_pStackTop[-3].nKind(), kSlotVariableRef) << "read again, written later";
+  for (uint32_t i : {2u, 3u, 4u}) EXPECT_TRUE(table.bArgVariableValue(i, 4, nullptr, true, nullptr)) << i;
+  EXPECT_FALSE(table.bArgVariableValue(1, 4, nullptr, false, nullptr));
   EXPECT_EQ(nValueOf(pNumber, &h.context), 5) << "nothing written";
+  EXPECT_FALSE(error.bIsError());
 }
 
 TEST_F(ContextArgumentWrites, ArgumentsDesignatingNoVariableAreRefusedWithTheirPosition) {
@@ -105,7 +115,7 @@ TEST_F(ContextArgumentWrites, ArgumentsDesignatingNoVariableAreRefusedWithTheirP
   } cases[] = {{1, 4}, {0, 4}, {5, 4}, {1, 1000}};
   for (const auto& c : cases) {
     CXError refused;
-    EXPECT_FALSE(table.bSetArgVariableValue(c.i, c.n, &seven, &refused)) << c.i << " of " << c.n;
+    EXPECT_FALSE(table.bArgVariableValue(c.i, c.n, &seven, true, &refused)) << c.i << " of " << c.n;
     EXPECT_TRUE(refused.bIsError());
     EXPECT_EQ(refused.nCode, int32_t(kErrBadArgument));
   }

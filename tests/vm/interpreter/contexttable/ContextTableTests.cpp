@@ -139,7 +139,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {296, nPlaceOf(&IExecContext::pCallElementService)},
       {300, nPlaceOf(&IExecContext::bEnsureDatabaseContext)},
       {302, nPlaceOf(&IExecContext::nCodeInstanceOfElement)},
-      {303, nPlaceOf(&IExecContext::bSetArgVariableValue)},
+      {303, nPlaceOf(&IExecContext::bArgVariableValue)},
       {kExecContextOperations, nPlaceOf(&CAfterTable::AfterLast)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nFound, c.nPlace);
