@@ -34,14 +34,14 @@ std::u16string TextOf(CVariable* pVariable, CExecContext* pContext) {
   return pszText ? pszText : u"";
 }
 
-class ContextArgumentWrites : public ::testing::Test {
+class ContextArgumentVariables : public ::testing::Test {
  protected:
-  ContextArgumentWrites() : pNumber(h.AddLocal(kTypeInt32)), pText(h.AddLocal(kTypeString)) {
+  ContextArgumentVariables() : pNumber(h.AddLocal(kTypeInt32)), pText(h.AddLocal(kTypeString)) {
     CTypedValue five;
     five.SetInt32(5);
     EXPECT_TRUE(pNumber->bSetTypedValue(five, &h.context, nullptr));
   }
-  ~ContextArgumentWrites() override { h.context.PopN(h.context.nStackDepth()); }
+  ~ContextArgumentVariables() override { h.context.PopN(h.context.nStackDepth()); }
 
   // Pushes the arguments: the number 3 as a plain value, a reference to the
   // number variable, a reference to the text variable, and a slot that
@@ -61,7 +61,7 @@ class ContextArgumentWrites : public ::testing::Test {
   CXError error;
 };
 
-TEST_F(ContextArgumentWrites, TheVariableTakesTheValueInItsOwnType) {
+TEST_F(ContextArgumentVariables, TheVariableTakesTheValueInItsOwnType) {
   PushArguments();
   const struct {
     uint32_t i;
@@ -88,7 +88,7 @@ TEST_F(ContextArgumentWrites, TheVariableTakesTheValueInItsOwnType) {
   EXPECT_EQ(TextOf(pText, &h.context), u"7") << "a number into the text variable becomes its text";
 }
 
-TEST_F(ContextArgumentWrites, ReadingLeavesTheReferenceInItsSlotAndANullValueOnlyChecks) {
+TEST_F(ContextArgumentVariables, ReadingLeavesTheReferenceInItsSlotAndANullValueOnlyChecks) {
   PushArguments();
   for (uint32_t i : {2u, 4u}) {
     CTypedValue read;
@@ -104,7 +104,7 @@ TEST_F(ContextArgumentWrites, ReadingLeavesTheReferenceInItsSlotAndANullValueOnl
   EXPECT_FALSE(error.bIsError());
 }
 
-TEST_F(ContextArgumentWrites, ArgumentsDesignatingNoVariableAreRefusedWithTheirPosition) {
+TEST_F(ContextArgumentVariables, ArgumentsDesignatingNoVariableAreRefusedWithTheirPosition) {
   PushArguments();
   CTypedValue seven;
   seven.SetInt32(7);
