@@ -32,11 +32,25 @@ bool bHoldsLineBreak(const CTypedValue& value) noexcept {
   return std::u16string_view(text).find(u"\r\n") != std::u16string_view::npos;
 }
 
-// The mask of a numeric kind: the device's own number or money mask (the
-// project's regional settings do not reach the library).
-void SetNumericMask(CEdit& edit, int32_t kind) noexcept {
+// The number mask when the project's regional settings do not reach the
+// library: the device's number mask with the two decimals its money mask
+// has.
+constexpr char16_t kDeviceNumberMask[] = u"+99 999 999 999 999 999,99";
+
+bool bIsIntegerType(uint8_t type) noexcept { return (type >= kTypeUInt8 && type <= kTypeInt64) || type == kTypeInt32Wide; }
+
+// The mask of a numeric kind: the money mask for currencies, else the
+// number mask, without decimals for an integer variable.
+void SetNumericMask(CEdit& edit, int32_t kind, uint8_t type) noexcept {
   CTypedValue mask;
-  mask.SetString(kind == CEdit::kCurrency ? u"MoneySystemMask" : u"NumSystemMask");
+  try {
+    if (kind == CEdit::kCurrency)
+      mask.SetString(u"MoneySystemMask");
+    else
+      mask.SetString((bIsIntegerType(type) ? MaskWithoutDecimals(kDeviceNumberMask) : kDeviceNumberMask).c_str());
+  } catch (...) {
+    return;
+  }
   edit.SetProperty16(&mask);
 }
 
@@ -63,6 +77,20 @@ bool bIsMultiline(CField& field) noexcept {
 }
 
 }  // namespace
+
+std::u16string MaskWithoutDecimals(std::u16string_view mask) {
+  std::u16string out;
+  for (size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i] != u',') {
+      out += mask[i];
+      continue;
+    }
+    const size_t end = mask.find_first_of(u";)-+", i + 1);
+    if (end == std::u16string_view::npos) break;
+    i = end - 1;
+  }
+  return out;
+}
 
 bool bIsInputTypeSupported(uint16_t typeCode) noexcept {
   const uint8_t type = uint8_t(typeCode);
@@ -112,7 +140,7 @@ CField* pCreateInputField(BoxHookContext& hook, bool& textInput) noexcept {
   if (kind != CEdit::kText) textInput = false;
   edit->SetInputKind(kind);
   if (kind == CEdit::kNumeric) edit->nValueType = input->value.nLowType();
-  if (kind == CEdit::kNumeric || kind == CEdit::kCurrency) SetNumericMask(*edit, kind);
+  if (kind == CEdit::kNumeric || kind == CEdit::kCurrency) SetNumericMask(*edit, kind, input->value.nLowType());
   edit->bMultiline = multiline ? 1 : 0;
   edit->bNumericEmptyIsNull = 0;
   return edit;

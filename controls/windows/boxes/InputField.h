@@ -6,6 +6,7 @@
 // a button of the box is pressed.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Types.h"
 
@@ -27,6 +28,9 @@ bool bIsInputTypeSupported(uint16_t typeCode) noexcept;
 // The edit field's input kind for a value type: 0 text, 1 numeric, 2 date,
 // 3 time, 4 currency.
 int32_t nInputKindOf(uint16_t typeCode) noexcept;
+// A number mask for an integer: each "," and what follows it up to the
+// next ";", ")", "-" or "+" (or the end) dropped.
+std::u16string MaskWithoutDecimals(std::u16string_view mask);
 // "KVINPUTBOX_INPUT_<second word>_<first word>" of the request's identifier.
 std::u16string InputFieldName(const CDialogRequest& request);
 

@@ -134,6 +134,33 @@ TEST(InputTypes, TheFieldIsNamedByTheRequestsIdentifierSecondWordFirst) {
   EXPECT_EQ(InputFieldName(request), u"KVINPUTBOX_INPUT_0000beef_0000001a");
 }
 
+TEST(InputTypes, AnIntegersMaskLosesItsDecimalsInEverySection) {
+  const struct {
+    const char16_t* mask;
+    const char16_t* integer;
+  } cases[] = {
+      {u"+99 999,99", u"+99 999"},         {u"+99,99;(99,99)", u"+99;(99)"},
+      {u"99,99-", u"99-"},                 {u"99,9+9", u"99+9"},
+      {u"9,99;-9,99;zero", u"9;-9;zero"}, {u"99", u"99"},
+      {u",", u""},                         {u"", u""},
+      {u"1,2,3", u"1"},                    {u"9,99 $", u"9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MaskWithoutDecimals(c.mask), c.integer);
+}
+
+TEST_F(InputBox, ARealKeepsTheDecimalsOfItsNumberMask) {
+  BoxInput variable = Variable(OfType(kTypeReal64));
+  Show(variable, [](CDialogRequest& request) {
+    auto* edit = dynamic_cast<CEdit*>(request.input->field);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->nInputKind, CEdit::kNumeric);
+    EXPECT_EQ(edit->nValueType, kTypeReal64);
+    // "+99 999 999 999 999 999,99"
+    EXPECT_EQ(edit->nWidth, SizeForText(*edit, 26, true).cx + 6);
+    ui::Key(ui::VK_RETURN);
+  });
+}
+
 TEST_F(InputBox, AnIntegerGetsANumericEditSizedForItsMaskAndTypedDigitsGoBack) {
   // The highest integer and one past it are stored as typed: the variable
   // takes or refuses them when they are written back.
@@ -150,7 +177,7 @@ TEST_F(InputBox, AnIntegerGetsANumericEditSizedForItsMaskAndTypedDigitsGoBack) {
       EXPECT_EQ(edit->nValueType, kTypeInt32);
       EXPECT_EQ(edit->bMultiline, 0u);
       EXPECT_EQ(ui::GetFocus(), edit->hWnd());
-      // The device's number mask "+99 999 999 999 999 999".
+      // The device's number mask without its decimals: "+99 999 999 999 999 999".
       const ui::Size digits = SizeForText(*edit, 23, true);
       EXPECT_EQ(edit->nWidth, digits.cx + 6);
       EXPECT_EQ(edit->nHeight, digits.cy + 4);
