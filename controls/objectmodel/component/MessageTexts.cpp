@@ -58,6 +58,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrBadMaskExpression, u"The regular expression %1 of the input mask is empty or not valid."},
     {kErrElementNotReset, u"%1 (%2) is not a field that holds other fields: it cannot be reset."},
     {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},
+    {kErrUnsupportedInput, u"The input box needs a variable of a simple type to fill."},
     {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},
     {kErrDisplayNesting, u"The displays of a list nest too deeply (%1)."},
     {kErrMenuNameInUse, u"The menu %2 already has an option named %1."},

@@ -33,6 +33,7 @@ enum ControlsError : uint32_t {
   kErrBadMaskExpression = 10138,         // (expression)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
   kErrBadInputKind = 10152,              // (field name, input kind)
+  kErrUnsupportedInput = 10204,          // no parameters
   kErrTimerOtherThread = 10205,          // no parameters
   kErrBadWaitPolicy = 10042,             // (policy)
   kErrNoSystemWindow = 10110,            // (window name)

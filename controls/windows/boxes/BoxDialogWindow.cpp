@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/windows/boxes/BoxState.h"
 #include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/boxes/InputField.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
-#include "platform/controls/Edit.h"
 #include "platform/controls/Static.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -27,7 +30,7 @@ constexpr int16_t kLineHeight = 9;
 constexpr int16_t kMinimumWidth = 148;
 constexpr int16_t kInputHeight = 12;
 constexpr uint32_t kStaticId = 0xFFFF;
-constexpr uint16_t kButtonAtom = 0x80, kEditAtom = 0x81, kStaticAtom = 0x82;
+constexpr uint16_t kButtonAtom = 0x80, kStaticAtom = 0x82;
 
 class TemplateWriter {
  public:
@@ -91,9 +94,9 @@ std::vector<uint8_t> BoxTemplate(const CDialogRequest& request) {
   out.Text(request.title);
   out.Item(ui::SS_LEFT | ui::SS_NOPREFIX, kMargin, kMargin, int16_t(width - 2 * kMargin), textHeight, kStaticId,
            kStaticAtom, request.message);
+  // The input field takes the place an empty static keeps for it.
   if (request.input) {
-    out.Item(ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL, kMargin, y, int16_t(width - 2 * kMargin),
-             kInputHeight, kBoxInputId, kEditAtom, *request.input);
+    out.Item(ui::SS_LEFT, kMargin, y, int16_t(width - 2 * kMargin), kInputHeight, kBoxInputId, kStaticAtom, u"");
     y = int16_t(y + kInputHeight + kMargin);
   }
   for (int16_t i = 0; i < count; ++i) {
@@ -108,13 +111,44 @@ CDialogRequest* pRequestOf(ui::Hwnd box) noexcept {
   return reinterpret_cast<CDialogRequest*>(uintptr_t(ui::WindowWord(box, ui::DWL_USER)));
 }
 
-void ReadBackInput(ui::Hwnd box, CDialogRequest& request) noexcept {
-  if (!request.input) return;
-  try {
-    *request.input = ui::WindowTextOf(ui::DialogItem(box, kBoxInputId));
-  } catch (...) {
-    // A value the variable cannot take is dropped.
+// The place's rectangle in the box's client area.
+ui::Rect PlaceOf(ui::Hwnd box, ui::Hwnd place) noexcept {
+  ui::Rect rect{};
+  ui::WindowRect(place, &rect);
+  ui::Point corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  for (ui::Point& corner : corners) ui::ScreenToClient(box, &corner);
+  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The buttons move down, and the box grows, by what the field's height
+// takes beyond its place.
+void MakeRoomForInput(ui::Hwnd box, const CDialogRequest& request, int32_t grown) noexcept {
+  if (grown <= 0) return;
+  for (size_t i = 0; i < request.buttons.size(); ++i) {
+    const ui::Hwnd button = ui::DialogItem(box, kBoxButtonIdBase + uint32_t(i) + 1);
+    if (!button) continue;
+    const ui::Rect rect = PlaceOf(box, button);
+    ui::SetWindowPosition(button, 0, rect.left, rect.top + grown, 0, 0,
+                          ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
   }
+  ui::Rect outer{};
+  ui::WindowRect(box, &outer);
+  ui::SetWindowPosition(box, 0, 0, 0, outer.Width(), outer.Height() + grown,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+}
+
+// The input field in the place kept for it, sized; the focus goes to it.
+void AddInput(ui::Hwnd box, CDialogRequest& request) noexcept {
+  const ui::Hwnd place = ui::DialogItem(box, kBoxInputId);
+  if (!place) return;
+  BoxHookContext hook{request, box, PlaceOf(box, place)};
+  ui::DestroyWindow(place);
+  bool textInput = true;
+  CField* field = pAddInputFieldToBox(hook, textInput);
+  if (!field) return;
+  SizeInputField(hook, textInput);
+  MakeRoomForInput(box, request, field->nHeight - hook.place.Height());
+  ui::SetFocus(field->hWnd());
 }
 
 // Enter presses the default button, Escape the cancel one.
@@ -130,17 +164,27 @@ int32_t BoxProcedure(ui::Hwnd box, uint32_t message, uint32_t wParam, int32_t lP
     case ui::WM_INITDIALOG: {
       ui::SetWindowWord(box, ui::DWL_USER, uint32_t(lParam));
       RegisterBoxWindow(box, kDialogBoxWindow);
-      const CDialogRequest* request = pRequestOf(box);
-      const int32_t first = request && request->input ? -1 : request ? request->defaultButton : -1;
-      const ui::Hwnd focus = first >= 0 ? ui::DialogItem(box, kBoxButtonIdBase + uint32_t(first) + 1)
-                                        : ui::DialogItem(box, kBoxInputId);
-      if (focus) ui::SetFocus(focus);
+      CDialogRequest* request = pRequestOf(box);
+      if (request && request->input) {
+        AddInput(box, *request);
+      } else if (request && request->defaultButton >= 0) {
+        if (const ui::Hwnd focus = ui::DialogItem(box, kBoxButtonIdBase + uint32_t(request->defaultButton) + 1))
+          ui::SetFocus(focus);
+      }
       return 0;
     }
     case ui::WM_COMMAND:
-      if (CDialogRequest* request = pRequestOf(box)) bPressBoxButton(box, nButtonOfCommand(*request, wParam & 0xFFFF));
+      if (CDialogRequest* request = pRequestOf(box)) {
+        // The input field's notices (its text changed) go back to it, as a
+        // window of the library relays them to its fields.
+        const CField* field = request->input ? request->input->field : nullptr;
+        if ((wParam >> 16) && field && field->hWnd() == ui::Hwnd(uint32_t(lParam)))
+          return ui::SendMessage(field->hWnd(), kMsgRelayMenuCommand, wParam, lParam);
+        bPressBoxButton(box, nButtonOfCommand(*request, wParam & 0xFFFF));
+      }
       return 1;
     case ui::WM_DESTROY:
+      if (CDialogRequest* request = pRequestOf(box)) ReleaseInputField(*request);
       UnregisterBoxWindow(box);
       return 0;
     default:
@@ -153,7 +197,8 @@ int32_t BoxProcedure(ui::Hwnd box, uint32_t message, uint32_t wParam, int32_t lP
 bool bPressBoxButton(ui::Hwnd box, uint32_t number) noexcept {
   CDialogRequest* request = pRequestOf(box);
   if (!request || number < 1 || number > request->buttons.size()) return false;
-  ReadBackInput(box, *request);
+  BoxHookContext hook{*request, box};
+  ReadBackInput(hook);
   return ui::EndDialog(box, request->buttons[number - 1].value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The library's built-in dialog box window ("KelvaraDialogBox"): the
-// message, an input field when the request has an input, and one push
+// message, an input field of the variable's type when the request has an
+// input (InputField.h, made and sized when the box initialises), and one push
 // button per caption in caption order (BTN_1 first), the default one a
 // default push button. It runs modally; a click (or Enter on the default
 // button, Escape for the cancel one) first copies the input back, then

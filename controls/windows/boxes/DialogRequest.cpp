@@ -55,11 +55,15 @@ void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32
   request.cancelButton = std::clamp(cancelButton, 1, n) - 1;
 }
 
+void AddMessageButtons(CDialogRequest& request, int32_t secondNumber) {
+  request.buttons.push_back({MessageText(kMessageFirstBoxButton), {}, 1});
+  request.buttons.push_back({MessageText(kMessageSecondBoxButton), {}, secondNumber});
+}
+
 void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,
                 std::u16string_view icon) {
   if (captions.empty()) {
-    request.buttons.push_back({MessageText(kMessageFirstBoxButton), {}, 1});
-    request.buttons.push_back({MessageText(kMessageSecondBoxButton), {}, 2});
+    AddMessageButtons(request, 2);
     defaultButton = 1;
     cancelButton = -1;
   } else {

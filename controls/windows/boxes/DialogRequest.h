@@ -1,16 +1,31 @@
 #pragma once
 // CDialogRequest: what a dialog box shows (message, buttons, the buttons
-// Enter and Escape press, icon or image, title) and the text variable its
-// input field edits, built by the dialog functions of the language.
+// Enter and Escape press, icon or image, title) and the variable its input
+// field edits, built by the dialog functions of the language.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
+
+class CField;
+
 struct DialogButton {
   std::u16string caption;
   std::u16string secondText;
   int32_t value = 0;
+};
+
+// The variable an input box fills: its value (with its type) when the box
+// opens, then the value its input field held when a button was pressed.
+struct BoxInput {
+  CTypedValue value;
+  bool readBack = false;
+  // The caption of a yes/no input's check box.
+  std::u16string yesNoCaption;
+  // The input field while the box is on display (one reference).
+  CField* field = nullptr;
 };
 
 struct CDialogRequest {
@@ -22,8 +37,8 @@ struct CDialogRequest {
   int32_t cancelButton = 0;   // 0-based; -1: none
   std::u16string title;
   std::vector<DialogButton> buttons;
-  // The text the input field edits (null: no input field).
-  std::u16string* input = nullptr;
+  // The variable the input field edits (null: no input field).
+  BoxInput* input = nullptr;
 };
 
 // The icon flags the box shows for an icon kind (1 → 0x20, 2 → 0x30,
@@ -37,6 +52,8 @@ void SetIcon(CDialogRequest& request, std::u16string_view icon);
 // The 1-based default is clamped to the buttons, as is the cancel button
 // (negative: the last one); both are stored 0-based.
 void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32_t cancelButton) noexcept;
+// The two message buttons (OK 1, Cancel numbered as given).
+void AddMessageButtons(CDialogRequest& request, int32_t secondNumber);
 // The box from a list of captions with its default and cancel buttons and
 // its icon; no captions give the two message buttons (OK 1, Cancel 2),
 // OK the default and Cancel the cancel button.

@@ -45,7 +45,7 @@ struct SVariant;
 constexpr uint32_t kExecContextVersion = 22u + 110u * 65536u;
 constexpr uint32_t kExecContextOldestVersion = 19u + 6u * 65536u;
 // Operations in the table.
-constexpr uint32_t kExecContextOperations = 303;
+constexpr uint32_t kExecContextOperations = 304;
 
 // The parameter block of an open of a library element: flags (bit 0x200
 // asks for open mode 2) and two words handed on to the virtual machine.
@@ -524,6 +524,14 @@ class IExecContext {
   virtual bool bEnsureDatabaseContext(bool bFlag) noexcept = 0;
   virtual uintptr_t nNativeOperation301() noexcept = 0;
   virtual int32_t nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept = 0;
+  // The variable argument i of n designates (a variable, a reference to
+  // one, a value object, or a slot designating one of these), left in its
+  // slot: with bWrite, the value goes into it, converted to its type; else
+  // its current value is read into *pValue (a null pValue reads nothing).
+  // False with pError filled when the variable refuses the value, or when
+  // the argument designates no variable.
+  virtual bool bArgVariableValue(uint32_t i, uint32_t n, CTypedValue* pValue, bool bWrite,
+                                 CXError* pError) noexcept = 0;
 
  protected:
   ~IExecContext() = default;

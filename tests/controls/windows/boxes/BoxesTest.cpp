@@ -161,7 +161,8 @@ TEST(FunctionTable, TheBoxElementsHaveTheirSyntaxesAndNames) {
     uint32_t element, syntaxes, name;
   };
   for (const Case& c : {Case{kElementInfo, 4, 601}, Case{kElementYesNo, 2, 603}, Case{kElementDialog, 4, 265},
-                        Case{kElementWait, 2, 290}, Case{kElementTakeBoxDelay, 1, 606}, Case{13, 0, 0}}) {
+                        Case{kElementWait, 2, 290}, Case{kElementTakeBoxDelay, 1, 606}, Case{283, 5, 284},
+                        Case{13, 0, 0}}) {
     EXPECT_EQ(table[c.element].id >> 24, c.syntaxes) << c.element;
     EXPECT_EQ(table[c.element].id & 0xFFFF, c.element);
     EXPECT_EQ(table[c.element].name, c.name) << c.element;
@@ -191,17 +192,23 @@ TEST_F(Boxes, EnterPressesTheDefaultButtonAndEscapeTheCancelOne) {
 }
 
 TEST_F(Boxes, TheInputIsReadBackBeforeTheBoxEnds) {
-  std::u16string text = u"ab";
+  BoxInput variable;
+  variable.value.SetString(u"ab");
   CDialogRequest request = Request(u"OK\nCancel");
-  request.input = &text;
+  request.input = &variable;
   ScriptedInput input([] {
     ui::TypeText(u"c");
     ui::Key(ui::VK_RETURN);
   });
   BoxCall call{kContext, {}};
   EXPECT_EQ(nShowBox(call, u"Name?", 0, 0, nullptr, &request, nullptr), 1);
+  ASSERT_TRUE(variable.readBack);
+  const char16_t* read = nullptr;
+  ASSERT_EQ(variable.value.nGetTextW(&read), 0);
+  const std::u16string text = read ? read : u"";
   EXPECT_NE(text.find(u'c'), std::u16string::npos) << std::string(text.begin(), text.end());
   EXPECT_EQ(text.size(), 3u);
+  EXPECT_EQ(variable.field, nullptr) << "the field is given back with the box";
 }
 
 TEST_F(Boxes, AClickOutsideTheButtonsIsIgnored) {

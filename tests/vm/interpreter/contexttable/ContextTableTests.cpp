@@ -114,6 +114,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {227, nPlaceOf(&IExecContext::pWindowOfObjectInterface)},
       {229, nPlaceOf(&IExecContext::nQueryObjectInterface)},
       {230, nPlaceOf(&IExecContext::Reserved230)},
+      {231, nPlaceOf(&IExecContext::bGetArgValue)},
       {232, nPlaceOf(&IExecContext::pWindowOfObjectByName)},
       {233, nPlaceOf(&IExecContext::ResetState)},
       {238, nPlaceOf(&IExecContext::nStringOrderMode)},
@@ -138,6 +139,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {296, nPlaceOf(&IExecContext::pCallElementService)},
       {300, nPlaceOf(&IExecContext::bEnsureDatabaseContext)},
       {302, nPlaceOf(&IExecContext::nCodeInstanceOfElement)},
+      {303, nPlaceOf(&IExecContext::bArgVariableValue)},
       {kExecContextOperations, nPlaceOf(&CAfterTable::AfterLast)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nFound, c.nPlace);
