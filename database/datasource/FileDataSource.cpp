@@ -27,7 +27,12 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_out = true;
   m_found = false;
   m_keys.clear();
-  m_currentKey = m_filterKey = -1;
+  m_currentKey = m_filterKey = m_suspendedKey = -1;
+  // A condition reads the items of the description it was read with.
+  m_condition = nullptr;
+  m_conditionOn = false;
+  m_ranges.clear();
+  m_rangeIndex = 0;
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   if (!description) return;
   CRecordBuffer* record = CRecordBuffer::pCreate(*description);

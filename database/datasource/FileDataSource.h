@@ -130,9 +130,16 @@ class CFileDataSource : public CDataSource {
   int32_t pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length);
   // A condition alone, on the current key.
   void FilterWithCondition(RecordCondition condition);
+  // A condition read from its text (FilterCondition.h) alone, any filter
+  // before it removed: the walk goes on the first item the text compares
+  // when it is a key, else on the current key; answers that key's name
+  // (empty for a file without keys). A blank text removes the filter.
+  std::u16string pszFilterCondition(const char16_t* condition);
   // Several ranges on one key walked in turn, each record once.
   int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
                         std::vector<uint8_t>>>& ranges);
+  // Deactivating keeps the filter key, which activating every key (null,
+  // empty or "*") takes back as the filter and current key.
   void ActivateFilter(const char16_t* keyName);
   void DeactivateFilter(const char16_t* keyName);
   void RemoveFilter(bool all);
@@ -259,6 +266,7 @@ class CFileDataSource : public CDataSource {
   int32_t m_currentKey = -1;
   int32_t m_nBrowseMode = kBrowseAscending;
   int32_t m_filterKey = -1;
+  int32_t m_suspendedKey = -1;  // the filter key while the filter is deactivated
   RecordCondition m_condition;
   bool m_conditionOn = false;
   std::vector<SRange> m_ranges;  // the ranges of a multi-range walk

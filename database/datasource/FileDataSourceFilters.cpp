@@ -6,6 +6,8 @@
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/datasource/FilterCondition.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/KeyImages.h"
@@ -37,6 +39,22 @@ void CFileDataSource::FilterWithCondition(RecordCondition condition) {
   m_conditionOn = bool(m_condition);
 }
 
+std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
+  CFileLock lock(LocalFile());
+  const CFileDescription* description = LocalFile().pGetDescription();
+  if (!description) RaiseSourceError(kErrSourceNotOpen, 41, LogicalName());
+  SFilterCondition read = ReadFilterCondition(condition ? condition : u"", *description);
+  RemoveFilter(true);
+  if (!read.test) return {};
+  int32_t key = nResolveKey(read.firstItem.c_str());
+  if (key < 0) key = nResolveKey(nullptr);
+  if (key >= 0) m_currentKey = key;
+  m_condition = std::move(read.test);
+  m_conditionOn = true;
+  const char16_t* name = pszGetCurrentKeyName();
+  return name ? name : u"";
+}
+
 int32_t CFileDataSource::nFilterRanges(
     const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>& ranges) {
   CFileLock lock(LocalFile());
@@ -62,17 +80,23 @@ int32_t CFileDataSource::nFilterRanges(
 
 void CFileDataSource::ActivateFilter(const char16_t* keyName) {
   CFileLock lock(LocalFile());
-  const int32_t key = nResolveKey(keyName);
+  const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
+  const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
   if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty() || !m_ranges.empty())) {
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
   }
+  if (all && m_suspendedKey >= 0) m_currentKey = m_suspendedKey;
+  m_suspendedKey = -1;
   m_conditionOn = bool(m_condition);
 }
 
 void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
   CFileLock lock(LocalFile());
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
+  // A condition alone keeps the key it walks on.
+  const int32_t kept = m_filterKey >= 0 ? m_filterKey : m_conditionOn ? m_currentKey : -1;
+  if (kept >= 0) m_suspendedKey = kept;
   for (size_t key = 0; key < m_keys.size(); ++key)
     if (all || int32_t(key) == nResolveKey(keyName)) m_keys[key].filtered = false;
   if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
@@ -89,6 +113,7 @@ void CFileDataSource::RemoveFilter(bool) {
   m_ranges.clear();
   m_rangeIndex = 0;
   m_filterKey = -1;
+  m_suspendedKey = -1;
   m_condition = nullptr;
   m_conditionOn = false;
 }

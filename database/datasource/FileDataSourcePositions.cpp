@@ -60,6 +60,7 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_currentKey = m_currentKey;
   copy->m_nBrowseMode = m_nBrowseMode;
   copy->m_filterKey = m_filterKey;
+  copy->m_suspendedKey = m_suspendedKey;
   copy->m_condition = m_condition;
   copy->m_conditionOn = m_conditionOn;
   copy->m_ranges = m_ranges;

@@ -1,0 +1,5 @@
+#pragma once
+// Errors the context raises for its own tables.
+#include <cstdint>
+
+inline constexpr uint32_t kErrPositionHandle = 72314;  // a saved-position handle that names nothing
