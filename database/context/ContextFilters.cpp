@@ -4,33 +4,25 @@
 // all of them, the duplicated ones and those between two values.
 #include "database/context/DatabaseContext.h"
 
-#include <vector>
-
 #include "common/values/CTypedValue.h"
 #include "database/context/RecordCall.h"
-#include "database/context/StoredKeyValue.h"
 #include "database/datasource/FileDataSource.h"
-#include "database/datasource/FilterCondition.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 
 namespace {
 
-bool bIsBlank(const std::u16string& text) noexcept {
-  return text.find_first_not_of(u" \t") == std::u16string::npos;
+// Null bounds are refused before the file is filtered.
+void RefuseNullBounds(const CFileDataSource& source, const std::u16string& item, const CTypedValue* lower,
+                      const CTypedValue* upper) {
+  if (!lower || lower->bIsNull() || (upper && upper->bIsNull()))
+    throw _CXErrorModule7(kErrNullKeyValue, item.c_str(), source.LogicalName().c_str());
 }
 
-// The two values in the key item's stored form; null values are refused.
-struct SStoredBounds {
-  std::vector<uint8_t> lower, upper;
-};
-SStoredBounds StoredBounds(const CFileDataSource& source, const CItemDescription& key, const CTypedValue* lower,
-                           const CTypedValue* upper) {
-  if (!upper) upper = lower;
-  if (!lower || lower->bIsNull() || upper->bIsNull())
-    throw _CXErrorModule7(kErrNullKeyValue, key.Name().c_str(), source.LogicalName().c_str());
-  return {StoredValue(*source.pGetDescription(), key, *lower), StoredValue(*source.pGetDescription(), key, *upper)};
+const char16_t* pszCurrentKey(const CFileDataSource& source) noexcept {
+  const char16_t* name = source.pszGetCurrentKeyName();
+  return name ? name : u"";
 }
 
 }  // namespace
@@ -40,12 +32,9 @@ bool CDatabaseContext::SetFilterByValues(std::u16string* key, const std::u16stri
                                          const std::u16string& condition) {
   if (key) key->clear();
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const CItemDescription& keyItem = source.KeyItem(item.c_str());
-    const SStoredBounds bounds = StoredBounds(source, keyItem, lower, upper);
-    RecordCondition test;
-    if (!bIsBlank(condition)) test = ReadFilterCondition(condition, *source.pGetDescription()).test;
-    source.nFilterBetween(keyItem.Name().c_str(), bounds.lower.data(), -1, bounds.upper.data(), -1, std::move(test));
-    if (key) *key = keyItem.Name();
+    RefuseNullBounds(source, item, lower, upper);
+    source.nSetFilterByValues(item.c_str(), *lower, upper, condition);
+    if (key) *key = pszCurrentKey(source);
     return true;
   });
 }
@@ -54,36 +43,30 @@ bool CDatabaseContext::SetFilterByCondition(std::u16string* key, const std::u16s
                                             const std::u16string& condition) {
   if (key) key->clear();
   // A blank condition sets nothing.
-  if (bIsBlank(condition)) return true;
+  if (condition.find_first_not_of(u" \t") == std::u16string::npos) return true;
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const std::u16string chosen = source.pszFilterCondition(condition.c_str());
-    if (key) *key = chosen;
+    source.nSetFilterByCondition(condition);
+    if (key) *key = pszCurrentKey(source);
     return true;
   });
 }
 
 bool CDatabaseContext::ActivateFilter(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.ActivateFilter(nullptr);
-    return true;
-  });
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bEnableFilterOn(nullptr); });
 }
 
 bool CDatabaseContext::DeactivateFilter(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.DeactivateFilter(nullptr);
-    return true;
-  });
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bDisableFilterOn(nullptr); });
 }
 
 // The key's statistics, computed first when the index has none.
 static int64_t KeyStatistic(CFileDataSource& source, const CItemDescription& key, bool duplicates) {
-  int64_t entries = 0, repeats = 0;
-  if (!source.bGetKeyStatistics(key.Name().c_str(), &entries, &repeats)) {
-    source.bComputeStatistics(key.Name().c_str());
-    source.bGetKeyStatistics(key.Name().c_str(), &entries, &repeats);
-  }
-  return duplicates ? repeats : entries;
+  const char16_t* name = key.Name().c_str();
+  const auto read = [&] { return duplicates ? source.wGetDuplicateCount(name) : source.wGetKeyEntryCount(name); };
+  const int64_t count = read();
+  if (count >= 0) return count;
+  source.bComputeStatistics(name);
+  return read();
 }
 
 bool CDatabaseContext::CountByKey(int64_t* out, const std::u16string& name, const std::u16string& item) {
@@ -115,10 +98,8 @@ bool CDatabaseContext::CountBetween(int64_t* out, const std::u16string& name, co
                                     const CTypedValue* lower, const CTypedValue* upper) {
   if (out) *out = -1;
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const CItemDescription& key = source.KeyItem(item.c_str());
-    const SStoredBounds bounds = StoredBounds(source, key, lower, upper);
-    const int64_t count = source.wGetKeyEntryCountInRange(key.Name().c_str(), bounds.lower.data(), -1,
-                                                          bounds.upper.data(), -1);
+    RefuseNullBounds(source, item, lower, upper ? upper : lower);
+    const int64_t count = source.wGetKeyEntryCountByName(item.c_str(), *lower, upper ? *upper : *lower);
     if (out) *out = count;
     return true;
   });

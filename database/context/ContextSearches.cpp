@@ -14,7 +14,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
-#include "database/context/StoredKeyValue.h"
+#include "database/datasource/StoredKeyValue.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"

@@ -20,6 +20,7 @@ class CCloneMap;
 class CItemDescription;
 class CLocalFile;
 class CRecordBuffer;
+class CTypedValue;
 class CXError;
 
 // Walk types of the keyed reads.
@@ -135,6 +136,19 @@ class CFileDataSource : public CDataSource {
   // when it is a key, else on the current key; answers that key's name
   // (empty for a file without keys). A blank text removes the filter.
   std::u16string pszFilterCondition(const char16_t* condition);
+  // The bounds given as values the language holds, converted to the key
+  // item's stored form; the condition text, when not blank, is read as
+  // pszFilterCondition reads it.
+  int32_t nFilterBetweenValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper,
+                               const std::u16string& condition);
+  // The entries the context filters through: the key filtered (or the one
+  // the condition chose) becomes the current key, ascending; a name that
+  // is no key raises 71032. No upper value: the lower one.
+  int32_t nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue* upper,
+                             const std::u16string& condition);
+  int32_t nSetFilterByCondition(const std::u16string& condition);
+  bool bEnableFilterOn(const char16_t* keyName);
+  bool bDisableFilterOn(const char16_t* keyName);
   // Several ranges on one key walked in turn, each record once.
   int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
                         std::vector<uint8_t>>>& ranges);
@@ -181,6 +195,11 @@ class CFileDataSource : public CDataSource {
   int64_t wGetKeyEntryCount(const char16_t* keyName);
   int64_t wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                    const uint8_t* upper, int32_t upperLength);
+  // The same between two values the language holds (a name that is no key
+  // raises 71032), and the entries whose value another entry has too, as
+  // the key's statistics give them (-1 without statistics).
+  int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
+  int64_t wGetDuplicateCount(const char16_t* keyName);
   // Statistics of the key computed and their answers.
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);

@@ -1,4 +1,4 @@
-#include "database/context/StoredKeyValue.h"
+#include "database/datasource/StoredKeyValue.h"
 
 #include <algorithm>
 
