@@ -61,6 +61,8 @@ enum ContextPosition : uint32_t {
   kOpOpenFile = 101,
   kOpOpenAnalysis = 102,
   kOpSetPassword = 103,
+  kOpGetPositionFraction = 104,
+  kOpSetPositionFraction = 105,
   kOpPrevious = 107,
   kOpFirst = 108,
   kOpCrossRecord = 109,

@@ -3,3 +3,4 @@
 #include <cstdint>
 
 inline constexpr uint32_t kErrPositionHandle = 72314;  // a saved-position handle that names nothing
+inline constexpr uint32_t kErrFractionRange = 72303;   // (fraction, 1, 1000) a place outside the file

@@ -60,6 +60,16 @@ Words KeyCount(IDatabaseContextFace* self, Words out, Words name, Words item, Wo
   return done ? 1 : 0;
 }
 
+// The places take (out, file, key, scale) and (file, key, place, scale).
+Words GetPositionFraction(IDatabaseContextFace* self, Words out, Words name, Words key, Words scale, Words, Words) {
+  int32_t place = -1;
+  const bool done = Context(self).GetPositionFraction(&place, Text(name), Text(key), uint32_t(scale));
+  PutHandle(out, place);
+  return done ? 1 : 0;
+}
+Words SetPositionFraction(IDatabaseContextFace* self, Words name, Words key, Words place, Words scale, Words, Words) {
+  return Context(self).SetPositionFraction(Text(name), Text(key), int32_t(place), uint32_t(scale)) ? 1 : 0;
+}
 // The statistics take (file, item, options); the options are not used.
 Words ComputeStatistics(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
   return Context(self).ComputeStatistics(Text(name), Text(item)) ? 1 : 0;
@@ -73,6 +83,8 @@ constexpr SInstalled kInstalled[] = {
     {15, ActivateFilter},
     {40, DeactivateFilter},
     {78, FreePosition},
+    {104, GetPositionFraction},
+    {105, SetPositionFraction},
     {118, RestorePosition},
     {120, ComputeStatistics},
     {119, SavePosition},

@@ -11,12 +11,18 @@
 #include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
 
 namespace {
 
 constexpr uint32_t kSaveModes = 0x3;
 constexpr uint32_t kRestoreModes = 0xF;
 constexpr uint32_t kRestoreKeepsHandle = 0x2;
+constexpr uint32_t kFirstScale = 1040, kLastScale = 1042;
+
+void CheckScale(uint32_t scale, uint32_t location) {
+  if (scale < kFirstScale || scale > kLastScale) RefuseOption(location);
+}
 
 }  // namespace
 
@@ -93,4 +99,33 @@ bool CDatabaseContext::FreePosition(int32_t handle) {
     ForgetPosition(handle);
     return true;
   });
+}
+
+bool CDatabaseContext::GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key,
+                                           uint32_t scale) {
+  if (out) *out = -1;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CheckScale(scale, 43);
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    const int32_t place = FileSource(opened).nGetCurrentPosition(key.c_str(), scale);
+    if (out) *out = place;
+    m_core.SetCurrentDataSource(opened);
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction,
+                                           uint32_t scale) {
+  const auto check = [&] {
+    if (fraction < 1 || fraction > 1000) throw _CXErrorModule7(kErrFractionRange, fraction, 1, 1000);
+    CheckScale(scale, 44);
+  };
+  bool placed = false;
+  const bool done = bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
+    placed = source.bSetPosition(key.c_str(), uint32_t(fraction), scale, 0);
+    return true;
+  });
+  return done && placed;
 }

@@ -220,6 +220,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool RestorePosition(int32_t handle, uint32_t mode);
   bool RestoreLastPosition(const std::u16string& name);
   bool FreePosition(int32_t handle);
+  // The place of the current record along the key in thousandths (scale
+  // 1040-1042), -1 on failure; positioning at a place (1-1000) reads its
+  // record and answers whether the file is not out afterwards.
+  bool GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t scale);
+  bool SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction, uint32_t scale);
 
   bool CloseFiles(const std::u16string& name);
   bool SetPassword(const std::u16string& name, const std::u16string& password);

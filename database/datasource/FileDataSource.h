@@ -114,6 +114,13 @@ class CFileDataSource : public CDataSource {
   // The count-th active record (first and last: the one) in the order of
   // the record numbers, from the current record for next and previous.
   bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
+  // Where the current record lies along the key (or, for an item that is
+  // no key, among the record numbers) in thousandths of the file, with the
+  // tree's precision (1040-1042); no name: the current key, if any. A key
+  // never placed raises 71025.
+  int32_t nGetCurrentPosition(const char16_t* keyName, uint32_t precision);
+  // Reads the record at that place (1-1000); false, out, when none is there.
+  bool bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision, uint64_t options);
   // Makes the key current and places it on the entry of the current
   // record.
   void ChangeKey(const char16_t* keyName, uint64_t options);
@@ -258,6 +265,9 @@ class CFileDataSource : public CDataSource {
   // key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
   int32_t nKeyRank(const CItemDescription* item) const;
+  // Whether a place along the name goes by a key: a key named, or none
+  // named and a current key.
+  bool bOnKey(const char16_t* keyName) const;
   // Bounds of the key as stored values (null: open end), filter on.
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
   std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;

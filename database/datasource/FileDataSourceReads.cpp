@@ -326,3 +326,51 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   }
   return true;
 }
+
+int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t precision) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  if (!bOnKey(keyName)) {
+    const int64_t record = wGetCurrentRecordNumber(), slots = nSlotCount(file);
+    if (record < 1 || slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
+    return int32_t((record * 1000 + slots - 1) / slots);
+  }
+  const int32_t key = nResolveKey(keyName);
+  const SKeyState& state = m_keys[size_t(key)];
+  if (!state.positioned)
+    RaiseSourceError(kErrKeyNotPositioned, 3, file.pKeys()->Item(uint32_t(key)).Name(), LogicalName());
+  CKeyReading reading(*file.pKeys());
+  return file.pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
+}
+
+bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision,
+                                   uint64_t options) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  m_found = false;
+  int64_t record = -1;
+  if (bOnKey(keyName)) {
+    const int32_t key = nResolveKey(keyName);
+    SKeyState& state = m_keys[size_t(key)];
+    CKeyReading reading(*file.pKeys());
+    record = file.pKeys()->Tree(uint32_t(key)).llGotoPerMille(state.cursor, perMille, precision);
+    state.positioned = record != -1;
+    m_currentKey = key;
+  } else {
+    // The record at that share of the slots, or the nearest active one.
+    const int64_t target = int64_t(perMille) * nSlotCount(file) / 1000;
+    if (target >= 1) {
+      record = nSlotState(file, target) == kStateActive ? target : nNextActive(file, target, true);
+      if (record < 1) record = nNextActive(file, target, false);
+    }
+  }
+  if (record < 1 || !bReadRecord(record, options | kReadRecordItself, 0, true)) {
+    m_out = true;
+    return false;
+  }
+  return true;
+}
+
+bool CFileDataSource::bOnKey(const char16_t* keyName) const {
+  return keyName && *keyName ? bIsKey(keyName) : m_currentKey >= 0;
+}

@@ -418,6 +418,33 @@ void KeyCount(CElementCallRecord* r, CComponentBase* c, void** a) {
     count[0] = count[1] = 0;
   call.ReturnInt64(int64_t(uint64_t(count[1]) << 32 | count[0]));
 }
+// The places in thousandths of the file along the item (scale 1041
+// without one): positioning answers whether a record is there, the place
+// of the current record is 0 when the call fails.
+constexpr uint32_t kDefaultScale = 1041;
+void SetPlace(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t scale = args.integers.empty() ? kDefaultScale : uint32_t(args.integers.front());
+    return call.nRun(kOpSetPositionFraction, Word(args.file), Word(args.item), uint32_t(args.position), scale);
+  });
+}
+void CurrentPlace(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  int32_t place = 0;
+  const uint32_t scale = args.integers.empty() ? kDefaultScale : uint32_t(args.integers.front());
+  if (call.pContext() && !call.nRun(kOpGetPositionFraction, Word(&place), Word(args.file), Word(args.item), scale))
+    place = 0;
+  call.ReturnInt(place);
+}
+// The current record's number, 0 when the call fails.
+void CurrentRecordNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t number[2] = {0, 0};
+  if (call.pContext() && !call.nRun(kOpGetCurrentRecord, Word(number), Word(call.Arguments().file)))
+    number[0] = number[1] = 0;
+  call.ReturnInt64(int64_t(uint64_t(number[1]) << 32 | number[0]));
+}
 void ComputeStatistics(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpComputeStatistics, Word(args.file), Word(args.item), 0);
@@ -471,6 +498,7 @@ constexpr SBuilt kBuilt[] = {
     {35, ErrorKind<kOpTestIntegrityError, true>},
     {37, MoveBy<kOpReadNextBy>},
     {38, MoveBy<kOpReadPreviousBy>},
+    {39, SetPlace},
     {40, SetAlias},
     {41, CopyRecord},
     {42, CloseAnalysis},
@@ -481,6 +509,8 @@ constexpr SBuilt kBuilt[] = {
     {53, Search<kOpSearchBackward>},
     {57, FreePosition},
     {58, RecordCount},
+    {60, CurrentRecordNumber},
+    {61, CurrentPlace},
     {62, ComputeStatistics},
     {63, KeyCount<kOpCountDuplicates>},
     {64, KeyCount<kOpCountByKey>},

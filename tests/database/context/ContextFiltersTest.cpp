@@ -373,3 +373,52 @@ TEST_F(ContextFilters, KeyCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextFilters, PlacesInThousandthsOfTheFile) {
+  struct SRow {
+    int32_t place;
+    const char* name;
+  };
+  // Six entries on Age: 3, 6, 6, 7, 8, 11.
+  const SRow rows[] = {{1, "Mor"}, {1000, "Bartholome"}, {500, "Moreau"}, {999, "Bartholome"}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.place);
+    ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Age", row.place, 1041)) << nError();
+    EXPECT_EQ(Name(), row.name);
+    int32_t place = -1;
+    ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Age", 1041));
+    EXPECT_GE(place, 1);
+    EXPECT_LE(place, 1000);
+  }
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Age", 1000, 1041));
+  int32_t place = -1;
+  ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Age", 1041));
+  EXPECT_EQ(place, 1000) << "the last entry";
+  // By record numbers on an item that is no key: record 3 of 6 is at 500.
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"People"), 3, 0, 0), 1u);
+  ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Nobody", 1042));
+  EXPECT_EQ(place, 500);
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Nobody", 1000, 1042));
+  EXPECT_EQ(Name(), "Bartholome");
+  EXPECT_FALSE(context_->SetPositionFraction(u"People", u"Nobody", 100, 1042)) << "one sixth of a record: none";
+  EXPECT_EQ(nError(), 0);
+
+  struct SRefused {
+    int32_t place;
+    uint32_t scale;
+    int32_t error;
+  };
+  const SRefused refused[] = {{0, 1041, 70500}, {1001, 1041, 70500}, {500, 1039, 70501}, {500, 1043, 70501}};
+  for (const SRefused& row : refused) {
+    SCOPED_TRACE(std::to_string(row.place) + " " + std::to_string(row.scale));
+    EXPECT_FALSE(context_->SetPositionFraction(u"People", u"Age", row.place, row.scale));
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_FALSE(context_->GetPositionFraction(&place, u"People", u"Age", 1043));
+  EXPECT_EQ(place, -1);
+  EXPECT_TRUE(context_->GetPositionFraction(&place, u"People", u"Age", 1040));
+}
+
+}  // namespace
