@@ -134,6 +134,10 @@ class CFileDataSource : public CDataSource {
   // pass too. Answers 1, or 0 when the name is no key.
   int32_t nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                          int32_t upperLength, RecordCondition condition);
+  // The same with a condition text, read as pszFilterCondition reads it
+  // (a blank text: none).
+  int32_t pszFilter(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                    int32_t upperLength, const std::u16string& condition);
   // The values on the key that start with the prefix.
   int32_t pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length);
   // A condition alone, on the current key.
@@ -206,6 +210,7 @@ class CFileDataSource : public CDataSource {
   // raises 71032), and the entries whose value another entry has too, as
   // the key's statistics give them (-1 without statistics).
   int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
+  int64_t wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower, const CTypedValue& upper);
   int64_t wGetDuplicateCount(const char16_t* keyName);
   // Statistics of the key computed and their answers.
   bool bComputeStatistics(const char16_t* keyName);
@@ -268,6 +273,12 @@ class CFileDataSource : public CDataSource {
   // Whether a place along the name goes by a key: a key named, or none
   // named and a current key.
   bool bOnKey(const char16_t* keyName) const;
+  // The bounds installed on the key, which becomes the filter key.
+  void FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                        int32_t upperLength);
+  // The filter key: a previous one loses its bounds; with alsoCurrent it
+  // is the current key too.
+  void SetFilterKey(int32_t key, bool alsoCurrent);
   // Bounds of the key as stored values (null: open end), filter on.
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
   std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;
@@ -277,7 +288,9 @@ class CFileDataSource : public CDataSource {
   // One entry on the key in the walk; false at the end of the key.
   bool bStepEntry(int32_t key, uint32_t walk);
   bool bPlaceAtBound(int32_t key, bool last);
-  bool bAccepts(const CRecordBuffer& record) const;
+  // Whether the record passes the condition and the bounds of the filter
+  // key when that is not the key walked (-1: none walked).
+  bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);

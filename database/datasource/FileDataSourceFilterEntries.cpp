@@ -2,19 +2,10 @@
 // the language holds and the condition texts, and the counts between two
 // such values.
 #include "database/datasource/FileDataSource.h"
-#include "database/datasource/FilterCondition.h"
 #include "database/datasource/StoredKeyValue.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
-
-namespace {
-
-bool bIsBlank(const std::u16string& text) noexcept {
-  return text.find_first_not_of(u" \t") == std::u16string::npos;
-}
-
-}  // namespace
 
 int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTypedValue& lower,
                                               const CTypedValue& upper, const std::u16string& condition) {
@@ -22,9 +13,7 @@ int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTy
   const CItemDescription& key = KeyItem(keyName);
   const CFileDescription& description = *pGetDescription();
   const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
-  RecordCondition test;
-  if (!bIsBlank(condition)) test = ReadFilterCondition(condition, description).test;
-  return nFilterBetween(key.Name().c_str(), low.data(), -1, high.data(), -1, std::move(test));
+  return pszFilter(key.Name().c_str(), low.data(), -1, high.data(), -1, condition);
 }
 
 int32_t CFileDataSource::nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower,
@@ -56,7 +45,12 @@ bool CFileDataSource::bDisableFilterOn(const char16_t* keyName) {
 int64_t CFileDataSource::wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower,
                                                  const CTypedValue& upper) {
   CFileLock lock(LocalFile());
-  const CItemDescription& key = KeyItem(keyName);
+  return wGetKeyEntryCountBetween(KeyItem(keyName), lower, upper);
+}
+
+int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower,
+                                                  const CTypedValue& upper) {
+  CFileLock lock(LocalFile());
   const CFileDescription& description = *pGetDescription();
   const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
   return wGetKeyEntryCountInRange(key.Name().c_str(), low.data(), -1, high.data(), -1);

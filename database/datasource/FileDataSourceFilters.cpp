@@ -21,12 +21,38 @@ int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* 
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return 0;
   RemoveFilter(true);
-  SetBounds(key, lower, lowerLength, upper, upperLength);
-  m_filterKey = key;
-  m_currentKey = key;
+  FilterRangeBytes(key, lower, lowerLength, upper, upperLength);
   m_condition = std::move(condition);
   m_conditionOn = bool(m_condition);
   return 1;
+}
+
+int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                   const uint8_t* upper, int32_t upperLength, const std::u16string& condition) {
+  CFileLock lock(LocalFile());
+  RecordCondition test;
+  if (condition.find_first_not_of(u" \t") != std::u16string::npos)
+    test = ReadFilterCondition(condition, *LocalFile().pGetDescription()).test;
+  return nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test));
+}
+
+void CFileDataSource::FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                                       int32_t upperLength) {
+  SetBounds(key, lower, lowerLength, upper, upperLength);
+  SetFilterKey(key, true);
+}
+
+void CFileDataSource::SetFilterKey(int32_t key, bool alsoCurrent) {
+  // The bounds of a previous filter key go.
+  if (m_filterKey >= 0 && m_filterKey != key) {
+    SKeyState& previous = m_keys[size_t(m_filterKey)];
+    previous.lower.clear();
+    previous.upper.clear();
+    previous.filtered = false;
+  }
+  if (alsoCurrent) m_currentKey = key;
+  m_filterKey = key;
+  m_suspendedKey = -1;
 }
 
 int32_t CFileDataSource::pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length) {
@@ -73,8 +99,7 @@ int32_t CFileDataSource::nFilterRanges(
   state.lower = m_ranges[0].lower;
   state.upper = m_ranges[0].upper;
   m_rangeIndex = 0;
-  m_filterKey = key;
-  m_currentKey = key;
+  SetFilterKey(key, true);
   return 1;
 }
 

@@ -101,8 +101,17 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   if (walk == kWalkFirst || (walk == kWalkNext && record < 1)) record = 0;
   if (walk == kWalkLast || (walk == kWalkPrevious && record < 1)) record = nSlotCount(file) + 1;
   const bool ends = walk == kWalkFirst || walk == kWalkLast;
+  // A filtered file passes over the records its filter refuses.
+  const bool filtered = bIsFiltered(nullptr);
+  const auto refused = [&](int64_t number) {
+    SRecordHolder read;
+    read.record = file.ReadRecord(number, nullptr);
+    return !bRecordPassesFilter(*read.record, -1);
+  };
   for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
-    record = nNextActive(file, record, forward);
+    do {
+      record = nNextActive(file, record, forward);
+    } while (record >= 1 && filtered && refused(record));
     if (record < 1) break;
   }
   SRecordHolder held;
@@ -195,14 +204,15 @@ bool CFileDataSource::bRangeStep(int32_t key, uint32_t walk) {
   }
 }
 
-bool CFileDataSource::bAccepts(const CRecordBuffer& record) const {
+bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const {
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
-  return true;
+  // The bounds of a filter on another key than the one walked.
+  if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
+  return bWithinBounds(m_filterKey, LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record));
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
   CLocalFile& file = LocalFile();
-  CLocalFileKeys& keys = *file.pKeys();
   SKeyState& state = m_keys[size_t(key)];
   for (;;) {
     if (!bRangeStep(key, walk)) return false;
@@ -221,12 +231,7 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
     } catch (const CXException_EOF&) {
       continue;  // an entry without its record is no record of the walk
     }
-    if (filtersOn) {
-      if (!bAccepts(*held.record)) continue;
-      if (m_filterKey >= 0 && m_filterKey != key && m_keys[size_t(m_filterKey)].filtered &&
-          !bWithinBounds(m_filterKey, keys.KeyValue(uint32_t(m_filterKey), *held.record)))
-        continue;
-    }
+    if (filtersOn && !bRecordPassesFilter(*held.record, key)) continue;
     CommitRecord(held.record, wantRecord);
     return true;
   }
