@@ -96,12 +96,12 @@ class ContextFilters : public ::testing::Test {
     return text ? text : "";
   }
   // The names a walk without a key name meets, from the first (or last).
-  std::string Walk(bool forward = true) {
+  std::string Walk(bool forward = true, const char16_t* key = u"") {
     std::string names;
-    uintptr_t more = nCall(forward ? kOpReadFirst : kOpReadLast, Word(u"People"), Word(u""), 0x80);
+    uintptr_t more = nCall(forward ? kOpReadFirst : kOpReadLast, Word(u"People"), Word(key), 0x80);
     for (int guard = 0; more && guard < 20; ++guard) {
       names += (names.empty() ? "" : " ") + Name();
-      more = nCall(forward ? kOpReadNext : kOpReadPrevious, Word(u"People"), Word(u""), 0x80);
+      more = nCall(forward ? kOpReadNext : kOpReadPrevious, Word(u"People"), Word(key), 0x80);
     }
     return names;
   }
@@ -257,6 +257,15 @@ TEST_F(ContextFilters, MalformedConditionsAreRefused) {
   std::u16string key;
   EXPECT_FALSE(context_->SetFilterByCondition(&key, u"People", deep)) << "nested too deep";
   EXPECT_EQ(nError(), int32_t(kConditionSyntax));
+}
+
+TEST_F(ContextFilters, AWalkInRecordOrderPassesOverTheRefusedRecords) {
+  ASSERT_TRUE(context_->SetFilterByCondition(nullptr, u"People", u"Age = 6 OR Age = 8"));
+  EXPECT_EQ(Walk(true, u"Nobody"), "Morgan Moreau Nakamura");
+  EXPECT_EQ(Walk(false, u"Nobody"), "Nakamura Moreau Morgan");
+  const CTypedValue lower = Age(7), upper = Age(11);
+  ASSERT_TRUE(bFilter(u"Age", lower, &upper));
+  EXPECT_EQ(Walk(true, u"Nobody"), "Alvarez Nakamura Bartholome") << "the bounds of the filter key";
 }
 
 TEST_F(ContextFilters, BoundsWithACondition) {
