@@ -227,27 +227,38 @@ class CConditionReader {
     Blanks();
     if (m_at == m_text.size()) Refuse();
     const uint32_t type = item->nValueType();
-    const CFileDescription& description = m_description;
+    // The test keeps the description, and with it the item, alive.
+    const std::shared_ptr<const CFileDescription> description = Kept();
     if (m_text[m_at] == u'\'' || m_text[m_at] == u'"') {
       if (!bIsTextType(type)) Refuse();
       std::u16string value = Quoted();
-      return [&description, item, order, value = std::move(value)](const CRecordBuffer& record) {
-        return bKeeps(order, TextOf(description, *item, record).compare(value));
+      return [description, item, order, value = std::move(value)](const CRecordBuffer& record) {
+        return bKeeps(order, TextOf(*description, *item, record).compare(value));
       };
     }
     double probe = 0;
     static const uint8_t kZeros[8] = {};
     if (!bNumberOf(type, kZeros, &probe)) Refuse();
     const double value = Number();
-    return [item, order, value](const CRecordBuffer& record) {
+    return [description, item, order, value](const CRecordBuffer& record) {
       double stored = 0;
       bNumberOf(item->nValueType(), record.pGetItemValue(*item, 0), &stored);
       return bKeeps(order, stored < value ? -1 : stored > value ? 1 : 0);
     };
   }
 
+  std::shared_ptr<const CFileDescription> Kept() {
+    if (!m_kept) {
+      auto& description = const_cast<CFileDescription&>(m_description);
+      description.AddRef();
+      m_kept.reset(&description, [](const CFileDescription* held) { const_cast<CFileDescription*>(held)->Release(); });
+    }
+    return m_kept;
+  }
+
   std::u16string_view m_text;
   const CFileDescription& m_description;
+  std::shared_ptr<const CFileDescription> m_kept;
   size_t m_at = 0;
   std::u16string m_firstItem;
 };
