@@ -75,10 +75,19 @@ struct CFilePosition {
     bool positioned = false;
   };
   int32_t key = -1;
-  std::vector<SKeyPosition> keys;  // by key rank; only the named one for a single key
   int64_t recordNumber = -1;
   bool out = true;
   bool found = false;
+
+  // The key positions, by key rank; only the named one for a single key.
+  void AddKeyPosition(const SKeyPosition& position) { m_keys.push_back(position); }
+  const SKeyPosition* pGetKeyPosition(size_t index) const noexcept {
+    return index < m_keys.size() ? &m_keys[index] : nullptr;
+  }
+  size_t pGetKeyPositionCount() const noexcept { return m_keys.size(); }
+
+ private:
+  std::vector<SKeyPosition> m_keys;
 };
 
 class CFileDataSource : public CDataSource {
