@@ -161,6 +161,9 @@ class CFileDataSource : public CDataSource {
   // pszFilterCondition reads it.
   int32_t nFilterBetweenValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper,
                                const std::u16string& condition);
+  // Bounds alone from such values (null: open end) on the key, added to
+  // what filters the file already.
+  int32_t pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper);
   // The entries the context filters through: the key filtered (or the one
   // the condition chose) becomes the current key, ascending; a name that
   // is no key raises 71032. No upper value: the lower one.

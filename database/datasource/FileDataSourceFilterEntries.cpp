@@ -11,9 +11,24 @@ int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTy
                                               const CTypedValue& upper, const std::u16string& condition) {
   CFileLock lock(LocalFile());
   const CItemDescription& key = KeyItem(keyName);
+  if (condition.find_first_not_of(u" \t") == std::u16string::npos) {
+    RemoveFilter(true);
+    return pFilterRange(key.Name().c_str(), &lower, &upper);
+  }
   const CFileDescription& description = *pGetDescription();
   const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
   return pszFilter(key.Name().c_str(), low.data(), -1, high.data(), -1, condition);
+}
+
+int32_t CFileDataSource::pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper) {
+  CFileLock lock(LocalFile());
+  const CItemDescription& key = KeyItem(keyName);
+  const CFileDescription& description = *pGetDescription();
+  const std::vector<uint8_t> low = lower ? StoredValue(description, key, *lower) : std::vector<uint8_t>();
+  const std::vector<uint8_t> high = upper ? StoredValue(description, key, *upper) : std::vector<uint8_t>();
+  FilterRangeBytes(nResolveKey(key.Name().c_str()), lower ? low.data() : nullptr, -1, upper ? high.data() : nullptr,
+                   -1);
+  return 1;
 }
 
 int32_t CFileDataSource::nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower,

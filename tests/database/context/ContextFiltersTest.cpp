@@ -17,6 +17,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -266,6 +267,18 @@ TEST_F(ContextFilters, AWalkInRecordOrderPassesOverTheRefusedRecords) {
   const CTypedValue lower = Age(7), upper = Age(11);
   ASSERT_TRUE(bFilter(u"Age", lower, &upper));
   EXPECT_EQ(Walk(true, u"Nobody"), "Alvarez Nakamura Bartholome") << "the bounds of the filter key";
+}
+
+TEST_F(ContextFilters, OpenEndsOfARangeOfValues) {
+  auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"People", kNeedRead, false, u""));
+  ASSERT_NE(source, nullptr);
+  const CTypedValue seven = Age(7), six = Age(6);
+  source->pFilterRange(u"Age", &seven, nullptr);
+  EXPECT_EQ(Walk(), "Alvarez Nakamura Bartholome");
+  source->pFilterRange(u"Age", nullptr, &six);
+  EXPECT_EQ(Walk(), "Mor Morgan Moreau");
+  source->pFilterRange(u"Age", nullptr, nullptr);
+  EXPECT_EQ(Walk(), "Mor Morgan Moreau Alvarez Nakamura Bartholome");
 }
 
 TEST_F(ContextFilters, BoundsWithACondition) {
