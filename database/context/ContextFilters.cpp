@@ -62,7 +62,8 @@ bool CDatabaseContext::DeactivateFilter(const std::u16string& name) {
 // The key's statistics, computed first when the index has none.
 static int64_t KeyStatistic(CFileDataSource& source, const CItemDescription& key, bool duplicates) {
   const char16_t* name = key.Name().c_str();
-  const auto read = [&] { return duplicates ? source.wGetDuplicateCount(name) : source.wGetKeyEntryCount(name); };
+  // The current key, which a filtered walk goes on, stays.
+  const auto read = [&] { return duplicates ? source.wGetKeyDuplicateCount(name) : source.wGetKeyRecordCount(name); };
   const int64_t count = read();
   if (count >= 0) return count;
   source.bComputeStatistics(name);

@@ -219,14 +219,16 @@ class CFileDataSource : public CDataSource {
   int64_t wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                    const uint8_t* upper, int32_t upperLength);
   // The same between two values the language holds (a name that is no key
-  // raises 71032), and the entries whose value another entry has too, as
-  // the key's statistics give them (-1 without statistics).
+  // raises 71032).
   int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
   int64_t wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower, const CTypedValue& upper);
-  int64_t wGetDuplicateCount(const char16_t* keyName);
-  // Statistics of the key computed and their answers.
+  // Statistics of the key computed and their answers; the first form
+  // makes the key current, the NoSelect ones leave the current key.
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
+  bool bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
+  int64_t wGetKeyRecordCount(const char16_t* keyName);
+  int64_t wGetKeyDuplicateCount(const char16_t* keyName);
 
   // Checks one key's index against the records (null, empty or "*":
   // every key and the free chain): true when no fault was found, the

@@ -70,8 +70,3 @@ int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, c
   const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
   return wGetKeyEntryCountInRange(key.Name().c_str(), low.data(), -1, high.data(), -1);
 }
-
-int64_t CFileDataSource::wGetDuplicateCount(const char16_t* keyName) {
-  int64_t entries = 0, duplicates = 0;
-  return bGetKeyStatistics(keyName, &entries, &duplicates) ? duplicates : -1;
-}

@@ -386,6 +386,14 @@ TEST_F(ContextFilters, KeyCounts) {
     ASSERT_TRUE(context_->CountBetween(&count, u"People", u"Age", &lower, &upper));
     EXPECT_EQ(count, row.count);
   }
+  // Counting on another key leaves a filtered walk on its own key.
+  const CTypedValue six = Age(6), seven = Age(7);
+  ASSERT_TRUE(bFilter(u"Age", six, &seven));
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u""), 0x80), 1u);
+  ASSERT_TRUE(context_->CountByKey(&count, u"People", u"Name"));
+  ASSERT_TRUE(context_->CountDuplicates(&count, u"People", u"Name"));
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u""), 0x80), 1u);
+  EXPECT_EQ(Name(), "Moreau");
   const CTypedValue age = Age(6);
   EXPECT_FALSE(context_->CountBetween(&count, u"People", u"Nobody", &age, &age));
   EXPECT_EQ(nError(), int32_t(kNotAKeyItem));
