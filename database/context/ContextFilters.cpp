@@ -20,11 +20,6 @@ void RefuseNullBounds(const CFileDataSource& source, const std::u16string& item,
     throw _CXErrorModule7(kErrNullKeyValue, item.c_str(), source.LogicalName().c_str());
 }
 
-const char16_t* pszCurrentKey(const CFileDataSource& source) noexcept {
-  const char16_t* name = source.pszGetCurrentKeyName();
-  return name ? name : u"";
-}
-
 }  // namespace
 
 bool CDatabaseContext::SetFilterByValues(std::u16string* key, const std::u16string& name, const std::u16string& item,
@@ -34,7 +29,7 @@ bool CDatabaseContext::SetFilterByValues(std::u16string* key, const std::u16stri
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     RefuseNullBounds(source, item, lower, upper);
     source.nSetFilterByValues(item.c_str(), *lower, upper, condition);
-    if (key) *key = pszCurrentKey(source);
+    if (key) *key = source.pszCopyKeyName();
     return true;
   });
 }
@@ -46,7 +41,7 @@ bool CDatabaseContext::SetFilterByCondition(std::u16string* key, const std::u16s
   if (condition.find_first_not_of(u" \t") == std::u16string::npos) return true;
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     source.nSetFilterByCondition(condition);
-    if (key) *key = pszCurrentKey(source);
+    if (key) *key = source.pszCopyKeyName();
     return true;
   });
 }

@@ -112,6 +112,10 @@ class CFileDataSource : public CDataSource {
   bool bIsKey(const char16_t* keyName) const;
   // The current key's name, null without one.
   const char16_t* pszGetCurrentKeyName() const noexcept;
+  // The current key's item, null without one.
+  const CItemDescription* pGetKeyItem() const;
+  // The current key's name while a filter is in force on it, else empty.
+  std::u16string pszCopyKeyName() const;
 
   // Reads by number (0: the current record); false when no active record
   // was read: the source is then out.

@@ -151,6 +151,18 @@ bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   return key >= 0 && m_keys[size_t(key)].filtered;
 }
 
+const CItemDescription* CFileDataSource::pGetKeyItem() const {
+  CFileLock lock(LocalFile());
+  CLocalFileKeys* keys = LocalFile().pKeys();
+  return keys && m_currentKey >= 0 ? &keys->Item(uint32_t(m_currentKey)) : nullptr;
+}
+
+std::u16string CFileDataSource::pszCopyKeyName() const {
+  CFileLock lock(LocalFile());
+  const CItemDescription* key = pGetKeyItem();
+  return key && bIsFiltered(key->Name().c_str()) ? key->Name() : std::u16string();
+}
+
 bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options,
                                    bool generic) {
   CLocalFile& file = LocalFile();
