@@ -184,6 +184,8 @@ class CFileDataSource : public CDataSource {
   void ActivateFilter(const char16_t* keyName);
   void DeactivateFilter(const char16_t* keyName);
   void RemoveFilter(bool all);
+  // Whether a condition is in force, or bounds on the key named or on the
+  // current key (no name: the current key alone).
   bool bIsFiltered(const char16_t* keyName) const;
 
   // Searches: the first (or, without kSearchForward, last) entry whose

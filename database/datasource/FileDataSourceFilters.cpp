@@ -146,9 +146,12 @@ void CFileDataSource::RemoveFilter(bool) {
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   CFileLock lock(LocalFile());
   if (m_conditionOn) return true;
-  if (!keyName || !*keyName) return m_filterKey >= 0;
+  // A key named without a filter of its own answers for the current key.
+  const bool current =
+      m_currentKey >= 0 && size_t(m_currentKey) < m_keys.size() && m_keys[size_t(m_currentKey)].filtered;
+  if (!keyName || !*keyName) return current;
   const int32_t key = nResolveKey(keyName);
-  return key >= 0 && m_keys[size_t(key)].filtered;
+  return (key >= 0 && m_keys[size_t(key)].filtered) || current;
 }
 
 const CItemDescription* CFileDataSource::pGetKeyItem() const {

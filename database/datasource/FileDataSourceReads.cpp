@@ -102,7 +102,7 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   if (walk == kWalkLast || (walk == kWalkPrevious && record < 1)) record = nSlotCount(file) + 1;
   const bool ends = walk == kWalkFirst || walk == kWalkLast;
   // A filtered file passes over the records its filter refuses.
-  const bool filtered = bIsFiltered(nullptr);
+  const bool filtered = m_conditionOn || m_filterKey >= 0;
   const auto refused = [&](int64_t number) {
     SRecordHolder read;
     read.record = file.ReadRecord(number, nullptr);
