@@ -30,7 +30,7 @@ CDatabaseContext::SSavedPosition& CDatabaseContext::SavedPosition(int32_t handle
   const auto found = m_positions.find(handle);
   // A handle whose file was closed names nothing more.
   if (found == m_positions.end() || !m_core.bIsOpenDataSource(found->second.source) ||
-      found->second.source->LogicalName() != found->second.sourceName)
+      FileSource(found->second.source).nGetSerial() != found->second.serial)
     RaiseCoreError(kErrPositionHandle, 40);
   return found->second;
 }
@@ -42,7 +42,7 @@ bool CDatabaseContext::SavePosition(int32_t* out, const std::u16string& name, co
     if (m_nextPositionHandle == std::numeric_limits<int32_t>::max()) RaiseCoreError(kErrPositionHandle, 41);
     std::shared_ptr<CFilePosition> position = source.pSavePosition(key.empty() ? nullptr : key.c_str());
     const int32_t handle = m_nextPositionHandle++;
-    m_positions[handle] = {&source, source.LogicalName(), std::move(position)};
+    m_positions[handle] = {&source, source.nGetSerial(), std::move(position)};
     m_lastSavedPositions[&source] = handle;
     if (out) *out = handle;
     return true;

@@ -319,7 +319,7 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   struct SSavedPosition {
     CDataSource* source = nullptr;
-    std::u16string sourceName;  // to tell the source from a later one at its address
+    uint64_t serial = 0;  // to tell the source from a later one at its address
     std::shared_ptr<CFilePosition> position;
   };
   SSavedPosition& SavedPosition(int32_t handle);

@@ -99,6 +99,10 @@ class CFileDataSource : public CDataSource {
   // layout; the source stands nowhere (out, not found).
   void AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) override;
 
+  // A number no other data source of the process had: what outlives the
+  // source (a saved position) tells it from a later one at its address.
+  uint64_t nGetSerial() const noexcept { return m_serial; }
+
   bool bIsOut() const noexcept { return m_out; }
   bool bIsFound() const noexcept { return m_found; }
   CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
@@ -322,6 +326,7 @@ class CFileDataSource : public CDataSource {
   int64_t llCurrentOr(int64_t recordNumber) const;
   void AfterWrite();
 
+  const uint64_t m_serial;
   CRecordBuffer* m_pRecordBuffer = nullptr;
   CRecordBuffer* m_pReadImage = nullptr;
   std::vector<SKeyState> m_keys;

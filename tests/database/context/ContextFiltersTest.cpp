@@ -362,7 +362,10 @@ TEST_F(ContextFilters, PositionModesAndClosedFiles) {
   EXPECT_EQ(nCall(kOpRestorePosition, 0, 0), 0u) << "handle 0";
   EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle + 1), 0), 0u) << "one past the last handle";
   ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
-  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 0u) << "its file closed";
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 2), 0u) << "its file closed";
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"People"), Word(u""), 2), 1u);
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 0u) << "the file opened again is another source";
   EXPECT_EQ(nError(), int32_t(kPositionHandle));
 }
 
