@@ -1,5 +1,6 @@
 #include "database/datasource/FilterCondition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -129,21 +130,23 @@ class CConditionReader {
     return false;
   }
 
+  // The joined tests are kept side by side, so that a long chain of them
+  // is tested in a loop rather than by nested calls.
   Test Either(int depth) {
-    Test test = Both(depth);
-    while (bKeyword(u"OR", u"OU")) {
-      Test right = Both(depth);
-      test = [left = std::move(test), right = std::move(right)](const CRecordBuffer& r) { return left(r) || right(r); };
-    }
-    return test;
+    std::vector<Test> tests{Both(depth)};
+    while (bKeyword(u"OR", u"OU")) tests.push_back(Both(depth));
+    if (tests.size() == 1) return std::move(tests.front());
+    return [tests = std::move(tests)](const CRecordBuffer& r) {
+      return std::any_of(tests.begin(), tests.end(), [&](const Test& test) { return test(r); });
+    };
   }
   Test Both(int depth) {
-    Test test = Negation(depth);
-    while (bKeyword(u"AND", u"ET")) {
-      Test right = Negation(depth);
-      test = [left = std::move(test), right = std::move(right)](const CRecordBuffer& r) { return left(r) && right(r); };
-    }
-    return test;
+    std::vector<Test> tests{Negation(depth)};
+    while (bKeyword(u"AND", u"ET")) tests.push_back(Negation(depth));
+    if (tests.size() == 1) return std::move(tests.front());
+    return [tests = std::move(tests)](const CRecordBuffer& r) {
+      return std::all_of(tests.begin(), tests.end(), [&](const Test& test) { return test(r); });
+    };
   }
   Test Negation(int depth) {
     if (depth > kDeepestNesting) Refuse();

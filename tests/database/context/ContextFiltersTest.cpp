@@ -229,6 +229,12 @@ TEST_F(ContextFilters, ConditionTexts) {
   std::u16string key = u"left";
   EXPECT_TRUE(context_->SetFilterByCondition(&key, u"People", u" \t"));
   EXPECT_EQ(key, u"") << "a blank condition sets nothing";
+  // A long chain of joined comparisons is no deeper than one.
+  std::u16string chain = u"Age = 6";
+  for (int n = 0; n < 150000; ++n) chain += n % 2 ? u" OR Age = 99" : u" AND Age <> 99";
+  std::u16string chainKey;
+  ASSERT_TRUE(context_->SetFilterByCondition(&chainKey, u"People", chain)) << nError();
+  EXPECT_EQ(Walk(), "Morgan Moreau");
 }
 
 TEST_F(ContextFilters, MalformedConditionsAreRefused) {
