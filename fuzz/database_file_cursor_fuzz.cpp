@@ -2,9 +2,9 @@
 // records with two keys (its data file and index file) gets the input's
 // changes (a 16-bit offset, whose lowest bit picks the file, and a byte,
 // three bytes each), then is opened by its logical name and walked both
-// ways on both keys, within bounds, by several ranges, searched (and
-// walked along a search), counted, its items read into values and written
-// to.
+// ways on both keys, within bounds, by several ranges, by a condition,
+// searched (and walked along a search), counted, its items read into
+// values and written to.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -137,6 +137,14 @@ void Exercise(CFileDataSource& source) {
   source.nFilterRanges(u"Code", {{{5, 0, 0, 0}, {9, 0, 0, 0}}, {{7, 0, 0, 0}, {30, 0, 0, 0}}});
   Walk(source, u"Code", false);
   Walk(source, u"Code", true);
+  // A condition alone, switched off and on, walked on its key and in
+  // record order.
+  source.nSetFilterByCondition(u"Code >= 10 AND (Name <> 'abc' OR Code = 3)");
+  Walk(source, nullptr, false);
+  WalkInRecordOrder(source, true);
+  source.bDisableFilterOn(nullptr);
+  source.bEnableFilterOn(nullptr);
+  Walk(source, nullptr, true);
   source.RemoveFilter(true);
   source.bSearchRange(u"Code", reinterpret_cast<const uint8_t*>(&upper), 4, kSearchForward | kReadRecordItself, false);
   source.bSearchRange(u"Name", reinterpret_cast<const uint8_t*>("b"), -1, 0, true);

@@ -5,7 +5,9 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/context/ContextErrors.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/datasource/FilterCondition.h"
 #include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
 
@@ -58,7 +60,9 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrAllWithNames, MessageOf(kErrAllWithNames), kErrAllWithNames, kErrorLevelError},
     {kErrListLengths, MessageOf(kErrListLengths), kErrListLengths, kErrorLevelError},
     {kErrAutoIdListed, MessageOf(kErrAutoIdListed), kErrAutoIdListed, kErrorLevelError},
+    {kErrPositionHandle, MessageOf(kErrPositionHandle), 70500, kErrorLevelError},
     {kErrItemListSyntax, MessageOf(kErrItemListSyntax), kErrItemListSyntax, kErrorLevelError},
+    {kErrConditionSyntax, MessageOf(kErrConditionSyntax), 70500, kErrorLevelError},
     {kErrNoCommonItem, MessageOf(kErrNoCommonItem), kErrNoCommonItem, kErrorLevelError},
     {kErrBrokenMemoChain, MessageOf(kErrBrokenMemoChain), kErrBrokenMemoChain, kErrorLevelError},
     {kErrMemoVersion, MessageOf(kErrMemoVersion), 70310, kErrorLevelError},
@@ -98,6 +102,7 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrEmptyLogicalName, MessageOf(kErrEmptyLogicalName), kErrEmptyLogicalName, kErrorLevelError},
     {kErrNotOpenable, MessageOf(kErrNotOpenable), kErrNotOpenable, kErrorLevelError},
     {kErrOptionOutsideMask, MessageOf(kErrOptionOutsideMask), kErrOptionOutsideMask, kErrorLevelError},
+    {kErrFractionRange, MessageOf(kErrFractionRange), 70500, kErrorLevelError},
     {kErrNegativeRecordNumber, MessageOf(kErrNegativeRecordNumber), 70500, kErrorLevelError},
     {kErrNegativeCount, MessageOf(kErrNegativeCount), 70500, kErrorLevelError},
     {kErrIncompatibleOptions, MessageOf(kErrIncompatibleOptions), 70500, kErrorLevelError},
@@ -152,7 +157,9 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrAllWithNames), u"\"*\" stands for every item: it cannot be listed with other names."},
     {MessageOf(kErrListLengths), u"The two lists of items do not have the same length (%1!d! and %2!d!)."},
     {MessageOf(kErrAutoIdListed), u"The item %2 of the file %1 is an automatic identifier: it cannot be listed."},
+    {MessageOf(kErrPositionHandle), u"The saved position does not exist: it was freed, or its file was closed."},
     {MessageOf(kErrItemListSyntax), u"The list of items is not valid at character %1!d!: %2"},
+    {MessageOf(kErrConditionSyntax), u"The filter condition is not valid at character %1!d!: %2"},
     {MessageOf(kErrNoCommonItem), u"The files %1 and %2 have no item in common."},
     {MessageOf(kErrBrokenMemoChain), u"The memo file %1 is damaged: a memo continues without its first block."},
     {MessageOf(kErrMemoVersion), u"The memo file %1 has a version this engine cannot read."},
@@ -171,6 +178,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrFirstNameDiffers), u"The description belongs to another file (its first identification differs)."},
     {MessageOf(kErrSecondNameDiffers), u"The description belongs to another file (its second identification differs)."},
     {MessageOf(kErrOptionOutsideMask), u"A value given to the operation is not one it accepts."},
+    {MessageOf(kErrFractionRange), u"The place %1!d! in the file is not between %2!d! and %3!d! thousandths."},
     {MessageOf(kErrNegativeRecordNumber), u"A record number cannot be negative."},
     {MessageOf(kErrNegativeCount), u"A number of records to move by cannot be negative."},
     {MessageOf(kErrIncompatibleOptions), u"Two of the options given cannot be used together."},

@@ -8,6 +8,7 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/context/ContextFilterOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "common/values/CTypedValue.h"
@@ -490,6 +491,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   table.fill(NotBuilt);
   for (uint16_t position : kReservedPositions) table[position] = Reserved;
   for (const Built& built : kBuilt) table[built.position] = built.operation;
+  InstallFilterOperations(table.data());
   return table;
 }
 

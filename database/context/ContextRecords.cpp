@@ -149,7 +149,10 @@ bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16strin
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     return bSearchCall(source, readType, false, [&] {
-      if (source.bIsKey(key.c_str())) source.bReadByKey(key.c_str(), readType, ends ? 1 : count, read);
+      // A filtered file walks on its filter's key when no key is named.
+      const char16_t* walkKey =
+          key.empty() && source.bIsFiltered(nullptr) ? source.pszGetCurrentKeyName() : key.c_str();
+      if (walkKey && source.bIsKey(walkKey)) source.bReadByKey(walkKey, readType, ends ? 1 : count, read);
       else source.bReadInRecordOrder(readType, count, read);
     });
   });

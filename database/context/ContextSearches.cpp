@@ -14,6 +14,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
+#include "database/datasource/StoredKeyValue.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
@@ -55,24 +56,6 @@ bool bIsEmptyValue(const CTypedValue& value) {
     return !IsFailure(text.nGetTextW(&characters)) && (!characters || !*characters);
   }
   return value.bIsEmpty();
-}
-
-// The value in the key item's stored form, written as a write of the item
-// writes it: converted to its type, a text cut to its size.
-std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
-                                 const CTypedValue& value) {
-  struct SScratch {
-    CRecordBuffer* record;
-    ~SScratch() { record->Release(); }
-  } scratch{CRecordBuffer::pCreate(description)};
-  CRecordView view;
-  view.Bind(description, *scratch.record);
-  if (!view.WriteItemValue(item, value, 0)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
-  // Zeros past the item: the key image reads as far as the key's size.
-  const uint8_t* stored = scratch.record->pGetItemValue(item, 0);
-  std::vector<uint8_t> bytes(std::max(item.nElementSize(), item.nGetKeySize()), 0);
-  std::copy(stored, stored + item.nElementSize(), bytes.begin());
-  return bytes;
 }
 
 }  // namespace

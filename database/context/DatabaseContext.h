@@ -5,6 +5,8 @@
 // operations.
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -18,6 +20,7 @@ class CDataSource;
 class CRecordView;
 class CTypedValue;
 class CFileDataSource;
+struct CFilePosition;
 class CEngineManager;
 
 // What an operation needs of its data source's file.
@@ -189,6 +192,40 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The file's current record number, -1 when it has none.
   bool GetCurrentRecord(int64_t* out, const std::u16string& name);
   // Closes the file of the name; "*" closes every file.
+  // Filters of a file (ContextFilters.cpp): between two values of a key
+  // item (no upper value: the lower one) with an optional condition text,
+  // or by a condition text alone; each answers the name of the key the
+  // filtered walk goes on. Activating and deactivating keep the filter.
+  bool SetFilterByValues(std::u16string* key, const std::u16string& name, const std::u16string& item,
+                         const CTypedValue* lower, const CTypedValue* upper, const std::u16string& condition);
+  bool SetFilterByCondition(std::u16string* key, const std::u16string& name, const std::u16string& condition);
+  bool ActivateFilter(const std::u16string& name);
+  bool DeactivateFilter(const std::u16string& name);
+  // Counts of a key item's entries (-1 on failure): all of them and those
+  // whose value is another entry's too, as the key's statistics give them
+  // (computed first when there are none), and those between two values,
+  // walked exactly.
+  bool CountByKey(int64_t* out, const std::u16string& name, const std::u16string& item);
+  bool CountDuplicates(int64_t* out, const std::u16string& name, const std::u16string& item);
+  bool CountBetween(int64_t* out, const std::u16string& name, const std::u16string& item, const CTypedValue* lower,
+                    const CTypedValue* upper);
+  // The statistics of one key item, or of every key (empty or "*").
+  bool ComputeStatistics(const std::u16string& name, const std::u16string& item);
+
+  // Saved positions by handle (ContextPositions.cpp): saving (modes 0-3)
+  // hands out a handle, -1 on failure, and makes it the file's last one;
+  // restoring (modes 0-15) frees the handle unless mode bit 1 is set; a
+  // handle that names nothing raises 72314.
+  bool SavePosition(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t mode);
+  bool RestorePosition(int32_t handle, uint32_t mode);
+  bool RestoreLastPosition(const std::u16string& name);
+  bool FreePosition(int32_t handle);
+  // The place of the current record along the key in thousandths (scale
+  // 1040-1042), -1 on failure; positioning at a place (1-1000) reads its
+  // record and answers whether the file is not out afterwards.
+  bool GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t scale);
+  bool SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction, uint32_t scale);
+
   bool CloseFiles(const std::u16string& name);
   bool SetPassword(const std::u16string& name, const std::u16string& password);
   // Whether the file of the name (empty: the current one) is open or its
@@ -279,6 +316,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   static void BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept;
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
   void RecordState(const CFileDataSource& source) noexcept;
+
+  struct SSavedPosition {
+    CDataSource* source = nullptr;
+    uint64_t serial = 0;  // to tell the source from a later one at its address
+    std::shared_ptr<CFilePosition> position;
+  };
+  SSavedPosition& SavedPosition(int32_t handle);
+  bool bRestoreSaved(int32_t handle, bool keep);
+  void ForgetPosition(int32_t handle) noexcept;
+  std::map<int32_t, SSavedPosition> m_positions;
+  std::map<const CDataSource*, int32_t> m_lastSavedPositions;
+  int32_t m_nextPositionHandle = 1;
 
   CDataSource* m_pRepairedSource = nullptr;
   // The last state the context recorded: its file's, or out and not found.

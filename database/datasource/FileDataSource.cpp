@@ -1,6 +1,7 @@
 #include "database/datasource/FileDataSource.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/descriptions/FileDescription.h"
@@ -10,12 +11,21 @@
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 
+namespace {
+
+uint64_t nNextSerial() noexcept {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 CFileDataSource::CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings)
-    : CDataSource(core, kSourceFile, logicalName, settings) {}
+    : CDataSource(core, kSourceFile, logicalName, settings), m_serial(nNextSerial()) {}
 
 CFileDataSource::CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName,
                                  const CFileSettings& settings)
-    : CDataSource(core, kind, logicalName, settings) {}
+    : CDataSource(core, kind, logicalName, settings), m_serial(nNextSerial()) {}
 
 CFileDataSource::~CFileDataSource() {
   if (m_pReadImage) m_pReadImage->Release();
@@ -27,7 +37,12 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_out = true;
   m_found = false;
   m_keys.clear();
-  m_currentKey = m_filterKey = -1;
+  m_currentKey = m_filterKey = m_suspendedKey = -1;
+  // A condition reads the items of the description it was read with.
+  m_condition = nullptr;
+  m_conditionOn = false;
+  m_ranges.clear();
+  m_rangeIndex = 0;
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   if (!description) return;
   CRecordBuffer* record = CRecordBuffer::pCreate(*description);

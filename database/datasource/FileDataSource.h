@@ -20,6 +20,7 @@ class CCloneMap;
 class CItemDescription;
 class CLocalFile;
 class CRecordBuffer;
+class CTypedValue;
 class CXError;
 
 // Walk types of the keyed reads.
@@ -74,10 +75,19 @@ struct CFilePosition {
     bool positioned = false;
   };
   int32_t key = -1;
-  std::vector<SKeyPosition> keys;  // by key rank; only the named one for a single key
   int64_t recordNumber = -1;
   bool out = true;
   bool found = false;
+
+  // The key positions, by key rank; only the named one for a single key.
+  void AddKeyPosition(const SKeyPosition& position) { m_keys.push_back(position); }
+  const SKeyPosition* pGetKeyPosition(size_t index) const noexcept {
+    return index < m_keys.size() ? &m_keys[index] : nullptr;
+  }
+  size_t pGetKeyPositionCount() const noexcept { return m_keys.size(); }
+
+ private:
+  std::vector<SKeyPosition> m_keys;
 };
 
 class CFileDataSource : public CDataSource {
@@ -88,6 +98,10 @@ class CFileDataSource : public CDataSource {
   // Keeps the file and makes the working record and the read image of its
   // layout; the source stands nowhere (out, not found).
   void AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) override;
+
+  // A number no other data source of the process had: what outlives the
+  // source (a saved position) tells it from a later one at its address.
+  uint64_t nGetSerial() const noexcept { return m_serial; }
 
   bool bIsOut() const noexcept { return m_out; }
   bool bIsFound() const noexcept { return m_found; }
@@ -102,6 +116,10 @@ class CFileDataSource : public CDataSource {
   bool bIsKey(const char16_t* keyName) const;
   // The current key's name, null without one.
   const char16_t* pszGetCurrentKeyName() const noexcept;
+  // The current key's item, null without one.
+  const CItemDescription* pGetKeyItem() const;
+  // The current key's name while a filter is in force on it, else empty.
+  std::u16string pszCopyKeyName() const;
 
   // Reads by number (0: the current record); false when no active record
   // was read: the source is then out.
@@ -113,6 +131,13 @@ class CFileDataSource : public CDataSource {
   // The count-th active record (first and last: the one) in the order of
   // the record numbers, from the current record for next and previous.
   bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
+  // Where the current record lies along the key (or, for an item that is
+  // no key, among the record numbers) in thousandths of the file, with the
+  // tree's precision (1040-1042); no name: the current key, if any. A key
+  // never placed raises 71025.
+  int32_t nGetCurrentPosition(const char16_t* keyName, uint32_t precision);
+  // Reads the record at that place (1-1000); false, out, when none is there.
+  bool bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision, uint64_t options);
   // Makes the key current and places it on the entry of the current
   // record.
   void ChangeKey(const char16_t* keyName, uint64_t options);
@@ -126,16 +151,45 @@ class CFileDataSource : public CDataSource {
   // pass too. Answers 1, or 0 when the name is no key.
   int32_t nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                          int32_t upperLength, RecordCondition condition);
+  // The same with a condition text, read as pszFilterCondition reads it
+  // (a blank text: none).
+  int32_t pszFilter(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                    int32_t upperLength, const std::u16string& condition);
   // The values on the key that start with the prefix.
   int32_t pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length);
   // A condition alone, on the current key.
   void FilterWithCondition(RecordCondition condition);
+  // A condition read from its text (FilterCondition.h) alone, any filter
+  // before it removed: the walk goes on the first item the text compares
+  // when it is a key, else on the current key; answers that key's name
+  // (empty for a file without keys). A blank text removes the filter.
+  std::u16string pszFilterCondition(const char16_t* condition);
+  // The bounds given as values the language holds, converted to the key
+  // item's stored form; the condition text, when not blank, is read as
+  // pszFilterCondition reads it.
+  int32_t nFilterBetweenValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper,
+                               const std::u16string& condition);
+  // Bounds alone from such values (null: open end) on the key, added to
+  // what filters the file already.
+  int32_t pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper);
+  // The entries the context filters through: the key filtered (or the one
+  // the condition chose) becomes the current key, ascending; a name that
+  // is no key raises 71032. No upper value: the lower one.
+  int32_t nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue* upper,
+                             const std::u16string& condition);
+  int32_t nSetFilterByCondition(const std::u16string& condition);
+  bool bEnableFilterOn(const char16_t* keyName);
+  bool bDisableFilterOn(const char16_t* keyName);
   // Several ranges on one key walked in turn, each record once.
   int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
                         std::vector<uint8_t>>>& ranges);
+  // Deactivating keeps the filter key, which activating every key (null,
+  // empty or "*") takes back as the filter and current key.
   void ActivateFilter(const char16_t* keyName);
   void DeactivateFilter(const char16_t* keyName);
   void RemoveFilter(bool all);
+  // Whether a condition is in force, or bounds on the key named or on the
+  // current key (no name: the current key alone).
   bool bIsFiltered(const char16_t* keyName) const;
 
   // Searches: the first (or, without kSearchForward, last) entry whose
@@ -174,9 +228,17 @@ class CFileDataSource : public CDataSource {
   int64_t wGetKeyEntryCount(const char16_t* keyName);
   int64_t wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                    const uint8_t* upper, int32_t upperLength);
-  // Statistics of the key computed and their answers.
+  // The same between two values the language holds (a name that is no key
+  // raises 71032).
+  int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
+  int64_t wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower, const CTypedValue& upper);
+  // Statistics of the key computed and their answers; the first form
+  // makes the key current, the NoSelect ones leave the current key.
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
+  bool bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
+  int64_t wGetKeyRecordCount(const char16_t* keyName);
+  int64_t wGetKeyDuplicateCount(const char16_t* keyName);
 
   // Checks one key's index against the records (null, empty or "*":
   // every key and the free chain): true when no fault was found, the
@@ -232,6 +294,15 @@ class CFileDataSource : public CDataSource {
   // key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
   int32_t nKeyRank(const CItemDescription* item) const;
+  // Whether a place along the name goes by a key: a key named, or none
+  // named and a current key.
+  bool bOnKey(const char16_t* keyName) const;
+  // The bounds installed on the key, which becomes the filter key.
+  void FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                        int32_t upperLength);
+  // The filter key: a previous one loses its bounds; with alsoCurrent it
+  // is the current key too.
+  void SetFilterKey(int32_t key, bool alsoCurrent);
   // Bounds of the key as stored values (null: open end), filter on.
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
   std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;
@@ -241,7 +312,9 @@ class CFileDataSource : public CDataSource {
   // One entry on the key in the walk; false at the end of the key.
   bool bStepEntry(int32_t key, uint32_t walk);
   bool bPlaceAtBound(int32_t key, bool last);
-  bool bAccepts(const CRecordBuffer& record) const;
+  // Whether the record passes the condition and the bounds of the filter
+  // key when that is not the key walked (-1: none walked).
+  bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
@@ -253,12 +326,14 @@ class CFileDataSource : public CDataSource {
   int64_t llCurrentOr(int64_t recordNumber) const;
   void AfterWrite();
 
+  const uint64_t m_serial;
   CRecordBuffer* m_pRecordBuffer = nullptr;
   CRecordBuffer* m_pReadImage = nullptr;
   std::vector<SKeyState> m_keys;
   int32_t m_currentKey = -1;
   int32_t m_nBrowseMode = kBrowseAscending;
   int32_t m_filterKey = -1;
+  int32_t m_suspendedKey = -1;  // the filter key while the filter is deactivated
   RecordCondition m_condition;
   bool m_conditionOn = false;
   std::vector<SRange> m_ranges;  // the ranges of a multi-range walk

@@ -63,10 +63,26 @@ bool CFileDataSource::bComputeStatistics(const char16_t* keyName) {
 }
 
 bool CFileDataSource::bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates) {
-  CLocalFile& file = LocalFile();
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return false;
   m_currentKey = key;
+  return bGetKeyStatisticsNoSelect(keyName, entries, duplicates);
+}
+
+bool CFileDataSource::bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates) {
+  CLocalFile& file = LocalFile();
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0) return false;
   return file.bGetKeyStatistics(file.pKeys()->Item(uint32_t(key)), entries, duplicates, nullptr, nullptr, 0, nullptr,
                                 0, false, false);
+}
+
+int64_t CFileDataSource::wGetKeyRecordCount(const char16_t* keyName) {
+  int64_t entries = 0;
+  return bGetKeyStatisticsNoSelect(keyName, &entries, nullptr) ? entries : -1;
+}
+
+int64_t CFileDataSource::wGetKeyDuplicateCount(const char16_t* keyName) {
+  int64_t duplicates = 0;
+  return bGetKeyStatisticsNoSelect(keyName, nullptr, &duplicates) ? duplicates : -1;
 }

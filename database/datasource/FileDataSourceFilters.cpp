@@ -6,6 +6,8 @@
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/datasource/FilterCondition.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/KeyImages.h"
@@ -19,12 +21,38 @@ int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* 
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return 0;
   RemoveFilter(true);
-  SetBounds(key, lower, lowerLength, upper, upperLength);
-  m_filterKey = key;
-  m_currentKey = key;
+  FilterRangeBytes(key, lower, lowerLength, upper, upperLength);
   m_condition = std::move(condition);
   m_conditionOn = bool(m_condition);
   return 1;
+}
+
+int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                   const uint8_t* upper, int32_t upperLength, const std::u16string& condition) {
+  CFileLock lock(LocalFile());
+  RecordCondition test;
+  if (condition.find_first_not_of(u" \t") != std::u16string::npos)
+    test = ReadFilterCondition(condition, *LocalFile().pGetDescription()).test;
+  return nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test));
+}
+
+void CFileDataSource::FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                                       int32_t upperLength) {
+  SetBounds(key, lower, lowerLength, upper, upperLength);
+  SetFilterKey(key, true);
+}
+
+void CFileDataSource::SetFilterKey(int32_t key, bool alsoCurrent) {
+  // The bounds of a previous filter key go.
+  if (m_filterKey >= 0 && m_filterKey != key) {
+    SKeyState& previous = m_keys[size_t(m_filterKey)];
+    previous.lower.clear();
+    previous.upper.clear();
+    previous.filtered = false;
+  }
+  if (alsoCurrent) m_currentKey = key;
+  m_filterKey = key;
+  m_suspendedKey = -1;
 }
 
 int32_t CFileDataSource::pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length) {
@@ -35,6 +63,22 @@ void CFileDataSource::FilterWithCondition(RecordCondition condition) {
   CFileLock lock(LocalFile());
   m_condition = std::move(condition);
   m_conditionOn = bool(m_condition);
+}
+
+std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
+  CFileLock lock(LocalFile());
+  const CFileDescription* description = LocalFile().pGetDescription();
+  if (!description) RaiseSourceError(kErrSourceNotOpen, 41, LogicalName());
+  SFilterCondition read = ReadFilterCondition(condition ? condition : u"", *description);
+  RemoveFilter(true);
+  if (!read.test) return {};
+  int32_t key = nResolveKey(read.firstItem.c_str());
+  if (key < 0) key = nResolveKey(nullptr);
+  if (key >= 0) m_currentKey = key;
+  m_condition = std::move(read.test);
+  m_conditionOn = true;
+  const char16_t* name = pszGetCurrentKeyName();
+  return name ? name : u"";
 }
 
 int32_t CFileDataSource::nFilterRanges(
@@ -55,24 +99,29 @@ int32_t CFileDataSource::nFilterRanges(
   state.lower = m_ranges[0].lower;
   state.upper = m_ranges[0].upper;
   m_rangeIndex = 0;
-  m_filterKey = key;
-  m_currentKey = key;
+  SetFilterKey(key, true);
   return 1;
 }
 
 void CFileDataSource::ActivateFilter(const char16_t* keyName) {
   CFileLock lock(LocalFile());
-  const int32_t key = nResolveKey(keyName);
+  const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
+  const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
   if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty() || !m_ranges.empty())) {
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
   }
+  if (all && m_suspendedKey >= 0) m_currentKey = m_suspendedKey;
+  m_suspendedKey = -1;
   m_conditionOn = bool(m_condition);
 }
 
 void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
   CFileLock lock(LocalFile());
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
+  // A condition alone keeps the key it walks on.
+  const int32_t kept = m_filterKey >= 0 ? m_filterKey : m_conditionOn ? m_currentKey : -1;
+  if (kept >= 0) m_suspendedKey = kept;
   for (size_t key = 0; key < m_keys.size(); ++key)
     if (all || int32_t(key) == nResolveKey(keyName)) m_keys[key].filtered = false;
   if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
@@ -89,6 +138,7 @@ void CFileDataSource::RemoveFilter(bool) {
   m_ranges.clear();
   m_rangeIndex = 0;
   m_filterKey = -1;
+  m_suspendedKey = -1;
   m_condition = nullptr;
   m_conditionOn = false;
 }
@@ -96,9 +146,24 @@ void CFileDataSource::RemoveFilter(bool) {
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   CFileLock lock(LocalFile());
   if (m_conditionOn) return true;
-  if (!keyName || !*keyName) return m_filterKey >= 0;
+  // A key named without a filter of its own answers for the current key.
+  const bool current =
+      m_currentKey >= 0 && size_t(m_currentKey) < m_keys.size() && m_keys[size_t(m_currentKey)].filtered;
+  if (!keyName || !*keyName) return current;
   const int32_t key = nResolveKey(keyName);
-  return key >= 0 && m_keys[size_t(key)].filtered;
+  return (key >= 0 && m_keys[size_t(key)].filtered) || current;
+}
+
+const CItemDescription* CFileDataSource::pGetKeyItem() const {
+  CFileLock lock(LocalFile());
+  CLocalFileKeys* keys = LocalFile().pKeys();
+  return keys && m_currentKey >= 0 ? &keys->Item(uint32_t(m_currentKey)) : nullptr;
+}
+
+std::u16string CFileDataSource::pszCopyKeyName() const {
+  CFileLock lock(LocalFile());
+  const CItemDescription* key = pGetKeyItem();
+  return key && bIsFiltered(key->Name().c_str()) ? key->Name() : std::u16string();
 }
 
 bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options,

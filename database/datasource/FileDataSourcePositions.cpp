@@ -12,7 +12,7 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   position->key = all ? -1 : nResolveKey(keyName);
   for (size_t key = 0; key < m_keys.size(); ++key) {
     if (!all && int32_t(key) != position->key) continue;
-    position->keys.push_back({m_keys[key].cursor, m_keys[key].positioned});
+    position->AddKeyPosition({m_keys[key].cursor, m_keys[key].positioned});
   }
   position->recordNumber = wGetCurrentRecordNumber();
   position->out = m_out;
@@ -24,13 +24,14 @@ void CFileDataSource::RestorePosition(const CFilePosition* position) {
   if (!position) return;
   CFileLock lock(LocalFile());
   const bool all = position->key < 0;
-  if (all ? position->keys.size() != m_keys.size()
-          : size_t(position->key) >= m_keys.size() || position->keys.size() != 1)
+  const size_t count = position->pGetKeyPositionCount();
+  if (all ? count != m_keys.size() : size_t(position->key) >= m_keys.size() || count != 1)
     RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
-  for (size_t n = 0; n < position->keys.size(); ++n) {
+  for (size_t n = 0; n < count; ++n) {
     SKeyState& state = m_keys[all ? n : size_t(position->key)];
-    state.cursor = position->keys[n].cursor;
-    state.positioned = position->keys[n].positioned;
+    const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(n);
+    state.cursor = saved.cursor;
+    state.positioned = saved.positioned;
   }
   if (!all) m_currentKey = position->key;
   if (position->recordNumber == -1 || position->out || !bReadRecord(position->recordNumber, 0, 0, true)) {
@@ -60,6 +61,7 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_currentKey = m_currentKey;
   copy->m_nBrowseMode = m_nBrowseMode;
   copy->m_filterKey = m_filterKey;
+  copy->m_suspendedKey = m_suspendedKey;
   copy->m_condition = m_condition;
   copy->m_conditionOn = m_conditionOn;
   copy->m_ranges = m_ranges;

@@ -101,8 +101,17 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   if (walk == kWalkFirst || (walk == kWalkNext && record < 1)) record = 0;
   if (walk == kWalkLast || (walk == kWalkPrevious && record < 1)) record = nSlotCount(file) + 1;
   const bool ends = walk == kWalkFirst || walk == kWalkLast;
+  // A filtered file passes over the records its filter refuses.
+  const bool filtered = m_conditionOn || m_filterKey >= 0;
+  const auto refused = [&](int64_t number) {
+    SRecordHolder read;
+    read.record = file.ReadRecord(number, nullptr);
+    return !bRecordPassesFilter(*read.record, -1);
+  };
   for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
-    record = nNextActive(file, record, forward);
+    do {
+      record = nNextActive(file, record, forward);
+    } while (record >= 1 && filtered && refused(record));
     if (record < 1) break;
   }
   SRecordHolder held;
@@ -195,14 +204,15 @@ bool CFileDataSource::bRangeStep(int32_t key, uint32_t walk) {
   }
 }
 
-bool CFileDataSource::bAccepts(const CRecordBuffer& record) const {
+bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const {
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
-  return true;
+  // The bounds of a filter on another key than the one walked.
+  if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
+  return bWithinBounds(m_filterKey, LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record));
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
   CLocalFile& file = LocalFile();
-  CLocalFileKeys& keys = *file.pKeys();
   SKeyState& state = m_keys[size_t(key)];
   for (;;) {
     if (!bRangeStep(key, walk)) return false;
@@ -221,12 +231,7 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
     } catch (const CXException_EOF&) {
       continue;  // an entry without its record is no record of the walk
     }
-    if (filtersOn) {
-      if (!bAccepts(*held.record)) continue;
-      if (m_filterKey >= 0 && m_filterKey != key && m_keys[size_t(m_filterKey)].filtered &&
-          !bWithinBounds(m_filterKey, keys.KeyValue(uint32_t(m_filterKey), *held.record)))
-        continue;
-    }
+    if (filtersOn && !bRecordPassesFilter(*held.record, key)) continue;
     CommitRecord(held.record, wantRecord);
     return true;
   }
@@ -325,4 +330,52 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
     ++*count;
   }
   return true;
+}
+
+int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t precision) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  if (!bOnKey(keyName)) {
+    const int64_t record = wGetCurrentRecordNumber(), slots = nSlotCount(file);
+    if (record < 1 || slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
+    return int32_t((record * 1000 + slots - 1) / slots);
+  }
+  const int32_t key = nResolveKey(keyName);
+  const SKeyState& state = m_keys[size_t(key)];
+  if (!state.positioned)
+    RaiseSourceError(kErrKeyNotPositioned, 3, file.pKeys()->Item(uint32_t(key)).Name(), LogicalName());
+  CKeyReading reading(*file.pKeys());
+  return file.pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
+}
+
+bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision,
+                                   uint64_t options) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  m_found = false;
+  int64_t record = -1;
+  if (bOnKey(keyName)) {
+    const int32_t key = nResolveKey(keyName);
+    SKeyState& state = m_keys[size_t(key)];
+    CKeyReading reading(*file.pKeys());
+    record = file.pKeys()->Tree(uint32_t(key)).llGotoPerMille(state.cursor, perMille, precision);
+    state.positioned = record != -1;
+    m_currentKey = key;
+  } else {
+    // The record at that share of the slots, or the nearest active one.
+    const int64_t target = int64_t(perMille) * nSlotCount(file) / 1000;
+    if (target >= 1) {
+      record = nSlotState(file, target) == kStateActive ? target : nNextActive(file, target, true);
+      if (record < 1) record = nNextActive(file, target, false);
+    }
+  }
+  if (record < 1 || !bReadRecord(record, options | kReadRecordItself, 0, true)) {
+    m_out = true;
+    return false;
+  }
+  return true;
+}
+
+bool CFileDataSource::bOnKey(const char16_t* keyName) const {
+  return keyName && *keyName ? bIsKey(keyName) : m_currentKey >= 0;
 }

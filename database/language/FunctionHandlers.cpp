@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "common/component/ComponentBase.h"
+#include "common/strings/CRefString.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "database/context/DatabaseContext.h"
 #include "database/foundation/TextFolding.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
@@ -29,6 +31,10 @@ enum : uint32_t {
   kCodeOptionalText = 0x807A,
   kCodeFolder = 0x7F,
   kCodeSearchValue = 0x21F,
+  kCodeValue = 0x1F,
+  kCodeCondition = 0x8050,
+  kCodePosition = 0x208,
+  kCodeSaveMode = 0x8008,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -44,6 +50,10 @@ struct SArguments {
   std::vector<int32_t> integers;
   std::vector<const char16_t*> texts;
   const CTypedValue* value = nullptr;
+  std::vector<const CTypedValue*> values;  // the bounds, in their order
+  const char16_t* condition = nullptr;
+  int32_t position = -1;
+  bool positionGiven = false;
 };
 
 // An item named with its file ("Contact.Name") is the item of that file.
@@ -99,6 +109,14 @@ class CCall {
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
   void ReturnValue(const CTypedValue& value) const noexcept { Return(&value, kTypeVariant); }
+  void ReturnText(const std::u16string& value) const noexcept {
+    CRefString text;
+    if (!value.empty()) text.nAssignWideZ(value.c_str());
+    Return(&text, kTypeString);
+  }
+  // The context itself, for the operations the engine's language calls
+  // reach directly rather than through a position of the table.
+  CDatabaseContext* pEngineContext() const noexcept { return static_cast<CDatabaseContext*>(m_context); }
 
  private:
   void Read(uint32_t code, const void* argument) {
@@ -121,6 +139,13 @@ class CCall {
         m_arguments.recordGiven = true;
         break;
       case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
+      case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
+      case kCodeCondition: m_arguments.condition = text(); break;
+      case kCodePosition:
+        std::memcpy(&m_arguments.position, argument, sizeof m_arguments.position);
+        m_arguments.positionGiven = true;
+        break;
+      case kCodeSaveMode:
       case kCodeInteger: {
         int32_t value = 0;
         std::memcpy(&value, argument, sizeof value);
@@ -330,6 +355,115 @@ void CopyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt(done ? 1 : 0);
 }
 
+// The filter between two values of the key item (the second one missing:
+// the first), with a condition text or not, or by a condition alone; the
+// answer is the name of the key to walk on, empty when the call fails.
+void Filter(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  std::u16string key;
+  CDatabaseContext* context = call.pEngineContext();
+  const std::u16string file = args.file ? args.file : u"";
+  const std::u16string condition = args.condition ? args.condition : u"";
+  bool done = false;
+  if (context && args.values.empty()) {
+    done = context->SetFilterByCondition(&key, file, condition);
+  } else if (context) {
+    done = context->SetFilterByValues(&key, file, args.item ? args.item : u"", args.values[0],
+                                      args.values.size() > 1 ? args.values[1] : nullptr, condition);
+  }
+  if (!done) {
+    call.TakeContextError();
+    key.clear();
+  }
+  call.ReturnText(key);
+}
+template <uint32_t Position>
+void FilterSwitch(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(Position, Word(args.file), 0); });
+}
+// The handle of the position saved on the item (all keys without one),
+// -1 when it fails.
+void SavePosition(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  int32_t handle = -1;
+  if (call.pContext()) {
+    if (args.integers.empty()) call.nRun(kOpSavePosition, Word(&handle), Word(args.file), Word(args.item));
+    else call.nRun(kOpSavePositionWithMode, Word(&handle), Word(args.file), Word(args.item),
+                   uint32_t(args.integers.front()));
+  }
+  call.ReturnInt(handle);
+}
+// By its handle (options 4 without them), or the file's last saved one.
+void RestorePosition(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    constexpr uint32_t kDefaultRestoreOptions = 4;
+    if (!args.positionGiven) return call.nRun(kOpRestoreLastPosition, Word(args.file));
+    const uint32_t options = args.integers.empty() ? kDefaultRestoreOptions : uint32_t(args.integers.front());
+    return call.nRun(kOpRestorePosition, uint32_t(args.position), options);
+  });
+}
+void FreePosition(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpFreePosition, args.integers.empty() ? uint32_t(-1) : uint32_t(args.integers.front()));
+  });
+}
+// The counts of a key item's entries: 0 when the call fails.
+template <uint32_t Position>
+void KeyCount(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t count[2] = {0, 0};
+  if (call.pContext() && !call.nRun(Position, Word(count), Word(call.Arguments().file), Word(call.Arguments().item)))
+    count[0] = count[1] = 0;
+  call.ReturnInt64(int64_t(uint64_t(count[1]) << 32 | count[0]));
+}
+// The places in thousandths of the file along the item (scale 1041
+// without one): positioning answers whether a record is there, the place
+// of the current record is 0 when the call fails.
+constexpr uint32_t kDefaultScale = 1041;
+void SetPlace(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t scale = args.integers.empty() ? kDefaultScale : uint32_t(args.integers.front());
+    return call.nRun(kOpSetPositionFraction, Word(args.file), Word(args.item), uint32_t(args.position), scale);
+  });
+}
+void CurrentPlace(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  int32_t place = 0;
+  const uint32_t scale = args.integers.empty() ? kDefaultScale : uint32_t(args.integers.front());
+  if (call.pContext() && !call.nRun(kOpGetPositionFraction, Word(&place), Word(args.file), Word(args.item), scale))
+    place = 0;
+  call.ReturnInt(place);
+}
+// The current record's number, 0 when the call fails.
+void CurrentRecordNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t number[2] = {0, 0};
+  if (call.pContext() && !call.nRun(kOpGetCurrentRecord, Word(number), Word(call.Arguments().file)))
+    number[0] = number[1] = 0;
+  call.ReturnInt64(int64_t(uint64_t(number[1]) << 32 | number[0]));
+}
+void ComputeStatistics(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    return call.nRun(kOpComputeStatistics, Word(args.file), Word(args.item), 0);
+  });
+}
+void CountBetween(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  int64_t count = 0;
+  CDatabaseContext* context = call.pEngineContext();
+  if (context && args.values.size() == 2 &&
+      !context->CountBetween(&count, args.file ? args.file : u"", args.item ? args.item : u"", args.values[0],
+                             args.values[1])) {
+    call.TakeContextError();
+    count = 0;
+  }
+  call.ReturnInt64(count);
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -356,9 +490,15 @@ constexpr SBuilt kBuilt[] = {
     {18, CrossRecord},
     {19, SubstituteDirectory},
     {21, DeleteRecord},
+    {29, SavePosition},
+    {30, RestorePosition},
+    {31, Filter},
+    {32, FilterSwitch<kOpActivateFilter>},
+    {33, FilterSwitch<kOpDeactivateFilter>},
     {35, ErrorKind<kOpTestIntegrityError, true>},
     {37, MoveBy<kOpReadNextBy>},
     {38, MoveBy<kOpReadPreviousBy>},
+    {39, SetPlace},
     {40, SetAlias},
     {41, CopyRecord},
     {42, CloseAnalysis},
@@ -367,9 +507,16 @@ constexpr SBuilt kBuilt[] = {
     {51, StateFlag<kOpIsOut, true>},
     {52, Search<kOpReadSearchBackward>},
     {53, Search<kOpSearchBackward>},
+    {57, FreePosition},
     {58, RecordCount},
+    {60, CurrentRecordNumber},
+    {61, CurrentPlace},
+    {62, ComputeStatistics},
+    {63, KeyCount<kOpCountDuplicates>},
+    {64, KeyCount<kOpCountByKey>},
     {65, SetPassword},
     {66, OpenAnalysis},
+    {74, CountBetween},
     {75, FileExists},
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
@@ -382,8 +529,8 @@ constexpr SBuilt kBuilt[] = {
 };
 
 // The overloads of a built element its handler serves: not the ones taking
-// a record variable, a composite search value, the creation options or a
-// whole connection description of an analysis.
+// a record variable, a composite search value or bound, the creation
+// options or a whole connection description of an analysis.
 bool bServed(uint32_t element, uint32_t overload) noexcept {
   const char* text = kFunctionRows[element].overloads;
   uint32_t index = 0;
@@ -393,6 +540,7 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("6F") != std::string::npos || shape.find("253") != std::string::npos) return false;
       if (element == 2) return shape.find(",8)") == std::string::npos;
+      if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 75) return shape.find("45") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;
     }

@@ -229,6 +229,8 @@ TEST_F(FileDataSourceTest, BoundedWalksKeepTheirBoundsAtTheExactEnds) {
   EXPECT_EQ(Walk(u"Code"), Ordered(0, [](const SModelRecord& record) { return record.code <= 3; }));
   EXPECT_EQ(Walk(u"Name"), Ordered(1, [](const SModelRecord& record) { return record.code <= 3; }));
   EXPECT_TRUE(source_->bIsFiltered(u"Code"));
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_TRUE(source_->bIsFiltered(u"Name")) << "a key without bounds while the filter key is current";
   source_->DeactivateFilter(u"*");
   EXPECT_EQ(Walk(u"Code"), Ordered(0)) << "switched off";
   source_->ActivateFilter(u"Code");

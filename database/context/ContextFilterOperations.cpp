@@ -1,0 +1,101 @@
+#include "database/context/ContextFilterOperations.h"
+
+#include "database/context/DatabaseContext.h"
+
+namespace {
+
+using Words = uintptr_t;
+
+CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
+std::u16string Text(Words word) {
+  const auto* text = reinterpret_cast<const char16_t*>(word);
+  return text ? std::u16string(text) : std::u16string();
+}
+void PutHandle(Words out, int32_t handle) noexcept {
+  if (auto* word = reinterpret_cast<int32_t*>(out)) *word = handle;
+}
+// A 64-bit answer in two words, low first.
+void PutTwoWords(Words out, int64_t value) noexcept {
+  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
+    words[0] = uint32_t(uint64_t(value));
+    words[1] = uint32_t(uint64_t(value) >> 32);
+  }
+}
+
+// The filter switches take (file, value); the value is not used.
+Words ActivateFilter(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).ActivateFilter(Text(name)) ? 1 : 0;
+}
+Words DeactivateFilter(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).DeactivateFilter(Text(name)) ? 1 : 0;
+}
+// Saving takes (out handle, file, key[, mode]).
+Words SavePosition(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
+  int32_t handle = -1;
+  const bool done = Context(self).SavePosition(&handle, Text(name), Text(key), 0);
+  PutHandle(out, handle);
+  return done ? 1 : 0;
+}
+Words SavePositionWithMode(IDatabaseContextFace* self, Words out, Words name, Words key, Words mode, Words, Words) {
+  int32_t handle = -1;
+  const bool done = Context(self).SavePosition(&handle, Text(name), Text(key), uint32_t(mode));
+  PutHandle(out, handle);
+  return done ? 1 : 0;
+}
+Words RestorePosition(IDatabaseContextFace* self, Words handle, Words mode, Words, Words, Words, Words) {
+  return Context(self).RestorePosition(int32_t(handle), uint32_t(mode)) ? 1 : 0;
+}
+Words RestoreLastPosition(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).RestoreLastPosition(Text(name)) ? 1 : 0;
+}
+Words FreePosition(IDatabaseContextFace* self, Words handle, Words, Words, Words, Words, Words) {
+  return Context(self).FreePosition(int32_t(handle)) ? 1 : 0;
+}
+// The key counts take (out two words, file, item).
+template <bool (CDatabaseContext::*Count)(int64_t*, const std::u16string&, const std::u16string&)>
+Words KeyCount(IDatabaseContextFace* self, Words out, Words name, Words item, Words, Words, Words) {
+  int64_t count = -1;
+  const bool done = (Context(self).*Count)(&count, Text(name), Text(item));
+  PutTwoWords(out, count);
+  return done ? 1 : 0;
+}
+
+// The places take (out, file, key, scale) and (file, key, place, scale).
+Words GetPositionFraction(IDatabaseContextFace* self, Words out, Words name, Words key, Words scale, Words, Words) {
+  int32_t place = -1;
+  const bool done = Context(self).GetPositionFraction(&place, Text(name), Text(key), uint32_t(scale));
+  PutHandle(out, place);
+  return done ? 1 : 0;
+}
+Words SetPositionFraction(IDatabaseContextFace* self, Words name, Words key, Words place, Words scale, Words, Words) {
+  return Context(self).SetPositionFraction(Text(name), Text(key), int32_t(place), uint32_t(scale)) ? 1 : 0;
+}
+// The statistics take (file, item, options); the options are not used.
+Words ComputeStatistics(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
+  return Context(self).ComputeStatistics(Text(name), Text(item)) ? 1 : 0;
+}
+
+struct SInstalled {
+  uint16_t position;
+  ContextOperation operation;
+};
+constexpr SInstalled kInstalled[] = {
+    {15, ActivateFilter},
+    {40, DeactivateFilter},
+    {78, FreePosition},
+    {104, GetPositionFraction},
+    {105, SetPositionFraction},
+    {118, RestorePosition},
+    {120, ComputeStatistics},
+    {119, SavePosition},
+    {123, KeyCount<&CDatabaseContext::CountDuplicates>},
+    {124, KeyCount<&CDatabaseContext::CountByKey>},
+    {146, RestoreLastPosition},
+    {474, SavePositionWithMode},
+};
+
+}  // namespace
+
+void InstallFilterOperations(ContextOperation* table) noexcept {
+  for (const SInstalled& installed : kInstalled) table[installed.position] = installed.operation;
+}

@@ -1,0 +1,24 @@
+#include "database/datasource/StoredKeyValue.h"
+
+#include <algorithm>
+
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineError.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
+
+std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
+                                 const CTypedValue& value) {
+  struct SScratch {
+    CRecordBuffer* record;
+    ~SScratch() { record->Release(); }
+  } scratch{CRecordBuffer::pCreate(description)};
+  CRecordView view;
+  view.Bind(description, *scratch.record);
+  if (!view.WriteItemValue(item, value, 0)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+  const uint8_t* stored = scratch.record->pGetItemValue(item, 0);
+  std::vector<uint8_t> bytes(std::max(item.nElementSize(), item.nGetKeySize()), 0);
+  std::copy(stored, stored + item.nElementSize(), bytes.begin());
+  return bytes;
+}

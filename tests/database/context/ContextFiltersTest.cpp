@@ -1,0 +1,463 @@
+// The filters, saved positions and key counts of the context on a data
+// file with two keys, a text of 10 characters (Name) and an integer (Age):
+// the bounds between two values with their boundary rows, walked both
+// ways; the condition texts and the malformed ones; the filter switched
+// off and on; positions saved, restored, kept and freed; the counts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+// The numbers the errors are published under.
+constexpr uint32_t kConditionSyntax = 70500, kPositionHandle = 70500, kOptionOutsideMask = 70501,
+                   kNullKeyValue = 70180, kNotAKeyItem = 70406;
+
+struct SPerson {
+  const char* name;
+  int32_t age;
+};
+// In the order of the ages: 3, 6, 6, 7, 8, 11.
+constexpr SPerson kPeople[] = {{"Morgan", 6}, {"Alvarez", 7}, {"Moreau", 6},
+                               {"Nakamura", 8}, {"Mor", 3},   {"Bartholomew", 11}};
+
+class ContextFilters : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-filters-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\people";
+    fixture::AnalysisFile people;
+    people.name = u"People";
+    people.physicalName = physical_.c_str();
+    fixture::AnalysisItem key;
+    key.name = u"Name";
+    key.type = 2;
+    key.size = 10;
+    key.keyWord = 0x2000;
+    fixture::AnalysisItem age;
+    age.name = u"Age";
+    age.type = 5;
+    age.size = 4;
+    age.keyWord = 0x2000;
+    people.items = {key, age};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Town";
+    spec.files = {people};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    std::ofstream(folder_ + "/town.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"town.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << context_->LastError().nCode;
+    for (const SPerson& person : kPeople) {
+      CTypedValue name, age;
+      name.SetAnsiText(person.name);
+      age.SetInt32(person.age);
+      ASSERT_EQ(nCall(kOpSetItemValue, Word(u"People"), 1, uint32_t(-1), Word(u""), Word(&name)), 1u);
+      ASSERT_EQ(nCall(kOpSetItemValue, Word(u"People"), 2, uint32_t(-1), Word(u""), Word(&age)), 1u);
+      ASSERT_EQ(nCall(kOpAddRecord, Word(u"People"), 0x80), 1u);
+    }
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  std::string Name() {
+    CTypedValue value;
+    if (!nCall(kOpGetItemValue, Word(&value), Word(u"People"), 1, uint32_t(-1), Word(u""))) return "?";
+    const char* text = nullptr;
+    value.nGetTextA(&text);
+    return text ? text : "";
+  }
+  // The names a walk without a key name meets, from the first (or last).
+  std::string Walk(bool forward = true, const char16_t* key = u"") {
+    std::string names;
+    uintptr_t more = nCall(forward ? kOpReadFirst : kOpReadLast, Word(u"People"), Word(key), 0x80);
+    for (int guard = 0; more && guard < 20; ++guard) {
+      names += (names.empty() ? "" : " ") + Name();
+      more = nCall(forward ? kOpReadNext : kOpReadPrevious, Word(u"People"), Word(key), 0x80);
+    }
+    return names;
+  }
+  static CTypedValue Age(int32_t age) {
+    CTypedValue value;
+    value.SetInt32(age);
+    return value;
+  }
+  static CTypedValue Text(const char* text) {
+    CTypedValue value;
+    value.SetAnsiText(text);
+    return value;
+  }
+  bool bFilter(const char16_t* item, const CTypedValue& lower, const CTypedValue* upper,
+               const std::u16string& condition = u"", std::u16string* key = nullptr) {
+    std::u16string chosen;
+    return context_->SetFilterByValues(key ? key : &chosen, u"People", item, &lower, upper, condition);
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_F(ContextFilters, BoundsOnTheIntegerKeyBothWays) {
+  struct SRow {
+    int32_t lower;
+    std::optional<int32_t> upper;  // none: the lower one
+    const char* forward;
+    const char* backward;
+  };
+  const SRow rows[] = {
+      {6, 8, "Morgan Moreau Alvarez Nakamura", "Nakamura Alvarez Moreau Morgan"},
+      {3, 3, "Mor", "Mor"},                                  // the first entry alone
+      {11, 11, "Bartholome", "Bartholome"},                  // the last entry alone
+      {2, 3, "Mor", "Mor"},                                  // from one below the first
+      {11, 12, "Bartholome", "Bartholome"},                  // to one past the last
+      {4, 5, "", ""},                                        // between two entries
+      {12, 20, "", ""},                                      // past the last
+      {0, 2, "", ""},                                        // before the first
+      {8, 6, "", ""},                                        // the bounds the wrong way
+      {6, std::nullopt, "Morgan Moreau", "Moreau Morgan"},   // one value: the equal entries
+      {7, 7, "Alvarez", "Alvarez"},
+      {0, 100, "Mor Morgan Moreau Alvarez Nakamura Bartholome", "Bartholome Nakamura Alvarez Moreau Morgan Mor"},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.lower) + " " + (row.upper ? std::to_string(*row.upper) : "-"));
+    const CTypedValue lower = Age(row.lower), upper = Age(row.upper.value_or(0));
+    std::u16string key;
+    ASSERT_TRUE(bFilter(u"Age", lower, row.upper ? &upper : nullptr, u"", &key));
+    EXPECT_EQ(key, u"Age");
+    EXPECT_EQ(Walk(true), row.forward);
+    EXPECT_EQ(Walk(false), row.backward);
+  }
+}
+
+TEST_F(ContextFilters, BoundsOnTheTextKeyKeepTheValuesStartingWithThem) {
+  struct SRow {
+    const char* lower;
+    const char* upper;
+    const char* forward;
+  };
+  const SRow rows[] = {
+      {"M", "Mor", "Mor Moreau Morgan"},
+      {"Mor", "Mor", "Mor Moreau Morgan"},
+      {"Morgan", "Morgan", "Morgan"},
+      {"Morgana", "Morgana", ""},           // one character past the value
+      {"A", "B", "Alvarez Bartholome"},
+      {"Alvarez", "Alvare", "Alvarez"},     // the upper one character short still keeps it
+      {"Bartholome", "Bartholomew", "Bartholome"},  // one past the key's size, cut to it
+      {"N", "Z", "Nakamura"},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::string(row.lower) + " " + row.upper);
+    const CTypedValue lower = Text(row.lower), upper = Text(row.upper);
+    ASSERT_TRUE(bFilter(u"Name", lower, &upper));
+    EXPECT_EQ(Walk(), row.forward);
+  }
+}
+
+TEST_F(ContextFilters, BoundsRefusedWithoutAKeyOrAValue) {
+  const CTypedValue age = Age(6);
+  CTypedValue null = Age(6);
+  null.SetMarkerBits(kTypeNullBit);
+  std::u16string key = u"left";
+  EXPECT_FALSE(context_->SetFilterByValues(&key, u"People", u"Nobody", &age, &age, u""));
+  EXPECT_EQ(nError(), int32_t(kNotAKeyItem));
+  EXPECT_EQ(key, u"");
+  EXPECT_FALSE(bFilter(u"Age", age, &null));
+  EXPECT_EQ(nError(), int32_t(kNullKeyValue));
+  EXPECT_FALSE(context_->SetFilterByValues(&key, u"People", u"Age", nullptr, nullptr, u""));
+  EXPECT_EQ(nError(), int32_t(kNullKeyValue));
+}
+
+TEST_F(ContextFilters, ConditionTexts) {
+  struct SRow {
+    const char16_t* condition;
+    const char16_t* key;
+    const char* forward;
+  };
+  const SRow rows[] = {
+      {u"Age >= 7", u"Age", "Alvarez Nakamura Bartholome"},
+      {u"Age > 7", u"Age", "Nakamura Bartholome"},
+      {u"Age < 6", u"Age", "Mor"},
+      {u"Age <= 6", u"Age", "Mor Morgan Moreau"},
+      {u"Age = 6", u"Age", "Morgan Moreau"},
+      {u"Age <> 6", u"Age", "Mor Alvarez Nakamura Bartholome"},
+      {u"Name = 'Mor'", u"Name", "Mor"},
+      {u"Name > \"Mor\" AND Age = 6", u"Name", "Moreau Morgan"},
+      {u"Age = 3 OR Age = 11", u"Age", "Mor Bartholome"},
+      {u"NOT (Age < 7 OR Name = 'Nakamura')", u"Age", "Alvarez Bartholome"},
+      {u"age = 7 et name <> 'x'", u"Age", "Alvarez"},
+      {u"  Age = -1.5 OU Age >= 11", u"Age", "Bartholome"},
+      {u"Name = 'it''s'", u"Name", ""},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.condition));
+    std::u16string key;
+    ASSERT_TRUE(context_->SetFilterByCondition(&key, u"People", row.condition)) << nError();
+    EXPECT_EQ(key, row.key);
+    EXPECT_EQ(Walk(), row.forward);
+  }
+  std::u16string key = u"left";
+  EXPECT_TRUE(context_->SetFilterByCondition(&key, u"People", u" \t"));
+  EXPECT_EQ(key, u"") << "a blank condition sets nothing";
+  // A long chain of joined comparisons is no deeper than one.
+  std::u16string chain = u"Age = 6";
+  for (int n = 0; n < 150000; ++n) chain += n % 2 ? u" OR Age = 99" : u" AND Age <> 99";
+  std::u16string chainKey;
+  ASSERT_TRUE(context_->SetFilterByCondition(&chainKey, u"People", chain)) << nError();
+  EXPECT_EQ(Walk(), "Morgan Moreau");
+}
+
+TEST_F(ContextFilters, MalformedConditionsAreRefused) {
+  const char16_t* rows[] = {
+      u"Age >",              // one field short: no value
+      u"Age",                // no operator
+      u"Age >= 6 AND",       // a join without its right side
+      u"(Age = 6",           // the parenthesis left open
+      u"Age = 6)",           // one closed too many
+      u"Name = 'Mor",        // the quote left open
+      u"Nobody = 3",         // no such item
+      u"Age = 'six'",        // a text for a number
+      u"Name = 5",           // a number for a text
+      u"Age = 6 Name = 3",   // no join
+      u"Age = .",            // no digit
+      u"Age = 1e400",        // no finite number
+      u"= 6",
+  };
+  for (const char16_t* condition : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(condition));
+    std::u16string key;
+    EXPECT_FALSE(context_->SetFilterByCondition(&key, u"People", condition));
+    EXPECT_EQ(nError(), int32_t(kConditionSyntax));
+  }
+  std::u16string deep(200, u'(');
+  deep += u"Age = 6" + std::u16string(200, u')');
+  std::u16string key;
+  EXPECT_FALSE(context_->SetFilterByCondition(&key, u"People", deep)) << "nested too deep";
+  EXPECT_EQ(nError(), int32_t(kConditionSyntax));
+}
+
+TEST_F(ContextFilters, AWalkInRecordOrderPassesOverTheRefusedRecords) {
+  ASSERT_TRUE(context_->SetFilterByCondition(nullptr, u"People", u"Age = 6 OR Age = 8"));
+  EXPECT_EQ(Walk(true, u"Nobody"), "Morgan Moreau Nakamura");
+  EXPECT_EQ(Walk(false, u"Nobody"), "Nakamura Moreau Morgan");
+  const CTypedValue lower = Age(7), upper = Age(11);
+  ASSERT_TRUE(bFilter(u"Age", lower, &upper));
+  EXPECT_EQ(Walk(true, u"Nobody"), "Alvarez Nakamura Bartholome") << "the bounds of the filter key";
+}
+
+TEST_F(ContextFilters, OpenEndsOfARangeOfValues) {
+  auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"People", kNeedRead, false, u""));
+  ASSERT_NE(source, nullptr);
+  const CTypedValue seven = Age(7), six = Age(6);
+  source->pFilterRange(u"Age", &seven, nullptr);
+  EXPECT_EQ(Walk(), "Alvarez Nakamura Bartholome");
+  source->pFilterRange(u"Age", nullptr, &six);
+  EXPECT_EQ(Walk(), "Mor Morgan Moreau");
+  source->pFilterRange(u"Age", nullptr, nullptr);
+  EXPECT_EQ(Walk(), "Mor Morgan Moreau Alvarez Nakamura Bartholome");
+}
+
+TEST_F(ContextFilters, BoundsWithACondition) {
+  const CTypedValue lower = Text("A"), upper = Text("Mz");
+  std::u16string key;
+  ASSERT_TRUE(bFilter(u"Name", lower, &upper, u"Age < 7", &key));
+  EXPECT_EQ(key, u"Name");
+  EXPECT_EQ(Walk(), "Mor Moreau Morgan");
+  EXPECT_EQ(Walk(false), "Morgan Moreau Mor");
+}
+
+TEST_F(ContextFilters, DeactivatedAndActivatedAgain) {
+  const CTypedValue lower = Age(6), upper = Age(7);
+  ASSERT_TRUE(bFilter(u"Age", lower, &upper));
+  ASSERT_EQ(nCall(kOpDeactivateFilter, Word(u"People"), 0), 1u);
+  EXPECT_EQ(Walk(), "Morgan Alvarez Moreau Nakamura Mor Bartholome") << "record order without a filter";
+  // A walk on another key in between: the filter comes back on its own.
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpActivateFilter, Word(u"People"), 0), 1u);
+  EXPECT_EQ(Walk(), "Morgan Moreau Alvarez");
+  ASSERT_TRUE(context_->SetFilterByCondition(nullptr, u"People", u"Age > 7"));
+  ASSERT_EQ(nCall(kOpDeactivateFilter, Word(u"People"), 0), 1u);
+  EXPECT_EQ(Walk(), "Morgan Alvarez Moreau Nakamura Mor Bartholome");
+  ASSERT_EQ(nCall(kOpActivateFilter, Word(u"People"), 0), 1u);
+  EXPECT_EQ(Walk(), "Nakamura Bartholome");
+}
+
+TEST_F(ContextFilters, PositionsSavedRestoredAndFreed) {
+  const CTypedValue lower = Age(6), upper = Age(8);
+  ASSERT_TRUE(bFilter(u"Age", lower, &upper));
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u""), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u""), 0x80), 1u);
+  int32_t handle = -1;
+  ASSERT_EQ(nCall(kOpSavePosition, Word(&handle), Word(u"People"), Word(u"Age")), 1u);
+  EXPECT_GT(handle, 0);
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"People"), Word(u""), 0x80), 1u);
+  EXPECT_EQ(Name(), "Nakamura");
+  ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 2), 1u) << nError();
+  EXPECT_EQ(Name(), "Moreau");
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u""), 0x80), 1u);
+  EXPECT_EQ(Name(), "Alvarez") << "the walk goes on from the position";
+  ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 1u) << "mode 2 kept the handle";
+  EXPECT_EQ(Name(), "Moreau");
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 0u) << "mode 0 freed it";
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+  EXPECT_EQ(nCall(kOpFreePosition, uint32_t(handle)), 0u);
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+
+  // The last one saved for the file, freed by its restore; the first stays.
+  int32_t first = -1, second = -1;
+  ASSERT_EQ(nCall(kOpSavePosition, Word(&first), Word(u"People"), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u""), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSavePosition, Word(&second), Word(u"People"), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"People"), Word(u""), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpRestoreLastPosition, Word(u"People")), 1u);
+  EXPECT_EQ(Name(), "Alvarez");
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(second), 0), 0u);
+  EXPECT_EQ(nCall(kOpRestoreLastPosition, Word(u"People")), 0u) << "no last one left";
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+  ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(first), 2), 1u);
+  EXPECT_EQ(Name(), "Moreau");
+  EXPECT_EQ(nCall(kOpFreePosition, uint32_t(first)), 1u);
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(first), 0), 0u);
+}
+
+TEST_F(ContextFilters, PositionModesAndClosedFiles) {
+  struct SRow {
+    uint32_t position;
+    uint32_t mode;
+    uintptr_t done;
+  };
+  int32_t handle = -1;
+  EXPECT_EQ(nCall(kOpSavePositionWithMode, Word(&handle), Word(u"People"), Word(u""), 4), 0u);
+  EXPECT_EQ(nError(), int32_t(kOptionOutsideMask));
+  EXPECT_EQ(handle, -1);
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSavePositionWithMode, Word(&handle), Word(u"People"), Word(u"Name"), 3), 1u);
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 16), 0u) << "one past the restore modes";
+  EXPECT_EQ(nError(), int32_t(kOptionOutsideMask));
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 15), 1u) << "the last restore mode, keeping it";
+  EXPECT_EQ(nCall(kOpRestorePosition, 0, 0), 0u) << "handle 0";
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle + 1), 0), 0u) << "one past the last handle";
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 2), 0u) << "its file closed";
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"People"), Word(u""), 2), 1u);
+  EXPECT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 0u) << "the file opened again is another source";
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+}
+
+TEST_F(ContextFilters, KeyCounts) {
+  int64_t count = 0;
+  ASSERT_TRUE(context_->CountByKey(&count, u"People", u"Name"));
+  EXPECT_EQ(count, 6);
+  ASSERT_TRUE(context_->CountDuplicates(&count, u"People", u"Age"));
+  EXPECT_EQ(count, 1) << "the second 6";
+  ASSERT_TRUE(context_->CountDuplicates(&count, u"People", u"Name"));
+  EXPECT_EQ(count, 0);
+  struct SRow {
+    int32_t lower, upper;
+    int64_t count;
+  };
+  const SRow rows[] = {{6, 8, 4}, {3, 3, 1}, {11, 11, 1}, {2, 3, 1}, {11, 12, 1}, {4, 5, 0}, {12, 20, 0},
+                       {0, 2, 0}, {8, 6, 0}, {0, 100, 6}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.lower) + " " + std::to_string(row.upper));
+    const CTypedValue lower = Age(row.lower), upper = Age(row.upper);
+    ASSERT_TRUE(context_->CountBetween(&count, u"People", u"Age", &lower, &upper));
+    EXPECT_EQ(count, row.count);
+  }
+  // Counting on another key leaves a filtered walk on its own key.
+  const CTypedValue six = Age(6), seven = Age(7);
+  ASSERT_TRUE(bFilter(u"Age", six, &seven));
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u""), 0x80), 1u);
+  ASSERT_TRUE(context_->CountByKey(&count, u"People", u"Name"));
+  ASSERT_TRUE(context_->CountDuplicates(&count, u"People", u"Name"));
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u""), 0x80), 1u);
+  EXPECT_EQ(Name(), "Moreau");
+  const CTypedValue age = Age(6);
+  EXPECT_FALSE(context_->CountBetween(&count, u"People", u"Nobody", &age, &age));
+  EXPECT_EQ(nError(), int32_t(kNotAKeyItem));
+  EXPECT_EQ(count, -1);
+  EXPECT_FALSE(context_->CountByKey(&count, u"People", u"Nobody"));
+  EXPECT_EQ(count, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextFilters, PlacesInThousandthsOfTheFile) {
+  struct SRow {
+    int32_t place;
+    const char* name;
+  };
+  // Six entries on Age: 3, 6, 6, 7, 8, 11.
+  const SRow rows[] = {{1, "Mor"}, {1000, "Bartholome"}, {500, "Moreau"}, {999, "Bartholome"}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.place);
+    ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Age", row.place, 1041)) << nError();
+    EXPECT_EQ(Name(), row.name);
+    int32_t place = -1;
+    ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Age", 1041));
+    EXPECT_GE(place, 1);
+    EXPECT_LE(place, 1000);
+  }
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Age", 1000, 1041));
+  int32_t place = -1;
+  ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Age", 1041));
+  EXPECT_EQ(place, 1000) << "the last entry";
+  // By record numbers on an item that is no key: record 3 of 6 is at 500.
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"People"), 3, 0, 0), 1u);
+  ASSERT_TRUE(context_->GetPositionFraction(&place, u"People", u"Nobody", 1042));
+  EXPECT_EQ(place, 500);
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Nobody", 1000, 1042));
+  EXPECT_EQ(Name(), "Bartholome");
+  EXPECT_FALSE(context_->SetPositionFraction(u"People", u"Nobody", 100, 1042)) << "one sixth of a record: none";
+  EXPECT_EQ(nError(), 0);
+
+  struct SRefused {
+    int32_t place;
+    uint32_t scale;
+    int32_t error;
+  };
+  const SRefused refused[] = {{0, 1041, 70500}, {1001, 1041, 70500}, {500, 1039, 70501}, {500, 1043, 70501}};
+  for (const SRefused& row : refused) {
+    SCOPED_TRACE(std::to_string(row.place) + " " + std::to_string(row.scale));
+    EXPECT_FALSE(context_->SetPositionFraction(u"People", u"Age", row.place, row.scale));
+    EXPECT_EQ(nError(), row.error);
+  }
+  EXPECT_FALSE(context_->GetPositionFraction(&place, u"People", u"Age", 1043));
+  EXPECT_EQ(place, -1);
+  EXPECT_TRUE(context_->GetPositionFraction(&place, u"People", u"Age", 1040));
+}
+
+}  // namespace
