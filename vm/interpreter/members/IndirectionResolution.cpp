@@ -15,6 +15,7 @@
 #include "vm/interpreter/members/NameResolution.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/members/RunTimeNames.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/variables/model/IVariable.h"
@@ -33,6 +34,14 @@ IVariable* pHeldGlobal(const CGlobalsOwner* pHolder, const std::u16string& name)
   CVariable* pVariable = pHolder->frame.pFind(name);
   if (pVariable) pVariable->AddRef();
   return pVariable;
+}
+
+// A global of the project's main code, seen from the code of another
+// context (a window's); null when the main code has none of the name.
+IVariable* pProjectGlobal(const CExecContext* pContext, const std::u16string& name) noexcept {
+  IProjectObject* pProject = pProjectOf(pContext);
+  CExecContext* pMain = pProject ? pProject->pMainContext() : nullptr;
+  return pMain && pMain != pContext ? pHeldGlobal(&pMain->m_clDefaultInstance, name) : nullptr;
 }
 
 // The member of an object (the object's reference is given up); null when
@@ -95,6 +104,7 @@ bool CExecContext::bFindVariable(const std::u16string& name, IVariable** ppObjec
       return true;
     }
     *ppObject = pHeldGlobal(m_pDefaultInstance, name);
+    if (!*ppObject) *ppObject = pProjectGlobal(this, name);
     return true;
   }
   // "a..b" and ".b" name nothing.
