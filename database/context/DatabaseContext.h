@@ -131,12 +131,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The crossed-out records become deleted ones.
   bool FreeCrossed(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
-  // Moves to the first, last, next or previous active record (the read
-  // type), by count steps for next and previous; true when one was found.
+  // The reading step every move shares: to the first, last, next or
+  // previous active record (the read type), by count steps for next and previous; true when one was found.
   // The reading form also reads it into the file's record buffer. The walk
   // is in the key's order when a key item is named, else in record order.
-  bool MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
-                 bool reading, uint32_t options);
+  bool ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
+                bool reading, uint32_t options);
   bool First(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, false, o); }
   bool ReadFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, true, o); }
   bool Last(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, false, o); }
@@ -150,10 +150,10 @@ class CDatabaseContext : public IDatabaseContextFace {
     return Move(f, k, kReadTypePrevious, true, o);
   }
   bool ReadNextBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
-    return MoveOnKey(f, k, kReadTypeNext, count, true, o);
+    return ReadStep(f, k, kReadTypeNext, count, true, o);
   }
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
-    return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
+    return ReadStep(f, k, kReadTypePrevious, count, true, o);
   }
   // Searches of a value on a key item (empty: the file's current key),
   // forwards or backwards, reading the record found or only standing on
@@ -309,7 +309,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   static bool bKeepIterator(BrowseIterator** iterator, bool found) noexcept;
   CDataSource* pStateSource(const std::u16string& name);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
-    return MoveOnKey(f, k, type, 1, reading, o);
+    return ReadStep(f, k, type, 1, reading, o);
   }
   static CFileDataSource& FileSource(CDataSource* source);
   // The view reads and writes the source's current record.
