@@ -379,6 +379,16 @@ TEST_F(DatabaseFunctionsFromCode, AForEachLoopOnAValueWalksItsRecords) {
     EXPECT_EQ(m_run->result.Get<int32_t>(), c.passes);
     m_run->result.Clear(&m_run->context);
   }
+  // A loop left at its second pass; the next loop walks every record again.
+  const std::string broken = "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Visit") + Text(u"Day") +
+                             "OP_LOOP_NEXT b:0 j:@exit\nbody:\nOP_INC_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\n" +
+                             Int(2) + "OP_EQ_INT\nOP_BRANCH_IF_FALSE @go_on\nOP_BREAK w:1 w:0 j:@exit\ngo_on:\n"
+                             "OP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n";
+  for (int32_t passes : {2, 2}) {
+    ASSERT_TRUE(bRun(broken)) << gRaised.nCode;
+    EXPECT_EQ(m_run->result.Get<int32_t>(), passes);
+    m_run->result.Clear(&m_run->context);
+  }
 }
 
 }  // namespace
