@@ -1,5 +1,7 @@
 #include "vm/startup/components/ProjectDatabaseContext.h"
 
+#include <iterator>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -187,7 +189,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
 
   std::mutex m_lock;
   IDatabaseContextFace* m_face = nullptr;
-  std::vector<SWalk> m_walks;
+  std::list<SWalk> m_walks;  // a walk stays where it is while others come and go
   uint32_t m_lastWalk = 0;
   std::vector<std::u16string> m_fileNames;
   bool m_noticeAdded = false;
