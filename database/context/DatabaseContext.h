@@ -132,9 +132,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool FreeCrossed(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The reading step every move shares: to the first, last, next or
-  // previous active record (the read type), by count steps for next and previous; true when one was found.
-  // The reading form also reads it into the file's record buffer. The walk
-  // is in the key's order when a key item is named, else in record order.
+  // previous active record (the read type), by count steps for next and
+  // previous; true when one was found. The reading form also reads it into
+  // the file's record buffer. The walk is in the key's order when a key
+  // item is named, else in record order.
   bool ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
                 bool reading, uint32_t options);
   // The move the engine's own callers make through the table: one
