@@ -57,6 +57,13 @@ class ICompilerProxy {
   virtual void Reserved5() noexcept {}                       // 5
   virtual void Delete() noexcept = 0;                        // 6: deletes the proxy, not the compiler
   virtual ICompilerInterface* pCompiler() noexcept = 0;      // 7
+  // 8: a keyword's token number, -1 (and a null text) when the name is
+  // none or empty; canonical (may be null) gets the keyword as spelt.
+  virtual int32_t nFindKeyword(const char16_t* name, const char16_t** canonical) noexcept = 0;
+  // 9: the code of a built-in name, 0 (and a null text) when it is none.
+  virtual int32_t nFindBuiltinName(const char16_t* name, const char16_t** canonical) noexcept = 0;
+  // 10: the value the compiler asked of its project when it prepared.
+  virtual uintptr_t nProjectValue() noexcept = 0;
 
  protected:
   ~ICompilerProxy() = default;

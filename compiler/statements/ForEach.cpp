@@ -17,6 +17,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Loops.h"
+#include "compiler/statements/RecordLoops.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/StatementMessages.h"
 #include "compiler/scopes/NameTable.h"
@@ -27,6 +28,7 @@ namespace {
 enum : uint8_t {
   kOpForEachStart = 129,
   kFormSubstrings = 2,
+  kFormPositions = 3,
   kFormElements = 5,
   kOpEachFilter = 128,
 };
@@ -40,6 +42,10 @@ enum : uint16_t {
   kStoresCounter = 0x20,
   kEachFiltered = 0x08,
 };
+
+// The value types whose rows may be walked: a value only the run time
+// knows, and a control.
+constexpr int16_t kTypeControl = 138;
 
 // A variable the machine does not give its value through a local's slot.
 constexpr uint16_t kNoSlot = 0xFFFF;
@@ -148,6 +154,8 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   // compiled yet.
   if (kind == KW_SEPAREE && !header->child[3])
     return CompileForEachSubstring(generator, header, statement->child[2]);
+  if (kind == KW_POSITION && !(header->child[3] && (header->child[3]->child[0] || header->child[3]->child[2])))
+    return CompileForEachPosition(generator, header, statement->child[2]);
   // Row-state options, an order designator and a walk named after a
   // member are not compiled yet.
   const CNod* operands = header ? header->child[2] : nullptr;
@@ -155,6 +163,10 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   const bool plainWalk =
       !(operands && operands->child[1]) && !(conditions && (conditions->child[0] || conditions->child[2]));
   if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
+  if (kind == KW_ALL && !header->child[3]) return CompileForEachRecord(generator, header, statement->child[2]);
+  if (kind == KW_LIGNE || kind == KW_SELECTIONNEE)
+    return CompileForEachRow(generator, statement);
+
   generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
 }
 
@@ -190,6 +202,71 @@ void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, cons
     code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresIndex, kStoresCounter}));
   }
   CompileEachLoop(generator, loop, variables, body, variables.bOk());
+}
+
+void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
+  const CNod* names = header->child[1];
+  const CNod* operands = header->child[2];
+  const CNod* option = header->child[3] ? header->child[3]->child[1] : nullptr;
+  const int32_t firstLine = nFirstLine(header->child[0]);
+  const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
+  // A position the loop declares is its element, read from the loop.
+  const CLoopVariableDeclaration declarations[2] = {
+      {IK_LOOP_PART, {kTypeInt32, 0}, firstLine, lastLine},
+      {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
+  };
+  CEachVariables variables;
+  for (int i = 0; i < 2; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr, declarations[i]);
+  const CNod* text = operands ? operands->child[0] : nullptr;
+  const CNod* sought = operands ? operands->child[1] : nullptr;
+  TypeExpression(generator, text, nullptr);
+  TypeExpression(generator, sought, nullptr);
+  if (option) TypeExpression(generator, option, nullptr);
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_EACH_POSITION);
+  if (variables.bOk()) {
+    CGrowBuffer& code = generator.CodeBuffer();
+    CompileExpression(generator, text, 0);
+    CompileExpression(generator, sought, 0);
+    if (option)
+      CompileExpression(generator, option, 0);
+    else
+      code.AppendByte(kOpPushEmpty);
+    code.AppendByte(kOpForEachStart);
+    code.AppendByte(kFormPositions);
+    code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresCounter, 0}));
+  }
+  CompileEachLoop(generator, loop, variables, body, variables.bOk());
+}
+
+void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept {
+  const CNod* conditions = header->child[2];
+  const CNod* key = conditions && !bEmptyNode(conditions->child[0]) ? conditions->child[0] : nullptr;
+  const CNod* condition = conditions && !bEmptyNode(conditions->child[1]) ? conditions->child[1] : nullptr;
+  // A walk in the order a name gives is not compiled yet: the walk goes
+  // forward.
+  constexpr bool forward = true;
+  if (condition)
+    CompileFilteredRecordLoop(generator, header->child[1], key, condition, body, forward);
+  else
+    CompileKeyedRecordLoop(generator, header->child[1], key, body, forward);
+}
+
+void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcept {
+  const CNod* header = statement->child[1];
+  const CNod* control = header->child[2];
+  ExpressionType type;
+  TypeExpression(generator, control, &type);
+  // The machine walks no control's rows yet: a value that may be a control
+  // is reported as not generated.
+  if (type.type == kTypeUnknown || type.type == kTypeControl)
+    return generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
+  generator.ReportMessage(kErrRowsOfNoControl, pPositionLeaf(control));
+  const CNod* body = statement->child[2];
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_EACH_ROW);
+  CEachVariables none;
+  CompileEachLoop(generator, loop, none, body, false);
 }
 
 namespace {
@@ -247,7 +324,8 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   const CNod* filter = conditions ? conditions->child[1] : nullptr;
   const int32_t firstLine = nFirstLine(header->child[0]);
   const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
-  TypeExpression(generator, collection, nullptr);
+  ExpressionType collectionType;
+  TypeExpression(generator, collection, &collectionType);
   // The collection gives no element or key type here: both are untyped.
   const CLoopVariableDeclaration declarations[3] = {
       {IK_LOOP_ELEMENT, {kInstrUntyped, 0}, firstLine, lastLine},
@@ -255,6 +333,11 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
   CEachVariables variables;
+  // A boolean or a number holds no elements.
+  if (collectionType.type >= kTypeBoolean && collectionType.type <= kTypeInt32Alias) {
+    generator.ReportMessage(kErrNotIterableCollection, pPositionLeaf(collection));
+    variables.Refuse();
+  }
   variables.ResolveEach(generator, element, declarations[0]);
   if (parenthesised && variables.bDeclared(0)) {
     generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(element));

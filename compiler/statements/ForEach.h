@@ -2,9 +2,10 @@
 // FOR EACH: the machine keeps the loop's state. The header (129 and its
 // form) pushes what is walked and describes the loop variables; a variable
 // that exists is stored at the top of each iteration from what the machine
-// pushes there. The walks over the elements of a collection and over the
-// separated parts of a text are compiled here; the other forms are
-// reported as not generated.
+// pushes there. The walks over the elements of a collection, the
+// separated parts of a text and the positions of a text in another are
+// compiled here, and the walk over a data file's records is handed to the
+// record loops; the other forms are reported as not generated.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,15 @@ struct CNod;
 
 void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept;
 void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+// The places where one text starts inside another.
+void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+// The records of a data file: along a key or in record order, under a
+// condition or not.
+void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
+// The rows, or only the selected rows, of a list-like control: a value
+// that cannot be a control is refused (53); the walk itself is reported
+// as not generated.
+void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcept;
 // The element designator, possibly in parentheses, of an element walk.
 void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
 void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const CNod* element, const CNod* body,

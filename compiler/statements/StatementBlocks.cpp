@@ -16,6 +16,8 @@ enum : uint8_t {
   kOpRealIterate = 119,
   kOpEachIterate = 130,
   kEachIterateNext = 1,
+  kOpLoopNext = 244,
+  kLoopNextRecord = 7,
 };
 
 }  // namespace
@@ -36,6 +38,7 @@ uint8_t CLoopBlock::nEndCode() const noexcept {
     case BK_EACH_SUBSTRING:
     case BK_EACH_POSITION:
     case BK_EACH_ELEMENT: return kOpEachIterate;
+    case BK_EACH_RECORD: return kOpLoopNext;
     default: return 0;
   }
 }
@@ -61,6 +64,7 @@ int32_t CLoopBlock::EmitIterationEnd(CCodeGenerator& generator) noexcept {
   }
   code.AppendByte(end);
   if (end == kOpEachIterate) code.AppendByte(kEachIterateNext);
+  if (end == kOpLoopNext) code.AppendByte(kLoopNextRecord);
   EmitBackwardDisplacement(generator, loopStart);
   EmitJump(generator, exitList);
   return kWalkTarget;

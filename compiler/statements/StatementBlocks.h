@@ -35,6 +35,7 @@ enum : int32_t {
   BK_EACH_ROW = 20,
   BK_EACH_SUBSTRING = 21,
   BK_EACH_POSITION = 22,
+  BK_EACH_RECORD = 23,  // FOR EACH over the records of a data file
   BK_FOR_NAMED = 24,  // FOR over a variable named at run time
   BK_EACH_ELEMENT = 25,
   BK_WITH = 27,

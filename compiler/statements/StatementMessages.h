@@ -20,8 +20,11 @@ enum StatementErrorNumber : int32_t {
   kErrLoopCountType = 44,
   kErrLeaveCaseOutsideCase = 45,
   kErrSectionAfterEndLabel = 47,
+  kErrRowsOfNoControl = 53,
+  kErrNotIterableCollection = 54,
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,
+  kErrNotARecordName = 9003,  // the library's own
   kErrWithSubjectRefused = 94,
   kErrFastForVariable = 67,
   kErrFastForLimit = 68,

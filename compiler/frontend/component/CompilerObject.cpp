@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/SlotCall.h"
+#include "compiler/designators/CandidateSet.h"
 #include "compiler/frontend/editor/EditorLines.h"
 #include "compiler/frontend/instances/ParserInstance.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -217,6 +218,22 @@ int32_t CCompiler::OfferItemName(const ProjectElementNames* element) noexcept { 
 int32_t CCompiler::OfferItemName2(const ProjectElementNames* element) noexcept { return OfferFirstKindName(element); }
 
 CCompilerProxy::CCompilerProxy(CCompiler* compiler) noexcept : m_compiler(compiler) { compiler->AddRef(); }
+
+// The compiler's tables, built on the first question when no parse has
+// built them yet.
+const CKeywordTables& CCompilerProxy::Tables() noexcept {
+  CKeywordTables& tables = m_compiler->Tables();
+  if (!tables.bIsBuilt()) tables.bBuild();
+  return tables;
+}
+
+int32_t CCompilerProxy::nFindKeyword(const char16_t* name, const char16_t** canonical) noexcept {
+  return Tables().nFindKeywordSpelling(name, canonical);
+}
+
+int32_t CCompilerProxy::nFindBuiltinName(const char16_t* name, const char16_t** canonical) noexcept {
+  return nFindSymbol(&Tables(), name, canonical);
+}
 
 void CCompilerProxy::Delete() noexcept {
   m_compiler->Release();

@@ -77,6 +77,7 @@ class CCompiler final : public ICompilerInterface, private INameCollector {
   int32_t nRefCount() const noexcept { return m_refCount.load(); }
   LanguageColumn Column() const noexcept { return m_column; }
   const CKeywordTables& Tables() const noexcept { return m_tables; }
+  uintptr_t ProjectValue() const noexcept { return m_projectValue; }
   CKeywordTables& Tables() noexcept { return m_tables; }
   CCompileMessageList* pMessages() const noexcept { return m_messages.get(); }
   INameCollector* pNameCollector() noexcept { return this; }
@@ -136,8 +137,12 @@ class CCompilerProxy final : public ICompilerProxy {
   int32_t nComponentNumber() noexcept override { return CCompiler::kComponent; }
   void Delete() noexcept override;
   ICompilerInterface* pCompiler() noexcept override { return m_compiler; }
+  int32_t nFindKeyword(const char16_t* name, const char16_t** canonical) noexcept override;
+  int32_t nFindBuiltinName(const char16_t* name, const char16_t** canonical) noexcept override;
+  uintptr_t nProjectValue() noexcept override { return m_compiler->ProjectValue(); }
 
  private:
   ~CCompilerProxy() = default;
+  const CKeywordTables& Tables() noexcept;
   CCompiler* m_compiler;
 };

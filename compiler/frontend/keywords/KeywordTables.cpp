@@ -82,6 +82,12 @@ int32_t CKeywordTables::nFindKeyword(const CFoldedWord& word) const noexcept {
   return entry ? entry->value : 0;
 }
 
+int32_t CKeywordTables::nFindKeywordSpelling(const char16_t* word, const char16_t** spelling) const noexcept {
+  const CKeywordDictionary::Entry* entry = m_keywords && word && *word ? m_keywords->pFind(word) : nullptr;
+  if (spelling) *spelling = entry ? entry->word : nullptr;
+  return entry ? entry->value : -1;
+}
+
 int32_t CKeywordTables::nLookupSpecialName(const char16_t* word, const char16_t** spelling) const noexcept {
   for (CKeywordDictionary* dictionary : {m_first.get(), m_second.get()}) {
     const CKeywordDictionary::Entry* entry = dictionary ? dictionary->pFind(word) : nullptr;

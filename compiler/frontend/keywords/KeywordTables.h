@@ -47,6 +47,9 @@ class CKeywordTables {
   // The token of a keyword (0 when the word is none, or before the build).
   int32_t nFindKeyword(const char16_t* word) const noexcept;
   int32_t nFindKeyword(const CFoldedWord& word) const noexcept;
+  // The token of a keyword and, in *spelling, the keyword as spelt; -1 and
+  // null for a null or empty word and for a word that is none.
+  int32_t nFindKeywordSpelling(const char16_t* word, const char16_t** spelling) const noexcept;
   // The code of a built-in name from the first, then the second dictionary;
   // 0 when in neither. spelling (may be null) gets the entry's word.
   int32_t nLookupSpecialName(const char16_t* word, const char16_t** spelling) const noexcept;

@@ -21,18 +21,10 @@ namespace {
 
 constexpr uint32_t kLastCommand = 0x7FFF;
 
-std::vector<CMenu*> WindowMenus(CWindow& window) {
-  std::vector<CMenu*> menus;
-  if (auto* bar = dynamic_cast<CMenu*>(window.MenuBar)) menus.push_back(bar);
-  for (CField* popup : window.PopupMenus)
-    if (auto* menu = dynamic_cast<CMenu*>(popup)) menus.push_back(menu);
-  return menus;
-}
-
 // The highest command number the window's menus use.
 int32_t nLastCommandOf(CWindow& window) {
   int32_t last = 0;
-  for (CMenu* menu : WindowMenus(window)) last = std::max(last, menu->nMaxCommand());
+  for (CMenu* menu : window.Menus()) last = std::max(last, menu->nMaxCommand());
   return last;
 }
 
@@ -66,7 +58,7 @@ CMenuItem* pMenuItemOf(const char16_t* name, CXError* error) noexcept {
   const char16_t* wanted = name ? name : u"";
   try {
     if (window && *wanted)
-      for (CMenu* menu : WindowMenus(*window))
+      for (CMenu* menu : window->Menus())
         if (CMenuItem* item = menu->pFindByName(std::u16string(wanted))) return item;
   } catch (...) {
   }
@@ -132,9 +124,7 @@ void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int
                      CXError* error) noexcept {
   CWindow* window = pGetCurrentWindow();
   if (!window || !sourceName) return;
-  CMenu* source = nullptr;
-  for (CField* popup : window->PopupMenus)
-    if (auto* menu = dynamic_cast<CMenu*>(popup); menu && menu->bIsNamed(sourceName)) source = menu;
+  CMenu* source = window->pPopupMenuNamed(sourceName);
   if (!source) return;
   try {
     const bool ownMenu = !targetName || !*targetName || window->bIsNamed(targetName);
@@ -219,9 +209,7 @@ void PopupMenuAt(const char16_t* menuName, int32_t x, int32_t y) noexcept {
   if (!window || !window->hWnd()) return;
   const char16_t* name = menuName && *menuName ? menuName : window->pszBaseText9.c_str();
   if (!*name || std::u16string_view(name) == kNoContextMenu) return;
-  CMenu* menu = nullptr;
-  for (CField* popup : window->PopupMenus)
-    if (auto* candidate = dynamic_cast<CMenu*>(popup); candidate && candidate->bIsNamed(name)) menu = candidate;
+  CMenu* menu = window->pPopupMenuNamed(name);
   if (!menu) return;
   platform::ui::Point point{x, y};
   if (x == -1 && y == -1)

@@ -33,16 +33,6 @@ void RunShortcutAction(CField* field) noexcept {
   field->nReleaseReference();
 }
 
-// The menu a context-menu name ("+name" or "name+" merges it with the
-// automatic options) gives among the window's popup menus.
-CMenu* pNamedPopup(const std::vector<CField*>& popups, const std::u16string& contextName) noexcept {
-  const std::u16string name = WithoutPlus(contextName);
-  if (name.empty()) return nullptr;
-  for (CField* field : popups)
-    if (auto* menu = dynamic_cast<CMenu*>(field); menu && menu->bIsNamed(name.c_str())) return menu;
-  return nullptr;
-}
-
 // An accelerator of the window's main menu: the bar's mnemonics first
 // (with Alt), then every option's shortcut.
 CMenuItem* pFindMenuAccelerator(CField* bar, uint32_t key) noexcept {
@@ -91,7 +81,7 @@ bool CWindow::bDispatchAccelerator(uint32_t key) noexcept {
   if (plain && (vk == ui::VK_TAB || vk == ui::VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')))
     return false;
   for (CField* owner : {pKeyFocusField(), static_cast<CField*>(this)}) {
-    CMenu* menu = owner ? pNamedPopup(PopupMenus, owner->pszBaseText9) : nullptr;
+    CMenu* menu = owner ? pPopupMenuNamed(WithoutPlus(owner->pszBaseText9).c_str()) : nullptr;
     CMenuItem* option = menu ? menu->pFindByShortcut(key, CMenuItem::kNotSelf) : nullptr;
     if (option) return bRunMenuOption(option, key);
   }

@@ -17,6 +17,7 @@
 class CBinaryStream;
 class CXError;
 class CImageFrame;
+class CMenu;
 class CMenuItem;
 class CStatusBarHook;
 
@@ -259,6 +260,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void CreateMenuBar() noexcept;
   // Whether the main menu holds items (its bar then takes room).
   bool bMenuHasItems() noexcept;
+  // The main menu, then the popup menus.
+  std::vector<CMenu*> Menus() const;
+  // The first popup menu of this name (null: none).
+  CMenu* pPopupMenuNamed(const char16_t* name) const noexcept;
   // Menu commands: the option of the main or a popup menu runs for the
   // target; a sub-menu's command opens it above its bar button.
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;

@@ -13,18 +13,14 @@ CMenu* pMenuOf(CField* field) noexcept { return field ? dynamic_cast<CMenu*>(fie
 
 // The first answer of find over the main menu, then the popup menus.
 template <typename Find>
-auto pFirstInMenus(CField* mainMenu, const std::vector<CField*>& popups, Find find)
-    -> decltype(find(static_cast<CMenu*>(nullptr))) {
-  if (CMenu* main = pMenuOf(mainMenu))
-    if (auto* found = find(main)) return found;
-  for (CField* field : popups)
-    if (CMenu* popup = pMenuOf(field))
-      if (auto* found = find(popup)) return found;
+auto pFirstInMenus(const CWindow& window, Find find) -> decltype(find(static_cast<CMenu*>(nullptr))) {
+  for (CMenu* menu : window.Menus())
+    if (auto* found = find(menu)) return found;
   return nullptr;
 }
 
-CMenu* pMenuOfHandle(CField* mainMenu, const std::vector<CField*>& popups, ui::Hmenu handle) noexcept {
-  return pFirstInMenus(mainMenu, popups, [handle](CMenu* menu) { return menu->pFindMenuOfHandle(handle); });
+CMenu* pMenuOfHandle(const CWindow& window, ui::Hmenu handle) noexcept {
+  return pFirstInMenus(window, [handle](CMenu* menu) { return menu->pFindMenuOfHandle(handle); });
 }
 
 }  // namespace
@@ -42,6 +38,21 @@ void CWindow::ReleaseMenus() noexcept {
 }
 
 bool CWindow::bMenuHasItems() noexcept { return MenuBar && MenuBar->nSubElementCount() > 0; }
+
+std::vector<CMenu*> CWindow::Menus() const {
+  std::vector<CMenu*> menus;
+  if (CMenu* bar = pMenuOf(MenuBar)) menus.push_back(bar);
+  for (CField* field : PopupMenus)
+    if (CMenu* popup = pMenuOf(field)) menus.push_back(popup);
+  return menus;
+}
+
+CMenu* CWindow::pPopupMenuNamed(const char16_t* name) const noexcept {
+  if (!name || !*name) return nullptr;
+  for (CField* field : PopupMenus)
+    if (CMenu* menu = pMenuOf(field); menu && menu->bIsNamed(name)) return menu;
+  return nullptr;
+}
 
 void CWindow::TakeMainMenu() noexcept {
   CMenu* menu = pMenuOf(MenuBar);
@@ -66,7 +77,7 @@ void CWindow::CreateMenuBar() noexcept {
 bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
   if (command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand) return false;
   CMenuItem* item =
-      pFirstInMenus(MenuBar, PopupMenus, [command](CMenu* menu) { return menu->pFindByCommand(command); });
+      pFirstInMenus(*this, [command](CMenu* menu) { return menu->pFindByCommand(command); });
   if (!item) return false;
   if (CMenu* subMenu = item->pAsMenu(); subMenu && subMenu->pParent) {
     subMenu->TrackSubMenu(hMenuBar);
@@ -77,11 +88,11 @@ bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
 }
 
 bool CWindow::bHoldsMenu(ui::Hmenu handle) noexcept {
-  return pMenuOfHandle(MenuBar, PopupMenus, handle) != nullptr;
+  return pMenuOfHandle(*this, handle) != nullptr;
 }
 
 int32_t CWindow::nMenuOptionWithShortcut(ui::Hmenu handle, uint32_t key) noexcept {
-  CMenu* menu = pMenuOfHandle(MenuBar, PopupMenus, handle);
+  CMenu* menu = pMenuOfHandle(*this, handle);
   if (!menu) return -1;
   for (CMenuItem* item : menu->Items)
     if (item->bItemVisible && item->pFindByShortcut(key, CMenuItem::kNotBelow)) return menu->nVisibleIndexOf(item);

@@ -47,8 +47,8 @@ TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"POUR TOUTE POSITION p DE x DANS y\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (1,1)"},
-      {u"x\r\nSI y ALORS\r\nPOUR TOUTE POSITION p DE x DANS y\r\nFIN\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (3,1)"},
+      {u"POUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (1,1)"},
+      {u"x\r\nSI y ALORS\r\nPOUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (3,1)"},
       {u"Null = 1", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"Null++", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"libérer 1 + 2", u"Seul un objet peut être libéré (1,9)"},

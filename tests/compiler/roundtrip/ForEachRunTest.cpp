@@ -122,7 +122,7 @@ TEST_F(ForEachRunTest, LoopsOwnVariablesAreOnlyReadInsideTheirLoop) {
 
 TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
   const char16_t* const sources[] = {
-      u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\"\r\nFIN",
+      u"POUR TOUTE POSITION p DE \"a\" DANS \"bab\" DepuisFin\r\nFIN",
       u"POUR TOUT ELEMENT s DE s DepuisFin\r\nFIN",
       u"POUR TOUTE CHAINE s DE \"a,b\" SEPAREE PAR \",\" DepuisFin\r\nFIN",
   };
@@ -133,6 +133,66 @@ TEST_F(ForEachRunTest, FormsNotCompiledAreReportedWhereTheyStand) {
     EXPECT_EQ(module, nullptr);
     if (module) module->Release();
     EXPECT_NE(message.find(u"(4,1)"), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
+TEST_F(ForEachRunTest, PositionWalkWritesTheHeaderTheMachineReads) {
+  const auto end = [](uint8_t back) {
+    return std::vector<uint8_t>{130, 1, uint8_t(-back), 0xFF, 0xFF, 0xFF, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 240, 0, 0};
+  };
+  // The text walked and the text looked for are text constants before
+  // the option; the header has two names, position then count.
+  const auto header = [](uint16_t flags) {
+    std::vector<uint8_t> bytes = {11, 129, 3, uint8_t(flags), uint8_t(flags >> 8)};
+    bytes.insert(bytes.end(), 16, 0);
+    return bytes;
+  };
+  struct Row {
+    const char16_t* source;
+    std::vector<uint8_t> code;
+  };
+  const Row rows[] = {
+      // The position pushed (0x40), forward (0x01), stored into p.
+      {u"POUR TOUTE POSITION p DE \"aba\" DANS \"a\"\r\nFIN\r\nSTOP",
+       Join({header(0x41), {19, 0, 0, 0}, {158, 1, 0}, end(9)})},
+      // The position on top, then the count (0x20).
+      {u"FOR EACH POSITION p, c OF \"aba\" IN \"a\"\r\nEND\r\nSTOP",
+       Join({header(0x61), {22, 0, 0, 0}, {158, 1, 0, 158, 2, 0}, end(12)})},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    EXPECT_EQ(CodeFrom(kLocals + row.source, 11), row.code);
+  }
+  // The option, when given, is pushed instead of 11; a position the loop
+  // declares is read from the loop's element (122, level 0), never stored.
+  const std::vector<uint8_t> own =
+      CodeFrom(u"POUR TOUTE POSITION nPos DE \"aba\" DANS \"a\" AVEC 1\r\nRENVOYER nPos\r\nFIN", 129);
+  ASSERT_GE(own.size(), 30u);
+  EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.begin() + 4), (std::vector<uint8_t>{129, 3, 1, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(own.begin() + 12, own.begin() + 20), std::vector<uint8_t>(8, 0));
+  EXPECT_EQ(std::vector<uint8_t>(own.begin() + 24, own.begin() + 29), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
+}
+
+// The rows of a text or a number are refused where the value stands; the
+// rows of a value that may be a control are not
+// generated yet.
+TEST_F(ForEachRunTest, RowsOfWhatIsNoControlAreRefused) {
+  const struct {
+    const char16_t* source;
+    const char16_t* message;
+  } rows[] = {
+      {u"POUR TOUTE LIGNE p DE s\r\nFIN", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,23)"},
+      {u"FOR EACH SELECTED ROW p OF 1 + 2\r\nEND", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,28)"},
+      {u"POUR TOUTE LIGNE DE s\r\nFIN", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,21)"},
+      {u"POUR TOUTE LIGNE p, c DE LSB_Liste\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (4,1)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(kLocals + row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
   }
 }
 
@@ -210,6 +270,10 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
   } rows[] = {
       {u"POUR TOUT ELEMENT (y) DE s\r\nFIN", u"Cette variable ne peut pas être la variable de la boucle (4,20)"},
       {u"POUR TOUT ELEMENT 3 DE s\r\nFIN", u"Valeur littérale invalide"},
+      // A number or a boolean holds no elements.
+      {u"POUR TOUT ELEMENT s DE p\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
+      {u"FOR EACH ELEMENT s OF 1 + 2\r\nEND", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,23)"},
+      {u"POUR TOUT ELEMENT s DE Vrai\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
       // A global is no local: the machine cannot give it the elements.
       {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
        u"Cette variable ne peut pas être la variable de la boucle (7,19)"},

@@ -80,7 +80,7 @@ TEST_F(CompileServiceTest, EveryModeParsesAndGivesAModule) {
                       {u"x + 1", kCompileWatch, true},
                       {u"x += 1", kCompileExternal, true},
                       {u"x + 1", kCompileWatchFlagged, true},
-                      {u"POUR TOUTE POSITION p DE x DANS y\r\nFIN", kCompileDynamic, false}};
+                      {u"POUR TOUTE POSITION p DE x DANS y DepuisFin\r\nFIN", kCompileDynamic, false}};
   for (const Row& row : rows) {
     EXPECT_EQ(Compile(row.source, row.mode), row.compiles ? 1 : 0) << row.mode;
     EXPECT_EQ(request.result != nullptr, row.compiles) << row.mode;

@@ -6,6 +6,7 @@
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loops/IterationServices.h"
+#include "vm/interpreter/loops/PositionLoops.h"
 #include "vm/interpreter/loops/TextLoops.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -98,7 +99,7 @@ IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescri
     case 1: return pNewValueIterator(p, &descriptor, 1);
     case 5: return pNewElementWalk(p, descriptor);
     case 2: return pNewSeparatedTextIterator(p, &descriptor);
-    case 3: return pNewCharacterIterator(p, &descriptor);
+    case 3: return pNewPositionIterator(p, &descriptor);
     case 4: return pNewModeIterator(p, &descriptor);
     default:
       ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 40);

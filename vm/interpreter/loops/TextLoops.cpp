@@ -379,15 +379,23 @@ bool CStringIterator<Char>::bReadSeparators(const CStackEntry& slot, CExecContex
   return true;
 }
 
-template <class Char>
-bool CStringIterator<Char>::bReadOption(const CStackEntry& slot, CXError* pError) noexcept {
+bool bReadTextWalkOption(const CStackEntry& slot, CXError* pError, bool* pbFromTheEnd) noexcept {
+  *pbFromTheEnd = false;
   if (slot.nCode() == kTypeEmpty) return true;
   int32_t nOption = 0;
   if (nConversion(slot.pValue(), slot.nKind(), &nOption, kTypeInt32) >= kResultFirstFailure) {
     ReportConversionFailure(pError, slot.nKind(), kTypeInt32, kUelStringOption);
     return false;
   }
-  if (uint32_t(nOption) & kOptionFromTheEnd) m_bForward = !m_bForward;
+  *pbFromTheEnd = (uint32_t(nOption) & kOptionFromTheEnd) != 0;
+  return true;
+}
+
+template <class Char>
+bool CStringIterator<Char>::bReadOption(const CStackEntry& slot, CXError* pError) noexcept {
+  bool bFromTheEnd = false;
+  if (!bReadTextWalkOption(slot, pError, &bFromTheEnd)) return false;
+  if (bFromTheEnd) m_bForward = !m_bForward;
   return true;
 }
 

@@ -10,6 +10,8 @@
 
 #include "vm/interpreter/loops/ForEachIterator.h"
 
+class CXError;
+
 // The parts of the text between separators; without a non-empty separator
 // the whole text is the one part. An empty text has no parts.
 IIterator* pNewSeparatedTextIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
@@ -40,6 +42,11 @@ enum class ETextLoopPath : uint8_t { kNextPass, kStoredRead, kDroppedRead, kFuse
 #ifndef NDEBUG
 uint32_t nTextLoopPathCount(ETextLoopPath nPath) noexcept;
 #endif
+
+// The option slot of a text walk: an empty slot keeps the direction, an
+// integer whose bit 0 is set walks from the end (*pbFromTheEnd). False
+// with the conversion failure reported under kUelStringOption.
+bool bReadTextWalkOption(const CStackEntry& slot, CXError* pError, bool* pbFromTheEnd) noexcept;
 
 // Call-site numbers of the operands whose conversion failed.
 enum : int32_t { kUelStringOption = 104, kUelStringText = 105, kUelStringSeparator = 106 };

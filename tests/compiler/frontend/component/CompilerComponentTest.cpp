@@ -50,6 +50,34 @@ TEST_F(CompilerComponentTest, KindHundredWrapsTheLatestCompilerAndHoldsAReferenc
   proxy->Delete();
 }
 
+// The proxy answers the compiler's keywords and built-in names as they
+// are spelt; nothing for an empty, absent or ordinary name.
+TEST_F(CompilerComponentTest, KindHundredFindsKeywordsAndBuiltinNames) {
+  ICompilerInterface* compiler = Compiler(15);
+  auto* proxy = static_cast<ICompilerProxy*>(Request(100));
+  ASSERT_NE(proxy, nullptr);
+  const char16_t* spelling = u"?";
+  EXPECT_EQ(proxy->nFindKeyword(u"sinon", &spelling), proxy->nFindKeyword(u"SINON", nullptr));
+  EXPECT_GT(proxy->nFindKeyword(u"sinon", &spelling), 0);
+  ASSERT_NE(spelling, nullptr);
+  EXPECT_EQ(std::u16string(spelling), u"SINON");
+  for (const char16_t* none : {static_cast<const char16_t*>(nullptr), u"", u"nCompteur"}) {
+    spelling = u"?";
+    EXPECT_EQ(proxy->nFindKeyword(none, &spelling), -1);
+    EXPECT_EQ(spelling, nullptr);
+    spelling = u"?";
+    EXPECT_EQ(proxy->nFindBuiltinName(none, &spelling), 0);
+    EXPECT_EQ(spelling, nullptr);
+  }
+  spelling = nullptr;
+  EXPECT_EQ(proxy->nFindBuiltinName(u"MYSELF", &spelling), 57);
+  ASSERT_NE(spelling, nullptr);
+  EXPECT_EQ(std::u16string(spelling), u"MySelf");
+  EXPECT_EQ(proxy->nProjectValue(), 0u);
+  proxy->Delete();
+  compiler->Release();
+}
+
 TEST_F(CompilerComponentTest, KindElevenIsSharedAndForgottenWhenReleased) {
   ICompilerInterface* a = Compiler(11);
   ICompilerInterface* b = Compiler(11);

@@ -73,8 +73,12 @@ class TextLoopTest : public CRaisedErrorsTest {
 
 const std::string kPartsForward = "OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
 const std::string kPartsBackward = "OP_FOREACH_START b:2 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
-const std::string kCharsForward = "OP_FOREACH_START b:3 w:1 d:0 d:0 d:0 d:0 j:@exit";
-const std::string kCharsBackward = "OP_FOREACH_START b:3 w:0 d:0 d:0 d:0 d:0 j:@exit";
+// The characters one by one are walked by the loop-next kinds 25 and 26;
+// the start kind 3 walks the places of the second text in the first.
+const std::string kCharsForward = "OP_LOOP_NEXT b:25 j:@body\nOP_JUMP @exit";
+const std::string kCharsBackward = "OP_LOOP_NEXT b:26 j:@body\nOP_JUMP @exit";
+const std::string kPlacesForward = "OP_FOREACH_START b:3 w:1 d:0 d:0 d:0 d:0 j:@exit";
+const std::string kPlacesBackward = "OP_FOREACH_START b:3 w:0 d:0 d:0 d:0 d:0 j:@exit";
 const std::string kNext = "OP_FOREACH_NEXT 1 @body";
 
 TEST_F(TextLoopTest, StartWalksThePartsOfAText) {
@@ -96,6 +100,11 @@ TEST_F(TextLoopTest, StartWalksThePartsOfAText) {
       {"characters backward", Operands("abc", ""), kCharsBackward, u"c|b|a|"},
       {"8-bit characters", Operands("\xe9t", "", true), kCharsForward, u"\u00e9|t|"},
       {"characters of an empty text", Operands("", ""), kCharsForward, u""},
+      {"places", Operands("a,b,,c", ","), kPlacesForward, u"2|4|5|"},
+      {"places backward", Operands("a,b,,c", ","), kPlacesBackward, u"5|4|2|"},
+      {"places of a longer text", Operands("ab--c----", "--"), kPlacesForward, u"3|6|8|"},
+      {"places in an 8-bit text", Operands("\xe9t\xe9t", "t", true), kPlacesForward, u"2|4|"},
+      {"no place", Operands("abc", ";"), kPlacesForward, u""},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -212,7 +221,7 @@ TEST_F(TextLoopTest, FlagsWordPushesWhatTheBodyStores) {
   EXPECT_EQ(run(ab, 0x71, 2), u"ab@1#1|c@4#2|de@6#3|");
   EXPECT_EQ(run(ab, 0x70, 2), u"de@6#1|c@4#2|ab@1#3|");
   EXPECT_EQ(run(ab, 0x01, 2), u"@#|@#|@#|");
-  EXPECT_EQ(run("OP_PUSH_TEXT t:\"xy\" d:0\nOP_PUSH_TEXT t:\"\" d:0" + empty, 0x71, 3), u"x@1#1|y@2#2|");
+  EXPECT_EQ(run("OP_PUSH_TEXT t:\"xyxy\" d:0\nOP_PUSH_TEXT t:\"y\" d:0" + empty, 0x71, 3), u"2@2#1|4@4#2|");
   EXPECT_EQ(run("OP_PUSH_TEXT t:\"\" d:0\nOP_PUSH_TEXT t:\";\" d:0" + empty, 0x71, 2), u"");
   EXPECT_EQ(gRaised.nCount, 0);
 }
