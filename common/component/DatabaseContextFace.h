@@ -107,8 +107,27 @@ enum ContextPosition : uint32_t {
   kOpGetItem = 618,
 };
 
+// The browses the loops walk a file with, beside the numbered table: the
+// context keeps an iterator of its own in *iterator, which a start makes,
+// the steps move and a step that finds nothing frees (null again). Each
+// answers whether a record was read; after a false answer the context's
+// last error tells a failure from the end of the walk.
+struct BrowseIterator;
+class CTypedValue;
+struct SContextBrowseOperations {
+  bool (*bStart)(IDatabaseContextFace* self, BrowseIterator** iterator, const char16_t* file, const char16_t* key,
+                 bool fromLast, uint32_t options);
+  bool (*bStartAtValue)(IDatabaseContextFace* self, BrowseIterator** iterator, const char16_t* file,
+                        const char16_t* key, const CTypedValue* value, bool forward, uint32_t options);
+  bool (*bStep)(IDatabaseContextFace* self, BrowseIterator** iterator, bool backward, uint32_t options);
+  bool (*bSavePosition)(IDatabaseContextFace* self, BrowseIterator** iterator);
+  bool (*bRestorePosition)(IDatabaseContextFace* self, BrowseIterator** iterator, uint32_t options);
+  void (*Free)(IDatabaseContextFace* self, BrowseIterator** iterator);
+};
+
 struct IDatabaseContextFace {
   const ContextOperation* pOperations;
+  const SContextBrowseOperations* pBrowseOperations = nullptr;  // null: a context without browses
 };
 
 // Runs the operation at the position.

@@ -10,3 +10,5 @@ inline constexpr uint32_t kContextOldestCompatibleVersion = 3145797;
 
 // The table every context carries.
 const ContextOperation* ContextOperations() noexcept;
+// The browses every context carries beside its table.
+const SContextBrowseOperations* ContextBrowseOperations() noexcept;

@@ -140,8 +140,8 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
   });
 }
 
-bool CDatabaseContext::MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType,
-                                 int64_t count, bool reading, uint32_t options) {
+bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType,
+                                int64_t count, bool reading, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
     CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);

@@ -11,6 +11,7 @@ CDatabaseContext::CDatabaseContext(CEngineManager& manager, uint32_t number, boo
     : m_manager(manager), m_number(number), m_lastError(DatabaseModuleInfo()),
       m_core(*this, manager, runWithoutInterface) {
   pOperations = ContextOperations();
+  pBrowseOperations = ContextBrowseOperations();
 }
 
 CDatabaseContext::~CDatabaseContext() = default;

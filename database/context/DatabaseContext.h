@@ -16,6 +16,7 @@
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 
+struct BrowseIterator;
 class CDataSource;
 class CRecordView;
 class CTypedValue;
@@ -133,12 +134,19 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The crossed-out records become deleted ones.
   bool FreeCrossed(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
-  // Moves to the first, last, next or previous active record (the read
-  // type), by count steps for next and previous; true when one was found.
-  // The reading form also reads it into the file's record buffer. The walk
-  // is in the key's order when a key item is named, else in record order.
+  // The reading step every move shares: to the first, last, next or
+  // previous active record (the read type), by count steps for next and
+  // previous; true when one was found. The reading form also reads it into
+  // the file's record buffer. The walk is in the key's order when a key
+  // item is named, else in record order.
+  bool ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
+                bool reading, uint32_t options);
+  // The move the engine's own callers make through the table: one
+  // reading step.
   bool MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
-                 bool reading, uint32_t options);
+                 bool reading, uint32_t options) {
+    return ReadStep(name, key, readType, count, reading, options);
+  }
   bool First(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, false, o); }
   bool ReadFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, true, o); }
   bool Last(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, false, o); }
@@ -152,10 +160,10 @@ class CDatabaseContext : public IDatabaseContextFace {
     return Move(f, k, kReadTypePrevious, true, o);
   }
   bool ReadNextBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
-    return MoveOnKey(f, k, kReadTypeNext, count, true, o);
+    return ReadStep(f, k, kReadTypeNext, count, true, o);
   }
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
-    return MoveOnKey(f, k, kReadTypePrevious, count, true, o);
+    return ReadStep(f, k, kReadTypePrevious, count, true, o);
   }
   // Searches of a value on a key item (empty: the file's current key),
   // forwards or backwards, reading the record found or only standing on
@@ -168,6 +176,38 @@ class CDatabaseContext : public IDatabaseContextFace {
                    uint32_t options, bool forward);
   bool SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value, uint32_t size,
                         bool reading, uint32_t options, bool forward);
+  // The browses of the loops (ContextBrowse.cpp): the start at the first
+  // or last record on the key (a name that is no key walks in the order of
+  // the record numbers) makes a new iterator in *iterator, the start at a
+  // value reads the first (last) record of the value and the steps then
+  // find only its records; each step reads the next or previous record.
+  // A step that finds nothing or fails frees the iterator (null in
+  // *iterator) and answers false, the error then recorded.
+  bool BrowseStep(BrowseIterator** iterator, const std::u16string& file, const std::u16string& key, uint32_t mode,
+                  uint32_t options);
+  bool BrowseStart(BrowseIterator** i, const std::u16string& f, const std::u16string& k, uint32_t o) {
+    return BrowseStep(i, f, k, kReadTypeFirst, o);
+  }
+  bool BrowseStartFromLast(BrowseIterator** i, const std::u16string& f, const std::u16string& k, uint32_t o) {
+    return BrowseStep(i, f, k, kReadTypeLast, o);
+  }
+  bool BrowseNext(BrowseIterator** i, uint32_t o) { return BrowseStep(i, u"", u"", kReadTypeNext, o); }
+  bool BrowsePrevious(BrowseIterator** i, uint32_t o) { return BrowseStep(i, u"", u"", kReadTypePrevious, o); }
+  bool BrowseStartAtValueForward(BrowseIterator** i, const std::u16string& f, const std::u16string& k,
+                                 const CTypedValue* v, uint32_t o) {
+    return BrowseStartAtValue(i, f, k, v, o, true);
+  }
+  bool BrowseStartAtValueBackward(BrowseIterator** i, const std::u16string& f, const std::u16string& k,
+                                  const CTypedValue* v, uint32_t o) {
+    return BrowseStartAtValue(i, f, k, v, o, false);
+  }
+  // The place of the iterator's file, kept in the iterator; the return to
+  // it reads its record again and, without option 2, forgets it. Options
+  // above 15 are refused (72302).
+  bool SaveBrowsePosition(BrowseIterator** iterator);
+  bool RestoreBrowsePosition(BrowseIterator** iterator, uint32_t options);
+  static void FreeBrowse(BrowseIterator** iterator) noexcept;
+
   // Ends the search on the key: the next and previous moves find every
   // entry again.
   bool CancelSearch(const std::u16string& name, const std::u16string& key);
@@ -307,9 +347,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool BrowseStartAtValue(BrowseIterator** iterator, const std::u16string& file, const std::u16string& key,
+                          const CTypedValue* value, uint32_t options, bool forward);
+  // Frees the iterator when the step did not find a record.
+  static bool bKeepIterator(BrowseIterator** iterator, bool found) noexcept;
   CDataSource* pStateSource(const std::u16string& name);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
-    return MoveOnKey(f, k, type, 1, reading, o);
+    return ReadStep(f, k, type, 1, reading, o);
   }
   static CFileDataSource& FileSource(CDataSource* source);
   // The view reads and writes the source's current record.

@@ -354,4 +354,41 @@ TEST_F(DatabaseFunctionsFromCode, AKeyItemNamedWalksTheKeysIndex) {
   m_run->result.Clear(&m_run->context);
 }
 
+// A FOR EACH on the records of a key value walks only the records of the
+// value, both ways, with the engine's browse of a value.
+TEST_F(DatabaseFunctionsFromCode, AForEachLoopOnAValueWalksItsRecords) {
+  m_run->AddLocal(8);
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Visit"), 1), 1) << gRaised.nCode;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nAnswer(kAdd, Text(u"Visit"), 1), 1) << gRaised.nCode;
+  struct SCase {
+    const char* what;
+    int32_t day;
+    const char* start;
+    int32_t passes;
+  };
+  const SCase cases[] = {{"forward on the day of every visit", 0, "OP_LOOP_NEXT b:6 j:@exit", 3},
+                         {"backward", 0, "OP_LOOP_NEXT b:9 j:@exit", 3},
+                         {"a day no visit has", 5, "OP_LOOP_NEXT b:6 j:@exit", 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string loop = "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Visit") + Text(u"Day") + Int(c.day) +
+                             c.start + "\nbody:\nOP_INC_LOCAL_INT32 0\nOP_LOOP_NEXT b:7 j:@body\nexit:\n"
+                             "OP_PUSH_LOCAL_INT32 0\n";
+    ASSERT_TRUE(bRun(loop)) << gRaised.nCode;
+    EXPECT_EQ(m_run->result.Get<int32_t>(), c.passes);
+    m_run->result.Clear(&m_run->context);
+  }
+  // A loop left at its second pass; the next loop walks every record again.
+  const std::string broken = "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Text(u"Visit") + Text(u"Day") +
+                             "OP_LOOP_NEXT b:0 j:@exit\nbody:\nOP_INC_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\n" +
+                             Int(2) + "OP_EQ_INT\nOP_BRANCH_IF_FALSE @go_on\nOP_BREAK w:1 w:0 j:@exit\ngo_on:\n"
+                             "OP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n";
+  for (int32_t passes : {2, 2}) {
+    ASSERT_TRUE(bRun(broken)) << gRaised.nCode;
+    EXPECT_EQ(m_run->result.Get<int32_t>(), passes);
+    m_run->result.Clear(&m_run->context);
+  }
+}
+
 }  // namespace

@@ -111,11 +111,16 @@ void DropNewestRecord(CHandlingRecord** head, bool keepLast) noexcept {
 
 }  // namespace
 
+// The current error: in the handler of an exception block the error the
+// handler took, else the last error reported.
 void ReadErrorInfo(SBuiltinCall* call, CComponentBase*, void** arguments) {
   CExecContext* context = call->pContext;
-  if (bIsDatabaseError(context->m_clError2.nCode) && context->m_pDatabaseContext)
-    context->m_pDatabaseContext->CompleteError(&context->m_clError2);
-  ReadItemOf(*call, arguments, context->m_clError2);
+  SThreadRecord* thread = context->m_pThread;
+  CXError& error = thread && thread->m_nExceptionState == kExceptionInHandler && thread->m_clException.bIsError()
+                       ? thread->m_clException
+                       : context->m_clError2;
+  if (bIsDatabaseError(error.nCode) && context->m_pDatabaseContext) context->m_pDatabaseContext->CompleteError(&error);
+  ReadItemOf(*call, arguments, error);
 }
 
 void ReadExceptionInfo(SBuiltinCall* call, CComponentBase*, void** arguments) {

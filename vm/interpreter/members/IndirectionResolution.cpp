@@ -15,6 +15,7 @@
 #include "vm/interpreter/members/NameResolution.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/members/RunTimeNames.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/variables/model/IVariable.h"
@@ -33,6 +34,26 @@ IVariable* pHeldGlobal(const CGlobalsOwner* pHolder, const std::u16string& name)
   CVariable* pVariable = pHolder->frame.pFind(name);
   if (pVariable) pVariable->AddRef();
   return pVariable;
+}
+
+// A variable of the running code: its own local or a global of its
+// context, with one reference; null when it has none of the name.
+IVariable* pOwnVariable(CExecContext* pContext, const std::u16string& name, uint32_t nOptions) noexcept {
+  CRunningCode* pCode = pContext->m_pCodeInstance;
+  CCodeInstance* pInstance = pCode ? pCode->m_pInstance : nullptr;
+  if (CVariable* pLocal = pInstance ? pInstance->pVariableByName(name, nOptions & kSearchInstanceOption) : nullptr) {
+    pLocal->AddRef();
+    return pLocal;
+  }
+  return pHeldGlobal(pContext->m_pDefaultInstance, name);
+}
+
+// A global of the project's main code, seen from the code of another
+// context (a window's); null when the main code has none of the name.
+IVariable* pProjectGlobal(const CExecContext* pContext, const std::u16string& name) noexcept {
+  IProjectObject* pProject = pProjectOf(pContext);
+  CExecContext* pMain = pProject ? pProject->pMainContext() : nullptr;
+  return pMain && pMain != pContext ? pHeldGlobal(&pMain->m_clDefaultInstance, name) : nullptr;
 }
 
 // The member of an object (the object's reference is given up); null when
@@ -88,13 +109,8 @@ bool CExecContext::bFindVariable(const std::u16string& name, IVariable** ppObjec
   *ppObject = nullptr;
   const size_t nLastDot = name.rfind(u'.');
   if (nLastDot == std::u16string::npos) {
-    CCodeInstance* pInstance = m_pCodeInstance ? m_pCodeInstance->m_pInstance : nullptr;
-    if (CVariable* pLocal = pInstance ? pInstance->pVariableByName(name, nOptions & kSearchInstanceOption) : nullptr) {
-      pLocal->AddRef();
-      *ppObject = pLocal;
-      return true;
-    }
-    *ppObject = pHeldGlobal(m_pDefaultInstance, name);
+    *ppObject = pOwnVariable(this, name, nOptions);
+    if (!*ppObject) *ppObject = pProjectGlobal(this, name);
     return true;
   }
   // "a..b" and ".b" name nothing.
@@ -131,14 +147,20 @@ bool CExecContext::bFindVariable(const std::u16string& name, IVariable** ppObjec
 
 bool CExecContext::bResolveAny(const std::u16string& name, IVariable** ppObject, uint32_t nOptions) noexcept {
   *ppObject = nullptr;
-  if (nOptions & kSearchVariables) {
+  const size_t nFirstDot = name.find(u'.');
+  const bool bOneDot = nFirstDot != std::u16string::npos && name.find(u'.', nFirstDot + 1) == std::u16string::npos;
+  if (nFirstDot != std::u16string::npos && (nOptions & kSearchVariables)) {
     if (!bFindVariable(name, ppObject, nOptions)) return false;
     if (*ppObject) return true;
   }
-  const size_t nFirstDot = name.find(u'.');
-  const bool bOneDot = nFirstDot != std::u16string::npos && name.find(u'.', nFirstDot + 1) == std::u16string::npos;
   if (nFirstDot == std::u16string::npos) {
+    // The code's own variables, its context's elements, then the globals
+    // of the project's main code.
+    if (nOptions & kSearchVariables) *ppObject = pOwnVariable(this, name, nOptions);
+    if (*ppObject) return true;
     if ((nOptions & kSearchElements) && nFindElementObject(name, ppObject) == kNameLookupFailed) return false;
+    if (*ppObject) return true;
+    if (nOptions & kSearchVariables) *ppObject = pProjectGlobal(this, name);
     if (*ppObject) return true;
     if ((nOptions & kSearchDataFiles) && !bFindDataFile(name, -1, ppObject)) return false;
     if (*ppObject) return true;

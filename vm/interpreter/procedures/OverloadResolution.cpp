@@ -14,6 +14,7 @@
 #include "vm/variables/signals/VmTypeClasses.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 #include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -176,6 +177,13 @@ int CExecContext::nMatchBuiltinParameter(uint32_t nWord, uint32_t nComponent, co
 
 int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, const CValueType& declaredType,
                                          const CStackEntry& argument) noexcept {
+  // An object held in a variable slot (an indirection's answer, such as a
+  // data file's node) fits by its own kind.
+  const bool bHeldObject = argument.nKind() == kSlotVariable || argument.nKind() == kSlotVariableRef;
+  if (bHeldObject && nDeclared != kDeclaredClass && nDeclared != kSlotVariableRef) {
+    IVariable* pObject = argument.Get<IVariable*>();
+    if (pObject && pObject->nGetTypeCode(this) == nDeclared) return kMatchExact;
+  }
   const uint16_t nArgument = argument.nKind();
   const bool bText = bIsTextArgumentCode(nArgument);
   const uint32_t nSubKind = nWord >> 16;

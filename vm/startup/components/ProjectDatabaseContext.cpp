@@ -1,5 +1,7 @@
 #include "vm/startup/components/ProjectDatabaseContext.h"
 
+#include <iterator>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,11 +18,13 @@
 namespace {
 
 constexpr uint32_t kClassDatabaseContext = 72;
+constexpr uint32_t kOmittedOptions = 0x80;
 
 // The machine's side of the engine's context. The data-file loops walk a
-// file in the engine's record order; the browses with bounds, conditions or
-// searched values are not the engine's to answer yet and fail with the
-// engine named.
+// file with the engine's browse iterators, along their key or in record
+// order, or from the records of an exact value; the browses with bounds,
+// conditions or a generic value are not the engine's to answer yet and
+// fail with the engine named.
 class CEngineDatabaseContext final : public IDatabaseContext, public IComponentUnloadNotice {
  public:
   IDatabaseContextFace* pFace(CXError* pError) noexcept {
@@ -41,6 +45,8 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
 
   void ComponentsUnloading() noexcept override {
     std::lock_guard<std::mutex> lock(m_lock);
+    for (SWalk& walk : m_walks) FreeIterator(walk.iterator);
+    m_walks.clear();
     if (m_face) nCallContext(m_face, kOpRelease, 0);
     m_face = nullptr;
     m_fileNames.clear();
@@ -73,36 +79,54 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     return bRefuse(pError);
   }
   void ReleaseText(char16_t*) noexcept override {}
-  // Direction 1 walks from the first record on, 0 from the last back; the
-  // browse result keeps the file's number for the next steps.
+  // Direction 1 walks from the first record on, 0 from the last back, with
+  // an iterator of the engine's; the browse result names the loop's walk.
   int nBrowseFirst(uint32_t nDirection, uint32_t* pnResult, const char16_t* pszFile, const char16_t* pszKey,
-                   CExecContext* pContext, CXError* pError) noexcept override {
-    int32_t number = 0;
-    if (!bFindFileNumber(pszFile, &number, pContext, pError)) return kBrowseFailed;
-    if (pnResult) *pnResult = uint32_t(number);
-    return nStep(nDirection ? kOpReadFirst : kOpReadLast, pszFile, pszKey, pError);
+                   CExecContext*, CXError* pError) noexcept override {
+    SWalk* walk = pNewWalk(pszFile, pnResult);
+    IDatabaseContextFace* face = pBrowseFace(pError);
+    if (!walk || !face) return kBrowseFailed;
+    const bool found = face->pBrowseOperations->bStart(face, &walk->iterator, pszFile, pszKey ? pszKey : u"",
+                                                       nDirection == 0, kOmittedOptions);
+    return nAnswer(face, found, pError);
   }
-  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
-                            CExecContext*, CXError* pError) noexcept override {
-    bRefuse(pError);
-    return kBrowseFailed;
+  // The first record equal to the value (the exact form only).
+  int nBrowseFirstWithValue(uint32_t nDirection, uint32_t nOption, uint32_t* pnResult, const char16_t* pszFile,
+                            const char16_t* pszKey, const CTypedValue* pValue, CExecContext*,
+                            CXError* pError) noexcept override {
+    SWalk* walk = pNewWalk(pszFile, pnResult);
+    IDatabaseContextFace* face = pBrowseFace(pError);
+    if (!walk || !face) return kBrowseFailed;
+    if (nOption != 0) {
+      bRefuse(pError);
+      return kBrowseFailed;
+    }
+    const bool found = face->pBrowseOperations->bStartAtValue(face, &walk->iterator, pszFile, pszKey ? pszKey : u"",
+                                                              pValue, nDirection != 0, kOmittedOptions);
+    return nAnswer(face, found, pError);
   }
   int nBrowseNext(uint32_t nDirection, uint32_t* pnResult, CExecContext*, CXError* pError) noexcept override {
-    std::u16string file;
-    {
-      std::lock_guard<std::mutex> lock(m_lock);
-      if (!pnResult || *pnResult >= m_fileNames.size()) return kBrowseFailed;
-      try {
-        file = m_fileNames[*pnResult];
-      } catch (...) {
-        return kBrowseFailed;
-      }
-    }
-    return nStep(nDirection ? kOpReadNext : kOpReadPrevious, file.c_str(), nullptr, pError);
+    IDatabaseContextFace* face = pBrowseFace(pError);
+    BrowseIterator** iterator = pnResult ? ppIterator(*pnResult) : nullptr;
+    if (!face || !iterator) return kBrowseFailed;
+    const bool found = face->pBrowseOperations->bStep(face, iterator, nDirection == 0, kOmittedOptions);
+    return nAnswer(face, found, pError);
   }
   bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override { return true; }
+  // A loop left early keeps its iterator until its end frees it.
   void AbandonBrowse(int32_t) noexcept override {}
-  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return true; }
+  // Every loop end: the walk of the file last started goes, with its
+  // iterator when the loop left before the end of the file.
+  bool bEndBrowse(int32_t nFileNumber, CExecContext*, CXError*) noexcept override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto walk = m_walks.rbegin(); walk != m_walks.rend(); ++walk) {
+      if (walk->file != nFileNumber) continue;
+      FreeIterator(walk->iterator);
+      m_walks.erase(std::next(walk).base());
+      return true;
+    }
+    return true;
+  }
   bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError* pError) noexcept override {
     return bRefuse(pError);
   }
@@ -116,12 +140,47 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   static uintptr_t Word(T* p) noexcept {
     return reinterpret_cast<uintptr_t>(p);
   }
-  // One read of the walk: found, no record, or failed with the engine's error.
-  int nStep(uint32_t position, const char16_t* pszFile, const char16_t* pszKey, CXError* pError) noexcept {
+  // One walk of a loop: its number, its file's and the engine's iterator.
+  struct SWalk {
+    uint32_t number;
+    int32_t file;
+    BrowseIterator* iterator = nullptr;
+  };
+
+  // The walk of a starting loop, recorded before anything can fail so that
+  // the loop's end always finds its own; null when there is no room.
+  SWalk* pNewWalk(const char16_t* pszFile, uint32_t* pnResult) noexcept {
+    int32_t number = -1;
+    CXError ignored;
+    if (pszFile) bFindFileNumber(pszFile, &number, nullptr, &ignored);
+    std::lock_guard<std::mutex> lock(m_lock);
+    try {
+      m_walks.push_back({++m_lastWalk, number, nullptr});
+    } catch (...) {
+      return nullptr;
+    }
+    if (pnResult) *pnResult = m_lastWalk;
+    return &m_walks.back();
+  }
+  BrowseIterator** ppIterator(uint32_t number) noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (SWalk& walk : m_walks)
+      if (walk.number == number) return &walk.iterator;
+    return nullptr;
+  }
+  void FreeIterator(BrowseIterator*& iterator) noexcept {
+    if (iterator && m_face && m_face->pBrowseOperations) m_face->pBrowseOperations->Free(m_face, &iterator);
+    iterator = nullptr;
+  }
+  IDatabaseContextFace* pBrowseFace(CXError* pError) noexcept {
     IDatabaseContextFace* face = pFace(pError);
-    if (!face) return kBrowseFailed;
-    constexpr uintptr_t kOmittedOptions = 0x80;
-    if (nCallContext(face, position, Word(pszFile), Word(pszKey ? pszKey : u""), kOmittedOptions)) return kBrowseFound;
+    if (face && face->pBrowseOperations) return face;
+    if (face) bRefuse(pError);
+    return nullptr;
+  }
+  // Found, no record, or failed with the engine's error.
+  static int nAnswer(IDatabaseContextFace* face, bool found, CXError* pError) noexcept {
+    if (found) return kBrowseFound;
     const auto* last = reinterpret_cast<const CXError*>(nCallContext(face, kOpGetLastError));
     if (!last || last->nLevel == kErrorLevelNone) return kBrowseNoRecord;
     bTakeContextError(face, pError);
@@ -130,6 +189,8 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
 
   std::mutex m_lock;
   IDatabaseContextFace* m_face = nullptr;
+  std::list<SWalk> m_walks;  // a walk stays where it is while others come and go
+  uint32_t m_lastWalk = 0;
   std::vector<std::u16string> m_fileNames;
   bool m_noticeAdded = false;
 };

@@ -1,0 +1,162 @@
+// The browses of the loops: an iterator walks a file along a key (or, for
+// a name that is no key, in the order of the record numbers) from its
+// first or last record, or from the first (last) record of a searched
+// value, reading each record; its owner steps it, saves and restores its
+// place and frees it, and a step that finds nothing frees it.
+#include "database/context/DatabaseContext.h"
+
+#include <new>
+
+#include "database/context/BrowseIterator.h"
+#include "database/context/ContextInterface.h"
+#include "database/context/ContextOptions.h"
+#include "database/context/RecordCall.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ItemDescription.h"
+
+namespace {
+
+// The bits the starts and the steps refuse.
+constexpr uint32_t kStartRefused = 0x7fbf9ec7, kStepRefused = 0x7fbff7c7;
+constexpr uint32_t kRestoreOptionsLimit = 15, kRestoreKeepsPosition = 2;
+
+bool bIsStart(uint32_t mode) noexcept { return mode == kReadTypeFirst || mode == kReadTypeLast; }
+
+uint32_t BrowseOptions(uint32_t options, uint32_t mode) {
+  const bool start = bIsStart(mode);
+  return CheckedOptions(options, start ? ~kStartRefused : ~kStepRefused, start ? 34 : 35);
+}
+
+// One read of the walk: on the key, or in record order without one.
+void ReadOneStep(CFileDataSource& source, const std::u16string& key, uint32_t mode) {
+  if (!key.empty()) source.bReadByKey(key.c_str(), mode, 1, kReadRecordItself);
+  else source.bReadInRecordOrder(mode, 1, kReadRecordItself);
+}
+
+}  // namespace
+
+void CDatabaseContext::FreeBrowse(BrowseIterator** iterator) noexcept {
+  if (!iterator) return;
+  delete *iterator;
+  *iterator = nullptr;
+}
+
+bool CDatabaseContext::bKeepIterator(BrowseIterator** iterator, bool found) noexcept {
+  if (!found) FreeBrowse(iterator);
+  return found;
+}
+
+bool CDatabaseContext::BrowseStep(BrowseIterator** iterator, const std::u16string& file, const std::u16string& key,
+                                  uint32_t mode, uint32_t options) {
+  if (!iterator) return false;
+  const bool start = bIsStart(mode);
+  if (start) FreeBrowse(iterator);
+  else if (!*iterator) return false;
+  const std::u16string name = start ? file : (*iterator)->file;
+  const auto check = [&] { BrowseOptions(options, mode); };
+  const bool found = bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
+    if (start) {
+      // A name that is no key walks in record order, and so do its steps.
+      FreeBrowse(iterator);
+      *iterator = new BrowseIterator{source.LogicalName(), source.bIsKey(key.c_str()) ? key : u"", nullptr};
+    }
+    const std::u16string& walked = (*iterator)->key;
+    // The first and last reads end a search; the steps keep it.
+    return bSearchCall(source, mode, false, [&] { ReadOneStep(source, walked, mode); });
+  });
+  return bKeepIterator(iterator, found);
+}
+
+bool CDatabaseContext::BrowseStartAtValue(BrowseIterator** iterator, const std::u16string& file,
+                                          const std::u16string& key, const CTypedValue* value, uint32_t options,
+                                          bool forward) {
+  if (!iterator) return false;
+  FreeBrowse(iterator);
+  if (!SearchByKey(file, key, value, true, options, forward)) return false;
+  // The steps walk the key searched, whose entries of the value the
+  // search flag keeps them to.
+  return bKeepIterator(iterator, bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
+    FreeBrowse(iterator);
+    *iterator = new BrowseIterator{source.LogicalName(), source.KeyItem(key.c_str()).Name(), nullptr};
+    return true;
+  }));
+}
+
+bool CDatabaseContext::SaveBrowsePosition(BrowseIterator** iterator) {
+  if (!iterator || !*iterator) return false;
+  BrowseIterator& walk = **iterator;
+  return bRecordCall(walk.file, kNeedRead, [&](CFileDataSource& source) {
+    walk.saved = source.pSavePosition(walk.key.empty() ? nullptr : walk.key.c_str());
+    return true;
+  });
+}
+
+bool CDatabaseContext::RestoreBrowsePosition(BrowseIterator** iterator, uint32_t options) {
+  if (!iterator || !*iterator) return false;
+  BrowseIterator& walk = **iterator;
+  const auto check = [&] {
+    if (options > kRestoreOptionsLimit) RefuseOption(2);
+  };
+  const bool found = bRecordCall(walk.file, kNeedRead, check, [&](CFileDataSource& source) {
+    if (!walk.saved) return false;
+    source.RestorePosition(walk.saved.get());
+    if (!(options & kRestoreKeepsPosition)) walk.saved.reset();
+    return source.bIsFound();
+  });
+  return bKeepIterator(iterator, found);
+}
+
+namespace {
+
+CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
+std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
+// The face's forms: a name that cannot be copied fails the call.
+bool bFaceStart(IDatabaseContextFace* self, BrowseIterator** iterator, const char16_t* file, const char16_t* key,
+                bool fromLast, uint32_t options) {
+  try {
+    return fromLast ? Context(self).BrowseStartFromLast(iterator, Text(file), Text(key), options)
+                    : Context(self).BrowseStart(iterator, Text(file), Text(key), options);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+bool bFaceStartAtValue(IDatabaseContextFace* self, BrowseIterator** iterator, const char16_t* file,
+                       const char16_t* key, const CTypedValue* value, bool forward, uint32_t options) {
+  try {
+    return forward ? Context(self).BrowseStartAtValueForward(iterator, Text(file), Text(key), value, options)
+                   : Context(self).BrowseStartAtValueBackward(iterator, Text(file), Text(key), value, options);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+bool bFaceStep(IDatabaseContextFace* self, BrowseIterator** iterator, bool backward, uint32_t options) {
+  try {
+    return backward ? Context(self).BrowsePrevious(iterator, options) : Context(self).BrowseNext(iterator, options);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+bool bFaceSavePosition(IDatabaseContextFace* self, BrowseIterator** iterator) {
+  try {
+    return Context(self).SaveBrowsePosition(iterator);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+bool bFaceRestorePosition(IDatabaseContextFace* self, BrowseIterator** iterator, uint32_t options) {
+  try {
+    return Context(self).RestoreBrowsePosition(iterator, options);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+void FaceFree(IDatabaseContextFace*, BrowseIterator** iterator) { CDatabaseContext::FreeBrowse(iterator); }
+
+}  // namespace
+
+const SContextBrowseOperations* ContextBrowseOperations() noexcept {
+  static constexpr SContextBrowseOperations kOperations{bFaceStart,        bFaceStartAtValue,    bFaceStep,
+                                                        bFaceSavePosition, bFaceRestorePosition, FaceFree};
+  return &kOperations;
+}

@@ -1,0 +1,212 @@
+// The browses of the loops through the context's face: walks along a key
+// and in record order both ways, starts at a value, the options the starts
+// and the steps take, saved and restored places, and the iterator freed at
+// the end of a walk and by a failure, on a data file with a text key of 10
+// characters and an integer that is no key.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+// An option outside the mask, as the context publishes it.
+constexpr int32_t kRefusedOption = 70501;
+
+class ContextBrowse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-browse-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\people";
+    fixture::AnalysisFile people;
+    people.name = u"People";
+    people.physicalName = physical_.c_str();
+    fixture::AnalysisItem key;
+    key.name = u"Name";
+    key.type = 2;
+    key.size = 10;
+    key.keyWord = 0x2000;
+    fixture::AnalysisItem age;
+    age.name = u"Age";
+    age.type = 5;
+    age.size = 4;
+    people.items = {key, age};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Town";
+    spec.files = {people};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    std::ofstream(folder_ + "/town.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    browse_ = context_->pBrowseOperations;
+    ASSERT_NE(browse_, nullptr);
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"town.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << context_->LastError().nCode;
+    for (const char* person : {"Morgan", "Alvarez", "Mor", "Bartholomew", "Mor"}) Add(person);
+  }
+  void TearDown() override {
+    browse_->Free(context_, &iterator_);
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  void Add(const char* person) {
+    CTypedValue value;
+    value.SetAnsiText(person);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"People"), 1, uint32_t(-1), Word(u""), Word(&value)), 1u);
+    ASSERT_EQ(nCall(kOpAddRecord, Word(u"People"), 0x80), 1u);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  std::string Name() {
+    CTypedValue value;
+    if (!nCall(kOpGetItemValue, Word(&value), Word(u"People"), 1, uint32_t(-1), Word(u""))) return "?";
+    const char* text = nullptr;
+    value.nGetTextA(&text);
+    return text ? text : "";
+  }
+  // The names a whole walk reads, from its start on.
+  std::vector<std::string> Walk(const char16_t* key, bool fromLast) {
+    std::vector<std::string> names;
+    bool found = browse_->bStart(context_, &iterator_, u"People", key, fromLast, 0x80);
+    while (found) {
+      names.push_back(Name());
+      found = browse_->bStep(context_, &iterator_, fromLast, 0x80);
+    }
+    EXPECT_EQ(iterator_, nullptr) << "the end of the walk frees the iterator";
+    EXPECT_EQ(nError(), 0);
+    return names;
+  }
+  bool bStartAt(const char* text, bool forward) {
+    CTypedValue value;
+    value.SetAnsiText(text);
+    return browse_->bStartAtValue(context_, &iterator_, u"People", u"Name", &value, forward, 0x80);
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  const SContextBrowseOperations* browse_ = nullptr;
+  BrowseIterator* iterator_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(ContextBrowse, WalksAlongTheKeyOrInRecordOrderBothWays) {
+  EXPECT_EQ(Walk(u"Name", false), (Names{"Alvarez", "Bartholome", "Mor", "Mor", "Morgan"}));
+  EXPECT_EQ(Walk(u"Name", true), (Names{"Morgan", "Mor", "Mor", "Bartholome", "Alvarez"}));
+  EXPECT_EQ(Walk(u"", false), (Names{"Morgan", "Alvarez", "Mor", "Bartholome", "Mor"}));
+  EXPECT_EQ(Walk(u"Age", true), (Names{"Mor", "Bartholome", "Mor", "Alvarez", "Morgan"})) << "no key: record order";
+}
+
+TEST_F(ContextBrowse, AnEmptyFileEndsTheWalkAtItsStart) {
+  for (int record = 1; record <= 5; ++record) ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"People"), record), 1u);
+  EXPECT_FALSE(browse_->bStart(context_, &iterator_, u"People", u"Name", false, 0x80));
+  EXPECT_EQ(iterator_, nullptr);
+  EXPECT_EQ(nError(), 0);
+  EXPECT_FALSE(browse_->bStep(context_, &iterator_, false, 0x80)) << "nothing to step";
+}
+
+TEST_F(ContextBrowse, TheOptionsTheStartsAndTheStepsTake) {
+  struct SRow {
+    bool step;
+    uint32_t options;
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {false, 0x80, 0},     {true, 0x80, 0},  // the omitted mark is dropped
+      {false, 0x2000, 0},   {true, 0x2000, kRefusedOption},
+      {false, 0x100, 0},    {true, 0x100, kRefusedOption},
+      {false, 0x800, kRefusedOption}, {true, 0x800, 0},
+      {false, 0x10, 0},     {true, 0x08, 0},  // the lock modes
+      {false, 0x40, kRefusedOption},  {true, 0x40, kRefusedOption},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.step) + " " + std::to_string(row.options));
+    const uint32_t startOptions = row.step ? 0x80 : row.options;
+    const bool started = browse_->bStart(context_, &iterator_, u"People", u"Name", false, startOptions);
+    if (row.step) {
+      ASSERT_TRUE(started);
+      EXPECT_EQ(browse_->bStep(context_, &iterator_, false, row.options), row.error == 0);
+    } else {
+      EXPECT_EQ(started, row.error == 0);
+    }
+    EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(iterator_ == nullptr, row.error != 0) << "a refused call frees the iterator";
+    browse_->Free(context_, &iterator_);
+  }
+}
+
+TEST_F(ContextBrowse, AStartAtAValueWalksItsRecordsOnly) {
+  ASSERT_TRUE(bStartAt("Mor", true));
+  EXPECT_EQ(Name(), "Mor");
+  EXPECT_TRUE(browse_->bStep(context_, &iterator_, false, 0x80));
+  EXPECT_EQ(Name(), "Mor");
+  EXPECT_FALSE(browse_->bStep(context_, &iterator_, false, 0x80)) << "Morgan does not equal the value";
+  EXPECT_EQ(iterator_, nullptr);
+  ASSERT_TRUE(bStartAt("Mor", false));
+  EXPECT_TRUE(browse_->bStep(context_, &iterator_, true, 0x80));
+  EXPECT_FALSE(browse_->bStep(context_, &iterator_, true, 0x80)) << "Bartholome comes before the value";
+  EXPECT_FALSE(bStartAt("More", true));
+  EXPECT_EQ(iterator_, nullptr);
+  EXPECT_EQ(nError(), 0);
+  EXPECT_TRUE(Walk(u"Name", false).size() == 5) << "a new start walks every record again";
+}
+
+TEST_F(ContextBrowse, ASavedPlaceIsReturnedTo) {
+  ASSERT_TRUE(browse_->bStart(context_, &iterator_, u"People", u"Name", false, 0x80));
+  ASSERT_TRUE(browse_->bStep(context_, &iterator_, false, 0x80));
+  ASSERT_TRUE(browse_->bSavePosition(context_, &iterator_));
+  ASSERT_TRUE(browse_->bStep(context_, &iterator_, false, 0x80));
+  ASSERT_TRUE(browse_->bStep(context_, &iterator_, false, 0x80));
+  EXPECT_EQ(Name(), "Mor");
+  EXPECT_TRUE(browse_->bRestorePosition(context_, &iterator_, 2)) << "option 2 keeps the place";
+  EXPECT_EQ(Name(), "Bartholome");
+  ASSERT_TRUE(browse_->bStep(context_, &iterator_, false, 0x80));
+  EXPECT_EQ(Name(), "Mor");
+  EXPECT_TRUE(browse_->bRestorePosition(context_, &iterator_, 15));
+  EXPECT_EQ(Name(), "Bartholome");
+  ASSERT_TRUE(browse_->bStep(context_, &iterator_, false, 0x80));
+  EXPECT_TRUE(browse_->bRestorePosition(context_, &iterator_, 0)) << "the place is forgotten now";
+  EXPECT_FALSE(browse_->bRestorePosition(context_, &iterator_, 0));
+  EXPECT_EQ(iterator_, nullptr);
+  ASSERT_TRUE(browse_->bStart(context_, &iterator_, u"People", u"Name", false, 0x80));
+  ASSERT_TRUE(browse_->bSavePosition(context_, &iterator_));
+  EXPECT_FALSE(browse_->bRestorePosition(context_, &iterator_, 16));
+  EXPECT_EQ(nError(), kRefusedOption);
+  EXPECT_EQ(iterator_, nullptr);
+}
+
+TEST_F(ContextBrowse, AnUnknownFileFailsTheStart) {
+  EXPECT_FALSE(browse_->bStart(context_, &iterator_, u"Nobody", u"Name", false, 0x80));
+  EXPECT_EQ(iterator_, nullptr);
+  EXPECT_NE(nError(), 0);
+  CTypedValue value;
+  value.SetAnsiText("Mor");
+  EXPECT_FALSE(browse_->bStartAtValue(context_, &iterator_, u"Nobody", u"Name", &value, true, 0x80));
+  EXPECT_NE(nError(), 0);
+  EXPECT_FALSE(browse_->bSavePosition(context_, &iterator_));
+}
+
+}  // namespace
