@@ -7,7 +7,7 @@
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
-//             BUTTON, LIST, TABLE or COMBO), NAME (required), X, Y, WIDTH, HEIGHT,
+//             BUTTON, LIST, TABLE, COMBO or TAB), NAME (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
 //             files); an edit also MANDATORY (1: it cannot be left
@@ -16,6 +16,9 @@
 //             item it browses by), ITEM (the item it shows) and STORED (the
 //             item its value is, ITEM when absent); a combo also ROWS (its
 //             drop-down's rows) and EDITABLE (1: the user types into it)
+//             a tab (kind TAB) also CAPTIONS (its pages' captions, separated
+//             by "|"); a field with TAB (the tab's name) and PANE (the page's
+//             number, from 1) lies on that page, its X and Y in the page
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
@@ -53,6 +56,9 @@ struct FieldSource {
   int32_t editable = 0;
   // An edit field that cannot be left empty.
   int32_t mandatory = 0;
+  // A tab's page captions; the tab and the page (from 1) a field lies on.
+  std::u16string captions, tab;
+  int32_t pane = 0;
 };
 
 struct WindowSource {

@@ -1,0 +1,154 @@
+#include "controls/lists/tabs/PaneContainer.h"
+
+#include <algorithm>
+
+#include "controls/lists/tabs/Pane.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+// The character after the first "&" of a caption ("&&" stands for itself).
+char16_t MnemonicOf(const std::u16string& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] != u'&') return Upper(caption[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CPaneContainer::~CPaneContainer() { ReleasePanes(); }
+
+void CPaneContainer::ReleasePanes() noexcept {
+  std::vector<CPane*> panes;
+  panes.swap(Panes);
+  nPaneCount = 0;
+  nCurrentPane = -1;
+  for (CPane* pane : panes)
+    if (pane) {
+      pane->SetOwner(nullptr);
+      pane->nReleaseReference();
+    }
+}
+
+CPane* CPaneContainer::pPaneAt(int32_t index) const noexcept {
+  if (index < 0 || index >= nPaneCount || size_t(index) >= Panes.size()) return nullptr;
+  return Panes[size_t(index)];
+}
+
+bool CPaneContainer::bIsPaneSelectable(int32_t index) const noexcept {
+  const CPane* pane = pPaneAt(index);
+  return pane && pane->bShown && !pane->bIsExcluded() && pane->nState == 0;
+}
+
+int32_t CPaneContainer::nFirstSelectablePane() const noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (bIsPaneSelectable(i)) return i;
+  return -1;
+}
+
+// Each walk visits every pane once at most and stops short of the current.
+void CPaneContainer::SelectNextPane() noexcept {
+  if (nPaneCount <= 0) return;
+  int32_t index = nCurrentPane < 0 ? 0 : (nCurrentPane + 1) % nPaneCount;
+  for (int32_t step = 0; step < nPaneCount && index != nCurrentPane; ++step, index = (index + 1) % nPaneCount)
+    if (bIsPaneSelectable(index)) return SelectPane(index, kReasonKey);
+}
+
+void CPaneContainer::SelectPreviousPane() noexcept {
+  if (nPaneCount <= 0) return;
+  int32_t index = nCurrentPane - 1 < 0 ? nPaneCount - 1 : nCurrentPane - 1;
+  for (int32_t step = 0; step < nPaneCount && index != nCurrentPane;
+       ++step, index = index == 0 ? nPaneCount - 1 : index - 1)
+    if (bIsPaneSelectable(index)) return SelectPane(index, kReasonKey);
+}
+
+void CPaneContainer::ShowCurrentPane(bool show) noexcept {
+  if (CPane* pane = pCurrentPane(); pane && !pane->bIsExcluded()) pane->ShowPane(show);
+}
+
+void CPaneContainer::SelectPane(int32_t index, int32_t reason) noexcept {
+  if (index == nCurrentPane || (index != -1 && !pPaneAt(index))) return;
+  if (!hWnd()) {
+    nCurrentPane = index;
+    return;
+  }
+  CField* focused = pFieldFromHwnd(ui::GetFocus());
+  CPane* old = pCurrentPane();
+  const bool focusInside = focused && old && old->bContains(focused);
+  ShowCurrentPane(false);
+  nCurrentPane = index;
+  ShowCurrentPane(true);
+  if (focusInside) {
+    CWindowFieldList* list = pCurrentPane();
+    if (!list) list = pContainer;
+    if (list)
+      if (CField* first = list->pFirstInTabOrder()) first->bTakeFocus(reason, nullptr);
+  }
+}
+
+bool CPaneContainer::bAfterUserSelection() noexcept {
+  const ui::Hwnd window = hWnd();
+  nAddReference();
+  bRunEvent17();
+  const bool alive = !window || ui::IsWindow(window);
+  nReleaseReference();
+  return alive;
+}
+
+int32_t CPaneContainer::nPaneOfField(const CField* field) const noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (const CPane* pane = pPaneAt(i); pane && pane->bContains(field)) return i;
+  return -1;
+}
+
+int32_t CPaneContainer::nPaneOfMnemonic(char16_t key) const noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i) {
+    const CPane* pane = pPaneAt(i);
+    if (pane && pane->nState != CField::kHidden && pane->nState != CField::kGreyed && MnemonicOf(pane->Caption) == Upper(key))
+      return i;
+  }
+  return -1;
+}
+
+CPane* CPaneContainer::pPaneByNumber(int32_t number) noexcept {
+  if (number < 1 || number > nPaneCount || !pPaneAt(number - 1)) {
+    SetPendingError(kErrNoSuchRow, number, pszGetName(), nPaneCount);
+    return nullptr;
+  }
+  return pPaneAt(number - 1);
+}
+
+void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) pane->CollectFields(list);
+}
+
+void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
+  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  if (!window) return;
+  std::vector<CField*> fields;
+  CollectSubFields(fields);
+  for (CField* field : fields) window->bRegisterField(field);
+}
+
+// The window's names of the pane fields go with the container.
+void CPaneContainer::Detach() noexcept {
+  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow)) {
+    std::vector<CField*> fields;
+    CollectSubFields(fields);
+    for (CField* field : fields) window->UnregisterField(field);
+  }
+  CCompanionField::Detach();
+}

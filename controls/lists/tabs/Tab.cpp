@@ -1,0 +1,155 @@
+#include "controls/lists/tabs/Tab.h"
+
+#include <algorithm>
+#include <new>
+
+#include "controls/lists/companions/FieldEvent.h"
+#include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/tabs/TabPane.h"
+#include "controls/lists/tabs/handler/TabInputHandler.h"
+#include "controls/lists/tabs/painter/TabPainter.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+int32_t CTab::CreateTab(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTab>(out); }
+
+void InstallTabKind() noexcept { SetKindCreator(CTab::kControlType, CTab::CreateTab); }
+
+CTab::CTab() noexcept = default;
+
+CTab::~CTab() { ReleasePanes(); }
+
+CFieldPainter* CTab::pMakeOwnPainter() noexcept { return new (std::nothrow) CTabPainter(this); }
+CFieldHandler* CTab::pMakeOwnHandler() noexcept { return new (std::nothrow) CTabInputHandler(this); }
+
+void CTab::PaintContent(ui::Hdc dc) noexcept {
+  CPaintContext context;
+  context.dc = dc;
+  if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}
+
+// The window of the tab is made: every page makes its pane window at the
+// pane area with the windows of its fields, and the current page (the
+// first selectable one when none is) is shown.
+void CTab::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CPaneContainer::AfterCreate(flags, wParam, lParam);
+  CreatePaneWindows();
+}
+
+void CTab::CreatePaneWindows() noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) {
+      pane->bShown = pane->bInitialVisibility;
+      pane->nState = pane->nInitialState;
+    }
+  LayoutPaneStrip();
+  const ui::Rect area = GetPaneArea();
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i); pane && !pane->hGetPaneWindow()) pane->bCreatePaneWindow(hWnd(), area);
+  RegisterPaneFieldsInWindow();
+  if (nPaneCount <= 0) return;
+  if (nCurrentPane < 0 || !pCurrentPane()) {
+    nCurrentPane = -1;
+    SelectPane(nFirstSelectablePane(), kReasonCreation);
+  } else {
+    ShowCurrentPane(true);
+  }
+}
+
+void CTab::OnClientSize(int32_t, int32_t) noexcept {
+  LayoutPaneStrip();
+  const ui::Rect area = GetPaneArea();
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (auto* pane = static_cast<CTabPane*>(pPaneAt(i))) pane->SetPaneRect(area);
+}
+
+void CTab::SelectPane(int32_t index, int32_t reason) noexcept {
+  if (index == nCurrentPane || (index != -1 && !pPaneAt(index))) return;
+  CPaneContainer::SelectPane(index, reason);
+  PlaceCurrentPane();
+  if (bBringCurrentRowToFront()) PlaceCurrentPane();
+  if (nTabStyle() == kScrollingStrip) nFirstVisibleTab = std::max(0, index - 1);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+}
+
+int32_t CTab::nPaneAtPoint(int32_t x, int32_t y) noexcept {
+  auto* painter = static_cast<CTabPainter*>(pPainter());
+  return painter ? painter->nWalkTabs(nullptr, x, y, CTabPainter::kFindAt) : -1;
+}
+
+void CTab::OnPaneTapped(int32_t index) noexcept {
+  if (!bIsEnabled()) return;
+  if (index == nCurrentPane) {
+    bTakeFocus(kReasonTap, nullptr);
+    return;
+  }
+  CPane* pane = pPaneAt(index);
+  if (!pane || pane->nState != 0) return;
+  CField* focused = pFieldFromHwnd(ui::GetFocus());
+  if (!(pCurrentPane() && focused && pCurrentPane()->bContains(focused)) && !bTakeFocus(kReasonTap, nullptr)) return;
+  SelectPane(index, kReasonTap);
+  if (!bAfterUserSelection()) return;
+  focused = pFieldFromHwnd(ui::GetFocus());
+  if (CPane* current = pCurrentPane(); current && !(focused && current->bContains(focused)))
+    if (CField* first = current->pFirstInTabOrder()) first->bTakeFocus(kReasonTap, nullptr);
+}
+
+void CTab::FocusIntoPane() noexcept {
+  if (ui::KeyState(ui::VK_CONTROL) < 0) {
+    if (ui::KeyState(ui::VK_SHIFT) < 0) SelectPreviousPane();
+    else SelectNextPane();
+    if (!bAfterUserSelection() || ui::GetFocus() == hWnd()) return;
+  }
+  CPane* pane = pCurrentPane();
+  if (!pane) return;
+  if (CField* first = pane->pFirstInTabOrder()) {
+    first->bTakeFocus(kReasonUser, nullptr);
+    return;
+  }
+  if (pContainer)
+    if (CField* next = pContainer->pFocusAfter(this); next && next != this) next->bTakeFocus(kReasonUser, nullptr);
+}
+
+// Ctrl+Tab in a field of a page changes the page and keeps the focus in it.
+bool CTab::bTakesPaneKey(bool backwards) noexcept {
+  if (backwards) SelectPreviousPane();
+  else SelectNextPane();
+  bAfterUserSelection();
+  return true;
+}
+
+// Tab and Return reach the tab's key filter before the window's keys.
+void CTab::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                        int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN)
+    if (CFieldHandler* handler = pHandler()) {
+      CFieldEvent event = CFieldEvent::Key(message, wParam, lParam);
+      nAddReference();
+      const bool taken = handler->nFilter(event) == 1;
+      nReleaseReference();
+      if (taken) {
+        *result = 0;
+        *handled = 1;
+        return;
+      }
+    }
+  CPaneContainer::PreTranslate(message, wParam, lParam, result, handled);
+}
+
+ILanguageObject* CTab::GetProperty1(CTypedValue* out) noexcept {
+  out->SetInt32(nCurrentPane + 1);
+  return this;
+}
+
+ILanguageObject* CTab::SetProperty1(CTypedValue* value) noexcept {
+  int32_t number = 0;
+  if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);
+  return this;
+}

@@ -1,0 +1,49 @@
+#include "tools/fixturekit/TabDescriptionWriter.h"
+
+namespace fixture {
+
+namespace {
+
+void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+}  // namespace
+
+Bytes TabPanePart(const TabPaneSpec& spec) {
+  Bytes part;
+  if (spec.version != 600) AppendU32(part, uint32_t(spec.version));
+  Append(part, StringRecord(spec.caption));
+  Append(part, StringRecord(spec.imageName));
+  AppendU32(part, uint32_t(spec.state));
+  if (spec.version > 600) Append(part, StringRecord(spec.text));
+  if (spec.version > 601) AppendU32(part, uint32_t(spec.visibility));
+  Append(part, spec.fieldList);
+  return part;
+}
+
+Bytes TabPart(const TabPartSpec& spec) {
+  const int32_t v = spec.version;
+  Bytes part;
+  for (int32_t word : {v, spec.tabHeight, spec.widthsFollowCaptions, spec.orientation, spec.tabsPerRow,
+                       int32_t(spec.panes.size())})
+    AppendU32(part, uint32_t(word));
+  for (const Bytes& pane : spec.panes) Append(part, pane);
+  const size_t blockAt = part.size();
+  if (v >= 602) AppendU32(part, 0);
+  if (v >= 603) AppendU32(part, 0);
+  if (v >= 604) AppendU32(part, 0);
+  if (v >= 605) AppendU32(part, uint32_t(spec.style));
+  if (v >= 606) {
+    for (int32_t word : {0, 1, 1, 1}) AppendU32(part, uint32_t(word));
+    Append(part, StringRecord(u""));
+    Append(part, StringRecord(u""));
+    AppendU32(part, 0);
+    AppendU32(part, 0);
+  }
+  if (v >= 602) {
+    const uint32_t length = uint32_t(part.size() - blockAt);
+    for (int i = 0; i < 4; ++i) part[blockAt + size_t(i)] = uint8_t(length >> (8 * i));
+  }
+  return part;
+}
+
+}  // namespace fixture

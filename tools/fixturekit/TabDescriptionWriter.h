@@ -1,0 +1,31 @@
+#pragma once
+// Writer of the tab control's part of a field record (kind 16) and of the
+// part of each of its pages: the page's caption, image name, state, text,
+// visibility and its own list of fields.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fixturekit/StoredFormats.h"
+
+namespace fixture {
+
+struct TabPaneSpec {
+  int32_t version = 602;  // 600 writes no version word
+  std::u16string caption, imageName, text;
+  int32_t state = 0, visibility = 1;
+  Bytes fieldList{0, 0, 0, 0};  // a window field list; by default none
+};
+
+Bytes TabPanePart(const TabPaneSpec& spec);
+
+struct TabPartSpec {
+  int32_t version = 606;
+  int32_t tabHeight = 20, widthsFollowCaptions = 1, orientation = 0, tabsPerRow = 0;
+  std::vector<Bytes> panes;  // each a page's part
+  int32_t style = 0;
+};
+
+Bytes TabPart(const TabPartSpec& spec);
+
+}  // namespace fixture
