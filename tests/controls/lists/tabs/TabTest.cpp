@@ -12,8 +12,13 @@
 #include "controls/standard/edit/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/windows/window/Window.h"
+#include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -22,12 +27,15 @@
 
 namespace {
 
-using namespace testkinds;
+using testkinds::TakePendingCode;
+using testkinds::NoPendingError;
 namespace ui = platform::ui;
 
 fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
   fixture::EditPartSpec edit;
+  constexpr size_t kMandatorySetting = 9;
   edit.maxLength = 0;
+  edit.settings[kMandatorySetting] = 0;
   edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
   fixture::FieldRecordSpec record;
   record.kind = CEdit::kControlType;
@@ -63,33 +71,68 @@ fixture::Bytes TabRecord(const fixture::Bytes& part) {
   return fixture::FieldRecord(record);
 }
 
-class TabTest : public KindsTest {
+fixture::Bytes ButtonRecord() {
+  fixture::FieldRecordSpec record;
+  record.kind = 4;
+  record.base.name = u"BTN_OK";
+  record.base.x = 150, record.base.y = 160, record.base.width = 60, record.base.height = 24;
+  record.appearance = fixture::WriteStateSetDescRecord({});
+  return fixture::FieldRecord(record);
+}
+
+// A window with the tab and a button outside it, loaded and made the way an
+// application's window is; the window is released at the end.
+class TabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KindsTest::SetUp();
-    window_ = Make<CTestWindow>(kWindowKind);
-    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7790)), 1);
+    TakePendingCode();
   }
   void TearDown() override {
-    window_->ClearFields();
-    window_->nReleaseReference();
-    KindsTest::TearDown();
+    if (window_) {
+      window_->DestroyOwnWindow();
+      window_->nReleaseReference();
+    }
+    ui::RunUntilIdle();
+    TakePendingCode();
+    nEndControlsLibrary();
   }
-  CTab* Load(const fixture::Bytes& record) {
+  // The window read from a description whose tab has this part; the
+  // pending error's code in *code.
+  CWindow* Load(const fixture::Bytes& part, uint32_t* code) {
     fixture::FieldListSpec list;
-    list.entries.push_back({record, {}, {}});
-    const fixture::Bytes bytes = fixture::FieldList(list);
-    CBinaryStream in;
-    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    in.bSetPosition(0);
-    window_->ReadFieldList(in);
-    return dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    list.entries.push_back({TabRecord(part), {}, {}});
+    list.entries.push_back({ButtonRecord(), {}, {}});
+    fixture::WindowSpec spec;
+    spec.base.name = u"WIN_Tabs";
+    spec.base.width = 240, spec.base.height = 200;
+    spec.appearance = fixture::WriteImagePairDescRecord({});
+    spec.clientWidth = 240, spec.clientHeight = 200;
+    spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Tabs", 99);
+    spec.fieldList = fixture::FieldList(list);
+    const fixture::Bytes bytes = fixture::WindowDescription(spec);
+    if (window_) window_->nReleaseReference();
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    window_ = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    CBinaryStream stream;
+    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    stream.bSetPosition(0);
+    window_->Load(stream);
+    // The window keeps loading past a damaged field and records its error.
+    *code = TakePendingCode();
+    if (*code == 0 && !window_->DroppedEntries.empty()) *code = window_->DroppedEntries.front().error;
+    return window_;
   }
   CTab* Open() {
-    CTab* tab = Load(TabRecord(fixture::TabPart(TwoPages())));
+    uint32_t code = 0;
+    Load(fixture::TabPart(TwoPages()), &code);
+    EXPECT_EQ(code, 0u);
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
     EXPECT_NE(tab, nullptr);
-    if (!tab) return nullptr;
-    EXPECT_TRUE(tab->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    EXPECT_TRUE(window_->CreateSystemWindow(false));
+    ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
     ui::RunUntilIdle();
     return tab;
   }
@@ -97,7 +140,7 @@ class TabTest : public KindsTest {
     CField* field = window_->pFindField(name);
     return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
   }
-  CTestWindow* window_ = nullptr;
+  CWindow* window_ = nullptr;
 };
 
 TEST_F(TabTest, ThePagesAndTheirFieldsAreReadAndFoundByName) {
@@ -109,7 +152,7 @@ TEST_F(TabTest, ThePagesAndTheirFieldsAreReadAndFoundByName) {
   EXPECT_EQ(tab->pPaneAt(1)->nCount(), 1u);
   EXPECT_EQ(tab->pPaneAt(0)->PaneName(), u"TAB_X[1]");
   EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(1))->Alias, u"ALIAS_S_2");
-  for (const char16_t* name : {u"EDT_A", u"EDT_B", u"EDT_C"}) EXPECT_NE(window_->pFindField(name), nullptr) << name;
+  for (const char16_t* name : {u"EDT_A", u"EDT_B", u"EDT_C"}) EXPECT_NE(window_->pFindField(name), nullptr);
   EXPECT_EQ(tab->nCurrentPane, 0) << "the first selectable page is current";
 }
 
@@ -153,10 +196,15 @@ TEST_F(TabTest, TheKeysChangeThePageAndTabMovesIntoItAndStaysThere) {
   a->pContainer->SetFocusToField(a);
   EXPECT_EQ(ui::GetFocus(), b->hWnd());
   b->pContainer->SetFocusToField(b);
-  EXPECT_EQ(ui::GetFocus(), tab->hWnd()) << "past the page the focus goes on after the tab, never to another page";
-  b->pContainer->SetFocusBack(a);
+  EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"BTN_OK")->hWnd())
+      << "past the page the focus goes on after the tab, never to another page";
+  a->pContainer->SetFocusBack(a);
   EXPECT_EQ(ui::GetFocus(), tab->hWnd()) << "before the page's first field lies the tab";
-  EXPECT_TRUE(tab->bTakesPaneKey(false));
+  a->bTakeFocus(CField::kReasonUser, nullptr);
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  ui::Key(ui::VK_TAB);
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  ui::RunUntilIdle();
   EXPECT_EQ(tab->nCurrentPane, 1) << "Ctrl+Tab in the page changes the page";
   EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_C")->hWnd()) << "the focus follows into the new page";
 }
@@ -183,9 +231,9 @@ TEST_F(TabTest, DamagedPartsAreRefused) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.why);
-    Load(TabRecord(row.part));
-    EXPECT_EQ(TakePendingCode(), row.error);
-    window_->ClearFields();
+    uint32_t code = 0;
+    Load(row.part, &code);
+    EXPECT_EQ(code, row.error);
   }
 }
 
