@@ -14,6 +14,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -33,6 +34,12 @@ void CTab::PaintContent(ui::Hdc dc) noexcept {
   CPaintContext context;
   context.dc = dc;
   if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}
+
+// The pages paint over their own areas.
+void CTab::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CPaneContainer::AdjustStyles(style, exStyle);
+  *style |= ui::WS_CLIPCHILDREN;
 }
 
 // The window of the tab is made: every page makes its pane window at the

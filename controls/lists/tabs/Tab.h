@@ -26,6 +26,7 @@ class CTab : public CPaneContainer {
   CTab() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;

@@ -63,7 +63,7 @@ bool CTabPane::bCreatePaneWindow(ui::Hwnd parent, const ui::Rect& rect) noexcept
   clrSavedBackground = clrBackground;
   clrSavedCaption = clrCaption;
   if (!pPaneWindow) return false;
-  pPaneWindow->nCreateWindow(u"", ui::WS_CHILD | ui::WS_CLIPSIBLINGS, rect.left, rect.top, rect.right, rect.bottom,
+  pPaneWindow->nCreateWindow(u"", ui::WS_CHILD | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN, rect.left, rect.top, rect.right, rect.bottom,
                              parent, 0, ControlsModuleHandle());
   if (!pPaneWindow->hWnd()) return false;
   rcPane = rect;

@@ -237,4 +237,108 @@ TEST_F(TabTest, DamagedPartsAreRefused) {
   }
 }
 
+// The screen's pixel at a point of the tab's client area.
+uint32_t PixelOf(CTab* tab, int32_t x, int32_t y) {
+  ui::Point point{x, y};
+  ui::ClientToScreen(tab->hWnd(), &point);
+  return platform::display::ScreenCopy()->Read(point.x, point.y);
+}
+
+TEST_F(TabTest, TheSelectedTabIsRaisedOverItsNeighboursAndAnswersTheHitTest) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ASSERT_GT(first, 2 * inset);
+  const struct {
+    const char* why;
+    int32_t x, y, pane;
+  } rows[] = {
+      {"the raised top of the selected tab", 1, 1, 0},
+      {"inside the selected tab", inset + 4, inset + 8, 0},
+      {"inside the other tab", inset + first + 6, inset + 8, 1},
+      {"above the other tab, where only a raised tab reaches", inset + first + 6, inset - 1, -1},
+      {"the page's body", 40, 80, -1},
+  };
+  for (const auto& row : rows) EXPECT_EQ(tab->nPaneAtPoint(row.x, row.y), row.pane) << row.why;
+  const uint32_t raisedTop = PixelOf(tab, inset + 4, 0);
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  ui::RunUntilIdle();
+  EXPECT_NE(PixelOf(tab, inset + 4, 0), raisedTop) << "the first tab is no longer raised";
+  EXPECT_EQ(PixelOf(tab, inset + first + 6, 0), raisedTop) << "the second one is";
+}
+
+TEST_F(TabTest, ATapOnATabSelectsItsPageAndATapOnAGrayedTabDoesNothing) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ui::Point second{inset + first + 6, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &second);
+  ui::Tap(second);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  EXPECT_TRUE(Visible(u"EDT_C"));
+  EXPECT_FALSE(Visible(u"EDT_A"));
+  CTypedValue grayed;
+  grayed.SetInt32(CField::kGreyed);
+  tab->pPaneAt(0)->SetProperty22(&grayed);
+  ui::Point firstTab{inset + 4, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &firstTab);
+  ui::Tap(firstTab);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1) << "a grayed page cannot be chosen";
+}
+
+TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* page = tab->pPaneAt(0);
+  CTypedValue three;
+  three.SetInt32(3);
+  page->SetProperty22(&three);
+  EXPECT_EQ(page->nState, 0);
+  CTypedValue two;
+  two.SetInt32(2);
+  page->SetProperty22(&two);
+  EXPECT_EQ(page->nState, 2);
+  EXPECT_EQ(page->bShown, 0);
+  EXPECT_EQ(tab->nCurrentPane, 1) << "the other page becomes current";
+  ui::RunUntilIdle();
+  EXPECT_FALSE(Visible(u"EDT_A"));
+  CTypedValue shownAgain;
+  shownAgain.SetInt32(0x4000);
+  page->SetProperty22(&shownAgain);
+  EXPECT_EQ(page->bShown, 1);
+  EXPECT_EQ(page->nState, 0);
+}
+
+// Four tabs of widths 50, 60, 70 and 80 in a strip of 150: a row takes
+// tabs while their sum stays within the strip, and the current page's row
+// goes next to the body.
+TEST_F(TabTest, TabsThatDoNotFitTakeRowsAndTheCurrentRowComesToTheFront) {
+  fixture::TabPartSpec spec;
+  for (const char16_t* caption : {u"A", u"B", u"C", u"D"}) spec.panes.push_back(PanePart(caption, {}));
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  tab->nDescWidth = 150 + tab->nStripInset();
+  const int32_t widths[] = {50, 60, 70, 80};
+  for (int32_t i = 0; i < 4; ++i) static_cast<CTabPane*>(tab->pPaneAt(i))->nTabWidth = widths[i];
+  EXPECT_EQ(tab->nRowEnd(0), 2);
+  EXPECT_EQ(tab->nRowEnd(2), 4);
+  tab->nCurrentPane = 0;
+  tab->AssignRows();
+  EXPECT_EQ(tab->nRowCount, 2);
+  const int32_t rows[] = {1, 1, 0, 0};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(i))->nTabRow, rows[i]) << i;
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth + static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth,
+            150)
+      << "a row's leftover is shared among its tabs";
+}
+
 }  // namespace
