@@ -69,21 +69,6 @@ void CPane::ShowPane(bool show) noexcept {
     if (CField* field = pFieldAt(i)) field->ShowIfVisible(show);
 }
 
-void CPane::GetOrigin(int32_t* x, int32_t* y) noexcept {
-  *x = rcPane.left, *y = rcPane.top;
-  if (!pOwner) return;
-  int32_t ownerX = 0, ownerY = 0;
-  pOwner->GetOriginInWindow(&ownerX, &ownerY);
-  *x = Saturated(int64_t(*x) + pOwner->nX + ownerX);
-  *y = Saturated(int64_t(*y) + pOwner->nY + ownerY);
-}
-
-void CPane::RepaintAll() noexcept {
-  if (const ui::Hwnd window = hGetPaneWindow()) ui::InvalidateRect(window, nullptr, true);
-  for (uint32_t i = 0; i < nCount(); ++i)
-    if (CField* field = pFieldAt(i); field && field->hWnd()) ui::InvalidateRect(field->hWnd(), nullptr, true);
-}
-
 std::u16string CPane::PaneName() noexcept {
   if (!pOwner) return {};
   const std::string number = std::to_string(nIndex + 1);

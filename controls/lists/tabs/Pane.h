@@ -17,8 +17,6 @@ class CPaneWindow;
 
 class CPane : public CLanguageObject, public CWindowFieldList {
  public:
-  // The message numbers naming the kinds.
-  static constexpr uint32_t kBaseKindMessage = 747, kTabPaneKindMessage = 744;
   // The reason a change of the shown flag selects another pane with.
   static constexpr int32_t kReasonShownChanged = 6;
 
@@ -28,16 +26,12 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   virtual bool bCreatePaneWindow(platform::ui::Hwnd parent, const platform::ui::Rect& rect) noexcept = 0;
   virtual bool bWriteDescription(CBinaryStream& stream, bool withFields) noexcept = 0;
   virtual void ReadDescription(CBinaryStream& stream) noexcept = 0;
-  virtual uint32_t nKindNameMessage() noexcept { return kBaseKindMessage; }
 
   platform::ui::Hwnd hGetPaneWindow() const noexcept;
   void SetOwner(CPaneContainer* owner) noexcept { pOwner = owner; }
   bool bIsExcluded() const noexcept { return false; }
   // Shows or hides the pane window and tells every field of the page.
   void ShowPane(bool show) noexcept;
-  // The origin of the page's client area in the window holding the container.
-  void GetOrigin(int32_t* x, int32_t* y) noexcept;
-  void RepaintAll() noexcept;
   // "Tab1[2]" for the second page of Tab1; empty without an owner.
   std::u16string PaneName() noexcept;
   // The shown flag and the state as the language writes them.

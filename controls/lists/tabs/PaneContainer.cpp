@@ -3,30 +3,12 @@
 #include <algorithm>
 
 #include "controls/lists/tabs/Pane.h"
-#include "controls/objectmodel/errors/ControlsError.h"
-#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
-
-namespace {
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
-
-// The character after the first "&" of a caption ("&&" stands for itself).
-char16_t MnemonicOf(const std::u16string& caption) {
-  for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != u'&') continue;
-    if (caption[i + 1] != u'&') return Upper(caption[i + 1]);
-    ++i;
-  }
-  return 0;
-}
-
-}  // namespace
 
 CPaneContainer::~CPaneContainer() { ReleasePanes(); }
 
@@ -105,29 +87,6 @@ bool CPaneContainer::bAfterUserSelection() noexcept {
   const bool alive = !window || ui::IsWindow(window);
   nReleaseReference();
   return alive;
-}
-
-int32_t CPaneContainer::nPaneOfField(const CField* field) const noexcept {
-  for (int32_t i = 0; i < nPaneCount; ++i)
-    if (const CPane* pane = pPaneAt(i); pane && pane->bContains(field)) return i;
-  return -1;
-}
-
-int32_t CPaneContainer::nPaneOfMnemonic(char16_t key) const noexcept {
-  for (int32_t i = 0; i < nPaneCount; ++i) {
-    const CPane* pane = pPaneAt(i);
-    if (pane && pane->nState != CField::kHidden && pane->nState != CField::kGreyed && MnemonicOf(pane->Caption) == Upper(key))
-      return i;
-  }
-  return -1;
-}
-
-CPane* CPaneContainer::pPaneByNumber(int32_t number) noexcept {
-  if (number < 1 || number > nPaneCount || !pPaneAt(number - 1)) {
-    SetPendingError(kErrNoSuchRow, number, pszGetName(), nPaneCount);
-    return nullptr;
-  }
-  return pPaneAt(number - 1);
 }
 
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {

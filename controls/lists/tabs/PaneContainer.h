@@ -33,12 +33,6 @@ class CPaneContainer : public CCompanionField {
   // After a change of pane by the user: the change event; false when the
   // container's window went away meanwhile.
   bool bAfterUserSelection() noexcept;
-  // The pane that holds the field directly; -1 for none.
-  int32_t nPaneOfField(const CField* field) const noexcept;
-  // The pane whose caption carries the accelerator; -1 for none.
-  int32_t nPaneOfMnemonic(char16_t key) const noexcept;
-  // The language's pane number n (from 1); error 10015 and null outside.
-  CPane* pPaneByNumber(int32_t number) noexcept;
   void ReleasePanes() noexcept;
   // The fields of every pane, registered under their names in the window
   // that holds the container, so that its code reaches them.

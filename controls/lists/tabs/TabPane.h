@@ -21,9 +21,7 @@ class CTabPane : public CPane {
   bool bCreatePaneWindow(platform::ui::Hwnd parent, const platform::ui::Rect& rect) noexcept override;
   bool bWriteDescription(CBinaryStream& stream, bool withFields) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
-  uint32_t nKindNameMessage() noexcept override { return kTabPaneKindMessage; }
   void SetPaneRect(const platform::ui::Rect& rect) noexcept;
-  void SetAlias(const std::u16string& alias) noexcept { Alias = alias; }
 
   uint32_t nGetControlType() noexcept override { return kPaneType; }
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
