@@ -4,12 +4,17 @@
 // the tab and whose PANE is the page's number.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/fixturekit/StoredFormats.h"
 #include "tools/kpack/WindowSource.h"
 
 namespace kpack {
+
+// Every field that names a tab names a TAB field of the window and one of
+// its pages; false with what is wrong.
+bool bCheckPageFields(const std::vector<FieldSource>& fields, std::string* error);
 
 // `record` writes the record of a field of a page at its order in the page.
 fixture::Bytes TabPartOf(const FieldSource& tab, const std::vector<FieldSource>& fields,

@@ -305,6 +305,7 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
       return false;
     }
   }
+  if (!bCheckPageFields(read.fields, error)) return false;
   *window = std::move(read);
   return true;
 }
