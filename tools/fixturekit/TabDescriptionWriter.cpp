@@ -1,5 +1,7 @@
 #include "tools/fixturekit/TabDescriptionWriter.h"
 
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+
 namespace fixture {
 
 namespace {
@@ -42,6 +44,57 @@ Bytes TabPart(const TabPartSpec& spec) {
   if (v >= 602) {
     const uint32_t length = uint32_t(part.size() - blockAt);
     for (int i = 0; i < 4; ++i) part[blockAt + size_t(i)] = uint8_t(length >> (8 * i));
+  }
+  return part;
+}
+
+Bytes TabAppearanceRecord(const TabAppearanceSpec& spec) {
+  const int32_t v = spec.version;
+  Bytes part = WriteStyleDescRecord({});
+  if (v != 600) AppendU32(part, uint32_t(v));
+  AppendU32(part, uint32_t(spec.horizontalMargin));
+  AppendU32(part, uint32_t(spec.verticalMargin));
+  Append(part, WriteTextStyleRecord({}));
+  Append(part, WriteTextStyleRecord({}));
+  FrameStyleSpec body, tab;
+  body.shape = 6, tab.shape = 1;
+  body.background = tab.background = 0xF2000000;
+  Append(part, WriteFrameStyleRecord(body));
+  Append(part, WriteFrameStyleRecord(tab));
+  AppendU32(part, spec.background);
+  if (v > 600) Append(part, StringRecord(spec.topImage));
+  for (int32_t after : {601, 602, 603, 604})
+    if (v > after) AppendU32(part, 0);
+  const size_t sizeAt = part.size();
+  if (v >= 605) AppendU32(part, 0);
+  if (v > 605) {
+    Append(part, WriteImageSettingsRecord({}));
+    Append(part, WriteImageSettingsRecord({}));
+  }
+  if (v > 606) AppendU32(part, 0);
+  if (v >= 608)
+    for (const std::u16string& image : spec.images) Append(part, StringRecord(image));
+  if (v > 608) {
+    AppendU32(part, 0xFF000001);
+    Append(part, StringRecord(u""));
+  }
+  if (v >= 610) AppendU32(part, 1);
+  if (v > 610) {
+    Append(part, StringRecord(u""));
+    AppendU32(part, 5);
+    Append(part, StringRecord(u""));
+    AppendU32(part, 5);
+  }
+  if (v > 611) AppendU32(part, uint32_t(spec.focusFlag));
+  if (v > 612) {
+    Append(part, StringRecord(u""));
+    AppendU32(part, 5);
+  }
+  if (v > 613) AppendU32(part, uint32_t(spec.tabSpacing));
+  Append(part, spec.tail);
+  if (v >= 605) {
+    const uint32_t length = uint32_t(part.size() - sizeAt);
+    for (int i = 0; i < 4; ++i) part[sizeAt + size_t(i)] = uint8_t(length >> (8 * i));
   }
   return part;
 }

@@ -28,4 +28,18 @@ struct TabPartSpec {
 
 Bytes TabPart(const TabPartSpec& spec);
 
+// The tab's appearance record: a style description's record, then the
+// tab's own part of version `version` (600 writes no version word).
+struct TabAppearanceSpec {
+  int32_t version = 614;
+  int32_t horizontalMargin = 2, verticalMargin = 2;
+  uint32_t background = 0xF2000000;
+  std::u16string topImage;
+  std::u16string images[5];  // bottom, left, right, scrolling top, scrolling others
+  int32_t focusFlag = 1, tabSpacing = 0;
+  Bytes tail;  // items of a newer writer, inside the part's size
+};
+
+Bytes TabAppearanceRecord(const TabAppearanceSpec& spec);
+
 }  // namespace fixture

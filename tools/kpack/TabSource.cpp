@@ -40,6 +40,8 @@ bool bCheckPageFields(const std::vector<FieldSource>& fields, std::string* error
   return true;
 }
 
+fixture::Bytes TabAppearanceOf(const FieldSource&) { return fixture::TabAppearanceRecord({}); }
+
 fixture::Bytes TabPartOf(const FieldSource& tab, const std::vector<FieldSource>& fields,
                          const std::function<fixture::Bytes(const FieldSource&, int32_t)>& record) {
   fixture::TabPartSpec spec;

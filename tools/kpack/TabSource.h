@@ -16,6 +16,9 @@ namespace kpack {
 // its pages; false with what is wrong.
 bool bCheckPageFields(const std::vector<FieldSource>& fields, std::string* error);
 
+// The tab's appearance record, at its defaults.
+fixture::Bytes TabAppearanceOf(const FieldSource& tab);
+
 // `record` writes the record of a field of a page at its order in the page.
 fixture::Bytes TabPartOf(const FieldSource& tab, const std::vector<FieldSource>& fields,
                          const std::function<fixture::Bytes(const FieldSource&, int32_t)>& record);

@@ -324,10 +324,11 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.binding = field.link;
   record.order = order;
   record.tabStop = field.kind == kStaticKind ? 0 : 1;
-  // Lists, tables and tabs keep no appearance object: their records carry none.
-  const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind ||
-                      field.kind == kTabKind;
-  if (!listed)
+  // Lists and tables keep no appearance object: their records carry none.
+  const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
+  if (field.kind == kTabKind)
+    record.appearance = TabAppearanceOf(field);
+  else if (!listed)
     record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
                                                   : fixture::WriteStyleDescRecord({});
   if (field.kind == kTabKind)

@@ -25,6 +25,7 @@ void InstallTabKind() noexcept { SetKindCreator(CTab::kControlType, CTab::Create
 
 CTab::CTab() noexcept = default;
 
+
 CTab::~CTab() { ReleasePanes(); }
 
 CFieldPainter* CTab::pMakeOwnPainter() noexcept { return new (std::nothrow) CTabPainter(this); }

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/tabs/PaneContainer.h"
 
+class CTabAppearance;
 class CTabPane;
 
 class CTab : public CPaneContainer {
@@ -26,6 +26,8 @@ class CTab : public CPaneContainer {
   CTab() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  int32_t nInitialise() noexcept override;
+  IFieldAppearance* pMakeAppearance() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
@@ -79,7 +81,15 @@ class CTab : public CPaneContainer {
   int32_t nExtraSpacing = 0;
   int32_t nStyle = kNormalStrip;
   int32_t nFirstVisibleTab = 0;
-  CTabAppearance Appearance;
+  // The appearance object the tab made as its field appearance, and the
+  // values of it the painter draws with.
+  CTabAppearance& Look() noexcept { return *pTabAppearance; }
+  CTabAppearance* pTabAppearance = nullptr;
+  uint32_t nStripBackground() noexcept;
+  uint32_t nBodyColour() noexcept;
+  uint32_t nTabColour() noexcept;
+  uint32_t nCaptionColour(bool selected) noexcept;
+  bool bDrawsFocus() noexcept;
 
  protected:
   ~CTab() override;

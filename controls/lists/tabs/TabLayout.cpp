@@ -3,6 +3,7 @@
 // the strip's rectangle and the area the pages cover.
 #include <algorithm>
 
+#include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
 #include "platform/gdi/Geometry.h"
@@ -37,8 +38,8 @@ int32_t CTab::nMeasureCaption(const std::u16string& caption) noexcept {
 int32_t CTab::nTabWidth(int32_t index) noexcept {
   CPane* pane = pPaneAt(index);
   if (!pane) return 0;
-  const int64_t width = int64_t(nMeasureCaption(pane->Caption)) + 2 * (Appearance.nHorizontalMargin + 1) +
-                        (Appearance.bFrameOption ? 4 : 0) + 2 * Appearance.nTabSpacing + nExtraSpacing;
+  const int64_t width = int64_t(nMeasureCaption(pane->Caption)) + 2 * (Look().nHorizontalMargin + 1) +
+                        (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing + nExtraSpacing;
   return int32_t(std::clamp<int64_t>(width, 0, nStripLength()));
 }
 
@@ -101,7 +102,7 @@ bool CTab::bBringCurrentRowToFront() noexcept {
 
 void CTab::LayoutPaneStrip() noexcept {
   const int32_t length = nStripLength();
-  if (!Appearance.bFrameOption) {
+  if (!Look().bFrameOption) {
     nExtraSpacing = 0;
     int64_t total = 0;
     for (int32_t i = 0; i < nPaneCount; ++i) total += nTabWidth(i);

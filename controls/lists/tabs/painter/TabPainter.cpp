@@ -47,11 +47,11 @@ void CTabPainter::Paint(CPaintContext& context) noexcept {
 void CTabPainter::PaintBody(CPaintContext& context) noexcept {
   const ui::Rect whole{0, 0, tab_->hWnd() ? tab_->nWidth : tab_->nDescWidth,
                        tab_->hWnd() ? tab_->nHeight : tab_->nDescHeight};
-  context.FillColour(nColourToRgb(tab_->Appearance.clrBackground), whole);
+  context.FillColour(nColourToRgb(tab_->nStripBackground()), whole);
   ui::Rect body = tab_->GetPaneArea();
   const int32_t border = tab_->nStripInset();
   body = {body.left - border, body.top - border, body.right + border, body.bottom + border};
-  uint32_t fill = tab_->Appearance.clrBody;
+  uint32_t fill = tab_->nBodyColour();
   if (auto* pane = static_cast<CTabPane*>(tab_->pCurrentPane()); pane && pane->clrBackground != CTabPane::kNotSet)
     fill = pane->clrBackground;
   context.FillColour(nColourToRgb(fill), body);
@@ -117,13 +117,13 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   const Shades shades;
-  context.FillColour(nColourToRgb(tab_->Appearance.clrTab), rect);
+  context.FillColour(nColourToRgb(tab_->nTabColour()), rect);
   Line(context, rect.left, rect.top, rect.right - 1, rect.top + 1, shades.light);
   Line(context, rect.left, rect.top, rect.left + 1, rect.bottom, shades.light);
   Line(context, rect.right - 1, rect.top, rect.right, rect.bottom, shades.dark);
   Line(context, rect.right - 2, rect.top + 1, rect.right - 1, rect.bottom, shades.shadow);
   if (context.dc && !pane->Caption.empty()) {
-    const uint32_t style = selected ? tab_->Appearance.clrSelectedCaption : tab_->Appearance.clrCaption;
+    const uint32_t style = tab_->nCaptionColour(selected);
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
     ui::Rect text = context.Moved({rect.left + 4, rect.top + 2, rect.right - 2, rect.bottom - 2});
@@ -134,6 +134,6 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
 }
 
 void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {
-  if (!context.dc || !tab_->Appearance.bFocusFlag || !tab_->hWnd() || ui::GetFocus() != tab_->hWnd()) return;
+  if (!context.dc || !tab_->bDrawsFocus() || !tab_->hWnd() || ui::GetFocus() != tab_->hWnd()) return;
   gdi::DrawFocusRect(context.dc, context.Moved({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}));
 }

@@ -65,6 +65,7 @@ fixture::TabPartSpec TwoPages() {
 fixture::Bytes TabRecord(const fixture::Bytes& part) {
   fixture::FieldRecordSpec record;
   record.kind = CTab::kControlType;
+  record.appearance = fixture::TabAppearanceRecord({});
   record.base.name = u"TAB_X";
   record.base.x = 5, record.base.y = 5, record.base.width = 200, record.base.height = 150;
   record.kindPart = part;
