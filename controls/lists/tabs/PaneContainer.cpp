@@ -99,7 +99,10 @@ void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
   if (!window) return;
   std::vector<CField*> fields;
   CollectSubFields(fields);
-  for (CField* field : fields) window->bRegisterField(field);
+  for (CField* field : fields) {
+    field->pWindow = pWindow;
+    window->bRegisterField(field);
+  }
 }
 
 // The window's names of the pane fields go with the container.

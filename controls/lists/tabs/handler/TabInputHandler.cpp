@@ -32,7 +32,7 @@ int32_t CTabInputHandler::OnPointerMove(CFieldEvent& event) noexcept {
   if (!tab_) return 0;
   const int32_t index = tab_->nPaneAtPoint(event.x, event.y);
   if (index != tab_->nHotTab && index >= 0)
-    if (CPane* pane = tab_->pPaneAt(index)) tab_->pszToolTipDesc = pane->Text;
+    if (CPane* pane = tab_->pPaneAt(index)) tab_->SetToolTipDesc(pane->Text);
   tab_->nHotTab = index;
   return 0;
 }

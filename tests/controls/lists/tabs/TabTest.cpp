@@ -293,6 +293,23 @@ TEST_F(TabTest, ATapOnATabSelectsItsPageAndATapOnAGrayedTabDoesNothing) {
   EXPECT_EQ(tab->nCurrentPane, 1) << "a grayed page cannot be chosen";
 }
 
+TEST_F(TabTest, TheStylusOverATabMakesItsPageTextTheHelpText) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CTypedValue text;
+  text.SetString(u"The second page");
+  tab->pPaneAt(1)->SetProperty4(&text);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ui::Point from{inset + 4, inset + 8}, to{inset + first + 6, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &from);
+  ui::ClientToScreen(tab->hWnd(), &to);
+  ui::Drag(from, to);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nHotTab, 1);
+  EXPECT_EQ(tab->pszToolTipDesc, u"The second page");
+}
+
 TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
   CTab* tab = Open();
   ASSERT_NE(tab, nullptr);
