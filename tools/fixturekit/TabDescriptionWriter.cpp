@@ -50,7 +50,10 @@ Bytes TabPart(const TabPartSpec& spec) {
 
 Bytes TabAppearanceRecord(const TabAppearanceSpec& spec) {
   const int32_t v = spec.version;
-  Bytes part = WriteStyleDescRecord({});
+  // The tab shows no caption of its own.
+  StyleDescSpec base;
+  base.frame.caption = 0;
+  Bytes part = WriteStyleDescRecord(base);
   if (v != 600) AppendU32(part, uint32_t(v));
   AppendU32(part, uint32_t(spec.horizontalMargin));
   AppendU32(part, uint32_t(spec.verticalMargin));

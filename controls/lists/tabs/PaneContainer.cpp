@@ -83,11 +83,13 @@ void CPaneContainer::SelectPane(int32_t index, int32_t reason) noexcept {
 bool CPaneContainer::bAfterUserSelection() noexcept {
   const ui::Hwnd window = hWnd();
   nAddReference();
-  bRunEvent17();
+  NotifyChange();
   const bool alive = !window || ui::IsWindow(window);
   nReleaseReference();
   return alive;
 }
+
+void CPaneContainer::NotifyChange() noexcept { bRunEvent(kEventChange); }
 
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)

@@ -30,9 +30,15 @@ class CPaneContainer : public CCompanionField {
   // The area panes cover, in the container's client coordinates.
   virtual platform::ui::Rect GetPaneArea() noexcept = 0;
   virtual void LayoutPaneStrip() noexcept = 0;
+  // A new pane of the kind, numbered after the last one.
+  virtual CPane* pCreatePane() noexcept = 0;
+  // Paints the container's body under a pane window, moved by the offset.
+  virtual void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept = 0;
   // After a change of pane by the user: the change event; false when the
   // container's window went away meanwhile.
   bool bAfterUserSelection() noexcept;
+  // The change event of the container.
+  void NotifyChange() noexcept;
   void ReleasePanes() noexcept;
   // The fields of every pane, registered under their names in the window
   // that holds the container, so that its code reaches them.

@@ -24,12 +24,7 @@ int32_t OnPaint(CWindowObject* object, uint32_t, int32_t) {
   ui::PaintStruct paint{};
   const ui::Hdc dc = ui::BeginPaint(self.hWnd(), &paint);
   if (!dc) return 0;
-  if (self.pOwner && self.pPane) {
-    const int32_t saved = gdi::SaveDc(dc);
-    gdi::SetViewportOrigin(dc, -self.pPane->rcPane.left, -self.pPane->rcPane.top);
-    self.pOwner->PaintContent(dc);
-    gdi::RestoreDc(dc, saved);
-  }
+  if (self.pOwner && self.pPane) self.pOwner->PaintBodyAt(dc, -self.pPane->rcPane.left, -self.pPane->rcPane.top);
   ui::EndPaint(self.hWnd(), &paint);
   return 0;
 }

@@ -83,8 +83,31 @@ void CTab::SelectPane(int32_t index, int32_t reason) noexcept {
   CPaneContainer::SelectPane(index, reason);
   PlaceCurrentPane();
   if (bBringCurrentRowToFront()) PlaceCurrentPane();
-  if (nTabStyle() == kScrollingStrip) nFirstVisibleTab = std::max(0, index - 1);
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  if (nTabStyle() == kScrollingStrip) {
+    nFirstVisibleTab = std::max(0, index - 1);
+    if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  }
+  InvalidateStrip();
+  if (CPane* pane = pCurrentPane(); pane && pane->hGetPaneWindow())
+    ui::InvalidateRect(pane->hGetPaneWindow(), nullptr, true);
+}
+
+CPane* CTab::pCreatePane() noexcept { return new (std::nothrow) CTabPane(this, int32_t(Panes.size())); }
+
+void CTab::PaintBodyAt(ui::Hdc dc, int32_t dx, int32_t dy) noexcept {
+  auto* painter = static_cast<CTabPainter*>(pPainter());
+  if (!painter) return;
+  CPaintContext context;
+  context.dc = dc;
+  context.xOffset = dx, context.yOffset = dy;
+  painter->PaintBody(context);
+  painter->PaintStrip(context);
+}
+
+void CTab::InvalidateStrip() noexcept {
+  if (!hWnd()) return;
+  const ui::Rect strip = GetStripRect();
+  ui::InvalidateRect(hWnd(), &strip, true);
 }
 
 int32_t CTab::nPaneAtPoint(int32_t x, int32_t y) noexcept {

@@ -42,6 +42,7 @@ class CTab : public CPaneContainer {
   int32_t nStripInset() noexcept { return 2; }
   int32_t nTabHeight() noexcept { return nStyle == kNoStrip ? 0 : nDescTabHeight; }
   int32_t nTabStyle() noexcept { return nStyle == kPainterStrip && nOrientation >= kLeft ? kNormalStrip : nStyle; }
+  platform::ui::Rect ClientArea() noexcept;
   int32_t nStripLength() noexcept;
   int32_t nTabWidth(int32_t index) noexcept;
   int32_t nRowEnd(int32_t start) noexcept;
@@ -57,6 +58,9 @@ class CTab : public CPaneContainer {
 
   // Selection.
   void SelectPane(int32_t index, int32_t reason) noexcept override;
+  CPane* pCreatePane() noexcept override;
+  void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept override;
+  void InvalidateStrip() noexcept;
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
   // Tab and Return on the tab: into the current pane (with Ctrl: the next

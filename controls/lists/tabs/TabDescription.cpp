@@ -80,7 +80,7 @@ void CTab::ReadPanes(CBinaryStream& stream, int32_t count) noexcept {
   nPaneCount = count;
   Panes.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    CTabPane* pane = new (std::nothrow) CTabPane(this, i);
+    CPane* pane = pCreatePane();
     Panes.push_back(pane);
     if (!pane) continue;
     pane->ReadDescription(stream);

@@ -16,11 +16,18 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-int32_t Width(CTab& tab) { return tab.hWnd() ? tab.nWidth : tab.nDescWidth; }
-int32_t Height(CTab& tab) { return tab.hWnd() ? tab.nHeight : tab.nDescHeight; }
+int32_t Width(CTab& tab) { return tab.ClientArea().Width(); }
+int32_t Height(CTab& tab) { return tab.ClientArea().Height(); }
 bool bHorizontal(const CTab& tab) { return tab.nOrientation == CTab::kTop || tab.nOrientation == CTab::kBottom; }
 
 }  // namespace
+
+// The window's client area once it exists, the described size before.
+ui::Rect CTab::ClientArea() noexcept {
+  ui::Rect client{0, 0, nDescWidth, nDescHeight};
+  if (hWnd()) ui::ClientRect(hWnd(), &client);
+  return client;
+}
 
 int32_t CTab::nStripLength() noexcept {
   return std::max(0, (bHorizontal(*this) ? Width(*this) : Height(*this)) - nStripInset());

@@ -45,8 +45,7 @@ void CTabPainter::Paint(CPaintContext& context) noexcept {
 // The body: the current page's background (the appearance's when it has
 // none) inside a raised frame around the pane area.
 void CTabPainter::PaintBody(CPaintContext& context) noexcept {
-  const ui::Rect whole{0, 0, tab_->hWnd() ? tab_->nWidth : tab_->nDescWidth,
-                       tab_->hWnd() ? tab_->nHeight : tab_->nDescHeight};
+  const ui::Rect whole = tab_->ClientArea();
   context.FillColour(nColourToRgb(tab_->nStripBackground()), whole);
   ui::Rect body = tab_->GetPaneArea();
   const int32_t border = tab_->nStripInset();
@@ -117,20 +116,35 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   const Shades shades;
+  PaintTabFrame(context, rect);
+  if (context.dc && !pane->Caption.empty()) {
+    const uint32_t style = tab_->nCaptionColour(selected);
+    gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
+    gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
+    ui::Rect text = context.Moved(GetCaptionRect(rect, tab_->nOrientation));
+    const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
+    gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
+  }
+  if (selected) DrawFocus(context, rect);
+}
+
+void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect) noexcept {
+  const Shades shades;
   context.FillColour(nColourToRgb(tab_->nTabColour()), rect);
   Line(context, rect.left, rect.top, rect.right - 1, rect.top + 1, shades.light);
   Line(context, rect.left, rect.top, rect.left + 1, rect.bottom, shades.light);
   Line(context, rect.right - 1, rect.top, rect.right, rect.bottom, shades.dark);
   Line(context, rect.right - 2, rect.top + 1, rect.right - 1, rect.bottom, shades.shadow);
-  if (context.dc && !pane->Caption.empty()) {
-    const uint32_t style = tab_->nCaptionColour(selected);
-    gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
-    gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
-    ui::Rect text = context.Moved({rect.left + 4, rect.top + 2, rect.right - 2, rect.bottom - 2});
-    const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
-    gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
-  }
-  if (selected) DrawFocus(context, rect);
+}
+
+// Four pixels in from the left and the top; the right edge comes in by 2
+// for a top strip, by 4 for a bottom or right one, not for a left one; the
+// bottom by 4 except for a top strip.
+ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation) noexcept {
+  const int32_t right = orientation == CTab::kTop ? 2 : orientation == CTab::kLeft ? 0 : 4;
+  const int32_t bottom = orientation == CTab::kTop ? 0 : 4;
+  return {rect.left + 4, rect.top + 4, std::max(rect.left + 4, rect.right - right),
+          std::max(rect.top + 4, rect.bottom - bottom)};
 }
 
 void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {

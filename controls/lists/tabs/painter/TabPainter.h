@@ -18,6 +18,7 @@ class CTabPainter : public CFieldPainter {
 
   explicit CTabPainter(CTab* tab) noexcept;
   void Paint(CPaintContext& context) noexcept override;
+  // The body at the pane area; the context's offset moves it.
   void PaintBody(CPaintContext& context) noexcept;
   void PaintStrip(CPaintContext& context) noexcept;
   // Paints (modes 0 and 1) or finds the tab at (x, y) (mode 2, -1 for none).
@@ -25,6 +26,10 @@ class CTabPainter : public CFieldPainter {
   // The rectangle of a tab, the selected one raised.
   platform::ui::Rect RaisedRect(platform::ui::Rect rect) noexcept;
   void PaintTab(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
+  // The face and outline of one tab.
+  void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // The caption's rectangle inside a tab of a strip on the given side.
+  platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation) noexcept;
   void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
 
  private:
