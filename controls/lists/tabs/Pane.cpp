@@ -1,5 +1,6 @@
 #include "controls/lists/tabs/Pane.h"
 
+#include <algorithm>
 #include <string>
 
 #include "controls/lists/tabs/PaneContainer.h"
@@ -58,6 +59,23 @@ void CPane::OwnerLearns(CField* field) noexcept {
 
 void CPane::OwnerForgets(CField* field) noexcept {
   if (field->pContainerField == pOwner) field->pContainerField = nullptr;
+  OutsideFields.erase(std::remove(OutsideFields.begin(), OutsideFields.end(), field), OutsideFields.end());
+}
+
+bool CPane::bIsOutside(const CField* field) const noexcept {
+  return std::find(OutsideFields.begin(), OutsideFields.end(), field) != OutsideFields.end();
+}
+
+void CPane::GetOrigin(int32_t* x, int32_t* y) noexcept {
+  ui::Point origin{rcPane.left, rcPane.top};
+  if (pOwner && pOwner->hWnd()) {
+    origin = {0, 0};
+    if (const ui::Hwnd window = hGetPaneWindow()) ui::MapPoints(window, ui::ParentOf(pOwner->hWnd()), &origin, 1);
+    else ui::MapPoints(pOwner->hWnd(), ui::ParentOf(pOwner->hWnd()), &origin, 1);
+  } else if (pOwner) {
+    origin = {Saturated(int64_t(origin.x) + pOwner->nDescX), Saturated(int64_t(origin.y) + pOwner->nDescY)};
+  }
+  *x = origin.x, *y = origin.y;
 }
 
 void CPane::ShowPane(bool show) noexcept {
@@ -66,7 +84,10 @@ void CPane::ShowPane(bool show) noexcept {
                           ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE | ui::SWP_NOZORDER |
                               (show ? ui::SWP_SHOWWINDOW : ui::SWP_HIDEWINDOW));
   for (uint32_t i = 0; i < nCount(); ++i)
-    if (CField* field = pFieldAt(i)) field->ShowIfVisible(show);
+    if (CField* field = pFieldAt(i); field && !bIsOutside(field)) field->ShowIfVisible(show);
+  for (CField* field : OutsideFields)
+    if (field->hWnd())
+      ui::ShowWindow(field->hWnd(), show && field->bVisible && field->nState != CField::kHidden ? ui::SW_SHOWNA : ui::SW_HIDE);
 }
 
 std::u16string CPane::PaneName() noexcept {

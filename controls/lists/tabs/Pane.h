@@ -6,6 +6,7 @@
 // its panes, keeps them in display order and shows the current one only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/LanguageObject.h"
@@ -30,8 +31,12 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   platform::ui::Hwnd hGetPaneWindow() const noexcept;
   void SetOwner(CPaneContainer* owner) noexcept { pOwner = owner; }
   bool bIsExcluded() const noexcept { return false; }
-  // Shows or hides the pane window and tells every field of the page.
+  // Shows or hides the pane window and tells every field of the page; the
+  // windows of the page's fields that lie outside its area go with it.
   void ShowPane(bool show) noexcept;
+  // The origin of the page's area in the window that holds the container.
+  void GetOrigin(int32_t* x, int32_t* y) noexcept;
+  bool bIsOutside(const CField* field) const noexcept;
   // "Tab1[2]" for the second page of Tab1; empty without an owner.
   std::u16string PaneName() noexcept;
   // The shown flag and the state as the language writes them.
@@ -66,6 +71,9 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   int32_t nState = 0;
   int32_t bShown = 1;
   platform::ui::Rect rcPane{};
+  // Fields of the page outside its area: their windows are children of the
+  // window that holds the container, their positions that window's.
+  std::vector<CField*> OutsideFields;
 
  protected:
   ~CPane() override;

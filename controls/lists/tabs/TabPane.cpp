@@ -2,6 +2,7 @@
 // the tab's window with the windows of its fields, its caption.
 #include "controls/lists/tabs/TabPane.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -69,10 +70,39 @@ bool CTabPane::bCreatePaneWindow(ui::Hwnd parent, const ui::Rect& rect) noexcept
   rcPane = rect;
   for (uint32_t i = 0; i < nCount(); ++i) {
     CField* field = pFieldAt(i);
-    if (field && !field->hWnd() && !field->bCreateFieldWindow(pPaneWindow->hWnd(), true, nullptr, nullptr))
-      return false;
+    if (field && !field->hWnd() && !bAttachFieldWindow(field, true)) return false;
   }
   return true;
+}
+
+bool CTabPane::bIsOutsidePane(CField* field) noexcept {
+  ui::Rect client{0, 0, rcPane.Width(), rcPane.Height()};
+  if (!hGetPaneWindow() && pOwner) client = {0, 0, pOwner->nDescWidth, pOwner->nDescHeight};
+  ui::Rect rect = field->DescribedRect();
+  if (bIsOutside(field)) {
+    int32_t x = 0, y = 0;
+    GetOrigin(&x, &y);
+    rect = {Saturated(int64_t(rect.left) - x), Saturated(int64_t(rect.top) - y), Saturated(int64_t(rect.right) - x),
+            Saturated(int64_t(rect.bottom) - y)};
+  }
+  return rect.Intersect(client).IsEmpty();
+}
+
+// A field that changes sides has its position moved by the page's origin.
+bool CTabPane::bAttachFieldWindow(CField* field, bool showAllowed) noexcept {
+  const bool was = bIsOutside(field), outside = bIsOutsidePane(field);
+  int32_t x = 0, y = 0;
+  GetOrigin(&x, &y);
+  if (was != outside) {
+    const int64_t sign = outside ? 1 : -1;
+    field->nDescX = Saturated(field->nDescX + sign * x);
+    field->nDescY = Saturated(field->nDescY + sign * y);
+  }
+  if (was && !outside) OutsideFields.erase(std::find(OutsideFields.begin(), OutsideFields.end(), field));
+  if (!outside) return field->bCreateFieldWindow(hGetPaneWindow(), true, nullptr, nullptr);
+  if (!was) OutsideFields.push_back(field);
+  const ui::Hwnd holder = pOwner && pOwner->hWnd() ? ui::ParentOf(pOwner->hWnd()) : 0;
+  return field->bCreateFieldWindow(holder, showAllowed && bIsCurrent(), nullptr, nullptr);
 }
 
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {

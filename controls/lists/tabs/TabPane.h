@@ -22,6 +22,11 @@ class CTabPane : public CPane {
   bool bWriteDescription(CBinaryStream& stream, bool withFields) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void SetPaneRect(const platform::ui::Rect& rect) noexcept;
+  // Whether a field lies outside the page's area.
+  bool bIsOutsidePane(CField* field) noexcept;
+  // Makes the window of a field of the page: in the pane window, or, for a
+  // field outside the page, in the window that holds the tab.
+  bool bAttachFieldWindow(CField* field, bool showAllowed) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kPaneType; }
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;

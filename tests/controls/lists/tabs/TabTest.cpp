@@ -359,4 +359,39 @@ TEST_F(TabTest, TabsThatDoNotFitTakeRowsAndTheCurrentRowComesToTheFront) {
       << "a row's leftover is shared among its tabs";
 }
 
+// A field of a page placed below the tab lies outside the page: its window
+// belongs to the window holding the tab, at that window's coordinates, and
+// it is shown and hidden with its page.
+TEST_F(TabTest, AFieldOutsideItsPageIsDrawnOverTheWindowAndHiddenWithThePage) {
+  fixture::TabPartSpec spec = TwoPages();
+  spec.panes[0] = PanePart(u"One", {EditRecord(u"EDT_A", 10), EditRecord(u"EDT_OUT", 140)});
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  CField* outside = window_->pFindField(u"EDT_OUT");
+  ASSERT_NE(outside, nullptr);
+  ASSERT_NE(outside->hWnd(), 0u);
+  EXPECT_EQ(ui::ParentOf(outside->hWnd()), window_->hWnd());
+  EXPECT_EQ(ui::ParentOf(window_->pFindField(u"EDT_A")->hWnd()), tab->pPaneAt(0)->hGetPaneWindow());
+  int32_t x = 0, y = 0;
+  tab->pPaneAt(0)->GetOrigin(&x, &y);
+  EXPECT_EQ(outside->nDescY, 140 + y) << "its position is the window's";
+  EXPECT_TRUE(Visible(u"EDT_OUT"));
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(Visible(u"EDT_OUT"));
+  CTypedValue one;
+  one.SetInt32(1);
+  tab->SetProperty1(&one);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(Visible(u"EDT_OUT"));
+}
+
 }  // namespace
