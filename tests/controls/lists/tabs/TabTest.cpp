@@ -394,4 +394,33 @@ TEST_F(TabTest, AFieldOutsideItsPageIsDrawnOverTheWindowAndHiddenWithThePage) {
   EXPECT_TRUE(Visible(u"EDT_OUT"));
 }
 
+// Captions too long for one row give a strip of two rows, the current
+// page's row next to the body; the page's area starts below both rows.
+TEST_F(TabTest, LongCaptionsGiveTwoRowsAndThePageStartsBelowThem) {
+  fixture::TabPartSpec spec;
+  for (const char16_t* caption : {u"General settings", u"Addresses", u"Telephones", u"Notes and remarks"})
+    spec.panes.push_back(PanePart(caption, {}));
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  ASSERT_EQ(tab->nRowCount, 2);
+  EXPECT_EQ(tab->nStripThickness, 2 * tab->nTabHeight());
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabRow, 1) << "the current page's row is next to the body";
+  EXPECT_EQ(tab->GetPaneArea().top, 2 * tab->nTabHeight() + 2 * tab->nStripInset());
+  ui::Rect area{};
+  ui::ClientRect(tab->pPaneAt(0)->hGetPaneWindow(), &area);
+  EXPECT_EQ(area.Height(), tab->GetPaneArea().Height()) << "the page's window covers the area";
+  CTypedValue four;
+  four.SetInt32(4);
+  tab->SetProperty1(&four);
+  ui::RunUntilIdle();
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(3))->nTabRow, 1) << "its row came to the front";
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabRow, 0);
+}
+
 }  // namespace
