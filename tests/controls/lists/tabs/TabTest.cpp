@@ -5,11 +5,15 @@
 // and damaged parts are refused without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -421,6 +425,29 @@ TEST_F(TabTest, LongCaptionsGiveTwoRowsAndThePageStartsBelowThem) {
   ui::RunUntilIdle();
   EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(3))->nTabRow, 1) << "its row came to the front";
   EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabRow, 0);
+}
+
+// The events a field runs, in order.
+struct EventLog final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+TEST_F(TabTest, AChangeOfPageByTheUserRunsTheChangeEventAndOneByTheProgramDoesNot) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EventLog log;
+  tab->pEventObserver = &log;
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  EXPECT_TRUE(log.events.empty()) << "the program's change";
+  ui::SetFocus(tab->hWnd());
+  ui::Key(ui::VK_HOME);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 0);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CTab::kEventChange), 1);
+  tab->pEventObserver = nullptr;
 }
 
 }  // namespace
