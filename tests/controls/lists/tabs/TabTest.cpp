@@ -450,4 +450,45 @@ TEST_F(TabTest, AChangeOfPageByTheUserRunsTheChangeEventAndOneByTheProgramDoesNo
   tab->pEventObserver = nullptr;
 }
 
+TEST_F(TabTest, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaults) {
+  const struct {
+    int32_t version;
+    int32_t style;
+  } rows[] = {{601, 0}, {602, 0}, {604, 0}, {605, 1}, {606, 1}, {701, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    fixture::TabPartSpec spec = TwoPages();
+    spec.version = row.version;
+    spec.style = 1;
+    spec.tabHeight = 0;
+    uint32_t code = 0;
+    Load(fixture::TabPart(spec), &code);
+    EXPECT_EQ(code, 0u);
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->nPaneCount, 2);
+    EXPECT_EQ(tab->nStyle, row.style);
+    EXPECT_EQ(tab->nDescTabHeight, 1) << "a tab height of 0 reads as 1";
+    EXPECT_NE(window_->pFindField(u"BTN_OK"), nullptr) << "the field after the tab is read";
+  }
+}
+
+// A page that is not shown takes no room in the strip; the scrolling
+// style gives every tab half the strip.
+TEST_F(TabTest, AHiddenPageLeavesNoGapAndTheScrollingStyleHalvesTheTabs) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  CTypedValue hidden;
+  hidden.SetInt32(0);
+  tab->pPaneAt(0)->SetProperty73(&hidden);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  EXPECT_EQ(tab->nPaneAtPoint(inset + 4, inset + 8), 1) << "the second tab starts where the first did";
+  tab->nStyle = CTab::kScrollingStrip;
+  tab->LayoutPaneStrip();
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth, tab->nStripLength() / 2);
+  EXPECT_EQ(tab->nRowCount, 1);
+}
+
 }  // namespace
