@@ -109,6 +109,7 @@ void CPane::SetShown(bool shown) noexcept {
     if (next >= 0) pOwner->SelectPane(next, kReasonShownChanged);
     else ShowPane(false);
   }
+  pOwner->CountShownPanes();
   if (pOwner->hWnd()) {
     pOwner->LayoutPaneStrip();
     ui::InvalidateRect(pOwner->hWnd(), nullptr, true);

@@ -1,11 +1,21 @@
 #include "controls/lists/tabs/PaneContainer.h"
 
 #include <algorithm>
+#include <new>
 
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/companions/FieldEvent.h"
+#include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/companions/FieldPainter.h"
+#include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/Pane.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -89,6 +99,22 @@ bool CPaneContainer::bAfterUserSelection() noexcept {
   return alive;
 }
 
+void CPaneContainer::FocusIntoPane() noexcept {
+  if (ui::KeyState(ui::VK_CONTROL) < 0) {
+    if (ui::KeyState(ui::VK_SHIFT) < 0) SelectPreviousPane();
+    else SelectNextPane();
+    if (!bAfterUserSelection() || ui::GetFocus() == hWnd()) return;
+  }
+  CPane* pane = pCurrentPane();
+  if (!pane) return;
+  if (CField* first = pane->pFirstInTabOrder()) {
+    first->bTakeFocus(kReasonUser, nullptr);
+    return;
+  }
+  if (pContainer)
+    if (CField* next = pContainer->pFocusAfter(this); next && next != this) next->bTakeFocus(kReasonUser, nullptr);
+}
+
 void CPaneContainer::NotifyChange() noexcept { bRunEvent(kEventChange); }
 
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
@@ -115,4 +141,71 @@ void CPaneContainer::Detach() noexcept {
     for (CField* field : fields) window->UnregisterField(field);
   }
   CCompanionField::Detach();
+}
+
+void CPaneContainer::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CCompanionField::AdjustStyles(style, exStyle);
+  *style |= ui::WS_CLIPCHILDREN;
+}
+
+void CPaneContainer::PaintContent(ui::Hdc dc) noexcept {
+  CPaintContext context;
+  context.dc = dc;
+  if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}
+
+void CPaneContainer::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                                  int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN)
+    if (CFieldHandler* handler = pHandler()) {
+      CFieldEvent event = CFieldEvent::Key(message, wParam, lParam);
+      nAddReference();
+      const bool taken = handler->nFilter(event) == 1;
+      nReleaseReference();
+      if (taken) {
+        *result = 0;
+        *handled = 1;
+        return;
+      }
+    }
+  CCompanionField::PreTranslate(message, wParam, lParam, result, handled);
+}
+
+ui::Rect CPaneContainer::ClientArea() noexcept {
+  ui::Rect client{0, 0, nDescWidth, nDescHeight};
+  if (hWnd()) ui::ClientRect(hWnd(), &client);
+  return client;
+}
+
+ILanguageObject* CPaneContainer::GetProperty1(CTypedValue* out) noexcept {
+  out->SetInt32(nCurrentPane + 1);
+  return this;
+}
+
+ILanguageObject* CPaneContainer::SetProperty1(CTypedValue* value) noexcept {
+  int32_t number = 0;
+  if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);
+  return this;
+}
+
+void CPaneContainer::ReadPanes(CBinaryStream& stream, int32_t count, uint32_t smallestPart) noexcept {
+  ReleasePanes();
+  const uint32_t left = stream.nSize() - std::min(stream.nSize(), stream.nPosition());
+  if (stream.bReadPastEnd() || count < 0 || uint32_t(count) > left / smallestPart) {
+    SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(count));
+    return;
+  }
+  nPaneCount = count;
+  Panes.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    CPane* pane = pCreatePane();
+    Panes.push_back(pane);
+    if (!pane) continue;
+    pane->ReadDescription(stream);
+    if (bHasPendingError()) return;
+    if (stream.bReadPastEnd()) {
+      SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(count));
+      return;
+    }
+  }
 }

@@ -9,6 +9,7 @@
 
 #include "controls/lists/companions/CompanionField.h"
 
+class CBinaryStream;
 class CPane;
 
 class CPaneContainer : public CCompanionField {
@@ -27,6 +28,8 @@ class CPaneContainer : public CCompanionField {
   // Makes pane `index` (or none, -1) the current one; the focus follows
   // into the new pane when it was inside the old one.
   virtual void SelectPane(int32_t index, int32_t reason) noexcept;
+  // Kinds that count their shown panes do it again.
+  virtual void CountShownPanes() noexcept {}
   // The area panes cover, in the container's client coordinates.
   virtual platform::ui::Rect GetPaneArea() noexcept = 0;
   virtual void LayoutPaneStrip() noexcept = 0;
@@ -37,6 +40,9 @@ class CPaneContainer : public CCompanionField {
   // After a change of pane by the user: the change event; false when the
   // container's window went away meanwhile.
   bool bAfterUserSelection() noexcept;
+  // Tab and Return on the container: into the current pane (with Ctrl: the
+  // next or previous pane first).
+  void FocusIntoPane() noexcept;
   // The change event of the container.
   void NotifyChange() noexcept;
   void ReleasePanes() noexcept;
@@ -46,6 +52,18 @@ class CPaneContainer : public CCompanionField {
 
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
   void Detach() noexcept override;
+  // The pages paint over their own areas.
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  // Tab and Return reach the container's key filter before the window's keys.
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
+  // The window's client area once it exists, the described size before.
+  platform::ui::Rect ClientArea() noexcept;
+  // Value: the current pane's number (0 for none); written, the pane of
+  // that number when it can be selected, else nothing.
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
 
   std::vector<CPane*> Panes;  // one reference each; null for a failed creation
   int32_t nPaneCount = 0;
@@ -55,4 +73,7 @@ class CPaneContainer : public CCompanionField {
   CPaneContainer() noexcept = default;
   ~CPaneContainer() override;
   void ShowCurrentPane(bool show) noexcept;
+  // Makes and reads `count` panes; a count the bytes left cannot hold, at
+  // `smallestPart` bytes a pane, is refused as damaged.
+  void ReadPanes(CBinaryStream& stream, int32_t count, uint32_t smallestPart) noexcept;
 };

@@ -31,18 +31,6 @@ CTab::~CTab() { ReleasePanes(); }
 CFieldPainter* CTab::pMakeOwnPainter() noexcept { return new (std::nothrow) CTabPainter(this); }
 CFieldHandler* CTab::pMakeOwnHandler() noexcept { return new (std::nothrow) CTabInputHandler(this); }
 
-void CTab::PaintContent(ui::Hdc dc) noexcept {
-  CPaintContext context;
-  context.dc = dc;
-  if (CFieldPainter* painter = pPainter()) painter->Paint(context);
-}
-
-// The pages paint over their own areas.
-void CTab::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
-  CPaneContainer::AdjustStyles(style, exStyle);
-  *style |= ui::WS_CLIPCHILDREN;
-}
-
 // The window of the tab is made: every page makes its pane window at the
 // pane area with the windows of its fields, and the current page (the
 // first selectable one when none is) is shown.
@@ -132,22 +120,6 @@ void CTab::OnPaneTapped(int32_t index) noexcept {
     if (CField* first = current->pFirstInTabOrder()) first->bTakeFocus(kReasonTap, nullptr);
 }
 
-void CTab::FocusIntoPane() noexcept {
-  if (ui::KeyState(ui::VK_CONTROL) < 0) {
-    if (ui::KeyState(ui::VK_SHIFT) < 0) SelectPreviousPane();
-    else SelectNextPane();
-    if (!bAfterUserSelection() || ui::GetFocus() == hWnd()) return;
-  }
-  CPane* pane = pCurrentPane();
-  if (!pane) return;
-  if (CField* first = pane->pFirstInTabOrder()) {
-    first->bTakeFocus(kReasonUser, nullptr);
-    return;
-  }
-  if (pContainer)
-    if (CField* next = pContainer->pFocusAfter(this); next && next != this) next->bTakeFocus(kReasonUser, nullptr);
-}
-
 // Ctrl+Tab in a field of a page changes the page and keeps the focus in it.
 bool CTab::bTakesPaneKey(bool backwards) noexcept {
   if (backwards) SelectPreviousPane();
@@ -156,31 +128,3 @@ bool CTab::bTakesPaneKey(bool backwards) noexcept {
   return true;
 }
 
-// Tab and Return reach the tab's key filter before the window's keys.
-void CTab::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
-                        int32_t* handled) noexcept {
-  if (message == ui::WM_KEYDOWN)
-    if (CFieldHandler* handler = pHandler()) {
-      CFieldEvent event = CFieldEvent::Key(message, wParam, lParam);
-      nAddReference();
-      const bool taken = handler->nFilter(event) == 1;
-      nReleaseReference();
-      if (taken) {
-        *result = 0;
-        *handled = 1;
-        return;
-      }
-    }
-  CPaneContainer::PreTranslate(message, wParam, lParam, result, handled);
-}
-
-ILanguageObject* CTab::GetProperty1(CTypedValue* out) noexcept {
-  out->SetInt32(nCurrentPane + 1);
-  return this;
-}
-
-ILanguageObject* CTab::SetProperty1(CTypedValue* value) noexcept {
-  int32_t number = 0;
-  if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);
-  return this;
-}

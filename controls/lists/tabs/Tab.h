@@ -28,12 +28,8 @@ class CTab : public CPaneContainer {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   int32_t nInitialise() noexcept override;
   IFieldAppearance* pMakeAppearance() noexcept override;
-  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
-  void PaintContent(platform::ui::Hdc dc) noexcept override;
-  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
-                    int32_t* handled) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bTakesPaneKey(bool backwards) noexcept override;
@@ -42,7 +38,6 @@ class CTab : public CPaneContainer {
   int32_t nStripInset() noexcept { return 2; }
   int32_t nTabHeight() noexcept { return nStyle == kNoStrip ? 0 : nDescTabHeight; }
   int32_t nTabStyle() noexcept { return nStyle == kPainterStrip && nOrientation >= kLeft ? kNormalStrip : nStyle; }
-  platform::ui::Rect ClientArea() noexcept;
   int32_t nStripLength() noexcept;
   int32_t nTabWidth(int32_t index) noexcept;
   int32_t nRowEnd(int32_t start) noexcept;
@@ -63,14 +58,7 @@ class CTab : public CPaneContainer {
   void InvalidateStrip() noexcept;
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
-  // Tab and Return on the tab: into the current pane (with Ctrl: the next
-  // or previous pane first).
-  void FocusIntoPane() noexcept;
 
-  // Value: the current pane number (0 for none); written, the pane of
-  // that number when it can be selected.
-  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
-  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
 
   // Description and layout values (see the description's order).
   int32_t nDescTabHeight = 20;
@@ -101,7 +89,6 @@ class CTab : public CPaneContainer {
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
-  void ReadPanes(CBinaryStream& stream, int32_t count) noexcept;
   void CreatePaneWindows() noexcept;
   int32_t nMeasureCaption(const std::u16string& caption) noexcept;
 };

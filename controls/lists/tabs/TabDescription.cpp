@@ -52,7 +52,7 @@ void CTab::ReadDescription(CBinaryStream& stream) noexcept {
   bWidthsFollowCaptions = ReadInt(stream);
   nOrientation = ReadInt(stream);
   nTabsPerRow = ReadInt(stream);
-  ReadPanes(stream, ReadInt(stream));
+  ReadPanes(stream, ReadInt(stream), CTabPane::kSmallestPart);
   if (bHasPendingError()) return;
   const uint32_t start = stream.nPosition();
   const uint32_t length = v >= kFirstWithBlock ? stream.ReadInt32() : 0;
@@ -68,26 +68,4 @@ void CTab::ReadDescription(CBinaryStream& stream) noexcept {
   }
   if (stream.bReadPastEnd() && !bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nPosition(), length);
   if (length) EndRecord(stream, start, length);
-}
-
-void CTab::ReadPanes(CBinaryStream& stream, int32_t count) noexcept {
-  ReleasePanes();
-  const uint32_t left = stream.nSize() - std::min(stream.nSize(), stream.nPosition());
-  if (stream.bReadPastEnd() || count < 0 || uint32_t(count) > left / CTabPane::kSmallestPart) {
-    SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(count));
-    return;
-  }
-  nPaneCount = count;
-  Panes.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) {
-    CPane* pane = pCreatePane();
-    Panes.push_back(pane);
-    if (!pane) continue;
-    pane->ReadDescription(stream);
-    if (bHasPendingError()) return;
-    if (stream.bReadPastEnd()) {
-      SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(count));
-      return;
-    }
-  }
 }

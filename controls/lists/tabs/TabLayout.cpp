@@ -22,13 +22,6 @@ bool bHorizontal(const CTab& tab) { return tab.nOrientation == CTab::kTop || tab
 
 }  // namespace
 
-// The window's client area once it exists, the described size before.
-ui::Rect CTab::ClientArea() noexcept {
-  ui::Rect client{0, 0, nDescWidth, nDescHeight};
-  if (hWnd()) ui::ClientRect(hWnd(), &client);
-  return client;
-}
-
 int32_t CTab::nStripLength() noexcept {
   return std::max(0, (bHorizontal(*this) ? Width(*this) : Height(*this)) - nStripInset());
 }

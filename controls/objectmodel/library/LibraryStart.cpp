@@ -4,6 +4,7 @@
 #include <new>
 
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/tabs/PaneContainer29.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
@@ -87,6 +88,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallStandardKinds();
   InstallTableKind();
   InstallTabKind();
+  InstallPaneContainer29Kind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   SetItemValues(&TheContextItemValues());
   return 1;
