@@ -102,4 +102,42 @@ Bytes TabAppearanceRecord(const TabAppearanceSpec& spec) {
   return part;
 }
 
+namespace {
+
+void PatchSize(Bytes& part, size_t at) {
+  const uint32_t length = uint32_t(part.size() - at);
+  for (int i = 0; i < 4; ++i) part[at + size_t(i)] = uint8_t(length >> (8 * i));
+}
+
+}  // namespace
+
+Bytes ContainerPanePart(const ContainerPaneSpec& spec) {
+  Bytes part;
+  AppendU32(part, 601);
+  const size_t sizeAt = part.size();
+  AppendU32(part, 0);
+  Append(part, StringRecord(spec.caption));
+  Append(part, StringRecord(spec.imageName));
+  AppendU32(part, uint32_t(spec.state));
+  Append(part, StringRecord(spec.text));
+  AppendU32(part, uint32_t(spec.visibility));
+  Append(part, spec.fieldList);
+  Append(part, spec.tail);
+  PatchSize(part, sizeAt);
+  return part;
+}
+
+Bytes PaneContainerPart(const PaneContainerSpec& spec) {
+  Bytes part;
+  AppendU32(part, uint32_t(spec.version));
+  const size_t blockAt = part.size();
+  for (int32_t word : {0, spec.headerHeight, int32_t(spec.panes.size()), spec.imageStates, spec.animate, spec.stretch})
+    AppendU32(part, uint32_t(word));
+  Append(part, StringRecord(u""));
+  AppendU32(part, 0);
+  for (const Bytes& pane : spec.panes) Append(part, pane);
+  PatchSize(part, blockAt);
+  return part;
+}
+
 }  // namespace fixture

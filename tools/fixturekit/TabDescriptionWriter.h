@@ -42,4 +42,22 @@ struct TabAppearanceSpec {
 
 Bytes TabAppearanceRecord(const TabAppearanceSpec& spec);
 
+// The stacked-header container's part (kind 29) and its pages' parts.
+struct ContainerPaneSpec {
+  std::u16string caption, imageName, text;
+  int32_t state = 0, visibility = 1;
+  Bytes fieldList{0, 0, 0, 0};
+  Bytes tail;  // items of a newer writer, inside the part's size
+};
+
+Bytes ContainerPanePart(const ContainerPaneSpec& spec);
+
+struct PaneContainerSpec {
+  int32_t version = 601;
+  int32_t headerHeight = 26, imageStates = 5, animate = 1, stretch = 0;
+  std::vector<Bytes> panes;
+};
+
+Bytes PaneContainerPart(const PaneContainerSpec& spec);
+
 }  // namespace fixture
