@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the reader of the stacked-header container's description (the
-// common part, then the container's own part with its pages and their fields):
-// nothing read may crash or leak, and a description that loads writes back
-// into bytes that load again and write the same.
+// Feeds arbitrary bytes to the reader of the stacked-header container's
+// description (the common part, then the container's own part with its
+// pages and their fields): nothing read may crash or leak, and a
+// description that loads writes back into bytes that load again and write
+// the same.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
