@@ -14,6 +14,7 @@
 #include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 #include "tools/kpack/ProjectFolder.h"
+#include "tools/kpack/TabSource.h"
 
 namespace kpack {
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
-                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14;
+                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14, kTabKind = 16;
 constexpr int32_t kLargestSize = 32767;
 
 std::string Trim(const std::string& text) {
@@ -115,11 +116,11 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   const std::pair<const char*, uint32_t> kinds[] = {
       {"STATIC", kStaticKind}, {"EDIT", kEditKind},   {"BUTTON", kButtonKind}, {"LIST", kListKind},
       {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
-      {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}};
+      {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
   if (!field->kind)
-    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER or SPIN: " + kind);
+    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN or TAB: " + kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
   field->caption = reader.Text("CAPTION");
@@ -144,6 +145,10 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   reader.Number("MAXIMUM", -kLargestSize, &field->maximum);
   reader.Number("VALUE", -kLargestSize, &field->value);
   reader.Number("STEP", 1, &field->step);
+  field->captions = reader.Text("CAPTIONS");
+  field->tab = reader.Text("TAB");
+  reader.Number("PANE", 1, &field->pane);
+  if (!field->tab.empty() && field->pane == 0) reader.Fail("TAB is given without PANE");
   return !reader.bFailed();
 }
 
@@ -332,33 +337,49 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
       return false;
     }
   }
+  if (!bCheckPageFields(read.fields, error)) return false;
   *window = std::move(read);
   return true;
 }
+
+namespace {
+
+// One field's record; a tab's holds its pages with the fields on them.
+fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
+  fixture::FieldRecordSpec record;
+  record.kind = field.kind;
+  record.base.name = field.name;
+  record.base.identity = ++*next;
+  record.base.x = field.x, record.base.y = field.y;
+  record.base.width = field.width, record.base.height = field.height;
+  record.caption = field.caption;
+  record.binding = field.link;
+  record.order = order;
+  record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind ? 0 : 1;
+  // Lists and tables keep no appearance object: their records carry none.
+  const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
+  if (field.kind == kTabKind)
+    record.appearance = TabAppearanceOf(field);
+  else if (!listed)
+    record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
+                                                  : fixture::WriteStyleDescRecord({});
+  if (field.kind == kTabKind)
+    record.kindPart = TabPartOf(field, window.fields, [&](const FieldSource& onPage, int32_t position) {
+      return FieldRecordOf(window, onPage, next, position);
+    });
+  else
+    record.kindPart = KindPart(field);
+  return fixture::FieldRecord(record);
+}
+
+}  // namespace
 
 fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity) {
   fixture::FieldListSpec list;
   uint64_t next = identity;
   int32_t order = 0;
-  for (const FieldSource& field : window.fields) {
-    fixture::FieldRecordSpec record;
-    record.kind = field.kind;
-    record.base.name = field.name;
-    record.base.identity = ++next;
-    record.base.x = field.x, record.base.y = field.y;
-    record.base.width = field.width, record.base.height = field.height;
-    record.caption = field.caption;
-    record.binding = field.link;
-    record.order = ++order;
-    record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind ? 0 : 1;
-    // Lists and tables keep no appearance object: their records carry none.
-    const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
-    if (!listed)
-      record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
-                                                    : fixture::WriteStyleDescRecord({});
-    record.kindPart = KindPart(field);
-    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
-  }
+  for (const FieldSource& field : window.fields)
+    if (field.tab.empty()) list.entries.push_back({FieldRecordOf(window, field, &next, ++order), {}, {}});
   fixture::WindowSpec spec;
   spec.base.name = window.name;
   spec.base.identity = identity;

@@ -7,8 +7,8 @@
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
-//             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER or
-//             SPIN), NAME (required), X, Y, WIDTH, HEIGHT,
+//             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
+//             SPIN or TAB), NAME (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
 //             files); an edit also MANDATORY (1: it cannot be left
@@ -22,7 +22,10 @@
 //             check box, THREESTATE (1: an option can be indeterminate); a
 //             gauge, a slider or a spin button also MINIMUM and MAXIMUM
 //             (0 and 100 by default), a gauge VALUE, a slider or a spin
-//             button STEP (1 by default)
+//             button STEP (1 by default);
+//             a tab (kind TAB) also CAPTIONS (its pages' captions, separated
+//             by "|"); a field with TAB (the tab's name) and PANE (the page's
+//             number, from 1) lies on that page, its X and Y in the page
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
@@ -65,6 +68,9 @@ struct FieldSource {
   int32_t optionColumns = 1, threeState = 0;
   // A range kind's bounds, a gauge's value, a slider's or spin's step.
   int32_t minimum = 0, maximum = 100, value = 0, step = 1;
+  // A tab's page captions; the tab and the page (from 1) a field lies on.
+  std::u16string captions, tab;
+  int32_t pane = 0;
 };
 
 struct WindowSource {

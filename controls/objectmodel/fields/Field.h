@@ -108,6 +108,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The fields a container field holds, and the named sub-elements of a
   // field (list columns and the like); the base has none.
   virtual void CollectSubFields(std::vector<CField*>&) noexcept {}
+  // A container of pages changes its page for Ctrl+Tab (Ctrl+Shift+Tab
+  // backwards) pressed in one of its fields; false when it does not.
+  virtual bool bTakesPaneKey(bool) noexcept { return false; }
   virtual uint32_t nSubElementCount() noexcept { return 0; }
   virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
   // Applies the window style again (the kind adjusts it).

@@ -78,8 +78,8 @@ class CWindowFieldList {
   CField* pNextInTabOrder(int32_t index) noexcept;
   CField* pPrevInTabOrder(int32_t index) noexcept;
   // The field that gets the focus after / before the given one.
-  CField* pFocusAfter(CField* field) noexcept;
-  CField* pFocusBefore(CField* field) noexcept;
+  virtual CField* pFocusAfter(CField* field) noexcept;
+  virtual CField* pFocusBefore(CField* field) noexcept;
   void SetFocusToField(CField* field) noexcept;
   // Takes the field out of its tab position and puts it at another (clamped
   // to the tab stops there are).

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/lists/tabs/Tab.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
@@ -85,6 +87,8 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallComboBoxKind();
   InstallStandardKinds();
   InstallTableKind();
+  InstallTabKind();
+  InstallPaneContainer29Kind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   SetItemValues(&TheContextItemValues());
   return 1;

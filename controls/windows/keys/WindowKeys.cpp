@@ -56,6 +56,10 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
     return 1;
   }
   const ui::Hwnd focus = ui::GetFocus();
+  if (vk == ui::VK_TAB && ctrl && !alt)
+    if (CField* inside = pKeyFocusField(); inside && inside->pContainerField &&
+                                           inside->pContainerField->bTakesPaneKey(shift))
+      return 1;
   const bool tabLeaves = vk == ui::VK_TAB && !alt && (ctrl || !bOptionsTakeTab(pKeyFocusField(), shift));
   if (tabLeaves && bMoveFocus(shift, ctrl)) {
     RemovePendingCharacter(focus, ui::WM_CHAR);

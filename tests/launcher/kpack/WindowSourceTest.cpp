@@ -137,6 +137,29 @@ TEST_F(WindowSourceTest, OptionAndRangeKindsTakeTheirOptionsBoundsAndSteps) {
   EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Green"), std::string::npos) << "an option's caption";
 }
 
+// A tab's pages come from its captions; a field naming the tab and a page
+// is written inside the tab's record, on its page, and not in the window's list.
+TEST_F(WindowSourceTest, ATabsPagesHoldTheFieldsThatNameThem) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=tab\nNAME=TAB_A\nCAPTIONS=First|Second\n"
+                    "[FIELD]\nKIND=EDIT\nNAME=EDT_ON_TWO\nTAB=TAB_A\nPANE=2\n",
+                    &window, &error))
+      << error;
+  ASSERT_EQ(window.fields.size(), 2u);
+  EXPECT_EQ(window.fields[0].kind, 16u);
+  EXPECT_EQ(window.fields[0].captions, u"First|Second");
+  EXPECT_EQ(window.fields[1].tab, u"TAB_A");
+  EXPECT_EQ(window.fields[1].pane, 2);
+  const auto bytes = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t second = text.find("Second"), onTwo = text.find("EDT_ON_TWO");
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(onTwo, std::string::npos);
+  EXPECT_LT(second, onTwo) << "the field follows its page's caption";
+  EXPECT_EQ(text.find("EDT_ON_TWO", onTwo + 1), std::string::npos) << "written once, on its page";
+}
+
 TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
   const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
   auto description = [&](const std::string& tail, int32_t expected) {
@@ -167,8 +190,17 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER or SPIN: TREE"},
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN or TAB: TREE"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
+      {"a field of a tab without its page", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\n",
+       "[FIELD] at line 3: TAB is given without PANE"},
+      {"a field of a tab that is not there", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\nPANE=1\n",
+       "E: TAB names no TAB field: TAB_A"},
+      {"a page past the tab's last",
+       "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TAB\nNAME=TAB_A\nCAPTIONS=One|Two\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\nPANE=3\n",
+       "E: PANE 3 is not a page of TAB_A"},
+      {"a page number of 0", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\nPANE=0\n",
+       "PANE is not a number from 1"},
       {"a column of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n[COLUMN]\nNAME=C\n",
        "[COLUMN] at line 6: [COLUMN] follows no TABLE field"},
       {"a column without a name", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\n[COLUMN]\nTITLE=C\n",

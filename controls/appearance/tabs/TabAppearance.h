@@ -1,0 +1,51 @@
+#pragma once
+// CTabAppearance: how a tab control draws its strip, its tabs and its body:
+// the caption styles of the other tabs and of the selected one, the
+// margins the strip layout reads, the body frame and the tab frame, the
+// background colour, the tab images by orientation, the spacing around each
+// tab and whether the selected tab shows a focus rectangle. It is the tab's
+// appearance description: the base's part, then its own versioned part.
+#include <cstdint>
+#include <string>
+
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/frames/FrameStyle.h"
+#include "controls/appearance/images/ImageSettings.h"
+#include "controls/objectmodel/text/TextStyle.h"
+
+class CTabAppearance : public CStyleDesc {
+ public:
+  static constexpr int32_t kWrittenVersion = 614, kOldVersion = 600, kFirstVersion = 601, kLastVersion = 699;
+  static constexpr uint32_t kSystemFace = 0xF2000000, kCaptionColour = 0xF3800000;
+  static constexpr int32_t kBodyShape = CFrameStyle::kRaised, kTabShape = CFrameStyle::kBackgroundOnly;
+  // The tab images: top, bottom, left, right, scrolling style (top, others).
+  static constexpr int32_t kImageNames = 6;
+
+  CTabAppearance() noexcept;
+  bool bWrite(CBinaryStream& stream) noexcept override;
+  void Read(CBinaryStream& stream) noexcept override;
+
+  CTextStyle OtherTabStyle, SelectedTabStyle;
+  int32_t nHorizontalMargin = 2;
+  int32_t nVerticalMargin = 2;
+  CFrameStyle BodyFrame{kBodyShape};
+  CFrameStyle TabFrame{kTabShape};
+  uint32_t clrBackground = kSystemFace;
+  int32_t nOrientation = 0;
+  int32_t nTabOption = 0;
+  int32_t bStretch = 0;
+  int32_t bFrameOption = 0;
+  int32_t nCaptionPosition = 0;
+  CImageSettings OtherTabImage, SelectedTabImage;
+  int32_t nLastStyleWord = 0;
+  std::u16string ImageNames[kImageNames];
+  int32_t nValueA = 1;
+  uint32_t clrB = 0xFF000001;
+  std::u16string TextA, TextB, TextC, TextD;
+  int32_t nTabSpacing = 0;
+  int32_t nValueD = 5, nValueE = 5, nValueF = 5;
+  int32_t bFocusFlag = 1;
+
+ private:
+  void ReadTail(CBinaryStream& stream, int32_t version) noexcept;
+};

@@ -1,0 +1,84 @@
+// The page of the stacked-header container: its description part, read
+// to the end its size gives, and its pane window made at its content
+// rectangle with the windows of its fields.
+#include "controls/lists/tabs/ContainerPane63.h"
+
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/tabs/PaneContainer.h"
+#include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+CContainerPane63::CContainerPane63(CPaneContainer* owner, int32_t index) noexcept : CPane(owner, index) {
+  pPaneWindow = new (std::nothrow) CPaneWindow(owner, this);
+}
+
+bool CContainerPane63::bWriteDescription(CBinaryStream& stream, bool withFields) noexcept {
+  bool ok = stream.WriteInt32(kWrittenVersion);
+  const uint32_t sizeAt = stream.nPosition();
+  ok = stream.WriteInt32(0) && ok;
+  ok = bWriteDescText(stream, Caption) && bWriteDescText(stream, ImageName) && ok;
+  ok = stream.WriteInt32(uint32_t(nInitialState)) && bWriteDescText(stream, Text) && ok;
+  ok = stream.WriteInt32(uint32_t(bInitialVisibility)) && ok;
+  ok = (withFields ? WriteFieldList(stream) : stream.WriteInt32(0)) && ok;
+  const uint32_t end = stream.nPosition();
+  return ok && stream.bSetPosition(sizeAt) && stream.WriteInt32(end - sizeAt) && stream.bSetPosition(end);
+}
+
+// The version word is read and ignored; the size protects the next page.
+void CContainerPane63::ReadDescription(CBinaryStream& stream) noexcept {
+  stream.ReadInt32();
+  const uint32_t sizeAt = stream.nPosition();
+  const uint32_t size = stream.ReadInt32();
+  bReadDescText(stream, Caption);
+  bReadDescText(stream, ImageName);
+  nInitialState = ReadInt(stream);
+  bReadDescText(stream, Text);
+  bInitialVisibility = ReadInt(stream) != 0 ? 1 : 0;
+  if (stream.bReadPastEnd()) return;
+  if (!ReadFieldList(stream)) return;
+  if (size) EndRecord(stream, sizeAt, size);
+}
+
+bool CContainerPane63::bCreatePaneWindow(ui::Hwnd parent, const ui::Rect& rect) noexcept {
+  nState = nInitialState;
+  bShown = bInitialVisibility;
+  if (!pPaneWindow) return false;
+  pPaneWindow->nCreateWindow(u"", ui::WS_CHILD | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN, rect.left, rect.top,
+                             rect.right, rect.bottom, parent, 0, ControlsModuleHandle());
+  if (!pPaneWindow->hWnd()) return false;
+  rcPane = rect;
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* field = pFieldAt(i);
+    if (field && !field->hWnd() && !field->bCreateFieldWindow(pPaneWindow->hWnd(), true, nullptr, nullptr))
+      return false;
+  }
+  return true;
+}
+
+void CContainerPane63::SetPaneRect(const ui::Rect& rect) noexcept {
+  const ui::Hwnd window = hGetPaneWindow();
+  if (!window) return;
+  rcPane = rect;
+  ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+}
+
+ILanguageObject* CContainerPane63::SetProperty5(CTypedValue* value) noexcept {
+  const char16_t* text = nullptr;
+  Caption = value->nGetTextW(&text) == 0 && text ? text : u"";
+  if (pOwner && pOwner->hWnd()) pOwner->LayoutPaneStrip();
+  return this;
+}
+
+ILanguageObject* CContainerPane63::GetProperty5(CTypedValue* out) noexcept {
+  out->SetString(Caption.c_str());
+  return this;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// CContainerPane63: the page of the stacked-header container (language type
+// 63): the pane base with the header, body and content rectangles the
+// container's layout gives it, and its size-prefixed description part.
+#include <cstdint>
+
+#include "controls/lists/tabs/Pane.h"
+
+class CContainerPane63 : public CPane {
+ public:
+  static constexpr uint32_t kPaneType = 63;
+  static constexpr int32_t kWrittenVersion = 601;
+  static constexpr int32_t kNotLaidOut = -1000;
+  // The fewest bytes a part can take: version, size, two empty texts, the
+  // state, an empty text, the visibility and an empty field list.
+  static constexpr uint32_t kSmallestPart = 23;
+
+  CContainerPane63(CPaneContainer* owner, int32_t index) noexcept;
+
+  bool bCreatePaneWindow(platform::ui::Hwnd parent, const platform::ui::Rect& rect) noexcept override;
+  bool bWriteDescription(CBinaryStream& stream, bool withFields) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  void SetPaneRect(const platform::ui::Rect& rect) noexcept;
+  uint32_t nGetControlType() noexcept override { return kPaneType; }
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+
+  platform::ui::Rect rcHeader{};
+  platform::ui::Rect rcContent{};
+  platform::ui::Rect rcBody{kNotLaidOut, kNotLaidOut, kNotLaidOut, kNotLaidOut};
+};

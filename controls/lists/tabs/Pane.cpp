@@ -1,0 +1,172 @@
+#include "controls/lists/tabs/Pane.h"
+
+#include <algorithm>
+#include <string>
+
+#include "controls/lists/tabs/PaneContainer.h"
+#include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kShowBit = 0x4000;
+constexpr int32_t kHighestState = 4, kNeverStoredState = 3, kHiddenState = 2;
+
+}  // namespace
+
+CPane::CPane(CPaneContainer* owner, int32_t index) noexcept : pOwner(owner), nIndex(index) {}
+
+CPane::~CPane() {
+  ClearFields();
+  if (pPaneWindow) pPaneWindow->Release();
+}
+
+ui::Hwnd CPane::hGetPaneWindow() const noexcept { return pPaneWindow ? pPaneWindow->hWnd() : 0; }
+
+bool CPane::bIsCurrent() noexcept { return pOwner && pOwner->pCurrentPane() == this; }
+
+CField* CPane::pOwnerField() noexcept { return pOwner; }
+
+bool CPane::bHidesField(const CField*) noexcept { return !bIsCurrent(); }
+
+CField* CPane::pFocusAfter(CField* field) noexcept {
+  if (field && bContains(field))
+    if (CField* next = pNextInTabOrder(field->nTabIndex)) return next;
+  if (pOwner && pOwner->pContainer) return pOwner->pContainer->pFocusAfter(pOwner);
+  return CWindowFieldList::pFocusAfter(field);
+}
+
+CField* CPane::pFocusBefore(CField* field) noexcept {
+  if (field && bContains(field))
+    if (CField* previous = pPrevInTabOrder(field->nTabIndex)) return previous;
+  if (pOwner && pOwner->bCanTakeFocus()) return pOwner;
+  if (pOwner && pOwner->pContainer) return pOwner->pContainer->pFocusBefore(pOwner);
+  return CWindowFieldList::pFocusBefore(field);
+}
+
+// A field of the page belongs to the window of the container, inside the
+// container.
+void CPane::OwnerLearns(CField* field) noexcept {
+  if (!pOwner) return;
+  field->pContainerField = pOwner;
+  field->pWindow = pOwner->pWindow;
+}
+
+void CPane::OwnerForgets(CField* field) noexcept {
+  if (field->pContainerField == pOwner) field->pContainerField = nullptr;
+  OutsideFields.erase(std::remove(OutsideFields.begin(), OutsideFields.end(), field), OutsideFields.end());
+}
+
+bool CPane::bIsOutside(const CField* field) const noexcept {
+  return std::find(OutsideFields.begin(), OutsideFields.end(), field) != OutsideFields.end();
+}
+
+void CPane::GetOrigin(int32_t* x, int32_t* y) noexcept {
+  ui::Point origin{rcPane.left, rcPane.top};
+  if (pOwner && pOwner->hWnd()) {
+    origin = {0, 0};
+    if (const ui::Hwnd window = hGetPaneWindow()) ui::MapPoints(window, ui::ParentOf(pOwner->hWnd()), &origin, 1);
+    else ui::MapPoints(pOwner->hWnd(), ui::ParentOf(pOwner->hWnd()), &origin, 1);
+  } else if (pOwner) {
+    origin = {Saturated(int64_t(origin.x) + pOwner->nDescX), Saturated(int64_t(origin.y) + pOwner->nDescY)};
+  }
+  *x = origin.x, *y = origin.y;
+}
+
+void CPane::ShowPane(bool show) noexcept {
+  if (const ui::Hwnd window = hGetPaneWindow())
+    ui::SetWindowPosition(window, 0, 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE | ui::SWP_NOZORDER |
+                              (show ? ui::SWP_SHOWWINDOW : ui::SWP_HIDEWINDOW));
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* field = pFieldAt(i); field && !bIsOutside(field)) field->ShowIfVisible(show);
+  for (CField* field : OutsideFields)
+    if (field->hWnd())
+      ui::ShowWindow(field->hWnd(), show && field->bVisible && field->nState != CField::kHidden ? ui::SW_SHOWNA : ui::SW_HIDE);
+}
+
+std::u16string CPane::PaneName() noexcept {
+  if (!pOwner) return {};
+  const std::string number = std::to_string(nIndex + 1);
+  return std::u16string(pOwner->pszGetName()) + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+}
+
+void CPane::SetShown(bool shown) noexcept {
+  bShown = shown ? 1 : 0;
+  if (!pOwner) return;
+  const int32_t self = nIndex;
+  if (shown) {
+    CPane* current = pOwner->pCurrentPane();
+    if (!current || (current != this && !current->bShown)) pOwner->SelectPane(self, kReasonShownChanged);
+    if (bIsCurrent() && hGetPaneWindow() && !ui::IsWindowVisible(hGetPaneWindow())) ShowPane(true);
+  } else if (bIsCurrent()) {
+    const int32_t next = pOwner->nFirstSelectablePane();
+    if (next >= 0) pOwner->SelectPane(next, kReasonShownChanged);
+    else ShowPane(false);
+  }
+  pOwner->CountShownPanes();
+  if (pOwner->hWnd()) {
+    pOwner->LayoutPaneStrip();
+    ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  }
+}
+
+void CPane::SetPaneState(int32_t state) noexcept {
+  if (state & kShowBit) {
+    SetShown(true);
+    state &= ~kShowBit;
+  }
+  if (state == kHiddenState) SetShown(false);
+  if (uint32_t(state) > uint32_t(kHighestState) || state == nState || state == kNeverStoredState) return;
+  nState = state;
+  if (!pOwner || !pOwner->hWnd()) return;
+  pOwner->LayoutPaneStrip();
+  ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* field = pFieldAt(i)) field->ApplyState(field->nState);
+}
+
+ILanguageObject* CPane::GetProperty0(CTypedValue* out) noexcept {
+  out->SetString(PaneName().c_str());
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty4(CTypedValue* value) noexcept {
+  const char16_t* text = nullptr;
+  Text = value->nGetTextW(&text) == 0 && text ? text : u"";
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty4(CTypedValue* out) noexcept {
+  out->SetString(Text.c_str());
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty22(CTypedValue* value) noexcept {
+  int32_t state = 0;
+  value->nGetInt32(&state);
+  SetPaneState(state);
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty22(CTypedValue* out) noexcept {
+  out->SetInt32(nState);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty73(CTypedValue* value) noexcept {
+  int32_t shown = 0;
+  value->nGetInt32(&shown);
+  SetShown(shown != 0);
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty73(CTypedValue* out) noexcept {
+  out->SetBoolean(bShown);
+  return this;
+}

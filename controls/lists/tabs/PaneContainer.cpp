@@ -1,0 +1,211 @@
+#include "controls/lists/tabs/PaneContainer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/companions/FieldEvent.h"
+#include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/companions/FieldPainter.h"
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/tabs/Pane.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+CPaneContainer::~CPaneContainer() { ReleasePanes(); }
+
+void CPaneContainer::ReleasePanes() noexcept {
+  std::vector<CPane*> panes;
+  panes.swap(Panes);
+  nPaneCount = 0;
+  nCurrentPane = -1;
+  for (CPane* pane : panes)
+    if (pane) {
+      pane->SetOwner(nullptr);
+      pane->nReleaseReference();
+    }
+}
+
+CPane* CPaneContainer::pPaneAt(int32_t index) const noexcept {
+  if (index < 0 || index >= nPaneCount || size_t(index) >= Panes.size()) return nullptr;
+  return Panes[size_t(index)];
+}
+
+bool CPaneContainer::bIsPaneSelectable(int32_t index) const noexcept {
+  const CPane* pane = pPaneAt(index);
+  return pane && pane->bShown && !pane->bIsExcluded() && pane->nState == 0;
+}
+
+int32_t CPaneContainer::nFirstSelectablePane() const noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (bIsPaneSelectable(i)) return i;
+  return -1;
+}
+
+// Each walk visits every pane once at most and stops short of the current.
+void CPaneContainer::SelectNextPane() noexcept {
+  if (nPaneCount <= 0) return;
+  int32_t index = nCurrentPane < 0 ? 0 : (nCurrentPane + 1) % nPaneCount;
+  for (int32_t step = 0; step < nPaneCount && index != nCurrentPane; ++step, index = (index + 1) % nPaneCount)
+    if (bIsPaneSelectable(index)) return SelectPane(index, kReasonKey);
+}
+
+void CPaneContainer::SelectPreviousPane() noexcept {
+  if (nPaneCount <= 0) return;
+  int32_t index = nCurrentPane - 1 < 0 ? nPaneCount - 1 : nCurrentPane - 1;
+  for (int32_t step = 0; step < nPaneCount && index != nCurrentPane;
+       ++step, index = index == 0 ? nPaneCount - 1 : index - 1)
+    if (bIsPaneSelectable(index)) return SelectPane(index, kReasonKey);
+}
+
+void CPaneContainer::ShowCurrentPane(bool show) noexcept {
+  if (CPane* pane = pCurrentPane(); pane && !pane->bIsExcluded()) pane->ShowPane(show);
+}
+
+void CPaneContainer::SelectPane(int32_t index, int32_t reason) noexcept {
+  if (index == nCurrentPane || (index != -1 && !pPaneAt(index))) return;
+  if (!hWnd()) {
+    nCurrentPane = index;
+    return;
+  }
+  CField* focused = pFieldFromHwnd(ui::GetFocus());
+  CPane* old = pCurrentPane();
+  const bool focusInside = focused && old && old->bContains(focused);
+  ShowCurrentPane(false);
+  nCurrentPane = index;
+  ShowCurrentPane(true);
+  if (focusInside) {
+    CWindowFieldList* list = pCurrentPane();
+    if (!list) list = pContainer;
+    if (list)
+      if (CField* first = list->pFirstInTabOrder()) first->bTakeFocus(reason, nullptr);
+  }
+}
+
+bool CPaneContainer::bAfterUserSelection() noexcept {
+  const ui::Hwnd window = hWnd();
+  nAddReference();
+  NotifyChange();
+  const bool alive = !window || ui::IsWindow(window);
+  nReleaseReference();
+  return alive;
+}
+
+void CPaneContainer::FocusIntoPane() noexcept {
+  if (ui::KeyState(ui::VK_CONTROL) < 0) {
+    if (ui::KeyState(ui::VK_SHIFT) < 0) SelectPreviousPane();
+    else SelectNextPane();
+    if (!bAfterUserSelection() || ui::GetFocus() == hWnd()) return;
+  }
+  CPane* pane = pCurrentPane();
+  if (!pane) return;
+  if (CField* first = pane->pFirstInTabOrder()) {
+    first->bTakeFocus(kReasonUser, nullptr);
+    return;
+  }
+  if (pContainer)
+    if (CField* next = pContainer->pFocusAfter(this); next && next != this) next->bTakeFocus(kReasonUser, nullptr);
+}
+
+void CPaneContainer::NotifyChange() noexcept { bRunEvent(kEventChange); }
+
+void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) pane->CollectFields(list);
+}
+
+void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
+  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  if (!window) return;
+  std::vector<CField*> fields;
+  CollectSubFields(fields);
+  for (CField* field : fields) {
+    field->pWindow = pWindow;
+    window->bRegisterField(field);
+  }
+}
+
+// The window's names of the pane fields go with the container.
+void CPaneContainer::Detach() noexcept {
+  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow)) {
+    std::vector<CField*> fields;
+    CollectSubFields(fields);
+    for (CField* field : fields) window->UnregisterField(field);
+  }
+  CCompanionField::Detach();
+}
+
+void CPaneContainer::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CCompanionField::AdjustStyles(style, exStyle);
+  *style |= ui::WS_CLIPCHILDREN;
+}
+
+void CPaneContainer::PaintContent(ui::Hdc dc) noexcept {
+  CPaintContext context;
+  context.dc = dc;
+  if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}
+
+void CPaneContainer::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                                  int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN)
+    if (CFieldHandler* handler = pHandler()) {
+      CFieldEvent event = CFieldEvent::Key(message, wParam, lParam);
+      nAddReference();
+      const bool taken = handler->nFilter(event) == 1;
+      nReleaseReference();
+      if (taken) {
+        *result = 0;
+        *handled = 1;
+        return;
+      }
+    }
+  CCompanionField::PreTranslate(message, wParam, lParam, result, handled);
+}
+
+ui::Rect CPaneContainer::ClientArea() noexcept {
+  ui::Rect client{0, 0, nDescWidth, nDescHeight};
+  if (hWnd()) ui::ClientRect(hWnd(), &client);
+  return client;
+}
+
+ILanguageObject* CPaneContainer::GetProperty1(CTypedValue* out) noexcept {
+  out->SetInt32(nCurrentPane + 1);
+  return this;
+}
+
+ILanguageObject* CPaneContainer::SetProperty1(CTypedValue* value) noexcept {
+  int32_t number = 0;
+  if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);
+  return this;
+}
+
+void CPaneContainer::ReadPanes(CBinaryStream& stream, int32_t count, uint32_t smallestPart) noexcept {
+  ReleasePanes();
+  const uint32_t left = stream.nSize() - std::min(stream.nSize(), stream.nPosition());
+  if (stream.bReadPastEnd() || count < 0 || uint32_t(count) > left / smallestPart) {
+    SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(count));
+    return;
+  }
+  nPaneCount = count;
+  Panes.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    CPane* pane = pCreatePane();
+    Panes.push_back(pane);
+    if (!pane) continue;
+    pane->ReadDescription(stream);
+    if (bHasPendingError()) return;
+    if (stream.bReadPastEnd()) {
+      SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(count));
+      return;
+    }
+  }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// CPaneContainer: the base of the fields that show one of several panes at
+// a time (the tab control). It owns its panes in display order, knows the
+// current one, selects panes (by number, next and previous, skipping the
+// ones that cannot be selected) and answers for the fields of all panes
+// the questions the field base asks of a field holding other fields.
+#include <cstdint>
+#include <vector>
+
+#include "controls/lists/companions/CompanionField.h"
+
+class CBinaryStream;
+class CPane;
+
+class CPaneContainer : public CCompanionField {
+ public:
+  // Reasons of a selection.
+  static constexpr int32_t kReasonKey = 1, kReasonTap = 2, kReasonCreation = 5, kReasonProgram = 6;
+  static constexpr uint32_t kEventChange = 17;
+
+  // Pane i exists when it is below the pane count and has an object.
+  CPane* pPaneAt(int32_t index) const noexcept;
+  CPane* pCurrentPane() const noexcept { return pPaneAt(nCurrentPane); }
+  bool bIsPaneSelectable(int32_t index) const noexcept;
+  int32_t nFirstSelectablePane() const noexcept;
+  void SelectNextPane() noexcept;
+  void SelectPreviousPane() noexcept;
+  // Makes pane `index` (or none, -1) the current one; the focus follows
+  // into the new pane when it was inside the old one.
+  virtual void SelectPane(int32_t index, int32_t reason) noexcept;
+  // Kinds that count their shown panes do it again.
+  virtual void CountShownPanes() noexcept {}
+  // The area panes cover, in the container's client coordinates.
+  virtual platform::ui::Rect GetPaneArea() noexcept = 0;
+  virtual void LayoutPaneStrip() noexcept = 0;
+  // A new pane of the kind, numbered after the last one.
+  virtual CPane* pCreatePane() noexcept = 0;
+  // Paints the container's body under a pane window, moved by the offset.
+  virtual void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept = 0;
+  // After a change of pane by the user: the change event; false when the
+  // container's window went away meanwhile.
+  bool bAfterUserSelection() noexcept;
+  // Tab and Return on the container: into the current pane (with Ctrl: the
+  // next or previous pane first).
+  void FocusIntoPane() noexcept;
+  // The change event of the container.
+  void NotifyChange() noexcept;
+  void ReleasePanes() noexcept;
+  // The fields of every pane, registered under their names in the window
+  // that holds the container, so that its code reaches them.
+  void RegisterPaneFieldsInWindow() noexcept;
+
+  void CollectSubFields(std::vector<CField*>& list) noexcept override;
+  void Detach() noexcept override;
+  // The pages paint over their own areas.
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  // Tab and Return reach the container's key filter before the window's keys.
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
+  // The window's client area once it exists, the described size before.
+  platform::ui::Rect ClientArea() noexcept;
+  // Value: the current pane's number (0 for none); written, the pane of
+  // that number when it can be selected, else nothing.
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+
+  std::vector<CPane*> Panes;  // one reference each; null for a failed creation
+  int32_t nPaneCount = 0;
+  int32_t nCurrentPane = -1;
+
+ protected:
+  CPaneContainer() noexcept = default;
+  ~CPaneContainer() override;
+  void ShowCurrentPane(bool show) noexcept;
+  // Makes and reads `count` panes; a count the bytes left cannot hold, at
+  // `smallestPart` bytes a pane, is refused as damaged.
+  void ReadPanes(CBinaryStream& stream, int32_t count, uint32_t smallestPart) noexcept;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// CPaneContainer29: the stacked-header pane container, the field of control
+// type 29. Every page has a header the full width of the field; the headers
+// up to the current page are stacked at the top, the following ones at the
+// bottom, and the current page's content fills the space between them. A
+// tap on a header opens its page.
+#include <cstdint>
+#include <string>
+
+#include "controls/lists/tabs/PaneContainer.h"
+
+class CContainerPane63;
+
+class CPaneContainer29 : public CPaneContainer {
+ public:
+  static constexpr uint32_t kControlType = 29;
+  static constexpr int32_t kWrittenVersion = 601, kOldestVersion = 600, kNewestVersion = 700;
+  static constexpr int32_t kDefaultHeaderHeight = 26;
+  static constexpr int32_t kMostImageStates = 5;
+  // The frame inside an open page's body.
+  static constexpr int32_t kBodyBorder = 2;
+
+  static int32_t CreateContainer(IFieldWindowPart** out) noexcept;
+  CPaneContainer29() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+
+  CPane* pCreatePane() noexcept override;
+  void SelectPane(int32_t index, int32_t reason) noexcept override;
+  platform::ui::Rect GetPaneArea() noexcept override;
+  // The headers' and pages' rectangles.
+  void LayoutPaneStrip() noexcept override { LayoutHeaders(); }
+  void LayoutHeaders() noexcept;
+  void PlaceCurrentPane() noexcept;
+  void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept override;
+  void CountShownPanes() noexcept override;
+  int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
+  void OnPaneTapped(int32_t index) noexcept;
+  CContainerPane63* pContainerPaneAt(int32_t index) const noexcept;
+
+
+  int32_t nDescHeaderHeight = kDefaultHeaderHeight;
+  std::u16string ImageName;
+  int32_t bStretchHeaderImage = 0;
+  int32_t nImageStates = kMostImageStates;
+  int32_t bImageNamed = 0;
+  int32_t bAnimate = 1;
+  int32_t nHeaderHeight = kDefaultHeaderHeight;
+  int32_t nLastHoveredHeader = -1;
+  int32_t nHotHeader = -1;
+  int32_t nShownPanes = 0;
+
+ protected:
+  ~CPaneContainer29() override;
+  CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
+
+};
+
+// Installs the stacked-header container as the creator of its kind.
+void InstallPaneContainer29Kind() noexcept;

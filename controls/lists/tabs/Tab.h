@@ -1,0 +1,97 @@
+#pragma once
+// CTab: the tab control, the field of control type 16: a strip of tabs on
+// one side and, in the rest of the field, the current page with its
+// fields. Its panes are CTabPane objects; its look is a CTabAppearance, its
+// drawing and hit test are done by CTabPainter and its taps and keys by
+// CTabInputHandler. The language reads and writes the current page's
+// number as its value.
+#include <cstdint>
+#include <string>
+
+#include "controls/lists/tabs/PaneContainer.h"
+
+class CTabAppearance;
+class CTabPane;
+
+class CTab : public CPaneContainer {
+ public:
+  static constexpr uint32_t kControlType = 16;
+  static constexpr uint32_t kKindNameMessage = 751;
+  static constexpr int32_t kWrittenVersion = 606, kOldestVersion = 601, kNewestVersion = 701;
+  enum Orientation : int32_t { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3 };
+  enum Style : int32_t { kNormalStrip = 0, kScrollingStrip = 1, kNoStrip = 2, kPainterStrip = 3 };
+  static constexpr int32_t kMostExtraSpacing = 4;
+
+  static int32_t CreateTab(IFieldWindowPart** out) noexcept;
+  CTab() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  int32_t nInitialise() noexcept override;
+  IFieldAppearance* pMakeAppearance() noexcept override;
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  bool bTakesPaneKey(bool backwards) noexcept override;
+
+  // Layout of the strip.
+  int32_t nStripInset() noexcept { return 2; }
+  int32_t nTabHeight() noexcept { return nStyle == kNoStrip ? 0 : nDescTabHeight; }
+  int32_t nTabStyle() noexcept { return nStyle == kPainterStrip && nOrientation >= kLeft ? kNormalStrip : nStyle; }
+  int32_t nStripLength() noexcept;
+  int32_t nTabWidth(int32_t index) noexcept;
+  int32_t nRowEnd(int32_t start) noexcept;
+  void AssignRows() noexcept;
+  bool bBringCurrentRowToFront() noexcept;
+  platform::ui::Rect GetStripRect() noexcept;
+  platform::ui::Rect GetPaneArea() noexcept override;
+  void LayoutPaneStrip() noexcept override;
+  void PlaceCurrentPane() noexcept;
+  bool bIsCountedTab(int32_t index) const noexcept;
+  // The last tab the strip walks (one past it).
+  int32_t nVisibleTabEnd() noexcept;
+
+  // Selection.
+  void SelectPane(int32_t index, int32_t reason) noexcept override;
+  CPane* pCreatePane() noexcept override;
+  void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept override;
+  void InvalidateStrip() noexcept;
+  int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
+  void OnPaneTapped(int32_t index) noexcept;
+
+
+  // Description and layout values (see the description's order).
+  int32_t nDescTabHeight = 20;
+  int32_t bWidthsFollowCaptions = 1;
+  int32_t nOrientation = kTop;
+  int32_t nTabsPerRow = 0;
+  int32_t nExtension[7] = {0, 0, 1, 1, 1, 0, 0};
+  std::u16string ExtensionText1, ExtensionText2;
+  int32_t nStripThickness = 40;
+  int32_t nRowCount = 1;
+  int32_t nHotTab = -1;
+  int32_t nExtraSpacing = 0;
+  int32_t nStyle = kNormalStrip;
+  int32_t nFirstVisibleTab = 0;
+  // The appearance object the tab made as its field appearance, and the
+  // values of it the painter draws with.
+  CTabAppearance& Look() noexcept { return *pTabAppearance; }
+  CTabAppearance* pTabAppearance = nullptr;
+  uint32_t nStripBackground() noexcept;
+  uint32_t nBodyColour() noexcept;
+  uint32_t nTabColour() noexcept;
+  uint32_t nCaptionColour(bool selected) noexcept;
+  bool bDrawsFocus() noexcept;
+
+ protected:
+  ~CTab() override;
+  CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
+
+ private:
+  void CreatePaneWindows() noexcept;
+  int32_t nMeasureCaption(const std::u16string& caption) noexcept;
+};
+
+// Installs the tab control as the creator of its kind in the control factory.
+void InstallTabKind() noexcept;

@@ -1,0 +1,128 @@
+// The page of a tab control: its description part, its pane window made in
+// the tab's window with the windows of its fields, its caption.
+#include "controls/lists/tabs/TabPane.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/tabs/PaneContainer.h"
+#include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+std::u16string AliasOf(int32_t index) {
+  const std::string number = std::to_string(int64_t(index) + 1);
+  return u"ALIAS_S_" + std::u16string(number.begin(), number.end());
+}
+
+}  // namespace
+
+CTabPane::CTabPane(CPaneContainer* owner, int32_t index) noexcept : CPane(owner, index), Alias(AliasOf(index)) {
+  pPaneWindow = new (std::nothrow) CPaneWindow(owner, this);
+}
+
+bool CTabPane::bWriteDescription(CBinaryStream& stream, bool withFields) noexcept {
+  bool ok = stream.WriteInt32(kWrittenVersion);
+  ok = bWriteDescText(stream, Caption) && ok;
+  ok = bWriteDescText(stream, ImageName) && ok;
+  ok = stream.WriteInt32(uint32_t(nInitialState)) && ok;
+  ok = bWriteDescText(stream, Text) && ok;
+  ok = stream.WriteInt32(uint32_t(bInitialVisibility)) && ok;
+  return (withFields ? WriteFieldList(stream) : stream.WriteInt32(0)) && ok;
+}
+
+// A first word that is no version is the start of an old part.
+void CTabPane::ReadDescription(CBinaryStream& stream) noexcept {
+  const uint32_t start = stream.nPosition();
+  int32_t version = int32_t(stream.ReadInt32());
+  if (version != kOldestVersion && version != kWrittenVersion) {
+    version = kOldVersion;
+    stream.bSetPosition(start);
+  }
+  bReadDescText(stream, Caption);
+  bReadDescText(stream, ImageName);
+  nInitialState = ReadInt(stream);
+  if (version > kOldVersion) bReadDescText(stream, Text);
+  if (version > kOldestVersion) bInitialVisibility = ReadInt(stream) != 0 ? 1 : 0;
+  if (stream.bReadPastEnd()) return;
+  ReadFieldList(stream);
+}
+
+bool CTabPane::bCreatePaneWindow(ui::Hwnd parent, const ui::Rect& rect) noexcept {
+  nState = nInitialState;
+  bShown = bInitialVisibility;
+  clrSavedBackground = clrBackground;
+  clrSavedCaption = clrCaption;
+  if (!pPaneWindow) return false;
+  pPaneWindow->nCreateWindow(u"", ui::WS_CHILD | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN, rect.left, rect.top, rect.right, rect.bottom,
+                             parent, 0, ControlsModuleHandle());
+  if (!pPaneWindow->hWnd()) return false;
+  rcPane = rect;
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* field = pFieldAt(i);
+    if (field && !field->hWnd() && !bAttachFieldWindow(field, true)) return false;
+  }
+  return true;
+}
+
+bool CTabPane::bIsOutsidePane(CField* field) noexcept {
+  ui::Rect client{0, 0, rcPane.Width(), rcPane.Height()};
+  if (!hGetPaneWindow() && pOwner) client = {0, 0, pOwner->nDescWidth, pOwner->nDescHeight};
+  ui::Rect rect = field->DescribedRect();
+  if (bIsOutside(field)) {
+    int32_t x = 0, y = 0;
+    GetOrigin(&x, &y);
+    rect = {Saturated(int64_t(rect.left) - x), Saturated(int64_t(rect.top) - y), Saturated(int64_t(rect.right) - x),
+            Saturated(int64_t(rect.bottom) - y)};
+  }
+  return rect.Intersect(client).IsEmpty();
+}
+
+// A field that changes sides has its position moved by the page's origin.
+bool CTabPane::bAttachFieldWindow(CField* field, bool showAllowed) noexcept {
+  const bool was = bIsOutside(field), outside = bIsOutsidePane(field);
+  int32_t x = 0, y = 0;
+  GetOrigin(&x, &y);
+  if (was != outside) {
+    const int64_t sign = outside ? 1 : -1;
+    field->nDescX = Saturated(field->nDescX + sign * x);
+    field->nDescY = Saturated(field->nDescY + sign * y);
+  }
+  if (was && !outside) OutsideFields.erase(std::find(OutsideFields.begin(), OutsideFields.end(), field));
+  if (!outside) return field->bCreateFieldWindow(hGetPaneWindow(), true, nullptr, nullptr);
+  if (!was) OutsideFields.push_back(field);
+  const ui::Hwnd holder = pOwner && pOwner->hWnd() ? ui::ParentOf(pOwner->hWnd()) : 0;
+  return field->bCreateFieldWindow(holder, showAllowed && bIsCurrent(), nullptr, nullptr);
+}
+
+void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
+  rcPane = rect;
+  if (const ui::Hwnd window = hGetPaneWindow())
+    ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                          ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+}
+
+ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {
+  const char16_t* text = nullptr;
+  Caption = value->nGetTextW(&text) == 0 && text ? text : u"";
+  if (pOwner && pOwner->hWnd()) {
+    pOwner->LayoutPaneStrip();
+    ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  }
+  return this;
+}
+
+ILanguageObject* CTabPane::GetProperty5(CTypedValue* out) noexcept {
+  out->SetString(Caption.c_str());
+  return this;
+}

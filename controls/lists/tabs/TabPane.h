@@ -1,0 +1,40 @@
+#pragma once
+// CTabPane: the page of a tab control (language type 57): the pane base
+// with its tab in the strip (width and row set by the strip layout), its
+// caption colours, an alias name it answers to, and its description part.
+#include <cstdint>
+#include <string>
+
+#include "controls/lists/tabs/Pane.h"
+
+class CTabPane : public CPane {
+ public:
+  static constexpr uint32_t kPaneType = 57;
+  static constexpr int32_t kWrittenVersion = 602, kOldestVersion = 601, kOldVersion = 600;
+  static constexpr uint32_t kNotSet = 0xFBADC0DE;
+  // The fewest bytes a pane part can take (an old part: two empty texts,
+  // its state and an empty field list).
+  static constexpr uint32_t kSmallestPart = 10;
+
+  CTabPane(CPaneContainer* owner, int32_t index) noexcept;
+
+  bool bCreatePaneWindow(platform::ui::Hwnd parent, const platform::ui::Rect& rect) noexcept override;
+  bool bWriteDescription(CBinaryStream& stream, bool withFields) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  void SetPaneRect(const platform::ui::Rect& rect) noexcept;
+  // Whether a field lies outside the page's area.
+  bool bIsOutsidePane(CField* field) noexcept;
+  // Makes the window of a field of the page: in the pane window, or, for a
+  // field outside the page, in the window that holds the tab.
+  bool bAttachFieldWindow(CField* field, bool showAllowed) noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kPaneType; }
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+
+  int32_t nTabWidth = 0;
+  int32_t nTabRow = 0;
+  uint32_t clrBackground = kNotSet, clrSavedBackground = kNotSet;
+  uint32_t clrCaption = kNotSet, clrSavedCaption = kNotSet;
+  std::u16string Alias;
+};

@@ -1,0 +1,153 @@
+#include "controls/lists/tabs/painter/TabPainter.h"
+
+#include <algorithm>
+
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/tabs/Tab.h"
+#include "controls/lists/tabs/TabPane.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Records.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+// The three shades of a raised outline.
+struct Shades {
+  uint32_t light = nColourToRgb(kColourButtonHighlight);
+  uint32_t shadow = nColourToRgb(kColourButtonShadow);
+  uint32_t dark = nColourToRgb(kColourDarkShadow);
+};
+
+void Line(CPaintContext& context, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  context.FillColour(colour, {left, top, std::max(right, left + 1), std::max(bottom, top + 1)});
+}
+
+uint32_t ResolvedColour(uint32_t code, uint32_t fallback) {
+  return code == CTabPane::kNotSet || code == kColourNoneAlt ? nColourToRgb(fallback) : nColourToRgb(code);
+}
+
+}  // namespace
+
+CTabPainter::CTabPainter(CTab* tab) noexcept : CFieldPainter(tab), tab_(tab) {}
+
+void CTabPainter::Paint(CPaintContext& context) noexcept {
+  PaintBody(context);
+  PaintStrip(context);
+}
+
+// The body: the current page's background (the appearance's when it has
+// none) inside a raised frame around the pane area.
+void CTabPainter::PaintBody(CPaintContext& context) noexcept {
+  const ui::Rect whole = tab_->ClientArea();
+  context.FillColour(nColourToRgb(tab_->nStripBackground()), whole);
+  ui::Rect body = tab_->GetPaneArea();
+  const int32_t border = tab_->nStripInset();
+  body = {body.left - border, body.top - border, body.right + border, body.bottom + border};
+  uint32_t fill = tab_->nBodyColour();
+  if (auto* pane = static_cast<CTabPane*>(tab_->pCurrentPane()); pane && pane->clrBackground != CTabPane::kNotSet)
+    fill = pane->clrBackground;
+  context.FillColour(nColourToRgb(fill), body);
+  const Shades shades;
+  Line(context, body.left, body.top, body.right, body.top + 1, shades.light);
+  Line(context, body.left, body.top, body.left + 1, body.bottom, shades.light);
+  Line(context, body.left, body.bottom - 1, body.right, body.bottom, shades.dark);
+  Line(context, body.right - 1, body.top, body.right, body.bottom, shades.dark);
+  Line(context, body.left + 1, body.bottom - 2, body.right - 1, body.bottom - 1, shades.shadow);
+  Line(context, body.right - 2, body.top + 1, body.right - 1, body.bottom - 1, shades.shadow);
+}
+
+void CTabPainter::PaintStrip(CPaintContext& context) noexcept {
+  if (tab_->nTabStyle() == CTab::kNoStrip) return;
+  nWalkTabs(&context, 0, 0, kPaintOthers);
+  nWalkTabs(&context, 0, 0, kPaintSelected);
+}
+
+// The selected tab grows by the strip inset on every side.
+ui::Rect CTabPainter::RaisedRect(ui::Rect rect) noexcept {
+  const int32_t r = tab_->nStripInset();
+  return {rect.left - r, rect.top - r, rect.right + r, rect.bottom + r};
+}
+
+int32_t CTabPainter::nWalkTabs(CPaintContext* context, int32_t x, int32_t y, int32_t mode) noexcept {
+  const ui::Rect strip = tab_->GetStripRect();
+  const int32_t e = tab_->nStripInset(), rowHeight = tab_->nTabHeight(), end = tab_->nVisibleTabEnd();
+  const int32_t orientation = tab_->nOrientation, rows = tab_->nRowCount;
+  int32_t offset = e;
+  if (tab_->nTabStyle() == CTab::kScrollingStrip)
+    offset += (tab_->nCurrentPane > 0 ? -1 : 1) * (strip.Width() / 4);
+  int32_t previousRow = -1;
+  for (int32_t i = std::max(0, tab_->nFirstVisibleTab); i < end; ++i) {
+    auto* pane = static_cast<CTabPane*>(tab_->pPaneAt(i));
+    if (!pane) continue;
+    if (previousRow >= 0 && pane->nTabRow != previousRow) offset = e;
+    previousRow = pane->nTabRow;
+    if (!tab_->bIsCountedTab(i)) continue;
+    ui::Rect rect{};
+    if (orientation == CTab::kLeft || orientation == CTab::kRight) {
+      const int32_t left = orientation == CTab::kLeft ? strip.left + pane->nTabRow * rowHeight + e
+                                                      : strip.left + (rows - pane->nTabRow - 1) * rowHeight;
+      rect = {left, strip.top + offset, left + rowHeight, strip.top + offset + pane->nTabWidth};
+    } else {
+      const int32_t top = strip.top + pane->nTabRow * rowHeight + (orientation == CTab::kTop ? e : 0);
+      rect = {strip.left + offset, top, strip.left + offset + pane->nTabWidth, top + rowHeight};
+    }
+    const bool selected = i == tab_->nCurrentPane;
+    if (selected) rect = RaisedRect(rect);
+    if (mode == kFindAt) {
+      if (rect.Contains({x, y})) return i;
+    } else if (context && selected == (mode == kPaintSelected)) {
+      PaintTab(*context, rect, i);
+    }
+    offset += pane->nTabWidth;
+  }
+  return -1;
+}
+
+void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
+  auto* pane = static_cast<CTabPane*>(tab_->pPaneAt(index));
+  if (!pane || !context.bRectVisible(&rect)) return;
+  const bool selected = index == tab_->nCurrentPane;
+  const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
+  const Shades shades;
+  PaintTabFrame(context, rect);
+  if (context.dc && !pane->Caption.empty()) {
+    const uint32_t style = tab_->nCaptionColour(selected);
+    gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
+    gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
+    ui::Rect text = context.Moved(GetCaptionRect(rect, tab_->nOrientation));
+    const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
+    gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
+  }
+  if (selected) DrawFocus(context, rect);
+}
+
+void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect) noexcept {
+  const Shades shades;
+  context.FillColour(nColourToRgb(tab_->nTabColour()), rect);
+  Line(context, rect.left, rect.top, rect.right - 1, rect.top + 1, shades.light);
+  Line(context, rect.left, rect.top, rect.left + 1, rect.bottom, shades.light);
+  Line(context, rect.right - 1, rect.top, rect.right, rect.bottom, shades.dark);
+  Line(context, rect.right - 2, rect.top + 1, rect.right - 1, rect.bottom, shades.shadow);
+}
+
+// Four pixels in from the left and the top; the right edge comes in by 2
+// for a top strip, by 4 for a bottom or right one, not for a left one; the
+// bottom by 4 except for a top strip.
+ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation) noexcept {
+  const int32_t right = orientation == CTab::kTop ? 2 : orientation == CTab::kLeft ? 0 : 4;
+  const int32_t bottom = orientation == CTab::kTop ? 0 : 4;
+  return {rect.left + 4, rect.top + 4, std::max(rect.left + 4, rect.right - right),
+          std::max(rect.top + 4, rect.bottom - bottom)};
+}
+
+void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {
+  if (!context.dc || !tab_->bDrawsFocus() || !tab_->hWnd() || ui::GetFocus() != tab_->hWnd()) return;
+  gdi::DrawFocusRect(context.dc, context.Moved({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CTabPainter: draws a tab control: the body with the current page's
+// background and a frame, then the strip with one tab per shown page, the
+// selected tab raised by the strip inset and drawn last, captions and the
+// focus rectangle. The same walk over the tabs answers which tab lies
+// under a point.
+#include <cstdint>
+
+#include "controls/lists/companions/FieldPainter.h"
+#include "platform/ui/Types.h"
+
+class CTab;
+
+class CTabPainter : public CFieldPainter {
+ public:
+  // Modes of the walk.
+  enum Walk : int32_t { kPaintSelected = 0, kPaintOthers = 1, kFindAt = 2 };
+
+  explicit CTabPainter(CTab* tab) noexcept;
+  void Paint(CPaintContext& context) noexcept override;
+  // The body at the pane area; the context's offset moves it.
+  void PaintBody(CPaintContext& context) noexcept;
+  void PaintStrip(CPaintContext& context) noexcept;
+  // Paints (modes 0 and 1) or finds the tab at (x, y) (mode 2, -1 for none).
+  int32_t nWalkTabs(CPaintContext* context, int32_t x, int32_t y, int32_t mode) noexcept;
+  // The rectangle of a tab, the selected one raised.
+  platform::ui::Rect RaisedRect(platform::ui::Rect rect) noexcept;
+  void PaintTab(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
+  // The face and outline of one tab.
+  void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // The caption's rectangle inside a tab of a strip on the given side.
+  platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation) noexcept;
+  void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+
+ private:
+  CTab* tab_;
+};

@@ -1,0 +1,212 @@
+// The stacked-header container read from a window's description with three
+// pages: the headers up to the open page stack at the top and the others
+// at the bottom, a tap on a header or its value opens that page and shows
+// only its fields, Ctrl+Down opens the next, and damaged parts are refused.
+#include <gtest/gtest.h>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/tabs/ContainerPane63.h"
+#include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/windows/window/Window.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "tools/fixturekit/TabDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using testkinds::TakePendingCode;
+namespace ui = platform::ui;
+
+constexpr int32_t kHeader = 26, kWidth = 200, kHeight = 180;
+
+fixture::Bytes EditRecord(const std::u16string& name) {
+  constexpr size_t kMandatorySetting = 9;
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.settings[kMandatorySetting] = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  fixture::FieldRecordSpec record;
+  record.kind = CEdit::kControlType;
+  record.base.name = name;
+  record.base.x = 10, record.base.y = 10, record.base.width = 100, record.base.height = 20;
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(record);
+}
+
+fixture::Bytes Page(const std::u16string& caption, const std::u16string& field) {
+  fixture::FieldListSpec list;
+  list.entries.push_back({EditRecord(field), {}, {}});
+  fixture::ContainerPaneSpec pane;
+  pane.caption = caption;
+  pane.fieldList = fixture::FieldList(list);
+  return fixture::ContainerPanePart(pane);
+}
+
+fixture::PaneContainerSpec ThreePages() {
+  fixture::PaneContainerSpec spec;
+  spec.panes = {Page(u"One", u"EDT_A"), Page(u"Two", u"EDT_B"), Page(u"Three", u"EDT_C")};
+  return spec;
+}
+
+class PaneContainer29Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7792)), 1);
+    TakePendingCode();
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->DestroyOwnWindow();
+      window_->nReleaseReference();
+    }
+    ui::RunUntilIdle();
+    TakePendingCode();
+    nEndControlsLibrary();
+  }
+  // The window read from a description whose container has this part; the
+  // error its loading raised.
+  uint32_t Load(const fixture::Bytes& part) {
+    fixture::FieldRecordSpec record;
+    record.kind = CPaneContainer29::kControlType;
+    record.base.name = u"STK_X";
+    record.base.x = 0, record.base.y = 0, record.base.width = kWidth, record.base.height = kHeight;
+    record.kindPart = part;
+    fixture::FieldListSpec list;
+    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    fixture::WindowSpec spec;
+    spec.base.name = u"WIN_Stack";
+    spec.base.width = 220, spec.base.height = 200;
+    spec.appearance = fixture::WriteImagePairDescRecord({});
+    spec.clientWidth = 220, spec.clientHeight = 200;
+    spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Stack", 98);
+    spec.fieldList = fixture::FieldList(list);
+    const fixture::Bytes bytes = fixture::WindowDescription(spec);
+    if (window_) window_->nReleaseReference();
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    window_ = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    CBinaryStream stream;
+    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    stream.bSetPosition(0);
+    window_->Load(stream);
+    uint32_t code = TakePendingCode();
+    if (code == 0 && !window_->DroppedEntries.empty()) code = window_->DroppedEntries.front().error;
+    return code;
+  }
+  CPaneContainer29* Open() {
+    EXPECT_EQ(Load(fixture::PaneContainerPart(ThreePages())), 0u);
+    auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
+    EXPECT_NE(stack, nullptr);
+    EXPECT_TRUE(window_->CreateSystemWindow(false));
+    ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+    ui::RunUntilIdle();
+    return stack;
+  }
+  bool Visible(const char16_t* name) {
+    CField* field = window_->pFindField(name);
+    return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
+  }
+  CWindow* window_ = nullptr;
+};
+
+TEST_F(PaneContainer29Test, TheHeadersStackAroundTheOpenPage) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->nPaneCount, 3);
+  EXPECT_EQ(stack->nCurrentPane, 0);
+  EXPECT_EQ(stack->nShownPanes, 3);
+  const int32_t height = stack->ClientArea().Height();
+  const struct {
+    int32_t page, top, bottom;
+  } rows[] = {{0, 0, kHeader}, {1, height - 2 * kHeader, height - kHeader}, {2, height - kHeader, height}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(stack->pContainerPaneAt(row.page)->rcHeader.top, row.top) << row.page;
+    EXPECT_EQ(stack->pContainerPaneAt(row.page)->rcHeader.bottom, row.bottom) << row.page;
+  }
+  EXPECT_EQ(stack->pContainerPaneAt(0)->rcBody.bottom, height - 2 * kHeader) << "the open page fills the gap";
+  EXPECT_TRUE(Visible(u"EDT_A"));
+  EXPECT_FALSE(Visible(u"EDT_B"));
+  CTypedValue three;
+  three.SetInt32(3);
+  stack->SetProperty1(&three);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->pContainerPaneAt(2)->rcHeader.top, 2 * kHeader) << "every header up to the open page is at the top";
+  EXPECT_TRUE(Visible(u"EDT_C"));
+  EXPECT_FALSE(Visible(u"EDT_A"));
+}
+
+TEST_F(PaneContainer29Test, ATapOnAHeaderAndCtrlDownOpenPages) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  const ui::Rect second = stack->pContainerPaneAt(1)->rcHeader;
+  ui::Point point{second.left + 20, second.top + 5};
+  ui::ClientToScreen(stack->hWnd(), &point);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 1);
+  EXPECT_TRUE(Visible(u"EDT_B"));
+  EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_B")->hWnd()) << "the opened page's first field takes the focus";
+  ui::SetFocus(stack->hWnd());
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  ui::Key(ui::VK_DOWN);
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 2);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_C")->hWnd()) << "Tab moves into the open page";
+}
+
+TEST_F(PaneContainer29Test, APagePartLongerThanThisReaderKnowsKeepsTheNextPage) {
+  fixture::PaneContainerSpec spec = ThreePages();
+  fixture::ContainerPaneSpec longer;
+  longer.caption = u"One";
+  longer.tail = {9, 9, 9, 9, 9};
+  spec.panes[0] = fixture::ContainerPanePart(longer);
+  ASSERT_EQ(Load(fixture::PaneContainerPart(spec)), 0u);
+  auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->nPaneCount, 3);
+  EXPECT_EQ(stack->pPaneAt(1)->Caption, u"Two");
+}
+
+TEST_F(PaneContainer29Test, DamagedPartsAreRefused) {
+  const fixture::Bytes whole = fixture::PaneContainerPart(ThreePages());
+  fixture::Bytes counted = whole;
+  counted[12] = 250;  // the pane count: more pages than bytes
+  fixture::PaneContainerSpec old = ThreePages();
+  old.version = 599;
+  fixture::PaneContainerSpec newer = ThreePages();
+  newer.version = 701;
+  const struct {
+    const char* why;
+    fixture::Bytes part;
+    uint32_t error;
+  } rows[] = {
+      {"one byte short", fixture::Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", fixture::Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun},
+      {"a pane count the bytes cannot hold", counted, kErrRecordOverrun},
+      {"version 599", fixture::PaneContainerPart(old), kErrDescriptionTooOld},
+      {"version 701", fixture::PaneContainerPart(newer), kErrDescriptionTooNew},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    EXPECT_EQ(Load(row.part), row.error);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,494 @@
+// The tab control read from a window's field list with two pages holding
+// an edit field each: the fields of the pages are found by name, only the
+// current page is shown, selecting a page by its number or by the keys
+// switches which fields are shown, the tab order stays inside the page,
+// and damaged parts are refused without a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/tabs/Tab.h"
+#include "controls/lists/tabs/TabPane.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/windows/window/Window.h"
+#include "platform/display/Backend.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+#include "tools/fixturekit/TabDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using testkinds::TakePendingCode;
+using testkinds::NoPendingError;
+namespace ui = platform::ui;
+
+fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
+  fixture::EditPartSpec edit;
+  constexpr size_t kMandatorySetting = 9;
+  edit.maxLength = 0;
+  edit.settings[kMandatorySetting] = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  fixture::FieldRecordSpec record;
+  record.kind = CEdit::kControlType;
+  record.base.name = name;
+  record.base.x = 10, record.base.y = y, record.base.width = 100, record.base.height = 20;
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(record);
+}
+
+fixture::Bytes PanePart(const std::u16string& caption, std::vector<fixture::Bytes> records) {
+  fixture::FieldListSpec list;
+  for (auto& record : records) list.entries.push_back({record, {}, {}});
+  fixture::TabPaneSpec pane;
+  pane.caption = caption;
+  pane.fieldList = fixture::FieldList(list);
+  return fixture::TabPanePart(pane);
+}
+
+fixture::TabPartSpec TwoPages() {
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"One", {EditRecord(u"EDT_A", 10), EditRecord(u"EDT_B", 40)}),
+                PanePart(u"Two", {EditRecord(u"EDT_C", 10)})};
+  return spec;
+}
+
+fixture::Bytes TabRecord(const fixture::Bytes& part) {
+  fixture::FieldRecordSpec record;
+  record.kind = CTab::kControlType;
+  record.appearance = fixture::TabAppearanceRecord({});
+  record.base.name = u"TAB_X";
+  record.base.x = 5, record.base.y = 5, record.base.width = 200, record.base.height = 150;
+  record.kindPart = part;
+  return fixture::FieldRecord(record);
+}
+
+fixture::Bytes ButtonRecord() {
+  fixture::FieldRecordSpec record;
+  record.kind = 4;
+  record.base.name = u"BTN_OK";
+  record.base.x = 150, record.base.y = 160, record.base.width = 60, record.base.height = 24;
+  record.appearance = fixture::WriteStateSetDescRecord({});
+  return fixture::FieldRecord(record);
+}
+
+// A window with the tab and a button outside it, loaded and made the way an
+// application's window is; the window is released at the end.
+class TabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7790)), 1);
+    TakePendingCode();
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->DestroyOwnWindow();
+      window_->nReleaseReference();
+    }
+    ui::RunUntilIdle();
+    TakePendingCode();
+    nEndControlsLibrary();
+  }
+  // The window read from a description whose tab has this part; the
+  // pending error's code in *code.
+  CWindow* Load(const fixture::Bytes& part, uint32_t* code) {
+    fixture::FieldListSpec list;
+    list.entries.push_back({TabRecord(part), {}, {}});
+    list.entries.push_back({ButtonRecord(), {}, {}});
+    fixture::WindowSpec spec;
+    spec.base.name = u"WIN_Tabs";
+    spec.base.width = 240, spec.base.height = 200;
+    spec.appearance = fixture::WriteImagePairDescRecord({});
+    spec.clientWidth = 240, spec.clientHeight = 200;
+    spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Tabs", 99);
+    spec.fieldList = fixture::FieldList(list);
+    const fixture::Bytes bytes = fixture::WindowDescription(spec);
+    if (window_) window_->nReleaseReference();
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    window_ = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    CBinaryStream stream;
+    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    stream.bSetPosition(0);
+    window_->Load(stream);
+    // The window keeps loading past a damaged field and records its error.
+    *code = TakePendingCode();
+    if (*code == 0 && !window_->DroppedEntries.empty()) *code = window_->DroppedEntries.front().error;
+    return window_;
+  }
+  CTab* Open() {
+    uint32_t code = 0;
+    Load(fixture::TabPart(TwoPages()), &code);
+    EXPECT_EQ(code, 0u);
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    EXPECT_NE(tab, nullptr);
+    EXPECT_TRUE(window_->CreateSystemWindow(false));
+    ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+    ui::RunUntilIdle();
+    return tab;
+  }
+  bool Visible(const char16_t* name) {
+    CField* field = window_->pFindField(name);
+    return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
+  }
+  CWindow* window_ = nullptr;
+};
+
+TEST_F(TabTest, ThePagesAndTheirFieldsAreReadAndFoundByName) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  ASSERT_EQ(tab->nPaneCount, 2);
+  EXPECT_EQ(tab->pPaneAt(0)->Caption, u"One");
+  EXPECT_EQ(tab->pPaneAt(1)->nCount(), 1u);
+  EXPECT_EQ(tab->pPaneAt(0)->PaneName(), u"TAB_X[1]");
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(1))->Alias, u"ALIAS_S_2");
+  for (const char16_t* name : {u"EDT_A", u"EDT_B", u"EDT_C"}) EXPECT_NE(window_->pFindField(name), nullptr);
+  EXPECT_EQ(tab->nCurrentPane, 0) << "the first selectable page is current";
+}
+
+TEST_F(TabTest, SelectingAPageShowsOnlyItsFields) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(Visible(u"EDT_A"));
+  EXPECT_FALSE(Visible(u"EDT_C"));
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(Visible(u"EDT_A"));
+  EXPECT_TRUE(Visible(u"EDT_C"));
+  CTypedValue value;
+  tab->GetProperty1(&value);
+  int32_t number = 0;
+  value.nGetInt32(&number);
+  EXPECT_EQ(number, 2);
+  CTypedValue three;
+  three.SetInt32(3);
+  tab->SetProperty1(&three);
+  EXPECT_EQ(tab->nCurrentPane, 1) << "a page number past the last changes nothing";
+}
+
+TEST_F(TabTest, TheKeysChangeThePageAndTabMovesIntoItAndStaysThere) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  ui::SetFocus(tab->hWnd());
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  ui::Key(ui::VK_HOME);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 0);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  CField* a = window_->pFindField(u"EDT_A");
+  CField* b = window_->pFindField(u"EDT_B");
+  EXPECT_EQ(ui::GetFocus(), a->hWnd()) << "Tab on the tab goes into the page";
+  a->pContainer->SetFocusToField(a);
+  EXPECT_EQ(ui::GetFocus(), b->hWnd());
+  b->pContainer->SetFocusToField(b);
+  EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"BTN_OK")->hWnd())
+      << "past the page the focus goes on after the tab, never to another page";
+  a->pContainer->SetFocusBack(a);
+  EXPECT_EQ(ui::GetFocus(), tab->hWnd()) << "before the page's first field lies the tab";
+  a->bTakeFocus(CField::kReasonUser, nullptr);
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  ui::Key(ui::VK_TAB);
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1) << "Ctrl+Tab in the page changes the page";
+  EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_C")->hWnd()) << "the focus follows into the new page";
+}
+
+TEST_F(TabTest, DamagedPartsAreRefused) {
+  const fixture::Bytes whole = fixture::TabPart(TwoPages());
+  fixture::TabPartSpec tooMany = TwoPages();
+  fixture::Bytes counted = fixture::TabPart(tooMany);
+  counted[20] = 200;  // the pane count: more pages than bytes
+  fixture::TabPartSpec old = TwoPages();
+  old.version = 600;
+  fixture::TabPartSpec newer = TwoPages();
+  newer.version = 702;
+  const struct {
+    const char* why;
+    fixture::Bytes part;
+    uint32_t error;
+  } rows[] = {
+      {"one byte short", fixture::Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", fixture::Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun},
+      {"a pane count the bytes cannot hold", counted, kErrRecordOverrun},
+      {"version 600", fixture::TabPart(old), kErrDescriptionTooOld},
+      {"version 702", fixture::TabPart(newer), kErrDescriptionTooNew},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    uint32_t code = 0;
+    Load(row.part, &code);
+    EXPECT_EQ(code, row.error);
+  }
+}
+
+// The screen's pixel at a point of the tab's client area.
+uint32_t PixelOf(CTab* tab, int32_t x, int32_t y) {
+  ui::Point point{x, y};
+  ui::ClientToScreen(tab->hWnd(), &point);
+  return platform::display::ScreenCopy()->Read(point.x, point.y);
+}
+
+TEST_F(TabTest, TheSelectedTabIsRaisedOverItsNeighboursAndAnswersTheHitTest) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ASSERT_GT(first, 2 * inset);
+  const struct {
+    const char* why;
+    int32_t x, y, pane;
+  } rows[] = {
+      {"the raised top of the selected tab", 1, 1, 0},
+      {"inside the selected tab", inset + 4, inset + 8, 0},
+      {"inside the other tab", inset + first + 6, inset + 8, 1},
+      {"above the other tab, where only a raised tab reaches", inset + first + 6, inset - 1, -1},
+      {"the page's body", 40, 80, -1},
+  };
+  for (const auto& row : rows) EXPECT_EQ(tab->nPaneAtPoint(row.x, row.y), row.pane) << row.why;
+  const uint32_t raisedTop = PixelOf(tab, inset + 4, 0);
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  ui::RunUntilIdle();
+  EXPECT_NE(PixelOf(tab, inset + 4, 0), raisedTop) << "the first tab is no longer raised";
+  EXPECT_EQ(PixelOf(tab, inset + first + 6, 0), raisedTop) << "the second one is";
+}
+
+TEST_F(TabTest, ATapOnATabSelectsItsPageAndATapOnAGrayedTabDoesNothing) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ui::Point second{inset + first + 6, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &second);
+  ui::Tap(second);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  EXPECT_TRUE(Visible(u"EDT_C"));
+  EXPECT_FALSE(Visible(u"EDT_A"));
+  CTypedValue grayed;
+  grayed.SetInt32(CField::kGreyed);
+  tab->pPaneAt(0)->SetProperty22(&grayed);
+  ui::Point firstTab{inset + 4, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &firstTab);
+  ui::Tap(firstTab);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1) << "a grayed page cannot be chosen";
+}
+
+TEST_F(TabTest, TheStylusOverATabMakesItsPageTextTheHelpText) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CTypedValue text;
+  text.SetString(u"The second page");
+  tab->pPaneAt(1)->SetProperty4(&text);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ui::Point from{inset + 4, inset + 8}, to{inset + first + 6, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &from);
+  ui::ClientToScreen(tab->hWnd(), &to);
+  ui::Drag(from, to);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nHotTab, 1);
+  EXPECT_EQ(tab->pszToolTipDesc, u"The second page");
+}
+
+TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* page = tab->pPaneAt(0);
+  CTypedValue three;
+  three.SetInt32(3);
+  page->SetProperty22(&three);
+  EXPECT_EQ(page->nState, 0);
+  CTypedValue two;
+  two.SetInt32(2);
+  page->SetProperty22(&two);
+  EXPECT_EQ(page->nState, 2);
+  EXPECT_EQ(page->bShown, 0);
+  EXPECT_EQ(tab->nCurrentPane, 1) << "the other page becomes current";
+  ui::RunUntilIdle();
+  EXPECT_FALSE(Visible(u"EDT_A"));
+  CTypedValue shownAgain;
+  shownAgain.SetInt32(0x4000);
+  page->SetProperty22(&shownAgain);
+  EXPECT_EQ(page->bShown, 1);
+  EXPECT_EQ(page->nState, 0);
+}
+
+// Four tabs of widths 50, 60, 70 and 80 in a strip of 150: a row takes
+// tabs while their sum stays within the strip, and the current page's row
+// goes next to the body.
+TEST_F(TabTest, TabsThatDoNotFitTakeRowsAndTheCurrentRowComesToTheFront) {
+  fixture::TabPartSpec spec;
+  for (const char16_t* caption : {u"A", u"B", u"C", u"D"}) spec.panes.push_back(PanePart(caption, {}));
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  tab->nDescWidth = 150 + tab->nStripInset();
+  const int32_t widths[] = {50, 60, 70, 80};
+  for (int32_t i = 0; i < 4; ++i) static_cast<CTabPane*>(tab->pPaneAt(i))->nTabWidth = widths[i];
+  EXPECT_EQ(tab->nRowEnd(0), 2);
+  EXPECT_EQ(tab->nRowEnd(2), 4);
+  tab->nCurrentPane = 0;
+  tab->AssignRows();
+  EXPECT_EQ(tab->nRowCount, 2);
+  const int32_t rows[] = {1, 1, 0, 0};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(i))->nTabRow, rows[i]) << i;
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth + static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth,
+            150)
+      << "a row's leftover is shared among its tabs";
+}
+
+// A field of a page placed below the tab lies outside the page: its window
+// belongs to the window holding the tab, at that window's coordinates, and
+// it is shown and hidden with its page.
+TEST_F(TabTest, AFieldOutsideItsPageIsDrawnOverTheWindowAndHiddenWithThePage) {
+  fixture::TabPartSpec spec = TwoPages();
+  spec.panes[0] = PanePart(u"One", {EditRecord(u"EDT_A", 10), EditRecord(u"EDT_OUT", 140)});
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  CField* outside = window_->pFindField(u"EDT_OUT");
+  ASSERT_NE(outside, nullptr);
+  ASSERT_NE(outside->hWnd(), 0u);
+  EXPECT_EQ(ui::ParentOf(outside->hWnd()), window_->hWnd());
+  EXPECT_EQ(ui::ParentOf(window_->pFindField(u"EDT_A")->hWnd()), tab->pPaneAt(0)->hGetPaneWindow());
+  int32_t x = 0, y = 0;
+  tab->pPaneAt(0)->GetOrigin(&x, &y);
+  EXPECT_EQ(outside->nDescY, 140 + y) << "its position is the window's";
+  EXPECT_TRUE(Visible(u"EDT_OUT"));
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(Visible(u"EDT_OUT"));
+  CTypedValue one;
+  one.SetInt32(1);
+  tab->SetProperty1(&one);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(Visible(u"EDT_OUT"));
+}
+
+// Captions too long for one row give a strip of two rows, the current
+// page's row next to the body; the page's area starts below both rows.
+TEST_F(TabTest, LongCaptionsGiveTwoRowsAndThePageStartsBelowThem) {
+  fixture::TabPartSpec spec;
+  for (const char16_t* caption : {u"General settings", u"Addresses", u"Telephones", u"Notes and remarks"})
+    spec.panes.push_back(PanePart(caption, {}));
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  ASSERT_EQ(tab->nRowCount, 2);
+  EXPECT_EQ(tab->nStripThickness, 2 * tab->nTabHeight());
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabRow, 1) << "the current page's row is next to the body";
+  EXPECT_EQ(tab->GetPaneArea().top, 2 * tab->nTabHeight() + 2 * tab->nStripInset());
+  ui::Rect area{};
+  ui::ClientRect(tab->pPaneAt(0)->hGetPaneWindow(), &area);
+  EXPECT_EQ(area.Height(), tab->GetPaneArea().Height()) << "the page's window covers the area";
+  CTypedValue four;
+  four.SetInt32(4);
+  tab->SetProperty1(&four);
+  ui::RunUntilIdle();
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(3))->nTabRow, 1) << "its row came to the front";
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(0))->nTabRow, 0);
+}
+
+// The events a field runs, in order.
+struct EventLog final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+TEST_F(TabTest, AChangeOfPageByTheUserRunsTheChangeEventAndOneByTheProgramDoesNot) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EventLog log;
+  tab->pEventObserver = &log;
+  CTypedValue two;
+  two.SetInt32(2);
+  tab->SetProperty1(&two);
+  EXPECT_TRUE(log.events.empty()) << "the program's change";
+  ui::SetFocus(tab->hWnd());
+  ui::Key(ui::VK_HOME);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 0);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CTab::kEventChange), 1);
+  tab->pEventObserver = nullptr;
+}
+
+TEST_F(TabTest, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaults) {
+  const struct {
+    int32_t version;
+    int32_t style;
+  } rows[] = {{601, 0}, {602, 0}, {604, 0}, {605, 1}, {606, 1}, {701, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    fixture::TabPartSpec spec = TwoPages();
+    spec.version = row.version;
+    spec.style = 1;
+    spec.tabHeight = 0;
+    uint32_t code = 0;
+    Load(fixture::TabPart(spec), &code);
+    EXPECT_EQ(code, 0u);
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->nPaneCount, 2);
+    EXPECT_EQ(tab->nStyle, row.style);
+    EXPECT_EQ(tab->nDescTabHeight, 1) << "a tab height of 0 reads as 1";
+    EXPECT_NE(window_->pFindField(u"BTN_OK"), nullptr) << "the field after the tab is read";
+  }
+}
+
+// A page that is not shown takes no room in the strip; the scrolling
+// style gives every tab half the strip.
+TEST_F(TabTest, AHiddenPageLeavesNoGapAndTheScrollingStyleHalvesTheTabs) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  CTypedValue hidden;
+  hidden.SetInt32(0);
+  tab->pPaneAt(0)->SetProperty73(&hidden);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  EXPECT_EQ(tab->nPaneAtPoint(inset + 4, inset + 8), 1) << "the second tab starts where the first did";
+  tab->nStyle = CTab::kScrollingStrip;
+  tab->LayoutPaneStrip();
+  EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth, tab->nStripLength() / 2);
+  EXPECT_EQ(tab->nRowCount, 1);
+}
+
+}  // namespace
