@@ -18,6 +18,8 @@ constexpr ControlsFunctionTopic kTopics[] = {
     SpecialDayFunctionRows,
     MenuFunctionRows,
     ProgressFunctionRows,
+    TableRowFunctionRows,
+    TableColumnFunctionRows,
 };
 
 }  // namespace

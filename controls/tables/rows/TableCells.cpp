@@ -38,6 +38,11 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
     if (c) line += u'\t';
     line += c == column ? text : PieceOf(old, c);
   }
+  return bReplaceRowLine(row, line);
+}
+
+bool CTable::bReplaceRowLine(int32_t row, const std::u16string& line) noexcept {
+  const std::u16string* old = pszGetRowText(row);
   if (old && *old == line) return true;
   if (bShowsDataFile()) rowModified = 1;
   if (fillMode != kFillBrowse) {

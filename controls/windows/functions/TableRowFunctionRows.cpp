@@ -1,0 +1,105 @@
+// The language functions that add, insert and replace a table's rows from
+// one argument per column, and that replace a row or one cell from a
+// tab-separated text.
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/TableFieldCalls.h"
+#include "controls/windows/functions/ValueSignatures.h"
+
+namespace {
+
+// The row index of a language row for an insertion: -1 the current row,
+// or the end when there is none.
+int32_t nInsertionIndex(CTable& table, int32_t row) noexcept {
+  if (row != -1) return std::max(row - 1, 0);
+  const int32_t current = table.nGetCurrentRow();
+  return current >= 0 ? current : table.nGetRowCount();
+}
+
+// The new row's 1-based number, 0 when it was not added.
+void nTableAddRowFromArguments(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  CTable::RowValues values;
+  if (!table || !bReadColumnArguments(call, *table, 1, &values)) return call.ReturnInteger(0);
+  call.ReturnInteger(table->nAddRow(std::move(values), 0) + 1);
+}
+
+void TableInsertRowFromArguments(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  CTable::RowValues values;
+  if (!table || !bReadColumnArguments(call, *table, 2, &values)) return;
+  table->nInsertRow(std::move(values), nInsertionIndex(*table, call.nInteger(1, -1)), 0);
+  bTakePendingErrorInto(call.pError());
+}
+
+// A row that does not exist changes nothing, silently.
+void TableModifyRowFromArguments(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  const int32_t row = call.nInteger(1, -1);
+  const int32_t index = row == -1 ? table->nGetCurrentRow() : row - 1;
+  CTable::RowValues values;
+  if (index < 0 || index >= table->nGetRowCount() || !bReadColumnArguments(call, *table, 2, &values)) return;
+  table->nModifyRow(values, index);
+}
+
+// A column names one cell of the row; a table the whole row.
+void bTableModifyLine(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  const std::u16string text = call.pszText(1);
+  const int32_t row = call.nInteger(2, -1);
+  int32_t index = -1, column = -1;
+  if (CTable* table = pFindTableOfColumn(name, &column)) {
+    if (bResolveRowIndex(call, *table, row, &index)) table->bWriteCellText(column, index, text);
+    return;
+  }
+  CTable* table = pResolveTableField(call);
+  if (table && bResolveRowIndex(call, *table, row, &index)) table->nModifyRowText(text, index);
+}
+
+// The table (and a row), then from none to the most values.
+namespace vs = value_signatures;
+constexpr auto kCounts = std::make_index_sequence<vs::kMostValues + 1>{};
+constexpr auto kAddSignatures = vs::MakeAll<kSigInteger, kSigText, 0, 0>(kCounts);
+constexpr auto kRowSignatures = vs::MakeAll<kSigNone, kSigText, kSigInteger, 0>(kCounts);
+constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};
+
+constexpr auto kAdd = vs::MakeSyntaxes<nTableAddRowFromArguments, kAddSignatures>(kCounts);
+constexpr auto kModify = vs::MakeSyntaxes<TableModifyRowFromArguments, kRowSignatures>(kCounts);
+// The insertion's first form takes the table alone.
+constexpr auto kInsertWithRow = vs::MakeSyntaxes<TableInsertRowFromArguments, kRowSignatures>(kCounts);
+constexpr auto kInsert = [] {
+  std::array<ControlsSyntaxRow, kInsertWithRow.size() + 1> rows{};
+  rows[0] = {TableInsertRowFromArguments, kTable};
+  for (size_t i = 0; i < kInsertWithRow.size(); ++i) rows[i + 1] = kInsertWithRow[i];
+  return rows;
+}();
+
+constexpr uint32_t kModifyLine[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kModifyLineAt[] = {kSigNone, kSigText, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kModifyLines[] = {{bTableModifyLine, kModifyLine}, {bTableModifyLine, kModifyLineAt}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {38, u"TableAjoute", u"TableAdd", kAdd},
+    {76, u"TableInsere", u"TableInsert", kInsert},
+    {94, u"TableModifie", u"TableModify", kModify},
+    {145, u"TableModifieLigne", u"TableModifyLine", kModifyLines},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> TableRowFunctionRows() noexcept { return kRows; }
