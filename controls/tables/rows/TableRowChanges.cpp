@@ -49,7 +49,7 @@ std::u16string CTable::WriteRowText(const RowValues& values) noexcept {
   std::u16string text;
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) text += u'\t';
-    if (!values[i].bIsNull()) text += CTableColumn::TextOf(values[i]);
+    if (!values[i].bIsNull()) text += pszValueText(values[i]);
   }
   return text;
 }
