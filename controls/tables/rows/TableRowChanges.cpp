@@ -66,8 +66,8 @@ void CTable::TrimTextValues(RowValues& values) noexcept {
 }
 
 int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
-  if (fillMode == kFillBrowse) return -1;
   if (bTrimOptionOn()) TrimTextValues(values);
+  if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
   if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
     return CListBox::nInsertRowText(WriteRowText(values), nSortedPosition(savedSort.keys, values));
   if (sortColumn != -1) {

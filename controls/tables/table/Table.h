@@ -12,6 +12,7 @@
 #include "controls/lists/listbox/ListBox.h"
 
 class CContextListSource;
+class CListRow;
 class CTableColumn;
 class CXError;
 
@@ -404,6 +405,29 @@ class CTable : public CListBox {
   // Replaces a row's cells; the row, or -1 for a row that does not exist.
   int32_t nModifyRow(const RowValues& values, int32_t row) noexcept;
   int32_t nModifyRowText(const std::u16string& text, int32_t row) noexcept;
+  // A row added to a browsing table is shown after the file's rows with a
+  // record of its own until its record is written (the rows are then read
+  // again from the file) or the add is cancelled. Flag 8 of the add keeps
+  // the focus where it is.
+  static constexpr uint32_t kAddKeepsFocus = 0x8;
+  int32_t rowBeingAdded = -1;
+  CListRow* newRowRecord = nullptr;
+  bool bIsRowBeingAdded(int32_t row) const noexcept;
+  // -1 without a data source, while a row is being added and for the
+  // hierarchical kind.
+  int32_t nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept;
+  void BeginRowAdd(const RowValues& values, int32_t position, int32_t displayed, uint32_t flags) noexcept;
+  void CancelRowAdd() noexcept;
+  // After its record was added: the add ends and the rows are read again.
+  void EndRowAddWritten() noexcept;
+  void FocusNewRow(int32_t row) noexcept;
+  int32_t nGetRowCountWithExtra() noexcept override;
+  CListRow* pRowBeyondContent(int32_t row) noexcept override;
+  // Deletes a row: the row being added is only dropped; rows in memory go
+  // with the selection and the edit following.
+  bool bDeleteRow(int32_t row) noexcept;
+  bool bDeleteRowInMemory(int32_t row) noexcept;
+
   // The row before which values belong in rows sorted on the keys, found
   // by halving: an equal row met first takes the new row before it.
   int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
