@@ -60,6 +60,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNullNotAllowed, u"The option %1 has no third state: -1 is not one of its values."},
     {kErrDotInMenuName, u"The name %1 of a menu option cannot hold a dot."},
     {kErrBadMaskExpression, u"The regular expression %1 of the input mask is empty or not valid."},
+    {kErrBadSelectedRank, u"%1!d! is not the rank of a selected row: %2!d! rows are selected."},
     {kErrElementNotReset, u"%1 (%2) is not a field that holds other fields: it cannot be reset."},
     {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},
     {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},

@@ -65,6 +65,7 @@ enum ControlsError : uint32_t {
   kErrSortArgumentNotText = 10030,       // (argument number)
   kErrNotATableColumn = 10035,           // (name, kind text or "?")
   kErrNoSavedState = 10421,              // (field name)
+  kErrBadSelectedRank = 10140,           // (rank, selection count)
 };
 
 // The module name and number that description version errors carry.

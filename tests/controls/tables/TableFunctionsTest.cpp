@@ -20,7 +20,7 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using Texts = std::vector<std::u16string>;
 
-constexpr uint32_t kNotATable = 10010, kNoSuchRow = 10015, kUnknownColumn = 10028, kBrowsingSort = 10029,
+constexpr uint32_t kBrowsing = 10043, kBadRank = 10140, kNotATable = 10010, kNoSuchRow = 10015, kUnknownColumn = 10028, kBrowsingSort = 10029,
                    kSortNotText = 10030, kNotAColumn = 10035, kBadMode = 10042, kBadSavedState = 10420,
                    kNoSavedState = 10421;
 
@@ -281,6 +281,33 @@ TEST_F(TableFunctions, EditingACellStartsWithTheTextGiven) {
   EXPECT_EQ(*table->pszGetRowText(1), u"Martin\tBrest");
   Call(221, 0, {u"PAYS"});
   EXPECT_EQ(caller.nErrorCode(), kNotAColumn);
+}
+
+TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
+  const struct {
+    int32_t from, to, mode, result;
+    Texts rows;
+  } cases[] = {
+      {1, 3, 0, 3, {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+      {3, 1, int32_t(0x80000000), 1, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {0, 1, 0, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {1, 4, 0, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+  };
+  for (const auto& c : cases) {
+    Call(358, 1, {u"TABLE1", c.from, c.to, c.mode});
+    EXPECT_EQ(Integer(), c.result) << c.from << " to " << c.to;
+    EXPECT_EQ(caller.nErrorCode(), c.result ? 0u : kNoSuchRow);
+    EXPECT_EQ(Rows(), c.rows);
+  }
+  table->fillMode = CTable::kFillBrowse;
+  Call(358, 0, {u"TABLE1", 1, 2});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  table->fillMode = CTable::kFillByProgram;
+}
+
+TEST_F(TableFunctions, OnlyATableLinkedToAFileMakesASelectedRowCurrent) {
+  Call(257, 0, {u"TABLE1", 1});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
 }
 
 }  // namespace

@@ -318,6 +318,26 @@ TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
   EXPECT_LT(table->nGetCurrentRow(), kRecords);
 }
 
+TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurrentRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(3);
+  table->SetCurrentRow(0);
+  const std::u16string first = Record(1);  // the file's current record is another one
+  functioncalls::Caller caller;
+  const ControlsFunctionRow& toCurrent = functioncalls::RowOf(TableRowFunctionRows(), 257);
+  caller.Call(toCurrent, 0, {u"TABLE1", 1});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->nGetCurrentRow(), 3);
+  const std::u16string shown = TextOf(table, 3);
+  EXPECT_NE(first.substr(0, first.find(u'\t')), shown.substr(0, shown.find(u'\t')));
+  EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), shown.substr(0, shown.find(u'\t')));
+  for (int32_t rank : {0, 2}) {
+    caller.Call(toCurrent, 0, {u"TABLE1", rank});
+    EXPECT_EQ(caller.nErrorCode(), 10140u) << rank;
+  }
+}
+
 TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
