@@ -53,9 +53,11 @@ int32_t CTable::nBinarySearch(const std::u16string& text, int32_t column, uint32
 
 int32_t CTable::nLinearSearchText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start) noexcept {
   const uint32_t mode = flags & kSearchModeBits;
-  if (start < 0) start = 0;
-  if (mode != 0 && mode != 1 && mode != 2 && mode != 4 && mode != 16) return start;
   const int32_t count = nGetRowCount();
+  if (start < 0) start = 0;
+  // No row lies at or past the end, whatever the mode.
+  if (start >= count) return -1;
+  if (mode != 0 && mode != 1 && mode != 2 && mode != 4 && mode != 16) return start;
   const int32_t length = int32_t(text.size());
   for (int32_t row = start; row < count; ++row) {
     const std::u16string cell = WithoutLeadingBlanks(CellText(column, row));

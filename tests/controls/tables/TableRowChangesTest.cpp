@@ -195,7 +195,8 @@ TEST_F(TableRowChanges, AColumnIsSearchedByTextModeOrByHalving) {
     int32_t start, row;
   } cases[] = {
       {&dup, 0, 0, 1},      {&dup, 0, 2, 2},      {&dup, 0, 3, -1},     {&dup, 1, 0, -1},
-      {&dupont, 1, 0, 1},   {&dup, 4, 0, -1},     {&dup, 7, 3, 3},      {&petit, 2, 0, -1},
+      {&dupont, 1, 0, 1},   {&dup, 4, 0, -1},     {&dup, 7, 3, 3},      {&dup, 7, 4, -1},
+      {&petit, 2, 0, -1},
       {&dupont, 0x8001, 0, 1}, {&petit, 0x8001, 0, -1}, {&dupont, 0x4001, 0, 2}, {&petit, 0x4001, 0, 4},
   };
   for (const auto& c : cases)
