@@ -69,12 +69,23 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
   if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
-    return CListBox::nInsertRowText(WriteRowText(values), nSortedPosition(savedSort.keys, values));
+    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values), options);
   if (sortColumn != -1) {
     sortColumn = -1;
     if (hWnd()) InvalidateHeader();
   }
+  return nAddRowWithValues(values, options);
+}
+
+int32_t CTable::nAddRowWithValues(const RowValues& values, uint32_t) noexcept {
   return nAppendRow(WriteRowText(values), 0);
+}
+
+int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t) noexcept {
+  if (fillMode == kFillBrowse) return -1;
+  const int32_t row = CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
+  if (row >= 0 && editing) PlaceEditors(true);
+  return row;
 }
 
 int32_t CTable::nAddRowText(const std::u16string& text, uint32_t options) noexcept {
@@ -86,11 +97,10 @@ int32_t CTable::nAddEmptyRow(uint32_t options) noexcept {
   return nGetDisplayRowCount() - 1;
 }
 
-int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t) noexcept {
-  if (fillMode == kFillBrowse) return -1;
+int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
-  return CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
+  return nInsertRowWithValues(values, position, options);
 }
 
 int32_t CTable::nInsertRowText(const std::u16string& text, int32_t position, uint32_t options) noexcept {

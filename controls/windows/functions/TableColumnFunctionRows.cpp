@@ -40,19 +40,23 @@ void SortTable(const CFunctionCall& call, CTable& table, const std::vector<CTabl
   table.SortRows(keys, CTable::kSortSaves | CTable::kSortKeepsKeys);
 }
 
-// The name of a table with "+" or "-" before it and a flag: 0 forgets the
-// sort, else the kept sort again or every column.
+// Flag 0 forgets the table's sort, else the kept sort again or every
+// column in the direction given.
+void bTableSortAll(const CFunctionCall& call, CTable& table, int32_t flag, bool ascending) {
+  table.SortAll(flag, ascending);
+  call.ReturnBoolean(true);
+}
+
+// The name of a table with "+" or "-" before it, and the flag.
 void bTableSortByName(const CFunctionCall& call, const std::u16string& name, int32_t flag) {
   const bool ascending = name.empty() || name[0] != u'-';
   const std::u16string own = !name.empty() && (name[0] == u'+' || name[0] == u'-') ? name.substr(1) : name;
-  CField* field = pFindFieldInCurrentWindow(own.c_str());
-  auto* table = dynamic_cast<CTable*>(field);
+  auto* table = dynamic_cast<CTable*>(pFindFieldInCurrentWindow(own.c_str()));
   if (!table || !bIsTableKind(table)) {
     RaiseControlsError(call.pError(), kErrNotATable, name.c_str());
     return call.ReturnBoolean(false);
   }
-  table->SortAll(flag, ascending);
-  call.ReturnBoolean(true);
+  bTableSortAll(call, *table, flag, ascending);
 }
 
 // Tab-separated specifications whose first names a column; a whole text
