@@ -50,8 +50,7 @@ void bTableSortAll(const CFunctionCall& call, CTable& table, int32_t flag, bool 
 // The name of a table with "+" or "-" before it, and the flag.
 void bTableSortByName(const CFunctionCall& call, const std::u16string& name, int32_t flag) {
   const bool ascending = name.empty() || name[0] != u'-';
-  const std::u16string own = !name.empty() && (name[0] == u'+' || name[0] == u'-') ? name.substr(1) : name;
-  auto* table = dynamic_cast<CTable*>(pFindFieldInCurrentWindow(own.c_str()));
+  auto* table = dynamic_cast<CTable*>(pFindFieldInCurrentWindow(WithoutDirection(name).c_str()));
   if (!table || !bIsTableKind(table)) {
     RaiseControlsError(call.pError(), kErrNotATable, name.c_str());
     return call.ReturnBoolean(false);

@@ -12,10 +12,6 @@ namespace {
 
 constexpr uint32_t kTreeTableType = 19, kRepeaterType = 30, kHierarchicalTableType = 35;
 
-std::u16string WithoutDirection(const std::u16string& name) {
-  return !name.empty() && (name[0] == u'+' || name[0] == u'-') ? name.substr(1) : name;
-}
-
 // The window a "window.column" name looks in, and the column's own name.
 CWindow* pWindowOfName(std::u16string* name) {
   const size_t point = name->find(u'.');
@@ -26,6 +22,10 @@ CWindow* pWindowOfName(std::u16string* name) {
 }
 
 }  // namespace
+
+std::u16string WithoutDirection(const std::u16string& name) {
+  return !name.empty() && (name[0] == u'+' || name[0] == u'-') ? name.substr(1) : name;
+}
 
 bool bIsTableKind(CField* field) noexcept {
   if (!field) return false;

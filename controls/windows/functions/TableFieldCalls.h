@@ -11,6 +11,8 @@
 class CField;
 class CFunctionCall;
 
+// A name without one leading "+" or "-".
+std::u16string WithoutDirection(const std::u16string& name);
 // The table, tree table, repeater and hierarchical table kinds.
 bool bIsTableKind(CField* field) noexcept;
 // Raises the error with the field's name and its kind text.
