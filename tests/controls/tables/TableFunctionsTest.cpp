@@ -305,6 +305,24 @@ TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
   table->fillMode = CTable::kFillByProgram;
 }
 
+TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
+  for (int32_t n = 0; n < 20; ++n) table->nAddRowText(u"row\t" + std::u16string(1, char16_t(u'a' + n)));
+  const struct {
+    int32_t row, first;
+  } cases[] = {{10, 9}, {1, 0}, {0, 0}, {-5, 0}};
+  for (const auto& c : cases) {
+    Call(79, 0, {u"TABLE1", c.row});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(table->nFirstVisibleRow(), c.first) << c.row;
+  }
+  // Past the last row: as far as the rows go.
+  Call(79, 0, {u"TABLE1", 99});
+  EXPECT_GT(table->nFirstVisibleRow(), 9);
+  EXPECT_LT(table->nFirstVisibleRow(), table->nGetRowCount());
+  Call(79, 0, {u"BTN_OK", 1});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
 TEST_F(TableFunctions, OnlyATableLinkedToAFileMakesASelectedRowCurrent) {
   Call(257, 0, {u"TABLE1", 1});
   EXPECT_EQ(caller.nErrorCode(), kBrowsing);
