@@ -286,11 +286,11 @@ constexpr ControlsSyntaxRow kScrolls[] = {{TableScrollToRow, kTableRow}};
 constexpr ControlsFunctionRow kRows[] = {
     {58, u"TableTrie", u"TableSort", kSorts},
     {72, u"TableCherche", u"TableSearch", kSearches},
-    {95, u"TableInfoXY", u"TableInfoXY", kHitTests},
+    {95, u"TableInfoXY", u"TableHitTest", kHitTests},
     {146, u"TableDeplaceColonne", u"TableMoveColumn", kMoveColumns},
     {221, u"TableDebutSaisie", u"TableStartEdit", kEdits},
     {391, u"TableRestaurePositionEtSelection", u"TableRestorePositionAndSelection", kRestores},
-    {79, u"TablePosition", u"TablePosition", kScrolls},
+    {79, u"TablePosition", u"TableScrollToRow", kScrolls},
 };
 
 }  // namespace
