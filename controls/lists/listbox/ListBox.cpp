@@ -64,7 +64,7 @@ int32_t CListBox::nGetRowCountWithExtra() noexcept {
 }
 
 CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
-  if (bBrowsing()) return content_.pGetRow(row);
+  if (bBrowsing()) return row >= 0 && row >= content_.nGetRowCount() ? pRowBeyondContent(row) : content_.pGetRow(row);
   return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)] : nullptr;
 }
 

@@ -108,6 +108,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   // row has a record of its own; without the extra row for the At form.
   CListRow* pGetRowRecord(int32_t row) noexcept;
   CListRow* pGetRowRecordAt(int32_t row) noexcept;
+  // A row a derived kind shows after a browsing list's content rows
+  // (`row` counts the content rows); none here.
+  virtual CListRow* pRowBeyondContent(int32_t) noexcept { return nullptr; }
   // Rows changed from another thread are changed on the window's thread
   // by these messages, sent and answered there.
   static constexpr uint32_t kMsgAppendRow = 1869, kMsgDeleteRow = 1892, kMsgReplaceRow = 1899,

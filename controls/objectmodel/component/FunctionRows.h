@@ -56,6 +56,8 @@ std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TableRowFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TableColumnFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListDisplayFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableDisplayFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldResetFunctionRows() noexcept;

@@ -19,6 +19,8 @@ constexpr ControlsFunctionTopic kTopics[] = {
     MenuFunctionRows,
     ProgressFunctionRows,
     InputBoxFunctionRows,
+    TableRowFunctionRows,
+    TableColumnFunctionRows,
 };
 
 }  // namespace

@@ -61,6 +61,12 @@ enum ControlsError : uint32_t {
   kErrBadMenuPosition = 10410,           // (position, item count)
   kErrMenuItemWithoutParent = 10411,     // (item name)
   kErrDotInMenuName = 10125,             // (item name)
+  kErrUnknownColumn = 10028,             // (column text, table name)
+  kErrBrowsingSortColumns = 10029,       // (table name)
+  kErrSortArgumentNotText = 10030,       // (argument number)
+  kErrNotATableColumn = 10035,           // (name, kind text or "?")
+  kErrNoSavedState = 10421,              // (field name)
+  kErrBadSelectedRank = 10140,           // (rank, selection count)
 };
 
 // The module name and number that description version errors carry.

@@ -38,6 +38,11 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
     if (c) line += u'\t';
     line += c == column ? text : PieceOf(old, c);
   }
+  return bReplaceRowLine(row, line);
+}
+
+bool CTable::bReplaceRowLine(int32_t row, const std::u16string& line) noexcept {
+  const std::u16string* old = pszGetRowText(row);
   if (old && *old == line) return true;
   if (bShowsDataFile()) rowModified = 1;
   if (fillMode != kFillBrowse) {
@@ -60,7 +65,12 @@ bool CTable::bReadRow(int32_t row, uint32_t flags) noexcept {
     return true;
   }
   if (!content.bBound()) return row < nGetRowCount();
-  // A row the program added to rows held in memory has no record yet.
+  // A row the program added to rows held in memory, or the row being
+  // added to browsed rows, has no record yet.
+  if (bIsRowBeingAdded(row)) {
+    content.bMakeCurrent(-1);
+    return true;
+  }
   if (fillMode == kFillMemory) {
     const CListRow* record = pGetRowRecord(row);
     if (!record) return false;

@@ -1,7 +1,8 @@
 // Sorting a table's rows on its columns: the cell comparison, the sort on
 // several columns in order with their directions, the sort click of a
-// column title that inverts the direction on the same column, and Ctrl
-// that adds a column to a sort on several columns.
+// column title that inverts the direction on the same column (a browsing
+// table sorts through its browse key), and Ctrl that adds a column to a
+// sort on several columns. A title click's sort is kept.
 #include <algorithm>
 
 #include "common/text/TextCompare.h"
@@ -53,16 +54,19 @@ void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcep
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};
   sortColumn = keys[0].column;
   sortDirection = keys[0].ascending ? 1 : 0;
+  if (flags & kSortSaves) SaveSort(keys);
+  else ForgetSavedSort(0);
   PlaceEditors(true);
   if (hWnd()) Invalidate(nullptr, 0);
 }
 
 void CTable::RunColumnSort(int32_t column, int32_t direction) noexcept {
   if (!pGetColumn(column)) return;
+  if (fillMode == kFillBrowse) return SortByColumn(column, direction, 0);
   multiSort.clear();
   std::vector<SSortKey> keys{{column, direction != 0}};
   if (pGetColumn(lastSortColumn) && lastSortColumn != column) keys.push_back({lastSortColumn, lastSortDirection != 0});
-  SortRows(keys, 0);
+  SortRows(keys, kSortSaves);
 }
 
 void CTable::AddToMultiSort(int32_t column) noexcept {
@@ -78,7 +82,7 @@ void CTable::AddToMultiSort(int32_t column) noexcept {
   lastSortColumn = column;
   lastSortDirection = multiSort.back().column == column ? multiSort.back().ascending : 1;
   const std::vector<SSortKey> keys = multiSort;
-  SortRows(keys, kSortKeepsKeys);
+  SortRows(keys, kSortKeepsKeys | kSortSaves);
 }
 
 void CTable::OnHeaderSortClick(int32_t column) noexcept {

@@ -150,6 +150,10 @@ bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std:
   if (!record || !source->bResetRecord(linkedFile.c_str()) || !FillRecordFromRow(source, cells) ||
       !source->bAddRecord(linkedFile.c_str()))
     return false;
+  if (bIsRowBeingAdded(row)) {
+    EndRowAddWritten();
+    return true;
+  }
   record->position = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
   return bReloadRowFromRecord(source, row);
 }
@@ -173,7 +177,7 @@ bool CTable::WriteCurrentRow(uint32_t) noexcept {
   // The cells are taken before the source moves: the row's text is the
   // list's and may be read again.
   const std::u16string cells = *text;
-  const bool isNew = fillMode == kFillMemory && record->position == listsource::kNoPosition;
+  const bool isNew = (fillMode == kFillMemory && record->position == listsource::kNoPosition) || bIsRowBeingAdded(row);
   if (isNew ? AddRecordForRow(source, row, cells) : ModifyRecordForRow(source, row, cells)) {
     rowModified = 0;
     return true;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/painting/TablePainter.h"
@@ -26,6 +27,7 @@ CTable::~CTable() {
   for (CTableColumn* column : columns)
     if (CField* cell = column->pCell(); cell && cell->hWnd()) cell->DestroyOwnWindow();
   for (CTableColumn* column : columns) column->nReleaseReference();
+  if (newRowRecord) newRowRecord->Release();
 }
 
 STableCell* CTable::pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept {

@@ -12,6 +12,7 @@
 #include "controls/lists/listbox/ListBox.h"
 
 class CContextListSource;
+class CListRow;
 class CTableColumn;
 class CXError;
 
@@ -154,6 +155,9 @@ class CTable : public CListBox {
   void GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
   // Replaces one cell of a row; false for an absent row or column.
   bool bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept;
+  // Replaces a row's whole text (a browsed row's in the list's cache until
+  // it is written back); false for a browsed row without a record.
+  bool bReplaceRowLine(int32_t row, const std::u16string& line) noexcept;
   // Cells as plain text. Option bits: 2 the display text (hidden columns
   // left out), 4 markup rendered, 8 rows as lines even when horizontal,
   // 64 trailing spaces trimmed under the application's option.
@@ -341,6 +345,99 @@ class CTable : public CListBox {
   bool bRunColumnEvent(CField* cell, uint32_t event) noexcept;
   int32_t sortDirection = 1;
   std::vector<SSortKey> multiSort;
+  // The saved sort: while present, the table keeps its rows sorted on its
+  // keys (added and inserted rows go to their sorted place) and a sort of
+  // every column with the repeat flag applies it again.
+  static constexpr uint32_t kSortSaves = 0x1;
+  struct SSavedSort {
+    bool present = false;
+    std::vector<SSortKey> keys;
+  };
+  SSavedSort savedSort;
+  void SaveSort(const std::vector<SSortKey>& keys) noexcept;
+  // Flags bit 0 also forgets the sort column.
+  static constexpr uint32_t kForgetSortColumn = 0x1;
+  void ForgetSavedSort(uint32_t flags) noexcept;
+  // A browsing table sorts on one column through its browse key (the
+  // column's item); flags bit 0 keeps the key as the initial one.
+  void SortByColumn(int32_t column, int32_t direction, uint32_t flags) noexcept;
+  // The language's sort of every column: flag 0 forgets the sort, else the
+  // saved sort is applied again, or the first 16 columns are sorted in
+  // column order in the given direction.
+  void SortAll(int32_t flag, bool ascending) noexcept;
+  // The sort as text: column names, "-" before a descending one, joined
+  // by tabs; false when the table is not sorted.
+  bool bSortStateText(std::u16string* text) noexcept;
+  // The first row from `start` whose cell matches: kind 1 equal; kinds 0,
+  // 2 and 4 equal or past the value in the column's order; -1 for none.
+  int32_t nFindValueInColumn(const CTypedValue& value, int32_t column, int32_t kind, int32_t start) noexcept;
+
+  // Searching a column. Flags: bits 0-2 and 16 the text mode (0 prefix, 1
+  // whole text, 2 first row at or past the text in the sort's order, 4
+  // prefix with exact case, 16 prefix ignoring accents too; case ignored
+  // but in 4); 0x4000 halving to an insertion position, 0x8000 halving to a
+  // row or -1. The row found, or -1.
+  static constexpr uint32_t kSearchModeBits = 0x10007, kSearchInsertionPoint = 0x4000, kSearchHalvingRow = 0x8000;
+  virtual int32_t nFindInColumn(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start) noexcept;
+  int32_t nBinarySearch(const std::u16string& text, int32_t column, uint32_t flags) noexcept;
+  int32_t nLinearSearchText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start) noexcept;
+
+  // Rows given as values, one per column in column order.
+  using RowValues = std::vector<CTypedValue>;
+  // Option bits of the adds: 1 from a text; 0x80 appends even when the
+  // table keeps its rows sorted.
+  static constexpr uint32_t kAddFromText = 0x1, kAddIgnoresSort = 0x80;
+  // The pieces of a tab-separated text, one text value per column (empty
+  // texts for the columns past its end; pieces past the columns ignored).
+  RowValues ParseRowText(const std::u16string& text) noexcept;
+  static std::u16string WriteRowText(const RowValues& values) noexcept;
+  // Trailing spaces off the texts, under the application's trim option.
+  void TrimTextValues(RowValues& values) noexcept;
+  // Appends a row (at its sorted place while the table keeps its rows
+  // sorted): the new row's number, -1 on failure.
+  int32_t nAddRow(RowValues values, uint32_t options) noexcept;
+  int32_t nAddRowText(const std::u16string& text, uint32_t options = 0) noexcept;
+  int32_t nAddEmptyRow(uint32_t options) noexcept;
+  // The rows' own storage: appended, or inserted before a row (-1 for a
+  // browsing table, whose rows are its file's).
+  int32_t nAddRowWithValues(const RowValues& values, uint32_t options) noexcept;
+  int32_t nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t options) noexcept;
+  // Inserts before a row (negative counts as 0; at its sorted place while
+  // the table keeps its rows sorted).
+  int32_t nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept;
+  int32_t nInsertRowText(const std::u16string& text, int32_t position, uint32_t options = 0) noexcept;
+  // Replaces a row's cells; the row, or -1 for a row that does not exist.
+  int32_t nModifyRow(const RowValues& values, int32_t row) noexcept;
+  int32_t nModifyRowText(const std::u16string& text, int32_t row) noexcept;
+  // A row added to a browsing table is shown after the file's rows with a
+  // record of its own until its record is written (the rows are then read
+  // again from the file) or the add is cancelled. Flag 8 of the add keeps
+  // the focus where it is.
+  static constexpr uint32_t kAddKeepsFocus = 0x8;
+  int32_t rowBeingAdded = -1;
+  CListRow* newRowRecord = nullptr;
+  bool bIsRowBeingAdded(int32_t row) const noexcept;
+  // -1 without a data source, while a row is being added and for the
+  // hierarchical kind.
+  int32_t nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept;
+  void BeginRowAdd(const RowValues& values, int32_t position, int32_t displayed, uint32_t flags) noexcept;
+  void CancelRowAdd() noexcept;
+  // After its record was added: the add ends and the rows are read again.
+  void EndRowAddWritten() noexcept;
+  void FocusNewRow(int32_t row) noexcept;
+  int32_t nGetRowCountWithExtra() noexcept override;
+  CListRow* pRowBeyondContent(int32_t row) noexcept override;
+  // Deletes a row: the row being added is only dropped; rows in memory go
+  // with the selection and the edit following.
+  bool bDeleteRow(int32_t row) noexcept;
+  bool bDeleteRowInMemory(int32_t row) noexcept;
+
+  // The row before which values belong in rows sorted on the keys, found
+  // by halving: an equal row met first takes the new row before it.
+  int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
+  // A row against values on the keys (descending keys inverted); -1 for a
+  // row that does not exist.
+  int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
   // Clicks in the cell area (the input handler calls them).
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;

@@ -9,6 +9,7 @@ void CTable::OnWindowDestroyed() noexcept {
   editing = 0;
   editColumn = -1;
   targetRow = -1;
+  CancelRowAdd();
   for (STableCalculationRow& row : calculation) row.cells.clear();
   DeleteAll();
   ColumnsChanged();

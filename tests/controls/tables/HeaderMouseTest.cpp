@@ -1,6 +1,7 @@
 // Dragging a column's right border in the header of a table opened in its
 // window resizes the column, clamped to its minimum width, and the editors
-// of a row in edit follow their cells.
+// of a row in edit follow their cells; a title click sorts on its column
+// and keeps the sort for the rows added after it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -110,6 +111,23 @@ TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
     EXPECT_EQ(table->lastSortColumn, step.column) << step.what;
   }
   EXPECT_EQ(*table->pszGetRowText(table->nGetCurrentRow()), u"Dupont\tParis") << "the current row follows its row";
+}
+
+TEST_F(HeaderMouse, ATitleClickKeepsItsSortForTheRowsAddedAfter) {
+  CTable* table = OpenWith(STableOptions{}, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"});
+  ASSERT_NE(table, nullptr);
+  ui::Tap(Title(table, 1));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(table->savedSort.present);
+  EXPECT_EQ(table->nAddRowText(u"Petit\tMetz"), 1) << "Metz goes between Lyon and Nantes";
+  ui::Tap(Title(table, 1));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nAddRowText(u"Adam\tAgen"), 4) << "the towns now go down";
+  std::u16string text;
+  EXPECT_TRUE(table->bSortStateText(&text));
+  EXPECT_EQ(text, u"-VILLE") << "the same title: one key, inverted";
+  EXPECT_EQ(Rows(table), (std::vector<std::u16string>{u"Dupont\tParis", u"Bernard\tNantes", u"Petit\tMetz",
+                                                       u"Martin\tLyon", u"Adam\tAgen"}));
 }
 
 TEST_F(HeaderMouse, TheEditorsOfTheRowInEditFollowAResize) {

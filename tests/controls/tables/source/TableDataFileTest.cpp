@@ -267,6 +267,77 @@ TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEd
   EXPECT_EQ(Record(kRecords + 1), u"Again\t70");
 }
 
+TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  CTypedValue title, size;
+  title.SetString(u"New");
+  size.SetString(u"70");
+  functioncalls::Caller caller;
+  const ControlsFunctionRow& add = functioncalls::RowOf(TableRowFunctionRows(), 38);
+  caller.Call(add, 2, {u"TABLE1", &title, &size});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, kRecords + 1);
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
+  ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
+  EXPECT_EQ(TextOf(table, kRecords), u"New\t70");
+  EXPECT_EQ(table->nGetCurrentRow(), kRecords) << "the new row takes the focus";
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written while the row is added";
+  // A second add waits for the first.
+  caller.Call(add, 2, {u"TABLE1", &title, &size});
+  EXPECT_EQ(caller.Result().integer, 0);
+  EXPECT_EQ(table->nGetRowCount(), kRecords + 1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Fresh");
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  ASSERT_EQ(Count(), uintptr_t(kRecords + 1)) << "added once";
+  EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
+  EXPECT_EQ(table->nGetRowCount(), kRecords + 1) << "the record is one of the browsed rows";
+  for (int64_t n = 1; n <= kRecords; ++n) EXPECT_EQ(Record(n), Row(n)) << n;
+}
+
+TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 7), 1, {u"TABLE1", kRecords + 1});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+  EXPECT_LT(table->nGetCurrentRow(), kRecords);
+}
+
+TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurrentRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(3);
+  table->SetCurrentRow(0);
+  const std::u16string first = Record(1);  // the file's current record is another one
+  functioncalls::Caller caller;
+  const ControlsFunctionRow& toCurrent = functioncalls::RowOf(TableRowFunctionRows(), 257);
+  caller.Call(toCurrent, 0, {u"TABLE1", 1});
+  ASSERT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->nGetCurrentRow(), 3);
+  const std::u16string shown = TextOf(table, 3);
+  EXPECT_NE(first.substr(0, first.find(u'\t')), shown.substr(0, shown.find(u'\t')));
+  EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), shown.substr(0, shown.find(u'\t')));
+  for (int32_t rank : {0, 2}) {
+    caller.Call(toCurrent, 0, {u"TABLE1", rank});
+    EXPECT_EQ(caller.nErrorCode(), 10140u) << rank;
+  }
+}
+
 TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);

@@ -10,9 +10,11 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/window/Window.h"
+#include "tests/controls/tables/TableFixture.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 
 namespace {
@@ -41,7 +43,15 @@ class ListFunctions : public WindowOpening {
     WindowOpening::SetUp();
     fixture::WindowSpec spec = BasicWindow(7125);
     Bytes tablePart = fixture::ListBoxPart({});
-    const Bytes own = fixture::TablePart({});
+    // The table's rows carry one cell per column: two static columns.
+    fixture::TablePartSpec columns;
+    for (const std::u16string name : {u"COL_Name", u"COL_Quantity"}) {
+      fixture::TableColumnSpec column;
+      column.name = name;
+      column.cellRecord = tabletest::StaticCell(name + u"_CELL");
+      columns.columns.push_back({3, name, fixture::TableColumnRecord(column)});
+    }
+    const Bytes own = fixture::TablePart(columns);
     tablePart.insert(tablePart.end(), own.begin(), own.end());
     fixture::ListBoxPartSpec multiple;
     multiple.multipleSelection = 1;
@@ -210,8 +220,8 @@ TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   Call(20, 0, {u"TABLE_Items"});
   Call(144, 2, {u"TABLE_Items", u"b\t2", 1});
   Call(144, 1, {u"TABLE_Items", u"c\t3"});  // no current row: appended
-  EXPECT_EQ(Rows(table), (Texts{u"b\t2", u"a\t1", u"", u"c\t3"}));
-  const int32_t counts[][2] = {{1, 4}, {2, 0}, {9, -1}, {0, -1}};
+  EXPECT_EQ(Rows(table), (Texts{u"b\t2", u"a\t1", u"\t", u"c\t3"}));
+  const int32_t counts[][2] = {{1, 4}, {2, 2}, {9, -1}, {0, -1}};
   for (const auto& [kind, count] : counts) {
     Call(23, 1, {u"TABLE_Items", kind});
     EXPECT_EQ(Integer(), count) << kind;
@@ -223,7 +233,7 @@ TEST_F(ListFunctions, TableRowsAreAddedInsertedCountedSelectedAndDeleted) {
   Call(144, 1, {u"TABLE_Items", u"d\t4"});  // before the current row
   Call(7, 0, {u"TABLE_Items"});             // the current, selected row
   Call(7, 1, {u"TABLE_Items", 1});
-  EXPECT_EQ(Rows(table), (Texts{u"d\t4", u"", u"c\t3"}));
+  EXPECT_EQ(Rows(table), (Texts{u"d\t4", u"\t", u"c\t3"}));
   Call(7, 1, {u"TABLE_Items", 4});
   EXPECT_EQ(caller.nErrorCode(), kNoSuchRow);
   Call(24, 1, {u"LSB_Names", 1});

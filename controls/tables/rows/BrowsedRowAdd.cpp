@@ -1,0 +1,99 @@
+// Rows added to a table that browses a data file: the new row stands after
+// the file's rows, with a record of its own, until its record is written
+// or the add is cancelled; and the deletion of a row, which only drops
+// the row being added and keeps the selection on a row in memory.
+#include <algorithm>
+#include <new>
+
+#include "controls/lists/content/ListRow.h"
+#include "controls/lists/content/ListSource.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+
+constexpr uint32_t kHierarchicalTableType = 35;
+
+}  // namespace
+
+bool CTable::bIsRowBeingAdded(int32_t row) const noexcept {
+  return row >= 0 && fillMode == kFillBrowse && row == rowBeingAdded;
+}
+
+int32_t CTable::nGetRowCountWithExtra() noexcept {
+  return CListBox::nGetRowCountWithExtra() + (fillMode == kFillBrowse && rowBeingAdded >= 0 ? 1 : 0);
+}
+
+CListRow* CTable::pRowBeyondContent(int32_t row) noexcept {
+  return fillMode == kFillBrowse && rowBeingAdded >= 0 && row == rowBeingAdded - (extraFirstRow ? 1 : 0)
+             ? newRowRecord
+             : nullptr;
+}
+
+int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept {
+  if (!pDataFileSource() || rowBeingAdded >= 0 || nGetControlType() == kHierarchicalTableType) return -1;
+  const int32_t displayed = nGetDisplayRowCount();
+  BeginRowAdd(values, displayed, displayed, flags);
+  if (rowBeingAdded < 0) return -1;
+  if (!(flags & kAddKeepsFocus)) FocusNewRow(rowBeingAdded);
+  return rowBeingAdded;
+}
+
+void CTable::BeginRowAdd(const RowValues& values, int32_t position, int32_t, uint32_t) noexcept {
+  newRowRecord = new (std::nothrow) CListRow(&Content(), WriteRowText(values), listsource::kNoPosition);
+  if (!newRowRecord) return;
+  rowBeingAdded = position;
+  // Its cells are new: leaving the row writes them.
+  rowModified = 1;
+  RefreshAfterChange(0, -1, true);
+  if (hWnd()) Invalidate(nullptr, 0);
+}
+
+void CTable::CancelRowAdd() noexcept {
+  if (fillMode == kFillMemory || rowBeingAdded < 0) return;
+  rowBeingAdded = -1;
+  if (newRowRecord) newRowRecord->Release();
+  newRowRecord = nullptr;
+  rowModified = 0;
+  if (nGetCurrentRow() >= nGetRowCount()) SetCurrentRow(nGetRowCount() - 1);
+  RefreshAfterChange(0, -1, true);
+  if (hWnd()) Invalidate(nullptr, 0);
+}
+
+void CTable::EndRowAddWritten() noexcept {
+  const int32_t row = rowBeingAdded;
+  CancelRowAdd();
+  // The new record takes its place among the file's rows.
+  nBoundOperation(kRefillNoSelection, nullptr, nullptr);
+  if (nGetRowCount() > 0) SetCurrentAndSelect(std::min(row, nGetRowCount() - 1));
+  if (editing) PlaceEditors(true);
+}
+
+void CTable::FocusNewRow(int32_t row) noexcept {
+  if (row != nGetCurrentRow()) {
+    if (nSelectionMode() != 0) SetCurrentAndSelect(row);
+    else SetCurrentRow(row);
+  }
+  if (hWnd()) EnsureRowVisible(row);
+}
+
+bool CTable::bDeleteRow(int32_t row) noexcept {
+  if (bIsRowBeingAdded(row)) {
+    if (editing) EndEdit();
+    CancelRowAdd();
+    return true;
+  }
+  if (fillMode == kFillBrowse) return CListBox::bDeleteRow(row);
+  return bDeleteRowInMemory(row);
+}
+
+bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return false;
+  const bool edited = editing && row == nGetCurrentRow();
+  if (edited) EndEdit();
+  const bool selected = edited || (!bMultipleSelection() && bIsRowSelected(row));
+  if (!CListBox::bDeleteRow(row)) return false;
+  const int32_t count = nGetRowCount();
+  // The row that takes its place, or the one before at the end.
+  if (selected && count > 0) SetCurrentAndSelect(row < count ? row : count - 1);
+  return true;
+}

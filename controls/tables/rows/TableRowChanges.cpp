@@ -1,0 +1,117 @@
+// Rows the program adds, inserts and replaces, given as one value per
+// column or as a tab-separated text. While the table keeps its rows sorted
+// an added or inserted row goes to its sorted place; an append that breaks
+// the shown order forgets the sort column.
+#include <algorithm>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+
+void TrimTrailingSpaces(std::u16string& text) {
+  const size_t end = text.find_last_not_of(u' ');
+  text.erase(end == std::u16string::npos ? 0 : end + 1);
+}
+
+bool bTrimOptionOn() noexcept {
+  const CApplication* application = pTheApplication();
+  return application && application->bTrimTrailingBlanks;
+}
+
+bool bIsTextType(uint16_t type) noexcept {
+  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
+}
+
+bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
+
+}  // namespace
+
+CTable::RowValues CTable::ParseRowText(const std::u16string& text) noexcept {
+  RowValues values(size_t(std::max(nColumnCount(), 0)));
+  const bool trim = bTrimOptionOn();
+  size_t start = 0;
+  for (CTypedValue& value : values) {
+    std::u16string piece;
+    if (start <= text.size()) {
+      const size_t end = text.find(u'\t', start);
+      piece = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+      start = end == std::u16string::npos ? text.size() + 1 : end + 1;
+      if (trim) TrimTrailingSpaces(piece);
+    }
+    value.SetString(piece.c_str());
+  }
+  return values;
+}
+
+std::u16string CTable::WriteRowText(const RowValues& values) noexcept {
+  std::u16string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) text += u'\t';
+    if (!values[i].bIsNull()) text += pszValueText(values[i]);
+  }
+  return text;
+}
+
+void CTable::TrimTextValues(RowValues& values) noexcept {
+  for (int32_t c = 0; c < int32_t(values.size()) && c < nColumnCount(); ++c) {
+    CTableColumn* column = pGetColumn(c);
+    CTypedValue& value = values[size_t(c)];
+    if (!column || !bIsTextType(column->nValueType()) || bIsNumberType(value.nLowType()) || value.bIsNull()) continue;
+    std::u16string text = CTableColumn::TextOf(value);
+    TrimTrailingSpaces(text);
+    value.SetString(text.c_str());
+  }
+}
+
+int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
+  if (bTrimOptionOn()) TrimTextValues(values);
+  if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
+  if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
+    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values), options);
+  if (sortColumn != -1) {
+    sortColumn = -1;
+    if (hWnd()) InvalidateHeader();
+  }
+  return nAddRowWithValues(values, options);
+}
+
+int32_t CTable::nAddRowWithValues(const RowValues& values, uint32_t) noexcept {
+  return nAppendRow(WriteRowText(values), 0);
+}
+
+int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t) noexcept {
+  if (fillMode == kFillBrowse) return -1;
+  const int32_t row = CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
+  if (row >= 0 && editing) PlaceEditors(true);
+  return row;
+}
+
+int32_t CTable::nAddRowText(const std::u16string& text, uint32_t options) noexcept {
+  return nAddRow(ParseRowText(text), options | kAddFromText);
+}
+
+int32_t CTable::nAddEmptyRow(uint32_t options) noexcept {
+  if (nAddRowText(u"", options) < 0) return -1;
+  return nGetDisplayRowCount() - 1;
+}
+
+int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept {
+  if (bTrimOptionOn()) TrimTextValues(values);
+  if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
+  return nInsertRowWithValues(values, position, options);
+}
+
+int32_t CTable::nInsertRowText(const std::u16string& text, int32_t position, uint32_t options) noexcept {
+  return nInsertRow(ParseRowText(text), position, options | kAddFromText);
+}
+
+int32_t CTable::nModifyRow(const RowValues& values, int32_t row) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return -1;
+  return bReplaceRowLine(row, WriteRowText(values)) ? row : -1;
+}
+
+int32_t CTable::nModifyRowText(const std::u16string& text, int32_t row) noexcept {
+  return nModifyRow(ParseRowText(text), row);
+}

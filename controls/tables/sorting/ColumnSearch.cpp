@@ -1,0 +1,78 @@
+// The search of a text or a value in a column of the rows the table holds:
+// a scan from a start row by one of the text modes, or a halving over a
+// column sorted ascending that gives the row found or the place the text
+// belongs at.
+#include "common/text/TextCompare.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+
+constexpr uint32_t kIgnoreCase = 0x10000001, kExactCase = 0x10000000, kIgnoreAccents = 0x10000003;
+
+std::u16string WithoutLeadingBlanks(const std::u16string& text) {
+  const size_t start = text.find_first_not_of(u' ');
+  return start == std::u16string::npos ? std::u16string() : text.substr(start);
+}
+
+bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
+
+}  // namespace
+
+int32_t CTable::nFindInColumn(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start) noexcept {
+  if (column < 0 || column >= nColumnCount()) return -1;
+  if (fillMode != kFillByProgram) LoadRowsUpTo(0);
+  try {
+    if (bIsNumberType(value.nLowType()) && !(flags & (kSearchInsertionPoint | kSearchHalvingRow)))
+      return nFindValueInColumn(value, column, int32_t(flags & 0x7), start);
+    const std::u16string text = WithoutLeadingBlanks(CTableColumn::TextOf(value));
+    if (flags & (kSearchInsertionPoint | kSearchHalvingRow)) return nBinarySearch(text, column, flags);
+    return nLinearSearchText(text, column, flags, start);
+  } catch (...) {
+    return -1;
+  }
+}
+
+int32_t CTable::nBinarySearch(const std::u16string& text, int32_t column, uint32_t flags) noexcept {
+  int32_t n = nGetRowCount(), low = 0, middle = 0, compared = 0;
+  if (n <= 0) return (flags & kSearchHalvingRow) ? -1 : 0;
+  while (n > 0) {
+    middle = low + n / 2;
+    compared = nCompareText(text.c_str(), CellText(column, middle).c_str(), kIgnoreCase);
+    if (compared == 0) break;
+    if (compared > 0) {
+      low = middle + 1;
+      n = (n - 1) / 2;
+    } else {
+      n /= 2;
+    }
+  }
+  if (flags & kSearchHalvingRow) return compared == 0 ? middle : -1;
+  return compared >= 0 ? middle + 1 : middle;
+}
+
+int32_t CTable::nLinearSearchText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start) noexcept {
+  const uint32_t mode = flags & kSearchModeBits;
+  const int32_t count = nGetRowCount();
+  if (start < 0) start = 0;
+  // No row lies at or past the end, whatever the mode.
+  if (start >= count) return -1;
+  if (mode != 0 && mode != 1 && mode != 2 && mode != 4 && mode != 16) return start;
+  const int32_t length = int32_t(text.size());
+  for (int32_t row = start; row < count; ++row) {
+    const std::u16string cell = WithoutLeadingBlanks(CellText(column, row));
+    bool found = false;
+    switch (mode) {
+      case 0: found = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreCase) == 0; break;
+      case 1: found = nCompareText(cell.c_str(), text.c_str(), kIgnoreCase) == 0; break;
+      case 4: found = nCompareTextN(cell.c_str(), text.c_str(), length, kExactCase) == 0; break;
+      case 16: found = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreAccents) == 0; break;
+      default: {
+        const int32_t compared = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreCase);
+        found = sortDirection == 0 ? compared <= 0 : compared >= 0;
+      }
+    }
+    if (found) return row;
+  }
+  return -1;
+}

@@ -1,0 +1,156 @@
+// The language functions that add, insert and replace a table's rows from
+// one argument per column, that replace a row or one cell from a
+// tab-separated text, that move a row, and that make a selected row of a
+// table linked to a data file its current row.
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/TableFieldCalls.h"
+#include "controls/windows/functions/ValueSignatures.h"
+
+namespace {
+
+// The row index of a language row for an insertion: -1 the current row,
+// or the end when there is none.
+int32_t nInsertionIndex(CTable& table, int32_t row) noexcept {
+  if (row != -1) return std::max(row - 1, 0);
+  const int32_t current = table.nGetCurrentRow();
+  return current >= 0 ? current : table.nGetRowCount();
+}
+
+// The new row's 1-based number, 0 when it was not added.
+void nTableAddRowFromArguments(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  CTable::RowValues values;
+  if (!table || !bReadColumnArguments(call, *table, 1, &values)) return call.ReturnInteger(0);
+  // The new row of a browsing table takes the focus once the result is
+  // given: the selection's event code may run meanwhile.
+  const int32_t row = table->nAddRow(std::move(values), CTable::kAddKeepsFocus);
+  call.ReturnInteger(row + 1);
+  if (row >= 0 && table->bIsRowBeingAdded(row)) table->FocusNewRow(row);
+}
+
+void TableInsertRowFromArguments(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  CTable::RowValues values;
+  if (!table || !bReadColumnArguments(call, *table, 2, &values)) return;
+  table->nInsertRow(std::move(values), nInsertionIndex(*table, call.nInteger(1, -1)), 0);
+  bTakePendingErrorInto(call.pError());
+}
+
+// A row that does not exist changes nothing, silently.
+void TableModifyRowFromArguments(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  const int32_t row = call.nInteger(1, -1);
+  const int32_t index = row == -1 ? table->nGetCurrentRow() : row - 1;
+  CTable::RowValues values;
+  if (index < 0 || index >= table->nGetRowCount() || !bReadColumnArguments(call, *table, 2, &values)) return;
+  table->nModifyRow(values, index);
+}
+
+// A column names one cell of the row; a table the whole row.
+void bTableModifyLine(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  const std::u16string text = call.pszText(1);
+  const int32_t row = call.nInteger(2, -1);
+  int32_t index = -1, column = -1;
+  if (CTable* table = pFindTableOfColumn(name, &column)) {
+    if (bResolveRowIndex(call, *table, row, &index)) table->bWriteCellText(column, index, text);
+    return;
+  }
+  CTable* table = pResolveTableField(call);
+  if (table && bResolveRowIndex(call, *table, row, &index)) table->nModifyRowText(text, index);
+}
+
+// Moves a row before another one (or swaps them, mode bit 31) in a table
+// the program fills: the destination's 1-based row, 0 when nothing moved.
+void nTableMoveRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  constexpr uint32_t kRepeaterType = 30, kSwap = 0x80000000;
+  if (table && table->nGetControlType() != CTable::kControlType && table->nGetControlType() != kRepeaterType) {
+    RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
+    table = nullptr;
+  }
+  int32_t from = -1, to = -1;
+  if (!table || bRefuseBrowsingList(call, *table) || !bResolveRowIndex(call, *table, call.nInteger(1), &from) ||
+      !bResolveRowIndex(call, *table, call.nInteger(2), &to))
+    return call.ReturnInteger(0);
+  if (uint32_t(call.nInteger(3)) & kSwap) table->SwapRows(from, to);
+  else table->MoveRow(from, to);
+  call.ReturnInteger(to + 1);
+}
+
+// The n-th selected row of a table linked to a data file becomes its
+// current row, its record the file's current one.
+void TableSelectedToCurrent(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  if (table->fillMode != CTable::kFillBrowse && table->fillMode != CTable::kFillMemory)
+    return RaiseFieldError(call, *table, kErrBrowsingList);
+  const int32_t rank = call.nInteger(1);
+  const int32_t selected = int32_t(table->SelectedRows().size());
+  if (rank < 1 || rank > selected) return RaiseControlsError(call.pError(), kErrBadSelectedRank, rank, selected);
+  const int32_t row = table->nGetSelectedRowInOrder(rank - 1);
+  table->SetCurrentRow(row);
+  table->bReadRow(row, 0);
+}
+
+// The table (and a row), then from none to the most values.
+namespace vs = value_signatures;
+constexpr auto kCounts = std::make_index_sequence<vs::kMostValues + 1>{};
+constexpr auto kAddSignatures = vs::MakeAll<kSigInteger, kSigText, 0, 0>(kCounts);
+constexpr auto kRowSignatures = vs::MakeAll<kSigNone, kSigText, kSigInteger, 0>(kCounts);
+constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};
+
+constexpr auto kAdd = vs::MakeSyntaxes<nTableAddRowFromArguments, kAddSignatures>(kCounts);
+constexpr auto kModify = vs::MakeSyntaxes<TableModifyRowFromArguments, kRowSignatures>(kCounts);
+// The insertion's first form takes the table alone.
+constexpr auto kInsertWithRow = vs::MakeSyntaxes<TableInsertRowFromArguments, kRowSignatures>(kCounts);
+constexpr auto kInsert = [] {
+  std::array<ControlsSyntaxRow, kInsertWithRow.size() + 1> rows{};
+  rows[0] = {TableInsertRowFromArguments, kTable};
+  for (size_t i = 0; i < kInsertWithRow.size(); ++i) rows[i + 1] = kInsertWithRow[i];
+  return rows;
+}();
+
+constexpr uint32_t kModifyLine[] = {kSigNone, kSigText, kSigText, 0};
+constexpr uint32_t kModifyLineAt[] = {kSigNone, kSigText, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kModifyLines[] = {{bTableModifyLine, kModifyLine}, {bTableModifyLine, kModifyLineAt}};
+
+constexpr uint32_t kMove[] = {kSigInteger, kSigText, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kMoveMode[] = {kSigInteger, kSigText, kSigInteger, kSigInteger, kSigInteger, 0};
+constexpr ControlsSyntaxRow kMoves[] = {{nTableMoveRow, kMove}, {nTableMoveRow, kMoveMode}};
+constexpr uint32_t kRank[] = {kSigNone, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kToCurrent[] = {{TableSelectedToCurrent, kRank}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {38, u"TableAjoute", u"TableAdd", kAdd},
+    {76, u"TableInsere", u"TableInsert", kInsert},
+    {94, u"TableModifie", u"TableModify", kModify},
+    {145, u"TableModifieLigne", u"TableModifyLine", kModifyLines},
+    {358, u"TableDeplaceLigne", u"TableMoveRow", kMoves},
+    {257, u"TableSelectVersCourant", u"TableSelectedToCurrent", kToCurrent},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> TableRowFunctionRows() noexcept { return kRows; }

@@ -1,0 +1,331 @@
+// The language functions on tables, called as the machine calls them, on
+// an open window holding a table of two columns (NOM, VILLE) and a plain
+// field: rows from one argument per column, rows and cells from texts,
+// sorts by specifications, column searches, the hit test, column moves and
+// the saved position, with their errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+using functioncalls::Argument;
+using functioncalls::Caller;
+using Texts = std::vector<std::u16string>;
+
+constexpr uint32_t kBrowsing = 10043, kBadRank = 10140, kNotATable = 10010, kNoSuchRow = 10015, kUnknownColumn = 10028, kBrowsingSort = 10029,
+                   kSortNotText = 10030, kNotAColumn = 10035, kBadMode = 10042, kBadSavedState = 10420,
+                   kNoSavedState = 10421;
+
+class TableFunctions : public TableWindow {
+ protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    table = OpenWith(STableOptions{}, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"});
+    ASSERT_NE(table, nullptr);
+    pTheApplication()->SetCurrentWindow(windows.back());
+  }
+  // Syntax `syntax` of element `element` of the table topics.
+  void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
+    for (auto rows : {TableRowFunctionRows(), TableColumnFunctionRows()})
+      for (const ControlsFunctionRow& row : rows)
+        if (row.element == element) return caller.Call(row, syntax, arguments);
+    ADD_FAILURE() << "no row for element " << element;
+  }
+  // The syntax of a call's argument count: the values' syntaxes follow
+  // the fixed arguments' in count order.
+  void CallWithValues(uint32_t element, uint32_t fixed, std::vector<Argument> arguments) {
+    Call(element, uint32_t(arguments.size() - fixed), arguments);
+  }
+  CTypedValue* Text(const std::u16string& text) {
+    values.emplace_back();
+    values.back().SetString(text.c_str());
+    return &values.back();
+  }
+  CTypedValue* Number(int32_t number) {
+    values.emplace_back();
+    values.back().SetInt32(number);
+    return &values.back();
+  }
+  Texts Rows() const {
+    Texts rows;
+    for (int32_t row = 0; row < table->nGetRowCount(); ++row) rows.push_back(*table->pszGetRowText(row));
+    return rows;
+  }
+  int32_t Integer() const { return caller.Result().integer; }
+
+  CTable* table = nullptr;
+  Caller caller;
+  std::deque<CTypedValue> values;
+};
+
+TEST_F(TableFunctions, ARowIsAddedFromOneArgumentPerColumn) {
+  const struct {
+    std::vector<Argument> arguments;
+    std::u16string row;
+  } cases[] = {
+      {{u"TABLE1"}, u"\t"},                                                   // no values
+      {{u"TABLE1", Text(u"Petit")}, u"Petit\t"},                              // one short
+      {{u"TABLE1", Text(u"Petit"), Text(u"Nice")}, u"Petit\tNice"},           // one each
+      {{u"TABLE1", Text(u"Petit"), Text(u"Nice"), Text(u"France")}, u"Petit\tNice"},  // one too many
+  };
+  int32_t count = table->nGetRowCount();
+  for (const auto& c : cases) {
+    CallWithValues(38, 1, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(Integer(), ++count);
+    EXPECT_EQ(*table->pszGetRowText(count - 1), c.row);
+  }
+  CallWithValues(38, 1, {u"BTN_OK", Text(u"x")});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+  EXPECT_EQ(Integer(), 0);
+  EXPECT_EQ(table->nGetRowCount(), count);
+}
+
+TEST_F(TableFunctions, ARowIsInsertedAtItsLanguageRow) {
+  const struct {
+    int32_t row;
+    int32_t index;
+  } cases[] = {{0, 0}, {1, 0}, {3, 2}, {4, 3}, {5, 4}};
+  for (const auto& c : cases) {
+    table->DeleteAll();
+    for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) table->nAddRowText(row);
+    CallWithValues(76, 2, {u"TABLE1", c.row, Text(u"new"), Text(u"0")});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    ASSERT_EQ(table->nGetRowCount(), 4) << c.row;
+    EXPECT_EQ(*table->pszGetRowText(std::min(c.index, 3)), u"new\t0") << c.row;
+  }
+  // Row -1: before the current row, or at the end without one.
+  table->SetCurrentAndSelect(1);
+  CallWithValues(76, 2, {u"TABLE1", -1, Text(u"here")});
+  EXPECT_EQ(*table->pszGetRowText(1), u"here\t");
+  Call(76, 0, {u"BTN_OK"});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+TEST_F(TableFunctions, ARowIsModifiedFromArgumentsOnlyWhenItExists) {
+  const struct {
+    int32_t row;
+    Texts rows;
+  } cases[] = {
+      {0, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}},
+      {1, {u"x\ty", u"Martin\tLyon", u"Bernard\tNantes"}},
+      {3, {u"x\ty", u"Martin\tLyon", u"x\ty"}},
+      {4, {u"x\ty", u"Martin\tLyon", u"x\ty"}},
+  };
+  for (const auto& c : cases) {
+    CallWithValues(94, 2, {u"TABLE1", c.row, Text(u"x"), Text(u"y")});
+    EXPECT_EQ(caller.nErrorCode(), 0u) << c.row;
+    EXPECT_EQ(Rows(), c.rows) << c.row;
+  }
+  CallWithValues(94, 2, {u"TABLE1", 2, Text(u"only")});
+  EXPECT_EQ(*table->pszGetRowText(1), u"only\t");
+}
+
+TEST_F(TableFunctions, ALineOrACellIsModifiedFromAText) {
+  Call(145, 1, {u"TABLE1", u"a\tb", 2});
+  EXPECT_EQ(*table->pszGetRowText(1), u"a\tb");
+  Call(145, 1, {u"VILLE", u"Brest", 3});
+  EXPECT_EQ(*table->pszGetRowText(2), u"Bernard\tBrest");
+  const struct {
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } failures[] = {
+      {{u"TABLE1", u"z", 4}, kNoSuchRow},
+      {{u"VILLE", u"z", 0}, kNoSuchRow},
+      {{u"BTN_OK", u"z", 1}, kNotATable},
+      {{u"NOWHERE", u"z", 1}, kNotATable},
+  };
+  for (const auto& f : failures) {
+    Call(145, 1, f.arguments);
+    EXPECT_EQ(caller.nErrorCode(), f.error);
+  }
+  EXPECT_EQ(Rows(), (Texts{u"Dupont\tParis", u"a\tb", u"Bernard\tBrest"}));
+}
+
+TEST_F(TableFunctions, SpecificationsSortTheRowsAndTheSortIsKept) {
+  Call(58, 1, {u"TABLE1", Text(u"-NOM")});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 1);
+  EXPECT_EQ(Rows(), (Texts{u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}));
+  // A kept sort places an added row.
+  CallWithValues(38, 1, {u"TABLE1", Text(u"Leroy"), Text(u"Metz")});
+  EXPECT_EQ(Integer(), 2);
+  Call(58, 2, {u"TABLE1", Text(u"+VILLE"), Text(u"NOM")});
+  EXPECT_EQ(Rows(), (Texts{u"Martin\tLyon", u"Leroy\tMetz", u"Bernard\tNantes", u"Dupont\tParis"}));
+  // One text of specifications, its first naming a column.
+  Call(58, 0, {u"-VILLE\tNOM"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Rows(), (Texts{u"Dupont\tParis", u"Bernard\tNantes", u"Leroy\tMetz", u"Martin\tLyon"}));
+  const struct {
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+  } failures[] = {
+      {1, {u"TABLE1", Text(u"PAYS")}, kUnknownColumn},
+      {2, {u"TABLE1", Text(u"NOM"), Number(3)}, kSortNotText},
+      {1, {u"BTN_OK", Text(u"NOM")}, kNotATable},
+      {0, {u"PAYS\tNOM"}, kNotAColumn},
+      {0, {u"NOM\tPAYS"}, kUnknownColumn},
+  };
+  for (const auto& f : failures) {
+    Call(58, f.syntax, f.arguments);
+    EXPECT_EQ(caller.nErrorCode(), f.error);
+  }
+  EXPECT_EQ(Rows(), (Texts{u"Dupont\tParis", u"Bernard\tNantes", u"Leroy\tMetz", u"Martin\tLyon"}));
+}
+
+TEST_F(TableFunctions, SortingEveryColumnRepeatsOrForgetsTheKeptSort) {
+  Call(58, 1, {u"TABLE1", Text(u"VILLE")});
+  table->SwapRows(0, 2);
+  Call(58, 1, {u"TABLE1", Number(1)});  // the kept sort again
+  EXPECT_EQ(Rows(), (Texts{u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}));
+  Call(58, 1, {u"TABLE1", Number(0)});  // forgotten: rows stay
+  EXPECT_FALSE(table->savedSort.present);
+  EXPECT_EQ(table->sortColumn, -1);
+  CallWithValues(38, 1, {u"TABLE1", Text(u"Adam"), Text(u"Agen")});
+  EXPECT_EQ(Integer(), 4);
+  Call(58, 1, {u"-TABLE1", Number(1)});  // every column, descending
+  EXPECT_EQ(Rows(), (Texts{u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes", u"Adam\tAgen"}));
+  Call(58, 0, {u"TABLE1"});  // the table's name alone: the kept sort
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  Call(58, 1, {u"BTN_OK", Number(1)});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+TEST_F(TableFunctions, ABrowsingTableSortsOnOneColumnOnly) {
+  table->fillMode = CTable::kFillBrowse;
+  Call(58, 2, {u"TABLE1", Text(u"NOM"), Text(u"VILLE")});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsingSort);
+  table->fillMode = CTable::kFillByProgram;
+  EXPECT_EQ(Rows(), (Texts{u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}));
+}
+
+TEST_F(TableFunctions, AColumnIsSearchedByKindFromAStartRow) {
+  table->nAddRowText(u"Dupuis\tParis");
+  const struct {
+    std::vector<Argument> arguments;
+    uint32_t syntax;
+    int32_t row;
+  } cases[] = {
+      {{u"NOM", Text(u"martin")}, 0, 2},             // whole text by default
+      {{u"NOM", Text(u"mart")}, 0, -1},
+      {{u"NOM", Text(u"Dup"), 0}, 1, 1},             // prefix
+      {{u"NOM", Text(u"Dup"), 0, 2}, 2, 4},          // from row 2
+      {{u"VILLE", Text(u"Paris"), 1, 4}, 2, 4},      // the last row
+      {{u"VILLE", Text(u"Paris"), 1, 5}, 2, -1},     // past it
+      {{u"VILLE", Text(u"Paris"), 1, 0}, 2, 1},      // 0 counts as 1
+  };
+  for (const auto& c : cases) {
+    Call(72, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(Integer(), c.row);
+  }
+  Call(72, 0, {u"TABLE1", Text(u"x")});
+  EXPECT_EQ(caller.nErrorCode(), kNotAColumn);
+  EXPECT_EQ(Integer(), -1);
+}
+
+TEST_F(TableFunctions, TheHitTestGivesTheRowAndColumnUnderAPoint) {
+  const platform::ui::Rect cell = table->GetCellRect(1, 1);
+  const int32_t x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+  Call(95, 0, {u"TABLE1", 1, x, y});
+  EXPECT_EQ(Integer(), 2);
+  Call(95, 0, {u"TABLE1", 2, x, y});
+  EXPECT_EQ(Integer(), 2);
+  // Over the header no row lies under the point.
+  Call(95, 0, {u"TABLE1", 1, x, 2});
+  EXPECT_EQ(Integer(), -1);
+  Call(95, 0, {u"TABLE1", 2, x, 2});
+  EXPECT_EQ(Integer(), -1);
+  Call(95, 0, {u"TABLE1", 7, x, y});
+  EXPECT_EQ(caller.nErrorCode(), kBadMode);
+}
+
+TEST_F(TableFunctions, AColumnMovesToADisplayPosition) {
+  Call(146, 0, {u"TABLE1", u"VILLE", 1});
+  EXPECT_EQ(table->displayOrder, (std::vector<int32_t>{1, 0}));
+  Call(146, 0, {u"TABLE1", u"VILLE", 9});  // past the end: the last place
+  EXPECT_EQ(table->displayOrder, (std::vector<int32_t>{0, 1}));
+  Call(146, 0, {u"TABLE1", u"PAYS", 1});
+  EXPECT_EQ(caller.nErrorCode(), kUnknownColumn);
+}
+
+TEST_F(TableFunctions, ThePositionIsRestoredFromAGivenOrTheKeptText) {
+  Call(391, 0, {u"TABLE1"});
+  EXPECT_EQ(caller.nErrorCode(), kNoSavedState);
+  Call(391, 1, {u"TABLE1", u"not a position"});
+  EXPECT_EQ(caller.nErrorCode(), kBadSavedState);
+  table->SetCurrentAndSelect(2);
+  std::u16string text;
+  ASSERT_TRUE(table->BuildPositionText(&text));
+  table->SetCurrentAndSelect(0);
+  Call(391, 1, {u"TABLE1", text});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->nGetCurrentRow(), 2);
+}
+
+TEST_F(TableFunctions, EditingACellStartsWithTheTextGiven) {
+  table->SetCurrentAndSelect(1);
+  Call(221, 2, {u"VILLE", -1, u"Brest"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->editing, 1);
+  EXPECT_EQ(table->editColumn, 1);
+  EXPECT_EQ(*table->pszGetRowText(1), u"Martin\tBrest");
+  Call(221, 0, {u"PAYS"});
+  EXPECT_EQ(caller.nErrorCode(), kNotAColumn);
+}
+
+TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
+  const struct {
+    int32_t from, to, mode, result;
+    Texts rows;
+  } cases[] = {
+      {1, 3, 0, 3, {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+      {3, 1, int32_t(0x80000000), 1, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {0, 1, 0, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {1, 4, 0, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+  };
+  for (const auto& c : cases) {
+    Call(358, 1, {u"TABLE1", c.from, c.to, c.mode});
+    EXPECT_EQ(Integer(), c.result) << c.from << " to " << c.to;
+    EXPECT_EQ(caller.nErrorCode(), c.result ? 0u : kNoSuchRow);
+    EXPECT_EQ(Rows(), c.rows);
+  }
+  table->fillMode = CTable::kFillBrowse;
+  Call(358, 0, {u"TABLE1", 1, 2});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  table->fillMode = CTable::kFillByProgram;
+}
+
+TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
+  for (int32_t n = 0; n < 20; ++n) table->nAddRowText(u"row\t" + std::u16string(1, char16_t(u'a' + n)));
+  const struct {
+    int32_t row, first;
+  } cases[] = {{10, 9}, {1, 0}, {0, 0}, {-5, 0}};
+  for (const auto& c : cases) {
+    Call(79, 0, {u"TABLE1", c.row});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(table->nFirstVisibleRow(), c.first) << c.row;
+  }
+  // Past the last row: as far as the rows go.
+  Call(79, 0, {u"TABLE1", 99});
+  EXPECT_GT(table->nFirstVisibleRow(), 9);
+  EXPECT_LT(table->nFirstVisibleRow(), table->nGetRowCount());
+  Call(79, 0, {u"BTN_OK", 1});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+TEST_F(TableFunctions, OnlyATableLinkedToAFileMakesASelectedRowCurrent) {
+  Call(257, 0, {u"TABLE1", 1});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+}
+
+}  // namespace
