@@ -18,6 +18,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     SpecialDayFunctionRows,
     MenuFunctionRows,
     ProgressFunctionRows,
+    TreeTableFunctionRows,
 };
 
 }  // namespace

@@ -60,6 +60,12 @@ enum ControlsError : uint32_t {
   kErrBadMenuPosition = 10410,           // (position, item count)
   kErrMenuItemWithoutParent = 10411,     // (item name)
   kErrDotInMenuName = 10125,             // (item name)
+  kErrUnknownColumn = 10028,             // (column text, table name)
+  kErrMoveIntoOwnBranch = 10130,         // no parameters
+  kErrNotATree = 10300,                  // (field name)
+  kErrTreeRowNotFound = 10301,           // (field name)
+  kErrInsertInsideBranch = 10302,        // no parameters
+  kErrInvalidTreeRow = 10647,            // (row)
 };
 
 // The module name and number that description version errors carry.

@@ -1,0 +1,106 @@
+// Expanding and collapsing the nodes of the hierarchical table, and which
+// rows that leaves on screen: a row shows when every ancestor is expanded.
+#include "controls/lists/content/ListRow.h"
+#include "controls/tables/tree/HierarchicalTable.h"
+
+// Walking back, each row shallower than every row passed is an ancestor.
+bool CHierarchicalTable::bRowHidden(int32_t row) noexcept {
+  int32_t level = nLevel(row);
+  for (int32_t above = row - 1; above >= 0 && level > 0; --above) {
+    const int32_t depth = nLevel(above);
+    if (depth >= level) continue;
+    if (!bIsExpanded(above)) return true;
+    level = depth;
+  }
+  return false;
+}
+
+bool CHierarchicalTable::bFireExpandEvent(int32_t row) noexcept {
+  const int32_t previous = eventRow;
+  eventRow = row;
+  bRunEvent(kEventExpand);
+  eventRow = previous;
+  return bHasLiveWindow();
+}
+
+void CHierarchicalTable::ToggleRow(int32_t row, bool fromUser) noexcept {
+  if (fromUser && !bFireExpandEvent(row)) return;
+  CListRow* node = nRowNode(row);
+  if (!node || !bHasChildren(row)) return;
+  node->treeFlags ^= kExpandedFlag;
+  if (fromUser && (node->treeFlags & kExpandedFlag)) node->treeFlags |= kUserExpandedFlag;
+  RefreshTree();
+  if (node->treeFlags & kExpandedFlag) EnsureRowVisible(row);
+}
+
+void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
+  if (!bHasChildren(row)) return;
+  bool changed = false;
+  for (int32_t above = nParentRow(row); above >= 0; above = nParentRow(above))
+    if (CListRow* node = nRowNode(above); !(node->treeFlags & kExpandedFlag)) {
+      node->treeFlags |= kExpandedFlag;
+      changed = true;
+    }
+  if (!bIsExpanded(row)) {
+    if (fromUser && !bFireExpandEvent(row)) return;
+    if (CListRow* node = nRowNode(row)) {
+      node->treeFlags |= kExpandedFlag | (fromUser ? kUserExpandedFlag : 0);
+      changed = true;
+    }
+  }
+  if (changed) RefreshTree();
+}
+
+// A node above the first displayed row takes its branch off the rows
+// scrolled past, so the same rows stay on screen.
+void CHierarchicalTable::CollapseRow(int32_t row, bool fromUser) noexcept {
+  if (!bHasChildren(row) || !bIsExpanded(row)) return;
+  if (fromUser && !bFireExpandEvent(row)) return;
+  CListRow* node = nRowNode(row);
+  if (!node) return;
+  node->treeFlags &= ~kExpandedFlag;
+  if (row < nFirstVisibleRow() && nFirstVisibleRow() <= row + nDescendantCount(row)) nSetFirstVisibleRow(row);
+  RefreshTree();
+}
+
+void CHierarchicalTable::ExpandSubtree(int32_t row) noexcept {
+  const int32_t end = row + nDescendantCount(row);
+  for (int32_t at = row; at <= end; ++at)
+    if (CListRow* node = nRowNode(at)) node->treeFlags |= kExpandedFlag;
+  RefreshTree();
+}
+
+void CHierarchicalTable::CollapseSubtree(int32_t row) noexcept {
+  const int32_t end = row + nDescendantCount(row);
+  for (int32_t at = row; at <= end; ++at)
+    if (CListRow* node = nRowNode(at)) node->treeFlags &= ~kExpandedFlag;
+  RefreshTree();
+}
+
+void CHierarchicalTable::ExpandAll() noexcept {
+  for (int32_t row = 0; row < nGetRowCount(); ++row)
+    if (CListRow* node = nRowNode(row)) node->treeFlags |= kExpandedFlag;
+  RefreshTree();
+}
+
+void CHierarchicalTable::CollapseAll() noexcept {
+  for (int32_t row = 0; row < nGetRowCount(); ++row)
+    if (CListRow* node = nRowNode(row)) node->treeFlags &= ~kExpandedFlag;
+  RefreshTree();
+}
+
+void CHierarchicalTable::KeepCurrentRowShown() noexcept {
+  int32_t row = nGetCurrentRow();
+  if (row < 0 || !bRowHidden(row)) return;
+  while (row >= 0 && bRowHidden(row)) row = nParentRow(row);
+  if (row >= 0) SetCurrentAndSelect(row);
+}
+
+void CHierarchicalTable::RefreshTree() noexcept {
+  if (insertionInProgress) return;
+  KeepCurrentRowShown();
+  nRecomputeVisibleRows();
+  UpdateVerticalScroll();
+  if (editing) PlaceEditors(false);
+  if (hWnd()) Invalidate(nullptr, 0);
+}
