@@ -53,6 +53,8 @@ struct FieldSource {
   int32_t editable = 0;
   // An edit field that cannot be left empty.
   int32_t mandatory = 0;
+  // A table whose rows form a tree: the name of the column showing it.
+  std::u16string tree;
 };
 
 struct WindowSource {
