@@ -124,7 +124,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   virtual std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
   virtual std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
-  int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
+  virtual int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
   // Own rows: appended with a record position and an element (marked for
   // refresh), deleted, replaced, freed, and the state after all are gone.
   static constexpr int32_t kRowRefreshMark = 0x20;

@@ -56,6 +56,9 @@ class CHierarchicalTable : public CTable {
   // Inserts a row of cells (tab-separated) under a parent at a child
   // position; answers the new row or -1. Collapsed when new nodes start so.
   int32_t nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept;
+  // A row inserted by the table's own insertion is a top-level node: it
+  // goes only before a top-level row (else 10302 becomes pending).
+  int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept override;
   // Deleting a row deletes its whole subtree, deepest last row first.
   bool bDeleteRow(int32_t row) noexcept override;
   // Moves a row with its subtree under (as child) or after a target row;
@@ -87,6 +90,13 @@ class CHierarchicalTable : public CTable {
   // 1: top-level nodes have a box and are indented one step.
   virtual int32_t nRootMode() noexcept { return 1; }
   virtual bool bSelectOnBoxClick() noexcept { return true; }
+  // Deleting the one selected row selects the row that takes its place.
+  virtual bool bReselectAfterDelete() noexcept { return true; }
+  // A double tap on a leaf's tree cell switches nothing.
+  virtual bool bToggleLeafOnClick() noexcept { return false; }
+  // Steps a derived kind adds after an expansion and after a key's toggle.
+  virtual void AfterExpand() noexcept {}
+  virtual void AfterKeyboardToggle() noexcept {}
 
   // Searching: the first row from `start` whose column text equals the
   // text (exact) or starts with it, among the children of `parent`
@@ -107,6 +117,9 @@ class CHierarchicalTable : public CTable {
   // expand box; everything else is the table's.
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept override;
+  // A double tap on a node's tree cell (beside its box) switches it.
+  bool bAcceptsDoubleClick() noexcept override { return true; }
+  void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
 
   // After the tree changed: the layout, the scroll bar and the picture;
   // a current row left inside a collapsed branch moves to its shown node.
@@ -126,6 +139,7 @@ class CHierarchicalTable : public CTable {
   // of the first of them afterwards), the levels shifted by `delta`.
   void MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept;
   void KeepCurrentRowShown() noexcept;
+  void OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) noexcept;
 };
 
 // Installs the hierarchical table as the creator of its kind.

@@ -30,7 +30,9 @@ void CHierarchicalTable::ToggleRow(int32_t row, bool fromUser) noexcept {
   node->treeFlags ^= kExpandedFlag;
   if (fromUser && (node->treeFlags & kExpandedFlag)) node->treeFlags |= kUserExpandedFlag;
   RefreshTree();
-  if (node->treeFlags & kExpandedFlag) EnsureRowVisible(row);
+  if (!(node->treeFlags & kExpandedFlag)) return;
+  EnsureRowVisible(row);
+  AfterExpand();
 }
 
 void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {

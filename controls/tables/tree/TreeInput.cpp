@@ -16,6 +16,12 @@ constexpr int32_t kImageReach = 16;
 
 void CHierarchicalTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   const int32_t row = nGetCurrentRow();
+  const bool wasExpanded = bIsExpanded(row);
+  OnTreeKey(key, keyData, row);
+  if (bHasLiveWindow() && bIsExpanded(row) != wasExpanded) AfterKeyboardToggle();
+}
+
+void CHierarchicalTable::OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) noexcept {
   switch (key) {
     case ui::VK_LEFT:
       if (row >= 1 && !(bHasChildren(row) && bIsExpanded(row)) && nParentRow(row) >= 0) {
@@ -50,5 +56,15 @@ void CHierarchicalTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t but
     SetCurrentAndSelect(row);
     if (!bIsRowSelected(row)) return;
   }
+  ToggleRow(row, true);
+}
+
+void CHierarchicalTable::RunDoubleClickAction(int32_t x, int32_t y) noexcept {
+  const int32_t row = horizontal ? -1 : nRowAtPoint(x, y);
+  if (row < 0 || nColumnAtX(x, row) != treeColumn || (editing && editColumn != treeColumn)) return;
+  if (!bHasChildren(row) && !bToggleLeafOnClick()) return;
+  // The press that follows the double tap switches a node on its box.
+  const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(treeColumn));
+  if (x < GetTreeBoxRect(nLevel(row), cell.left, cell).right + kImageReach) return;
   ToggleRow(row, true);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/lists/content/ListRow.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 CListRow* CHierarchicalTable::nRowNode(int32_t row) noexcept {
@@ -68,7 +70,7 @@ int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t pare
   const int32_t level = parent == kTopLevel ? 0 : nLevel(parent) + 1;
   const int32_t at = nInsertionRow(parent, position);
   insertionInProgress = 1;
-  const int32_t row = nInsertRowText(cells, at);
+  const int32_t row = CTable::nInsertRowText(cells, at);
   insertionInProgress = 0;
   if (CListRow* node = nRowNode(row)) {
     node->treeLevel = level;
@@ -78,11 +80,21 @@ int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t pare
   return row;
 }
 
+int32_t CHierarchicalTable::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
+  if (row > 0 && row < nGetRowCount() && nLevel(row) != 0) {
+    if (!bHasPendingError()) SetPendingError(kErrInsertInsideBranch);
+    return -1;
+  }
+  const int32_t inserted = CTable::nInsertRowText(text, row);
+  RefreshTree();
+  return inserted;
+}
+
 bool CHierarchicalTable::bDeleteRow(int32_t row) noexcept {
   if (!nRowNode(row)) return CTable::bDeleteRow(row);
   for (int32_t last = row + nDescendantCount(row); last > row; --last)
     if (!CTable::bDeleteRow(last)) return false;
-  const bool selected = bIsRowSelected(row) && !bMultipleSelection();
+  const bool selected = bIsRowSelected(row) && !bMultipleSelection() && bReselectAfterDelete();
   if (!CTable::bDeleteRow(row)) return false;
   // The row that takes the deleted one's place is selected in its stead.
   if (selected && nGetRowCount() > 0) SetCurrentAndSelect(std::min(row, nGetRowCount() - 1));

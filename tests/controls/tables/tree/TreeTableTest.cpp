@@ -241,6 +241,32 @@ TEST_F(TreeTable, ChildPositionsPlaceNewRowsAmongTheirSiblings) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 2, 2, 1, 0, 0}));
 }
 
+TEST_F(TreeTable, ThePlainInsertionGoesOnlyBeforeATopLevelRow) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    const char* what;
+    int32_t at, row;
+    uint32_t error;
+  };
+  const Case cases[] = {
+      {"before a child", 1, -1, 10302},
+      {"before the deepest last child", 3, -1, 10302},
+      {"before a top-level row", 5, 5, 0},
+      {"at the end", 7, 7, 0},
+      {"at row 0", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tree->nInsertRowText(u"Oceanie", c.at), c.row);
+    EXPECT_EQ(TakePendingCode(), c.error);
+    if (c.row >= 0) {
+      EXPECT_EQ(tree->nLevel(c.row), 0);
+    }
+  }
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0, 0, 0}));
+}
+
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -315,6 +341,23 @@ TEST_F(TreeTable, ATapOnTheExpandBoxSwitchesTheNodeAndATapBesideItDoesNot) {
   ui::Tap(TreeCellPoint(tree, 2, boxMiddle + Tree::kLevelStep));  // a leaf's box place: the row's tap
   ui::RunUntilIdle();
   EXPECT_EQ(tree->nGetCurrentRow(), 2);
+}
+
+TEST_F(TreeTable, ADoubleTapOnANodesTextSwitchesItAndOnALeafDoesNothing) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  const int32_t text = tree->nIndentOfLevel(1) + 10;
+  ui::Tap(TreeCellPoint(tree, 1, text));
+  ui::Tap(TreeCellPoint(tree, 1, text));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  EXPECT_TRUE(tree->bRowHidden(2));
+  ui::Tap(TreeCellPoint(tree, 4, text));
+  ui::Tap(TreeCellPoint(tree, 4, text));
+  ui::RunUntilIdle();
+  EXPECT_EQ(tree->nGetCurrentRow(), 4);
+  EXPECT_EQ(tree->nGetRowCount(), 6);
+  EXPECT_FALSE(tree->bIsExpanded(1));
 }
 
 TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
