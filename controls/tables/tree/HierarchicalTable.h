@@ -121,6 +121,13 @@ class CHierarchicalTable : public CTable {
   bool bAcceptsDoubleClick() noexcept override { return true; }
   void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
 
+  // New nodes start collapsed (147); the binding property (44) is not one
+  // of a tree's.
+  ILanguageObject* SetProperty147(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty147(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty44(CTypedValue* out) noexcept override;
+
   // After the tree changed: the layout, the scroll bar and the picture;
   // a current row left inside a collapsed branch moves to its shown node.
   void RefreshTree() noexcept;

@@ -12,6 +12,7 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
 
 namespace {
 
@@ -256,6 +257,48 @@ void nTreeMoveRow(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(moved >= 0 ? moved + 1 : -1);
 }
 
+// The hierarchical table of the current window holding the named column;
+// 10300 with the name when the column's table is none (or no table has it).
+Tree* pResolveTreeOfColumn(const CFunctionCall& call, int32_t* column) noexcept {
+  const char16_t* name = call.pszText(0);
+  CWindow* window = pGetCurrentWindow();
+  for (CField* field : window ? window->Fields : std::vector<CField*>{}) {
+    auto* table = dynamic_cast<CTable*>(field);
+    if (!table || (*column = table->nFindColumnIndex(name)) < 0) continue;
+    if (auto* tree = dynamic_cast<Tree*>(table)) return tree;
+    break;
+  }
+  RaiseControlsError(call.pError(), kErrNotATree, name);
+  return nullptr;
+}
+
+// The column's value among the children of a parent (row or path; none
+// searches every row) from its start-th child (counted from 1).
+void nTreeSearchColumn(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  int32_t column = -1;
+  Tree* tree = pResolveTreeOfColumn(call, &column);
+  if (!tree) return call.ReturnInteger(-1);
+  const bool exact = call.nCount() < 3 || call.bBoolean(2);
+  int32_t parent = Tree::kTopLevel;
+  if (bTextArgument(call, 3)) {
+    const std::u16string path = ValueText(call, 3);
+    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
+  } else if (const int32_t row = nValueInteger(call, 3, 0); row > 0) {
+    parent = row - 1;
+  }
+  const int32_t start = std::max(call.nInteger(4, 1), 1);
+  int32_t from = start - 1;
+  if (parent != Tree::kTopLevel) {
+    from = tree->nChildRow(parent, start - 1);
+    if (from < 0) return call.ReturnInteger(-1);
+  }
+  const uint32_t comparison = exact ? Tree::kCompareEqual : Tree::kCompareStarts;
+  const int32_t row = tree->nFindText(ValueText(call, 1), column, comparison, from, parent);
+  call.ReturnInteger(row >= 0 ? row + 1 : -1);
+}
+
 constexpr uint32_t kAddByRow1[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, 0};
 constexpr uint32_t kAddByRow2[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kAddByRow3[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, kSigAnyValue, kSigAnyValue, 0};
@@ -285,6 +328,14 @@ constexpr ControlsSyntaxRow kExpandedRows[] = {{nTreeExpandedState, kStateOfCurr
                                                {nTreeExpandedState, kStateOfRow}};
 constexpr ControlsSyntaxRow kChildRows[] = {{nChildRow, kChild}};
 constexpr ControlsSyntaxRow kParentRows[] = {{nParentRow, kStateOfCurrent}, {nParentRow, kStateOfRow}};
+constexpr uint32_t kSearch[] = {kSigInteger, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kSearchExact[] = {kSigInteger, kSigText, kSigAnyValue, kSigBoolean, 0};
+constexpr uint32_t kSearchUnder[] = {kSigInteger, kSigText, kSigAnyValue, kSigBoolean, kSigAnyValue, 0};
+constexpr uint32_t kSearchFrom[] = {kSigInteger, kSigText, kSigAnyValue, kSigBoolean, kSigAnyValue, kSigInteger, 0};
+constexpr ControlsSyntaxRow kSearchRows[] = {{nTreeSearchColumn, kSearch},
+                                             {nTreeSearchColumn, kSearchExact},
+                                             {nTreeSearchColumn, kSearchUnder},
+                                             {nTreeSearchColumn, kSearchFrom}};
 constexpr ControlsSyntaxRow kSortRows[] = {{bTreeSortChildren, kSort}};
 constexpr ControlsSyntaxRow kSwapRows[] = {{bTreeSwapRows, kSwap}};
 constexpr ControlsSyntaxRow kMoveRows[] = {{nTreeMoveRow, kMove}};
@@ -298,6 +349,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {322, u"ArbreParent", u"nParentRow", kParentRows},
     {324, u"ArbreEtat", u"nTreeExpandedState", kExpandedRows},
     {325, u"ArbreTrie", u"bTreeSortChildren", kSortRows},
+    {333, u"ArbreCherche", u"nTreeSearchColumn", kSearchRows},
     {546, u"ArbreEchange", u"bTreeSwapRows", kSwapRows},
     {547, u"ArbreDeplace", u"nTreeMoveRow", kMoveRows},
 };

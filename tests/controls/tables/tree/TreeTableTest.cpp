@@ -267,6 +267,28 @@ TEST_F(TreeTable, ThePlainInsertionGoesOnlyBeforeATopLevelRow) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0, 0, 0}));
 }
 
+TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  CTypedValue value;
+  value.SetString(u"1");
+  tree->SetProperty147(&value);  // a text changes nothing
+  tree->GetProperty147(&value);
+  int32_t flag = -1;
+  EXPECT_EQ(value.nGetInt32(&flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(tree->bIsExpanded(tree->nInsertRow(u"Bretagne", 1, -1)));
+  value.SetInt32(1);
+  tree->SetProperty147(&value);
+  const int32_t row = tree->nInsertRow(u"Normandie", 1, -1);
+  EXPECT_FALSE(tree->bIsExpanded(row));
+  tree->nInsertRow(u"Rouen", row, -1);
+  EXPECT_TRUE(tree->bRowHidden(row + 1));
+  tree->GetProperty147(&value);
+  EXPECT_EQ(value.nGetInt32(&flag), 0);
+  EXPECT_EQ(flag, 1);
+}
+
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
