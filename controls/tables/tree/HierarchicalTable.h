@@ -80,10 +80,6 @@ class CHierarchicalTable : public CTable {
   void ToggleRow(int32_t row, bool fromUser) noexcept;
   void ExpandRow(int32_t row, bool fromUser) noexcept;
   void CollapseRow(int32_t row, bool fromUser) noexcept;
-  void ExpandSubtree(int32_t row) noexcept;
-  void CollapseSubtree(int32_t row) noexcept;
-  void ExpandAll() noexcept;
-  void CollapseAll() noexcept;
   // Runs event 36 with the row as the event's row; false when the field
   // is gone afterwards.
   bool bFireExpandEvent(int32_t row) noexcept;

@@ -65,32 +65,6 @@ void CHierarchicalTable::CollapseRow(int32_t row, bool fromUser) noexcept {
   RefreshTree();
 }
 
-void CHierarchicalTable::ExpandSubtree(int32_t row) noexcept {
-  const int32_t end = row + nDescendantCount(row);
-  for (int32_t at = row; at <= end; ++at)
-    if (CListRow* node = nRowNode(at)) node->treeFlags |= kExpandedFlag;
-  RefreshTree();
-}
-
-void CHierarchicalTable::CollapseSubtree(int32_t row) noexcept {
-  const int32_t end = row + nDescendantCount(row);
-  for (int32_t at = row; at <= end; ++at)
-    if (CListRow* node = nRowNode(at)) node->treeFlags &= ~kExpandedFlag;
-  RefreshTree();
-}
-
-void CHierarchicalTable::ExpandAll() noexcept {
-  for (int32_t row = 0; row < nGetRowCount(); ++row)
-    if (CListRow* node = nRowNode(row)) node->treeFlags |= kExpandedFlag;
-  RefreshTree();
-}
-
-void CHierarchicalTable::CollapseAll() noexcept {
-  for (int32_t row = 0; row < nGetRowCount(); ++row)
-    if (CListRow* node = nRowNode(row)) node->treeFlags &= ~kExpandedFlag;
-  RefreshTree();
-}
-
 void CHierarchicalTable::KeepCurrentRowShown() noexcept {
   int32_t row = nGetCurrentRow();
   if (row < 0 || !bRowHidden(row)) return;

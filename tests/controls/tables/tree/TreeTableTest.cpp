@@ -4,8 +4,12 @@
 // indents and boxes, and deleted, moved, swapped and sorted with their
 // subtrees.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 #include "platform/display/Backend.h"
+#include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -36,7 +41,7 @@ Bytes TreeRecord(const fixture::TreeTablePartSpec& tree) {
   fixture::FieldRecordSpec record;
   record.kind = Tree::kControlType;
   record.base.name = u"TABLE1";
-  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 160;
+  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
   record.kindPart = fixture::ListBoxPart({});
   const Bytes table = fixture::TablePart(part), own = fixture::TreeTablePart(tree);
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
@@ -414,6 +419,41 @@ TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
   EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), CTreeColumnPainter::kLineColour);
 }
 
+// The table's client area as the screen shows it, compared with a golden
+// picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves the
+// picture in /tmp).
+TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(4, false);
+  tree->nInsertRow(u"Rome\t1", 4, -1);
+  tree->CollapseRow(4, false);
+  tree->SetCurrentAndSelect(2);
+  ui::RedrawWindow(tree->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(tree->hWnd(), &origin);
+  std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+  ASSERT_NE(screen, nullptr);
+  gdi::Surface picture(tree->nClientWidth, tree->nClientHeight, 32, false);
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/tables/tree/goldens/tree-column.png";
+  if (std::getenv("KP_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(platform::display::WritePng(picture, golden));
+    return;
+  }
+  std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->Width(), picture.Width());
+  ASSERT_EQ(expected->Height(), picture.Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(picture, "/tmp/kp-tree-" + std::to_string(getpid()) + ".png");
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -488,6 +528,44 @@ TEST_F(TreeTable, TextSearchesStayAmongTheChildrenOrOutOfCollapsedBranches) {
   EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual | Tree::kFindSkipCollapsed, 0, -1), -1);
   EXPECT_EQ(tree->nFindText(u"Lyon", 2, Tree::kCompareEqual, 0, -1), -1);
   EXPECT_EQ(tree->nFindText(u"Lyon", -1, Tree::kCompareEqual, 0, -1), -1);
+}
+
+// Random inserts, deletes, moves, swaps, sorts and collapses keep the tree
+// whole: the first row is at the top, no row stands more than one level
+// below the row before it, every subtree is the rows deeper than its node,
+// and a row is hidden exactly when a collapsed ancestor holds it.
+TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  std::mt19937 random(93);
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  for (int32_t step = 0; step < 400; ++step) {
+    const int32_t count = tree->nGetRowCount();
+    auto any = [&](int32_t extra) { return int32_t(random() % uint32_t(count + extra)) - extra; };
+    switch (random() % 7) {
+      case 0:
+      case 1: tree->nInsertRow(u"n" + std::u16string(1, char16_t(u'a' + step % 26)), any(1), any(1)); break;
+      case 2: if (count > 8) tree->bDeleteRow(any(0)); break;
+      case 3: if (count) tree->MoveRow(any(0), any(1), random() % 2, error); break;
+      case 4: if (count) tree->SwapRows(any(0), any(0), error); break;
+      case 5: if (count) tree->SortChildren({{0, random() % 2 == 0}}, any(1), random() % 2); break;
+      default: if (count) tree->ToggleRow(any(0), false); break;
+    }
+    ASSERT_GT(tree->nGetRowCount(), 0);
+    ASSERT_EQ(tree->nLevel(0), 0) << "step " << step;
+    for (int32_t row = 1; row < tree->nGetRowCount(); ++row) {
+      ASSERT_GE(tree->nLevel(row), 0);
+      ASSERT_LE(tree->nLevel(row), tree->nLevel(row - 1) + 1) << "step " << step << " row " << row;
+      bool hidden = false;
+      for (int32_t above = tree->nParentRow(row); above >= 0; above = tree->nParentRow(above)) {
+        ASSERT_TRUE(tree->bIsAncestor(above, row));
+        hidden = hidden || !tree->bIsExpanded(above);
+      }
+      ASSERT_EQ(tree->bRowHidden(row), hidden) << "step " << step << " row " << row;
+    }
+  }
+  error->Release();
 }
 
 }  // namespace
