@@ -18,6 +18,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
@@ -347,6 +348,33 @@ TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) 
     EXPECT_EQ(tree->nGetCurrentRow(), step.current);
     EXPECT_EQ(tree->bIsExpanded(1), step.franceExpanded);
   }
+}
+
+// Records the expand events with the row each ran for.
+struct SExpandEvents final : IEventObserver {
+  explicit SExpandEvents(Tree* tree) : tree(tree) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == Tree::kEventExpand) rows.push_back(tree->eventRow);
+  }
+  Tree* tree;
+  std::vector<int32_t> rows;
+};
+
+TEST_F(TreeTable, TheUsersGesturesRunTheExpandEventWithTheRowAndTheProgramsDoNot) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  SExpandEvents events(tree);
+  tree->pEventObserver = &events;
+  tree->SetCurrentAndSelect(1);
+  PressKey(tree, ui::VK_LEFT);
+  PressKey(tree, ui::VK_RIGHT);
+  PressKey(tree, ui::VK_RIGHT);  // already expanded: no event
+  tree->CollapseRow(0, false);
+  tree->ExpandRow(0, false);
+  tree->ToggleRow(4, true);  // a leaf: the event runs, nothing switches
+  EXPECT_EQ(events.rows, (std::vector<int32_t>{1, 1, 4}));
+  EXPECT_EQ(tree->eventRow, -1);
+  tree->pEventObserver = nullptr;
 }
 
 TEST_F(TreeTable, ATapOnTheExpandBoxSwitchesTheNodeAndATapBesideItDoesNot) {
