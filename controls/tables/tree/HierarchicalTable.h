@@ -27,8 +27,7 @@ class CHierarchicalTable : public CTable {
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
 
-  // While a description is copied the field answers the plain table's type.
-  uint32_t nGetControlType() noexcept override { return descriptionCopy ? CTable::kControlType : kControlType; }
+  uint32_t nGetControlType() noexcept override { return kControlType; }
   const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
@@ -129,7 +128,7 @@ class CHierarchicalTable : public CTable {
   void RefreshTree() noexcept;
 
   int32_t treeColumn = 0, storedSetting = 1, newNodesCollapsed = 0, nodeImageWidth = 16;
-  int32_t descriptionCopy = 0, insertionInProgress = 0;
+  int32_t insertionInProgress = 0;
   // The tree block's colour table as the description holds it.
   std::vector<uint8_t> treeColours{0};
   // The row event 36 runs for (-1 outside it).

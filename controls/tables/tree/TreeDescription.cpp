@@ -8,10 +8,7 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 
 bool CHierarchicalTable::bWriteDescription(CBinaryStream& stream) noexcept {
-  descriptionCopy = 1;
-  const bool table = CTable::bWriteDescription(stream);
-  descriptionCopy = 0;
-  return table && bWriteTreePart(stream);
+  return CTable::bWriteDescription(stream) && bWriteTreePart(stream);
 }
 
 void CHierarchicalTable::ReadDescription(CBinaryStream& stream) noexcept {

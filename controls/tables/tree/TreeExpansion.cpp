@@ -75,8 +75,7 @@ void CHierarchicalTable::KeepCurrentRowShown() noexcept {
 void CHierarchicalTable::RefreshTree() noexcept {
   if (insertionInProgress) return;
   KeepCurrentRowShown();
-  nRecomputeVisibleRows();
-  UpdateVerticalScroll();
+  ResetDisplay();
   if (editing) PlaceEditors(false);
   if (hWnd()) Invalidate(nullptr, 0);
 }

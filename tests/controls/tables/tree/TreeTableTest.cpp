@@ -23,6 +23,7 @@
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/TreeTableDescriptionWriter.h"
 
@@ -110,6 +111,20 @@ TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn)
   EXPECT_EQ(tree->treeColumn, 1);
   EXPECT_EQ(tree->storedSetting, 7);
   EXPECT_EQ(tree->nColumnCount(), 2);
+  // Its own description names its kind, and a new field reads it back.
+  CBinaryStream out;
+  ASSERT_TRUE(tree->bWriteDescription(out));
+  out.bSetPosition(0);
+  EXPECT_EQ(out.ReadInt32(), Tree::kControlType);
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(Tree::nCreate(&made), 0);
+  auto* copy = static_cast<Tree*>(pFieldOfWindowPart(made));
+  copy->ReadDescription(out);  // after the kind word
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(copy->treeColumn, 1);
+  EXPECT_EQ(copy->storedSetting, 7);
+  EXPECT_EQ(copy->nColumnCount(), 2);
+  copy->nReleaseReference();
 }
 
 TEST_F(TreeTable, TheTreeBlockReadsBackWhatItWroteAndOlderVersionsTakeTheirDefaults) {
@@ -322,6 +337,32 @@ TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollaps
   EXPECT_TRUE(tree->bIsExpanded(0));
   EXPECT_TRUE(tree->bIsExpanded(1));
   EXPECT_FALSE(tree->bRowHidden(3));
+}
+
+TEST_F(TreeTable, TheScrollBarAndTheLineStepsCountOnlyTheShownRows) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  for (int32_t n = 0; n < 20; ++n) tree->nInsertRow(u"Quartier", 2, -1);   // under Paris
+  for (int32_t n = 0; n < 20; ++n) tree->nInsertRow(u"Ile", Tree::kTopLevel, -1);
+  auto bar = [&] {
+    ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(ui::ScrollInfoOf(tree->hWnd(), ui::SB_VERT, &info));
+    return std::pair<int32_t, int32_t>{info.maximum, info.position};
+  };
+  // The table scrolls by pixels: the bar spans the shown rows' height.
+  ASSERT_TRUE(tree->bIsPixelScrolling());
+  const int32_t h = tree->nGetDefaultRowHeight();
+  EXPECT_EQ(bar().first, 46 * h);
+  tree->CollapseRow(2, false);  // Paris's 20 rows go
+  EXPECT_EQ(bar().first, 26 * h);
+  tree->nSetFirstVisibleRow(2);
+  tree->UpdateVerticalScroll();
+  EXPECT_EQ(bar().second, 2 * h);
+  tree->LineDown();  // from Paris over its hidden rows to Lyon
+  EXPECT_EQ(tree->nFirstVisibleRow(), 23);
+  EXPECT_EQ(bar().second, 3 * h);
+  tree->LineUp();
+  EXPECT_EQ(tree->nFirstVisibleRow(), 2);
 }
 
 TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) {
