@@ -141,6 +141,8 @@ class CHierarchicalTable : public CTable {
   // of the first of them afterwards), the levels shifted by `delta`.
   void MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept;
   void KeepCurrentRowShown() noexcept;
+  // After a user's expansion: answers whether the table scrolled.
+  bool ScrollChildrenIntoView(int32_t row) noexcept;
   void OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) noexcept;
 };
 

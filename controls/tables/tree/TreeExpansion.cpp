@@ -1,5 +1,7 @@
 // Expanding and collapsing the nodes of the hierarchical table, and which
 // rows that leaves on screen: a row shows when every ancestor is expanded.
+#include <algorithm>
+
 #include "controls/lists/content/ListRow.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
@@ -31,8 +33,21 @@ void CHierarchicalTable::ToggleRow(int32_t row, bool fromUser) noexcept {
   if (fromUser && (node->treeFlags & kExpandedFlag)) node->treeFlags |= kUserExpandedFlag;
   RefreshTree();
   if (!(node->treeFlags & kExpandedFlag)) return;
-  EnsureRowVisible(row);
+  if (fromUser) ScrollChildrenIntoView(row);
   AfterExpand();
+}
+
+// The shown rows of the branch that do not fit below the node scroll up,
+// never so far that the node leaves the top.
+bool CHierarchicalTable::ScrollChildrenIntoView(int32_t row) noexcept {
+  const int32_t first = nFirstVisibleRow(), page = std::max(nGetPageRowCount(), 1);
+  const int32_t above = nShownRowsBetween(first, row);
+  if (above < 0 || above >= page) return false;
+  const int32_t branch = nShownRowsBetween(row + 1, row + 1 + nDescendantCount(row));
+  const int32_t missing = std::min(branch - (page - above - 1), above);
+  if (missing <= 0) return false;
+  nSetFirstVisibleRow(nStepShownRows(first, missing));
+  return true;
 }
 
 void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {

@@ -365,6 +365,23 @@ TEST_F(TreeTable, TheScrollBarAndTheLineStepsCountOnlyTheShownRows) {
   EXPECT_EQ(tree->nFirstVisibleRow(), 2);
 }
 
+TEST_F(TreeTable, ExpandingTheLastShownNodeScrollsItsBranchUpButKeepsTheNodeOnScreen) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  for (int32_t n = 0; n < 3; ++n) tree->nInsertRow(u"Ville", 5, -1);  // under Asie, the last row
+  tree->CollapseRow(5, false);
+  const int32_t page = tree->nGetPageRowCount();
+  ASSERT_EQ(page, 7);  // Europe to Asie and one row more
+  tree->ToggleRow(5, true);
+  EXPECT_EQ(tree->nFirstVisibleRow(), 2);  // two rows up: the branch fits below Asie
+  tree->CollapseRow(5, false);
+  tree->nSetFirstVisibleRow(0);
+  for (int32_t n = 0; n < 9; ++n) tree->nInsertRow(u"Village", 5, -1);  // 12 children in all
+  tree->CollapseRow(5, false);
+  tree->ToggleRow(5, true);
+  EXPECT_EQ(tree->nFirstVisibleRow(), 5);  // Asie at the top, not past it
+}
+
 TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
