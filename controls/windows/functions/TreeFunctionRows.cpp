@@ -3,7 +3,9 @@
 // children and parents walked, a node's state read, children sorted, and
 // subtrees swapped and moved. Language rows count from 1; -1 is the
 // current row.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -21,6 +23,7 @@ using Tree = CHierarchicalTable;
 constexpr int32_t kHasChildren = 13, kNoChildren = 14, kExpanded = 1, kCollapsed = 2;
 constexpr int32_t kFirstChild = 4096, kNextChild = 4;
 constexpr int32_t kAsChild = 1;
+constexpr uint32_t kMostSortKeys = 15;
 
 // The hierarchical table the first argument names; 10300 when none.
 Tree* pResolveTree(const CFunctionCall& call) noexcept {
@@ -214,8 +217,10 @@ void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) 
       return call.ReturnBoolean(false);
     }
   }
-  std::vector<Tree::SSortKey> keys(1);
-  if (!bParseColumnSpec(call, *tree, call.pszText(2), &keys[0])) return call.ReturnBoolean(false);
+  // One specification per argument from the third on, the first decides.
+  std::vector<Tree::SSortKey> keys(std::min(call.nCount(), kMostSortKeys + 2) - 2);
+  for (uint32_t n = 0; n < keys.size(); ++n)
+    if (!bParseColumnSpec(call, *tree, call.pszText(n + 2), &keys[n])) return call.ReturnBoolean(false);
   tree->SortChildren(keys, parent, false);
   tree->RefreshTree();
   call.ReturnBoolean(true);
@@ -314,6 +319,8 @@ constexpr uint32_t kStateOfCurrent[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kStateOfRow[] = {kSigInteger, kSigText, kSigInteger, 0};
 constexpr uint32_t kChild[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, 0};
 constexpr uint32_t kSort[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kSortTwo[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, kSigText, 0};
+constexpr uint32_t kSortThree[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kSwap[] = {kSigBoolean, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kMove[] = {kSigInteger, kSigText, kSigAnyValue, kSigAnyValue, kSigInteger, 0};
 
@@ -336,7 +343,8 @@ constexpr ControlsSyntaxRow kSearchRows[] = {{nTreeSearchColumn, kSearch},
                                              {nTreeSearchColumn, kSearchExact},
                                              {nTreeSearchColumn, kSearchUnder},
                                              {nTreeSearchColumn, kSearchFrom}};
-constexpr ControlsSyntaxRow kSortRows[] = {{bTreeSortChildren, kSort}};
+constexpr ControlsSyntaxRow kSortRows[] = {
+    {bTreeSortChildren, kSort}, {bTreeSortChildren, kSortTwo}, {bTreeSortChildren, kSortThree}};
 constexpr ControlsSyntaxRow kSwapRows[] = {{bTreeSwapRows, kSwap}};
 constexpr ControlsSyntaxRow kMoveRows[] = {{nTreeMoveRow, kMove}};
 
