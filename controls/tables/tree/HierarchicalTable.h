@@ -72,7 +72,10 @@ class CHierarchicalTable : public CTable {
   void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept override;
 
   // Visible rows: a row is shown when every ancestor is expanded.
-  bool bHidesRows() noexcept override { return true; }
+  // While a row is inserted, or a branch deleted or moved row by row, the
+  // list base lays the rows out as a plain list; the tree is laid out once
+  // the change is done.
+  bool bHidesRows() noexcept override { return !insertionInProgress && !branchChanging; }
   bool bRowHidden(int32_t row) noexcept override;
   // Expanding and collapsing; from user runs event 36 first (it may stop
   // the change or close the window).
@@ -128,7 +131,7 @@ class CHierarchicalTable : public CTable {
   void RefreshTree() noexcept;
 
   int32_t treeColumn = 0, storedSetting = 1, newNodesCollapsed = 0, nodeImageWidth = 16;
-  int32_t insertionInProgress = 0;
+  int32_t insertionInProgress = 0, branchChanging = 0;
   // The tree block's colour table as the description holds it.
   std::vector<uint8_t> treeColours{0};
   // The row event 36 runs for (-1 outside it).
@@ -141,6 +144,14 @@ class CHierarchicalTable : public CTable {
   // of the first of them afterwards), the levels shifted by `delta`.
   void MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept;
   void KeepCurrentRowShown() noexcept;
+  // Which rows are hidden, found in one pass over the rows and kept until
+  // the tree changes (the stamp), the row count changes or a row's record
+  // is not the one seen; without memory each row is walked back instead.
+  void RebuildHiddenRows() noexcept;
+  bool bHiddenByWalk(int32_t row) noexcept;
+  std::vector<uint8_t> hiddenRows_;
+  std::vector<CListRow*> seenRecords_;
+  uint32_t treeStamp_ = 0, hiddenStamp_ = ~0u;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;
   void OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) noexcept;

@@ -5,8 +5,41 @@
 #include "controls/lists/content/ListRow.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
-// Walking back, each row shallower than every row passed is an ancestor.
 bool CHierarchicalTable::bRowHidden(int32_t row) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return false;
+  if (hiddenStamp_ != treeStamp_ || hiddenRows_.size() != size_t(nGetRowCount()) ||
+      seenRecords_[size_t(row)] != nRowNode(row))
+    RebuildHiddenRows();
+  return hiddenRows_.size() == size_t(nGetRowCount()) ? hiddenRows_[size_t(row)] != 0 : bHiddenByWalk(row);
+}
+
+// Below a collapsed shown node every deeper row is hidden, up to the next
+// row at the node's depth or above.
+void CHierarchicalTable::RebuildHiddenRows() noexcept {
+  const int32_t count = nGetRowCount();
+  try {
+    hiddenRows_.assign(size_t(count), 0);
+    seenRecords_.assign(size_t(count), nullptr);
+  } catch (...) {
+    hiddenRows_.clear();
+    seenRecords_.clear();
+    return;
+  }
+  int32_t collapsedDepth = -1;
+  for (int32_t row = 0; row < count; ++row) {
+    seenRecords_[size_t(row)] = nRowNode(row);
+    const int32_t level = nLevel(row);
+    if (collapsedDepth >= 0 && level > collapsedDepth) {
+      hiddenRows_[size_t(row)] = 1;
+      continue;
+    }
+    collapsedDepth = bIsExpanded(row) || level < 0 ? -1 : level;
+  }
+  hiddenStamp_ = treeStamp_;
+}
+
+// Walking back, each row shallower than every row passed is an ancestor.
+bool CHierarchicalTable::bHiddenByWalk(int32_t row) noexcept {
   int32_t level = nLevel(row);
   for (int32_t above = row - 1; above >= 0 && level > 0; --above) {
     const int32_t depth = nLevel(above);
@@ -30,6 +63,7 @@ void CHierarchicalTable::ToggleRow(int32_t row, bool fromUser) noexcept {
   CListRow* node = nRowNode(row);
   if (!node || !bHasChildren(row)) return;
   node->treeFlags ^= kExpandedFlag;
+  ++treeStamp_;
   if (fromUser && (node->treeFlags & kExpandedFlag)) node->treeFlags |= kUserExpandedFlag;
   RefreshTree();
   if (!(node->treeFlags & kExpandedFlag)) return;
@@ -58,6 +92,7 @@ void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
       node->treeFlags |= kExpandedFlag;
       changed = true;
     }
+  if (changed) ++treeStamp_;
   if (!bIsExpanded(row)) {
     if (fromUser && !bFireExpandEvent(row)) return;
     if (CListRow* node = nRowNode(row)) {
@@ -76,6 +111,7 @@ void CHierarchicalTable::CollapseRow(int32_t row, bool fromUser) noexcept {
   CListRow* node = nRowNode(row);
   if (!node) return;
   node->treeFlags &= ~kExpandedFlag;
+  ++treeStamp_;
   if (row < nFirstVisibleRow() && nFirstVisibleRow() <= row + nDescendantCount(row)) nSetFirstVisibleRow(row);
   RefreshTree();
 }
@@ -88,6 +124,7 @@ void CHierarchicalTable::KeepCurrentRowShown() noexcept {
 }
 
 void CHierarchicalTable::RefreshTree() noexcept {
+  ++treeStamp_;
   if (insertionInProgress) return;
   KeepCurrentRowShown();
   ResetDisplay();

@@ -8,12 +8,15 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 
 void CHierarchicalTable::MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept {
+  branchChanging = 1;
   if (to < from)
     for (int32_t n = 0; n < count; ++n) CListBox::MoveRow(from + n, to + n);
   else if (to > from)
     for (int32_t n = 0; n < count; ++n) CListBox::MoveRow(from, to + count - 1);
   for (int32_t row = to; row < to + count; ++row)
     if (CListRow* node = nRowNode(row)) node->treeLevel = std::max(node->treeLevel + delta, 0);
+  branchChanging = 0;
+  ++treeStamp_;
 }
 
 int32_t CHierarchicalTable::MoveRow(int32_t row, int32_t target, bool asChild, CXError* error) noexcept {

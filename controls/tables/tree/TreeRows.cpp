@@ -75,6 +75,7 @@ int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t pare
   if (CListRow* node = nRowNode(row)) {
     node->treeLevel = level;
     node->treeFlags = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
+    ++treeStamp_;
   }
   if (row >= 0) RefreshTree();
   return row;
@@ -92,8 +93,14 @@ int32_t CHierarchicalTable::nInsertRowText(const std::u16string& text, int32_t r
 
 bool CHierarchicalTable::bDeleteRow(int32_t row) noexcept {
   if (!nRowNode(row)) return CTable::bDeleteRow(row);
-  for (int32_t last = row + nDescendantCount(row); last > row; --last)
-    if (!CTable::bDeleteRow(last)) return false;
+  branchChanging = 1;
+  bool deleted = true;
+  for (int32_t last = row + nDescendantCount(row); last > row && deleted; --last) deleted = CTable::bDeleteRow(last);
+  branchChanging = 0;
+  if (!deleted) {
+    RefreshTree();
+    return false;
+  }
   const bool selected = bIsRowSelected(row) && !bMultipleSelection() && bReselectAfterDelete();
   if (!CTable::bDeleteRow(row)) return false;
   // The row that takes the deleted one's place is selected in its stead.
