@@ -217,7 +217,7 @@ void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) 
       return call.ReturnBoolean(false);
     }
   }
-  // One specification per argument from the third on, the first decides.
+  // One column and direction per argument from the third on; the first decides.
   std::vector<Tree::SSortKey> keys(std::min(call.nCount(), kMostSortKeys + 2) - 2);
   for (uint32_t n = 0; n < keys.size(); ++n)
     if (!bParseColumnSpec(call, *tree, call.pszText(n + 2), &keys[n])) return call.ReturnBoolean(false);
