@@ -327,7 +327,13 @@ TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollaps
   // The keys step over the hidden rows.
   PressKey(tree, ui::VK_DOWN);
   EXPECT_EQ(tree->nGetCurrentRow(), 4);
+  // A tap lands on the row shown there: Asie stands where Lyon stood.
+  ui::Tap(TreeCellPoint(tree, 5, 60));
+  ui::RunUntilIdle();
+  EXPECT_EQ(tree->nGetCurrentRow(), 5);
+  EXPECT_EQ(tree->GetTableRowRect(5).top, tree->GetTableRowRect(4).bottom);
   // Collapsing the root hides every row below it; expanding shows them again.
+  tree->SetCurrentAndSelect(4);
   tree->CollapseRow(0, false);
   for (int32_t row = 1; row <= 4; ++row) EXPECT_TRUE(tree->bRowHidden(row));
   EXPECT_EQ(tree->nGetCurrentRow(), 0);
