@@ -12,6 +12,7 @@
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
+#include "tools/fixturekit/TreeTableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 #include "tools/kpack/ProjectFolder.h"
 #include "tools/kpack/TabSource.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14, kTabKind = 16;
 constexpr int32_t kLargestSize = 32767;
+constexpr uint32_t kTreeTableKind = 35;
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -149,6 +151,8 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->tab = reader.Text("TAB");
   reader.Number("PANE", 1, &field->pane);
   if (!field->tab.empty() && field->pane == 0) reader.Fail("TAB is given without PANE");
+  field->tree = reader.Text("TREE");
+  if (!field->tree.empty() && field->kind != kTableKind) reader.Fail("TREE is given to a field that is no TABLE");
   return !reader.bFailed();
 }
 
@@ -282,10 +286,34 @@ fixture::Bytes RangePart(const FieldSource& field) {
   return fixture::SpinPart({field.minimum, field.maximum, field.step});
 }
 
+// A tree table's part: the table's, then the tree's block naming the
+// column that shows the tree.
+fixture::Bytes TreeTablePart(const FieldSource& field) {
+  fixture::Bytes part = TablePart(field);
+  fixture::TreeTablePartSpec tree;
+  for (size_t n = 0; n < field.columns.size(); ++n)
+    if (field.columns[n].name == field.tree) tree.treeColumn = int32_t(n);
+  const fixture::Bytes own = fixture::TreeTablePart(tree);
+  part.insert(part.end(), own.begin(), own.end());
+  return part;
+}
+
+// The kind a field's record carries: a table with a tree column is a tree table.
+uint32_t RecordKind(const FieldSource& field) {
+  return field.kind == kTableKind && !field.tree.empty() ? kTreeTableKind : field.kind;
+}
+
+bool bTreeColumnExists(const FieldSource& field) {
+  for (const ColumnSource& column : field.columns)
+    if (column.name == field.tree) return true;
+  return field.tree.empty();
+}
+
 fixture::Bytes KindPart(const FieldSource& field) {
   const uint32_t kind = field.kind;
   if (kind == kCheckKind || kind == kRadioKind) return OptionsPart(field);
   if (kind == kGaugeKind || kind == kSliderKind || kind == kSpinKind) return RangePart(field);
+  if (kind == kTableKind && !field.tree.empty()) return TreeTablePart(field);
   if (kind == kComboKind) return ComboPart(field);
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
@@ -338,6 +366,11 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
     }
   }
   if (!bCheckPageFields(read.fields, error)) return false;
+  for (const FieldSource& field : read.fields)
+    if (!bTreeColumnExists(field)) {
+      *error = "[FIELD] " + Utf16ToUtf8(field.name) + ": TREE names no [COLUMN] of the table";
+      return false;
+    }
   *window = std::move(read);
   return true;
 }
@@ -347,7 +380,7 @@ namespace {
 // One field's record; a tab's holds its pages with the fields on them.
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
   fixture::FieldRecordSpec record;
-  record.kind = field.kind;
+  record.kind = RecordKind(field);
   record.base.name = field.name;
   record.base.identity = ++*next;
   record.base.x = field.x, record.base.y = field.y;

@@ -71,6 +71,8 @@ struct FieldSource {
   // A tab's page captions; the tab and the page (from 1) a field lies on.
   std::u16string captions, tab;
   int32_t pane = 0;
+  // A table whose rows form a tree: the name of the column showing it.
+  std::u16string tree;
 };
 
 struct WindowSource {

@@ -27,6 +27,10 @@ class CListRow {
   int32_t position;
   int32_t flags = 0;
   int32_t element = -1;
+  // In a tree of rows: the row's depth (0 at the top) and its node flags
+  // (bit 0 expanded, bit 1 expanded by the user once, bit 2 editable).
+  int32_t treeLevel = 0;
+  uint32_t treeFlags = 0x5;
 
  private:
   ~CListRow() = default;

@@ -127,7 +127,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   virtual std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
   virtual std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
-  int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
+  virtual int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
   // Own rows: appended with a record position and an element (marked for
   // refresh), deleted, replaced, freed, and the state after all are gone.
   static constexpr int32_t kRowRefreshMark = 0x20;
@@ -141,7 +141,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   void ResetDisplay() noexcept;
   void ModifyRowText(int32_t row, const std::u16string& text) noexcept { SetRowText(row, text); }
   virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
-  bool bDeleteRow(int32_t row) noexcept;
+  virtual bool bDeleteRow(int32_t row) noexcept;
   void DeleteAll() noexcept;
   // Replaces the own rows by the lines of a text.
   void FillFromText(const std::u16string& text) noexcept;
@@ -217,6 +217,15 @@ class CListBox : public CCompanionField, public IListRowSink {
   bool FetchRowsForHeight(int32_t height) noexcept;
   // The list follows its file's current record.
   void SyncWithCurrentRecord() noexcept;
+
+  // Rows a derived kind keeps but does not show (a collapsed branch of a
+  // tree): they take no place in the layout and the keys step over them.
+  virtual bool bHidesRows() noexcept { return false; }
+  virtual bool bRowHidden(int32_t) noexcept { return false; }
+  // The row reached from `row` after `steps` shown rows (negative: back),
+  // kept inside the rows; and the shown rows from `from` up to `to`.
+  int32_t nStepShownRows(int32_t row, int32_t steps) noexcept;
+  int32_t nShownRowsBetween(int32_t from, int32_t to) noexcept;
 
   // Layout and vertical scrolling.
   int32_t nGetRowHeight() const noexcept { return rowHeight_; }

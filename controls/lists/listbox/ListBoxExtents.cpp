@@ -27,7 +27,8 @@ int32_t CListBox::nHeightOfRows(int32_t count) noexcept {
   if (count == -1) count = nGetRowCount();
   if (count < 1) return 0;
   const int64_t perLine = columnsPerLine > 1 ? columnsPerLine : 1;
-  const int64_t lines = (int64_t(count) + perLine - 1) / perLine;
+  // Hidden rows take no height.
+  const int64_t lines = bHidesRows() && perLine == 1 ? nShownRowsBetween(0, count) : (int64_t(count) + perLine - 1) / perLine;
   return int32_t(std::min<int64_t>(lines * rowHeight_, INT32_MAX));
 }
 

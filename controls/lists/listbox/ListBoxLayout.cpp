@@ -25,12 +25,55 @@ void CListBox::ResetDisplay() noexcept {
   UpdateScrollBars();
 }
 
+// Hidden rows.
+
+int32_t CListBox::nStepShownRows(int32_t row, int32_t steps) noexcept {
+  const int32_t last = std::max(nGetRowCount() - 1, 0);
+  if (!bHidesRows()) return int32_t(std::clamp<int64_t>(int64_t(row) + steps, 0, last));
+  int32_t at = std::clamp(row, 0, last);
+  while (steps > 0 && at < last)
+    if (!bRowHidden(++at)) --steps;
+  while (steps < 0 && at > 0)
+    if (!bRowHidden(--at)) ++steps;
+  return at;
+}
+
+int32_t CListBox::nShownRowsBetween(int32_t from, int32_t to) noexcept {
+  if (!bHidesRows()) return to - from;
+  const int32_t sign = to < from ? -1 : 1;
+  int32_t shown = 0;
+  for (int32_t row = std::min(from, to); row < std::max(from, to); ++row) shown += bRowHidden(row) ? 0 : 1;
+  return sign * shown;
+}
+
+namespace {
+
+// The first visible row from which a page of rows reaches the last one;
+// a hidden row gives way to the shown row before it.
+int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
+  const int32_t count = list.nGetRowCount();
+  if (!list.bHidesRows()) return std::clamp(row, 0, std::max(count - pageRows, 0));
+  int32_t lastShown = count - 1;
+  while (lastShown > 0 && list.bRowHidden(lastShown)) --lastShown;
+  row = std::clamp(row, 0, std::max(list.nStepShownRows(lastShown, -(pageRows - 1)), 0));
+  while (row > 0 && list.bRowHidden(row)) --row;
+  return row;
+}
+
+}  // namespace
+
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
   const int32_t height = nRowsAreaHeight() + topPixelOffset_;
   pageRows_ = height / rowHeight_;
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   const int32_t count = nGetRowCount();
-  firstVisible_ = std::clamp(firstVisible_, 0, std::max(count - pageRows_, 0));
+  firstVisible_ = nClampFirstRow(*this, firstVisible_, pageRows_);
+  if (bHidesRows() && count > 0 && shown > 0) {
+    // The displayed rows span the row indexes of `shown` shown rows.
+    visibleRows_ = nStepShownRows(firstVisible_, shown - 1) - firstVisible_ + 1;
+    partialLastRow_ = nShownRowsBetween(firstVisible_, firstVisible_ + visibleRows_) > pageRows_;
+    return visibleRows_;
+  }
   visibleRows_ = std::max(std::min(shown, count - firstVisible_), 0);
   partialLastRow_ = visibleRows_ > pageRows_;
   return visibleRows_;
@@ -38,12 +81,12 @@ int32_t CListBox::nRecomputeVisibleRows() noexcept {
 
 int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
   const int32_t count = nGetRowCount();
+  if (bHidesRows() && count > 0) return nStepShownRows(first, std::max(pageRows_, 1) - 1);
   return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
 }
 
 int32_t CListBox::nMoveFirstVisibleRow(int32_t row) noexcept {
-  const int32_t count = nGetRowCount();
-  row = std::clamp(row, 0, std::max(count - pageRows_, 0));
+  row = nClampFirstRow(*this, row, pageRows_);
   if (row == firstVisible_) return 0;
   firstVisible_ = row;
   nRecomputeVisibleRows();
@@ -63,26 +106,34 @@ bool CListBox::bIsRowFullyVisible(int32_t row) noexcept {
 }
 
 bool CListBox::bScrollBy(int32_t rows) noexcept {
+  if (bHidesRows()) return nSetFirstVisibleRow(nStepShownRows(firstVisible_, rows));
   return nSetFirstVisibleRow(int32_t(std::clamp<int64_t>(int64_t(firstVisible_) + rows, 0, INT32_MAX)));
 }
 
 void CListBox::EnsureRowVisible(int32_t row) noexcept {
   if (row < 0) return;
   if (row < firstVisible_) nSetFirstVisibleRow(row);
-  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(row - std::max(pageRows_, 1) + 1);
+  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(nStepShownRows(row, 1 - std::max(pageRows_, 1)));
 }
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
   const int32_t line = (y + topPixelOffset_) / rowHeight_;
+  if (bHidesRows()) {
+    const int32_t row = nStepShownRows(firstVisible_, line);
+    const bool reached = nShownRowsBetween(firstVisible_, row) == line && !bRowHidden(row);
+    return reached && row < nGetRowCount() && row < firstVisible_ + visibleRows_ ? row : -1;
+  }
   const int64_t row = int64_t(firstVisible_) + line;
   return row < nGetRowCount() && line < visibleRows_ ? int32_t(row) : -1;
 }
 
 ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
-  const int64_t offset = int64_t(row - firstVisible_) * rowHeight_ - topPixelOffset_;
+  const bool hiding = bHidesRows();
+  const int64_t lines = hiding ? nShownRowsBetween(firstVisible_, row) : int64_t(row) - firstVisible_;
+  const int64_t offset = lines * rowHeight_ - topPixelOffset_;
   const int32_t top = int32_t(std::clamp<int64_t>(offset, INT32_MIN / 2, INT32_MAX / 2));
-  return {0, top, nFieldWidth(), top + rowHeight_};
+  return {0, top, nFieldWidth(), top + (hiding && bRowHidden(row) ? 0 : rowHeight_)};
 }
 
 // Selection.
@@ -132,13 +183,13 @@ void CListBox::ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept {
 int32_t CListBox::nNextRow(int32_t row) noexcept {
   const int32_t count = nGetRowCount();
   for (int32_t next = row + 1; next < count; ++next)
-    if (!bIsRowLocked(next)) return next;
+    if (!bIsRowLocked(next) && !bRowHidden(next)) return next;
   return -1;
 }
 
 int32_t CListBox::nPreviousRow(int32_t row) noexcept {
   for (int32_t previous = std::min(row, nGetRowCount()) - 1; previous >= 0; --previous)
-    if (!bIsRowLocked(previous)) return previous;
+    if (!bIsRowLocked(previous) && !bRowHidden(previous)) return previous;
   return -1;
 }
 

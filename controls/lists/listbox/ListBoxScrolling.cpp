@@ -62,9 +62,10 @@ int32_t CListBox::nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexc
     *page = nFieldHeight();
     return *maximum;
   }
-  const int32_t rows = nPageRows();
-  int32_t n = count;
-  if (firstVisible_ > 0) n = std::max(n, firstVisible_ + rows - (partialLastRow_ ? 1 : 0));
+  // Hidden rows take no place on the bar.
+  const int32_t rows = nPageRows(), first = nShownRowsBetween(0, firstVisible_);
+  int32_t n = nShownRowsBetween(0, count);
+  if (first > 0) n = std::max(n, first + rows - (partialLastRow_ ? 1 : 0));
   *page = rows - (partialLastRow_ && rows > 1 ? 1 : 0);
   *maximum = std::max(n, 1) - 1;
   return *maximum;
@@ -84,8 +85,9 @@ void CListBox::UpdateVerticalScroll() noexcept {
 }
 
 int32_t CListBox::nGetVerticalScrollPos() noexcept {
-  if (!bIsPixelScrolling()) return firstVisible_;
-  return int32_t(std::min<int64_t>(int64_t(firstVisible_) * rowHeight_ + topPixelOffset_, INT32_MAX));
+  if (!bIsPixelScrolling()) return nShownRowsBetween(0, firstVisible_);
+  const int64_t above = nShownRowsBetween(0, firstVisible_);
+  return int32_t(std::min<int64_t>(above * rowHeight_ + topPixelOffset_, INT32_MAX));
 }
 
 void CListBox::SetVerticalScrollPos() noexcept {
@@ -160,7 +162,8 @@ int32_t CListBox::nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept {
 void CListBox::SetPixelScrollPosition(int32_t pixels) noexcept {
   pixelScroll_ = pixels;
   int32_t rest = 0;
-  const int32_t first = std::clamp(nRowsForPixelOffset(pixels, &rest), 0, std::max(nGetRowCount() - 1, 0));
+  const int32_t lines = nRowsForPixelOffset(pixels, &rest);
+  const int32_t first = bHidesRows() ? nStepShownRows(0, lines) : std::clamp(lines, 0, std::max(nGetRowCount() - 1, 0));
   if (first != firstVisible_) {
     topPixelOffset_ = rest;
     GoToRowLine(first, true);
@@ -202,7 +205,7 @@ bool CListBox::bLineDownOne() noexcept {
   const int32_t height = rowHeight_ - topPixelOffset_;
   pixelScroll_ += rowHeight_;
   ResetPixelOffsets();
-  if (!nMoveFirstVisibleRow(firstVisible_ + 1)) return false;
+  if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, 1))) return false;
   ScrollVerticallyBy(height);
   return true;
 }
@@ -216,7 +219,7 @@ bool CListBox::bLineUpOne() noexcept {
   const int32_t height = rowHeight_ + topPixelOffset_;
   pixelScroll_ -= rowHeight_;
   ResetPixelOffsets();
-  if (!nMoveFirstVisibleRow(firstVisible_ - 1)) return false;
+  if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, -1))) return false;
   ScrollVerticallyBy(-height);
   return true;
 }
@@ -352,6 +355,7 @@ void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
     case kThumbPosition:
     case kThumbTrack:
       if (bIsPixelScrolling()) SetPixelScrollPosition(std::max(position, 0));
+      else if (bHidesRows()) nSetFirstVisibleRow(nStepShownRows(0, std::max(position, 0)));
       else nSetFirstVisibleRow(nClampRow(nSnapToLine(position)));
       break;
     case kTop: ScrollToTop(); break;

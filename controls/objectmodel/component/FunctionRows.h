@@ -65,6 +65,7 @@ std::span<const ControlsFunctionRow> SpecialDayFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MenuFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ProgressFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> InputBoxFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TreeTableFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

@@ -21,6 +21,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     InputBoxFunctionRows,
     TableRowFunctionRows,
     TableColumnFunctionRows,
+    TreeTableFunctionRows,
 };
 
 }  // namespace

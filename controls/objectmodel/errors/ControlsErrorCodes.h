@@ -67,6 +67,11 @@ enum ControlsError : uint32_t {
   kErrNotATableColumn = 10035,           // (name, kind text or "?")
   kErrNoSavedState = 10421,              // (field name)
   kErrBadSelectedRank = 10140,           // (rank, selection count)
+  kErrMoveIntoOwnBranch = 10130,         // no parameters
+  kErrNotATree = 10300,                  // (field name)
+  kErrTreeRowNotFound = 10301,           // (field name)
+  kErrInsertInsideBranch = 10302,        // no parameters
+  kErrInvalidTreeRow = 10647,            // (row)
 };
 
 // The module name and number that description version errors carry.

@@ -17,6 +17,7 @@
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "controls/standard/StandardKinds.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/tree/HierarchicalTable.h"
 #include "platform/DebugOutput.h"
 #include "platform/memory/MemoryRegions.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -89,6 +90,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallTableKind();
   InstallTabKind();
   InstallPaneContainer29Kind();
+  InstallHierarchicalTableKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   SetItemValues(&TheContextItemValues());
   return 1;

@@ -51,6 +51,7 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   for (int32_t row = first; row < count; ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
+    if (line.top == line.bottom || line.left == line.right) continue;
     PaintRow(row, context, line.left, line.top);
   }
   PaintHeader(context, -1);
@@ -131,7 +132,8 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     CTypedValue value;
     const std::u16string piece = CTable::PieceOf(text, number);
     value.SetString(piece.c_str());
-    const ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+    ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+    inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
     if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
       box->PaintCellBox(context.dc, context.Moved(inner), &value);
     else

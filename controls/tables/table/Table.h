@@ -13,6 +13,7 @@
 
 class CContextListSource;
 class CListRow;
+class CPaintContext;
 class CTableColumn;
 class CXError;
 
@@ -273,7 +274,7 @@ class CTable : public CListBox {
                                  int32_t* handled) noexcept;
   // Keys of the cell area that no editor has: the list base's.
   void OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept;
-  void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  virtual void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept;
   bool bNextCell(bool byArrow) noexcept;
   bool bPreviousCell() noexcept;
   void RowUpInEdit() noexcept;
@@ -335,7 +336,7 @@ class CTable : public CListBox {
   static constexpr uint32_t kSortKeepsKeys = 0x2;
   int32_t nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
   virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
-  void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept;
+  virtual void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept;
   // Message 1529: the sort of a title click, with the previous sort's
   // column as the second key.
   void RunColumnSort(int32_t column, int32_t direction) noexcept;
@@ -439,8 +440,14 @@ class CTable : public CListBox {
   // row that does not exist.
   int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
+  // The painter's step before a cell's text: what a kind draws at the
+  // cell's left edge; answers the width the text leaves to it.
+  virtual int32_t nPaintBeforeCellText(CPaintContext&, int32_t, int32_t, const platform::ui::Rect&) noexcept {
+    return 0;
+  }
+
   // Clicks in the cell area (the input handler calls them).
-  void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
+  virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
   virtual int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
   void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;

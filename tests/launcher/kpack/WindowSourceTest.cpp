@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -268,6 +269,44 @@ TEST_F(WindowSourceTest, AWindowFileThatIsNotThereIsRefused) {
   std::string error;
   EXPECT_FALSE(kpack::bReadWindowSource(dir_.string(), "none.kwin", &window, &error));
   EXPECT_NE(error.find("WINDOWS names a file that cannot be read"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A table with TREE names the column that shows its rows' tree: its record
+// becomes a tree table's, the tree's block after the table's; TREE on
+// another kind, or naming no column, is refused.
+TEST_F(WindowSourceTest, ATableWithATreeColumnIsWrittenAsATreeTable) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=TBL_T\nTREE=COL_Place\n"
+                    "[COLUMN]\nNAME=COL_Size\n[COLUMN]\nNAME=COL_Place\n",
+                    &window, &error))
+      << error;
+  ASSERT_EQ(window.fields.size(), 1u);
+  EXPECT_EQ(window.fields[0].tree, u"COL_Place");
+  const std::vector<uint8_t> description = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  // Version 3, 13 bytes long, tree column 1, stored setting 1, an empty colour table.
+  const std::vector<uint8_t> block{3, 0, 0, 0, 13, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  EXPECT_NE(std::search(description.begin(), description.end(), block.begin(), block.end()), description.end());
+  const struct {
+    const char* what;
+    const char* text;
+    const char* message;
+  } refusals[] = {
+      {"a tree of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\nTREE=C\n",
+       "[FIELD] at line 3: TREE is given to a field that is no TABLE"},
+      {"a tree column that is not there", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREE=C\n[COLUMN]\nNAME=D\n",
+       "[FIELD] T: TREE names no [COLUMN] of the table"},
+  };
+  for (const auto& row : refusals) {
+    SCOPED_TRACE(row.what);
+    kpack::WindowSource refused;
+    EXPECT_FALSE(bRead(row.text, &refused, &error));
+    EXPECT_NE(error.find(row.message), std::string::npos) << error;
+  }
 }
 
 }  // namespace

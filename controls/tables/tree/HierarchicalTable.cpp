@@ -1,0 +1,44 @@
+#include "controls/tables/tree/HierarchicalTable.h"
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/tables/tree/TreeColumnPainter.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The table's events with the expand event (36) after its cell events.
+constexpr int32_t kElementList0[] = {14, 35, 33, 15, 16, 19, 20, 21, 36, 22, 23, 24, 25, -1};
+
+}  // namespace
+
+int32_t CHierarchicalTable::nCreate(IFieldWindowPart** out) noexcept {
+  return nCreateFieldOfKind<CHierarchicalTable>(out);
+}
+
+void InstallHierarchicalTableKind() noexcept {
+  SetKindCreator(CHierarchicalTable::kControlType, CHierarchicalTable::nCreate);
+}
+
+const int32_t* CHierarchicalTable::pElementList0() noexcept { return kElementList0; }
+
+// With a box at the root every level is one step further in.
+int32_t CHierarchicalTable::nIndentOfLevel(int32_t level) noexcept {
+  if (level < 0) return 0;
+  const bool rootBox = nRootMode() != 0;
+  if (level == 0 && !rootBox) return nodeImageWidth;
+  return nodeImageWidth + kLevelStep * level + kTextGap - (rootBox ? 0 : kLevelStep);
+}
+
+ui::Rect CHierarchicalTable::GetTreeBoxRect(int32_t level, int32_t left, const ui::Rect& row) noexcept {
+  const int32_t start = nRootMode() != 0 ? left + kLevelStep * level
+                                         : left + nodeImageWidth + kLevelStep * level - 2 * kLevelStep;
+  return {start, row.top, start + kBoxWidth, row.bottom};
+}
+
+int32_t CHierarchicalTable::nPaintBeforeCellText(CPaintContext& context, int32_t row, int32_t column,
+                                                 const ui::Rect& cell) noexcept {
+  if (column != treeColumn) return 0;
+  return CTreeColumnPainter(this).nPaintBeforeText(context, row, cell);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// CHierarchicalTable: the field of control type 35, a table whose rows
+// form a tree kept in row order: a node's row is followed by the rows of
+// its whole subtree. Each row's record carries its depth and its node
+// flags, so the links (parent, children, descendants) are read from the
+// depths and cannot point anywhere stale. The rows of a collapsed node's
+// subtree stay in the table and take no place on screen; one column, the
+// tree column, shows the depth with indents, dotted lines and expand boxes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/tables/table/Table.h"
+
+class CXError;
+
+class CHierarchicalTable : public CTable {
+ public:
+  static constexpr uint32_t kControlType = 35;
+  static constexpr uint32_t kExpandedFlag = 0x1, kUserExpandedFlag = 0x2, kEditableFlag = 0x4;
+  static constexpr uint32_t kEventExpand = 36;
+  static constexpr uint32_t kWrittenTreeVersion = 3, kNewestTreeVersion = 100;
+  // Geometry of the tree column, in pixels.
+  static constexpr int32_t kLevelStep = 16, kBoxWidth = 16, kTextGap = 20;
+  // The language's row without a parent.
+  static constexpr int32_t kTopLevel = -1, kNoParentRecord = -2;
+
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const int32_t* pElementList0() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The tree's own block after the table's.
+  bool bWriteTreePart(CBinaryStream& stream) noexcept;
+  void ReadTreePart(CBinaryStream& stream) noexcept;
+
+  // Lookups by row index; -1 means none.
+  CListRow* nRowNode(int32_t row) noexcept;
+  int32_t nLevel(int32_t row) noexcept;
+  int32_t nDescendantCount(int32_t row) noexcept;
+  bool bHasChildren(int32_t row) noexcept { return nDescendantCount(row) > 0; }
+  bool bIsExpanded(int32_t row) noexcept;
+  // The parent's row; kNoParentRecord for a top-level row, -1 without record.
+  int32_t nParentRow(int32_t row) noexcept;
+  int32_t nChildCount(int32_t row) noexcept;
+  // The n-th child (from 0) of a row, or of the top level for row -1.
+  int32_t nChildRow(int32_t row, int32_t n) noexcept;
+  int32_t nTopLevelCount() noexcept { return nChildCount(kTopLevel); }
+  bool bIsAncestor(int32_t ancestor, int32_t row) noexcept;
+  // The row a new child takes under a parent (-1 the top level) at a
+  // child position (-1 after the last).
+  int32_t nInsertionRow(int32_t parent, int32_t position) noexcept;
+
+  // Inserts a row of cells (tab-separated) under a parent at a child
+  // position; answers the new row or -1. Collapsed when new nodes start so.
+  int32_t nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept;
+  // A row inserted by the table's own insertion is a top-level node: it
+  // goes only before a top-level row (else 10302 becomes pending).
+  int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept override;
+  // Deleting a row deletes its whole subtree, deepest last row first.
+  bool bDeleteRow(int32_t row) noexcept override;
+  // Moves a row with its subtree under (as child) or after a target row;
+  // -1 moves it to row 0. Answers its new row, or -1 with 10647 or 10130
+  // in the error.
+  int32_t MoveRow(int32_t row, int32_t target, bool asChild, CXError* error) noexcept;
+  // Exchanges two subtrees; false with 10647 or 10130 in the error.
+  bool SwapRows(int32_t a, int32_t b, CXError* error) noexcept;
+  // Sorts the children of a parent (-1 the top level), each child keeping
+  // its subtree behind it; every level below too when asked.
+  void SortChildren(const std::vector<SSortKey>& keys, int32_t parent, bool everyLevel) noexcept;
+  void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept override;
+
+  // Visible rows: a row is shown when every ancestor is expanded.
+  // While a row is inserted, or a branch deleted or moved row by row, the
+  // list base lays the rows out as a plain list; the tree is laid out once
+  // the change is done.
+  bool bHidesRows() noexcept override { return !insertionInProgress && !branchChanging; }
+  bool bRowHidden(int32_t row) noexcept override;
+  // Expanding and collapsing; from user runs event 36 first (it may stop
+  // the change or close the window).
+  void ToggleRow(int32_t row, bool fromUser) noexcept;
+  void ExpandRow(int32_t row, bool fromUser) noexcept;
+  void CollapseRow(int32_t row, bool fromUser) noexcept;
+  // Runs event 36 with the row as the event's row; false when the field
+  // is gone afterwards.
+  bool bFireExpandEvent(int32_t row) noexcept;
+  // 1: top-level nodes have a box and are indented one step.
+  virtual int32_t nRootMode() noexcept { return 1; }
+  virtual bool bSelectOnBoxClick() noexcept { return true; }
+  // Deleting the one selected row selects the row that takes its place.
+  virtual bool bReselectAfterDelete() noexcept { return true; }
+  // A double tap on a leaf's tree cell switches nothing.
+  virtual bool bToggleLeafOnClick() noexcept { return false; }
+  // Steps a derived kind adds after an expansion and after a key's toggle.
+  virtual void AfterExpand() noexcept {}
+  virtual void AfterKeyboardToggle() noexcept {}
+
+  // Searching: the first row from `start` whose column text equals the
+  // text (exact) or starts with it, among the children of `parent`
+  // (-1: every row); -1 when none. A path is node texts separated by tabs.
+  static constexpr uint32_t kFindAllRows = 0x400, kFindSkipCollapsed = 0x800;
+  static constexpr uint32_t kCompareStarts = 0, kCompareEqual = 1;
+  int32_t nFindText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start,
+                    int32_t parent) noexcept;
+  int32_t nFindPath(int32_t parent, const std::u16string& path) noexcept;
+
+  // The tree column's geometry.
+  int32_t nIndentOfLevel(int32_t level) noexcept;
+  platform::ui::Rect GetTreeBoxRect(int32_t level, int32_t left, const platform::ui::Rect& row) noexcept;
+  int32_t nPaintBeforeCellText(CPaintContext& context, int32_t row, int32_t column,
+                               const platform::ui::Rect& cell) noexcept override;
+
+  // Keys on the tree (Left, Right, the pad's +, - and *), clicks on the
+  // expand box; everything else is the table's.
+  void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
+  void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept override;
+  // A double tap on a node's tree cell (beside its box) switches it.
+  bool bAcceptsDoubleClick() noexcept override { return true; }
+  void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
+
+  // New nodes start collapsed (147); the binding property (44) is not one
+  // of a tree's.
+  ILanguageObject* SetProperty147(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty147(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty44(CTypedValue* out) noexcept override;
+
+  // After the tree changed: the layout, the scroll bar and the picture;
+  // a current row left inside a collapsed branch moves to its shown node.
+  void RefreshTree() noexcept;
+
+  int32_t treeColumn = 0, storedSetting = 1, newNodesCollapsed = 0, nodeImageWidth = 16;
+  int32_t insertionInProgress = 0, branchChanging = 0;
+  // The tree block's colour table as the description holds it.
+  std::vector<uint8_t> treeColours{0};
+  // The row event 36 runs for (-1 outside it).
+  int32_t eventRow = -1;
+  // The language's child cursor: per parent row, the child index given last.
+  std::vector<std::pair<int32_t, int32_t>> childCursor;
+
+ private:
+  // Moves `count` rows from `from` so that they stand at `to` (the index
+  // of the first of them afterwards), the levels shifted by `delta`.
+  void MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept;
+  void KeepCurrentRowShown() noexcept;
+  // Which rows are hidden, found in one pass over the rows and kept until
+  // the tree changes (the stamp), the row count changes or a row's record
+  // is not the one seen; without memory each row is walked back instead.
+  void RebuildHiddenRows() noexcept;
+  bool bHiddenByWalk(int32_t row) noexcept;
+  std::vector<uint8_t> hiddenRows_;
+  std::vector<CListRow*> seenRecords_;
+  uint32_t treeStamp_ = 0, hiddenStamp_ = ~0u;
+  // After a user's expansion: answers whether the table scrolled.
+  bool ScrollChildrenIntoView(int32_t row) noexcept;
+  void OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) noexcept;
+};
+
+// Installs the hierarchical table as the creator of its kind.
+void InstallHierarchicalTableKind() noexcept;

@@ -1,0 +1,64 @@
+#include "controls/tables/tree/TreeColumnPainter.h"
+
+#include <algorithm>
+
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/tables/tree/HierarchicalTable.h"
+
+namespace ui = platform::ui;
+
+int32_t CTreeColumnPainter::nPaintBeforeText(CPaintContext& context, int32_t row, const ui::Rect& cell) noexcept {
+  const int32_t level = table_->nLevel(row);
+  if (level < 0) return 0;
+  const int32_t indent = std::min(table_->nIndentOfLevel(level), cell.Width());
+  context.FillColour(kBackColour, {cell.left, cell.top, cell.left + indent, cell.bottom});
+  const int32_t saved = context.nClipTo({cell.left, cell.top, cell.left + indent, cell.bottom}, 0);
+  if (level > 0 || table_->nRootMode() != 0) {
+    PaintLines(context, row, level, cell);
+    PaintBox(context, row, level, cell);
+  }
+  context.RestoreClip(saved, 0);
+  return indent;
+}
+
+bool CTreeColumnPainter::bHasNextSibling(int32_t row) noexcept {
+  const int32_t next = row + table_->nDescendantCount(row) + 1;
+  return next < table_->nGetRowCount() && table_->nLevel(next) == table_->nLevel(row);
+}
+
+void CTreeColumnPainter::PaintLines(CPaintContext& context, int32_t row, int32_t level, const ui::Rect& cell) noexcept {
+  const int32_t step = CHierarchicalTable::kLevelStep;
+  const int32_t x0 = cell.left + step / 2 + step * level - (table_->nRootMode() == 0 ? step : 0);
+  const int32_t height = cell.Height() + 1, middle = height / 2;
+  const bool children = table_->bHasChildren(row);
+  if (level > 0 || children) DottedLine(context, x0 + 1, cell.top + middle, 8, false);
+  if (level > 0 || row > 0) DottedLine(context, x0 - 1, cell.top + 1, middle, true);
+  if (bHasNextSibling(row)) DottedLine(context, x0 - 1, cell.top + middle, middle, true);
+  int32_t ancestor = table_->nParentRow(row);
+  for (int32_t k = 1; k <= level && ancestor >= 0; ++k, ancestor = table_->nParentRow(ancestor))
+    if (bHasNextSibling(ancestor)) DottedLine(context, x0 - step * k - 1, cell.top + 1, height, true);
+  if (children && table_->bIsExpanded(row)) DottedLine(context, x0 + step - 1, cell.top + middle, middle, true);
+}
+
+// The box's square is centred in the level's step, with its sign inside.
+void CTreeColumnPainter::PaintBox(CPaintContext& context, int32_t row, int32_t level, const ui::Rect& cell) noexcept {
+  if (!table_->bHasChildren(row)) return;
+  const ui::Rect place = table_->GetTreeBoxRect(level, cell.left, cell);
+  const int32_t left = place.left + (place.Width() - kBoxSide) / 2;
+  const int32_t top = place.top + (place.Height() - kBoxSide) / 2;
+  const int32_t right = left + kBoxSide, bottom = top + kBoxSide;
+  context.FillColour(kBackColour, {left, top, right, bottom});
+  context.FillColour(kBoxColour, {left, top, right, top + 1});
+  context.FillColour(kBoxColour, {left, bottom - 1, right, bottom});
+  context.FillColour(kBoxColour, {left, top, left + 1, bottom});
+  context.FillColour(kBoxColour, {right - 1, top, right, bottom});
+  const int32_t centreX = left + kBoxSide / 2, centreY = top + kBoxSide / 2;
+  context.FillColour(kSignColour, {left + 2, centreY, right - 2, centreY + 1});
+  if (!table_->bIsExpanded(row)) context.FillColour(kSignColour, {centreX, top + 2, centreX + 1, bottom - 2});
+}
+
+void CTreeColumnPainter::DottedLine(CPaintContext& context, int32_t x, int32_t y, int32_t length,
+                                    bool down) noexcept {
+  for (int32_t n = 0; n < length; n += 2)
+    context.FillColour(kLineColour, down ? ui::Rect{x, y + n, x + 1, y + n + 1} : ui::Rect{x + n, y, x + n + 1, y + 1});
+}

@@ -1,0 +1,367 @@
+// The language functions on hierarchical tables: rows added under a
+// parent (given by row or by a path of node texts), descendants deleted,
+// children and parents walked, a node's state read, children sorted, and
+// subtrees swapped and moved. Language rows count from 1; -1 is the
+// current row.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+using Tree = CHierarchicalTable;
+
+constexpr int32_t kHasChildren = 13, kNoChildren = 14, kExpanded = 1, kCollapsed = 2;
+constexpr int32_t kFirstChild = 4096, kNextChild = 4;
+constexpr int32_t kAsChild = 1;
+constexpr uint32_t kMostSortKeys = 15;
+
+// The hierarchical table the first argument names; 10300 when none.
+Tree* pResolveTree(const CFunctionCall& call) noexcept {
+  const char16_t* name = call.pszText(0);
+  auto* tree = dynamic_cast<Tree*>(pFindFieldInCurrentWindow(name));
+  if (!tree) RaiseControlsError(call.pError(), kErrNotATree, name);
+  return tree;
+}
+
+// A row index from a language row (-1 the current one); -1 when absent.
+int32_t nRowIndex(Tree& tree, int32_t row) noexcept {
+  const int32_t index = row == -1 ? tree.nGetCurrentRow() : row - 1;
+  return tree.nRowNode(index) ? index : -1;
+}
+
+// A row index from a path of node texts; 10301 when it names none.
+int32_t nFindRowByPath(const CFunctionCall& call, Tree& tree, const std::u16string& path) noexcept {
+  const int32_t row = tree.nFindPath(Tree::kTopLevel, path);
+  if (row < 0) RaiseControlsError(call.pError(), kErrTreeRowNotFound, tree.pszGetName());
+  return row;
+}
+
+// An argument of any type at `index`: a text is a path, a number a
+// language row.
+constexpr uint8_t kFirstTextType = 16, kLastTextType = 23;
+bool bTextArgument(const CFunctionCall& call, uint32_t index) noexcept {
+  const CTypedValue* value = call.pValue(index);
+  return value && value->nLowType() >= kFirstTextType && value->nLowType() <= kLastTextType;
+}
+std::u16string ValueText(const CFunctionCall& call, uint32_t index) noexcept {
+  const CTypedValue* value = call.pValue(index);
+  return value ? CTableColumn::TextOf(*value) : std::u16string();
+}
+int32_t nValueInteger(const CFunctionCall& call, uint32_t index, int32_t omitted) noexcept {
+  const CTypedValue* value = call.pValue(index);
+  int32_t number = omitted;
+  if (value && !value->bIsEmpty() && value->nGetInt32(&number) != 0) number = omitted;
+  return number;
+}
+
+// The cells of a new row: the arguments from `first` on, tab-separated.
+std::u16string CellsFrom(const CFunctionCall& call, uint32_t first) noexcept {
+  std::u16string cells;
+  for (uint32_t at = first; at < call.nCount(); ++at) {
+    if (at > first) cells += u'\t';
+    if (const CTypedValue* value = call.pValue(at)) cells += CTableColumn::TextOf(*value);
+  }
+  return cells;
+}
+
+void ReturnNewRow(const CFunctionCall& call, int32_t row) { call.ReturnInteger(row >= 0 ? row + 1 : 0); }
+
+void nTreeAddRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnInteger(-1);
+  const int32_t parent = call.nInteger(1);
+  if (parent > 0 && !tree->nRowNode(parent - 1)) {
+    RaiseControlsError(call.pError(), kErrTreeRowNotFound, tree->pszGetName());
+    return call.ReturnInteger(-1);
+  }
+  ReturnNewRow(call, tree->nInsertRow(CellsFrom(call, 2), parent > 0 ? parent - 1 : Tree::kTopLevel, -1));
+}
+
+void nTreeAddRowByPath(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnInteger(-1);
+  const std::u16string path = call.pszText(1);
+  const int32_t parent = path.empty() ? Tree::kTopLevel : nFindRowByPath(call, *tree, path);
+  if (parent < 0 && !path.empty()) return call.ReturnInteger(-1);
+  ReturnNewRow(call, tree->nInsertRow(CellsFrom(call, 2), parent, -1));
+}
+
+// The parent by path, or by row: -1 the current row, else the row count
+// when none is current; the child position counts from 1 (0: last).
+void nTreeInsertRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnInteger(-1);
+  int32_t parent = Tree::kTopLevel;
+  if (bTextArgument(call, 1)) {
+    const std::u16string path = ValueText(call, 1);
+    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
+  } else {
+    int32_t row = nValueInteger(call, 1, -1);
+    const int32_t current = tree->nGetCurrentRow();
+    if (row == -1) row = current >= 0 ? current + 1 : tree->nGetRowCount();
+    parent = std::max(row - 1, int32_t(Tree::kTopLevel));
+  }
+  const int32_t row = tree->nInsertRow(CellsFrom(call, 3), parent, std::max(call.nInteger(2) - 1, -1));
+  call.ReturnInteger(row >= 0 ? row + 1 : -1);
+}
+
+// The descendants go from the last one back; the first refusal stops.
+void TreeDeleteDescendants(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return;
+  const int32_t row = bTextArgument(call, 1)
+                          ? tree->nFindText(ValueText(call, 1), tree->treeColumn,
+                                            Tree::kFindAllRows | Tree::kCompareEqual, 0, Tree::kTopLevel)
+                          : nRowIndex(*tree, nValueInteger(call, 1, -1));
+  if (row < 0) return;
+  for (int32_t last = row + tree->nDescendantCount(row); last > row; --last)
+    if (!tree->bDeleteRow(last)) return;
+}
+
+void nTreeHasChildren(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  const int32_t row = tree ? nRowIndex(*tree, call.nInteger(1, -1)) : -1;
+  call.ReturnInteger(row < 0 ? -1 : tree->bHasChildren(row) ? kHasChildren : kNoChildren);
+}
+
+void nTreeExpandedState(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  const int32_t row = tree ? nRowIndex(*tree, call.nInteger(1, -1)) : -1;
+  call.ReturnInteger(row < 0 ? -1 : tree->bIsExpanded(row) ? kExpanded : kCollapsed);
+}
+
+// Mode 4096 gives the first child, 4 the one after the child given last
+// for that parent; any other mode raises 10042.
+void nChildRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnInteger(-1);
+  int32_t parent = Tree::kTopLevel;
+  if (bTextArgument(call, 1)) {
+    const std::u16string path = ValueText(call, 1);
+    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
+  } else if (const int32_t row = nValueInteger(call, 1, 0); row > 0) {
+    parent = row - 1;
+  }
+  const int32_t mode = call.nInteger(2);
+  if (mode != kFirstChild && mode != kNextChild) {
+    RaiseControlsError(call.pError(), kErrBadWaitPolicy, mode);
+    return call.ReturnInteger(-1);
+  }
+  int32_t index = 0;
+  auto held = tree->childCursor.begin();
+  for (; held != tree->childCursor.end() && held->first != parent; ++held) {}
+  if (mode == kNextChild && held != tree->childCursor.end()) index = held->second + 1;
+  if (held != tree->childCursor.end()) held->second = index;
+  else tree->childCursor.push_back({parent, index});
+  const int32_t child = tree->nChildRow(parent, index);
+  call.ReturnInteger(child >= 0 ? child + 1 : -1);
+}
+
+void nParentRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  const int32_t row = tree ? nRowIndex(*tree, call.nInteger(1, -1)) : -1;
+  if (row < 0) return call.ReturnInteger(-1);
+  const int32_t parent = tree->nParentRow(row);
+  call.ReturnInteger(parent >= 0 ? parent + 1 : 0);
+}
+
+// A column specification: the column's name, "+" or "-" before it for the
+// direction; 10028 for a name the table has not.
+bool bParseColumnSpec(const CFunctionCall& call, Tree& tree, std::u16string spec, Tree::SSortKey* key) noexcept {
+  key->ascending = spec.empty() || spec.front() != u'-';
+  if (!spec.empty() && (spec.front() == u'-' || spec.front() == u'+')) spec.erase(0, 1);
+  key->column = tree.nFindColumnIndex(spec);
+  if (key->column >= 0) return true;
+  RaiseControlsError(call.pError(), kErrUnknownColumn, spec.c_str(), tree.pszGetName());
+  return false;
+}
+
+void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnBoolean(false);
+  int32_t parent = Tree::kTopLevel;
+  if (bTextArgument(call, 1)) {
+    const std::u16string path = ValueText(call, 1);
+    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnBoolean(false);
+  } else if (const int32_t row = nValueInteger(call, 1, 0); row > 0) {
+    if ((parent = nRowIndex(*tree, row)) < 0) {
+      RaiseControlsError(call.pError(), kErrTreeRowNotFound, tree->pszGetName());
+      return call.ReturnBoolean(false);
+    }
+  }
+  // One column and direction per argument from the third on; the first decides.
+  std::vector<Tree::SSortKey> keys(std::min(call.nCount(), kMostSortKeys + 2) - 2);
+  for (uint32_t n = 0; n < keys.size(); ++n)
+    if (!bParseColumnSpec(call, *tree, call.pszText(n + 2), &keys[n])) return call.ReturnBoolean(false);
+  tree->SortChildren(keys, parent, false);
+  tree->RefreshTree();
+  call.ReturnBoolean(true);
+}
+
+// A row argument as a row index: a path, or a language row; 10647 with
+// the row for a number below 1.
+int32_t nRowOrPath(const CFunctionCall& call, Tree& tree, uint32_t index) noexcept {
+  if (bTextArgument(call, index)) return nFindRowByPath(call, tree, ValueText(call, index));
+  return nValueInteger(call, index, 0) - 1;
+}
+
+void bTreeSwapRows(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnBoolean(false);
+  const int32_t a = nRowOrPath(call, *tree, 1), b = nRowOrPath(call, *tree, 2);
+  if (a < 0 || b < 0) {
+    if (!bTextArgument(call, a < 0 ? 1 : 2)) RaiseControlsError(call.pError(), kErrInvalidTreeRow, (a < 0 ? a : b) + 1);
+    return call.ReturnBoolean(false);
+  }
+  call.ReturnBoolean(a == b || tree->SwapRows(a, b, call.pError()));
+}
+
+// Placement 1 makes the row the target's first child, any other its next
+// sibling; a target of 0 (or an empty path) moves it to the first row.
+void nTreeMoveRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnInteger(-1);
+  const int32_t row = nRowOrPath(call, *tree, 1);
+  if (row < 0 && bTextArgument(call, 1)) return call.ReturnInteger(-1);
+  const bool emptyPath = bTextArgument(call, 2) && ValueText(call, 2).empty();
+  const int32_t target = emptyPath ? -1 : nRowOrPath(call, *tree, 2);
+  if (target < 0 && bTextArgument(call, 2) && !emptyPath) return call.ReturnInteger(-1);
+  const int32_t moved = tree->MoveRow(row, target, call.nInteger(3) == kAsChild, call.pError());
+  call.ReturnInteger(moved >= 0 ? moved + 1 : -1);
+}
+
+// The hierarchical table of the current window holding the named column;
+// 10300 with the name when the column's table is none (or no table has it).
+Tree* pResolveTreeOfColumn(const CFunctionCall& call, int32_t* column) noexcept {
+  const char16_t* name = call.pszText(0);
+  CWindow* window = pGetCurrentWindow();
+  for (CField* field : window ? window->Fields : std::vector<CField*>{}) {
+    auto* table = dynamic_cast<CTable*>(field);
+    if (!table || (*column = table->nFindColumnIndex(name)) < 0) continue;
+    if (auto* tree = dynamic_cast<Tree*>(table)) return tree;
+    break;
+  }
+  RaiseControlsError(call.pError(), kErrNotATree, name);
+  return nullptr;
+}
+
+// The column's value among the children of a parent (row or path; none
+// searches every row) from its start-th child (counted from 1).
+void nTreeSearchColumn(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  int32_t column = -1;
+  Tree* tree = pResolveTreeOfColumn(call, &column);
+  if (!tree) return call.ReturnInteger(-1);
+  const bool exact = call.nCount() < 3 || call.bBoolean(2);
+  int32_t parent = Tree::kTopLevel;
+  if (bTextArgument(call, 3)) {
+    const std::u16string path = ValueText(call, 3);
+    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
+  } else if (const int32_t row = nValueInteger(call, 3, 0); row > 0) {
+    parent = row - 1;
+  }
+  const int32_t start = std::max(call.nInteger(4, 1), 1);
+  int32_t from = start - 1;
+  if (parent != Tree::kTopLevel) {
+    from = tree->nChildRow(parent, start - 1);
+    if (from < 0) return call.ReturnInteger(-1);
+  }
+  const uint32_t comparison = exact ? Tree::kCompareEqual : Tree::kCompareStarts;
+  const int32_t row = tree->nFindText(ValueText(call, 1), column, comparison, from, parent);
+  call.ReturnInteger(row >= 0 ? row + 1 : -1);
+}
+
+constexpr uint32_t kAddByRow1[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, 0};
+constexpr uint32_t kAddByRow2[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kAddByRow3[] = {kSigInteger, kSigText, kSigInteger, kSigAnyValue, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kAddByPath1[] = {kSigInteger, kSigText, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kAddByPath2[] = {kSigInteger, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kAddByPath3[] = {kSigInteger, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kInsert1[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, kSigAnyValue, 0};
+constexpr uint32_t kInsert2[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kInsert3[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger,
+                                 kSigAnyValue, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kTableAndRowOrText[] = {kSigNone, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kStateOfCurrent[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kStateOfRow[] = {kSigInteger, kSigText, kSigInteger, 0};
+constexpr uint32_t kChild[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, 0};
+constexpr uint32_t kSort[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kSortTwo[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, kSigText, 0};
+constexpr uint32_t kSortThree[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kSwap[] = {kSigBoolean, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kMove[] = {kSigInteger, kSigText, kSigAnyValue, kSigAnyValue, kSigInteger, 0};
+
+constexpr ControlsSyntaxRow kAddRow[] = {{nTreeAddRow, kAddByRow1},        {nTreeAddRow, kAddByRow2},
+                                         {nTreeAddRow, kAddByRow3},        {nTreeAddRowByPath, kAddByPath1},
+                                         {nTreeAddRowByPath, kAddByPath2}, {nTreeAddRowByPath, kAddByPath3}};
+constexpr ControlsSyntaxRow kInsertRow[] = {
+    {nTreeInsertRow, kInsert1}, {nTreeInsertRow, kInsert2}, {nTreeInsertRow, kInsert3}};
+constexpr ControlsSyntaxRow kDeleteDescendants[] = {{TreeDeleteDescendants, kTableAndRowOrText}};
+constexpr ControlsSyntaxRow kHasChildrenRows[] = {{nTreeHasChildren, kStateOfCurrent}, {nTreeHasChildren, kStateOfRow}};
+constexpr ControlsSyntaxRow kExpandedRows[] = {{nTreeExpandedState, kStateOfCurrent},
+                                               {nTreeExpandedState, kStateOfRow}};
+constexpr ControlsSyntaxRow kChildRows[] = {{nChildRow, kChild}};
+constexpr ControlsSyntaxRow kParentRows[] = {{nParentRow, kStateOfCurrent}, {nParentRow, kStateOfRow}};
+constexpr uint32_t kSearch[] = {kSigInteger, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kSearchExact[] = {kSigInteger, kSigText, kSigAnyValue, kSigBoolean, 0};
+constexpr uint32_t kSearchUnder[] = {kSigInteger, kSigText, kSigAnyValue, kSigBoolean, kSigAnyValue, 0};
+constexpr uint32_t kSearchFrom[] = {kSigInteger, kSigText, kSigAnyValue, kSigBoolean, kSigAnyValue, kSigInteger, 0};
+constexpr ControlsSyntaxRow kSearchRows[] = {{nTreeSearchColumn, kSearch},
+                                             {nTreeSearchColumn, kSearchExact},
+                                             {nTreeSearchColumn, kSearchUnder},
+                                             {nTreeSearchColumn, kSearchFrom}};
+constexpr ControlsSyntaxRow kSortRows[] = {
+    {bTreeSortChildren, kSort}, {bTreeSortChildren, kSortTwo}, {bTreeSortChildren, kSortThree}};
+constexpr ControlsSyntaxRow kSwapRows[] = {{bTreeSwapRows, kSwap}};
+constexpr ControlsSyntaxRow kMoveRows[] = {{nTreeMoveRow, kMove}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {306, u"ArbreAjoute", u"nTreeAddRow", kAddRow},
+    {307, u"ArbreInsere", u"nTreeInsertRow", kInsertRow},
+    {314, u"ArbreSupprimeFils", u"TreeDeleteDescendants", kDeleteDescendants},
+    {320, u"ArbreADesFils", u"nTreeHasChildren", kHasChildrenRows},
+    {321, u"ArbreFils", u"nChildRow", kChildRows},
+    {322, u"ArbreParent", u"nParentRow", kParentRows},
+    {324, u"ArbreEtat", u"nTreeExpandedState", kExpandedRows},
+    {325, u"ArbreTrie", u"bTreeSortChildren", kSortRows},
+    {333, u"ArbreCherche", u"nTreeSearchColumn", kSearchRows},
+    {546, u"ArbreEchange", u"bTreeSwapRows", kSwapRows},
+    {547, u"ArbreDeplace", u"nTreeMoveRow", kMoveRows},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> TreeTableFunctionRows() noexcept { return kRows; }

@@ -1,0 +1,663 @@
+// A window holding a hierarchical table opened from its description on the
+// headless display: the tree's rows found by place and path, expanded and
+// collapsed by the keys, a tap on the box and the program, painted with
+// indents and boxes, and deleted, moved, swapped and sorted with their
+// subtrees.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/tables/tree/TreeColumnPainter.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+#include "tools/fixturekit/TreeTableDescriptionWriter.h"
+
+namespace {
+
+using namespace tablewindow;
+namespace gdi = platform::gdi;
+using Tree = CHierarchicalTable;
+
+constexpr uint32_t kPadPlus = 0x6B, kPadMinus = 0x6D;
+
+// The table's record: a table of kind 35, its tree block after the table's.
+Bytes TreeRecord(const fixture::TreeTablePartSpec& tree) {
+  fixture::TablePartSpec part;
+  part.selectionMode = 1;
+  part.columns = {EditColumn(u"NOM", 120, CEdit::kText), EditColumn(u"TAILLE", 60, CEdit::kText)};
+  fixture::FieldRecordSpec record;
+  record.kind = Tree::kControlType;
+  record.base.name = u"TABLE1";
+  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+  record.kindPart = fixture::ListBoxPart({});
+  const Bytes table = fixture::TablePart(part), own = fixture::TreeTablePart(tree);
+  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  record.kindPart.insert(record.kindPart.end(), own.begin(), own.end());
+  return fixture::FieldRecord(record);
+}
+
+// Europe              row 0, level 0
+//   France            row 1, level 1
+//     Paris           row 2, level 2
+//     Lyon            row 3, level 2 (the deepest level's last child)
+//   Italie            row 4, level 1
+// Asie                row 5, level 0 (the last row)
+class TreeTable : public TableWindow {
+ protected:
+  Tree* OpenTree(const fixture::TreeTablePartSpec& spec = {}) {
+    fixture::WindowSpec window = BasicWindow(7125);
+    window.fieldList = ListOf({TreeRecord(spec), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    CWindow* opened = Loaded(window);
+    if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
+    auto* tree = dynamic_cast<Tree*>(opened->pFindField(u"TABLE1"));
+    if (!tree) return nullptr;
+    opened->RunOpening();
+    ui::RunUntilIdle();
+    return tree;
+  }
+  Tree* OpenFilled() {
+    Tree* tree = OpenTree();
+    if (!tree) return nullptr;
+    const int32_t europe = tree->nInsertRow(u"Europe\t3", Tree::kTopLevel, -1);
+    const int32_t france = tree->nInsertRow(u"France\t2", europe, -1);
+    tree->nInsertRow(u"Paris\t1", france, -1);
+    tree->nInsertRow(u"Lyon\t1", france, -1);
+    tree->nInsertRow(u"Italie\t1", europe, -1);
+    tree->nInsertRow(u"Asie\t0", Tree::kTopLevel, -1);
+    ui::RunUntilIdle();
+    return tree;
+  }
+  static std::vector<std::u16string> Names(Tree* tree) {
+    std::vector<std::u16string> names;
+    for (int32_t row = 0; row < tree->nGetRowCount(); ++row) names.push_back(tree->CellText(0, row));
+    return names;
+  }
+  static std::vector<int32_t> Levels(Tree* tree) {
+    std::vector<int32_t> levels;
+    for (int32_t row = 0; row < tree->nGetRowCount(); ++row) levels.push_back(tree->nLevel(row));
+    return levels;
+  }
+  static void PressKey(Tree* tree, uint32_t key) {
+    ui::SetFocus(tree->hWnd());
+    ui::Key(key);
+    ui::RunUntilIdle();
+  }
+  // The screen point of a row's tree cell, dx from its left edge.
+  static ui::Point TreeCellPoint(Tree* tree, int32_t row, int32_t dx) { return CellCentre(tree, row, 0, dx); }
+};
+
+TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn) {
+  fixture::TreeTablePartSpec spec;
+  spec.treeColumn = 1;
+  spec.storedSetting = 7;
+  Tree* tree = OpenTree(spec);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->nGetControlType(), Tree::kControlType);
+  EXPECT_EQ(tree->treeColumn, 1);
+  EXPECT_EQ(tree->storedSetting, 7);
+  EXPECT_EQ(tree->nColumnCount(), 2);
+  // Its own description names its kind, and a new field reads it back.
+  CBinaryStream out;
+  ASSERT_TRUE(tree->bWriteDescription(out));
+  out.bSetPosition(0);
+  EXPECT_EQ(out.ReadInt32(), Tree::kControlType);
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(Tree::nCreate(&made), 0);
+  auto* copy = static_cast<Tree*>(pFieldOfWindowPart(made));
+  copy->ReadDescription(out);  // after the kind word
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(copy->treeColumn, 1);
+  EXPECT_EQ(copy->storedSetting, 7);
+  EXPECT_EQ(copy->nColumnCount(), 2);
+  copy->nReleaseReference();
+}
+
+TEST_F(TreeTable, TheTreeBlockReadsBackWhatItWroteAndOlderVersionsTakeTheirDefaults) {
+  Tree* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    const char* what;
+    uint32_t version;
+    int32_t column, setting;
+    uint32_t error;
+  };
+  const Case cases[] = {
+      {"this version", 3, 1, 9, 0},
+      {"version 2 has no colour table", 2, 1, 9, 0},
+      {"version 1 has no stored setting", 1, 1, 0, 0},
+      {"version 0 holds nothing", 0, 0, 0, 0},
+      {"the newest readable version", 100, 1, 9, 0},
+      {"one past it", 101, -1, -1, 10084},
+      {"a negative version", 0xFFFFFFFF, -1, -1, 10014},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree->treeColumn = -1, tree->storedSetting = -1;
+    fixture::TreeTablePartSpec spec;
+    spec.version = c.version;
+    spec.treeColumn = 1, spec.storedSetting = 9;
+    const Bytes block = fixture::TreeTablePart(spec);
+    CBinaryStream stream;
+    stream.WriteBytes(block.data(), uint32_t(block.size()));
+    stream.bSetPosition(0);
+    tree->ReadTreePart(stream);
+    EXPECT_EQ(TakePendingCode(), c.error);
+    EXPECT_EQ(tree->treeColumn, c.column);
+    EXPECT_EQ(tree->storedSetting, c.setting);
+    if (!c.error) {
+      EXPECT_EQ(stream.nPosition(), block.size());
+    }
+  }
+  // Written and read again.
+  tree->treeColumn = 1, tree->storedSetting = 4;
+  CBinaryStream out;
+  ASSERT_TRUE(tree->bWriteTreePart(out));
+  tree->treeColumn = 0, tree->storedSetting = 0;
+  out.bSetPosition(0);
+  tree->ReadTreePart(out);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(tree->treeColumn, 1);
+  EXPECT_EQ(tree->storedSetting, 4);
+}
+
+TEST_F(TreeTable, ABlockOneByteOrOneFieldShortRaisesTheOverrunAndLeavesNoWrongColumn) {
+  Tree* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  fixture::TreeTablePartSpec spec;
+  spec.treeColumn = 1;
+  const Bytes whole = fixture::TreeTablePart(spec);
+  for (size_t cut : {size_t(1), size_t(4)}) {
+    SCOPED_TRACE(cut);
+    const Bytes shortBlock(whole.begin(), whole.end() - long(cut));
+    CBinaryStream stream;
+    stream.WriteBytes(shortBlock.data(), uint32_t(shortBlock.size()));
+    stream.bSetPosition(0);
+    tree->ReadTreePart(stream);
+    EXPECT_EQ(TakePendingCode(), 10011u);
+    EXPECT_LE(stream.nPosition(), shortBlock.size());
+  }
+}
+
+TEST_F(TreeTable, RowsAddedUnderParentsStandInTreeOrderWithTheirLevelsAndParents) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}));
+  struct Case {
+    const char* what;
+    int32_t row, level, parent, descendants, children;
+  };
+  const Case cases[] = {
+      {"the root", 0, 0, Tree::kNoParentRecord, 4, 2},
+      {"a middle node", 1, 1, 0, 2, 2},
+      {"the deepest level's first child", 2, 2, 1, 0, 0},
+      {"the deepest level's last child", 3, 2, 1, 0, 0},
+      {"a last child above a root", 4, 1, 0, 0, 0},
+      {"the last row", 5, 0, Tree::kNoParentRecord, 0, 0},
+      {"one past the last row", 6, -1, -1, 0, 0},
+      {"before the first row", -1, -1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tree->nLevel(c.row), c.level);
+    EXPECT_EQ(tree->nParentRow(c.row), c.parent);
+    EXPECT_EQ(tree->nDescendantCount(c.row), c.descendants);
+    if (c.row >= 0) {
+      EXPECT_EQ(tree->nChildCount(c.row), c.children);
+    }
+  }
+  EXPECT_EQ(tree->nTopLevelCount(), 2);
+  EXPECT_EQ(tree->nChildRow(Tree::kTopLevel, 1), 5);
+  EXPECT_EQ(tree->nChildRow(1, 1), 3);
+  EXPECT_EQ(tree->nChildRow(1, 2), -1);
+}
+
+TEST_F(TreeTable, PathsOfNodeTextsNameRowsAndAMissingElementNamesNone) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    std::u16string path;
+    int32_t row;
+  };
+  const Case cases[] = {
+      {u"Europe", 0},
+      {u"Asie", 5},
+      {u"Europe\tFrance\tLyon", 3},
+      {u"europe\tfrance", 1},  // loosely, when no exact text matches
+      {u"Europe\tItalie", 4},
+      {u"France", -1},  // not at the top level
+      {u"Europe\tFrance\tLyon\tCentre", -1},
+      {u"Europe\tEspagne", -1},
+      {u"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, c.path), c.row);
+  }
+}
+
+TEST_F(TreeTable, ChildPositionsPlaceNewRowsAmongTheirSiblings) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->nInsertRow(u"Nice", 1, 0), 2);  // before the first child
+  EXPECT_EQ(tree->nInsertRow(u"Lille", 1, 9), 5);  // past the children: after the last
+  EXPECT_EQ(tree->nInsertRow(u"Inde", Tree::kTopLevel, 1), 7);
+  EXPECT_EQ(tree->nInsertRow(u"Nowhere", 42, -1), -1);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Nice", u"Paris", u"Lyon", u"Lille",
+                                                      u"Italie", u"Inde", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 2, 2, 1, 0, 0}));
+}
+
+TEST_F(TreeTable, ThePlainInsertionGoesOnlyBeforeATopLevelRow) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    const char* what;
+    int32_t at, row;
+    uint32_t error;
+  };
+  const Case cases[] = {
+      {"before a child", 1, -1, 10302},
+      {"before the deepest last child", 3, -1, 10302},
+      {"before a top-level row", 5, 5, 0},
+      {"at the end", 7, 7, 0},
+      {"at row 0", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tree->nInsertRowText(u"Oceanie", c.at), c.row);
+    EXPECT_EQ(TakePendingCode(), c.error);
+    if (c.row >= 0) {
+      EXPECT_EQ(tree->nLevel(c.row), 0);
+    }
+  }
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0, 0, 0}));
+}
+
+TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  CTypedValue value;
+  value.SetString(u"1");
+  tree->SetProperty147(&value);  // a text changes nothing
+  tree->GetProperty147(&value);
+  int32_t flag = -1;
+  EXPECT_EQ(value.nGetInt32(&flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(tree->bIsExpanded(tree->nInsertRow(u"Bretagne", 1, -1)));
+  value.SetInt32(1);
+  tree->SetProperty147(&value);
+  const int32_t row = tree->nInsertRow(u"Normandie", 1, -1);
+  EXPECT_FALSE(tree->bIsExpanded(row));
+  tree->nInsertRow(u"Rouen", row, -1);
+  EXPECT_TRUE(tree->bRowHidden(row + 1));
+  tree->GetProperty147(&value);
+  EXPECT_EQ(value.nGetInt32(&flag), 0);
+  EXPECT_EQ(flag, 1);
+}
+
+TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->SetCurrentAndSelect(3);
+  const int32_t italieTop = tree->GetTableRowRect(4).top, lyonTop = tree->GetTableRowRect(2).top;
+  tree->CollapseRow(1, false);
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  EXPECT_TRUE(tree->bRowHidden(2));
+  EXPECT_TRUE(tree->bRowHidden(3));
+  EXPECT_FALSE(tree->bRowHidden(4));
+  EXPECT_EQ(tree->nGetCurrentRow(), 1);
+  // Italie takes the place Paris had.
+  EXPECT_EQ(tree->GetTableRowRect(4).top, lyonTop);
+  EXPECT_LT(tree->GetTableRowRect(4).top, italieTop);
+  // The keys step over the hidden rows.
+  PressKey(tree, ui::VK_DOWN);
+  EXPECT_EQ(tree->nGetCurrentRow(), 4);
+  // A tap lands on the row shown there: Asie stands where Lyon stood.
+  ui::Tap(TreeCellPoint(tree, 5, 60));
+  ui::RunUntilIdle();
+  EXPECT_EQ(tree->nGetCurrentRow(), 5);
+  EXPECT_EQ(tree->GetTableRowRect(5).top, tree->GetTableRowRect(4).bottom);
+  // Collapsing the root hides every row below it; expanding shows them again.
+  tree->SetCurrentAndSelect(4);
+  tree->CollapseRow(0, false);
+  for (int32_t row = 1; row <= 4; ++row) EXPECT_TRUE(tree->bRowHidden(row));
+  EXPECT_EQ(tree->nGetCurrentRow(), 0);
+  tree->ExpandRow(2, false);  // a leaf: nothing
+  EXPECT_FALSE(tree->bIsExpanded(0));
+  tree->ExpandRow(1, false);  // a node inside: it and every ancestor open
+  EXPECT_TRUE(tree->bIsExpanded(0));
+  EXPECT_TRUE(tree->bIsExpanded(1));
+  EXPECT_FALSE(tree->bRowHidden(3));
+}
+
+TEST_F(TreeTable, TheScrollBarAndTheLineStepsCountOnlyTheShownRows) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  for (int32_t n = 0; n < 20; ++n) tree->nInsertRow(u"Quartier", 2, -1);   // under Paris
+  for (int32_t n = 0; n < 20; ++n) tree->nInsertRow(u"Ile", Tree::kTopLevel, -1);
+  auto bar = [&] {
+    ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(ui::ScrollInfoOf(tree->hWnd(), ui::SB_VERT, &info));
+    return std::pair<int32_t, int32_t>{info.maximum, info.position};
+  };
+  // The table scrolls by pixels: the bar spans the shown rows' height.
+  ASSERT_TRUE(tree->bIsPixelScrolling());
+  const int32_t h = tree->nGetDefaultRowHeight();
+  EXPECT_EQ(bar().first, 46 * h);
+  tree->CollapseRow(2, false);  // Paris's 20 rows go
+  EXPECT_EQ(bar().first, 26 * h);
+  tree->nSetFirstVisibleRow(2);
+  tree->UpdateVerticalScroll();
+  EXPECT_EQ(bar().second, 2 * h);
+  tree->LineDown();  // from Paris over its hidden rows to Lyon
+  EXPECT_EQ(tree->nFirstVisibleRow(), 23);
+  EXPECT_EQ(bar().second, 3 * h);
+  tree->LineUp();
+  EXPECT_EQ(tree->nFirstVisibleRow(), 2);
+}
+
+TEST_F(TreeTable, ExpandingTheLastShownNodeScrollsItsBranchUpButKeepsTheNodeOnScreen) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  for (int32_t n = 0; n < 3; ++n) tree->nInsertRow(u"Ville", 5, -1);  // under Asie, the last row
+  tree->CollapseRow(5, false);
+  const int32_t page = tree->nGetPageRowCount();
+  ASSERT_EQ(page, 7);  // Europe to Asie and one row more
+  tree->ToggleRow(5, true);
+  EXPECT_EQ(tree->nFirstVisibleRow(), 2);  // two rows up: the branch fits below Asie
+  tree->CollapseRow(5, false);
+  tree->nSetFirstVisibleRow(0);
+  for (int32_t n = 0; n < 9; ++n) tree->nInsertRow(u"Village", 5, -1);  // 12 children in all
+  tree->CollapseRow(5, false);
+  tree->ToggleRow(5, true);
+  EXPECT_EQ(tree->nFirstVisibleRow(), 5);  // Asie at the top, not past it
+}
+
+TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->SetCurrentAndSelect(1);
+  struct Step {
+    const char* what;
+    uint32_t key;
+    int32_t current;
+    bool franceExpanded;
+  };
+  const Step steps[] = {
+      {"Left on an expanded node collapses it", ui::VK_LEFT, 1, false},
+      {"a second Left moves to its parent", ui::VK_LEFT, 0, false},
+      {"Down onto France", ui::VK_DOWN, 1, false},
+      {"Right expands", ui::VK_RIGHT, 1, true},
+      {"the pad's minus collapses", kPadMinus, 1, false},
+      {"the pad's plus expands", kPadPlus, 1, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    PressKey(tree, step.key);
+    EXPECT_EQ(tree->nGetCurrentRow(), step.current);
+    EXPECT_EQ(tree->bIsExpanded(1), step.franceExpanded);
+  }
+}
+
+// Records the expand events with the row each ran for.
+struct SExpandEvents final : IEventObserver {
+  explicit SExpandEvents(Tree* tree) : tree(tree) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == Tree::kEventExpand) rows.push_back(tree->eventRow);
+  }
+  Tree* tree;
+  std::vector<int32_t> rows;
+};
+
+TEST_F(TreeTable, TheUsersGesturesRunTheExpandEventWithTheRowAndTheProgramsDoNot) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  SExpandEvents events(tree);
+  tree->pEventObserver = &events;
+  tree->SetCurrentAndSelect(1);
+  PressKey(tree, ui::VK_LEFT);
+  PressKey(tree, ui::VK_RIGHT);
+  PressKey(tree, ui::VK_RIGHT);  // already expanded: no event
+  tree->CollapseRow(0, false);
+  tree->ExpandRow(0, false);
+  tree->ToggleRow(4, true);  // a leaf: the event runs, nothing switches
+  EXPECT_EQ(events.rows, (std::vector<int32_t>{1, 1, 4}));
+  EXPECT_EQ(tree->eventRow, -1);
+  tree->pEventObserver = nullptr;
+}
+
+TEST_F(TreeTable, ATapOnTheExpandBoxSwitchesTheNodeAndATapBesideItDoesNot) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  const ui::Rect cell = tree->GetCellRect(1, 0);
+  const ui::Rect box = tree->GetTreeBoxRect(1, cell.left, cell);
+  const int32_t boxMiddle = (box.left + box.right) / 2 - cell.left;
+  ui::Tap(TreeCellPoint(tree, 1, boxMiddle));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  EXPECT_EQ(tree->nGetCurrentRow(), 1);  // the tap selected the row first
+  ui::Tap(TreeCellPoint(tree, 1, boxMiddle - Tree::kLevelStep));  // left of the box: swallowed
+  ui::RunUntilIdle();
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  ui::Tap(TreeCellPoint(tree, 1, boxMiddle));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(tree->bIsExpanded(1));
+  ui::Tap(TreeCellPoint(tree, 2, boxMiddle + Tree::kLevelStep));  // a leaf's box place: the row's tap
+  ui::RunUntilIdle();
+  EXPECT_EQ(tree->nGetCurrentRow(), 2);
+}
+
+TEST_F(TreeTable, ADoubleTapOnANodesTextSwitchesItAndOnALeafDoesNothing) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  const int32_t text = tree->nIndentOfLevel(1) + 10;
+  ui::Tap(TreeCellPoint(tree, 1, text));
+  ui::Tap(TreeCellPoint(tree, 1, text));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  EXPECT_TRUE(tree->bRowHidden(2));
+  ui::Tap(TreeCellPoint(tree, 4, text));
+  ui::Tap(TreeCellPoint(tree, 4, text));
+  ui::RunUntilIdle();
+  EXPECT_EQ(tree->nGetCurrentRow(), 4);
+  EXPECT_EQ(tree->nGetRowCount(), 6);
+  EXPECT_FALSE(tree->bIsExpanded(1));
+}
+
+TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    int32_t level, indent;
+  };
+  for (const Case& c : {Case{0, 36}, Case{1, 52}, Case{2, 68}, Case{-1, 0}}) EXPECT_EQ(tree->nIndentOfLevel(c.level), c.indent);
+  tree->CollapseRow(1, false);
+  ui::RedrawWindow(tree->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+  ASSERT_NE(screen, nullptr);
+  auto pixel = [&](int32_t row, int32_t dx, int32_t dy) {
+    const ui::Rect cell = tree->GetCellRect(row, 0);
+    ui::Point point{cell.left + dx, (cell.top + cell.bottom - 1) / 2 + dy};
+    ui::ClientToScreen(tree->hWnd(), &point);
+    return screen->Read(point.x, point.y) & 0xFFFFFF;
+  };
+  // Europe (expanded) at level 0: a minus, no bar; France (collapsed) at level 1: a plus.
+  const int32_t centre = (Tree::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2 + CTreeColumnPainter::kBoxSide / 2;
+  EXPECT_EQ(pixel(0, centre, 0), 0x000000u);
+  EXPECT_EQ(pixel(0, centre, -2), 0xFFFFFFu);
+  EXPECT_EQ(pixel(1, Tree::kLevelStep + centre, 0), 0x000000u);
+  EXPECT_EQ(pixel(1, Tree::kLevelStep + centre, -2), 0x000000u);
+  // The box's left edge; a leaf (Italie) has none, only the dotted line
+  // from its parent passing through the box's place.
+  const int32_t edge = (Tree::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2;
+  EXPECT_EQ(pixel(1, Tree::kLevelStep + edge, 0), CTreeColumnPainter::kBoxColour);
+  EXPECT_EQ(pixel(4, Tree::kLevelStep + edge, 0), 0xFFFFFFu);
+  EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), CTreeColumnPainter::kLineColour);
+}
+
+// The table's client area as the screen shows it, compared with a golden
+// picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves the
+// picture in /tmp).
+TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(4, false);
+  tree->nInsertRow(u"Rome\t1", 4, -1);
+  tree->CollapseRow(4, false);
+  tree->SetCurrentAndSelect(2);
+  ui::RedrawWindow(tree->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(tree->hWnd(), &origin);
+  std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+  ASSERT_NE(screen, nullptr);
+  gdi::Surface picture(tree->nClientWidth, tree->nClientHeight, 32, false);
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/tables/tree/goldens/tree-column.png";
+  if (std::getenv("KP_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(platform::display::WritePng(picture, golden));
+    return;
+  }
+  std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->Width(), picture.Width());
+  ASSERT_EQ(expected->Height(), picture.Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(picture, "/tmp/kp-tree-" + std::to_string(getpid()) + ".png");
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->SetCurrentAndSelect(1);
+  EXPECT_TRUE(tree->bDeleteRow(1));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"Asie"}));
+  EXPECT_EQ(tree->nGetCurrentRow(), 1);  // the row in its place is selected
+  EXPECT_TRUE(tree->bDeleteRow(0));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie"}));
+  EXPECT_TRUE(tree->bDeleteRow(0));
+  EXPECT_EQ(tree->nGetRowCount(), 0);
+  EXPECT_FALSE(tree->bDeleteRow(0));
+}
+
+TEST_F(TreeTable, MovesAndSwapsCarryTheirBranchesAndBadRowsGiveTheirErrors) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  struct Refusal {
+    const char* what;
+    int32_t row, target;
+    uint32_t code;
+  };
+  const Refusal refusals[] = {
+      {"a row below 0", -1, 2, 10647},
+      {"a target below -1", 1, -2, 10647},
+      {"a row past the end", 6, 0, 10647},
+      {"under its own descendant", 0, 2, 10130},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    error->nCode = 0;
+    EXPECT_EQ(tree->MoveRow(r.row, r.target, true, error), -1);
+    EXPECT_EQ(error->nCode, r.code);
+  }
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}));
+  // France with its cities under Asie, then back after Italie.
+  EXPECT_EQ(tree->MoveRow(1, 5, true, error), 3);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"Asie", u"France", u"Paris", u"Lyon"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 0, 1, 2, 2}));
+  EXPECT_EQ(tree->MoveRow(3, 1, false, error), 2);
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 2, 2, 0}));
+  // Swapping the two roots; a row with itself; a node with its child.
+  EXPECT_TRUE(tree->SwapRows(0, 5, error));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}));
+  EXPECT_TRUE(tree->SwapRows(2, 2, error));
+  error->nCode = 0;
+  EXPECT_FALSE(tree->SwapRows(1, 3, error));
+  EXPECT_EQ(error->nCode, 10130u);
+  error->Release();
+}
+
+TEST_F(TreeTable, SortingTheChildrenOfANodeLeavesEveryOtherRowInPlace) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->SortChildren({{0, true}}, 1, false);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Lyon", u"Paris", u"Italie", u"Asie"}));
+  // The whole table, descending: each subtree stays behind its node.
+  tree->SortRows({{0, false}}, 0);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"France", u"Paris", u"Lyon", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 2, 2, 0}));
+}
+
+TEST_F(TreeTable, TextSearchesStayAmongTheChildrenOrOutOfCollapsedBranches) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual, 0, 1), 3);
+  EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual, 0, 0), -1);  // a grandchild only
+  EXPECT_EQ(tree->nFindText(u"it", 0, Tree::kCompareStarts | Tree::kFindAllRows, 0, -1), 4);
+  tree->CollapseRow(1, false);
+  EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual | Tree::kFindSkipCollapsed, 0, -1), -1);
+  EXPECT_EQ(tree->nFindText(u"Lyon", 2, Tree::kCompareEqual, 0, -1), -1);
+  EXPECT_EQ(tree->nFindText(u"Lyon", -1, Tree::kCompareEqual, 0, -1), -1);
+}
+
+// Random inserts, deletes, moves, swaps, sorts and collapses keep the tree
+// whole: the first row is at the top, no row stands more than one level
+// below the row before it, every subtree is the rows deeper than its node,
+// and a row is hidden exactly when a collapsed ancestor holds it.
+TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  std::mt19937 random(93);
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  for (int32_t step = 0; step < 400; ++step) {
+    const int32_t count = tree->nGetRowCount();
+    auto any = [&](int32_t extra) { return int32_t(random() % uint32_t(count + extra)) - extra; };
+    switch (random() % 7) {
+      case 0:
+      case 1: tree->nInsertRow(u"n" + std::u16string(1, char16_t(u'a' + step % 26)), any(1), any(1)); break;
+      case 2: if (count > 8) tree->bDeleteRow(any(0)); break;
+      case 3: if (count) tree->MoveRow(any(0), any(1), random() % 2, error); break;
+      case 4: if (count) tree->SwapRows(any(0), any(0), error); break;
+      case 5: if (count) tree->SortChildren({{0, random() % 2 == 0}}, any(1), random() % 2); break;
+      default: if (count) tree->ToggleRow(any(0), false); break;
+    }
+    ASSERT_GT(tree->nGetRowCount(), 0);
+    ASSERT_EQ(tree->nLevel(0), 0) << "step " << step;
+    for (int32_t row = 1; row < tree->nGetRowCount(); ++row) {
+      ASSERT_GE(tree->nLevel(row), 0);
+      ASSERT_LE(tree->nLevel(row), tree->nLevel(row - 1) + 1) << "step " << step << " row " << row;
+      bool hidden = false;
+      for (int32_t above = tree->nParentRow(row); above >= 0; above = tree->nParentRow(above)) {
+        ASSERT_TRUE(tree->bIsAncestor(above, row));
+        hidden = hidden || !tree->bIsExpanded(above);
+      }
+      ASSERT_EQ(tree->bRowHidden(row), hidden) << "step " << step << " row " << row;
+    }
+  }
+  error->Release();
+}
+
+}  // namespace
