@@ -3,7 +3,7 @@
 // loop's operand on top of the stack is the control's node; its target hands
 // out the control's row enumerator. Each element is a 1-based row number
 // (the enumerator's nValueAt answers the row of the walk's n-th element,
-// from 1); the second value is the element's number in the walk. The flags
+// from 1, at least while it is the current one); the second value is the element's number in the walk. The flags
 // word of the start instruction asks for the selected rows only (0x02),
 // pushes the row (0x10) and the count (0x20) at each element.
 #include "vm/interpreter/loops/ForEachIterator.h"
