@@ -86,7 +86,7 @@ class RowLoops : public ::testing::Test {
 
   // Pushes the list's node and starts a walk with the flags word.
   IIterator* Start(uint32_t nFlagsWord) {
-    ASSERT_NODE();
+    EnsureNode();
     CStackEntry node;
     node.SetEmpty();
     EXPECT_TRUE(pNode->bGetPropriete(&node, nullptr, nullptr, kReadNodeItself));
@@ -95,7 +95,7 @@ class RowLoops : public ::testing::Test {
     descriptor.anWords[0] = nFlagsWord;
     return pNewRowIterator(&context, &descriptor);
   }
-  void ASSERT_NODE() {
+  void EnsureNode() {
     if (!pNode) {
       list.AddRef();
       pNode = pNewControlNode(&list, 0);
