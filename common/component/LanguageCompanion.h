@@ -5,6 +5,7 @@
 // the library boundary.
 #include <cstdint>
 
+class IListContent;
 class ILanguageObject;
 
 class ILanguageCompanion {
@@ -13,6 +14,9 @@ class ILanguageCompanion {
   virtual uint32_t nAddReference() noexcept = 0;      // 1: the object's count after it
   virtual uint32_t nReleaseReference() noexcept = 0;  // 2: the object's count after it
   virtual ILanguageObject* pObject() noexcept = 0;    // 3
+  // 4: the list-content interface of an object that shows rows, alive as
+  // long as the object; null for other objects.
+  virtual IListContent* pListContent() noexcept { return nullptr; }
 
  protected:
   ~ILanguageCompanion() = default;

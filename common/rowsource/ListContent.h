@@ -76,3 +76,13 @@ class IListContent {
  protected:
   ~IListContent() = default;
 };
+
+// An object of the control library that shows rows and hands out its
+// list-content interface (alive as long as the object).
+class IListContentSource {
+ public:
+  virtual IListContent* pListContent() noexcept = 0;
+
+ protected:
+  ~IListContentSource() = default;
+};

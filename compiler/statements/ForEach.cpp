@@ -29,6 +29,7 @@ enum : uint8_t {
   kOpForEachStart = 129,
   kFormSubstrings = 2,
   kFormPositions = 3,
+  kFormRows = 4,
   kFormElements = 5,
   kOpEachFilter = 128,
 };
@@ -41,6 +42,7 @@ enum : uint16_t {
   kStoresIndex = 0x10,
   kStoresCounter = 0x20,
   kEachFiltered = 0x08,
+  kEachSelected = 0x02,  // a row walk takes the selected rows only
 };
 
 // The value types whose rows may be walked: a value only the run time
@@ -254,19 +256,35 @@ void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const C
 
 void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* header = statement->child[1];
+  const CNod* body = statement->child[2];
+  const CNod* names = header->child[1];
   const CNod* control = header->child[2];
+  const bool selected = header->child[0]->nKind() == KW_SELECTIONNEE;
   ExpressionType type;
   TypeExpression(generator, control, &type);
-  // The machine walks no control's rows yet: a value that may be a control
-  // is reported as not generated.
-  if (type.type == kTypeUnknown || type.type == kTypeControl)
-    return generator.ReportMessage(kErrNoCodeGenerator, statement->child[0]->leaf, {});
-  generator.ReportMessage(kErrRowsOfNoControl, pPositionLeaf(control));
-  const CNod* body = statement->child[2];
+  const bool isControl = type.type == kTypeUnknown || type.type == kTypeControl;
+  if (!isControl) generator.ReportMessage(kErrRowsOfNoControl, pPositionLeaf(control));
+  const int32_t firstLine = nFirstLine(header->child[0]);
+  const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
+  // A row the loop declares is its element, read from the loop.
+  const CLoopVariableDeclaration declarations[2] = {
+      {IK_LOOP_PART, {kTypeInt32, 0}, firstLine, lastLine},
+      {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
+  };
+  CEachVariables variables;
+  for (int i = 0; i < 2; ++i) variables.Resolve(generator, names ? names->child[i] : nullptr, declarations[i]);
+  const bool ok = isControl && variables.bOk();
   CLoopBlock loop;
   InitLoopBlock(loop, BK_EACH_ROW);
-  CEachVariables none;
-  CompileEachLoop(generator, loop, none, body, false);
+  if (ok) {
+    CGrowBuffer& code = generator.CodeBuffer();
+    CompileExpression(generator, control, kExprReference);
+    code.AppendByte(kOpForEachStart);
+    code.AppendByte(kFormRows);
+    code.AppendInt16(kEachForward | (selected ? kEachSelected : 0) |
+                     variables.nStoreFlags({kStoresIndex, kStoresCounter, 0}));
+  }
+  CompileEachLoop(generator, loop, variables, body, ok);
 }
 
 namespace {

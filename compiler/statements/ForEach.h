@@ -4,8 +4,9 @@
 // that exists is stored at the top of each iteration from what the machine
 // pushes there. The walks over the elements of a collection, the
 // separated parts of a text and the positions of a text in another are
-// compiled here, and the walk over a data file's records is handed to the
-// record loops; the other forms are reported as not generated.
+// compiled here, and so are the walks over the rows of a control; the walk
+// over a data file's records is handed to the record loops; the other
+// forms are reported as not generated.
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,7 @@ void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const
 // condition or not.
 void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;
 // The rows, or only the selected rows, of a list-like control: a value
-// that cannot be a control is refused (53); the walk itself is reported
-// as not generated.
+// that cannot be a control is refused (53).
 void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcept;
 // The element designator, possibly in parentheses, of an element walk.
 void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, const CNod* body) noexcept;

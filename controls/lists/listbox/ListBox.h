@@ -15,10 +15,11 @@
 #include "controls/lists/companions/CompanionField.h"
 #include "controls/lists/content/ListContent.h"
 #include "controls/lists/content/ListRowSink.h"
+#include "controls/lists/listbox/ListBoxRows.h"
 
 struct IDatabaseContextFace;
 
-class CListBox : public CCompanionField, public IListRowSink {
+class CListBox : public CCompanionField, public IListRowSink, public IListContentSource {
  public:
   static constexpr uint32_t kControlType = 7;
   static constexpr int32_t kWrittenVersion = 624, kOldestVersion = 602, kNewestVersion = 711;
@@ -358,6 +359,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   void DeleteSelectedRows() noexcept;
   // The n-th selected row in row order (-1 when none).
   int32_t nGetSelectedRowInOrder(int32_t n) noexcept;
+  // The rows as other libraries walk them.
+  IListContent* pListContent() noexcept override { return &rowsFace_; }
   const std::vector<int32_t>& SelectedRows() const noexcept { return selection_; }
   int32_t nSelectedRow() noexcept { return selection_.empty() ? -1 : selection_.front(); }
   // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
@@ -600,6 +603,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   bool tabStopsMeasured_ = false;
   int32_t totalHeight_ = 0;
   bool totalHeightValid_ = false;
+  CListBoxRows rowsFace_{this};
 };
 
 // Installs the list box as the creator of its kind in the control factory.

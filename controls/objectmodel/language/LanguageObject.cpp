@@ -4,6 +4,7 @@
 
 #include "common/component/NumberedOperation.h"
 #include "common/heapstrings/HeapString.h"
+#include "common/rowsource/ListContent.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
@@ -143,6 +144,11 @@ uint32_t CLanguageCompanion::nAddReference() noexcept { return owner_->nAddCount
 
 uint32_t CLanguageCompanion::nReleaseReference() noexcept { return owner_->nReleaseReference(); }
 ILanguageObject* CLanguageCompanion::pObject() noexcept { return owner_; }
+
+IListContent* CLanguageCompanion::pListContent() noexcept {
+  auto* source = dynamic_cast<IListContentSource*>(owner_);
+  return source ? source->pListContent() : nullptr;
+}
 
 CLanguageObject::CLanguageObject() noexcept : uniqueId_(nNextObjectId()) {}
 

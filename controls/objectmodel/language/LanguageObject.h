@@ -17,6 +17,8 @@ class CLanguageCompanion final : public ILanguageCompanion {
   uint32_t nAddReference() noexcept override;
   uint32_t nReleaseReference() noexcept override;
   ILanguageObject* pObject() noexcept override;
+  // The owner's list content when it shows rows.
+  IListContent* pListContent() noexcept override;
 
  private:
   ~CLanguageCompanion() = default;

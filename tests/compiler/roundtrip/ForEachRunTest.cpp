@@ -173,9 +173,7 @@ TEST_F(ForEachRunTest, PositionWalkWritesTheHeaderTheMachineReads) {
   EXPECT_EQ(std::vector<uint8_t>(own.begin() + 24, own.begin() + 29), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
 }
 
-// The rows of a text or a number are refused where the value stands; the
-// rows of a value that may be a control are not
-// generated yet.
+// The rows of a text or a number are refused where the value stands.
 TEST_F(ForEachRunTest, RowsOfWhatIsNoControlAreRefused) {
   const struct {
     const char16_t* source;
@@ -184,7 +182,6 @@ TEST_F(ForEachRunTest, RowsOfWhatIsNoControlAreRefused) {
       {u"POUR TOUTE LIGNE p DE s\r\nFIN", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,23)"},
       {u"FOR EACH SELECTED ROW p OF 1 + 2\r\nEND", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,28)"},
       {u"POUR TOUTE LIGNE DE s\r\nFIN", u"POUR TOUTE LIGNE ne parcourt que les lignes d'un champ (4,21)"},
-      {u"POUR TOUTE LIGNE p, c DE LSB_Liste\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (4,1)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
@@ -194,6 +191,35 @@ TEST_F(ForEachRunTest, RowsOfWhatIsNoControlAreRefused) {
     if (module) module->Release();
     EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
   }
+}
+
+// The rows of a value that may be a control: the control pushed, 129 4,
+// the flags word (forward, 0x02 the selected rows only, 0x10 the row and
+// 0x20 the count stored) and two names, row then count.
+TEST_F(ForEachRunTest, RowWalkWritesTheHeaderTheMachineReads) {
+  const struct {
+    const char16_t* source;
+    uint16_t flags;
+    std::vector<uint8_t> stores;
+  } rows[] = {
+      {u"POUR TOUTE LIGNE p DE LSB_Liste\r\nFIN", 0x11, {158, 1, 0}},
+      {u"FOR EACH ROW p, c OF LSB_Liste\r\nEND", 0x31, {158, 1, 0, 158, 2, 0}},
+      {u"POUR TOUTE LIGNE SELECTIONNEE p DE LSB_Liste\r\nFIN", 0x13, {158, 1, 0}},
+      {u"FOR EACH SELECTED ROW OF LSB_Liste\r\nEND", 0x03, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    const std::vector<uint8_t> code = CodeFrom(kLocals + row.source, 129);
+    ASSERT_GE(code.size(), 24u + row.stores.size());
+    EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 4),
+              (std::vector<uint8_t>{129, 4, uint8_t(row.flags), uint8_t(row.flags >> 8)}));
+    EXPECT_EQ(std::vector<uint8_t>(code.begin() + 4, code.begin() + 20), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(std::vector<uint8_t>(code.begin() + 24, code.begin() + 24 + long(row.stores.size())), row.stores);
+  }
+  // A row the loop declares is read from the loop's element (122).
+  const std::vector<uint8_t> own = CodeFrom(u"POUR TOUTE LIGNE nLigne DE LSB_Liste\r\nRENVOYER nLigne\r\nFIN", 129);
+  ASSERT_GE(own.size(), 29u);
+  EXPECT_EQ(std::vector<uint8_t>(own.begin() + 24, own.begin() + 29), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
 }
 
 // The FOR over a variable that nothing declares: the machine counts the

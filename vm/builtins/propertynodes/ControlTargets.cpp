@@ -7,6 +7,7 @@
 #include "common/component/ObjGate.h"
 #include "common/values/CTypedValue.h"
 #include "vm/builtins/propertynodes/ControlPropertyTable.h"
+#include "vm/builtins/propertynodes/ControlRows.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
 #include "vm/interpreter/stack/StackEntry.h"
 
@@ -54,6 +55,9 @@ class CControlTarget final : public ILanguageTarget {
            pSink->bFromTypedValue(value, pError);
   }
   uint32_t nGetAssignType(int32_t) noexcept override { return 0; }
+  IRowEnumerator* pNewRowEnumerator(bool bSelected) noexcept override {
+    return pNewControlRowWalk(m_pElement, bSelected);
+  }
 
  private:
   ~CControlTarget() { ReleaseControlElement(m_pElement); }

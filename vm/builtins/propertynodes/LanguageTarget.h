@@ -15,6 +15,7 @@ class IElement;
 class IValueInterface;
 class IVariable;
 class ISeriesTarget;
+class IRowEnumerator;
 struct CStackEntry;
 
 // What a target answers for its family.
@@ -100,6 +101,10 @@ class ILanguageTarget {
   // accessor reaches; false when it has no such method (none by default)
   // or the call failed (the error in pError).
   virtual bool bCallOwnMethod(int32_t, CSlotAccessor*, CXError*) noexcept { return false; }
+  // A new walk over the rows of a list-like object (only its selected
+  // rows with bSelected), owned by the caller; null when the object shows
+  // no rows (the default).
+  virtual IRowEnumerator* pNewRowEnumerator(bool) noexcept { return nullptr; }
 
  protected:
   ~ILanguageTarget() = default;

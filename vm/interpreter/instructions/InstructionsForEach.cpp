@@ -7,6 +7,7 @@
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loops/IterationServices.h"
 #include "vm/interpreter/loops/PositionLoops.h"
+#include "vm/interpreter/loops/RowLoops.h"
 #include "vm/interpreter/loops/TextLoops.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -94,13 +95,20 @@ IIterator* pNewElementWalk(CExecContext* p, const SIterationDescriptor& descript
   return pNewValueIterator(p, &descriptor, 1);
 }
 
-IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescriptor& descriptor) noexcept {
+// Kind 4 walks the rows of a control when its operand is one, else the
+// collection it holds.
+IIterator* pNewRowOrModeIterator(CExecContext* p, SIterationDescriptor& descriptor) noexcept {
+  if (p->m_pStackTop != p->m_pStackBase && bHoldsRowControl(p->m_pStackTop[-1])) return pNewRowIterator(p, &descriptor);
+  return pNewModeIterator(p, &descriptor);
+}
+
+IIterator* pStartIterator(CExecContext* p, uint8_t nKind, SIterationDescriptor& descriptor) noexcept {
   switch (nKind) {
     case 1: return pNewValueIterator(p, &descriptor, 1);
     case 5: return pNewElementWalk(p, descriptor);
     case 2: return pNewSeparatedTextIterator(p, &descriptor);
     case 3: return pNewPositionIterator(p, &descriptor);
-    case 4: return pNewModeIterator(p, &descriptor);
+    case 4: return pNewRowOrModeIterator(p, descriptor);
     default:
       ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 40);
       return nullptr;

@@ -1,0 +1,64 @@
+// The rows of a list box as other libraries walk them through the list
+// content its companion hands out: the row count, the selected rows in
+// order, the current row moved within the list only, and the moves.
+#include "common/component/LanguageCompanion.h"
+#include "common/rowsource/ListContent.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
+
+namespace listboxtest {
+namespace {
+
+class ListBoxRowsTest : public ListBoxTest {
+ protected:
+  IListContent* Content() { return static_cast<ILanguageCompanion*>(list_->CreateCompanion())->pListContent(); }
+  std::vector<int32_t> Selected(IListContent* content) {
+    std::vector<int32_t> rows;
+    for (int32_t rank = 0; content->nSelectedRow(rank) >= 0 && rank < 100; ++rank)
+      rows.push_back(content->nSelectedRow(rank));
+    return rows;
+  }
+};
+
+TEST_F(ListBoxRowsTest, CompanionGivesTheRowsAndTheSelection) {
+  IListContent* content = Content();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->nRowCount(), 0);
+  EXPECT_TRUE(Selected(content).empty());
+  Rows({u"a", u"b", u"c", u"d"});
+  EXPECT_EQ(content->nRowCount(), 4);
+  EXPECT_EQ(content->nMustCountByWalking(), 0);
+  list_->nSelectRow(2);
+  EXPECT_EQ(Selected(content), (std::vector<int32_t>{2}));
+  list_->multipleSelection = 1;
+  list_->AddToSelection(0);
+  list_->AddToSelection(3);
+  EXPECT_EQ(Selected(content), (std::vector<int32_t>{0, 2, 3}));
+  EXPECT_EQ(content->nSelectedRow(-1), -1);
+}
+
+TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheList) {
+  IListContent* content = Content();
+  Rows({u"a", u"b", u"c"});
+  const struct {
+    int32_t row, current;
+  } cases[] = {{1, 1}, {2, 2}, {3, 2}, {-1, -1}, {0, 0}, {-2, 0}};
+  for (const auto& c : cases) {
+    content->SetCurrentRow(c.row);
+    EXPECT_EQ(list_->nGetCurrentRow(), c.current) << c.row;
+  }
+  // The moves: first, next up to the last row, previous down to the first.
+  EXPECT_NE(content->nMove(kMoveFirst), 0);
+  EXPECT_NE(content->nMove(kMoveNext), 0);
+  EXPECT_NE(content->nMove(kMoveNext), 0);
+  EXPECT_EQ(content->nMove(kMoveNext), 0);
+  EXPECT_EQ(list_->nGetCurrentRow(), 2);
+  content->SetCurrentRow(0);
+  EXPECT_EQ(content->nMove(kMovePrevious), 0);
+  EXPECT_NE(content->nMove(kMoveEndOfWalk), 0);
+  EXPECT_EQ(content->nMove(kMoveNextExtraRow), 0);
+  list_->FreeAllRows(false, true);
+  EXPECT_EQ(content->nMove(kMoveFirst), 0);
+}
+
+}  // namespace
+}  // namespace listboxtest
