@@ -7,6 +7,10 @@
 #include "common/component/CompanionReferences.h"
 #include "common/component/LanguageCompanion.h"
 #include "common/rowsource/ListContent.h"
+#include "vm/builtins/propertynodes/AccessNodes.h"
+#include "vm/builtins/propertynodes/LanguageTarget.h"
+#include "vm/interpreter/loops/RowLoops.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 namespace {
 
@@ -91,3 +95,26 @@ IRowEnumerator* pNewControlRowWalk(void* pElement, bool bSelected) noexcept {
   IListContent* pRows = pElement ? static_cast<ILanguageCompanion*>(pElement)->pListContent() : nullptr;
   return pRows ? new (std::nothrow) CControlRowWalk(pElement, pRows, bSelected) : nullptr;
 }
+
+namespace {
+
+// The whole object a node in the slot stands for, null for anything else.
+ILanguageTarget* pRowTarget(const CStackEntry& slot) noexcept {
+  IVariable* pVariable = slot.pValueObjectOrNull();
+  if (!pVariable) pVariable = slot.pReferencedObjectOrNull();
+  CAccessNode* pNode = pVariable ? CAccessNode::pFrom(pVariable) : nullptr;
+  return pNode ? pNode->pGetTargetIfWhole() : nullptr;
+}
+
+bool bSlotHoldsControl(const CStackEntry& slot) noexcept { return pRowTarget(slot) != nullptr; }
+
+IRowEnumerator* pNewRowsOfSlot(const CStackEntry& slot, bool bSelected) noexcept {
+  ILanguageTarget* pTarget = pRowTarget(slot);
+  return pTarget ? pTarget->pNewRowEnumerator(bSelected) : nullptr;
+}
+
+constexpr SRowSources kRowSources{bSlotHoldsControl, pNewRowsOfSlot};
+
+__attribute__((constructor)) void InstallControlRowSources() { InstallRowSources(&kRowSources); }
+
+}  // namespace

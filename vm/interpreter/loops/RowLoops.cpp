@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "vm/builtins/propertynodes/AccessNodes.h"
-#include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loops/CollectionLoops.h"
@@ -15,13 +13,7 @@ namespace {
 
 constexpr uint32_t kSelectedOnly = 0x02;
 
-// The whole object a node in the slot stands for, null for anything else.
-ILanguageTarget* pRowTarget(const CStackEntry& slot) noexcept {
-  IVariable* pVariable = slot.pValueObjectOrNull();
-  if (!pVariable) pVariable = slot.pReferencedObjectOrNull();
-  CAccessNode* pNode = pVariable ? CAccessNode::pFrom(pVariable) : nullptr;
-  return pNode ? pNode->pGetTargetIfWhole() : nullptr;
-}
+const SRowSources* g_pRowSources = nullptr;
 
 // The row walk's flags word gives the stores at the top of the body: the
 // row (0x10) and the count (0x20). A row walk takes every row.
@@ -69,16 +61,21 @@ class CRowLoop final : public CLoopIterator {
 
 }  // namespace
 
-bool bHoldsRowControl(const CStackEntry& slot) noexcept { return pRowTarget(slot) != nullptr; }
+void InstallRowSources(const SRowSources* pSources) noexcept { g_pRowSources = pSources; }
+
+bool bHoldsRowControl(const CStackEntry& slot) noexcept {
+  return g_pRowSources && g_pRowSources->bHoldsControl(slot);
+}
 
 IIterator* pNewRowIterator(CExecContext* pContext, SIterationDescriptor* pDescriptor) noexcept {
   if (pContext->m_pStackTop == pContext->m_pStackBase) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }
-  ILanguageTarget* pTarget = pRowTarget(pContext->m_pStackTop[-1]);
   IRowEnumerator* pRows =
-      pTarget ? pTarget->pNewRowEnumerator((pDescriptor->anWords[0] & kSelectedOnly) != 0) : nullptr;
+      g_pRowSources
+          ? g_pRowSources->pNewRows(pContext->m_pStackTop[-1], (pDescriptor->anWords[0] & kSelectedOnly) != 0)
+          : nullptr;
   pContext->Pop();
   if (!pRows) {
     SetVmError(&pContext->m_clError, kErrNotIterable);

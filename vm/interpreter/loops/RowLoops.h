@@ -7,8 +7,20 @@
 // word of the start instruction asks for the selected rows only (0x02),
 // pushes the row (0x10) and the count (0x20) at each element.
 #include "vm/interpreter/loops/ForEachIterator.h"
+#include "vm/interpreter/loops/RowIterator.h"
 
 struct CStackEntry;
+
+// How the row walk reaches a control: through the access nodes, which
+// install these at library start.
+struct SRowSources {
+  // Whether the slot holds a node of a whole object (a control).
+  bool (*bHoldsControl)(const CStackEntry& slot) noexcept;
+  // A new walk over its rows (only the selected ones with bSelected), owned
+  // by the caller; null when it shows no rows.
+  IRowEnumerator* (*pNewRows)(const CStackEntry& slot, bool bSelected) noexcept;
+};
+void InstallRowSources(const SRowSources* pSources) noexcept;
 
 // Whether the slot holds a node of a whole object (a control) that the
 // row walk takes.
