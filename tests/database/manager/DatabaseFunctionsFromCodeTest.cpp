@@ -412,17 +412,18 @@ class FilteredWalksFromCode : public DatabaseFunctionsFromCode {
     m_run->AddLocal(8);
     ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
     ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+    for (int32_t age : {3, 5, 7}) AddRecord(u"Contact", age);
+  }
+  // A record whose first item holds the value.
+  void AddRecord(const char16_t* file, int32_t value) {
     CXError error;
     IDatabaseContextFace* face = pProjectDatabaseContext(&error);
     ASSERT_NE(face, nullptr);
-    constexpr uintptr_t kAgeItem = 1, kWholeItem = uintptr_t(-1);
-    for (int32_t age : {3, 5, 7}) {
-      CTypedValue value;
-      value.SetInt32(age);
-      ASSERT_EQ(nCallContext(face, kOpSetItemValue, Word(u"Contact"), kAgeItem, kWholeItem, Word(u""), Word(&value)),
-                1u);
-      ASSERT_EQ(nAnswer(kAdd, Text(u"Contact"), 1), 1) << gRaised.nCode;
-    }
+    constexpr uintptr_t kFirstItem = 1, kWholeItem = uintptr_t(-1);
+    CTypedValue typed;
+    typed.SetInt32(value);
+    ASSERT_EQ(nCallContext(face, kOpSetItemValue, Word(file), kFirstItem, kWholeItem, Word(u""), Word(&typed)), 1u);
+    ASSERT_EQ(nAnswer(kAdd, Text(file), 1), 1) << gRaised.nCode;
   }
   template <class T>
   static uintptr_t Word(T* p) {
@@ -464,6 +465,35 @@ TEST_F(FilteredWalksFromCode, AConditionWalksOnlyThePassingRecords) {
     SCOPED_TRACE(start);
     EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + Text(u"Age") + Text(u"Age < 7"), start)), 2) << gRaised.nCode;
     EXPECT_EQ(nPlainPasses(), 3);
+  }
+}
+
+// The bounds of a key, both ends included, walk the records between them;
+// an end left open walks to the end of the key, both ways.
+TEST_F(FilteredWalksFromCode, BoundsOnAKeyWalkTheRecordsBetweenThem) {
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Member"), 1), 1) << gRaised.nCode;
+  for (int32_t code : {3, 5, 7}) AddRecord(u"Member", code);
+  const std::string onCode = Text(u"Member") + Text(u"Code");
+  struct SCase {
+    const char* what;
+    std::string bounds;
+    const char* start;
+    int32_t passes;
+  };
+  const SCase cases[] = {
+      {"between the lowest and the middle", Int(3) + Int(5), "OP_LOOP_NEXT b:5 j:@exit", 2},
+      {"between one value and itself", Int(5) + Int(5), "OP_LOOP_NEXT b:5 j:@exit", 1},
+      {"between values no record has", Int(8) + Int(9), "OP_LOOP_NEXT b:5 j:@exit", 0},
+      {"backwards", Int(4) + Int(7), "OP_LOOP_NEXT b:33 j:@exit", 2},
+      {"from the middle", Int(5), "OP_LOOP_NEXT b:3 j:@exit", 2},
+      {"from above the highest", Int(8), "OP_LOOP_NEXT b:3 j:@exit", 0},
+      {"up to the middle", Int(5), "OP_LOOP_NEXT b:4 j:@exit", 2},
+      {"up to the middle backwards", Int(5), "OP_LOOP_NEXT b:32 j:@exit", 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(nPasses(FilteredLoop(onCode + c.bounds, c.start)), c.passes) << gRaised.nCode;
+    EXPECT_EQ(nPasses(FilteredLoop(onCode, "OP_LOOP_NEXT b:0 j:@exit")), 3) << "the bounds went with the loop";
   }
 }
 
