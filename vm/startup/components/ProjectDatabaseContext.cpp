@@ -160,8 +160,10 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   // never started).
   bool bEndBrowse(int32_t nFileNumber, CExecContext*, CXError*) noexcept override {
     std::u16string filtered;
+    IDatabaseContextFace* face = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_lock);
+      face = m_face;
       filtered.swap(m_pendingFilter);
       for (auto walk = m_walks.rbegin(); walk != m_walks.rend(); ++walk) {
         if (walk->file != nFileNumber) continue;
@@ -171,7 +173,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
         break;
       }
     }
-    if (!filtered.empty() && m_face) RemoveFilter(m_face, filtered.c_str());
+    if (!filtered.empty() && face) RemoveFilter(face, filtered.c_str());
     return true;
   }
   bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError* pError) noexcept override {
