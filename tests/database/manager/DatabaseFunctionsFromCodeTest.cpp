@@ -439,9 +439,9 @@ class FilteredWalksFromCode : public DatabaseFunctionsFromCode {
   int32_t nPlainPasses() { return nPasses(FilteredLoop(Text(u"Contact") + Text(u""), "OP_LOOP_NEXT b:0 j:@exit")); }
 };
 
-// The condition alone (forwards and backwards) and with a key, the
-// boundary rows of the condition included; each walk leaves the file
-// unfiltered.
+// The condition alone (forwards and backwards, wide and 8-bit) and with a
+// key, the boundary rows of the condition included; each walk leaves the
+// file unfiltered.
 TEST_F(FilteredWalksFromCode, AConditionWalksOnlyThePassingRecords) {
   struct SCase {
     const char* what;
@@ -461,6 +461,9 @@ TEST_F(FilteredWalksFromCode, AConditionWalksOnlyThePassingRecords) {
     EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + Text(c.operands), c.start)), c.passes) << gRaised.nCode;
     EXPECT_EQ(nPlainPasses(), 3) << "the filter went with the loop";
   }
+  const std::string ansi = "OP_PUSH_ANSI_TEXT n:\"Age <= 5\" d:0\n";
+  EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + ansi, "OP_LOOP_NEXT b:1 j:@exit")), 2) << "an 8-bit condition";
+  EXPECT_EQ(nPlainPasses(), 3);
   for (const char* start : {"OP_LOOP_NEXT b:2 j:@exit", "OP_LOOP_NEXT b:30 j:@exit"}) {
     SCOPED_TRACE(start);
     EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + Text(u"Age") + Text(u"Age < 7"), start)), 2) << gRaised.nCode;
