@@ -123,6 +123,15 @@ struct SContextBrowseOperations {
   bool (*bSavePosition)(IDatabaseContextFace* self, BrowseIterator** iterator);
   bool (*bRestorePosition)(IDatabaseContextFace* self, BrowseIterator** iterator, uint32_t options);
   void (*Free)(IDatabaseContextFace* self, BrowseIterator** iterator);
+  // The filter a walk under a condition or between bounds goes through:
+  // the condition (null: none) and the bounds of the key item (null: an
+  // open end) replace the file's filter; the name of the key to walk
+  // (empty: record order) is copied into keyOut, of room characters with
+  // the terminator. Removing takes the file's filter off.
+  bool (*bFilterWalk)(IDatabaseContextFace* self, const char16_t* file, const char16_t* key,
+                      const CTypedValue* lower, const CTypedValue* upper, const char16_t* condition, char16_t* keyOut,
+                      size_t room);
+  bool (*bRemoveFilter)(IDatabaseContextFace* self, const char16_t* file);
 };
 
 struct IDatabaseContextFace {

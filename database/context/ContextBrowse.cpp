@@ -6,7 +6,9 @@
 #include "database/context/DatabaseContext.h"
 
 #include <new>
+#include <string>
 
+#include "common/values/CTypedValue.h"
 #include "database/context/BrowseIterator.h"
 #include "database/context/ContextInterface.h"
 #include "database/context/ContextOptions.h"
@@ -152,11 +154,39 @@ bool bFaceRestorePosition(IDatabaseContextFace* self, BrowseIterator** iterator,
   }
 }
 void FaceFree(IDatabaseContextFace*, BrowseIterator** iterator) { CDatabaseContext::FreeBrowse(iterator); }
+// A null bound value is an open end, as no bound is.
+const CTypedValue* pBound(const CTypedValue* value) noexcept { return value && !value->bIsNull() ? value : nullptr; }
+bool bFaceFilterWalk(IDatabaseContextFace* self, const char16_t* file, const char16_t* key, const CTypedValue* lower,
+                     const CTypedValue* upper, const char16_t* condition, char16_t* keyOut, size_t room) {
+  try {
+    std::u16string walked;
+    if (!Context(self).SetWalkFilter(&walked, Text(file), Text(key), pBound(lower), pBound(upper), Text(condition)))
+      return false;
+    // A key name with no room is not walked filtered.
+    if (!keyOut || walked.size() >= room) {
+      Context(self).RemoveFilter(Text(file));
+      return false;
+    }
+    walked.copy(keyOut, walked.size());
+    keyOut[walked.size()] = u'\0';
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+bool bFaceRemoveFilter(IDatabaseContextFace* self, const char16_t* file) {
+  try {
+    return Context(self).RemoveFilter(Text(file));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 }  // namespace
 
 const SContextBrowseOperations* ContextBrowseOperations() noexcept {
   static constexpr SContextBrowseOperations kOperations{bFaceStart,        bFaceStartAtValue,    bFaceStep,
-                                                        bFaceSavePosition, bFaceRestorePosition, FaceFree};
+                                                        bFaceSavePosition, bFaceRestorePosition, FaceFree,
+                                                        bFaceFilterWalk,   bFaceRemoveFilter};
   return &kOperations;
 }

@@ -46,6 +46,32 @@ bool CDatabaseContext::SetFilterByCondition(std::u16string* key, const std::u16s
   });
 }
 
+bool CDatabaseContext::SetWalkFilter(std::u16string* key, const std::u16string& name, const std::u16string& item,
+                                     const CTypedValue* lower, const CTypedValue* upper,
+                                     const std::u16string& condition) {
+  if (key) key->clear();
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    const bool bounded = !item.empty() && (lower || upper);
+    // The item is checked before the condition takes the place of the
+    // filter before it.
+    const std::u16string boundKey = bounded ? source.KeyItem(item.c_str()).Name() : std::u16string();
+    std::u16string walked = source.pszFilterCondition(condition.c_str());
+    if (bounded) {
+      source.pFilterRange(boundKey.c_str(), lower, upper);
+      walked = boundKey;
+    }
+    if (key) *key = walked;
+    return true;
+  });
+}
+
+bool CDatabaseContext::RemoveFilter(const std::u16string& name) {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.RemoveFilter(true);
+    return true;
+  });
+}
+
 bool CDatabaseContext::ActivateFilter(const std::u16string& name) {
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bEnableFilterOn(nullptr); });
 }

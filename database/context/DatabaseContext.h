@@ -241,6 +241,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool SetFilterByCondition(std::u16string* key, const std::u16string& name, const std::u16string& condition);
   bool ActivateFilter(const std::u16string& name);
   bool DeactivateFilter(const std::u16string& name);
+  // The filter of a loop's walk: the condition text (blank: none) and the
+  // bounds of the key item (null: an open end; none without an item) in
+  // place of any filter before; answers the key the walk goes on (empty:
+  // record order). A condition that cannot be read leaves the file as it
+  // was. Removing takes every filter off the file.
+  bool SetWalkFilter(std::u16string* key, const std::u16string& name, const std::u16string& item,
+                     const CTypedValue* lower, const CTypedValue* upper, const std::u16string& condition);
+  bool RemoveFilter(const std::u16string& name);
   // Counts of a key item's entries (-1 on failure): all of them and those
   // whose value is another entry's too, as the key's statistics give them
   // (computed first when there are none), and those between two values,

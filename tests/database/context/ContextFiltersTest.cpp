@@ -461,3 +461,67 @@ TEST_F(ContextFilters, PlacesInThousandthsOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The filter of a loop's walk takes the place of the file's: a condition
+// alone, bounds of a key with an open end and a condition, or nothing.
+TEST_F(ContextFilters, WalkFiltersReplaceTheFilesFilter) {
+  const CTypedValue seven = Age(7), six = Age(6);
+  struct SRow {
+    const char* what;
+    const char16_t* item;
+    const CTypedValue* lower;
+    const CTypedValue* upper;
+    const char16_t* condition;
+    const char16_t* key;
+    const char* walked;
+  };
+  const SRow rows[] = {
+      {"a condition alone walks the key it compares", u"", nullptr, nullptr, u"Age >= 7", u"Age",
+       "Alvarez Nakamura Bartholome"},
+      {"from a value with a condition", u"Age", &seven, nullptr, u"Name <> 'Nakamura'", u"Age",
+       "Alvarez Bartholome"},
+      {"up to a value", u"Age", nullptr, &six, u"", u"Age", "Mor Morgan Moreau"},
+      {"an item without bounds is the condition's walk", u"Name", nullptr, nullptr, u"Age = 6", u"Age",
+       "Morgan Moreau"},
+      {"nothing", u"", nullptr, nullptr, u"", u"", "Morgan Alvarez Moreau Nakamura Mor Bartholome"},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(bFilter(u"Age", Age(3), nullptr)) << "the program's filter before";
+    std::u16string key = u"stale";
+    ASSERT_TRUE(context_->SetWalkFilter(&key, u"People", row.item, row.lower, row.upper, row.condition)) << nError();
+    EXPECT_EQ(key, row.key);
+    EXPECT_EQ(Walk(true, key.c_str()), row.walked);
+    ASSERT_TRUE(context_->RemoveFilter(u"People"));
+    EXPECT_EQ(Walk(), "Morgan Alvarez Moreau Nakamura Mor Bartholome") << "removed";
+  }
+}
+
+// A refused walk filter leaves the file's filter as it was.
+TEST_F(ContextFilters, ARefusedWalkFilterKeepsTheFilesFilter) {
+  const CTypedValue lower = Age(6), upper = Age(8);
+  const CTypedValue three = Age(3);
+  struct SRow {
+    const char* what;
+    const char16_t* item;
+    const char16_t* condition;
+    uint32_t error;
+  };
+  const SRow rows[] = {
+      {"a condition one field short", u"", u"Age >", kConditionSyntax},
+      {"an item the file lacks", u"Nobody", u"Age > 3", kNotAKeyItem},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(bFilter(u"Age", lower, &upper));
+    std::u16string key;
+    EXPECT_FALSE(context_->SetWalkFilter(&key, u"People", row.item, &three, nullptr, row.condition));
+    EXPECT_EQ(uint32_t(nError()), row.error);
+    EXPECT_EQ(key, u"");
+    EXPECT_EQ(Walk(), "Morgan Moreau Alvarez Nakamura");
+  }
+}
+
+}  // namespace

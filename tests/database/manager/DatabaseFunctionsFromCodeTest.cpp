@@ -11,12 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "common/component/DatabaseContextFace.h"
 #include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
 #include "platform/DevicePaths.h"
 #include "tests/support/MachineComponentManagerTest.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tools/fixturekit/AnalysisWriter.h"
+#include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
@@ -388,6 +391,150 @@ TEST_F(DatabaseFunctionsFromCode, AForEachLoopOnAValueWalksItsRecords) {
     ASSERT_TRUE(bRun(broken)) << gRaised.nCode;
     EXPECT_EQ(m_run->result.Get<int32_t>(), passes);
     m_run->result.Clear(&m_run->context);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Local 0 counts the passes of a FOR EACH over Contact, whose records are
+// aged 3, 5 and 7, under the condition on top of the operands.
+std::string FilteredLoop(const std::string& operands, const std::string& start, const std::string& body = "") {
+  return "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + operands + start + "\nbody:\nOP_INC_LOCAL_INT32 0\n" + body +
+         "OP_LOOP_NEXT b:7 j:@body\nexit:\nOP_PUSH_LOCAL_INT32 0\n";
+}
+
+class FilteredWalksFromCode : public DatabaseFunctionsFromCode {
+ protected:
+  void SetUp() override {
+    DatabaseFunctionsFromCode::SetUp();
+    m_run->AddLocal(8);
+    ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+    ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+    for (int32_t age : {3, 5, 7}) AddRecord(u"Contact", age);
+  }
+  // A record whose first item holds the value.
+  void AddRecord(const char16_t* file, int32_t value) {
+    CXError error;
+    IDatabaseContextFace* face = pProjectDatabaseContext(&error);
+    ASSERT_NE(face, nullptr);
+    constexpr uintptr_t kFirstItem = 1, kWholeItem = uintptr_t(-1);
+    CTypedValue typed;
+    typed.SetInt32(value);
+    ASSERT_EQ(nCallContext(face, kOpSetItemValue, Word(file), kFirstItem, kWholeItem, Word(u""), Word(&typed)), 1u);
+    ASSERT_EQ(nAnswer(kAdd, Text(file), 1), 1) << gRaised.nCode;
+  }
+  template <class T>
+  static uintptr_t Word(T* p) {
+    return reinterpret_cast<uintptr_t>(p);
+  }
+  // The passes of a loop; -1 when the run stopped.
+  int32_t nPasses(const std::string& loop) {
+    if (!bRun(loop)) return -1;
+    const int32_t passes = m_run->result.Get<int32_t>();
+    m_run->result.Clear(&m_run->context);
+    return passes;
+  }
+  int32_t nPlainPasses() { return nPasses(FilteredLoop(Text(u"Contact") + Text(u""), "OP_LOOP_NEXT b:0 j:@exit")); }
+};
+
+// The condition alone (forwards and backwards, wide and 8-bit) and with a
+// key, the boundary rows of the condition included; each walk leaves the
+// file unfiltered.
+TEST_F(FilteredWalksFromCode, AConditionWalksOnlyThePassingRecords) {
+  struct SCase {
+    const char* what;
+    std::u16string operands;
+    const char* start;
+    int32_t passes;
+  };
+  const SCase cases[] = {
+      {"from the lowest age on", u"Age >= 3", "OP_LOOP_NEXT b:1 j:@exit", 3},
+      {"one above the lowest", u"Age > 3", "OP_LOOP_NEXT b:1 j:@exit", 2},
+      {"the highest alone", u"Age >= 7", "OP_LOOP_NEXT b:1 j:@exit", 1},
+      {"above the highest", u"Age > 7", "OP_LOOP_NEXT b:1 j:@exit", 0},
+      {"backwards", u"Age <> 5", "OP_LOOP_NEXT b:29 j:@exit", 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + Text(c.operands), c.start)), c.passes) << gRaised.nCode;
+    EXPECT_EQ(nPlainPasses(), 3) << "the filter went with the loop";
+  }
+  const std::string ansi = "OP_PUSH_ANSI_TEXT n:\"Age <= 5\" d:0\n";
+  EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + ansi, "OP_LOOP_NEXT b:1 j:@exit")), 2) << "an 8-bit condition";
+  EXPECT_EQ(nPlainPasses(), 3);
+  for (const char* start : {"OP_LOOP_NEXT b:2 j:@exit", "OP_LOOP_NEXT b:30 j:@exit"}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + Text(u"Age") + Text(u"Age < 7"), start)), 2) << gRaised.nCode;
+    EXPECT_EQ(nPlainPasses(), 3);
+  }
+}
+
+// The bounds of a key, both ends included, walk the records between them;
+// an end left open walks to the end of the key, both ways.
+TEST_F(FilteredWalksFromCode, BoundsOnAKeyWalkTheRecordsBetweenThem) {
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Member"), 1), 1) << gRaised.nCode;
+  for (int32_t code : {3, 5, 7}) AddRecord(u"Member", code);
+  const std::string onCode = Text(u"Member") + Text(u"Code");
+  struct SCase {
+    const char* what;
+    std::string bounds;
+    const char* start;
+    int32_t passes;
+  };
+  const SCase cases[] = {
+      {"between the lowest and the middle", Int(3) + Int(5), "OP_LOOP_NEXT b:5 j:@exit", 2},
+      {"between one value and itself", Int(5) + Int(5), "OP_LOOP_NEXT b:5 j:@exit", 1},
+      {"between values no record has", Int(8) + Int(9), "OP_LOOP_NEXT b:5 j:@exit", 0},
+      {"backwards", Int(4) + Int(7), "OP_LOOP_NEXT b:33 j:@exit", 2},
+      {"from the middle", Int(5), "OP_LOOP_NEXT b:3 j:@exit", 2},
+      {"from above the highest", Int(8), "OP_LOOP_NEXT b:3 j:@exit", 0},
+      {"up to the middle", Int(5), "OP_LOOP_NEXT b:4 j:@exit", 2},
+      {"up to the middle backwards", Int(5), "OP_LOOP_NEXT b:32 j:@exit", 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(nPasses(FilteredLoop(onCode + c.bounds, c.start)), c.passes) << gRaised.nCode;
+    EXPECT_EQ(nPasses(FilteredLoop(onCode, "OP_LOOP_NEXT b:0 j:@exit")), 3) << "the bounds went with the loop";
+  }
+}
+
+// A walk left by a BREAK, a return or an error drops its filter too.
+TEST_F(FilteredWalksFromCode, AWalkLeftEarlyDropsItsFilter) {
+  const std::string operands = Text(u"Contact") + Text(u"Age > 3");
+  const std::string broken = FilteredLoop(operands, "OP_LOOP_NEXT b:1 j:@exit", "OP_BREAK w:1 w:0 j:@exit\n");
+  EXPECT_EQ(nPasses(broken), 1) << gRaised.nCode;
+  EXPECT_EQ(nPlainPasses(), 3);
+  const std::string returned =
+      FilteredLoop(operands, "OP_LOOP_NEXT b:1 j:@exit", "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
+  EXPECT_EQ(nPasses(returned), 1) << gRaised.nCode;
+  EXPECT_EQ(nPlainPasses(), 3);
+  gRaised = SRaised{};
+  const std::string failed =
+      FilteredLoop(operands, "OP_LOOP_NEXT b:1 j:@exit", Call(kReadRecord, Text(u"Supplier") + Int(1), 2));
+  EXPECT_EQ(nPasses(failed), -1) << "a file the analysis lacks stops the run";
+  EXPECT_NE(gRaised.nCode, 0);
+  EXPECT_EQ(nPlainPasses(), 3);
+}
+
+// A condition the engine cannot read (one field short, one word too many,
+// an item the file lacks) stops the run with the engine's error, under its
+// published number, and its text; it filters nothing.
+TEST_F(FilteredWalksFromCode, AConditionThatCannotBeReadIsRefused) {
+  constexpr int32_t kPublishedConditionError = 70500;
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"Age >", u"The filter condition is not valid at character 6: Age >"},
+      {u"Age > 3 AND", u"The filter condition is not valid at character 12: Age > 3 AND"},
+      {u"Weight > 3", u"The filter condition is not valid at character 1: Weight > 3"},
+  };
+  for (const auto& [condition, message] : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(condition));
+    gRaised = SRaised{};
+    EXPECT_EQ(nPasses(FilteredLoop(Text(u"Contact") + Text(condition), "OP_LOOP_NEXT b:1 j:@exit")), -1);
+    EXPECT_EQ(gRaised.nCode, kPublishedConditionError);
+    EXPECT_EQ(gRaised.message, message);
+    EXPECT_EQ(nPlainPasses(), 3);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/interpreter/events/ActionHandlers.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
@@ -32,6 +33,10 @@ std::atomic<bool> gbDatabaseContextGiven{false};
 
 void ReportBrowseError(CExecContext* p, const char16_t* pszFile, const char16_t* pszKey) noexcept {
   SetVmError(&p->m_clError, kErrBrowse, pszFile ? pszFile : u"", pszKey ? pszKey : u"");
+}
+
+bool bIsEngineError(const CXError& error) noexcept {
+  return error.bIsError() && error.nCode >= kFirstDatabaseErrorCode && error.nCode <= kLastDatabaseErrorCode;
 }
 
 // A parameter of the wrong type: the error with the file name and the
@@ -196,7 +201,8 @@ int bForEachPrepared(CExecContext* p, uint32_t nDirection, const std::u16string&
   char16_t* pszChosen = reinterpret_cast<char16_t*>(request.p[5]);
   if (!bPrepared) {
     pDb->ReleaseText(pszChosen);
-    ReportBrowseError(p, file.c_str(), key.c_str());
+    // The engine's own error (a condition it cannot read) stands.
+    if (!bIsEngineError(p->m_clError)) ReportBrowseError(p, file.c_str(), key.c_str());
     return 0;
   }
   // Without a key the browse follows the one the database context chose.

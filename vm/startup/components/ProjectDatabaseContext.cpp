@@ -3,6 +3,7 @@
 #include <iterator>
 #include <list>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "common/component/DatabaseManager.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
+#include "common/strings/StringCodePages.h"
+#include "common/values/TypeCodes.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -19,12 +23,30 @@ namespace {
 
 constexpr uint32_t kClassDatabaseContext = 72;
 constexpr uint32_t kOmittedOptions = 0x80;
+constexpr uint32_t kConditionCodePage = 1252;
+constexpr size_t kKeyNameRoom = 256;
+
+// The text of a browse's condition, wide or 8-bit; empty for none.
+bool bConditionText(const SBrowseCondition* pCondition, std::u16string* pOut) noexcept {
+  const CRefString* text = pCondition ? pCondition->pText : nullptr;
+  if (!text || text->bIsNull()) return true;
+  if (pCondition->nCode != kTypeAnsiString) {
+    try {
+      pOut->assign(text->pszGet(), text->nWideLength());
+    } catch (...) {
+      return false;
+    }
+    return true;
+  }
+  return bWideFromCodePage(kConditionCodePage, text->pszGetA(), text->nByteLength(), pOut);
+}
 
 // The machine's side of the engine's context. The data-file loops walk a
 // file with the engine's browse iterators, along their key or in record
-// order, or from the records of an exact value; the browses with bounds,
-// conditions or a generic value are not the engine's to answer yet and
-// fail with the engine named.
+// order, or from the records of an exact value. A browse with bounds or a
+// condition walks the file through a filter of the engine's, which the
+// loop's end takes off again; a generic value is not the engine's to
+// answer yet and fails with the engine named.
 class CEngineDatabaseContext final : public IDatabaseContext, public IComponentUnloadNotice {
  public:
   IDatabaseContextFace* pFace(CXError* pError) noexcept {
@@ -47,6 +69,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     std::lock_guard<std::mutex> lock(m_lock);
     for (SWalk& walk : m_walks) FreeIterator(walk.iterator);
     m_walks.clear();
+    m_pendingFilter.clear();
     if (m_face) nCallContext(m_face, kOpRelease, 0);
     m_face = nullptr;
     m_fileNames.clear();
@@ -73,12 +96,28 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     }
     return true;
   }
-  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
-                      const SBrowseCondition*, char16_t** ppszText, CExecContext*, CXError* pError) noexcept override {
+  // The filter of the walk replaces the file's; the walk goes on the key
+  // named, else on the one the engine answers (in *ppszText).
+  bool bPrepareBrowse(const char16_t* pszFile, const char16_t* pszKey, const CTypedValue* pFirst,
+                      const CTypedValue* pSecond, const SBrowseCondition* pCondition, char16_t** ppszText,
+                      CExecContext*, CXError* pError) noexcept override {
     if (ppszText) *ppszText = nullptr;
-    return bRefuse(pError);
+    IDatabaseContextFace* face = pBrowseFace(pError);
+    std::u16string condition;
+    if (!face) return false;
+    if (!pszFile || !face->pBrowseOperations->bFilterWalk || !bConditionText(pCondition, &condition))
+      return bRefuse(pError);
+    char16_t walked[kKeyNameRoom];
+    if (!face->pBrowseOperations->bFilterWalk(face, pszFile, pszKey ? pszKey : u"", pFirst, pSecond,
+                                              condition.c_str(), walked, kKeyNameRoom))
+      return bTakeEngineError(face, pError);
+    if (!bKeepPendingFilter(pszFile) || (ppszText && !(*ppszText = pCopy(walked)))) {
+      RemoveFilter(face, pszFile);
+      return bRefuse(pError);
+    }
+    return true;
   }
-  void ReleaseText(char16_t*) noexcept override {}
+  void ReleaseText(char16_t* pszText) noexcept override { delete[] pszText; }
   // Direction 1 walks from the first record on, 0 from the last back, with
   // an iterator of the engine's; the browse result names the loop's walk.
   int nBrowseFirst(uint32_t nDirection, uint32_t* pnResult, const char16_t* pszFile, const char16_t* pszKey,
@@ -116,15 +155,25 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   // A loop left early keeps its iterator until its end frees it.
   void AbandonBrowse(int32_t) noexcept override {}
   // Every loop end: the walk of the file last started goes, with its
-  // iterator when the loop left before the end of the file.
+  // iterator when the loop left before the end of the file, and its
+  // file's filter when it walked through one (or when a prepared walk
+  // never started).
   bool bEndBrowse(int32_t nFileNumber, CExecContext*, CXError*) noexcept override {
-    std::lock_guard<std::mutex> lock(m_lock);
-    for (auto walk = m_walks.rbegin(); walk != m_walks.rend(); ++walk) {
-      if (walk->file != nFileNumber) continue;
-      FreeIterator(walk->iterator);
-      m_walks.erase(std::next(walk).base());
-      return true;
+    std::u16string filtered;
+    IDatabaseContextFace* face = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      face = m_face;
+      filtered.swap(m_pendingFilter);
+      for (auto walk = m_walks.rbegin(); walk != m_walks.rend(); ++walk) {
+        if (walk->file != nFileNumber) continue;
+        FreeIterator(walk->iterator);
+        if (filtered.empty()) filtered.swap(walk->filtered);
+        m_walks.erase(std::next(walk).base());
+        break;
+      }
     }
+    if (!filtered.empty() && face) RemoveFilter(face, filtered.c_str());
     return true;
   }
   bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError* pError) noexcept override {
@@ -140,12 +189,40 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   static uintptr_t Word(T* p) noexcept {
     return reinterpret_cast<uintptr_t>(p);
   }
-  // One walk of a loop: its number, its file's and the engine's iterator.
+  // One walk of a loop: its number, its file's, the engine's iterator and
+  // the name of the file it filtered (empty: none).
   struct SWalk {
     uint32_t number;
     int32_t file;
     BrowseIterator* iterator = nullptr;
+    std::u16string filtered;
   };
+
+  // An engine's error (a condition it cannot read) stands as it is.
+  static bool bTakeEngineError(IDatabaseContextFace* face, CXError* pError) noexcept {
+    bTakeContextError(face, pError);
+    return pError && pError->bIsError() ? false : bRefuse(pError);
+  }
+  static void RemoveFilter(IDatabaseContextFace* face, const char16_t* pszFile) noexcept {
+    if (face->pBrowseOperations && face->pBrowseOperations->bRemoveFilter)
+      face->pBrowseOperations->bRemoveFilter(face, pszFile);
+  }
+  static char16_t* pCopy(const char16_t* psz) noexcept {
+    const size_t n = std::char_traits<char16_t>::length(psz) + 1;
+    auto* copy = new (std::nothrow) char16_t[n];
+    if (copy) std::char_traits<char16_t>::copy(copy, psz, n);
+    return copy;
+  }
+  // The filtered file waits for the walk that the loop starts next.
+  bool bKeepPendingFilter(const char16_t* pszFile) noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    try {
+      m_pendingFilter = pszFile;
+    } catch (...) {
+      return false;
+    }
+    return true;
+  }
 
   // The walk of a starting loop, recorded before anything can fail so that
   // the loop's end always finds its own; null when there is no room.
@@ -155,10 +232,11 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
     if (pszFile) bFindFileNumber(pszFile, &number, nullptr, &ignored);
     std::lock_guard<std::mutex> lock(m_lock);
     try {
-      m_walks.push_back({++m_lastWalk, number, nullptr});
+      m_walks.push_back({++m_lastWalk, number, nullptr, {}});
     } catch (...) {
       return nullptr;
     }
+    m_walks.back().filtered.swap(m_pendingFilter);
     if (pnResult) *pnResult = m_lastWalk;
     return &m_walks.back();
   }
@@ -192,6 +270,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   std::list<SWalk> m_walks;  // a walk stays where it is while others come and go
   uint32_t m_lastWalk = 0;
   std::vector<std::u16string> m_fileNames;
+  std::u16string m_pendingFilter;  // filtered by a prepared browse whose walk has not started
   bool m_noticeAdded = false;
 };
 
