@@ -162,7 +162,7 @@ Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Word
 // The moves of the engine's own callers: one step, options added.
 template <uint32_t ReadType, bool Reading, uint32_t Added>
 Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
-  return Context(self).ReadStep(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
+  return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
 }
 Words ChangeKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;

@@ -141,6 +141,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // item is named, else in record order.
   bool ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
                 bool reading, uint32_t options);
+  // The move the engine's own callers make through the table: one
+  // reading step.
+  bool MoveOnKey(const std::u16string& name, const std::u16string& key, uint32_t readType, int64_t count,
+                 bool reading, uint32_t options) {
+    return ReadStep(name, key, readType, count, reading, options);
+  }
   bool First(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, false, o); }
   bool ReadFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeFirst, true, o); }
   bool Last(const std::u16string& f, const std::u16string& k, uint32_t o) { return Move(f, k, kReadTypeLast, false, o); }
