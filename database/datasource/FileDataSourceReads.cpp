@@ -373,9 +373,11 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
     state.positioned = record != -1;
     m_currentKey = key;
   } else {
-    // The record at that share of the slots, or the nearest active one.
-    const int64_t target = int64_t(perMille) * nSlotCount(file) / 1000;
-    if (target >= 1) {
+    // The record at that share of the slots, or the nearest active one;
+    // the smallest places lie on the first slot.
+    const int64_t slots = nSlotCount(file);
+    if (slots > 0) {
+      const int64_t target = std::max<int64_t>(1, int64_t(perMille) * slots / 1000);
       record = nSlotState(file, target) == kStateActive ? target : nNextActive(file, target, true);
       if (record < 1) record = nNextActive(file, target, false);
     }
