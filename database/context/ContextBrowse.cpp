@@ -59,7 +59,6 @@ bool CDatabaseContext::BrowseStep(BrowseIterator** iterator, const std::u16strin
   const bool found = bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     if (start) {
       // A name that is no key walks in record order, and so do its steps.
-      FreeBrowse(iterator);
       *iterator = new BrowseIterator{source.LogicalName(), source.bIsKey(key.c_str()) ? key : u"", nullptr};
     }
     const std::u16string& walked = (*iterator)->key;
@@ -76,9 +75,10 @@ bool CDatabaseContext::BrowseStartAtValue(BrowseIterator** iterator, const std::
   FreeBrowse(iterator);
   if (!SearchByKey(file, key, value, true, options, forward)) return false;
   // The steps walk the key searched, whose entries of the value the
-  // search flag keeps them to.
+  // search flag keeps them to. The file's source names that key: an empty
+  // name searched the file's current key, and the steps need its own name
+  // (an empty one would walk in record order).
   return bKeepIterator(iterator, bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
-    FreeBrowse(iterator);
     *iterator = new BrowseIterator{source.LogicalName(), source.KeyItem(key.c_str()).Name(), nullptr};
     return true;
   }));

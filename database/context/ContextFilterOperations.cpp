@@ -30,17 +30,14 @@ Words DeactivateFilter(IDatabaseContextFace* self, Words name, Words, Words, Wor
   return Context(self).DeactivateFilter(Text(name)) ? 1 : 0;
 }
 // Saving takes (out handle, file, key[, mode]).
-Words SavePosition(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
-  int32_t handle = -1;
-  const bool done = Context(self).SavePosition(&handle, Text(name), Text(key), 0);
-  PutHandle(out, handle);
-  return done ? 1 : 0;
-}
 Words SavePositionWithMode(IDatabaseContextFace* self, Words out, Words name, Words key, Words mode, Words, Words) {
   int32_t handle = -1;
   const bool done = Context(self).SavePosition(&handle, Text(name), Text(key), uint32_t(mode));
   PutHandle(out, handle);
   return done ? 1 : 0;
+}
+Words SavePosition(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
+  return SavePositionWithMode(self, out, name, key, 0, 0, 0);
 }
 Words RestorePosition(IDatabaseContextFace* self, Words handle, Words mode, Words, Words, Words, Words) {
   return Context(self).RestorePosition(int32_t(handle), uint32_t(mode)) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/FilterCondition.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
@@ -38,7 +39,7 @@ bool CDatabaseContext::SetFilterByCondition(std::u16string* key, const std::u16s
                                             const std::u16string& condition) {
   if (key) key->clear();
   // A blank condition sets nothing.
-  if (condition.find_first_not_of(u" \t") == std::u16string::npos) return true;
+  if (bIsBlankCondition(condition)) return true;
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     source.nSetFilterByCondition(condition);
     if (key) *key = source.pszCopyKeyName();
@@ -73,11 +74,17 @@ bool CDatabaseContext::RemoveFilter(const std::u16string& name) {
 }
 
 bool CDatabaseContext::ActivateFilter(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bEnableFilterOn(nullptr); });
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.ActivateFilter(nullptr);
+    return true;
+  });
 }
 
 bool CDatabaseContext::DeactivateFilter(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bDisableFilterOn(nullptr); });
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    source.DeactivateFilter(nullptr);
+    return true;
+  });
 }
 
 // The key's statistics, computed first when the index has none.
@@ -91,22 +98,22 @@ static int64_t KeyStatistic(CFileDataSource& source, const CItemDescription& key
   return read();
 }
 
-bool CDatabaseContext::CountByKey(int64_t* out, const std::u16string& name, const std::u16string& item) {
+bool CDatabaseContext::bCountKeyEntries(int64_t* out, const std::u16string& name, const std::u16string& item,
+                                        bool duplicates) {
   if (out) *out = -1;
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const int64_t count = KeyStatistic(source, source.KeyItem(item.c_str()), false);
+    const int64_t count = KeyStatistic(source, source.KeyItem(item.c_str()), duplicates);
     if (out) *out = count;
     return true;
   });
 }
 
+bool CDatabaseContext::CountByKey(int64_t* out, const std::u16string& name, const std::u16string& item) {
+  return bCountKeyEntries(out, name, item, false);
+}
+
 bool CDatabaseContext::CountDuplicates(int64_t* out, const std::u16string& name, const std::u16string& item) {
-  if (out) *out = -1;
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const int64_t count = KeyStatistic(source, source.KeyItem(item.c_str()), true);
-    if (out) *out = count;
-    return true;
-  });
+  return bCountKeyEntries(out, name, item, true);
 }
 
 bool CDatabaseContext::ComputeStatistics(const std::u16string& name, const std::u16string& item) {

@@ -355,6 +355,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  // The entries of the key item, or its duplicated ones, computed first
+  // when the index has none; -1 in *out on failure.
+  bool bCountKeyEntries(int64_t* out, const std::u16string& name, const std::u16string& item, bool duplicates);
   bool BrowseStartAtValue(BrowseIterator** iterator, const std::u16string& file, const std::u16string& key,
                           const CTypedValue* value, uint32_t options, bool forward);
   // Frees the iterator when the step did not find a record.

@@ -2,6 +2,7 @@
 // the language holds and the condition texts, and the counts between two
 // such values.
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/FilterCondition.h"
 #include "database/datasource/StoredKeyValue.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -11,7 +12,7 @@ int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTy
                                               const CTypedValue& upper, const std::u16string& condition) {
   CFileLock lock(LocalFile());
   const CItemDescription& key = KeyItem(keyName);
-  if (condition.find_first_not_of(u" \t") == std::u16string::npos) {
+  if (bIsBlankCondition(condition)) {
     RemoveFilter(true);
     return pFilterRange(key.Name().c_str(), &lower, &upper);
   }
@@ -47,25 +48,10 @@ int32_t CFileDataSource::nSetFilterByCondition(const std::u16string& condition) 
   return 0;
 }
 
-bool CFileDataSource::bEnableFilterOn(const char16_t* keyName) {
-  ActivateFilter(keyName);
-  return true;
-}
-
-bool CFileDataSource::bDisableFilterOn(const char16_t* keyName) {
-  DeactivateFilter(keyName);
-  return true;
-}
-
 int64_t CFileDataSource::wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower,
                                                  const CTypedValue& upper) {
   CFileLock lock(LocalFile());
-  return wGetKeyEntryCountBetween(KeyItem(keyName), lower, upper);
-}
-
-int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower,
-                                                  const CTypedValue& upper) {
-  CFileLock lock(LocalFile());
+  const CItemDescription& key = KeyItem(keyName);
   const CFileDescription& description = *pGetDescription();
   const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
   return wGetKeyEntryCountInRange(key.Name().c_str(), low.data(), -1, high.data(), -1);

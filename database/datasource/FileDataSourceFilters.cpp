@@ -31,7 +31,7 @@ int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower
                                    const uint8_t* upper, int32_t upperLength, const std::u16string& condition) {
   CFileLock lock(LocalFile());
   RecordCondition test;
-  if (condition.find_first_not_of(u" \t") != std::u16string::npos)
+  if (!bIsBlankCondition(condition))
     test = ReadFilterCondition(condition, *LocalFile().pGetDescription()).test;
   return nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test));
 }

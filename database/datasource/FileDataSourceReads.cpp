@@ -29,8 +29,14 @@ class CKeyReading {
 
 struct SRecordHolder {
   CRecordBuffer* record = nullptr;
-  ~SRecordHolder() {
+  SRecordHolder() = default;
+  SRecordHolder(const SRecordHolder&) = delete;
+  SRecordHolder& operator=(const SRecordHolder&) = delete;
+  ~SRecordHolder() { Hold(nullptr); }
+  // Keeps next (null for none) in place of the record held before.
+  void Hold(CRecordBuffer* next) noexcept {
     if (record) record->Release();
+    record = next;
   }
 };
 
@@ -101,12 +107,15 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   if (walk == kWalkFirst || (walk == kWalkNext && record < 1)) record = 0;
   if (walk == kWalkLast || (walk == kWalkPrevious && record < 1)) record = nSlotCount(file) + 1;
   const bool ends = walk == kWalkFirst || walk == kWalkLast;
-  // A filtered file passes over the records its filter refuses.
+  // A filtered file passes over the records its filter refuses; the last
+  // record that passed stays held, so the one kept is not read twice.
   const bool filtered = m_conditionOn || m_filterKey >= 0;
+  SRecordHolder held;
   const auto refused = [&](int64_t number) {
-    SRecordHolder read;
-    read.record = file.ReadRecord(number, nullptr);
-    return !bRecordPassesFilter(*read.record, -1);
+    held.Hold(file.ReadRecord(number, nullptr));
+    if (bRecordPassesFilter(*held.record, -1)) return false;
+    held.Hold(nullptr);
+    return true;
   };
   for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
     do {
@@ -114,8 +123,10 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
     } while (record >= 1 && filtered && refused(record));
     if (record < 1) break;
   }
-  SRecordHolder held;
-  if (record >= 1 && count > 0) held.record = file.ReadRecord(record, nullptr);
+  if (record < 1 || count <= 0)
+    held.Hold(nullptr);
+  else if (!held.record)
+    held.Hold(file.ReadRecord(record, nullptr));
   if (!held.record) {
     m_out = true;
     return false;
@@ -362,9 +373,11 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
     state.positioned = record != -1;
     m_currentKey = key;
   } else {
-    // The record at that share of the slots, or the nearest active one.
-    const int64_t target = int64_t(perMille) * nSlotCount(file) / 1000;
-    if (target >= 1) {
+    // The record at that share of the slots, or the nearest active one;
+    // the smallest places lie on the first slot.
+    const int64_t slots = nSlotCount(file);
+    if (slots > 0) {
+      const int64_t target = std::max<int64_t>(1, int64_t(perMille) * slots / 1000);
       record = nSlotState(file, target) == kStateActive ? target : nNextActive(file, target, true);
       if (record < 1) record = nNextActive(file, target, false);
     }

@@ -268,6 +268,10 @@ class CConditionReader {
 
 }  // namespace
 
+bool bIsBlankCondition(std::u16string_view text) noexcept {
+  return text.find_first_not_of(u" \t") == std::u16string_view::npos;
+}
+
 SFilterCondition ReadFilterCondition(std::u16string_view text, const CFileDescription& description) {
   return CConditionReader(text, description).Read();
 }

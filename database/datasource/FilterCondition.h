@@ -23,5 +23,8 @@ struct SFilterCondition {
   std::u16string firstItem;  // the item compared first in the text
 };
 
+// A text of spaces and tabs alone (or an empty one): no condition.
+bool bIsBlankCondition(std::u16string_view text) noexcept;
+
 // An empty or blank text gives no test.
 SFilterCondition ReadFilterCondition(std::u16string_view text, const CFileDescription& description);

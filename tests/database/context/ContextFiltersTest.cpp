@@ -441,7 +441,8 @@ TEST_F(ContextFilters, PlacesInThousandthsOfTheFile) {
   EXPECT_EQ(place, 500);
   ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Nobody", 1000, 1042));
   EXPECT_EQ(Name(), "Bartholome");
-  EXPECT_FALSE(context_->SetPositionFraction(u"People", u"Nobody", 100, 1042)) << "one sixth of a record: none";
+  ASSERT_TRUE(context_->SetPositionFraction(u"People", u"Nobody", 100, 1042)) << "inside the first record's share";
+  EXPECT_EQ(Name(), "Morgan");
   EXPECT_EQ(nError(), 0);
 
   struct SRefused {

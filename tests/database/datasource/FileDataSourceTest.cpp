@@ -594,3 +594,37 @@ TEST_F(FileDataSourceTest, RecordsCollectedByAWalkAreModifiedOrDeletedAfterIt) {
 }
 
 }  // namespace
+
+TEST_F(FileDataSourceTest, APlaceInRecordOrderReadsTheRecordOfItsShareOfTheSlots) {
+  Open();
+  for (int32_t code = 1; code <= 5; ++code) {
+    Fill({code, "r", 0});
+    ASSERT_TRUE(source_->bAddRecord(0));
+  }
+  // "Amount" is no key: five slots, a fifth of the places each.
+  const struct {
+    uint32_t perMille;
+    int64_t record;
+  } rows[] = {{1, 1}, {199, 1}, {200, 1}, {399, 1}, {400, 2}, {999, 4}, {1000, 5}};
+  for (const auto& row : rows) {
+    EXPECT_TRUE(source_->bSetPosition(u"Amount", row.perMille, 0, 0)) << row.perMille;
+    EXPECT_EQ(source_->wGetCurrentRecordNumber(), row.record) << row.perMille;
+    EXPECT_EQ(Current().code, int32_t(row.record)) << row.perMille;
+  }
+  for (int64_t record = 1; record <= 5; ++record) {
+    ASSERT_TRUE(source_->bReadRecord(record, 0, 0, true));
+    const int32_t place = source_->nGetCurrentPosition(u"Amount", 0);
+    EXPECT_EQ(place, int32_t(record * 200));
+    ASSERT_TRUE(source_->bSetPosition(u"Amount", uint32_t(place), 0, 0));
+    EXPECT_EQ(source_->wGetCurrentRecordNumber(), record) << "the place read back leads to its record";
+  }
+  ASSERT_TRUE(source_->bDeleteAt(1));
+  EXPECT_TRUE(source_->bSetPosition(u"Amount", 1, 0, 0));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), 2) << "the nearest active record after a deleted slot";
+}
+
+TEST_F(FileDataSourceTest, APlaceInAnEmptyFileIsOut) {
+  Open();
+  EXPECT_FALSE(source_->bSetPosition(u"Amount", 1, 0, 0));
+  EXPECT_TRUE(source_->bIsOut());
+}

@@ -5,29 +5,16 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "common/strings/TextOrEmpty.h"
-#include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loops/CollectionLoops.h"
 #include "vm/interpreter/loops/TextLoops.h"
-#include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 constexpr uint32_t kOperandSlots = 3;
-
-// A plain value as a UTF-16 text; false with the conversion failure
-// reported under the call-site number.
-bool bWideTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_t nUel) noexcept {
-  if (value.nToRefString(pOut, 0) == 0) return true;
-  ReportConversionFailure(pError, value.nKind(), kTypeString, nUel);
-  return false;
-}
-
-std::u16string_view ViewOf(const CRefString& text) noexcept { return {pszOrEmpty(text.pszGet()), text.nWideLength()}; }
 
 class CPositionIterator final : public CLoopIterator {
  public:
@@ -41,10 +28,15 @@ class CPositionIterator final : public CLoopIterator {
     for (uint32_t i = 0; i < kOperandSlots; ++i)
       if (pSlots[i].nDereference(0, pContext, pError) == 0) return false;
     CRefString text, sought;
-    if (!bReadOption(pSlots[2], pError) || !bWideTextOf(pSlots[0], &text, pError, kUelStringText) ||
-        !bWideTextOf(pSlots[1], &sought, pError, kUelStringSeparator))
+    if (!bReadOption(pSlots[2], pError) || !bTextOf<char16_t>(pSlots[0], &text, pError, kUelStringText) ||
+        !bTextOf<char16_t>(pSlots[1], &sought, pError, kUelStringSeparator))
       return false;
-    FindPlaces(ViewOf(text), ViewOf(sought));
+    try {
+      FindPlaces(ViewOf<char16_t>(text), ViewOf<char16_t>(sought));
+    } catch (const std::bad_alloc&) {
+      SetVmError(pError, kErrNoMemory);
+      return false;
+    }
     return true;
   }
 

@@ -46,6 +46,8 @@ constexpr uint16_t nKindOf() noexcept {
   return sizeof(Char) == 1 ? kTypeAnsiString : kTypeString;
 }
 
+}  // namespace
+
 template <class Char>
 std::basic_string_view<Char> ViewOf(const CRefString& text) noexcept {
   if constexpr (sizeof(Char) == 1)
@@ -54,9 +56,6 @@ std::basic_string_view<Char> ViewOf(const CRefString& text) noexcept {
     return {pszOrEmpty(text.pszGet()), text.nWideLength()};
 }
 
-// A plain value (references followed) as a text of the width: shared when
-// it has that width, converted otherwise; false with the conversion failure
-// reported under the call-site number.
 template <class Char>
 bool bTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_t nUel) noexcept {
   const uint16_t nKind = value.nKind();
@@ -82,6 +81,13 @@ bool bTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_
   if (!bDone) ReportConversionFailure(pError, nKind, nKindOf<Char>(), nUel);
   return bDone;
 }
+
+template std::string_view ViewOf<char>(const CRefString&) noexcept;
+template std::u16string_view ViewOf<char16_t>(const CRefString&) noexcept;
+template bool bTextOf<char>(const CStackEntry&, CRefString*, CXError*, int32_t) noexcept;
+template bool bTextOf<char16_t>(const CStackEntry&, CRefString*, CXError*, int32_t) noexcept;
+
+namespace {
 
 // The first place at or after i where the separator (not empty) starts;
 // text.size() when none: its first unit is looked for, then the rest

@@ -7,9 +7,11 @@
 // and UTF-16 for any other value; null with the error in m_clError when the
 // slots are missing or an operand has no text.
 #include <cstdint>
+#include <string_view>
 
 #include "vm/interpreter/loops/ForEachIterator.h"
 
+class CRefString;
 class CXError;
 
 // The parts of the text between separators; without a non-empty separator
@@ -47,6 +49,16 @@ uint32_t nTextLoopPathCount(ETextLoopPath nPath) noexcept;
 // integer whose bit 0 is set walks from the end (*pbFromTheEnd). False
 // with the conversion failure reported under kUelStringOption.
 bool bReadTextWalkOption(const CStackEntry& slot, CXError* pError, bool* pbFromTheEnd) noexcept;
+
+// The text as a view of the width (char: its bytes, char16_t: its UTF-16
+// units).
+template <class Char>
+std::basic_string_view<Char> ViewOf(const CRefString& text) noexcept;
+// A plain value (references followed) as a text of the width (char or
+// char16_t): shared when it has that width, converted otherwise; false
+// with the conversion failure reported under the call-site number.
+template <class Char>
+bool bTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_t nUel) noexcept;
 
 // Call-site numbers of the operands whose conversion failed.
 enum : int32_t { kUelStringOption = 104, kUelStringText = 105, kUelStringSeparator = 106 };
