@@ -142,8 +142,8 @@ void Exercise(CFileDataSource& source) {
   source.nSetFilterByCondition(u"Code >= 10 AND (Name <> 'abc' OR Code = 3)");
   Walk(source, nullptr, false);
   WalkInRecordOrder(source, true);
-  source.DeactivateFilter(nullptr);
-  source.ActivateFilter(nullptr);
+  source.bDisableFilterOn(nullptr);
+  source.bEnableFilterOn(nullptr);
   Walk(source, nullptr, true);
   source.RemoveFilter(true);
   source.bSearchRange(u"Code", reinterpret_cast<const uint8_t*>(&upper), 4, kSearchForward | kReadRecordItself, false);

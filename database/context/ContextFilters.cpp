@@ -74,17 +74,11 @@ bool CDatabaseContext::RemoveFilter(const std::u16string& name) {
 }
 
 bool CDatabaseContext::ActivateFilter(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.ActivateFilter(nullptr);
-    return true;
-  });
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bEnableFilterOn(nullptr); });
 }
 
 bool CDatabaseContext::DeactivateFilter(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.DeactivateFilter(nullptr);
-    return true;
-  });
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) { return source.bDisableFilterOn(nullptr); });
 }
 
 // The key's statistics, computed first when the index has none.

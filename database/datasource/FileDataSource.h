@@ -178,6 +178,8 @@ class CFileDataSource : public CDataSource {
   int32_t nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue* upper,
                              const std::u16string& condition);
   int32_t nSetFilterByCondition(const std::u16string& condition);
+  bool bEnableFilterOn(const char16_t* keyName);
+  bool bDisableFilterOn(const char16_t* keyName);
   // Several ranges on one key walked in turn, each record once.
   int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
                         std::vector<uint8_t>>>& ranges);
@@ -229,6 +231,7 @@ class CFileDataSource : public CDataSource {
   // The same between two values the language holds (a name that is no key
   // raises 71032).
   int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
+  int64_t wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower, const CTypedValue& upper);
   // Statistics of the key computed and their answers; the first form
   // makes the key current, the NoSelect ones leave the current key.
   bool bComputeStatistics(const char16_t* keyName);

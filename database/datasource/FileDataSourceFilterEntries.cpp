@@ -48,10 +48,25 @@ int32_t CFileDataSource::nSetFilterByCondition(const std::u16string& condition) 
   return 0;
 }
 
+bool CFileDataSource::bEnableFilterOn(const char16_t* keyName) {
+  ActivateFilter(keyName);
+  return true;
+}
+
+bool CFileDataSource::bDisableFilterOn(const char16_t* keyName) {
+  DeactivateFilter(keyName);
+  return true;
+}
+
 int64_t CFileDataSource::wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower,
                                                  const CTypedValue& upper) {
   CFileLock lock(LocalFile());
-  const CItemDescription& key = KeyItem(keyName);
+  return wGetKeyEntryCountBetween(KeyItem(keyName), lower, upper);
+}
+
+int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower,
+                                                  const CTypedValue& upper) {
+  CFileLock lock(LocalFile());
   const CFileDescription& description = *pGetDescription();
   const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
   return wGetKeyEntryCountInRange(key.Name().c_str(), low.data(), -1, high.data(), -1);
