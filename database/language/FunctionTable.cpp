@@ -107,8 +107,9 @@ uintptr_t nDatabaseInfo(uint32_t query, uint32_t) noexcept {
     case kInfoTypeRecords:
       return reinterpret_cast<uintptr_t>(DatabaseTypeRecords());
     case kInfoTypeRecordCount:
-    case kInfoTypeDescriptorCount:
       return kDatabaseTypeCount;
+    case kInfoTypeDescriptorCount:
+      return kDatabaseDescriptorCount;
     case kInfoTypeDescriptors:
       return reinterpret_cast<uintptr_t>(DatabaseTypeDescriptors());
     case 33:

@@ -4,9 +4,15 @@
 
 namespace {
 
-constexpr const char* kDescriptors[kDatabaseTypeCount] = {
-    "+:007:7:ND:Enregistrement",
-    "+:007:8:ND:RubriqueEnregistrement",
+// The value type words of the function signatures name these by position
+// (1 first); the types after the first two are known by descriptor only.
+constexpr const char* kDescriptors[kDatabaseDescriptorCount] = {
+    "+:007:7:ND:Enregistrement",        "+:007:8:ND:RubriqueEnregistrement",
+    "+:007:1:ND:hDescriptionSauvegarde", "+:007:2:ND:hTâchePlanifiée",
+    "+:007:0:ND:IndexFullText",          "+:007:4:ND:hOptimisationPlanifiée",
+    "+:007:6:ND:hRSConfig",              "+:007:9:ND:hPlanificationVueMatérialisée",
+    "+:000:6:VM:Définition",             "+:007:3:ND:hPlanification",
+    "+:007:5:ND:hParamètreFichier",
 };
 
 constexpr uint32_t kRecordClassFlags = 0xeb200010;

@@ -72,6 +72,17 @@ TEST_F(EngineThroughTheManager, TheMachineRegistersTheRecordTypesOfTheEngine) {
     EXPECT_EQ(description->record->flags & 0xfffffffe, 0xeb200010u);
     type.Release();
   }
+  // Signature words name the published descriptors by position.
+  struct Word { uint32_t position; const char16_t* key; } words[] = {
+      {1, u"+:007:7"}, {3, u"+:007:1"}, {9, u"+:000:6"}, {11, u"+:007:5"}};
+  for (const Word& w : words) {
+    CValueType resolved;
+    ASSERT_TRUE(dictionary->bResolveValueType(kDatabaseComponent, w.position << 16 | 111, resolved)) << w.position;
+    EXPECT_EQ(resolved.pObject(), dictionary->pFindOrCreateType(w.key)->pObject()) << w.position;
+    resolved.Release();
+  }
+  CValueType past;
+  EXPECT_FALSE(dictionary->bResolveValueType(kDatabaseComponent, 12u << 16 | 111, past));
 }
 
 }  // namespace
