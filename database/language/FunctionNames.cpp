@@ -1,9 +1,11 @@
 #include "database/language/FunctionNames.h"
 
+#include <iterator>
 #include <vector>
 
 #include "common/component/NamesBlockWriter.h"
 #include "database/language/FunctionRows.h"
+#include "database/language/LanguageTypes.h"
 
 namespace {
 
@@ -21,9 +23,40 @@ constexpr CNumberedName kNames[] = {
     {103, u"dbUpdate"}, {372, u"dbAppend"},
 };
 
+// The type names after the functions', French in column 0 and English in
+// column 1 (column 2 reads the English one).
+struct STypeName {
+  std::u16string_view french, english;
+};
+constexpr STypeName kTypeNames[kDatabaseTypeCount] = {
+    {u"Enregistrement", u"Record"},
+    {u"RubriqueEnregistrement", u"RecordItem"},
+};
+
+std::vector<uint8_t> SealedNames() noexcept {
+  try {
+    CNamesBlockWriter writer(kDatabaseNameCount);
+    const CNumberedName* next = std::begin(kNames);
+    for (uint32_t number = 1; number <= kDatabaseFunctionCount; ++number) {
+      writer.NextNumber();
+      if (next == std::end(kNames) || next->number != number) continue;
+      for (uint8_t column = 0; column < 3; ++column) writer.AddName(column, next->name);
+      ++next;
+    }
+    for (const STypeName& type : kTypeNames) {
+      writer.NextNumber();
+      writer.AddName(0, type.french);
+      writer.AddName(1, type.english);
+    }
+    return writer.Sealed();
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace
 
 std::span<const uint8_t> DatabaseNamesBlock() noexcept {
-  static const std::vector<uint8_t> sealed = CNamesBlockWriter::SealSameInEveryColumn(kDatabaseFunctionCount, kNames);
+  static const std::vector<uint8_t> sealed = SealedNames();
   return sealed;
 }

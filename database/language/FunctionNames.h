@@ -1,7 +1,7 @@
 #pragma once
-// The names block of the database functions (InfoComposante 40 and 41):
+// The names block of the database component (InfoComposante 40 and 41):
 // each built function under its number (element + 1), the same name in
-// every language column.
+// every language column, then the names of its language types.
 #include <cstdint>
 #include <span>
 

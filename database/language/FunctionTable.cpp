@@ -7,6 +7,7 @@
 
 #include "database/language/FunctionHandlers.h"
 #include "database/language/FunctionNames.h"
+#include "database/language/LanguageTypes.h"
 
 namespace {
 
@@ -101,6 +102,16 @@ const SElementRecord* DatabaseFunctionTable() noexcept {
 
 uintptr_t nDatabaseInfo(uint32_t query, uint32_t) noexcept {
   switch (query) {
+    case kInfoProtocol:
+      return kDatabaseProtocol;
+    case kInfoTypeRecords:
+      return reinterpret_cast<uintptr_t>(DatabaseTypeRecords());
+    case kInfoTypeRecordCount:
+      return kDatabaseTypeCount;
+    case kInfoTypeDescriptorCount:
+      return kDatabaseDescriptorCount;
+    case kInfoTypeDescriptors:
+      return reinterpret_cast<uintptr_t>(DatabaseTypeDescriptors());
     case 33:
       return reinterpret_cast<uintptr_t>(DatabaseFunctionTable());
     case 34:

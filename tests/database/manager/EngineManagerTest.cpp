@@ -14,6 +14,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "tests/support/MachineComponentManagerTest.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
 
 namespace {
 
@@ -49,6 +50,39 @@ TEST_F(EngineThroughTheManager, TheRunRoadLoadsTheEngineWithItsManager) {
   EXPECT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
   EXPECT_FALSE(m_vm->Error().bIsError());
   EXPECT_NE(m_manager->hGetLoadedModule(kDatabaseComponent), nullptr);
+}
+
+TEST_F(EngineThroughTheManager, TheMachineRegistersTheRecordTypesOfTheEngine) {
+  ASSERT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+  CLanguageDictionary* dictionary = m_vm->pDictionary();
+  ASSERT_NE(dictionary, nullptr);
+  struct Case { int32_t index; const char16_t *french, *english; } cases[] = {
+      {7, u"Enregistrement", u"Record"},
+      {8, u"RubriqueEnregistrement", u"RecordItem"},
+  };
+  for (const Case& c : cases) {
+    CValueType type;
+    ASSERT_TRUE(dictionary->bFindTypeById(kDatabaseComponent, c.index, type)) << c.index;
+    EXPECT_EQ(dictionary->pFindTypeByName(c.french)->pObject(), type.pObject());
+    EXPECT_EQ(dictionary->pFindTypeByName(c.english)->pObject(), type.pObject());
+    EXPECT_EQ(std::u16string(dictionary->pszTypeName(kDatabaseComponent, c.index, 0)), c.french);
+    EXPECT_EQ(std::u16string(dictionary->pszTypeName(kDatabaseComponent, c.index, 1)), c.english);
+    auto* description = static_cast<CComponentType*>(type.pNamedType());
+    ASSERT_NE(description->record, nullptr);
+    EXPECT_EQ(description->record->flags & 0xfffffffe, 0xeb200010u);
+    type.Release();
+  }
+  // Signature words name the published descriptors by position.
+  struct Word { uint32_t position; const char16_t* key; } words[] = {
+      {1, u"+:007:7"}, {3, u"+:007:1"}, {9, u"+:000:6"}, {11, u"+:007:5"}};
+  for (const Word& w : words) {
+    CValueType resolved;
+    ASSERT_TRUE(dictionary->bResolveValueType(kDatabaseComponent, w.position << 16 | 111, resolved)) << w.position;
+    EXPECT_EQ(resolved.pObject(), dictionary->pFindOrCreateType(w.key)->pObject()) << w.position;
+    resolved.Release();
+  }
+  CValueType past;
+  EXPECT_FALSE(dictionary->bResolveValueType(kDatabaseComponent, 12u << 16 | 111, past));
 }
 
 }  // namespace

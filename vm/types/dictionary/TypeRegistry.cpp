@@ -121,9 +121,12 @@ CTypeEntry* CLanguageDictionary::pRegisterTypeRecord(const STypeRecord& record, 
                                                      bool withNames) {
   Lock lock(m_lock);
   std::u16string text = WidenNarrow(reinterpret_cast<const char*>(record.descriptor), owner.nCodePage);
+  STypeDescriptor parsed = ParseTypeDescriptor(text);
+  // A descriptor without its component's number and a type index names no
+  // type of this component.
+  if (parsed.component != owner.nComponent || parsed.typeIndex < 0) return nullptr;
   CNameList names;
   if (withNames && owner.nGetNames(&record, record.flags, names, m_arena) == 0) return nullptr;
-  STypeDescriptor parsed = ParseTypeDescriptor(text);
   if (size_t alias = text.find(u'>'); alias != text.npos) {
     // An alias makes its key find another component's type; it has no
     // entry of its own.

@@ -117,4 +117,28 @@ TEST_F(TypeRegistryTest, ValueTypeWordsResolveThroughTheDescriptorList) {
   EXPECT_EQ(out.pObject(), nullptr);
 }
 
+TEST_F(TypeRegistryTest, DamagedTypeRecordsAreRefusedWithoutHarm) {
+  struct Case { const char* descriptor; const char16_t* name; bool kept; } cases[] = {
+      {"+:070:3:MODEL:Carnet", u"Carnet", true},
+      {"+:070:4:", u"Bloc", true},                  // the last fields may be empty
+      {"+:070:5", u"Court", false},                 // one field short
+      {"+:070:", u"Vide", false},                   // one byte and two fields short
+      {"+:071:6:MODEL:Autre", u"Autre", false},     // another component's number
+      {"+:070:-1:MODEL:Negatif", u"Negatif", false},
+      {"", u"Rien", false},
+      {nullptr, u"Nul", false},
+  };
+  for (const Case& c : cases) model.AddType(c.descriptor, model.Names(c.name, c.name));
+  model.AddType("+:070:7:MODEL:SansNom", 99);  // a name number past the block
+  model.Seal();
+  ASSERT_TRUE(dictionary.bRegisterComponent(model, true, nullptr));
+  for (const Case& c : cases) EXPECT_EQ(dictionary.pFindTypeByName(c.name) != nullptr, c.kept) << c.descriptor;
+  CValueType out;
+  EXPECT_FALSE(dictionary.bFindTypeById(70, 5, out));
+  EXPECT_FALSE(dictionary.bFindTypeById(71, 6, out));
+  EXPECT_FALSE(dictionary.bFindTypeById(70, 7, out));
+  ASSERT_TRUE(dictionary.bFindTypeById(70, 3, out));
+  out.Release();
+}
+
 }  // namespace
