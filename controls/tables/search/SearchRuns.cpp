@@ -50,7 +50,11 @@ int32_t CTable::nSearchFromSearchBox(int32_t column) noexcept {
   CSearchGuard guard;
   if (!bRunSearchEvent(column) || !searchBox) return -1;
   const uint32_t flags = searchBox->nInputKind == CEdit::kText ? kPrefixIgnoringCase : kFirstRowAtOrPast;
-  const int32_t row = nFindInColumn(SearchedValue(searchBox), column, flags, 0);
+  const CTypedValue value = SearchedValue(searchBox);
+  // A table browsing its file on the column's item seeks the record
+  // through that key; the others search the rows they hold.
+  const bool throughKey = fillMode == kFillBrowse && !browseItem.empty() && ColumnItem(column) == browseItem;
+  const int32_t row = throughKey ? nFindValue(value, 0, 0) : nFindInColumn(value, column, flags, 0);
   if (row < 0) return -1;
   SetCurrentAndSelect(row);
   return row;
