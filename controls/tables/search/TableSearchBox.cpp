@@ -66,7 +66,8 @@ void ConfigureBox(CEdit* box, CTableColumn* column) {
 bool CTable::bOpenSearchBox(int32_t column) noexcept {
   CTableHold hold(this);
   const CApplication* application = pTheApplication();
-  if ((application && application->bIsBusy()) || nSelectionMode() == 0 || !pGetColumn(column)) return false;
+  if (!hWnd() || (application && application->bIsBusy()) || nSelectionMode() == 0 || !pGetColumn(column))
+    return false;
   if (editing) {
     if (!bLeaveCurrentCell(-1, -1, true)) return false;
   }
@@ -175,7 +176,11 @@ void CTable::OnSearchBoxKey(uint32_t key) noexcept {
     const int32_t column = displayOrder[size_t(position)];
     if (!pGetColumn(column)->visible || !bIsColumnSearchable(column)) continue;
     searchBoxShown = 0;
-    bOpenSearchBox(column);
+    // A box that could not move is closed.
+    if (!bOpenSearchBox(column) && bHasLiveWindow()) {
+      searchBoxShown = 1;
+      CloseSearchBox();
+    }
     return;
   }
 }
