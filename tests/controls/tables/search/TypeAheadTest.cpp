@@ -12,6 +12,7 @@
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
+#include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -193,6 +194,60 @@ TEST_F(TypeAhead, TheSearchEventRunsOnEachChangeAndTypingIsOffWhileItRuns) {
   table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
   EXPECT_EQ(trace, (std::vector<uint32_t>{CTable::kEventSortRequest, CTable::kEventSearch, CTable::kEventSearch}));
   EXPECT_EQ(table->typingSearchDisabled, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Search code that closes the window.
+struct SClosingSearch final : IEventObserver {
+  explicit SClosingSearch(ui::Hwnd window) : window(window) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CTable::kEventSearch) ui::DestroyWindow(window);
+  }
+  ui::Hwnd window;
+};
+
+TEST_F(TypeAhead, SearchCodeThatClosesTheWindowEndsTheSearch) {
+  CTable* table = OpenPeople();
+  ASSERT_NE(table, nullptr);
+  SClosingSearch closing(ui::ParentOf(table->hWnd()));
+  table->pGetColumn(0)->pCell()->pEventObserver = &closing;
+  Type(u"mo");
+  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
+  EXPECT_FALSE(table->bHasLiveWindow());
+  EXPECT_FALSE(table->searchBoxShown);
+}
+
+TEST_F(TypeAhead, ATableWithoutSelectionTakesNoTyping) {
+  STableOptions options;
+  options.selectionMode = 0;
+  CTable* table = OpenWith(options, kPeople);
+  ASSERT_NE(table, nullptr);
+  ui::SetFocus(table->hWnd());
+  Type(u"m");
+  EXPECT_FALSE(table->searchBoxShown);
+  EXPECT_EQ(table->sortColumn, -1);
+}
+
+TEST_F(TypeAhead, TheProgramOpensTheSearchOfAColumnWithATextSelected) {
+  CTable* table = OpenPeople();
+  ASSERT_NE(table, nullptr);
+  const std::u16string town = u"ni";
+  table->OpenSearchWithText(table->pGetColumn(1), 0, &town);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(table->searchBoxShown);
+  EXPECT_EQ(table->sortColumn, 1);
+  EXPECT_EQ(table->CellText(1, table->nGetCurrentRow()), u"Nice");
+  EXPECT_EQ(BoxText(table), u"ni");
+  EXPECT_EQ(ui::SendMessage(table->searchBox->hWnd(), ui::EM_GETSEL, 0, 0), int32_t(2u << 16));
+  // Without a text the box opens empty and nothing moves.
+  table->CloseSearchBox();
+  table->OpenSearchWithText(table->pGetColumn(0), 0, nullptr);
+  EXPECT_TRUE(table->searchBoxShown);
+  EXPECT_EQ(BoxText(table), u"");
+  EXPECT_EQ(table->CellText(1, table->nGetCurrentRow()), u"Nice");
 }
 
 }  // namespace
