@@ -79,6 +79,7 @@ void CTable::SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexce
 void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
   if (!hWnd()) return;
   PlaceEditors(false);
+  PlaceSearchBox();
   Invalidate(nullptr, 0);
 }
 

@@ -4,6 +4,7 @@
 // and ends the edit without taking the focus back.
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
@@ -21,7 +22,7 @@ bool bKeepsPosition(int32_t reason) {
 }  // namespace
 
 bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {
-  return window && (window == hWnd() || nColumnOfEditor(window) >= 0);
+  return window && (window == hWnd() || nColumnOfEditor(window) >= 0 || (searchBox && window == searchBox->hWnd()));
 }
 
 bool CTable::bHasFocus() noexcept { return bOwnsWindow(ui::GetFocus()); }

@@ -5,9 +5,11 @@
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 
 namespace ui = platform::ui;
 
@@ -32,6 +34,19 @@ int32_t ResizeColumn(CWindowObject* object, uint32_t position, int32_t column) {
   return 0;
 }
 
+// A typed character searches the table (the type-ahead); one that was
+// typed before the search box took the focus goes on into the box.
+int32_t TypedCharacter(CWindowObject* object, uint32_t character, int32_t lParam) {
+  constexpr uint32_t kFirstTypedCharacter = 0x20;
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  if (character < kFirstTypedCharacter || character > 0xFFFF) return 0;
+  if (table->searchBoxShown && table->searchBox && table->searchBox->hWnd())
+    return ui::SendMessage(table->searchBox->hWnd(), ui::WM_CHAR, character, lParam);
+  table->nTypeAhead(char16_t(character));
+  return 0;
+}
+
 // Message 1529: column number + 1 and the direction.
 int32_t SortColumn(CWindowObject* object, uint32_t column, int32_t direction) {
   auto* table = static_cast<CTable*>(object->pOwningField());
@@ -48,6 +63,7 @@ class CTableInputHandler final : public CListBoxHandler {
     if (message == ui::WM_DESTROY) return Destroyed;
     if (message == CTable::kMsgResizeColumn) return ResizeColumn;
     if (message == CTable::kMsgSortColumn) return SortColumn;
+    if (message == ui::WM_CHAR) return TypedCharacter;
     return CListBoxHandler::pRoutineFor(message);
   }
   int32_t OnPointerMove(CFieldEvent& event) noexcept override {
@@ -70,8 +86,11 @@ class CTableInputHandler final : public CListBoxHandler {
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     int32_t column = -1;
     CTableHold hold(table_);
-    if (const int32_t zone = table_->nHitTest(event.x, event.y, &column);
-        zone != CTable::kHitNothing || table_->headerMouseState == CTable::kHeaderOverBorder) {
+    const int32_t zone = table_->nHitTest(event.x, event.y, &column);
+    // Only a press on the searched column's title leaves the search box open.
+    if (zone != CTable::kHitTitle || column != table_->sortColumn) table_->CloseSearchBox();
+    if (!table_->bHasLiveWindow()) return 0;
+    if (zone != CTable::kHitNothing || table_->headerMouseState == CTable::kHeaderOverBorder) {
       table_->OnHeaderButtonDown(zone, column, event.x, event.y);
       return 0;
     }

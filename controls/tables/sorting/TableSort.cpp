@@ -94,7 +94,7 @@ void CTable::OnHeaderSortClick(int32_t column) noexcept {
     EndEdit();
   }
   CField* cell = own->pCell();
-  const bool accepted = !cell || bRunColumnEvent(cell, kEventSortRequest);
+  const bool accepted = !cell || bRunSortRequestEvent(column, direction != 0);
   if (!bHasLiveWindow()) return;
   if (accepted && ui::KeyState(ui::VK_CONTROL) < 0 && fillMode != kFillBrowse) {
     AddToMultiSort(column);

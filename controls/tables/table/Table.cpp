@@ -7,6 +7,7 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/painting/TablePainter.h"
+#include "controls/tables/search/TableSearchBox.h"
 
 int32_t CTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTable>(out); }
 
@@ -24,6 +25,7 @@ CFieldPainter* CTable::pMakeOwnPainter() noexcept { return new (std::nothrow) CT
 
 // The editors' windows go before their columns.
 CTable::~CTable() {
+  DropSearchBox();
   for (CTableColumn* column : columns)
     if (CField* cell = column->pCell(); cell && cell->hWnd()) cell->DestroyOwnWindow();
   for (CTableColumn* column : columns) column->nReleaseReference();

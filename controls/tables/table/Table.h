@@ -383,6 +383,37 @@ class CTable : public CListBox {
   int32_t nBinarySearch(const std::u16string& text, int32_t column, uint32_t flags) noexcept;
   int32_t nLinearSearchText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start) noexcept;
 
+  // The column search box: an edit field laid over the sort column's
+  // title, in the table's parent window; each change of its text finds
+  // the first row whose cell starts with it. Typing on the table opens it
+  // on the search column with the typed character.
+  static constexpr uint32_t kMsgSearchOpening = 1843, kEventSearch = 41;
+  bool bIsColumnSearchable(int32_t column) noexcept;
+  bool bOpenSearchBox(int32_t column) noexcept;
+  // Opens the box on the column whose object is the given one and, with a
+  // text, searches for it.
+  void OpenSearchWithText(const CTableColumn* column, int32_t how, const std::u16string* text) noexcept;
+  void CloseSearchBox() noexcept;
+  void PlaceSearchBox() noexcept;
+  // In the parent window's coordinates; empty without a sort column.
+  void GetSearchBoxRect(platform::ui::Rect* rect) noexcept;
+  int32_t nTypeAheadColumn() noexcept;
+  // The row found for a character typed on the table, or -1.
+  virtual int32_t nTypeAhead(char16_t character) noexcept;
+  // Keys of the box: Tab and Shift+Tab move it to the next or previous
+  // searchable visible column, Enter and Esc close it.
+  void OnSearchBoxKey(uint32_t key) noexcept;
+  int32_t nSearchFromSearchBox(int32_t column) noexcept;
+  // An editor's value changed: the search box searches.
+  void OnEditorChanged(CField* editor) noexcept;
+  // Column events that may refuse; false also when the window went.
+  bool bRunSortRequestEvent(int32_t column, bool ascending) noexcept;
+  bool bRunSearchEvent(int32_t column) noexcept;
+  // The box goes with the table: its window destroyed, the object released.
+  void DropSearchBox() noexcept;
+  class CTableSearchBox* searchBox = nullptr;
+  int32_t typingSearchDisabled = 0;
+
   // Rows given as values, one per column in column order.
   using RowValues = std::vector<CTypedValue>;
   // Option bits of the adds: 1 from a text; 0x80 appends even when the

@@ -7,6 +7,7 @@
 void CTable::OnWindowDestroyed() noexcept {
   SavePositionAndSelection();
   editing = 0;
+  searchBoxShown = 0;
   editColumn = -1;
   targetRow = -1;
   CancelRowAdd();

@@ -495,6 +495,34 @@ TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
   EXPECT_EQ(file_.CurrentRecord(), kRecords) << "the selected row's record is current";
 }
 
+// Sorted by its key column through a tap on that column's title, a
+// browsing table seeks what is typed through the key: on this integer key
+// the engine finds the record whose key is the typed number.
+TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
+  struct Case {
+    const char16_t* typed;
+    int64_t record;  // 0: none, the current row stays
+  } cases[] = {{u"3", 0}, {u"30", 3}, {u"10", 1}, {u"50", kRecords}, {u"70", 0}, {u"31", 0}, {u"0", 0}};
+  for (const Case& c : cases) {
+    CTable* table = Open();
+    ASSERT_NE(table, nullptr);
+    const ui::Rect title = table->GetColumnRect(1, CTable::kColumnWithHeader);
+    ui::Point point{(title.left + title.right) / 2, title.top + table->headerHeight / 2};
+    ui::ClientToScreen(table->hWnd(), &point);
+    ui::Tap(point);
+    ui::RunUntilIdle();
+    ASSERT_EQ(table->sortColumn, 1);
+    table->SetCurrentAndSelect(1);
+    ui::SetFocus(table->hWnd());
+    ui::TypeText(c.typed);
+    ui::RunUntilIdle();
+    EXPECT_TRUE(table->searchBoxShown);
+    EXPECT_EQ(TextOf(table, table->nGetCurrentRow()), Row(c.record ? c.record : 2)) << int(c.typed[0]) << " then " << int(c.typed[1]);
+    ui::DestroyWindow(ui::ParentOf(table->hWnd()));
+    ui::RunUntilIdle();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
