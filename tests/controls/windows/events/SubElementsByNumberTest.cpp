@@ -5,6 +5,7 @@
 // 1..count gives the control's own error.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "common/component/ComponentManager.h"
@@ -125,7 +126,7 @@ class SubElementsByNumber : public WindowOpening {
 };
 
 // Numbers 0, 1, count and count + 1 of a tab of three pages and of a check
-// box of two options: the control's error names the number and the count
+// box of two options, and numbers far outside: the control's error names the number and the count
 // as the kind gives it (the pages' count plus one).
 TEST_F(SubElementsByNumber, NumbersFromOneToTheCountAndTheErrorsAround) {
   struct Case {
@@ -136,7 +137,8 @@ TEST_F(SubElementsByNumber, NumbersFromOneToTheCountAndTheErrorsAround) {
   } cases[] = {
       {u"TAB_X", 0, nullptr, 10015}, {u"TAB_X", 1, u"One", 0},       {u"TAB_X", 3, u"Three", 0},
       {u"TAB_X", 4, nullptr, 10015}, {u"CBOX_X", 0, nullptr, 10038}, {u"CBOX_X", 1, u"Red", 0},
-      {u"CBOX_X", 2, u"Green", 0},   {u"CBOX_X", 3, nullptr, 10038},
+      {u"CBOX_X", 2, u"Green", 0},   {u"CBOX_X", 3, nullptr, 10038}, {u"TAB_X", -1, nullptr, 10015},
+      {u"TAB_X", INT32_MAX, nullptr, 10015}, {u"CBOX_X", INT32_MIN, nullptr, 10038},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(std::to_string(entry.number));
