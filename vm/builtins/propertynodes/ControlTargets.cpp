@@ -37,7 +37,8 @@ class CControlTarget final : public ILanguageTarget {
   uint32_t nGetControlType() noexcept override { return m_nType; }
   // A sub-element (a page, an option) by its number, through the gate; the
   // control's own error when it has none there.
-  ILanguageTarget* pChildAt(int32_t nPosition, CXError* pError) noexcept override {
+  ILanguageTarget* pChildAt(int32_t nPosition) noexcept override { return pElementAt(nPosition, nullptr); }
+  ILanguageTarget* pElementAt(int32_t nPosition, CXError* pError) noexcept override {
     IObjGate* pGate = BoundObjGate();
     ILanguageObject* pChild = pGate ? pGate->pGetElement(m_pObject, nPosition, pError) : nullptr;
     if (!pChild) {

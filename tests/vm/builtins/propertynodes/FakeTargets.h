@@ -37,7 +37,7 @@ class FakeTarget final : public ILanguageTarget {
     return family;
   }
   uint32_t nGetControlType() noexcept override { return controlType; }
-  ILanguageTarget* pChildAt(int32_t nPosition, CXError*) noexcept override {
+  ILanguageTarget* pChildAt(int32_t nPosition) noexcept override {
     return Give(nPosition >= 1 && size_t(nPosition) <= children.size() ? children[nPosition - 1] : nullptr);
   }
   ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t nFlags) noexcept override {
@@ -50,7 +50,7 @@ class FakeTarget final : public ILanguageTarget {
   ILanguageTarget* pChildByValue(const CTypedValue& value) noexcept override {
     int32_t n = 0;
     value.nGetInt32(&n);
-    return pChildAt(n, nullptr);
+    return pChildAt(n);
   }
   int32_t nGetIndexKind() noexcept override { return indexKind; }
   ILanguageTarget* pSecondChildAt(int32_t nPosition, IVariable** ppElement) noexcept override {
