@@ -41,7 +41,8 @@ CPane* CPaneContainer::pPaneAt(int32_t index) const noexcept {
 
 ILanguageObject* CPaneContainer::pGetElement(int32_t number, CXError* error) noexcept {
   if (CPane* pane = number >= 1 ? pPaneAt(number - 1) : nullptr) return pane->nAddReference();
-  RaiseControlsError(error, kErrNoSuchRow, number, pszGetName(), nPaneCount + 1);
+  // The error names the number of pages there are.
+  RaiseControlsError(error, kErrNoSuchRow, number, pszGetName(), nPaneCount);
   return nullptr;
 }
 

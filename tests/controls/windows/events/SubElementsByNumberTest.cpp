@@ -150,6 +150,10 @@ TEST_F(SubElementsByNumber, NumbersFromOneToTheCountAndTheErrorsAround) {
     if (!entry.caption) {
       EXPECT_EQ(element, nullptr);
       EXPECT_EQ(machine_.m_clError.nCode, entry.error);
+      // The message names the number of pages there are.
+      if (entry.error == 10015 && entry.number == 4)
+        EXPECT_EQ(std::u16string(machine_.m_clError.pszMessage ? machine_.m_clError.pszMessage : u""),
+                  u"The row 4 of TAB_X does not exist: it has 3 rows.");
       continue;
     }
     ASSERT_NE(element, nullptr) << machine_.m_clError.nCode;
