@@ -39,6 +39,13 @@ CPane* CPaneContainer::pPaneAt(int32_t index) const noexcept {
   return Panes[size_t(index)];
 }
 
+ILanguageObject* CPaneContainer::pGetElement(int32_t number, CXError* error) noexcept {
+  if (CPane* pane = number >= 1 ? pPaneAt(number - 1) : nullptr) return pane->nAddReference();
+  // The error names the number of pages there are.
+  RaiseControlsError(error, kErrNoSuchRow, number, pszGetName(), nPaneCount);
+  return nullptr;
+}
+
 bool CPaneContainer::bIsPaneSelectable(int32_t index) const noexcept {
   const CPane* pane = pPaneAt(index);
   return pane && pane->bShown && !pane->bIsExcluded() && pane->nState == 0;

@@ -50,6 +50,9 @@ class CPaneContainer : public CCompanionField {
   // that holds the container, so that its code reaches them.
   void RegisterPaneFieldsInWindow() noexcept;
 
+  // Page `number` (from 1) with one reference; error 10015 outside
+  // 1..pane count.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
   void Detach() noexcept override;
   // The pages paint over their own areas.

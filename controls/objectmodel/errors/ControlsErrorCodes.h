@@ -44,6 +44,7 @@ enum ControlsError : uint32_t {
   kErrNotAListField = 10005,             // (field name)
   kErrNotATable = 10010,                 // (field name)
   kErrNoSuchRow = 10015,                 // (row, field name, row count)
+  kErrNoSuchElement = 10038,             // (number, field name, element count)
   kErrTableRowText = 10018,              // (field name)
   kErrBrowsingList = 10043,              // (field name, kind text)
   kErrEmptyList = 10060,                 // (row, field name)

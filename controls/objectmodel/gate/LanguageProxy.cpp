@@ -12,6 +12,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
@@ -164,4 +165,12 @@ uint32_t CLanguageProxy::nGetReferenceCount(ILanguageObject* object) noexcept {
 bool CLanguageProxy::bIsPropertyAvailable(uint32_t type, uint32_t id, bool read, bool secondClass,
                                           bool restricted) noexcept {
   return ::bIsPropertyAvailable(type, id, read, secondClass, restricted);
+}
+
+ILanguageObject* CLanguageProxy::pGetElement(ILanguageObject* object, int32_t number, CXError* error) noexcept {
+  CField* field = dynamic_cast<CField*>(object);
+  ILanguageObject* element = field ? field->pGetElement(number, error) : nullptr;
+  // The field holds its sub-elements as long as it lives.
+  if (element) element->nReleaseReference();
+  return element;
 }

@@ -6,6 +6,8 @@
 #include "common/charsets/NumberText.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/options/CheckBoxEventHandler.h"
@@ -95,6 +97,12 @@ void CCheckBox::SetOptionCount(int32_t count) noexcept {
 ILanguageObject* CCheckBox::pSubElementAt(uint32_t index) noexcept {
   COption* option = pOption(int32_t(index));
   return option ? option->pGetLanguageObject() : nullptr;
+}
+
+ILanguageObject* CCheckBox::pGetElement(int32_t number, CXError* error) noexcept {
+  if (number >= 1 && number <= nOptionCount()) return pSubElementAt(uint32_t(number - 1));
+  RaiseControlsError(error, kErrNoSuchElement, number, pszGetName(), nOptionCount());
+  return nullptr;
 }
 
 bool CCheckBox::bCanTakeFocus() noexcept {

@@ -43,6 +43,9 @@ class CCheckBox : public CInteractiveField {
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
   uint32_t nSubElementCount() noexcept override { return uint32_t(options_.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
+  // Option `number` (from 1) with one reference; error 10038 outside
+  // 1..option count.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   std::u16string SavedValueText() noexcept override;
   // A check box of several options offers to check or uncheck them all.
   bool bHasAutoOptions() noexcept override;

@@ -5,13 +5,19 @@
 #include <string>
 
 #include "common/component/ObjGate.h"
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/builtins/propertynodes/ControlPropertyTable.h"
 #include "vm/builtins/propertynodes/ControlRows.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
 #include "vm/interpreter/stack/StackEntry.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+// The target of one of the control library's objects; null without one.
+ILanguageTarget* pTargetOf(ILanguageObject* pObject) noexcept;
 
 class CControlTarget final : public ILanguageTarget {
  public:
@@ -30,19 +36,27 @@ class CControlTarget final : public ILanguageTarget {
     return kTargetFamilyControl;
   }
   uint32_t nGetControlType() noexcept override { return m_nType; }
-  ILanguageTarget* pChildAt(int32_t) noexcept override { return nullptr; }
+  // A sub-element (a page, an option) by its number, through the gate; the
+  // control's own error when it has none there.
+  ILanguageTarget* pChildAt(int32_t nPosition) noexcept override { return pElementAt(nPosition, nullptr); }
+  ILanguageTarget* pElementAt(int32_t nPosition, CXError* pError) noexcept override {
+    IObjGate* pGate = BoundObjGate();
+    ILanguageObject* pChild = pGate ? pGate->pGetElement(m_pObject, nPosition, pError) : nullptr;
+    if (!pChild) {
+      if (pError && !pError->bIsError()) SetVmError(pError, kErrIndexKindUnknown);
+      return nullptr;
+    }
+    return pTargetOf(pChild);
+  }
   // A field of the window by its name, through the gate.
   ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t) noexcept override {
     IObjGate* pGate = BoundObjGate();
     ILanguageObject* pChild = pGate && pszName && *pszName ? pGate->pFindObject(pszName, m_pObject) : nullptr;
     if (!pChild || pChild == m_pObject) return nullptr;
-    void* pElement = pControlElementOf(pChild);
-    ILanguageTarget* pTarget = pElement ? pNewControlTarget(pElement) : nullptr;
-    ReleaseControlElement(pElement);
-    return pTarget;
+    return pTargetOf(pChild);
   }
   ILanguageTarget* pChildByValue(const CTypedValue&) noexcept override { return nullptr; }
-  int32_t nGetIndexKind() noexcept override { return 0; }
+  int32_t nGetIndexKind() noexcept override { return kIndexByPosition; }
   void* pGetIdentity() noexcept override { return m_pObject; }
   CExecContext* pGetExecContext() noexcept override { return nullptr; }
   // Every property is the gate's.
@@ -68,6 +82,13 @@ class CControlTarget final : public ILanguageTarget {
   std::u16string m_name;
   uint32_t m_nType;
 };
+
+ILanguageTarget* pTargetOf(ILanguageObject* pObject) noexcept {
+  void* pElement = pControlElementOf(pObject);
+  ILanguageTarget* pTarget = pElement ? pNewControlTarget(pElement) : nullptr;
+  ReleaseControlElement(pElement);
+  return pTarget;
+}
 
 }  // namespace
 

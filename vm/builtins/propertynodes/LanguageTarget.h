@@ -67,6 +67,9 @@ class ILanguageTarget {
   virtual uint32_t nGetControlType() noexcept = 0;
   // Children, each with a reference for the caller; null when none.
   virtual ILanguageTarget* pChildAt(int32_t nPosition) noexcept = 0;
+  // The child at a position, an object with errors of its own putting the
+  // reason there is none into pError.
+  virtual ILanguageTarget* pElementAt(int32_t nPosition, CXError*) noexcept { return pChildAt(nPosition); }
   virtual ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t nFlags) noexcept = 0;
   virtual ILanguageTarget* pChildByValue(const CTypedValue& value) noexcept = 0;
   virtual int32_t nGetIndexKind() noexcept = 0;

@@ -77,7 +77,7 @@ IVariable* CAccessNode::pIndexByPositions(CStackEntry* pSubscripts, uint32_t nCo
   ILanguageTarget* pObject = m_pTarget;
   pObject->AddRef();
   for (uint32_t i = 0; i < nCount && pObject; ++i) {
-    ILanguageTarget* pChild = pObject->pChildAt(anPositions[i]);
+    ILanguageTarget* pChild = pObject->pElementAt(anPositions[i], pError);
     pObject->Release();
     pObject = pChild;
   }
@@ -91,7 +91,7 @@ IVariable* CAccessNode::pIndexByKind(CStackEntry* pSubscripts, uint32_t nCount, 
     case kIndexByPosition: {
       int32_t nPosition;
       if (!bSubscriptInt(pSubscripts[0], &nPosition, pError)) return nullptr;
-      pChild = m_pTarget->pChildAt(nPosition);
+      pChild = m_pTarget->pElementAt(nPosition, pError);
       break;
     }
     case kIndexBySecondInterface: {
@@ -136,7 +136,7 @@ IVariable* CControlNode19::pIndex(CStackEntry* pSubscripts, uint32_t nCount, CEx
       break;
     }
     case kEntryInteger:
-      pChild = m_pTarget->pChildAt(nPosition);
+      pChild = m_pTarget->pElementAt(nPosition, pError);
       if (!pChild) return nullptr;
       break;
     default:
@@ -160,7 +160,7 @@ IVariable* CControlNode56::pIndex(CStackEntry* pSubscripts, uint32_t nCount, CEx
     pSubscripts[1].SetInt32(nFirst);
     nFirst = nSecond;
   }
-  ILanguageTarget* pChild = m_pTarget->pChildAt(nFirst);
+  ILanguageTarget* pChild = m_pTarget->pElementAt(nFirst, pError);
   if (!pChild) return nullptr;
   return pIndexRest(pWrapByFamily(pChild, pError), pSubscripts + nUsed, nCount - nUsed, pContext, pError);
 }
