@@ -88,12 +88,12 @@ int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, 
   return row;
 }
 
-int32_t CTable::nAddRowText(const std::u16string& text, uint32_t options) noexcept {
+int32_t CTable::nAddRowFromText(const std::u16string& text, uint32_t options) noexcept {
   return nAddRow(ParseRowText(text), options | kAddFromText);
 }
 
 int32_t CTable::nAddEmptyRow(uint32_t options) noexcept {
-  if (nAddRowText(u"", options) < 0) return -1;
+  if (nAddRowFromText(u"", options) < 0) return -1;
   return nGetDisplayRowCount() - 1;
 }
 
@@ -103,7 +103,7 @@ int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options)
   return nInsertRowWithValues(values, position, options);
 }
 
-int32_t CTable::nInsertRowText(const std::u16string& text, int32_t position, uint32_t options) noexcept {
+int32_t CTable::nInsertRowFromText(const std::u16string& text, int32_t position, uint32_t options) noexcept {
   return nInsertRow(ParseRowText(text), position, options | kAddFromText);
 }
 
