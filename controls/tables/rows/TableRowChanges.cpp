@@ -4,29 +4,14 @@
 // the shown order forgets the sort column.
 #include <algorithm>
 
-#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/text/CellTextRules.h"
 
-namespace {
-
-void TrimTrailingSpaces(std::u16string& text) {
-  const size_t end = text.find_last_not_of(u' ');
-  text.erase(end == std::u16string::npos ? 0 : end + 1);
-}
-
-bool bTrimOptionOn() noexcept {
-  const CApplication* application = pTheApplication();
-  return application && application->bTrimTrailingBlanks;
-}
-
-bool bIsTextType(uint16_t type) noexcept {
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
-
-bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
-
-}  // namespace
+using tabletext::bIsNumberType;
+using tabletext::bIsTextType;
+using tabletext::bTrimOptionOn;
+using tabletext::TrimTrailingSpaces;
 
 CTable::RowValues CTable::ParseRowText(const std::u16string& text) noexcept {
   RowValues values(size_t(std::max(nColumnCount(), 0)));
