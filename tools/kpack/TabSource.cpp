@@ -10,8 +10,6 @@ namespace kpack {
 
 namespace {
 
-constexpr uint32_t kTabKind = 16;
-
 size_t PageCount(const std::u16string& captions) {
   if (captions.empty()) return 0;
   size_t count = 1;

@@ -8,12 +8,7 @@
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/content/ListSource.h"
 #include "controls/tables/table/Table.h"
-
-namespace {
-
-constexpr uint32_t kHierarchicalTableType = 35;
-
-}  // namespace
+#include "controls/tables/tree/HierarchicalTable.h"
 
 bool CTable::bIsRowBeingAdded(int32_t row) const noexcept {
   return row >= 0 && fillMode == kFillBrowse && row == rowBeingAdded;
@@ -30,7 +25,7 @@ CListRow* CTable::pRowBeyondContent(int32_t row) noexcept {
 }
 
 int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept {
-  if (!pDataFileSource() || rowBeingAdded >= 0 || nGetControlType() == kHierarchicalTableType) return -1;
+  if (!pDataFileSource() || rowBeingAdded >= 0 || nGetControlType() == CHierarchicalTable::kControlType) return -1;
   const int32_t displayed = nGetDisplayRowCount();
   BeginRowAdd(values, displayed, displayed, flags);
   if (rowBeingAdded < 0) return -1;
