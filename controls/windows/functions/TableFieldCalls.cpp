@@ -95,7 +95,7 @@ bool bReadColumnArguments(const CFunctionCall& call, CTable& table, uint32_t fir
   // A column left without a value gets its default, an empty text.
   for (CTypedValue& value : *values)
     if (value.bIsEmpty()) value.SetString(u"");
-  return !error->bIsError();
+  return true;
 }
 
 bool bParseColumnSpec(CTable& table, const std::u16string& text, int32_t* column, bool* ascending) noexcept {
