@@ -77,10 +77,7 @@ int32_t CTable::nAddRowFromText(const std::u16string& text, uint32_t options) no
   return nAddRow(ParseRowText(text), options | kAddFromText);
 }
 
-int32_t CTable::nAddEmptyRow(uint32_t options) noexcept {
-  if (nAddRowFromText(u"", options) < 0) return -1;
-  return nGetDisplayRowCount() - 1;
-}
+int32_t CTable::nAddEmptyRow(uint32_t options) noexcept { return nAddRowFromText(u"", options); }
 
 int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);

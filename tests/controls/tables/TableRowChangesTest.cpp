@@ -124,6 +124,15 @@ TEST_F(TableRowChanges, AppendingIgnoresTheSortWhenAskedAndForgetsAnUnkeptSort) 
   EXPECT_EQ(*table->pszGetRowText(4), u"\t");
 }
 
+TEST_F(TableRowChanges, AnEmptyRowAnswersTheRowItWentTo) {
+  CTable* table = Open({u"5\ta", u"1\tb"});
+  ASSERT_NE(table, nullptr);
+  KeepSortOn(table, true);
+  EXPECT_EQ(table->nAddEmptyRow(0), 0) << "an empty text sorts first";
+  EXPECT_EQ(*table->pszGetRowText(0), u"\t");
+  EXPECT_EQ(table->nAddEmptyRow(CTable::kAddIgnoresSort), 3);
+}
+
 TEST_F(TableRowChanges, ModifyingReplacesOnlyRowsThatExist) {
   CTable* table = Open({u"a\t1", u"b\t2", u"c\t3"});
   ASSERT_NE(table, nullptr);
