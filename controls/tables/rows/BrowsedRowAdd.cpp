@@ -27,13 +27,13 @@ CListRow* CTable::pRowBeyondContent(int32_t row) noexcept {
 int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept {
   if (!pDataFileSource() || rowBeingAdded >= 0 || nGetControlType() == CHierarchicalTable::kControlType) return -1;
   const int32_t displayed = nGetDisplayRowCount();
-  BeginRowAdd(values, displayed, displayed, flags);
+  BeginRowAdd(values, displayed);
   if (rowBeingAdded < 0) return -1;
   if (!(flags & kAddKeepsFocus)) FocusNewRow(rowBeingAdded);
   return rowBeingAdded;
 }
 
-void CTable::BeginRowAdd(const RowValues& values, int32_t position, int32_t, uint32_t) noexcept {
+void CTable::BeginRowAdd(const RowValues& values, int32_t position) noexcept {
   newRowRecord = new (std::nothrow) CListRow(&Content(), WriteRowText(values), listsource::kNoPosition);
   if (!newRowRecord) return;
   rowBeingAdded = position;

@@ -54,19 +54,19 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
   if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
-    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values), options);
+    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values));
   if (sortColumn != -1) {
     sortColumn = -1;
     if (hWnd()) InvalidateHeader();
   }
-  return nAddRowWithValues(values, options);
+  return nAddRowWithValues(values);
 }
 
-int32_t CTable::nAddRowWithValues(const RowValues& values, uint32_t) noexcept {
+int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
   return nAppendRow(WriteRowText(values), 0);
 }
 
-int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t) noexcept {
+int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
   if (fillMode == kFillBrowse) return -1;
   const int32_t row = CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
   if (row >= 0 && editing) PlaceEditors(true);
@@ -82,7 +82,7 @@ int32_t CTable::nAddEmptyRow(uint32_t options) noexcept { return nAddRowFromText
 int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
-  return nInsertRowWithValues(values, position, options);
+  return nInsertRowWithValues(values, position);
 }
 
 int32_t CTable::nInsertRowFromText(const std::u16string& text, int32_t position, uint32_t options) noexcept {

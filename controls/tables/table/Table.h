@@ -401,8 +401,8 @@ class CTable : public CListBox {
   int32_t nAddEmptyRow(uint32_t options) noexcept;
   // The rows' own storage: appended, or inserted before a row (-1 for a
   // browsing table, whose rows are its file's).
-  int32_t nAddRowWithValues(const RowValues& values, uint32_t options) noexcept;
-  int32_t nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t options) noexcept;
+  int32_t nAddRowWithValues(const RowValues& values) noexcept;
+  int32_t nInsertRowWithValues(const RowValues& values, int32_t position) noexcept;
   // Inserts before a row (negative counts as 0; at its sorted place while
   // the table keeps its rows sorted).
   int32_t nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept;
@@ -421,7 +421,7 @@ class CTable : public CListBox {
   // -1 without a data source, while a row is being added and for the
   // hierarchical kind.
   int32_t nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept;
-  void BeginRowAdd(const RowValues& values, int32_t position, int32_t displayed, uint32_t flags) noexcept;
+  void BeginRowAdd(const RowValues& values, int32_t position) noexcept;
   void CancelRowAdd() noexcept;
   // After its record was added: the add ends and the rows are read again.
   void EndRowAddWritten() noexcept;

@@ -75,7 +75,6 @@ void bTableSortByText(const CFunctionCall& call, const std::u16string& text) {
     }
     keys.push_back(key);
   }
-  if (table->fillMode == CTable::kFillBrowse) keys.resize(1);
   SortTable(call, *table, keys, false);
   call.ReturnBoolean(true);
 }
@@ -89,13 +88,13 @@ void bTableSortByColumns(const CFunctionCall& call) {
     const CTypedValue* given = call.pValue(i);
     if (!given || !tabletext::bIsTextType(given->nLowType())) {
       RaiseControlsError(call.pError(), kErrSortArgumentNotText, int32_t(i + 1));
-      return call.ReturnBoolean(true);
+      return call.ReturnBoolean(false);
     }
     const std::u16string spec = CTableColumn::TextOf(*given);
     CTable::SSortKey key{};
     if (!bParseColumnSpec(*table, spec, &key.column, &key.ascending)) {
       RaiseControlsError(call.pError(), kErrUnknownColumn, spec.c_str(), table->pszGetName());
-      return call.ReturnBoolean(true);
+      return call.ReturnBoolean(false);
     }
     keys.push_back(key);
   }

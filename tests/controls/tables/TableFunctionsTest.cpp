@@ -178,6 +178,7 @@ TEST_F(TableFunctions, SpecificationsSortTheRowsAndTheSortIsKept) {
   for (const auto& f : failures) {
     Call(58, f.syntax, f.arguments);
     EXPECT_EQ(caller.nErrorCode(), f.error);
+    EXPECT_EQ(Integer(), 0) << "a failed sort answers false";
   }
   EXPECT_EQ(Rows(), (Texts{u"Dupont\tParis", u"Bernard\tNantes", u"Leroy\tMetz", u"Martin\tLyon"}));
 }
