@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (input.Byte() % 7) {
       case 0: {
         const std::u16string text = input.Text();
-        const int32_t added = table->nAddRowText(text);
+        const int32_t added = table->nAddRowFromText(text);
         if (added < 0 || added > count) std::abort();
         if (!table->savedSort.present && added != count) std::abort();
         model.insert(model.begin() + added, Cells(text));
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 1: {
         const std::u16string text = input.Text();
-        const int32_t inserted = table->nInsertRowText(text, row);
+        const int32_t inserted = table->nInsertRowFromText(text, row);
         if (inserted < 0 || inserted > count) std::abort();
         if (!table->savedSort.present && inserted != std::clamp(row, 0, count)) std::abort();
         model.insert(model.begin() + inserted, Cells(text));

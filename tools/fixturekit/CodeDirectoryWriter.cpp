@@ -3,8 +3,6 @@
 namespace fixture {
 namespace {
 
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
 void AppendU64(Bytes& out, uint64_t value)
 {
     AppendU32(out, uint32_t(value));

@@ -10,8 +10,6 @@ void Words(Bytes& out, std::initializer_list<int32_t> words) {
   for (int32_t word : words) AppendU32(out, uint32_t(word));
 }
 
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
 }  // namespace
 
 Bytes ComboPart(const ComboPartSpec& spec) {

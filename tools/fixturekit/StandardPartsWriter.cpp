@@ -25,8 +25,6 @@ Bytes Sized(const Bytes& body) {
   return out;
 }
 
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
 void PutReal(Bytes& out, double x) {
   const uint64_t bits = std::bit_cast<uint64_t>(x);
   Put(out, {uint32_t(bits), uint32_t(bits >> 32)});

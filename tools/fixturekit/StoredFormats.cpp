@@ -16,6 +16,8 @@ void AppendU32(Bytes& out, uint32_t value)
     AppendU16(out, static_cast<uint16_t>(value >> 16));
 }
 
+void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
 Bytes VersionedHeader(const HeaderFields& fields)
 {
     Bytes out = {'M', 'R', 'V', 0};

@@ -25,6 +25,7 @@ struct HeaderFields {
 
 void AppendU16(Bytes& out, uint16_t value);
 void AppendU32(Bytes& out, uint32_t value);
+void Append(Bytes& out, const Bytes& more);
 
 // The header; a header size above 20 is followed by that many zero bytes
 // in all, so the header really has the size it claims.

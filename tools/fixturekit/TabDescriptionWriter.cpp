@@ -4,12 +4,6 @@
 
 namespace fixture {
 
-namespace {
-
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-}  // namespace
-
 Bytes TabPanePart(const TabPaneSpec& spec) {
   Bytes part;
   if (spec.version != 600) AppendU32(part, uint32_t(spec.version));

@@ -2,12 +2,6 @@
 
 namespace fixture {
 
-namespace {
-
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-}  // namespace
-
 Bytes TableColumnRecord(const TableColumnSpec& s) {
   const int32_t v = s.version;
   Bytes out;

@@ -4,8 +4,6 @@ namespace fixture {
 
 namespace {
 
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
 Bytes CalculationRecord(const TablePartSpec& spec) {
   Bytes body;
   AppendU32(body, 3);

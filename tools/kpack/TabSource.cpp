@@ -10,8 +10,6 @@ namespace kpack {
 
 namespace {
 
-constexpr uint32_t kTabKind = 16;
-
 size_t PageCount(const std::u16string& captions) {
   if (captions.empty()) return 0;
   size_t count = 1;
@@ -19,14 +17,31 @@ size_t PageCount(const std::u16string& captions) {
   return count;
 }
 
+const FieldSource* pTabNamed(const std::vector<FieldSource>& fields, const std::u16string& name) {
+  const FieldSource* tab = nullptr;
+  for (const FieldSource& other : fields)
+    if (other.kind == kTabKind && other.name == name) tab = &other;
+  return tab;
+}
+
+// Only fields whose TAB is empty are written at the window's level, and a
+// page holds its tab's fields: a chain of tabs that never ends at such a
+// field would vanish from the output.
+bool bReachesWindow(const std::vector<FieldSource>& fields, const FieldSource& field) {
+  const FieldSource* at = &field;
+  for (size_t step = 0; step < fields.size() && !at->tab.empty(); ++step) {
+    at = pTabNamed(fields, at->tab);
+    if (!at) return false;
+  }
+  return at->tab.empty();
+}
+
 }  // namespace
 
 bool bCheckPageFields(const std::vector<FieldSource>& fields, std::string* error) {
   for (const FieldSource& field : fields) {
     if (field.tab.empty()) continue;
-    const FieldSource* tab = nullptr;
-    for (const FieldSource& other : fields)
-      if (other.kind == kTabKind && other.name == field.tab) tab = &other;
+    const FieldSource* tab = pTabNamed(fields, field.tab);
     if (!tab) {
       *error = Utf16ToUtf8(field.name) + ": TAB names no TAB field: " + Utf16ToUtf8(field.tab);
       return false;
@@ -34,6 +49,10 @@ bool bCheckPageFields(const std::vector<FieldSource>& fields, std::string* error
     if (size_t(field.pane) > PageCount(tab->captions)) {
       *error = Utf16ToUtf8(field.name) + ": PANE " + std::to_string(field.pane) + " is not a page of " +
                Utf16ToUtf8(field.tab);
+      return false;
+    }
+    if (!bReachesWindow(fields, field)) {
+      *error = Utf16ToUtf8(field.name) + ": TAB chain never reaches the window";
       return false;
     }
   }

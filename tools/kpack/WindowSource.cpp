@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
-                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14, kTabKind = 16;
+                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
 

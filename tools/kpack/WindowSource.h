@@ -51,6 +51,9 @@ struct ColumnSource {
   uint32_t cellKind = 3;
 };
 
+// The control type of a tab field.
+constexpr uint32_t kTabKind = 16;
+
 struct FieldSource {
   uint32_t kind = 0;  // the control type
   std::u16string name, caption, link;

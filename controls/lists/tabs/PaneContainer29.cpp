@@ -29,8 +29,6 @@ void InstallPaneContainer29Kind() noexcept {
 
 CPaneContainer29::CPaneContainer29() noexcept = default;
 
-CPaneContainer29::~CPaneContainer29() { ReleasePanes(); }
-
 CFieldPainter* CPaneContainer29::pMakeOwnPainter() noexcept { return new (std::nothrow) CContainerPainter29(this); }
 CFieldHandler* CPaneContainer29::pMakeOwnHandler() noexcept {
   return new (std::nothrow) CPaneContainer29InputHandler(this);

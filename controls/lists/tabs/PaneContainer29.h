@@ -55,7 +55,6 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nShownPanes = 0;
 
  protected:
-  ~CPaneContainer29() override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
 

@@ -26,8 +26,6 @@ void InstallTabKind() noexcept { SetKindCreator(CTab::kControlType, CTab::Create
 CTab::CTab() noexcept = default;
 
 
-CTab::~CTab() { ReleasePanes(); }
-
 CFieldPainter* CTab::pMakeOwnPainter() noexcept { return new (std::nothrow) CTabPainter(this); }
 CFieldHandler* CTab::pMakeOwnHandler() noexcept { return new (std::nothrow) CTabInputHandler(this); }
 

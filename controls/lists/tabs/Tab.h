@@ -84,7 +84,6 @@ class CTab : public CPaneContainer {
   bool bDrawsFocus() noexcept;
 
  protected:
-  ~CTab() override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
 

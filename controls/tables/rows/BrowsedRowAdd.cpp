@@ -8,12 +8,7 @@
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/content/ListSource.h"
 #include "controls/tables/table/Table.h"
-
-namespace {
-
-constexpr uint32_t kHierarchicalTableType = 35;
-
-}  // namespace
+#include "controls/tables/tree/HierarchicalTable.h"
 
 bool CTable::bIsRowBeingAdded(int32_t row) const noexcept {
   return row >= 0 && fillMode == kFillBrowse && row == rowBeingAdded;
@@ -30,15 +25,15 @@ CListRow* CTable::pRowBeyondContent(int32_t row) noexcept {
 }
 
 int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept {
-  if (!pDataFileSource() || rowBeingAdded >= 0 || nGetControlType() == kHierarchicalTableType) return -1;
+  if (!pDataFileSource() || rowBeingAdded >= 0 || nGetControlType() == CHierarchicalTable::kControlType) return -1;
   const int32_t displayed = nGetDisplayRowCount();
-  BeginRowAdd(values, displayed, displayed, flags);
+  BeginRowAdd(values, displayed);
   if (rowBeingAdded < 0) return -1;
   if (!(flags & kAddKeepsFocus)) FocusNewRow(rowBeingAdded);
   return rowBeingAdded;
 }
 
-void CTable::BeginRowAdd(const RowValues& values, int32_t position, int32_t, uint32_t) noexcept {
+void CTable::BeginRowAdd(const RowValues& values, int32_t position) noexcept {
   newRowRecord = new (std::nothrow) CListRow(&Content(), WriteRowText(values), listsource::kNoPosition);
   if (!newRowRecord) return;
   rowBeingAdded = position;

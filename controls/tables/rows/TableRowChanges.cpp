@@ -4,29 +4,14 @@
 // the shown order forgets the sort column.
 #include <algorithm>
 
-#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/text/CellTextRules.h"
 
-namespace {
-
-void TrimTrailingSpaces(std::u16string& text) {
-  const size_t end = text.find_last_not_of(u' ');
-  text.erase(end == std::u16string::npos ? 0 : end + 1);
-}
-
-bool bTrimOptionOn() noexcept {
-  const CApplication* application = pTheApplication();
-  return application && application->bTrimTrailingBlanks;
-}
-
-bool bIsTextType(uint16_t type) noexcept {
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
-
-bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
-
-}  // namespace
+using tabletext::bIsNumberType;
+using tabletext::bIsTextType;
+using tabletext::bTrimOptionOn;
+using tabletext::TrimTrailingSpaces;
 
 CTable::RowValues CTable::ParseRowText(const std::u16string& text) noexcept {
   RowValues values(size_t(std::max(nColumnCount(), 0)));
@@ -69,41 +54,38 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (fillMode == kFillBrowse) return nAddRowBrowsing(values, options);
   if (savedSort.present && nGetRowCount() > 0 && !(options & kAddIgnoresSort))
-    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values), options);
+    return nInsertRowWithValues(values, nSortedPosition(savedSort.keys, values));
   if (sortColumn != -1) {
     sortColumn = -1;
     if (hWnd()) InvalidateHeader();
   }
-  return nAddRowWithValues(values, options);
+  return nAddRowWithValues(values);
 }
 
-int32_t CTable::nAddRowWithValues(const RowValues& values, uint32_t) noexcept {
+int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
   return nAppendRow(WriteRowText(values), 0);
 }
 
-int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t) noexcept {
+int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
   if (fillMode == kFillBrowse) return -1;
   const int32_t row = CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
   if (row >= 0 && editing) PlaceEditors(true);
   return row;
 }
 
-int32_t CTable::nAddRowText(const std::u16string& text, uint32_t options) noexcept {
+int32_t CTable::nAddRowFromText(const std::u16string& text, uint32_t options) noexcept {
   return nAddRow(ParseRowText(text), options | kAddFromText);
 }
 
-int32_t CTable::nAddEmptyRow(uint32_t options) noexcept {
-  if (nAddRowText(u"", options) < 0) return -1;
-  return nGetDisplayRowCount() - 1;
-}
+int32_t CTable::nAddEmptyRow(uint32_t options) noexcept { return nAddRowFromText(u"", options); }
 
 int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
   if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
-  return nInsertRowWithValues(values, position, options);
+  return nInsertRowWithValues(values, position);
 }
 
-int32_t CTable::nInsertRowText(const std::u16string& text, int32_t position, uint32_t options) noexcept {
+int32_t CTable::nInsertRowFromText(const std::u16string& text, int32_t position, uint32_t options) noexcept {
   return nInsertRow(ParseRowText(text), position, options | kAddFromText);
 }
 

@@ -2,17 +2,12 @@
 // whole content, the selected rows and one column. Cells of a line are
 // joined with a tab and lines with "\r\n"; a horizontal table gives one
 // line per column. The list base's copy commands take these texts.
-#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/text/CellTextRules.h"
 
 namespace {
-
-void TrimTrailingSpaces(std::u16string& text) {
-  const size_t end = text.find_last_not_of(u' ');
-  text.erase(end == std::u16string::npos ? 0 : end + 1);
-}
 
 void Join(std::u16string& all, const std::u16string& piece, bool first, const char16_t* separator) {
   if (!first) all += separator;
@@ -35,8 +30,7 @@ void CTable::GetCellText(int32_t row, int32_t column, std::u16string& text, uint
   }
   if ((options & kTextRendered) && text.find(kEscape) != std::u16string::npos)
     GetMarkupValueText(text, text, false, kMarkupRender);
-  const CApplication* application = pTheApplication();
-  if ((options & kTextTrimmed) && application && application->bTrimTrailingBlanks) TrimTrailingSpaces(text);
+  if ((options & kTextTrimmed) && tabletext::bTrimOptionOn()) tabletext::TrimTrailingSpaces(text);
 }
 
 bool CTable::bColumnInText(int32_t column, uint32_t options) const noexcept {

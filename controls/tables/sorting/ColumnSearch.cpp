@@ -5,19 +5,16 @@
 #include "common/text/TextCompare.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/text/CellTextRules.h"
 
 namespace {
 
-constexpr uint32_t kIgnoreCase = 0x10000001, kExactCase = 0x10000000, kIgnoreAccents = 0x10000003;
-
-std::u16string WithoutLeadingBlanks(const std::u16string& text) {
-  const size_t start = text.find_first_not_of(u' ');
-  return start == std::u16string::npos ? std::u16string() : text.substr(start);
-}
-
-bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
+constexpr uint32_t kIgnoreCase = 0x10000001, kIgnoreAccents = 0x10000003;
 
 }  // namespace
+
+using tabletext::bIsNumberType;
+using tabletext::WithoutLeadingBlanks;
 
 int32_t CTable::nFindInColumn(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start) noexcept {
   if (column < 0 || column >= nColumnCount()) return -1;
@@ -63,9 +60,9 @@ int32_t CTable::nLinearSearchText(const std::u16string& text, int32_t column, ui
     const std::u16string cell = WithoutLeadingBlanks(CellText(column, row));
     bool found = false;
     switch (mode) {
-      case 0: found = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreCase) == 0; break;
-      case 1: found = nCompareText(cell.c_str(), text.c_str(), kIgnoreCase) == 0; break;
-      case 4: found = nCompareTextN(cell.c_str(), text.c_str(), length, kExactCase) == 0; break;
+      case tabletext::kMatchStarts:
+      case tabletext::kMatchEqual:
+      case tabletext::kMatchStartsExactCase: found = tabletext::bMatches(cell, text, mode); break;
       case 16: found = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreAccents) == 0; break;
       default: {
         const int32_t compared = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreCase);

@@ -428,16 +428,16 @@ class CTable : public CListBox {
   // Appends a row (at its sorted place while the table keeps its rows
   // sorted): the new row's number, -1 on failure.
   int32_t nAddRow(RowValues values, uint32_t options) noexcept;
-  int32_t nAddRowText(const std::u16string& text, uint32_t options = 0) noexcept;
+  int32_t nAddRowFromText(const std::u16string& text, uint32_t options = 0) noexcept;
   int32_t nAddEmptyRow(uint32_t options) noexcept;
   // The rows' own storage: appended, or inserted before a row (-1 for a
   // browsing table, whose rows are its file's).
-  int32_t nAddRowWithValues(const RowValues& values, uint32_t options) noexcept;
-  int32_t nInsertRowWithValues(const RowValues& values, int32_t position, uint32_t options) noexcept;
+  int32_t nAddRowWithValues(const RowValues& values) noexcept;
+  int32_t nInsertRowWithValues(const RowValues& values, int32_t position) noexcept;
   // Inserts before a row (negative counts as 0; at its sorted place while
   // the table keeps its rows sorted).
   int32_t nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept;
-  int32_t nInsertRowText(const std::u16string& text, int32_t position, uint32_t options = 0) noexcept;
+  int32_t nInsertRowFromText(const std::u16string& text, int32_t position, uint32_t options = 0) noexcept;
   // Replaces a row's cells; the row, or -1 for a row that does not exist.
   int32_t nModifyRow(const RowValues& values, int32_t row) noexcept;
   int32_t nModifyRowText(const std::u16string& text, int32_t row) noexcept;
@@ -452,7 +452,7 @@ class CTable : public CListBox {
   // -1 without a data source, while a row is being added and for the
   // hierarchical kind.
   int32_t nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept;
-  void BeginRowAdd(const RowValues& values, int32_t position, int32_t displayed, uint32_t flags) noexcept;
+  void BeginRowAdd(const RowValues& values, int32_t position) noexcept;
   void CancelRowAdd() noexcept;
   // After its record was added: the add ends and the rows are read again.
   void EndRowAddWritten() noexcept;
@@ -461,7 +461,7 @@ class CTable : public CListBox {
   CListRow* pRowBeyondContent(int32_t row) noexcept override;
   // Deletes a row: the row being added is only dropped; rows in memory go
   // with the selection and the edit following.
-  bool bDeleteRow(int32_t row) noexcept;
+  bool bDeleteRow(int32_t row) noexcept override;
   bool bDeleteRowInMemory(int32_t row) noexcept;
 
   // The row before which values belong in rows sorted on the keys, found

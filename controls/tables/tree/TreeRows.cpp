@@ -70,7 +70,7 @@ int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t pare
   const int32_t level = parent == kTopLevel ? 0 : nLevel(parent) + 1;
   const int32_t at = nInsertionRow(parent, position);
   insertionInProgress = 1;
-  const int32_t row = CTable::nInsertRowText(cells, at);
+  const int32_t row = CListBox::nInsertRowText(cells, at);
   insertionInProgress = 0;
   if (CListRow* node = nRowNode(row)) {
     node->treeLevel = level;
@@ -86,7 +86,7 @@ int32_t CHierarchicalTable::nInsertRowText(const std::u16string& text, int32_t r
     if (!bHasPendingError()) SetPendingError(kErrInsertInsideBranch);
     return -1;
   }
-  const int32_t inserted = CTable::nInsertRowText(text, row);
+  const int32_t inserted = CListBox::nInsertRowText(text, row);
   RefreshTree();
   return inserted;
 }

@@ -3,37 +3,19 @@
 // node texts separated by tabs.
 #include <string>
 
-#include "common/text/TextCompare.h"
+#include "controls/tables/text/CellTextRules.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 namespace {
 
-// The library's loose comparison (case and accents aside), over the
-// searched text's length for "starts with".
-constexpr uint32_t kLooseOrder = 0x10000001, kStartsOrder = 0x10000000;
 constexpr uint32_t kOwnFlags = CHierarchicalTable::kFindAllRows | CHierarchicalTable::kFindSkipCollapsed;
-constexpr uint32_t kCompareStartsStrict = 4;
-
-std::u16string WithoutLeadingBlanks(const std::u16string& text) {
-  const size_t first = text.find_first_not_of(u' ');
-  return first == std::u16string::npos ? std::u16string() : text.substr(first);
-}
-
-bool bMatches(const std::u16string& text, const std::u16string& wanted, uint32_t comparison) {
-  const int32_t length = int32_t(wanted.size());
-  switch (comparison) {
-    case CHierarchicalTable::kCompareStarts:
-      return nCompareTextN(text.c_str(), wanted.c_str(), length, kLooseOrder) == 0;
-    case CHierarchicalTable::kCompareEqual:
-      return nCompareText(text.c_str(), wanted.c_str(), kLooseOrder) == 0;
-    case kCompareStartsStrict:
-      return nCompareTextN(text.c_str(), wanted.c_str(), length, kStartsOrder) == 0;
-    default:
-      return false;
-  }
-}
+static_assert(CHierarchicalTable::kCompareStarts == tabletext::kMatchStarts &&
+              CHierarchicalTable::kCompareEqual == tabletext::kMatchEqual);
 
 }  // namespace
+
+using tabletext::bMatches;
+using tabletext::WithoutLeadingBlanks;
 
 int32_t CHierarchicalTable::nFindText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start,
                                       int32_t parent) noexcept {

@@ -12,6 +12,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/text/CellTextRules.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
 #include "controls/windows/functions/TableFieldCalls.h"
@@ -22,13 +23,6 @@
 namespace {
 
 constexpr size_t kMostSortSpecs = 15, kMostTextSpecs = 16;
-
-bool bIsTextValue(const CTypedValue& value) noexcept {
-  const uint16_t type = value.nLowType();
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
-
-bool bIsNumberValue(const CTypedValue& value) noexcept { return value.nLowType() >= 2 && value.nLowType() <= 15; }
 
 // A browsing table sorts on one column, through its browse key; other
 // tables on every key, kept.
@@ -81,7 +75,6 @@ void bTableSortByText(const CFunctionCall& call, const std::u16string& text) {
     }
     keys.push_back(key);
   }
-  if (table->fillMode == CTable::kFillBrowse) keys.resize(1);
   SortTable(call, *table, keys, false);
   call.ReturnBoolean(true);
 }
@@ -93,15 +86,15 @@ void bTableSortByColumns(const CFunctionCall& call) {
   std::vector<CTable::SSortKey> keys;
   for (uint32_t i = 1; i < call.nCount() && keys.size() < kMostSortSpecs; ++i) {
     const CTypedValue* given = call.pValue(i);
-    if (!given || !bIsTextValue(*given)) {
+    if (!given || !tabletext::bIsTextType(given->nLowType())) {
       RaiseControlsError(call.pError(), kErrSortArgumentNotText, int32_t(i + 1));
-      return call.ReturnBoolean(true);
+      return call.ReturnBoolean(false);
     }
     const std::u16string spec = CTableColumn::TextOf(*given);
     CTable::SSortKey key{};
     if (!bParseColumnSpec(*table, spec, &key.column, &key.ascending)) {
       RaiseControlsError(call.pError(), kErrUnknownColumn, spec.c_str(), table->pszGetName());
-      return call.ReturnBoolean(true);
+      return call.ReturnBoolean(false);
     }
     keys.push_back(key);
   }
@@ -117,7 +110,7 @@ void TableSort(void* record, CComponentBase* library, void** arguments) {
   try {
     if (call.nCount() < 2) return bTableSortByText(call, call.pszText(0));
     const CTypedValue* second = call.pValue(1);
-    if (call.nCount() == 2 && second && bIsNumberValue(*second)) {
+    if (call.nCount() == 2 && second && tabletext::bIsNumberType(second->nLowType())) {
       int32_t flag = 0;
       CTypedValue copy(*second);
       copy.nGetInt32(&flag);

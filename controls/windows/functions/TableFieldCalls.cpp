@@ -4,13 +4,14 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
 namespace {
 
-constexpr uint32_t kTreeTableType = 19, kRepeaterType = 30, kHierarchicalTableType = 35;
+constexpr uint32_t kTreeTableType = 19, kRepeaterType = 30;
 
 // The window a "window.column" name looks in, and the column's own name.
 CWindow* pWindowOfName(std::u16string* name) {
@@ -31,7 +32,7 @@ bool bIsTableKind(CField* field) noexcept {
   if (!field) return false;
   const uint32_t type = field->nGetControlType();
   return type == CTable::kControlType || type == kTreeTableType || type == kRepeaterType ||
-         type == kHierarchicalTableType;
+         type == CHierarchicalTable::kControlType;
 }
 
 void RaiseFieldError(const CFunctionCall& call, CField& field, uint32_t error) noexcept {
@@ -94,7 +95,7 @@ bool bReadColumnArguments(const CFunctionCall& call, CTable& table, uint32_t fir
   // A column left without a value gets its default, an empty text.
   for (CTypedValue& value : *values)
     if (value.bIsEmpty()) value.SetString(u"");
-  return !error->bIsError();
+  return true;
 }
 
 bool bParseColumnSpec(CTable& table, const std::u16string& text, int32_t* column, bool* ascending) noexcept {

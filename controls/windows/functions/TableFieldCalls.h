@@ -28,8 +28,8 @@ CTable* pTableOfColumnName(const CFunctionCall& call, const std::u16string& name
 // Whether the name (after one leading "+" or "-") is a table's.
 bool bNamesTable(const std::u16string& name) noexcept;
 // One value per column from the call's arguments `first` on: a value not
-// given (or of no type) takes the column's default; false when the call's
-// error holds an error.
+// given (or of no type) takes the column's default. The call's error is
+// cleared first; false when the values could not be made.
 bool bReadColumnArguments(const CFunctionCall& call, CTable& table, uint32_t first, CTable::RowValues* values) noexcept;
 // A column specification: the column (by its name, alone or after its
 // table's, "TABLE.COLUMN") and its direction; false when it names none of

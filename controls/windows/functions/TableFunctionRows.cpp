@@ -30,7 +30,7 @@ void bTableAddLine(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
-  call.ReturnBoolean(table && table->nAddRowText(call.pszText(1)) >= 0);
+  call.ReturnBoolean(table && table->nAddRowFromText(call.pszText(1)) >= 0);
 }
 
 // Row -1 (or none given) inserts before the current row, else appends.
@@ -42,7 +42,7 @@ void bTableInsertLine(void* record, CComponentBase* library, void** arguments) {
   const int32_t row = call.nInteger(2, -1);
   const int32_t current = table->nGetCurrentRow();
   const int32_t index = row != -1 ? std::max(row - 1, 0) : current >= 0 ? current : table->nGetRowCount();
-  call.ReturnBoolean(table->nInsertRowText(call.pszText(1), index) >= 0);
+  call.ReturnBoolean(table->nInsertRowFromText(call.pszText(1), index) >= 0);
 }
 
 void ListCount(void* record, CComponentBase* library, void** arguments) {

@@ -119,10 +119,10 @@ TEST_F(HeaderMouse, ATitleClickKeepsItsSortForTheRowsAddedAfter) {
   ui::Tap(Title(table, 1));
   ui::RunUntilIdle();
   ASSERT_TRUE(table->savedSort.present);
-  EXPECT_EQ(table->nAddRowText(u"Petit\tMetz"), 1) << "Metz goes between Lyon and Nantes";
+  EXPECT_EQ(table->nAddRowFromText(u"Petit\tMetz"), 1) << "Metz goes between Lyon and Nantes";
   ui::Tap(Title(table, 1));
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nAddRowText(u"Adam\tAgen"), 4) << "the towns now go down";
+  EXPECT_EQ(table->nAddRowFromText(u"Adam\tAgen"), 4) << "the towns now go down";
   std::u16string text;
   EXPECT_TRUE(table->bSortStateText(&text));
   EXPECT_EQ(text, u"-VILLE") << "the same title: one key, inverted";

@@ -96,7 +96,7 @@ TEST_F(TableFunctions, ARowIsInsertedAtItsLanguageRow) {
   } cases[] = {{0, 0}, {1, 0}, {3, 2}, {4, 3}, {5, 4}};
   for (const auto& c : cases) {
     table->DeleteAll();
-    for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) table->nAddRowText(row);
+    for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) table->nAddRowFromText(row);
     CallWithValues(76, 2, {u"TABLE1", c.row, Text(u"new"), Text(u"0")});
     EXPECT_EQ(caller.nErrorCode(), 0u);
     ASSERT_EQ(table->nGetRowCount(), 4) << c.row;
@@ -178,6 +178,7 @@ TEST_F(TableFunctions, SpecificationsSortTheRowsAndTheSortIsKept) {
   for (const auto& f : failures) {
     Call(58, f.syntax, f.arguments);
     EXPECT_EQ(caller.nErrorCode(), f.error);
+    EXPECT_EQ(Integer(), 0) << "a failed sort answers false";
   }
   EXPECT_EQ(Rows(), (Texts{u"Dupont\tParis", u"Bernard\tNantes", u"Leroy\tMetz", u"Martin\tLyon"}));
 }
@@ -209,7 +210,7 @@ TEST_F(TableFunctions, ABrowsingTableSortsOnOneColumnOnly) {
 }
 
 TEST_F(TableFunctions, AColumnIsSearchedByKindFromAStartRow) {
-  table->nAddRowText(u"Dupuis\tParis");
+  table->nAddRowFromText(u"Dupuis\tParis");
   const struct {
     std::vector<Argument> arguments;
     uint32_t syntax;
@@ -306,7 +307,7 @@ TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
 }
 
 TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
-  for (int32_t n = 0; n < 20; ++n) table->nAddRowText(u"row\t" + std::u16string(1, char16_t(u'a' + n)));
+  for (int32_t n = 0; n < 20; ++n) table->nAddRowFromText(u"row\t" + std::u16string(1, char16_t(u'a' + n)));
   const struct {
     int32_t row, first;
   } cases[] = {{10, 9}, {1, 0}, {0, 0}, {-5, 0}};

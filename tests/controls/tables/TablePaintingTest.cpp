@@ -133,7 +133,7 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   EXPECT_EQ(Bytes(written.end() - std::ptrdiff_t(tablePart_.size()), written.end()), tablePart_);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
-  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowText(row);
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowFromText(row);
   table->MoveColumnInOrder(0, 1);  // Ville first
   table->SetCurrentAndSelect(1);
   std::shared_ptr<gdi::Surface> picture = Picture(table);
@@ -153,7 +153,7 @@ TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns
   ASSERT_EQ(table->horizontal, 1);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
-  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon"}) table->nAddRowText(row);
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon"}) table->nAddRowFromText(row);
   std::shared_ptr<gdi::Surface> picture = Picture(table);
   const int32_t header = table->headerHeight;
   EXPECT_EQ(picture->Read(2, picture->Height() - 2) & 0xFFFFFF, 0xC0C0C0u) << "the header runs down the left";
@@ -167,7 +167,7 @@ TEST_F(TablePainting, ACheckBoxColumnDrawsACheckedOrAnEmptySquareInEachRow) {
   ASSERT_NE(dynamic_cast<CCheckBoxCell*>(table->pGetColumn(1)->pCell()), nullptr);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
-  for (const char16_t* row : {u"Dupont\t1", u"Martin\t0"}) table->nAddRowText(row);
+  for (const char16_t* row : {u"Dupont\t1", u"Martin\t0"}) table->nAddRowFromText(row);
   std::shared_ptr<gdi::Surface> picture = Picture(table);
   // The square stands centred in the 40 pixels after the first column.
   const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
@@ -199,7 +199,7 @@ TEST_F(TablePainting, TheListsRowForAnOwnerIsNotDrawnWithAnotherKindsPainter) {
   CTable* table = Load();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
-  table->nAddRowText(u"Dupont\tParis");
+  table->nAddRowFromText(u"Dupont\tParis");
   constexpr uint32_t kDrawRowForOwner = 1739;
   const ui::Rect rect{0, 0, 100, 16};
   EXPECT_EQ(ui::SendMessage(table->hWnd(), kDrawRowForOwner, 0, int32_t(uintptr_t(&rect))), 0);

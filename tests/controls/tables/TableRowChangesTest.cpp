@@ -63,10 +63,10 @@ TEST_F(TableRowChanges, TheTrimOptionTakesTheTrailingSpacesOffAddedTexts) {
   CTable* table = Open({});
   ASSERT_NE(table, nullptr);
   pTheApplication()->bTrimTrailingBlanks = true;
-  table->nAddRowText(u"Dupont  \t Paris ");
+  table->nAddRowFromText(u"Dupont  \t Paris ");
   table->nAddRow(Values({u"Martin   ", u"Lyon"}), 0);
   pTheApplication()->bTrimTrailingBlanks = false;
-  table->nAddRowText(u"Petit  \tNice");
+  table->nAddRowFromText(u"Petit  \tNice");
   EXPECT_EQ(Rows(table), (Texts{u"Dupont\t Paris", u"Martin\tLyon", u"Petit  \tNice"}));
 }
 
@@ -84,9 +84,9 @@ TEST_F(TableRowChanges, ARowGoesToItsSortedPlaceWhileTheTableKeepsItsSort) {
   for (const auto& c : cases) {
     table->ForgetSavedSort(0);
     table->DeleteAll();
-    for (const char16_t* row : {u"1\ta", u"3\tb", u"5\tc"}) table->nAddRowText(row);
+    for (const char16_t* row : {u"1\ta", u"3\tb", u"5\tc"}) table->nAddRowFromText(row);
     KeepSortOn(table, c.ascending);
-    EXPECT_EQ(table->nAddRowText(c.added + u"\tnew"), c.row) << std::string(c.added.begin(), c.added.end());
+    EXPECT_EQ(table->nAddRowFromText(c.added + u"\tnew"), c.row) << std::string(c.added.begin(), c.added.end());
     EXPECT_EQ(*table->pszGetRowText(c.row), c.added + u"\tnew");
     EXPECT_EQ(table->nGetRowCount(), 4);
   }
@@ -105,7 +105,7 @@ TEST_F(TableRowChanges, AnEqualKeyGoesBeforeTheEqualRowTheHalvingMeets) {
   EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), 5), -1);
   EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), -1), -1);
   KeepSortOn(table, true);
-  EXPECT_EQ(table->nInsertRowText(u"3\tnew", 0), 2);
+  EXPECT_EQ(table->nInsertRowFromText(u"3\tnew", 0), 2);
   EXPECT_EQ(*table->pszGetRowText(2), u"3\tnew");
 }
 
@@ -114,14 +114,23 @@ TEST_F(TableRowChanges, AppendingIgnoresTheSortWhenAskedAndForgetsAnUnkeptSort) 
   ASSERT_NE(table, nullptr);
   KeepSortOn(table, true);
   EXPECT_EQ(table->sortColumn, 0);
-  EXPECT_EQ(table->nAddRowText(u"0\tlast", CTable::kAddIgnoresSort), 2);
+  EXPECT_EQ(table->nAddRowFromText(u"0\tlast", CTable::kAddIgnoresSort), 2);
   EXPECT_EQ(table->sortColumn, -1);
   table->SortRows({{0, true}}, 0);
   EXPECT_FALSE(table->savedSort.present);
-  EXPECT_EQ(table->nAddRowText(u"2\tend"), 3);
+  EXPECT_EQ(table->nAddRowFromText(u"2\tend"), 3);
   EXPECT_EQ(table->sortColumn, -1);
   EXPECT_EQ(table->nAddEmptyRow(0), 4);
   EXPECT_EQ(*table->pszGetRowText(4), u"\t");
+}
+
+TEST_F(TableRowChanges, AnEmptyRowAnswersTheRowItWentTo) {
+  CTable* table = Open({u"5\ta", u"1\tb"});
+  ASSERT_NE(table, nullptr);
+  KeepSortOn(table, true);
+  EXPECT_EQ(table->nAddEmptyRow(0), 0) << "an empty text sorts first";
+  EXPECT_EQ(*table->pszGetRowText(0), u"\t");
+  EXPECT_EQ(table->nAddEmptyRow(CTable::kAddIgnoresSort), 3);
 }
 
 TEST_F(TableRowChanges, ModifyingReplacesOnlyRowsThatExist) {

@@ -97,7 +97,7 @@ class TableWindow : public windowfixtures::WindowOpening {
     if (!window || !window->CreateSystemWindow(false) || !window->RunInitCode(nullptr)) return nullptr;
     auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
     if (!table) return nullptr;
-    for (const std::u16string& row : rows) table->nAddRowText(row);
+    for (const std::u16string& row : rows) table->nAddRowFromText(row);
     window->RunOpening();
     ui::RunUntilIdle();
     return table;

@@ -161,6 +161,25 @@ TEST_F(WindowSourceTest, ATabsPagesHoldTheFieldsThatNameThem) {
   EXPECT_EQ(text.find("EDT_ON_TWO", onTwo + 1), std::string::npos) << "written once, on its page";
 }
 
+// The longest chain a window allows: each field but the first on the page
+// of the one before it.
+TEST_F(WindowSourceTest, ATabOnAnotherTabsPageIsWrittenInsideIt) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=TAB\nNAME=TAB_A\nCAPTIONS=One\n"
+                    "[FIELD]\nKIND=TAB\nNAME=TAB_B\nCAPTIONS=Inner\nTAB=TAB_A\nPANE=1\n"
+                    "[FIELD]\nKIND=EDIT\nNAME=EDT_DEEP\nTAB=TAB_B\nPANE=1\n",
+                    &window, &error))
+      << error;
+  const auto bytes = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t inner = text.find("Inner"), deep = text.find("EDT_DEEP");
+  ASSERT_NE(inner, std::string::npos);
+  ASSERT_NE(deep, std::string::npos);
+  EXPECT_LT(inner, deep);
+  EXPECT_EQ(text.find("EDT_DEEP", deep + 1), std::string::npos);
+}
+
 TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
   const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
   auto description = [&](const std::string& tail, int32_t expected) {
@@ -200,6 +219,13 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"a page past the tab's last",
        "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TAB\nNAME=TAB_A\nCAPTIONS=One|Two\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\nPANE=3\n",
        "E: PANE 3 is not a page of TAB_A"},
+      {"a tab on its own page", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TAB\nNAME=TAB_A\nCAPTIONS=One\nTAB=TAB_A\nPANE=1\n",
+       "TAB_A: TAB chain never reaches the window"},
+      {"two tabs on each other's pages",
+       "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TAB\nNAME=TAB_A\nCAPTIONS=One\nTAB=TAB_B\nPANE=1\n"
+       "[FIELD]\nKIND=TAB\nNAME=TAB_B\nCAPTIONS=One\nTAB=TAB_A\nPANE=1\n"
+       "[FIELD]\nKIND=EDIT\nNAME=E\n",
+       "TAB_A: TAB chain never reaches the window"},
       {"a page number of 0", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\nPANE=0\n",
        "PANE is not a number from 1"},
       {"a column of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\n[COLUMN]\nNAME=C\n",

@@ -288,6 +288,34 @@ TEST_F(TreeTable, ThePlainInsertionGoesOnlyBeforeATopLevelRow) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0, 0, 0}));
 }
 
+TEST_F(TreeTable, RowsInsertedUnderAParentKeepTheirPlaceAndTextWhileASortIsKept) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->savedSort.present = true;
+  tree->savedSort.keys = {{0, true}};
+  struct Case {
+    const char* what;
+    std::u16string cells;
+    int32_t parent, position, row, level;
+  };
+  const Case cases[] = {
+      {"a first child sorting last", u"Zurich\t1", 1, 0, 2, 2},
+      {"a last child sorting first", u"Annecy\t1", 1, -1, 5, 2},
+      {"more pieces than columns", u"Nice\t1\tsud\tmer", 0, 1, 6, 1},
+      {"a top-level row at the front", u"Zone\t0", Tree::kTopLevel, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tree->nInsertRow(c.cells, c.parent, c.position), c.row);
+    EXPECT_EQ(tree->nLevel(c.row), c.level);
+    ASSERT_NE(tree->pszGetRowText(c.row), nullptr);
+    EXPECT_EQ(*tree->pszGetRowText(c.row), c.cells);
+  }
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Zone", u"Europe", u"France", u"Zurich", u"Paris", u"Lyon",
+                                                      u"Annecy", u"Nice", u"Italie", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 2, 2, 1, 1, 0}));
+}
+
 TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);

@@ -1,0 +1,46 @@
+#include "controls/tables/text/CellTextRules.h"
+
+#include "common/text/TextCompare.h"
+#include "controls/objectmodel/application/Application.h"
+
+namespace tabletext {
+
+namespace {
+
+// The library's loose order (case and accents aside) and its exact-case one.
+constexpr uint32_t kLooseOrder = 0x10000001, kExactCaseOrder = 0x10000000;
+
+}  // namespace
+
+void TrimTrailingSpaces(std::u16string& text) noexcept {
+  const size_t end = text.find_last_not_of(u' ');
+  text.erase(end == std::u16string::npos ? 0 : end + 1);
+}
+
+bool bTrimOptionOn() noexcept {
+  const CApplication* application = pTheApplication();
+  return application && application->bTrimTrailingBlanks;
+}
+
+std::u16string WithoutLeadingBlanks(const std::u16string& text) {
+  const size_t first = text.find_first_not_of(u' ');
+  return first == std::u16string::npos ? std::u16string() : text.substr(first);
+}
+
+bool bMatches(const std::u16string& text, const std::u16string& wanted, uint32_t match) {
+  const int32_t length = int32_t(wanted.size());
+  switch (match) {
+    case kMatchStarts: return nCompareTextN(text.c_str(), wanted.c_str(), length, kLooseOrder) == 0;
+    case kMatchEqual: return nCompareText(text.c_str(), wanted.c_str(), kLooseOrder) == 0;
+    case kMatchStartsExactCase: return nCompareTextN(text.c_str(), wanted.c_str(), length, kExactCaseOrder) == 0;
+    default: return false;
+  }
+}
+
+bool bIsTextType(uint16_t type) noexcept {
+  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
+}
+
+bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
+
+}  // namespace tabletext
