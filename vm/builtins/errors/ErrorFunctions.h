@@ -2,6 +2,7 @@
 // The language functions with which a program raises and reads errors and
 // switches its assertions.
 #include "vm/builtins/frame/BuiltinFrame.h"
+#include "vm/interpreter/loops/DatabaseBrowse.h"
 
 // User error codes a program may raise.
 constexpr int32_t kFirstUserErrorCode = 1;
@@ -16,10 +17,6 @@ enum : uint32_t {
 
 // The item a program reads when it names none (the message).
 constexpr int32_t kDefaultErrorItem = 1;
-// Codes of the database engine's errors, which its context completes
-// before they are read.
-constexpr int32_t kFirstDatabaseErrorCode = 70000;
-constexpr int32_t kLastDatabaseErrorCode = 79999;
 // The level of an error handed to the context's propagation: the project's
 // listener of that level receives it.
 constexpr int32_t kPropagatedUserErrorLevel = 0x10004;

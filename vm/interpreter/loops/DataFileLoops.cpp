@@ -7,7 +7,6 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/interpreter/events/ActionHandlers.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/loop/InstructionSupport.h"

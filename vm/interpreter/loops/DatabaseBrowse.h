@@ -6,6 +6,11 @@
 // context can be made and the loops fail with error 1023.
 #include <cstdint>
 
+// Codes of the database engine's errors, which its context completes
+// before they are read.
+constexpr int32_t kFirstDatabaseErrorCode = 70000;
+constexpr int32_t kLastDatabaseErrorCode = 79999;
+
 class CExecContext;
 class CRefString;
 class CTypedValue;

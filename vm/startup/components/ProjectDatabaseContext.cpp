@@ -226,11 +226,12 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
 
   // The walk of a starting loop, recorded before anything can fail so that
   // the loop's end always finds its own; null when there is no room.
+  // The file's number is the one the loop's start found for it (-1: none).
   SWalk* pNewWalk(const char16_t* pszFile, uint32_t* pnResult) noexcept {
-    int32_t number = -1;
-    CXError ignored;
-    if (pszFile) bFindFileNumber(pszFile, &number, nullptr, &ignored);
     std::lock_guard<std::mutex> lock(m_lock);
+    int32_t number = -1;
+    for (size_t n = 0; pszFile && n < m_fileNames.size(); ++n)
+      if (m_fileNames[n] == pszFile) number = int32_t(n);
     try {
       m_walks.push_back({++m_lastWalk, number, nullptr, {}});
     } catch (...) {
