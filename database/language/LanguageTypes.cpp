@@ -18,7 +18,7 @@ constexpr const char* kDescriptors[kDatabaseDescriptorCount] = {
 constexpr uint32_t kRecordClassFlags = 0xeb200010;
 constexpr uint32_t kRecordItemClassFlags = 0xeb200011;
 
-constexpr STypeRecord TypeRecord(uint32_t nameNumber, const char* descriptor, uint32_t flags) noexcept {
+STypeRecord TypeRecord(uint32_t nameNumber, const char* descriptor, uint32_t flags) noexcept {
   STypeRecord record{};
   record.name = nameNumber;
   record.descriptor = reinterpret_cast<uintptr_t>(descriptor);
