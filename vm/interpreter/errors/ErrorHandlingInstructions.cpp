@@ -52,20 +52,23 @@ void SetLabelAndJump(CExecContext* p, bool bWide, uint32_t nFlag) noexcept {
 
 // The handler of the opcode's sub-operation or the single-purpose opcode
 // (bFull: the sub-operation, which also unwinds the stack of a passed-on
-// exception and marks the code as handling).
+// exception and marks the code as handling). The block whose handler
+// begins here has ended: a later error of the code must not come back to it.
 void HandlerBegin(CExecContext* p, bool bFull) noexcept {
   CRunningCode* pCode = p->m_pCodeInstance;
   SThreadRecord* pThread = p->m_pThread;
+  const uint32_t nHandlerPosition = pCode->nPosition() - (bFull ? 2 : 1);
   if (pThread) {
     pThread->m_pHandlerContext = p;
     pThread->m_pHandlerInstance = pCode;
-    pThread->m_nHandlerPosition = pCode->nPosition() - (bFull ? 2 : 1);
+    pThread->m_nHandlerPosition = nHandlerPosition;
   }
   if (bFull && pThread && pThread->m_nExceptionState == kExceptionPassOn) {
     const SExceptionBlock& block = pCode->m_handling.block;
     while (p->nStackDepth() > block.nStackDepth) p->Pop();
     pCode->m_pSwitchValue = static_cast<CStackEntry*>(block.pSwitchValue);
   }
+  if (pCode->m_handling.block.nHandler == nHandlerPosition) LeaveExceptionBlock(pCode);
   if (pThread) {
     pThread->m_nExceptionState = kExceptionInHandler;
     pThread->m_pExceptionContext = nullptr;

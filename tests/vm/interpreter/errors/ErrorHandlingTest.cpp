@@ -104,6 +104,27 @@ TEST_F(ErrorHandlingTest, LocalBlockTakesTheExceptionAndUnwindsItsStack) {
   EXPECT_EQ(gnShown, 0);
 }
 
+// A failure after an inner block's handler ran goes to the outer handler,
+// not back to the inner one; after the outer handler no block is open.
+TEST_F(ErrorHandlingTest, ABlockWhoseHandlerTookAnErrorHasEnded) {
+  h.Load(std::string("0x1e b:0 d:50\n"   // 0: outer block, handler at 50
+                     "0x1e b:9 d:29\n") +  // 6: inner block, handler at 29
+             kFailure +                    // 12..28
+             "0x1e b:4\n"                  // 29: inner handler begins
+             "0x1e b:5\n" +                // 31: and ends
+             kFailure +                    // 33..49
+             "0x1e b:4\n"                  // 50: outer handler
+             "OP_PUSH_INT32 66\n"
+             "0x1e b:5\n"
+             "OP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 66);
+  EXPECT_EQ(h.code->m_handling.block.nHandler, 0u);
+  EXPECT_TRUE(h.code->m_handling.savedBlocks.empty());
+  EXPECT_EQ(gnShown, 0);
+}
+
 TEST_F(ErrorHandlingTest, LeavingAnInnerBlockPutsTheOuterHandlerBack) {
   h.Load(std::string("0x1e b:0 d:37\n"  // 0: outer block, handler at 37
                      "0x1e b:9 d:31\n"  // 6: inner block, handler at 31
