@@ -39,7 +39,7 @@ void EnterExceptionBlock(CExecContext* pContext, CRunningCode* pCode, uint32_t n
   } catch (...) {
     // Without room to save the enclosing block, the new one replaces it.
   }
-  handling.block = {nHandler, nFlag, pContext->nStackDepth(), pCode->m_pSwitchValue};
+  handling.block = {nHandler, nFlag, pContext->nStackDepth(), pCode->m_pSwitchValue, pCode->m_savedLoops.size()};
 }
 
 void LeaveExceptionBlock(CRunningCode* pCode) noexcept {

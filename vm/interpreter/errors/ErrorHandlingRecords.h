@@ -4,6 +4,7 @@
 // (errors, exceptions) whose newest record is in force, the local exception
 // blocks the byte code opens and closes, and the record of one handler
 // search.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -74,13 +75,14 @@ struct CHandlingRecord {
 };
 
 // The saved state of a local exception block: the stack depth (slots above
-// the base) and the switch-value pointer at its start, with its handler
-// position and flag.
+// the base), the switch-value pointer and the number of the code's open
+// loops at its start, with its handler position and flag.
 struct SExceptionBlock {
   uint32_t nHandler = 0;  // offset of the handler code from the code start; 0 none
   uint32_t nFlag = 0;
   uint32_t nStackDepth = 0;
   void* pSwitchValue = nullptr;
+  size_t nOpenLoops = 0;
 };
 
 // The handling state of one running code.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/errors/HandlerLoops.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/threads/ThreadRecord.h"
@@ -69,7 +70,7 @@ EStep RecordStep(CRunningCode& code, CHandlerSearch& search, CHandlingRecord* pR
 }
 
 // The code at nFound handles: every code it called leaves with the
-// unwinding resume kind (their exit steps close their open loops).
+// unwinding resume kind (their loops are ended already).
 void UnwindTo(const std::vector<CRunningCode*>& chain, size_t nFound, int32_t nResumeKind) noexcept {
   for (size_t i = 0; i < nFound; ++i) {
     chain[i]->m_handling.nResumeKind = nResumeKind;
@@ -86,6 +87,7 @@ void CExecContext::FindErrorHandlerInChain(CHandlerSearch& search) noexcept {
     const EStep step = RecordStep(*chain[i], search, chain[i]->m_handling.pErrorRecords, false);
     if (step == EStep::kStop) return;
     if (step == EStep::kFound) {
+      EndLoopsLeftByHandler(this, chain, i, search.nAction);
       UnwindTo(chain, i, kResumeErrorUnwind);
       search.pFound = this;
       return;
@@ -135,6 +137,7 @@ void CExecContext::FindExceptionHandlerInChain(CHandlerSearch& search) noexcept 
     }
     if (step == EStep::kStop) return;
     if (step == EStep::kFound) {
+      EndLoopsLeftByHandler(this, chain, i, search.nAction);
       UnwindTo(chain, i, kResumeExceptionUnwind);
       search.pFound = this;
       return;

@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "vm/interpreter/events/ActionRequest.h"
-#include "vm/interpreter/loops/DataFileLoops.h"
 #include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/interpreter/loop/DispatchLoop.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/project/ProjectLink.h"
-#include "vm/interpreter/loops/ForEachIterator.h"
+#include "vm/interpreter/loops/LoopEnding.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/calls/MessageFrames.h"
 #include "vm/interpreter/loop/OpcodeTables.h"
@@ -332,8 +331,7 @@ void CExecContext::RestoreLoopState() noexcept {
 }
 
 bool CExecContext::bEndLoop(bool bNormal) noexcept {
-  EndDataFileBrowse(this, bNormal);
-  EndForEach(this);
+  EndLoopWork(this, bNormal);
   RestoreLoopState();
   return true;
 }

@@ -1,0 +1,15 @@
+#include "vm/interpreter/errors/HandlerLoops.h"
+
+#include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/loops/LoopEnding.h"
+
+void EndLoopsLeftByHandler(CExecContext* pContext, const std::vector<CRunningCode*>& chain, size_t nFound,
+                           uint32_t nAction) noexcept {
+  if (nFound >= chain.size()) return;
+  for (size_t i = 0; i < nFound; ++i) EndLoopsAbove(pContext, chain[i]->m_savedLoops, 0);
+  CRunningCode& found = *chain[nFound];
+  const uint32_t nCode = nActionCode(nAction);
+  const bool bLocalBlock = nCode == kActionLocalBlock || nCode == kActionPassOn;
+  EndLoopsAbove(pContext, found.m_savedLoops, bLocalBlock ? found.m_handling.block.nOpenLoops : 0);
+}
