@@ -13,6 +13,7 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/TableFieldCalls.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
@@ -193,11 +194,8 @@ void nParentRow(void* record, CComponentBase* library, void** arguments) {
 
 // A column specification: the column's name, "+" or "-" before it for the
 // direction; 10028 for a name the table has not.
-bool bParseColumnSpec(const CFunctionCall& call, Tree& tree, std::u16string spec, Tree::SSortKey* key) noexcept {
-  key->ascending = spec.empty() || spec.front() != u'-';
-  if (!spec.empty() && (spec.front() == u'-' || spec.front() == u'+')) spec.erase(0, 1);
-  key->column = tree.nFindColumnIndex(spec);
-  if (key->column >= 0) return true;
+bool bParseColumnSpec(const CFunctionCall& call, Tree& tree, const std::u16string& spec, Tree::SSortKey* key) noexcept {
+  if (bParseColumnSpec(tree, spec, &key->column, &key->ascending)) return true;
   RaiseControlsError(call.pError(), kErrUnknownColumn, spec.c_str(), tree.pszGetName());
   return false;
 }
@@ -266,15 +264,9 @@ void nTreeMoveRow(void* record, CComponentBase* library, void** arguments) {
 // 10300 with the name when the column's table is none (or no table has it).
 Tree* pResolveTreeOfColumn(const CFunctionCall& call, int32_t* column) noexcept {
   const char16_t* name = call.pszText(0);
-  CWindow* window = pGetCurrentWindow();
-  for (CField* field : window ? window->Fields : std::vector<CField*>{}) {
-    auto* table = dynamic_cast<CTable*>(field);
-    if (!table || (*column = table->nFindColumnIndex(name)) < 0) continue;
-    if (auto* tree = dynamic_cast<Tree*>(table)) return tree;
-    break;
-  }
-  RaiseControlsError(call.pError(), kErrNotATree, name);
-  return nullptr;
+  auto* tree = dynamic_cast<Tree*>(pFindTableOfColumn(name ? name : u"", column));
+  if (!tree) RaiseControlsError(call.pError(), kErrNotATree, name);
+  return tree;
 }
 
 // The column's value among the children of a parent (row or path; none

@@ -159,21 +159,22 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   // file's filter when it walked through one (or when a prepared walk
   // never started).
   bool bEndBrowse(int32_t nFileNumber, CExecContext*, CXError*) noexcept override {
-    std::u16string filtered;
+    std::u16string pending, walked;
     IDatabaseContextFace* face = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_lock);
       face = m_face;
-      filtered.swap(m_pendingFilter);
+      pending.swap(m_pendingFilter);
       for (auto walk = m_walks.rbegin(); walk != m_walks.rend(); ++walk) {
         if (walk->file != nFileNumber) continue;
         FreeIterator(walk->iterator);
-        if (filtered.empty()) filtered.swap(walk->filtered);
+        walked.swap(walk->filtered);
         m_walks.erase(std::next(walk).base());
         break;
       }
     }
-    if (!filtered.empty() && face) RemoveFilter(face, filtered.c_str());
+    for (const std::u16string* filtered : {&pending, &walked})
+      if (!filtered->empty() && face) RemoveFilter(face, filtered->c_str());
     return true;
   }
   bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError* pError) noexcept override {
