@@ -100,6 +100,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
+  // After a damaged index of an open file of at most the reindex limit's
+  // records: the file reindexed once per call and the status set to run
+  // the operation again. False when nothing was repaired.
+  bool bTryAutomaticReindex(CaptureFlags flags, uint32_t published) noexcept;
+  // The record count above which a damaged index is not rebuilt
+  // automatically (0 or below: never).
+  void SetAutoReindexLimit(int64_t limit) noexcept { m_autoReindexLimit = limit; }
   // The name given to the capture: "*" gives nothing, an empty name the
   // source's logical name.
   static std::u16string pszErrorFileName(const std::u16string& name, const CDataSource* source);
@@ -385,6 +392,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   int32_t m_nextPositionHandle = 1;
 
   CDataSource* m_pRepairedSource = nullptr;
+  int64_t m_autoReindexLimit = 100000;
   // The last state the context recorded: its file's, or out and not found.
   struct SLastState {
     int64_t record = -1;
