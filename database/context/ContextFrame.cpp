@@ -99,7 +99,7 @@ void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, 
     case kPublishedPasswordError: m_bPasswordErrorTested = false; break;
     default: break;
   }
-  if (bTryAutomaticReindex(flags, published)) return;
+  if (TryAutomaticRepair(flags, published) != 0) return;
   if (m_lastError.nCode == static_cast<int32_t>(70720)) flags |= kCallRepairSource;
 }
 

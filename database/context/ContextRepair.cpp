@@ -17,24 +17,27 @@ constexpr uint32_t kAutomaticReindexFill = 80;
 
 }  // namespace
 
-bool CDatabaseContext::bTryAutomaticReindex(CaptureFlags flags, uint32_t published) noexcept {
-  if ((flags & kCallNoAutoHandling) || !(flags & kCallAutoHandling) || (flags & kCallRepairSource)) return false;
-  if (m_autoReindexLimit <= 0 || std::find(std::begin(kIndexFaults), std::end(kIndexFaults), published) ==
-                                     std::end(kIndexFaults)) {
-    return false;
-  }
+int32_t CDatabaseContext::TryAutomaticRepair(CaptureFlags flags, uint32_t published) noexcept {
+  if ((flags & kCallNoAutoHandling) || !(flags & kCallAutoHandling)) return 0;
+  const bool indexFault =
+      std::find(std::begin(kIndexFaults), std::end(kIndexFaults), published) != std::end(kIndexFaults);
+  if (!(flags & kCallRepairSource) && m_autoReindexLimit > 0 && indexFault) return AutomaticReindex();
+  return 0;
+}
+
+int32_t CDatabaseContext::AutomaticReindex() noexcept {
   try {
     const char16_t* name = nullptr;
-    if (!m_lastError.bGetInfoItem(EIT_LOGICALTABLENAME, &name) || !name || !*name) return false;
+    if (!m_lastError.bGetInfoItem(EIT_LOGICALTABLENAME, &name) || !name || !*name) return 0;
     auto* source = dynamic_cast<CFileDataSource*>(m_core.pFindOpenDataSource(name));
-    if (!source || source == m_pRepairedSource) return false;
+    if (!source || source == m_pRepairedSource) return 0;
     CPhysicalFile* file = source->pGetPhysicalFile();
-    if (!file || !file->bIsRecordCountWithin(m_autoReindexLimit)) return false;
+    if (!file || !file->bIsRecordCountWithin(m_autoReindexLimit)) return 0;
     source->Reindex(kAutomaticReindexOptions, nullptr, kAutomaticReindexFill);
     m_pRepairedSource = source;
     m_lastError.nLevel = kErrorLevelClearFrame;
-    return true;
+    return 1;
   } catch (...) {
-    return false;
+    return 0;
   }
 }

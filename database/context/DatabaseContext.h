@@ -100,10 +100,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
-  // After a damaged index of an open file of at most the reindex limit's
-  // records: the file reindexed once per call and the status set to run
-  // the operation again. False when nothing was repaired.
-  bool bTryAutomaticReindex(CaptureFlags flags, uint32_t published) noexcept;
+  // The first step after a capture: non-zero when the failure is dealt
+  // with (the status then asks for the call to run again). A damaged
+  // index of an open file of at most the reindex limit's records is
+  // rebuilt (AutomaticReindex), once per file and call.
+  int32_t TryAutomaticRepair(CaptureFlags flags, uint32_t published) noexcept;
+  int32_t AutomaticReindex() noexcept;
   // The record count above which a damaged index is not rebuilt
   // automatically (0 or below: never).
   void SetAutoReindexLimit(int64_t limit) noexcept { m_autoReindexLimit = limit; }
