@@ -75,24 +75,25 @@ int32_t CLocalFile::nWaitForReindex() {
 void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) {
   CFileLock lock(*this);
   CheckStoredParts();
+  // Another reindex refuses this one before anything changes.
+  if (nWaitForReindex() != 0) {
+    _CXErrorModule7 running(u"##InternalError##", kErrReindexRunning, m_dataPath.c_str(),
+                            m_description->Name().c_str());
+    running.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
+    throw running;
+  }
   const bool wasOpen = bIsOpen();
   const bool rebuildKeys = options != kReindexFullTextOnly;
-  // The index file may be what is damaged: only the data and memo files
-  // open for the run.
-  if (!wasOpen || m_accessMode != kAccessReadWrite) {
-    ClosePartFiles();
-    if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
-    else m_dataFile->Open(m_dataPath, false);
-  } else if (m_keys) {
-    m_keys->Close();
-  }
   bool marked = false;
   try {
-    if (m_dataFile->nReadReindexProgress() != 0) {
-      _CXErrorModule7 running(u"##InternalError##", kErrReindexRunning, m_dataPath.c_str(),
-                              m_description->Name().c_str());
-      running.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
-      throw running;
+    // The index file may be what is damaged: only the data and memo files
+    // open for the run.
+    if (!wasOpen || m_accessMode != kAccessReadWrite) {
+      ClosePartFiles();
+      if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
+      else m_dataFile->Open(m_dataPath, false);
+    } else if (m_keys) {
+      m_keys->Close();
     }
     if (bHasMemos() && !m_memoFile->bIsOpen()) m_memoFile->Open(m_memoPath, false);
     m_dataFile->WriteReindexProgress(1);
@@ -106,6 +107,7 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
       } catch (...) {
       }
     }
+    // Half-built keys are not used: the next open finds them unfinished.
     ClosePartFiles();
     throw;
   }

@@ -690,6 +690,7 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 50);
   EXPECT_EQ(ReadHost("App/orders.ndx"), index);
   EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 50);
+  EXPECT_TRUE(source_->pGetPhysicalFile()->bIsOpen()) << "its users keep the file";
 
   data[kProgressByte] = 0;
   WriteHost("App/orders.fic", data);
