@@ -117,6 +117,19 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bTestError70010(uint32_t* out) noexcept;
   bool bTestIntegrityError(uint32_t* out) noexcept;
   bool bTestPasswordError(uint32_t* out) noexcept;
+  // Whether the last call left an error.
+  bool bHasError() const noexcept;
+  // The four kinds counted as tested: no obligation for the next call.
+  void MarkErrorsTested() noexcept;
+  // Selects the last failure (2001, or 2000 the current selection) or an
+  // entry of its list of further errors (2002 first, 2003 last, 2004
+  // next, 2005 previous; the list is empty here) and gives its code, 0
+  // for none; selecting the main error counts as testing its kind. A mode
+  // outside 2000-2005 fails with 72302.
+  bool nSelectError(int32_t* out, int32_t mode);
+  // One piece of the selected error's text (info codes 1070-1094; others
+  // fail with 72302): false when it has none. The kinds count as tested.
+  bool bGetErrorInfo(std::u16string* out, int32_t code);
   // The repaired source of the current call (one repair per file and call).
   CDataSource* pRepairedSource() const noexcept { return m_pRepairedSource; }
   void SetRepairedSource(CDataSource* source) noexcept { m_pRepairedSource = source; }
@@ -353,6 +366,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
   bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
        m_bPasswordErrorTested = true;
+  int32_t m_selectedIndex = -1;  // the error selected in the list, -1 the last failure
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
   template <class Check, class Work>

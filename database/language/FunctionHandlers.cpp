@@ -298,6 +298,30 @@ void ErrorKind(CElementCallRecord* r, CComponentBase* c, void** a) {
   if (Integer) return call.ReturnInt(int32_t(flag));
   call.ReturnBoolean(flag != 0);
 }
+// The code of the last failure (0 without one); reading it counts as
+// testing its kind. The mode selects among the failure's errors.
+void SelectError(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  constexpr int32_t kCurrentSelection = 2000;
+  const std::vector<int32_t>& integers = call.Arguments().integers;
+  int32_t code = 0;
+  if (call.pContext()) {
+    call.nRun(kOpNavigateError, Word(&code), uintptr_t(uint32_t(integers.empty() ? kCurrentSelection : integers[0])));
+  }
+  call.ReturnInt(code);
+}
+// A piece of the last failure's text (1081, its message, by default);
+// empty when it has none.
+void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  constexpr int32_t kFullMessage = 1081;
+  const std::vector<int32_t>& integers = call.Arguments().integers;
+  std::u16string text;
+  if (CDatabaseContext* context = call.pEngineContext()) {
+    if (!context->bGetErrorInfo(&text, integers.empty() ? kFullMessage : integers[0])) text.clear();
+  }
+  call.ReturnText(text);
+}
 void SetPassword(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpSetPassword, Word(args.file), Word(TextAt(args, 0)));
@@ -521,6 +545,8 @@ constexpr SBuilt kBuilt[] = {
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
     {80, CancelSearch},
+    {82, SelectError},
+    {83, ErrorInfoText},
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
     {93, ItemValueByNumber},
