@@ -102,6 +102,7 @@ void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, 
     default: break;
   }
   if (TryAutomaticRepair(flags, published) != 0) return;
+  HandleAutomatically(flags);
   if (m_lastError.nCode == static_cast<int32_t>(70720)) flags |= kCallRepairSource;
 }
 
