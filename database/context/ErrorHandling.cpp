@@ -56,7 +56,10 @@ bool CDatabaseContext::SFoldedLess::operator()(const std::u16string& a, const st
   return CompareFoldedName(a.c_str(), b.c_str()) < 0;
 }
 
+// The bracket holds the call lock, so that the host is the calling
+// thread's for the whole of its call.
 void CDatabaseContext::BeginProcedureHost(IExecContext* host, uint32_t value) noexcept {
+  m_csCall.lock();
   if (m_hostDepth++ == 0) {
     m_procedureHost = host;
     m_procedureHostValue = value;
@@ -66,11 +69,14 @@ void CDatabaseContext::BeginProcedureHost(IExecContext* host, uint32_t value) no
 }
 
 void CDatabaseContext::EndProcedureHost() noexcept {
-  if (m_hostDepth == 0 || --m_hostDepth != 0) return;
-  m_procedureHost = nullptr;
-  m_procedureHostValue = 0;
-  m_handlingActive = false;
-  m_runningProcedure.clear();
+  if (m_hostDepth == 0) return;
+  if (--m_hostDepth == 0) {
+    m_procedureHost = nullptr;
+    m_procedureHostValue = 0;
+    m_handlingActive = false;
+    m_runningProcedure.clear();
+  }
+  m_csCall.unlock();
 }
 
 bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name) {
