@@ -34,6 +34,7 @@ enum ContextPosition : uint32_t {
   kOpChangeDirectory = 27,
   kOpCopyRecord = 30,
   kOpCreateFile = 31,
+  kOpCreateIfAbsent = 32,
   kOpUnlockFile = 37,
   kOpUnlockRecord = 38,
   kOpLast = 39,

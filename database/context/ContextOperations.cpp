@@ -103,6 +103,9 @@ Words OpenAnalysis(IDatabaseContextFace* self, Words path, Words password, Words
 Words bCreateFile(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
   return Context(self).bCreateFile(Text(name), Text(password)) ? 1 : 0;
 }
+Words bCreateIfAbsent(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words, Words) {
+  return Context(self).bCreateFileIfMissing(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+}
 Words SetFileMode(IDatabaseContextFace* self, Words name, Words mode, Words lockMethod, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
   FramedCall call;
@@ -393,6 +396,7 @@ constexpr Built kBuilt[] = {
     {27, ChangeDirectory},
     {30, CopyRecord},
     {31, bCreateFile},
+    {32, bCreateIfAbsent},
     {37, UnlockFile},
     {38, UnlockRecord},
     {39, MoveAlongKey<&CDatabaseContext::Last>},

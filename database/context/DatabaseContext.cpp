@@ -1,8 +1,12 @@
 #include "database/context/DatabaseContext.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/datasource/DataSource.h"
+#include "database/descriptions/Analysis.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/PhysicalFile.h"
@@ -84,6 +88,33 @@ bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16str
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     m_core.SetCurrentDataSource(pGetOperationSource(name, kNeedReadWrite, true, password));
+    return true;
+  });
+}
+
+bool CDatabaseContext::bCreateFileIfMissing(const std::u16string& names, const std::u16string& password,
+                                            uint32_t options) {
+  constexpr uint32_t kCreationOptions = 0x100181;
+  FramedCall call;
+  call.fileName = pszErrorFileName(names, nullptr);
+  return bRunFramed(call, [&] {
+    if (options & ~kCreationOptions) {
+      const std::u16string text = InternalErrorText(kModuleArguments, 1);
+      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
+    }
+    std::vector<std::u16string> files;
+    const CAnalysis* analysis = m_core.pGetAnalysis();
+    if (names.empty() || names == u"*") {
+      if (analysis) files = analysis->FileNames();
+    } else {
+      for (size_t start = 0; start <= names.size();) {
+        const size_t comma = std::min(names.find(u',', start), names.size());
+        if (comma > start) files.push_back(names.substr(start, comma - start));
+        start = comma + 1;
+      }
+    }
+    for (const std::u16string& file : files)
+      m_core.SetCurrentDataSource(pGetOperationSource(file, kNeedReadWrite, true, password));
     return true;
   });
 }

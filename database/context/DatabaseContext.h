@@ -183,6 +183,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bOpenAnalysis(const std::u16string& path, const std::u16string& password);
   // Creates the data file of the name (read and write) and makes it current.
   bool bCreateFile(const std::u16string& name, const std::u16string& password);
+  // Every file of the list (comma-separated; empty or "*": every file of
+  // the analysis) made when it is missing, or opened with the password
+  // when it exists; the last becomes current. Options outside 0x100181
+  // fail with 72302.
+  bool bCreateFileIfMissing(const std::u16string& names, const std::u16string& password, uint32_t options);
 
   // The record operations on the file of the name (empty: the current
   // file), which becomes current. Record number 0 is the current record.

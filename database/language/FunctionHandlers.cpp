@@ -199,6 +199,12 @@ void CreateFile(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpCreateFile, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
   });
 }
+void CreateFileIfMissing(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return call.nRun(kOpCreateIfAbsent, Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
+  });
+}
 void OpenFile(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     const uint32_t mode = args.integers.empty() ? 2 : uint32_t(args.integers.front());
@@ -517,6 +523,7 @@ constexpr SBuilt kBuilt[] = {
     {0, AddRecord},
     {1, ChangeDirectory},
     {2, CreateFile},
+    {28, CreateFileIfMissing},
     {3, WriteRecord},
     {4, CloseFile},
     {5, ReadRecord},
