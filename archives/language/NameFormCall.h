@@ -7,9 +7,9 @@
 #include <string>
 
 #include "archives/component/ArchiveLibrary.h"
+#include "archives/component/ArchiveMessages.h"
 #include "archives/language/ArgumentBlock.h"
 #include "archives/language/CallDefaults.h"
-#include "archives/component/ArchiveMessages.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/manager/ArchiveOperations.h"
 #include "common/component/ComponentBase.h"
