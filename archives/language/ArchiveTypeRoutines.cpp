@@ -191,19 +191,36 @@ bool SetContent(void* object, const void* value, uintptr_t, CXError* error) {
   return message == 0;
 }
 
+// The routines as the records name them: no object, no call.
+template <PropertyGetter Get>
+bool Guard(void* object, SAccessRecord* access, CXError* error) {
+  return object && Get(object, access, error);
+}
+template <PropertySetter Set>
+bool Guard(void* object, const void* value, uintptr_t ignored, CXError* error) {
+  return object && Set(object, value, ignored, error);
+}
+
 const ArchivePropertyRow kVariableProperties[] = {
-    {69, kTypeText1252, GetPassword, SetPassword}, {70, kTypeInt32, GetFileCount, nullptr},
-    {71, kTypeInt32, GetVolumeCount, nullptr},     {72, kTypeInt32, GetLevel, SetLevel},
-    {73, kTypeInt64, GetSize<false>, nullptr},     {74, kTypeInt64, GetSize<true>, nullptr},
-    {75, kTypeInt32, GetKind, nullptr},
+    {69, kTypeText1252, Guard<GetPassword>, Guard<SetPassword>},
+    {70, kTypeInt32, Guard<GetFileCount>, nullptr},
+    {71, kTypeInt32, Guard<GetVolumeCount>, nullptr},
+    {72, kTypeInt32, Guard<GetLevel>, Guard<SetLevel>},
+    {73, kTypeInt64, Guard<GetSize<false>>, nullptr},
+    {74, kTypeInt64, Guard<GetSize<true>>, nullptr},
+    {75, kTypeInt32, Guard<GetKind>, nullptr},
 };
 
 const ArchivePropertyRow kFileProperties[] = {
-    {78, kTypeText1252, GetName, SetName},         {79, kTypeInt64, GetFileSize<false>, nullptr},
-    {80, kTypeInt64, GetFileSize<true>, nullptr},  {81, kTypeDateTime, GetDate<0>, SetDate<0>},
-    {82, kTypeDateTime, GetDate<1>, SetDate<1>},   {83, kTypeDateTime, GetDate<2>, SetDate<2>},
-    {84, kTypeText1252, GetAttributes, SetAttributes}, {85, kTypeText1252, GetEncrypted, SetEncrypted},
-    {86, kTypeBuffer, GetContent, SetContent},
+    {78, kTypeText1252, Guard<GetName>, Guard<SetName>},
+    {79, kTypeInt64, Guard<GetFileSize<false>>, nullptr},
+    {80, kTypeInt64, Guard<GetFileSize<true>>, nullptr},
+    {81, kTypeDateTime, Guard<GetDate<0>>, Guard<SetDate<0>>},
+    {82, kTypeDateTime, Guard<GetDate<1>>, Guard<SetDate<1>>},
+    {83, kTypeDateTime, Guard<GetDate<2>>, Guard<SetDate<2>>},
+    {84, kTypeText1252, Guard<GetAttributes>, Guard<SetAttributes>},
+    {85, kTypeText1252, Guard<GetEncrypted>, Guard<SetEncrypted>},
+    {86, kTypeBuffer, Guard<GetContent>, Guard<SetContent>},
 };
 
 }  // namespace

@@ -669,6 +669,18 @@ TEST_F(ArchiveFunctionsTest, ArchivedFileValuesTakeTheirPropertiesAndVariablesRe
     EXPECT_EQ(GetText(file, 1, c.number), c.readBack) << c.number;
   }
   EXPECT_EQ(GetInt(file, 1, 79), 0);
+  // A date-time goes in and comes out as given: 31 December 2019, 10:00:00.
+  const uint8_t date[8] = {31, 12, 0xE3, 0x07, 0x80, 0x4F, 0x25, 0x02};
+  m_error.Reset();
+  ASSERT_TRUE(reinterpret_cast<archives::PropertySetter>(Property(1, 82).setter)(file, date, 0, &m_error));
+  CTypedValue read;
+  Get(file, 1, 82, &read);
+  ASSERT_EQ(read.nType(), kTypeDateTime);
+  EXPECT_EQ(std::memcmp(read.pData(), date, sizeof date), 0);
+  // Without an object no routine runs.
+  const auto getter = reinterpret_cast<archives::PropertyGetter>(Property(1, 78).getter);
+  EXPECT_FALSE(getter(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(reinterpret_cast<archives::PropertySetter>(Property(0, 69).setter)(nullptr, nullptr, 0, nullptr));
   Release(file, 1);
   EXPECT_EQ(GetText(file, 1, 78), u"") << "the release routine empties the value";
   static_cast<archives::IArchiveLanguageObject*>(file)->Release();
