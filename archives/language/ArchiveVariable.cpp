@@ -1,5 +1,7 @@
 #include "archives/language/ArchiveVariable.h"
 
+#include "archives/language/ArchivedFileVariable.h"
+
 #include "archives/manager/ArchiveManager.h"
 #include "archives/manager/ArchiveOperations.h"
 #include "archives/manager/VolumeSplit.h"
@@ -77,6 +79,18 @@ int32_t CArchiveVariable::nAddBuffer(const std::string& bytes, const std::u16str
 
 int32_t CArchiveVariable::nAddList(const std::u16string& list, uint32_t window, uint32_t options) {
   return nWith([&](CArchiveBase& a) { return nAddListTo(a, list, window, options & 0x93); });
+}
+
+int32_t CArchiveVariable::nAddArchivedFile(const CArchivedFileVariable& value, uint32_t window) {
+  return nWith([&](CArchiveBase& a) {
+    if (value.pVariable() == this) return 0;
+    std::u16string name;
+    std::string content;
+    int32_t code = value.nName(&name);
+    if (code == 0) code = value.nContent(&content);
+    if (code == 0) code = a.nAddBuffer(content, name, window, true);
+    return code == 0 ? a.nSave() : code;
+  });
 }
 
 int32_t CArchiveVariable::nDeleteAt(uint32_t index) {

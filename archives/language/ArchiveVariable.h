@@ -14,6 +14,7 @@ class CXError;
 namespace archives {
 
 class CArchiveBase;
+class CArchivedFileVariable;
 
 inline constexpr int32_t kVariableNoArchive = 105;
 
@@ -37,6 +38,10 @@ class CArchiveVariable {
                      const std::u16string& baseFolder = u"", const FileFilter& keep = {});
   int32_t nAddBuffer(const std::string& bytes, const std::u16string& name, uint32_t window);
   int32_t nAddList(const std::u16string& list, uint32_t window, uint32_t options);
+  // A zipFichierArchivé value as a new entry: its name and content (read
+  // from its archive when bound to another variable); a value bound to
+  // this variable adds nothing.
+  int32_t nAddArchivedFile(const CArchivedFileVariable& value, uint32_t window);
   int32_t nDeleteAt(uint32_t index);
   int32_t nRenameAt(uint32_t index, const std::u16string& newName);
   int32_t nExtractAt(uint32_t index, const std::u16string& specification, uint32_t options, uint32_t window);

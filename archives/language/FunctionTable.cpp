@@ -52,7 +52,7 @@ const FunctionRow kFunctions[] = {
                            {{kA, kPath, kText}, AddFileModeTextHandler}, {{kA, kAny, kInt, kText}, AddValueHandler},
                            {{kO, kPath}, ObjectAddFile<1>}, {{kO, kPath, kInt}, ObjectAddFile<2>},
                            {{kO, kPath, kText}, ObjectAddFileModeText}, {{kO, kAny, kInt, kText}, ObjectAddValue},
-                           {{kO, kArchivedFileObject}}}},
+                           {{kO, kArchivedFileObject}, ObjectAddArchivedFile}}},
     {kDefaultFlags, kInt, {{{kA, kPath}, AddListHandler<2>}, {{kO, kPath}, ObjectAddList<1>}, {{kO, kFileArray}},
                            {{kA, kPath, kInt}, AddListHandler<3>}, {{kO, kPath, kInt}, ObjectAddList<2>}}},
     {kDefaultFlags, kInt, {{{kA, kPath}, AddFolderHandler<2>}, {{kA, kPath, kBool}, AddFolderHandler<3>},

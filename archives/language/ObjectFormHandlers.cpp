@@ -82,6 +82,16 @@ bool ObjectAddValue(void* object, void** arguments, SAccessRecord* access, CXErr
   return c.ReturnCode(nOn(c, [&](CArchiveVariable& v) { return v.nAddBuffer(buffer, c.Text(2), window); }));
 }
 
+bool ObjectAddArchivedFile(void* object, void** arguments, SAccessRecord* access, CXError* error) {
+  const ObjectFormCall c(object, arguments, access, error);
+  void* value = c.Pointer(0);
+  if (!value) return c.ReturnCode(kValueRefused);
+  const uint32_t window = nProgressWindowOf(c.Context());
+  return c.ReturnCode(nOn(c, [&](CArchiveVariable& v) {
+    return v.nAddArchivedFile(CArchivedFileObject::pFrom(value)->Value(), window);
+  }));
+}
+
 template <uint32_t Count>
 bool ObjectAddList(void* object, void** arguments, SAccessRecord* access, CXError* error) {
   const ObjectFormCall c(object, arguments, access, error);

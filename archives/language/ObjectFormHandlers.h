@@ -17,6 +17,9 @@ template <uint32_t Count>
 bool ObjectAddFile(void* object, void** arguments, SAccessRecord* access, CXError* error);
 bool ObjectAddFileModeText(void* object, void** arguments, SAccessRecord* access, CXError* error);
 bool ObjectAddValue(void* object, void** arguments, SAccessRecord* access, CXError* error);
+// Function 1 with a zipFichierArchivé (its argument points at the value's
+// interface).
+bool ObjectAddArchivedFile(void* object, void** arguments, SAccessRecord* access, CXError* error);
 // Function 2: a list of files (list[, options]).
 template <uint32_t Count>
 bool ObjectAddList(void* object, void** arguments, SAccessRecord* access, CXError* error);

@@ -603,6 +603,23 @@ TEST_F(ArchiveFunctionsTest, AnArchiveVariableWorksThroughTheObjectFormAndItsPro
   EXPECT_EQ(GetInt(variable, 0, 70), 1);
   EXPECT_EQ(GetInt(variable, 0, 73), 3000);
   EXPECT_EQ(GetInt(variable, 0, 75), 2) << "a zip archive";
+  void* value = pCreate(1);
+  ASSERT_TRUE(SetText(value, 1, 78, u"value.txt"));
+  struct ObjectArgument {
+    void* interface;
+  } given{value};
+  CComponentBase* library = nullptr;
+  const SOverloadEntry* overload = pOverload(kAddFile, 8, &library);
+  ASSERT_NE(overload, nullptr);
+  void* block[] = {&given};
+  CStackEntry slot;
+  slot.SetEmpty();
+  SAccessRecord access{&slot, 0, &h.context};
+  using Handler = bool (*)(void*, void**, SAccessRecord*, CXError*);
+  EXPECT_TRUE(reinterpret_cast<Handler>(overload->handler)(variable, block, &access, &m_error));
+  EXPECT_EQ(slot.Get<int32_t>(), 0) << "an archived-file value added";
+  static_cast<archives::IArchiveLanguageObject*>(value)->Release();
+  EXPECT_EQ(IntOn(variable, kDelete, 3, {u"value.txt"}), 0);
   EXPECT_EQ(TextOn(variable, kNameList, 1, {}), u"a.txt");
   EXPECT_EQ(IntOn(variable, kFind, 3, {u"A.TXT"}), 1);
   EXPECT_EQ(IntOn(variable, kFind, 5, {u"a.txt", 1, 0}), -1) << "a start of 0";

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "archives/language/ArchiveVariable.h"
+#include "archives/language/ArchivedFileVariable.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/objects/ArchiveBase.h"
 #include "common/errors/CXError.h"
@@ -194,6 +195,37 @@ TEST_F(CallFormsTest, AVariableSplitsAndJoinsItsArchive) {
   ASSERT_EQ(variable.nMerge(Device("joined.zip")), 0);
   variable.Close();
   EXPECT_EQ(Run("unzip -tqq joined.zip"), 0);
+}
+
+// zipFichierArchivé values added to a variable: a free value gives its
+// name and content, a value of another variable its entry's, a value of
+// the same variable nothing.
+TEST_F(CallFormsTest, ArchivedFileValuesAddedToAVariable) {
+  auto source = std::make_shared<CArchiveVariable>();
+  ASSERT_EQ(source->nCreate(Device("source.zip"), 0), 0);
+  ASSERT_EQ(source->nAddBuffer("from the source", u"kept.txt", 0), 0);
+  auto target = std::make_shared<CArchiveVariable>();
+  CArchivedFileVariable free;
+  free.nSetName(u"free.txt");
+  free.nSetContent(std::make_shared<const std::string>("free bytes"));
+  CArchivedFileVariable other, own;
+  other.Bind(source, 0);
+  EXPECT_EQ(target->nAddArchivedFile(free, 0), 105) << "no archive yet";
+  ASSERT_EQ(target->nCreate(Device("target.zip"), 0), 0);
+  ASSERT_EQ(target->nAddArchivedFile(free, 0), 0);
+  ASSERT_EQ(target->nAddArchivedFile(other, 0), 0);
+  own.Bind(target, 0);
+  EXPECT_EQ(target->nAddArchivedFile(own, 0), 0);
+  std::u16string names;
+  target->nGetNameList(&names);
+  EXPECT_EQ(names, u"free.txt\r\nkept.txt") << "the value of the same variable adds nothing";
+  CArchivedFileVariable gone;
+  gone.Bind(source, 5);
+  EXPECT_EQ(target->nAddArchivedFile(gone, 0), 1) << "a place beyond the source's files";
+  target->Close();
+  source->Close();
+  EXPECT_EQ(Run("unzip -p target.zip kept.txt | grep -qx 'from the source'"), 0);
+  EXPECT_EQ(Run("unzip -tqq target.zip"), 0);
 }
 
 }  // namespace
