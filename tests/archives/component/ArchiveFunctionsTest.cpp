@@ -81,7 +81,9 @@ class ArchiveFunctionsTest : public ArchiveTest {
   void TearDown() override {
     m_table.reset();
     m_source.reset();
-    if (m_vm) EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+    if (m_vm) {
+      EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+    }
     m_vm.reset();
     if (m_vmModule) dlclose(m_vmModule);
     ArchiveTest::TearDown();
