@@ -36,9 +36,6 @@ class CArchiveObject final : public IArchiveLanguageObject {
   int32_t Release() noexcept override;
   CArchiveVariable& Variable() const noexcept { return *m_variable; }
   const std::shared_ptr<CArchiveVariable>& Shared() const noexcept { return m_variable; }
-  // A new value bound to the file at the 0-based place (error 105 without
-  // archive, 1 for a place at or beyond the file count); null then.
-  class CArchivedFileObject* pFileAt(int32_t place, int32_t* code) const noexcept;
 
  private:
   explicit CArchiveObject(std::shared_ptr<CArchiveVariable> variable) noexcept : m_variable(std::move(variable)) {}
