@@ -35,7 +35,6 @@ class CArchiveObject final : public IArchiveLanguageObject {
   void AddRef() noexcept override { m_references.fetch_add(1); }
   int32_t Release() noexcept override;
   CArchiveVariable& Variable() const noexcept { return *m_variable; }
-  const std::shared_ptr<CArchiveVariable>& Shared() const noexcept { return m_variable; }
 
  private:
   explicit CArchiveObject(std::shared_ptr<CArchiveVariable> variable) noexcept : m_variable(std::move(variable)) {}

@@ -20,6 +20,7 @@ constexpr uint32_t nObjectCode(uint32_t type) { return 111 + ((type + 1) << 16);
 
 const char* const kDescriptors[kArchiveTypeCount] = {"+:042:0:ZIP:zipArchive", "+:042:1:ZIP:zipFichierArchivé"};
 
+// The handles the machine gives the types when it registers them.
 std::atomic<uintptr_t> gHandles[kArchiveTypeCount];
 
 template <uint32_t Type>
@@ -114,8 +115,6 @@ const ArchiveTypeRecord* const* ArchiveTypeRecords() noexcept {
 }
 
 const char* const* ArchiveTypeDescriptors() noexcept { return kDescriptors; }
-
-uintptr_t nArchiveTypeHandle(uint32_t type) noexcept { return type < kArchiveTypeCount ? gHandles[type].load() : 0; }
 
 uint32_t nMemberNameHash(const char16_t* name) noexcept {
   uint32_t hash = 5381;

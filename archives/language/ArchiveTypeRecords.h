@@ -85,8 +85,6 @@ inline constexpr uint32_t kArchiveTypeNumber = 68, kArchivedFileTypeNumber = 77;
 const ArchiveTypeRecord* const* ArchiveTypeRecords() noexcept;
 // The UTF-8 descriptors in type order.
 const char* const* ArchiveTypeDescriptors() noexcept;
-// The handle the machine gave the type (0 before it registered it).
-uintptr_t nArchiveTypeHandle(uint32_t type) noexcept;
 // The hash of a member name: equal names (case ignored), equal keys.
 uint32_t nMemberNameHash(const char16_t* name) noexcept;
 
