@@ -26,9 +26,20 @@ constexpr CNumberedName kNames[] = {
     {58, u"zipConstant58"}, {59, u"zipConstant59"}, {60, u"zipConstant60"}, {61, u"zipConstant61"},
     {62, u"zipConstant62"}, {63, u"zipConstant63"}, {64, u"zipConstant64"}, {65, u"zipConstant65"},
     {66, u"zipConstant66"}, {67, u"zipConstant67"},
+    // The types and their members; 73 and 79, 74 and 80 share a name.
+    {68, u"zipArchive"}, {69, u"Password"}, {70, u"FileCount"}, {71, u"VolumeCount"}, {72, u"CompressionLevel"},
+    {73, u"Size"}, {74, u"CompressedSize"}, {75, u"Kind"}, {76, u"File"}, {77, u"zipFichierArchivé"},
+    {78, u"Name"}, {79, u"Size"}, {80, u"CompressedSize"}, {81, u"CreationDate"}, {82, u"ModificationDate"},
+    {83, u"AccessDate"}, {84, u"Attributes"}, {85, u"Encrypted"}, {86, u"Content"},
 };
 
 }  // namespace
+
+const char16_t* pszArchiveElementName(uint32_t number) noexcept {
+  for (const CNumberedName& name : kNames)
+    if (name.number == number) return name.name.data();  // a literal: terminated
+  return u"";
+}
 
 std::span<const uint8_t> ArchiveNamesBlock() noexcept {
   static const std::vector<uint8_t> sealed = CNamesBlockWriter::SealSameInEveryColumn(kArchiveNameCount, kNames);

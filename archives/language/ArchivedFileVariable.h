@@ -27,6 +27,8 @@ class CArchivedFileVariable {
   void Bind(std::shared_ptr<CArchiveVariable> variable, int32_t place);
   void Reset();
   bool bBound() const { return m_variable != nullptr; }
+  // The variable the value is bound to; null when free-standing.
+  const CArchiveVariable* pVariable() const { return m_variable.get(); }
 
   // Getters: bound, from the archive (code 105 without one, 1 for a place
   // at or beyond the file count, the value then empty or zero); else the

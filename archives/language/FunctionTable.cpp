@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "archives/language/ArchiveNames.h"
+#include "archives/language/ArchiveTypeRecords.h"
 #include "archives/language/NameFormHandlers.h"
+#include "archives/language/ObjectFormHandlers.h"
 
 namespace archives {
 
@@ -22,9 +24,18 @@ constexpr uint32_t kO = kArchiveObject;   // the zipArchive variable
 constexpr uint32_t kDefaultFlags = 0xC1038000;
 constexpr uint32_t kComponentWord = 42u << 16;
 
+// The handler of an overload of either form (none: not available).
+struct AnyHandler {
+  AnyHandler() = default;
+  AnyHandler(NameFormHandler h) : address(uintptr_t(h)) {}
+  AnyHandler(ObjectFormHandler h) : address(uintptr_t(h)) {}
+  uintptr_t address = 0;
+};
+
+// An aggregate, so that the argument lists live as long as the table.
 struct OverloadRow {
   std::initializer_list<uint32_t> arguments;
-  NameFormHandler handler = nullptr;
+  AnyHandler handler = {};
 };
 
 struct FunctionRow {
@@ -39,41 +50,46 @@ constexpr NameFormHandler kNone = nullptr;
 const FunctionRow kFunctions[] = {
     {kDefaultFlags, kInt, {{{kA, kPath}, AddFileHandler<2>}, {{kA, kPath, kInt}, AddFileHandler<3>},
                            {{kA, kPath, kText}, AddFileModeTextHandler}, {{kA, kAny, kInt, kText}, AddValueHandler},
-                           {{kO, kPath}}, {{kO, kPath, kInt}}, {{kO, kPath, kText}}, {{kO, kAny, kInt, kText}},
-                           {{kO, kArchivedFileObject}}}},
-    {kDefaultFlags, kInt, {{{kA, kPath}, AddListHandler<2>}, {{kO, kPath}}, {{kO, kFileArray}},
-                           {{kA, kPath, kInt}, AddListHandler<3>}, {{kO, kPath, kInt}}}},
+                           {{kO, kPath}, ObjectAddFile<1>}, {{kO, kPath, kInt}, ObjectAddFile<2>},
+                           {{kO, kPath, kText}, ObjectAddFileModeText}, {{kO, kAny, kInt, kText}, ObjectAddValue},
+                           {{kO, kArchivedFileObject}, ObjectAddArchivedFile}}},
+    {kDefaultFlags, kInt, {{{kA, kPath}, AddListHandler<2>}, {{kO, kPath}, ObjectAddList<1>}, {{kO, kFileArray}},
+                           {{kA, kPath, kInt}, AddListHandler<3>}, {{kO, kPath, kInt}, ObjectAddList<2>}}},
     {kDefaultFlags, kInt, {{{kA, kPath}, AddFolderHandler<2>}, {{kA, kPath, kBool}, AddFolderHandler<3>},
                            {{kA, kPath, kBool, kInt}, AddFolderHandler<4>},
                            {{kA, kPath, kBool, kText}, AddFolderModeTextHandler<4>},
                            {{kA, kPath, kBool, kInt, kProcedure}, AddFolderHandler<5>},
                            {{kA, kPath, kBool, kText, kProcedure}, AddFolderModeTextHandler<5>},
-                           {{kO, kPath}}, {{kO, kPath, kBool}}, {{kO, kPath, kBool, kInt}},
-                           {{kO, kPath, kBool, kInt, kProcedure}}, {{kO, kPath, kBool, kText}},
-                           {{kO, kPath, kBool, kText, kProcedure}}}},
+                           {{kO, kPath}, ObjectAddFolder<1>}, {{kO, kPath, kBool}, ObjectAddFolder<2>},
+                           {{kO, kPath, kBool, kInt}, ObjectAddFolder<3>},
+                           {{kO, kPath, kBool, kInt, kProcedure}, ObjectAddFolder<4>},
+                           {{kO, kPath, kBool, kText}, ObjectAddFolderModeText<3>},
+                           {{kO, kPath, kBool, kText, kProcedure}, ObjectAddFolderModeText<4>}}},
     {0xC1238000, kInt, {{{kA, kInt, kText}, RenameAtHandler}, {{kA, kText, kText}, RenameHandler},
-                        {{kO, kInt, kText}}, {{kO, kText, kText}}}},
+                        {{kO, kInt, kText}, ObjectRenameAt}, {{kO, kText, kText}, ObjectRename}}},
     {kDefaultFlags, kInt, {{{kA, kText}, FindHandler<2>}, {{kA, kText, kBool}, FindHandler<3>},
-                           {{kA, kText, kBool, kInt}, FindHandler<4>}, {{kO, kText}},
-                           {{kO, kText, kBool}}, {{kO, kText, kBool, kInt}}}},
-    {kDefaultFlags, kInt, {{{kA, kPath}, CreateHandler<2>}, {{kA, kPath, kInt}, CreateHandler<3>}, {{kO, kPath}},
-                           {{kO, kPath, kInt}}}},
+                           {{kA, kText, kBool, kInt}, FindHandler<4>}, {{kO, kText}, ObjectFind<1>},
+                           {{kO, kText, kBool}, ObjectFind<2>}, {{kO, kText, kBool, kInt}, ObjectFind<3>}}},
+    {kDefaultFlags, kInt, {{{kA, kPath}, CreateHandler<2>}, {{kA, kPath, kInt}, CreateHandler<3>}, {{kO, kPath}, ObjectCreate<1>},
+                           {{kO, kPath, kInt}, ObjectCreate<2>}}},
     {0xC3238600, kInt, {{{kA, kPath}, SelfExtractingHandler}, {{kA, kPath, kInt}, SelfExtractingHandler},
                         {{kA, kPath, kInt, kText}, SelfExtractingHandler},
                         {{kA, kPath, kInt, kText, kText}, SelfExtractingHandler},
                         {{kA, kPath, kInt, kText, kText, kText}, SelfExtractingHandler},
-                        {{kA, kPath, kInt, kText, kText, kText, kInt}, SelfExtractingHandler}, {{kO, kPath}},
-                        {{kO, kPath, kInt}},
-                        {{kO, kPath, kInt, kText}}, {{kO, kPath, kInt, kText, kText}},
-                        {{kO, kPath, kInt, kText, kText, kText}}, {{kO, kPath, kInt, kText, kText, kText, kInt}}}},
+                        {{kA, kPath, kInt, kText, kText, kText, kInt}, SelfExtractingHandler}, {{kO, kPath}, ObjectSelfExtracting},
+                        {{kO, kPath, kInt}, ObjectSelfExtracting}, {{kO, kPath, kInt, kText}, ObjectSelfExtracting},
+                        {{kO, kPath, kInt, kText, kText}, ObjectSelfExtracting},
+                        {{kO, kPath, kInt, kText, kText, kText}, ObjectSelfExtracting},
+                        {{kO, kPath, kInt, kText, kText, kText, kInt}, ObjectSelfExtracting}}},
     {0xC1238000, kInt, {{{kA, kPath}, SplitHandler<0, 0, 0>}, {{kA, kPath, kInt64}, SplitHandler<2, 0, 0>},
                         {{kA, kPath, kText}, SplitHandler<0, 0, 0>}, {{kA, kPath, kInt64, kText}, SplitHandler<2, 0, 0>},
                         {{kA, kPath, kInt64, kBool}, SplitHandler<2, 3, 0>},
-                        {{kA, kPath, kInt64, kBool, kInt}, SplitHandler<2, 3, 4>}, {{kO, kPath}},
-                        {{kO, kPath, kInt64}}, {{kO, kPath, kInt64, kBool}}, {{kO, kPath, kInt64, kBool, kInt}}}},
-    {0xC1238000, kBool, {{{kA}, IsSpannedHandler}, {{kO}}}},
+                        {{kA, kPath, kInt64, kBool, kInt}, SplitHandler<2, 3, 4>}, {{kO, kPath}, ObjectSplit<0, 0, 0>},
+                        {{kO, kPath, kInt64}, ObjectSplit<1, 0, 0>}, {{kO, kPath, kInt64, kBool}, ObjectSplit<1, 2, 0>},
+                        {{kO, kPath, kInt64, kBool, kInt}, ObjectSplit<1, 2, 3>}}},
+    {0xC1238000, kBool, {{{kA}, IsSpannedHandler}, {{kO}, ObjectIsSpanned}}},
     {kDefaultFlags, kStringResult, {{{kA, kInt}, PathPartHandler<2>}, {{kA, kInt, kInt}, PathPartHandler<3>},
-                                    {{kO, kInt}}, {{kO, kInt, kInt}}}},
+                                    {{kO, kInt}, ObjectPathPart<1>}, {{kO, kInt, kInt}, ObjectPathPart<2>}}},
     {kDefaultFlags, kAny, {{{kA, kText}}, {{kA, kText, kText}, ExtractOneHandler}, {{kA, kText, kInt}},
                            {{kA, kText, kText, kText}, ExtractOneHandler}, {{kA, kText, kInt, kText}},
                            {{kA, kMarkedInt}}, {{kA, kInt, kText}, ExtractOneAtHandler}, {{kA, kInt, kInt}},
@@ -83,43 +99,46 @@ const FunctionRow kFunctions[] = {
     {kDefaultFlags, kInt, {{{kA}, kNone}, {{kA, kText}, ExtractAllHandler<0, 0>}, {{kA, kInt}, kNone},
                            {{kA, kText, kText}, ExtractAllHandler<0, 0>}, {{kA, kInt, kText}, kNone},
                            {{kA, kText, kInt}, ExtractAllHandler<2, 0>},
-                           {{kA, kText, kText, kInt}, ExtractAllHandler<3, 0>}, {{kO}}, {{kO, kText}},
-                           {{kO, kText, kInt}}, {{kO, kInt}, kNone}, {{kA, kInt, kText, kProcedure}, kNone},
+                           {{kA, kText, kText, kInt}, ExtractAllHandler<3, 0>}, {{kO}, ObjectExtractAllHere},
+                           {{kO, kText}, ObjectExtractAll<1>}, {{kO, kText, kInt}, ObjectExtractAll<2>}, {{kO, kInt}, kNone}, {{kA, kInt, kText, kProcedure}, kNone},
                            {{kA, kText, kText, kInt, kProcedure}, ExtractAllHandler<3, 4>},
-                           {{kO, kInt, kProcedure}, kNone}, {{kO, kText, kInt, kProcedure}}}},
-    {kDefaultFlags, kInt, {{{kA}, CloseHandler}, {{kO}}}},
-    {kDefaultFlags, kStringResult, {{{kA}, CurrentFileHandler}, {{kO}}}},
-    {kDefaultFlags, kStringResult, {{{kA, kPath}, InfoHandler}, {{kA, kInt}, InfoAtHandler}, {{kO, kMarkedInt}},
-                                    {{kO, kPath}}}},
-    {kDefaultFlags, kStringResult, {{{kA}, NameListHandler}, {{kO}}}},
-    {kDefaultFlags, kStringResult, {{{kInt}}}},
-    {kDefaultFlags, kInt, {{{kA}, FileCountHandler}, {{kO}}}},
-    {0xC1238000, kInt, {{{kA}, VolumeCountHandler}, {{kO}}}},
-    {0xC1238000, kInt, {{{kA}, CountVolumesHandler<1>}, {{kA, kInt64}, CountVolumesHandler<2>}, {{kO}},
-                        {{kO, kInt64}}}},
-    {kDefaultFlags, kInt, {{{kA, kPath}, OpenHandler<2>}, {{kA, kPath, kInt}, OpenHandler<3>}, {{kO, kPath}},
-                           {{kO, kPath, kInt}}}},
-    {0xC1238000, kInt, {{{kA, kPath}, MergeHandler}, {{kA, kPath, kText}, MergeHandler}, {{kO, kPath}}}},
-    {kDefaultFlags, kInt, {{{kA, kPath}, DeleteHandler}, {{kA, kInt}, DeleteAtHandler}, {{kO, kInt}}, {{kO, kPath}}}},
-    {kDefaultFlags, kInt, {{{kA, kPath}, DeleteListHandler}, {{kO, kPath}}, {{kO, kFileArray}}}},
-    {kDefaultFlags, kInt, {{{kA}, DeleteAllHandler}, {{kO}}}},
-    {kDefaultFlags, kInt64, {{{kA}, ArchiveSizeHandler<1>}, {{kA, kBool}, ArchiveSizeHandler<2>}, {{kO}},
-                             {{kO, kBool}}}},
+                           {{kO, kInt, kProcedure}, kNone}, {{kO, kText, kInt, kProcedure}, ObjectExtractAll<3>}}},
+    {kDefaultFlags, kInt, {{{kA}, CloseHandler}, {{kO}, ObjectClose}}},
+    {kDefaultFlags, kStringResult, {{{kA}, CurrentFileHandler}, {{kO}, ObjectCurrentFile}}},
+    {kDefaultFlags, kStringResult, {{{kA, kPath}, InfoHandler}, {{kA, kInt}, InfoAtHandler}, {{kO, kMarkedInt}, ObjectInfoAt},
+                                    {{kO, kPath}, ObjectInfo}}},
+    {kDefaultFlags, kStringResult, {{{kA}, NameListHandler}, {{kO}, ObjectNameList}}},
+    {kDefaultFlags, kStringResult, {{{kInt}, ErrorTextHandler}}},
+    {kDefaultFlags, kInt, {{{kA}, FileCountHandler}, {{kO}, ObjectFileCount}}},
+    {0xC1238000, kInt, {{{kA}, VolumeCountHandler}, {{kO}, ObjectVolumeCount}}},
+    {0xC1238000, kInt, {{{kA}, CountVolumesHandler<1>}, {{kA, kInt64}, CountVolumesHandler<2>}, {{kO}, ObjectCountVolumes<0>},
+                        {{kO, kInt64}, ObjectCountVolumes<1>}}},
+    {kDefaultFlags, kInt, {{{kA, kPath}, OpenHandler<2>}, {{kA, kPath, kInt}, OpenHandler<3>}, {{kO, kPath}, ObjectOpen<1>},
+                           {{kO, kPath, kInt}, ObjectOpen<2>}}},
+    {0xC1238000, kInt, {{{kA, kPath}, MergeHandler}, {{kA, kPath, kText}, MergeHandler}, {{kO, kPath}, ObjectMerge}}},
+    {kDefaultFlags, kInt, {{{kA, kPath}, DeleteHandler}, {{kA, kInt}, DeleteAtHandler}, {{kO, kInt}, ObjectDeleteAt},
+                           {{kO, kPath}, ObjectDelete}}},
+    {kDefaultFlags, kInt, {{{kA, kPath}, DeleteListHandler}, {{kO, kPath}, ObjectDeleteList}, {{kO, kFileArray}}}},
+    {kDefaultFlags, kInt, {{{kA}, DeleteAllHandler}, {{kO}, ObjectDeleteAll}}},
+    {kDefaultFlags, kInt64, {{{kA}, ArchiveSizeHandler<1>}, {{kA, kBool}, ArchiveSizeHandler<2>}, {{kO}, ObjectArchiveSize<0>},
+                             {{kO, kBool}, ObjectArchiveSize<1>}}},
     {kDefaultFlags, kInt64, {{{kA, kPath}, FileSizeHandler<2>}, {{kA, kInt}, FileSizeAtHandler<2>},
                              {{kA, kPath, kBool}, FileSizeHandler<3>},
-                             {{kA, kInt, kBool}, FileSizeAtHandler<3>}, {{kO, kInt}},
-                             {{kO, kInt, kBool}}, {{kO, kPath}}, {{kO, kPath, kBool}}}},
-    {kDefaultFlags, kInt, {{{kA, kText}, PasswordHandler}, {{kO}}, {{kO, kText}}}},
-    {kDefaultFlags, kInt, {{{kMarkedText, kMarkedInt}, LevelHandler}, {{kO, kMarkedInt}}}},
-    {kDefaultFlags, kBool, {{{kA}, IsOpenHandler}, {{kO}}}},
+                             {{kA, kInt, kBool}, FileSizeAtHandler<3>}, {{kO, kInt}, ObjectFileSizeAt<1>},
+                             {{kO, kInt, kBool}, ObjectFileSizeAt<2>}, {{kO, kPath}, ObjectFileSize<1>},
+                             {{kO, kPath, kBool}, ObjectFileSize<2>}}},
+    {kDefaultFlags, kInt, {{{kA, kText}, PasswordHandler}, {{kO}, ObjectPassword<0>}, {{kO, kText}, ObjectPassword<1>}}},
+    {kDefaultFlags, kInt, {{{kMarkedText, kMarkedInt}, LevelHandler}, {{kO, kMarkedInt}, ObjectLevel}}},
+    {kDefaultFlags, kBool, {{{kA}, IsOpenHandler}, {{kO}, ObjectIsOpen}}},
     {kDefaultFlags, kInt, {{{kA, kText}, ExtractListHandler<2>}, {{kA, kText, kInt}, ExtractListHandler<3>},
                            {{kA, kText, kText}, ExtractListIntoHandler<3>},
                            {{kA, kText, kText, kInt}, ExtractListIntoHandler<4>},
-                           {{kO, kText, kText}}, {{kO, kText, kText, kInt}}, {{kO, kText}}, {{kO, kText, kInt}},
+                           {{kO, kText, kText}, ObjectExtractListInto<2>}, {{kO, kText, kText, kInt}, ObjectExtractListInto<3>},
+                           {{kO, kText}, ObjectExtractList<1>}, {{kO, kText, kInt}, ObjectExtractList<2>},
                            {{kA, kText, kInt, kProcedure}, ExtractListHandler<4>},
                            {{kA, kText, kText, kInt, kProcedure}, ExtractListIntoHandler<5>},
-                           {{kO, kText, kText, kInt, kProcedure}},
-                           {{kO, kText, kInt, kProcedure}}}},
+                           {{kO, kText, kText, kInt, kProcedure}, ObjectExtractListInto<4>},
+                           {{kO, kText, kInt, kProcedure}, ObjectExtractList<3>}}},
 };
 static_assert(std::size(kFunctions) == 31);
 constexpr uint32_t kOpenFunction = 21;
@@ -162,7 +181,7 @@ struct Tables {
         signature.push_back(function.result);
         signature.insert(signature.end(), overload.arguments);
         signature.push_back(0);
-        list.push_back({reinterpret_cast<uintptr_t>(overload.handler), {0, 0, 0},
+        list.push_back({overload.handler.address, {0, 0, 0},
                         reinterpret_cast<uintptr_t>(signature.data()),
                         uint32_t(overload.arguments.size()) | (bObjectForm(overload) ? kObjectFormFlag : 0)});
       }
@@ -211,6 +230,13 @@ uintptr_t nArchiveInfo(uint32_t query, uint32_t) noexcept {
       return reinterpret_cast<uintptr_t>(ArchiveConstantTable());
     case 24:
       return kArchiveConstantCount;
+    case 29:
+      return reinterpret_cast<uintptr_t>(ArchiveTypeRecords());
+    case 30:
+    case 32:
+      return kArchiveTypeCount;
+    case 31:
+      return reinterpret_cast<uintptr_t>(ArchiveTypeDescriptors());
     case 33:
       return reinterpret_cast<uintptr_t>(ArchiveFunctionTable());
     case 34:

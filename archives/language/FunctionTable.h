@@ -1,8 +1,9 @@
 #pragma once
 // The language elements the archive component declares to the virtual
-// machine through InfoComposante: 33 functions with their overloads and 34
-// integer constants, and their names block. Compiled code names a function by its number and an
-// overload by its position, so the tables keep their order exactly.
+// machine through InfoComposante: 33 functions with their overloads, 34
+// integer constants, the records of its two types, and their names block.
+// Compiled code names a function by its number and an overload by its
+// position, so the tables keep their order exactly.
 #include <cstdint>
 
 namespace archives {

@@ -8,6 +8,8 @@
 
 #include "archives/component/ArchiveLibrary.h"
 #include "archives/component/ArchiveMessages.h"
+#include "archives/language/ArgumentBlock.h"
+#include "archives/language/CallDefaults.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/manager/ArchiveOperations.h"
 #include "common/component/ComponentBase.h"
@@ -21,8 +23,8 @@
 namespace archives {
 
 inline constexpr uint32_t kPathMessage = 420137;
-// The volume size of a split when the call gives none.
-inline constexpr uint64_t kDefaultVolumeSize = 1457660;
+// The buffer of an error text: 250 characters and the terminator.
+inline constexpr uint32_t kErrorTextLength = 251;
 
 // The manager for the length of one call (null when no library object made it).
 class ManagerOfCall {
@@ -42,33 +44,13 @@ class ManagerOfCall {
 
 // One call: its arguments as the handler reads them and the hand-back of
 // its result and error.
-class NameFormCall {
+class NameFormCall : public ArgumentBlock {
  public:
   NameFormCall(CElementCallRecord* call, CComponentBase* library, void** arguments) noexcept
-      : m_call(call), m_library(library), m_arguments(arguments) {}
+      : ArgumentBlock(arguments), m_call(call), m_library(library) {}
 
   IExecContext* Context() const noexcept { return m_call ? m_call->pContext : nullptr; }
   CXError* Error() const noexcept { return m_library ? m_library->pGetError() : nullptr; }
-  // A text argument: the argument points at the address of a
-  // zero-terminated UTF-16 text; empty when missing.
-  const char16_t* TextPointer(uint32_t i) const noexcept {
-    const char16_t* text = nullptr;
-    if (m_arguments && m_arguments[i]) std::memcpy(&text, m_arguments[i], sizeof text);
-    return text ? text : u"";
-  }
-  std::u16string Text(uint32_t i) const { return TextPointer(i); }
-  int32_t Int(uint32_t i) const noexcept {
-    int32_t value = 0;
-    if (m_arguments && m_arguments[i]) std::memcpy(&value, m_arguments[i], sizeof value);
-    return value;
-  }
-
-  // A 64-bit argument: two 32-bit words, low word first.
-  uint64_t Int64(uint32_t i) const noexcept {
-    uint64_t value = 0;
-    if (m_arguments && m_arguments[i]) std::memcpy(&value, m_arguments[i], sizeof value);
-    return value;
-  }
 
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
   void ReturnBoolean(bool value) const noexcept {
@@ -107,7 +89,6 @@ class NameFormCall {
 
   CElementCallRecord* m_call;
   CComponentBase* m_library;
-  void** m_arguments;
 };
 
 // The manager's code for the call, 105 without a manager.

@@ -1,26 +1,19 @@
 #include "archives/language/NameFormHandlers.h"
 
 #include "archives/callbacks/LanguageCallbacks.h"
+#include "archives/language/CallDefaults.h"
 #include "archives/language/NameFormCall.h"
 
 namespace archives {
 
 namespace {
 
-constexpr uint32_t kOpenDefaultOptions = 3;
-constexpr uint32_t kDefaultPathMode = 2;
-constexpr uint32_t kBaseFolderMode = 18;
-constexpr uint32_t kListDefaultOptions = 15;
-
 // A mode given as text: "0", "1" or "2" stands for that mode; any other
 // text must be an absolute path, selects mode 18 and is the base folder.
 // False after refusing the text.
 bool bReadModeText(const NameFormCall& c, uint32_t i, uint32_t* mode, std::u16string* baseFolder) {
   const std::u16string text = c.Text(i);
-  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'2') {
-    *mode = uint32_t(text[0] - u'0');
-    return true;
-  }
+  if (bModeDigit(text, mode)) return true;
   if (!c.bPathAccepted(text)) return false;
   *mode = kBaseFolderMode;
   *baseFolder = text;
@@ -290,7 +283,7 @@ void SplitHandler(CElementCallRecord* call, CComponentBase* library, void** argu
   const NameFormCall c(call, library, arguments);
   const std::u16string target = c.Text(1);
   if (!c.bPathAccepted(target)) return;
-  const uint64_t size = SizeAt ? c.Int64(SizeAt) : kDefaultVolumeSize;
+  const uint64_t size = SizeAt ? c.Int64(SizeAt) : kCallVolumeSize;
   const bool closeFlag = FlagAt ? c.Int(FlagAt) != 0 : false;
   const uint64_t reserve = ReserveAt ? uint64_t(uint32_t(c.Int(ReserveAt))) : 0;
   c.ReturnCode(nWithManager([&](CArchiveManager& m) {

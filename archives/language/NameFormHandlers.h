@@ -94,6 +94,8 @@ void IsSpannedHandler(CElementCallRecord* call, CComponentBase* library, void** 
 template <uint32_t Count>
 void PathPartHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 void CurrentFileHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 17: the text of an archive error code (code).
+void ErrorTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 15: information line by name or position.
 void InfoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 void InfoAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);

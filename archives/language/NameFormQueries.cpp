@@ -63,6 +63,12 @@ void CurrentFileHandler(CElementCallRecord* call, CComponentBase* library, void*
   c.ReturnText(manager ? manager->pszGetCurrentFile(c.Text(0)) : std::u16string());
 }
 
+void ErrorTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  char16_t text[kErrorTextLength] = {};
+  c.ReturnText(CArchiveManager::pszGetErrorText(c.Int(0), 0, text, kErrorTextLength));
+}
+
 void InfoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);
   std::u16string line;
@@ -80,7 +86,7 @@ void InfoAtHandler(CElementCallRecord* call, CComponentBase* library, void** arg
 template <uint32_t Count>
 void CountVolumesHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);
-  const uint64_t size = Count > 1 ? c.Int64(1) : kDefaultVolumeSize;
+  const uint64_t size = Count > 1 ? c.Int64(1) : kCallVolumeSize;
   uint32_t count = 0;
   const int32_t code = nWithManager([&](CArchiveManager& m) {
     return m.nCountVolumesFor(c.Text(0), uint32_t(size), uint32_t(size >> 32), &count);

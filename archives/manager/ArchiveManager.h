@@ -131,6 +131,10 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nCountVolumesFor(const std::u16string& name, uint32_t sizeLow, uint32_t sizeHigh, uint32_t* count);
   int32_t nSetPassword(const std::u16string& name, const std::u16string& password);
   std::u16string pszGetCurrentFile(const std::u16string& name);
+  // The text of an error code, copied into the buffer of `length`
+  // characters: cut to length - 1 and always terminated (nothing for a
+  // length of 0). Answers the buffer. The kind is not read.
+  static char16_t* pszGetErrorText(int32_t code, uint32_t kind, char16_t* buffer, uint32_t length) noexcept;
   // Runs `work` on the named archive under both locks; 105 when the name is
   // not open.
   template <class Work>

@@ -1,5 +1,8 @@
 // The archive manager's operations of the name form: each finds the named
 // archive and runs the shared operation on it under both locks.
+#include <algorithm>
+
+#include "archives/component/ArchiveMessages.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/manager/ArchiveOperations.h"
 #include "archives/manager/VolumeSplit.h"
@@ -237,6 +240,19 @@ std::u16string CArchiveManager::pszGetCurrentFile(const std::u16string& name) {
     return 0;
   });
   return file;
+}
+
+char16_t* CArchiveManager::pszGetErrorText(int32_t code, uint32_t, char16_t* buffer, uint32_t length) noexcept {
+  if (!buffer || length == 0) return buffer;
+  try {
+    const std::u16string text = ArchiveErrorText(code);
+    const size_t copied = std::min<size_t>(text.size(), length - 1);
+    std::copy_n(text.data(), copied, buffer);
+    buffer[copied] = 0;
+  } catch (...) {
+    buffer[0] = 0;
+  }
+  return buffer;
 }
 
 }  // namespace archives

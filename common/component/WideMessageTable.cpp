@@ -36,11 +36,13 @@ std::span<const uint8_t> Bytes(std::string_view marker) {
 std::vector<uint8_t> BuildWideMessageTable(std::span<const WideMessageText> texts) {
   std::vector<uint8_t> table;
   AppendRecord(table, kStartMarkerNumber, 0, Bytes(kStartMarker));
-  // The records go in ascending number order whatever order the texts are
-  // listed in.
+  // The records go in ascending order of the 16-bit numbers they store,
+  // which the table's search compares, whatever order the texts are listed
+  // in.
   std::vector<WideMessageText> sorted(texts.begin(), texts.end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const WideMessageText& a, const WideMessageText& b) { return a.number < b.number; });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const WideMessageText& a, const WideMessageText& b) {
+    return uint16_t(a.number) < uint16_t(b.number);
+  });
   for (const WideMessageText& message : sorted) {
     std::vector<uint8_t> bytes;
     for (char16_t unit : message.text) PutU16(bytes, unit);

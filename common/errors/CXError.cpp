@@ -309,8 +309,12 @@ void CXError::SetModule(const ModuleInfo* module, bool bForce) noexcept {
 void CXError::SetSystemError(uint32_t code) noexcept {
   nSystemError = static_cast<int32_t>(code);
   if (code == 0) return FreeText(&pszSystemMessage);
+  FormatSystemMessage();
+}
+
+void CXError::FormatSystemMessage() noexcept {
   try {
-    AssignText(&pszSystemMessage, SystemErrorText(code).c_str());
+    AssignText(&pszSystemMessage, SystemErrorText(static_cast<uint32_t>(nSystemError)).c_str());
   } catch (...) {
     FreeText(&pszSystemMessage);
   }

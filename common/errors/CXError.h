@@ -173,6 +173,8 @@ class CXError : public CKVUnknown {
   void AddFormattedText(const char16_t* format, ...) noexcept;
   void SetModule(const ModuleInfo* module, bool bForce) noexcept;
   void SetSystemError(uint32_t code) noexcept;
+  // Keeps the text of the stored system error code as the system message.
+  void FormatSystemMessage() noexcept;
   void SetSystemErrorV(uint32_t code, ...) noexcept;
   void Reset() noexcept;
 

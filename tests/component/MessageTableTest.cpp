@@ -101,7 +101,10 @@ namespace {
 // Texts listed out of number order are found all the same: the table is
 // built in the order its search needs.
 TEST(WideMessageTable, TextsListedOutOfOrderAreAllFound) {
-  constexpr WideMessageText texts[] = {{900, u"nine"}, {300, u"three"}, {28000, u"last"}, {301, u"after"}};
+  // 420101 is stored as 26885, below 28598 although its number is above.
+  constexpr WideMessageText texts[] = {{900, u"nine"},      {300, u"three"},  {28000, u"last"},
+                                       {301, u"after"},     {420101, u"big"}, {28598, u"between"},
+                                       {420163, u"bigger"}};
   const std::vector<uint8_t> bytes = BuildWideMessageTable(texts);
   const CMessageTable table(bytes);
   for (const WideMessageText& text : texts) {

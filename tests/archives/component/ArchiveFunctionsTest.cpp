@@ -13,9 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include "archives/language/ArchiveTypeObjects.h"
+#include "archives/language/ArchiveTypeRecords.h"
 #include "common/binarystream/BinaryStream.h"
 #include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -24,6 +27,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/ManagerElementSource.h"
@@ -77,64 +81,119 @@ class ArchiveFunctionsTest : public ArchiveTest {
   void TearDown() override {
     m_table.reset();
     m_source.reset();
-    if (m_vm) EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+    if (m_vm) {
+      EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+    }
     m_vm.reset();
     if (m_vmModule) dlclose(m_vmModule);
     ArchiveTest::TearDown();
   }
 
-  // Calls overload `syntax` (0-based) of the function; the value it hands
-  // back goes to *result, its error to m_error.
-  void Call(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments, CTypedValue* result) {
-    CComponentBase* library = nullptr;
+  // The overload `syntax` (0-based) of the function as the machine's table
+  // gives it, with its library object.
+  const SOverloadEntry* pOverload(uint32_t function, uint32_t syntax, CComponentBase** library) {
     const SElementRecord* record = nullptr;
     CXError error;
-    ASSERT_TRUE(m_table->bFindFunctionEntry(int32_t(kArchiveComponent), function, &library, &record, &error))
+    EXPECT_TRUE(m_table->bFindFunctionEntry(int32_t(kArchiveComponent), function, library, &record, &error))
         << error.nCode;
-    ASSERT_LT(syntax, nElementOverloadCount(record->id));
-    const SOverloadEntry& overload = pElementSyntaxes(*record)[syntax];
-    ASSERT_NE(overload.handler, 0u) << function << "/" << syntax;
-    ASSERT_EQ(nSyntaxParameterCount(overload), arguments.size());
-    // The block the machine builds: a text argument points at the address
-    // of its characters, an integer at its value.
+    if (!record || syntax >= nElementOverloadCount(record->id)) return nullptr;
+    const SOverloadEntry* overload = &pElementSyntaxes(*record)[syntax];
+    EXPECT_NE(overload->handler, 0u) << function << "/" << syntax;
+    return overload->handler ? overload : nullptr;
+  }
+
+  // The block the machine builds: a text argument points at the address
+  // of its characters, an integer at its value.
+  struct Block {
+    explicit Block(std::initializer_list<Argument> arguments) {
+      texts.reserve(arguments.size());
+      numbers.reserve(arguments.size());
+      wides.reserve(arguments.size());
+      for (const Argument& a : arguments) {
+        if (a.isText) {
+          texts.push_back(a.text.c_str());
+          pointers.push_back(&texts.back());
+        } else if (a.typed) {
+          pointers.push_back(a.typed);
+        } else if (a.isWide) {
+          wides.push_back(a.wide);
+          pointers.push_back(&wides.back());
+        } else {
+          numbers.push_back(a.number);
+          pointers.push_back(&numbers.back());
+        }
+      }
+    }
     std::vector<const char16_t*> texts;
     std::vector<int32_t> numbers;
     std::vector<int64_t> wides;
-    texts.reserve(arguments.size());
-    numbers.reserve(arguments.size());
-    wides.reserve(arguments.size());
-    std::vector<void*> block;
-    for (const Argument& a : arguments) {
-      if (a.isText) {
-        texts.push_back(a.text.c_str());
-        block.push_back(&texts.back());
-      } else if (a.typed) {
-        block.push_back(a.typed);
-      } else if (a.isWide) {
-        wides.push_back(a.wide);
-        block.push_back(&wides.back());
-      } else {
-        numbers.push_back(a.number);
-        block.push_back(&numbers.back());
-      }
-    }
+    std::vector<void*> pointers;
+  };
+
+  // Calls the overload; the value it hands back goes to *result, its
+  // error to m_error.
+  void Call(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments, CTypedValue* result) {
+    CComponentBase* library = nullptr;
+    const SOverloadEntry* overload = pOverload(function, syntax, &library);
+    ASSERT_NE(overload, nullptr);
+    ASSERT_EQ(nSyntaxParameterCount(*overload), arguments.size());
+    Block block(arguments);
     CExecContext& c = h.context;
     ASSERT_TRUE(c.bPushEmpty(nullptr));
     for (size_t i = 0; i < arguments.size(); ++i) ASSERT_TRUE(c.bPushInt32(0, nullptr));
     CElementCallRecord call{&c, kArchiveComponent, function, syntax, uint32_t(arguments.size()), 0, 0};
     library->pGetError()->Reset();
-    reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
+    reinterpret_cast<ElementHandlerFn>(overload->handler)(&call, library, block.pointers.data());
     m_error.CopyFrom(*library->pGetError());
     CXError read;
     c.m_pStackTop[-int32_t(arguments.size()) - 1].bGetValueInto(result, 0, &c, &read);
     c.PopN(uint32_t(arguments.size()) + 1);
   }
-  int32_t Int(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+  // Calls an object-form overload on the object: the arguments are the
+  // ones after it; the result goes through the access record.
+  void CallOn(void* object, uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments,
+              CTypedValue* result) {
+    CComponentBase* library = nullptr;
+    const SOverloadEntry* overload = pOverload(function, syntax, &library);
+    ASSERT_NE(overload, nullptr);
+    ASSERT_EQ(nSyntaxParameterCount(*overload), arguments.size() + 1);
+    ASSERT_NE(overload->flags & 0x100, 0u) << "an object form";
+    Block block(arguments);
+    CStackEntry slot;
+    slot.SetEmpty();
+    SAccessRecord access{&slot, 0, &h.context};
+    m_error.Reset();
+    using Handler = bool (*)(void*, void**, SAccessRecord*, CXError*);
+    EXPECT_TRUE(reinterpret_cast<Handler>(overload->handler)(object, block.pointers.data(), &access, &m_error))
+        << "the result is handed back";
+    CXError read;
+    slot.bGetValueInto(result, 0, &h.context, &read);
+    slot.Clear(&h.context);
+  }
+  template <class Caller>
+  static int32_t IntOf(Caller&& call) {
     CTypedValue result;
-    Call(function, syntax, arguments, &result);
+    call(&result);
     int32_t value = -99;
     if (result.nConvert(kTypeInt32, 0, nullptr) == 0) result.nGetInt32(&value);
     return value;
+  }
+  template <class Caller>
+  static std::u16string TextOf(Caller&& call) {
+    CTypedValue result;
+    call(&result);
+    const char16_t* text = nullptr;
+    if (result.nConvert(kTypeString, 0, nullptr) != 0 || result.nGetTextW(&text) != 0 || !text) return u"?";
+    return text;
+  }
+  int32_t IntOn(void* object, uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    return IntOf([&](CTypedValue* r) { CallOn(object, function, syntax, arguments, r); });
+  }
+  std::u16string TextOn(void* object, uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    return TextOf([&](CTypedValue* r) { CallOn(object, function, syntax, arguments, r); });
+  }
+  int32_t Int(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    return IntOf([&](CTypedValue* r) { Call(function, syntax, arguments, r); });
   }
   int64_t Int64(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
     CTypedValue result;
@@ -144,11 +203,65 @@ class ArchiveFunctionsTest : public ArchiveTest {
     return value;
   }
   std::u16string Text(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    return TextOf([&](CTypedValue* r) { Call(function, syntax, arguments, r); });
+  }
+
+  // InfoComposante of the component the machine loaded.
+  InfoComposanteFn Info() {
+    CComponentBase* library = nullptr;
+    pOverload(kOpen, 0, &library);
+    return reinterpret_cast<InfoComposanteFn>(
+        platform::GetModuleExport(m_vm->pManager()->hGetLoadedModule(kArchiveComponent), "InfoComposante"));
+  }
+  // The record of a type (0 zipArchive, 1 zipFichierArchivé) and a new
+  // object made by its creator.
+  const archives::ArchiveTypeRecord& Record(uint32_t type) {
+    return *reinterpret_cast<const archives::ArchiveTypeRecord* const*>(Info()(29, 0))[type];
+  }
+  void* pCreate(uint32_t type) {
+    const auto* creator = reinterpret_cast<const uintptr_t*>(Record(type).creators);
+    return reinterpret_cast<archives::TypeCreator>(creator[0])();
+  }
+  const archives::ArchivePropertyRecord& Property(uint32_t type, uint32_t number) {
+    const archives::ArchiveTypeRecord& r = Record(type);
+    const auto* properties = reinterpret_cast<const archives::ArchivePropertyRecord*>(r.properties);
+    for (uint32_t i = 0; i < r.propertyCount; ++i)
+      if (properties[i].number == number) return properties[i];
+    ADD_FAILURE() << number;
+    return properties[0];
+  }
+  // A property read through its getter, as the machine reads it.
+  void Get(void* object, uint32_t type, uint32_t number, CTypedValue* result) {
+    CStackEntry slot;
+    slot.SetEmpty();
+    SAccessRecord access{&slot, 0, &h.context};
+    m_error.Reset();
+    const auto getter = reinterpret_cast<archives::PropertyGetter>(Property(type, number).getter);
+    EXPECT_TRUE(getter(object, &access, &m_error)) << number;
+    CXError read;
+    slot.bGetValueInto(result, 0, &h.context, &read);
+    slot.Clear(&h.context);
+  }
+  int64_t GetInt(void* object, uint32_t type, uint32_t number) {
     CTypedValue result;
-    Call(function, syntax, arguments, &result);
-    const char16_t* text = nullptr;
-    if (result.nConvert(kTypeString, 0, nullptr) != 0 || result.nGetTextW(&text) != 0 || !text) return u"?";
-    return text;
+    Get(object, type, number, &result);
+    int64_t value = -99;
+    if (result.nConvert(kTypeInt64, 0, nullptr) == 0) std::memcpy(&value, result.pData(), sizeof value);
+    return value;
+  }
+  std::u16string GetText(void* object, uint32_t type, uint32_t number) {
+    return TextOf([&](CTypedValue* r) { Get(object, type, number, r); });
+  }
+  // A text property written through its setter: false when refused.
+  bool SetText(void* object, uint32_t type, uint32_t number, const std::u16string& text) {
+    CRefString value;
+    value.nAssignWide(text.data(), int32_t(text.size()));
+    m_error.Reset();
+    const auto setter = reinterpret_cast<archives::PropertySetter>(Property(type, number).setter);
+    return setter && setter(object, &value, 0, &m_error);
+  }
+  void Release(void* object, uint32_t type) {
+    reinterpret_cast<archives::TypeRelease>(Record(type).release)(object);
   }
 
   void* m_vmModule = nullptr;
@@ -412,6 +525,193 @@ TEST_F(ArchiveFunctionsTest, AnEntryThatFailsAsksTheErrorProcedureWhetherToGoOn)
   Int(kExtractAll, 12, {u"E", Device("on/"), u"", 0, u"GoOn"});
   EXPECT_TRUE(ReadHost("on/b.txt") == ReadHost("src/b.txt")) << "the procedure's 1 goes on with the next entry";
   EXPECT_EQ(Int(kClose, 0, {u"E"}), 0);
+}
+
+// What the machine reads of the two types: their descriptors and
+// records, the property records with their routines and the file
+// collection, and the names of the types and members in the names block.
+TEST_F(ArchiveFunctionsTest, TheTypeRecordsInfoComposanteHandsTheMachine) {
+  const InfoComposanteFn info = Info();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info(30, 0), 2u);
+  EXPECT_EQ(info(32, 0), 2u);
+  const auto* descriptors = reinterpret_cast<const char* const*>(info(31, 0));
+  EXPECT_STREQ(descriptors[0], "+:042:0:ZIP:zipArchive");
+  EXPECT_STREQ(descriptors[1], "+:042:1:ZIP:zipFichierArchivé");
+  struct Row {
+    uint32_t type, number, properties, members;
+  } const rows[] = {{0, 68, 7, 1}, {1, 77, 9, 0}};
+  for (const Row& row : rows) {
+    const archives::ArchiveTypeRecord& r = Record(row.type);
+    EXPECT_EQ(r.number, row.number);
+    EXPECT_EQ(reinterpret_cast<const char*>(r.descriptor), std::string(descriptors[row.type]));
+    EXPECT_EQ(r.flags, 0xE3200010u);
+    EXPECT_EQ(r.marker1, 1u);
+    EXPECT_EQ(r.marker2, 2u);
+    EXPECT_EQ(r.creatorCount, 1u);
+    EXPECT_EQ(r.propertyCount, row.properties);
+    EXPECT_EQ(r.memberCount, row.members);
+    EXPECT_NE(r.assign, 0u);
+    EXPECT_NE(r.typeHandle, 0u);
+    EXPECT_NE(r.release, 0u);
+    const auto* creator = reinterpret_cast<const uint32_t*>(r.creators);
+    EXPECT_EQ(creator[5], 0x200u) << "the creator entry's flags";
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(creator[4])[0], 0u) << "result code 0, no argument";
+  }
+  // Read-only properties have no setter; the pairs of sizes share a name.
+  EXPECT_EQ(Property(0, 70).setter, 0u);
+  EXPECT_NE(Property(0, 69).setter, 0u);
+  EXPECT_EQ(Property(0, 69).typeCode, 121u);
+  EXPECT_EQ(Property(1, 81).typeCode, 26u);
+  EXPECT_EQ(Property(1, 86).typeCode, 28u);
+  EXPECT_EQ(Property(0, 73).nameHash, Property(1, 79).nameHash);
+  EXPECT_EQ(Property(0, 74).nameHash, Property(1, 80).nameHash);
+  EXPECT_NE(Property(0, 73).nameHash, Property(0, 74).nameHash);
+  const auto* member = reinterpret_cast<const archives::ArchiveMemberRecord*>(Record(0).members);
+  EXPECT_EQ(member->number, 76u);
+  EXPECT_EQ(member->typeCode, 0x2006Fu);
+  EXPECT_EQ(member->memberFlags, 0x208u);
+  CBinaryStream opened;
+  ASSERT_TRUE(bOpenNamesBlock(reinterpret_cast<const uint8_t*>(info(40, 0)), uint32_t(info(41, 0)), opened));
+  for (const uint32_t number : {68u, 69u, 76u, 77u, 86u}) {
+    std::vector<SNamesBlockItem> items;
+    EXPECT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), number, items)) << number;
+  }
+}
+
+// A zipArchive variable as a program uses it: made by its type's creator,
+// given a password before the archive exists, then created, filled,
+// listed, extracted and closed through the object form, its properties
+// read through their getters; a failing call leaves an error whose text
+// the error-text function gives.
+TEST_F(ArchiveFunctionsTest, AnArchiveVariableWorksThroughTheObjectFormAndItsProperties) {
+  WriteHost("src/a.txt", MixedBytes(3000, 1));
+  void* variable = pCreate(0);
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(GetInt(variable, 0, 75), 0) << "no archive, no kind";
+  EXPECT_EQ(IntOn(variable, kFileCount, 1, {}), 0);
+  EXPECT_EQ(m_error.nCode, 420141) << "no archive in the variable";
+  EXPECT_EQ(std::u16string(m_error.pszMessage ? m_error.pszMessage : u""), u"No archive is open under that name.");
+  EXPECT_EQ(IntOn(variable, kVolumeCount, 1, {}), 105);
+  ASSERT_TRUE(SetText(variable, 0, 69, u"secret")) << "kept until the archive is made";
+  EXPECT_EQ(GetText(variable, 0, 69), u"secret");
+
+  EXPECT_EQ(IntOn(variable, kCreate, 2, {u"v.zip"}), 20) << "the path must be absolute";
+  EXPECT_EQ(m_error.nCode, 420137);
+  ASSERT_EQ(IntOn(variable, kCreate, 2, {Device("v.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(IntOn(variable, kIsOpen, 1, {}), 1);
+  EXPECT_EQ(IntOn(variable, kAddFile, 5, {Device("src/a.txt"), 0}), 0) << m_error.nCode;
+  EXPECT_EQ(IntOn(variable, kAddFile, 6, {Device("src/a.txt"), u"0"}), 7) << "the mode text 0 stores the same name";
+  EXPECT_EQ(GetInt(variable, 0, 70), 1);
+  EXPECT_EQ(GetInt(variable, 0, 73), 3000);
+  EXPECT_EQ(GetInt(variable, 0, 75), 2) << "a zip archive";
+  void* value = pCreate(1);
+  ASSERT_TRUE(SetText(value, 1, 78, u"value.txt"));
+  struct ObjectArgument {
+    void* interface;
+  } given{value};
+  CComponentBase* library = nullptr;
+  const SOverloadEntry* overload = pOverload(kAddFile, 8, &library);
+  ASSERT_NE(overload, nullptr);
+  void* block[] = {&given};
+  CStackEntry slot;
+  slot.SetEmpty();
+  SAccessRecord access{&slot, 0, &h.context};
+  using Handler = bool (*)(void*, void**, SAccessRecord*, CXError*);
+  EXPECT_TRUE(reinterpret_cast<Handler>(overload->handler)(variable, block, &access, &m_error));
+  EXPECT_EQ(slot.Get<int32_t>(), 0) << "an archived-file value added";
+  static_cast<archives::IArchiveLanguageObject*>(value)->Release();
+  EXPECT_EQ(IntOn(variable, kDelete, 3, {u"value.txt"}), 0);
+  EXPECT_EQ(TextOn(variable, kNameList, 1, {}), u"a.txt");
+  EXPECT_EQ(IntOn(variable, kFind, 3, {u"A.TXT"}), 1);
+  EXPECT_EQ(IntOn(variable, kFind, 5, {u"a.txt", 1, 0}), -1) << "a start of 0";
+  EXPECT_EQ(m_error.nCode, 420101);
+  EXPECT_EQ(IntOn(variable, kExtractAll, 8, {Device("out/")}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("out/a.txt") == ReadHost("src/a.txt"));
+
+  const int32_t failed = IntOn(variable, kDelete, 3, {u"none.txt"});
+  EXPECT_NE(failed, 0) << "a stored name that is not there";
+  EXPECT_NE(m_error.nCode, 0);
+  EXPECT_EQ(Text(16, 0, {failed}), u"The operation is not available for this archive.");
+  EXPECT_EQ(IntOn(variable, kClose, 1, {}), 0);
+  EXPECT_EQ(IntOn(variable, kIsOpen, 1, {}), 0);
+  EXPECT_EQ(Run("unzip -P secret -tqq v.zip"), 0) << "the pending password went to the new archive";
+  EXPECT_NE(Run("unzip -P wrong -tqq v.zip"), 0);
+
+  // Opened again the password is not given: a new one is set for it.
+  ASSERT_EQ(IntOn(variable, kOpen, 2, {Device("v.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(IntOn(variable, kPassword, 2, {u"secret"}), 0);
+  EXPECT_EQ(IntOn(variable, kExtractAll, 8, {Device("again/")}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("again/a.txt") == ReadHost("src/a.txt"));
+  Release(variable, 0);
+  EXPECT_EQ(IntOn(variable, kIsOpen, 1, {}), 0) << "the release routine closed the archive";
+  static_cast<archives::IArchiveLanguageObject*>(variable)->Release();
+}
+
+TEST_F(ArchiveFunctionsTest, TheErrorTextOfACode) {
+  struct Case {
+    int32_t code;
+    std::u16string text;
+  } const cases[] = {
+      {1, u"The name, entry or index was not found."},
+      {105, u"No archive is open under that name."},
+      {21, u"The password is wrong or missing."},
+      {110, u"The target is too long."},
+      {0, u"Unknown archive error."},
+      {34, u"Unknown archive error."},
+      {-1, u"Unknown archive error."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(16, 0, {c.code}), c.text) << c.code;
+}
+
+// A free zipFichierArchivé keeps what its setters give; unknown letters
+// and marks are refused with their own messages; a zipArchive refuses to
+// be assigned.
+TEST_F(ArchiveFunctionsTest, ArchivedFileValuesTakeTheirPropertiesAndVariablesRefuseAssignment) {
+  void* file = pCreate(1);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(GetText(file, 1, 84), u"");
+  struct Case {
+    uint32_t number;
+    std::u16string text;
+    bool accepted;
+    uint32_t message;
+    std::u16string readBack;
+  } const cases[] = {
+      {84, u"RA", true, 0, u"AR"},        {84, u"RX", false, 420159, u"AR"}, {85, u"+", true, 0, u"+"},
+      {85, u"n", true, 0, u"N"},          {85, u"yes", false, 420160, u"N"}, {85, u"", false, 420160, u"N"},
+      {78, u"b.txt", true, 0, u"b.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetText(file, 1, c.number, c.text), c.accepted) << c.number << " " << c.text.size();
+    EXPECT_EQ(uint32_t(m_error.nCode), c.message) << c.number;
+    EXPECT_EQ(GetText(file, 1, c.number), c.readBack) << c.number;
+  }
+  EXPECT_EQ(GetInt(file, 1, 79), 0);
+  // A date-time goes in and comes out as given: 31 December 2019, 10:00:00.
+  const uint8_t date[8] = {31, 12, 0xE3, 0x07, 0x80, 0x4F, 0x25, 0x02};
+  m_error.Reset();
+  ASSERT_TRUE(reinterpret_cast<archives::PropertySetter>(Property(1, 82).setter)(file, date, 0, &m_error));
+  CTypedValue read;
+  Get(file, 1, 82, &read);
+  ASSERT_EQ(read.nType(), kTypeDateTime);
+  EXPECT_EQ(std::memcmp(read.pData(), date, sizeof date), 0);
+  // Without an object no routine runs.
+  const auto getter = reinterpret_cast<archives::PropertyGetter>(Property(1, 78).getter);
+  EXPECT_FALSE(getter(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(reinterpret_cast<archives::PropertySetter>(Property(0, 69).setter)(nullptr, nullptr, 0, nullptr));
+  Release(file, 1);
+  EXPECT_EQ(GetText(file, 1, 78), u"") << "the release routine empties the value";
+  static_cast<archives::IArchiveLanguageObject*>(file)->Release();
+
+  void* first = pCreate(0);
+  void* second = pCreate(0);
+  m_error.Reset();
+  const auto assign = reinterpret_cast<archives::TypeAssign>(Record(0).assign);
+  EXPECT_FALSE(assign(first, second, nullptr, &m_error));
+  EXPECT_EQ(m_error.nCode, 420157);
+  static_cast<archives::IArchiveLanguageObject*>(first)->Release();
+  static_cast<archives::IArchiveLanguageObject*>(second)->Release();
 }
 
 }  // namespace

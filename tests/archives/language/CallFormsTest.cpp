@@ -5,9 +5,13 @@
 // archive, paths that are not absolute, the pending password).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "archives/language/ArchiveVariable.h"
+#include "archives/language/ArchivedFileVariable.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/objects/ArchiveBase.h"
+#include "common/errors/CXError.h"
 #include "tests/archives/ArchiveFixtures.h"
 
 namespace {
@@ -114,6 +118,114 @@ TEST_F(CallFormsTest, TheObjectFormRefusesRelativePathsAndKeepsThePasswordUntilC
   EXPECT_TRUE(password.empty()) << "open does not take the pending password";
   EXPECT_EQ(opened.nOpen(Device("missing.zip"), 0), 1);
   EXPECT_EQ(opened.pArchive(), nullptr);
+}
+
+// The operations the object form reaches by stored name and on lists
+// answer as the name form does and leave archives with the same entries.
+TEST_F(CallFormsTest, ByNameListAndVolumeOperationsAgree) {
+  CArchiveVariable variable;
+  ASSERT_EQ(manager->nCreate(u"named", Device("named.zip"), 0), 0);
+  ASSERT_EQ(variable.nCreate(Device("object.zip"), 0), 0);
+  for (const char* file : {"src/a.txt", "src/sub/b.bin", "src/sub/c.txt"}) {
+    ASSERT_EQ(manager->nAddFile(u"named", Device(file), 0, 0, true, u"", 0), 0);
+    ASSERT_EQ(variable.nAddFile(Device(file), 0, 0), 0);
+  }
+  struct Step {
+    const char* what;
+    int32_t named, object;
+  };
+  const Step steps[] = {
+      {"rename by name", manager->nRename(u"named", u"B.BIN", u"moved.bin"), variable.nRename(u"B.BIN", u"moved.bin")},
+      {"rename a name not there", manager->nRename(u"named", u"none", u"x"), variable.nRename(u"none", u"x")},
+      {"extract a list", manager->nExtractListInto(u"named", Device("ln"), u"a.txt\r\nmoved.bin", 0, nullptr, 0, {}),
+       variable.nExtractListInto(u"a.txt\r\nmoved.bin", Device("lo"), 0, {})},
+      {"extract into a relative target", 1, variable.nExtractListInto(u"a.txt", u"lo", 0, {}) == 20 ? 1 : 0},
+      {"delete by name", manager->nDelete(u"named", u"c.txt"), variable.nDelete(u"c.txt")},
+      {"delete a list", manager->nDeleteList(u"named", u"moved.bin\r\nnone"), variable.nDeleteList(u"moved.bin\r\nnone")},
+      {"delete a list of nothing", manager->nDeleteList(u"named", u"none"), variable.nDeleteList(u"none")},
+      {"level", manager->nSetLevel(u"named", 10), variable.nSetLevel(10)},
+  };
+  for (const Step& st : steps) EXPECT_EQ(st.named, st.object) << st.what;
+  EXPECT_TRUE(ReadHost("ln/moved.bin") == ReadHost("lo/moved.bin"));
+  EXPECT_TRUE(ReadHost("lo/moved.bin") == ReadHost("src/sub/b.bin"));
+  std::u16string namedList, objectList;
+  manager->nGetNameList(u"named", &namedList);
+  variable.nGetNameList(&objectList);
+  EXPECT_EQ(namedList, objectList);
+  EXPECT_EQ(objectList, u"a.txt");
+  std::u16string namedLine, objectLine;
+  EXPECT_EQ(manager->nGetInfo(u"named", u"a.txt", &namedLine), variable.nGetInfo(u"a.txt", &objectLine));
+  EXPECT_EQ(namedLine, objectLine);
+  uint64_t namedSize = 0, objectSize = 0;
+  EXPECT_EQ(manager->nGetSize(u"named", u"A.TXT", false, &namedSize), variable.nGetSize(u"A.TXT", false, &objectSize));
+  EXPECT_EQ(objectSize, 4000u);
+  EXPECT_EQ(variable.nGetSize(u"none", false, &objectSize), 1);
+  EXPECT_EQ(manager->nMakeSelfExtracting(u"named"), variable.nMakeSelfExtracting(Device("o.exe")));
+  EXPECT_EQ(variable.nMakeSelfExtracting(u"o.exe"), 20);
+  EXPECT_EQ(manager->nDeleteAll(u"named"), variable.nDeleteAll());
+  EXPECT_EQ(variable.nGetFileCount(), 0u);
+  EXPECT_EQ(manager->nClose(u"named"), 0);
+  variable.Close();
+  EXPECT_EQ(Run("unzip -l named.zip"), Run("unzip -l object.zip")) << "both emptied alike";
+  uint32_t count = 7;
+  EXPECT_EQ(variable.nGetVolumeCount(&count), 105);
+  EXPECT_EQ(count, 0u);
+  EXPECT_FALSE(variable.bIsSpanned());
+  EXPECT_EQ(variable.CurrentFile(), u"");
+}
+
+// A variable split into volumes and joined back gives an archive that
+// unzip passes, as the name form does.
+TEST_F(CallFormsTest, AVariableSplitsAndJoinsItsArchive) {
+  WriteHost("src/big.bin", MixedBytes(700000, 4));
+  CArchiveVariable variable;
+  ASSERT_EQ(variable.nCreate(Device("whole.zip"), 1), 0) << "stored, so the volumes are many";
+  ASSERT_EQ(variable.nAddFile(Device("src/big.bin"), 0, 0), 0);
+  uint32_t volumes = 0;
+  ASSERT_EQ(variable.nCountVolumesFor(307200, 0, &volumes), 0);
+  EXPECT_GE(volumes, 3u);
+  CXError error;
+  EXPECT_EQ(variable.nSplit(u"split.zip", 307200, false, 0, &error), 20);
+  ASSERT_EQ(variable.nSplit(Device("split.zip"), 307200, false, 0, &error), 0);
+  ASSERT_EQ(variable.nOpen(Device("split.zip"), 0), 0);
+  EXPECT_TRUE(variable.bIsSpanned());
+  uint32_t disks = 0;
+  EXPECT_EQ(variable.nGetVolumeCount(&disks), 0);
+  EXPECT_EQ(disks, volumes);
+  ASSERT_EQ(variable.nMerge(Device("joined.zip")), 0);
+  variable.Close();
+  EXPECT_EQ(Run("unzip -tqq joined.zip"), 0);
+}
+
+// zipFichierArchivé values added to a variable: a free value gives its
+// name and content, a value of another variable its entry's, a value of
+// the same variable nothing.
+TEST_F(CallFormsTest, ArchivedFileValuesAddedToAVariable) {
+  auto source = std::make_shared<CArchiveVariable>();
+  ASSERT_EQ(source->nCreate(Device("source.zip"), 0), 0);
+  ASSERT_EQ(source->nAddBuffer("from the source", u"kept.txt", 0), 0);
+  auto target = std::make_shared<CArchiveVariable>();
+  CArchivedFileVariable free;
+  free.nSetName(u"free.txt");
+  free.nSetContent(std::make_shared<const std::string>("free bytes"));
+  CArchivedFileVariable other, own;
+  other.Bind(source, 0);
+  EXPECT_EQ(target->nAddArchivedFile(free, 0), 105) << "no archive yet";
+  ASSERT_EQ(target->nCreate(Device("target.zip"), 0), 0);
+  ASSERT_EQ(target->nAddArchivedFile(free, 0), 0);
+  ASSERT_EQ(target->nAddArchivedFile(other, 0), 0);
+  own.Bind(target, 0);
+  EXPECT_EQ(target->nAddArchivedFile(own, 0), 0);
+  std::u16string names;
+  target->nGetNameList(&names);
+  EXPECT_EQ(names, u"free.txt\r\nkept.txt") << "the value of the same variable adds nothing";
+  CArchivedFileVariable gone;
+  gone.Bind(source, 5);
+  EXPECT_EQ(target->nAddArchivedFile(gone, 0), 1) << "a place beyond the source's files";
+  target->Close();
+  source->Close();
+  EXPECT_EQ(Run("unzip -p target.zip kept.txt | grep -qx 'from the source'"), 0);
+  EXPECT_EQ(Run("unzip -tqq target.zip"), 0);
 }
 
 }  // namespace

@@ -281,4 +281,13 @@ TEST_F(CXErrorTest, SystemErrorText) {
   EXPECT_EQ(error.pszSystemMessage, nullptr);
 }
 
+TEST_F(CXErrorTest, TheStoredSystemCodeGivesItsText) {
+  error.nSystemError = 5;
+  error.FormatSystemMessage();
+  EXPECT_EQ(Text(error.pszSystemMessage), u"Access is denied.");
+  error.nSystemError = 2;
+  error.FormatSystemMessage();
+  EXPECT_EQ(Text(error.pszSystemMessage), u"The system cannot find the file specified.") << "the text is replaced";
+}
+
 }  // namespace

@@ -1555,6 +1555,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nNativeOperation301() noexcept override;
   int32_t nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept override;
   bool bArgVariableValue(uint32_t i, uint32_t n, CTypedValue* pValue, bool bWrite, CXError* pError) noexcept override;
+  bool SetCallResult(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept override;
   void WritePosition(char16_t** ppText) noexcept override;
   uint32_t nLibraryAccessVersion() noexcept override;
   uint32_t LibraryAccessReserved1() noexcept override;

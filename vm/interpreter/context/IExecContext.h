@@ -38,6 +38,7 @@ struct CStackEntry;
 struct SProcedureRefRequest;
 struct SProcedureReference;
 struct SProjectLink;
+struct SAccessRecord;
 struct SVariant;
 
 // The interface versions of the table: 22 in the low 16 bits and 110 in
@@ -45,7 +46,7 @@ struct SVariant;
 constexpr uint32_t kExecContextVersion = 22u + 110u * 65536u;
 constexpr uint32_t kExecContextOldestVersion = 19u + 6u * 65536u;
 // Operations in the table.
-constexpr uint32_t kExecContextOperations = 304;
+constexpr uint32_t kExecContextOperations = 305;
 
 // The parameter block of an open of a library element: flags (bit 0x200
 // asks for open mode 2) and two words handed on to the virtual machine.
@@ -532,6 +533,12 @@ class IExecContext {
   // the argument designates no variable.
   virtual bool bArgVariableValue(uint32_t i, uint32_t n, CTypedValue* pValue, bool bWrite,
                                  CXError* pError) noexcept = 0;
+  // The result of a method-form call or a property getter: the value at
+  // pValue, of the result type code, goes into the slot of the call's
+  // access record (code 121, a counted wide text, as a string). False with
+  // nothing stored for a code without a stored form or a record without
+  // a slot.
+  virtual bool SetCallResult(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept = 0;
 
  protected:
   ~IExecContext() = default;

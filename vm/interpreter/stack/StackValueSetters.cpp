@@ -60,6 +60,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
     case kTypeReal64:
     case kTypeInt32Wide:
     case kTypeDuration:
+    case kTypeDateTime:
     case kTypeString:
     case kTypeAnsiString:
     case kTypeBuffer:
@@ -76,7 +77,8 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
     case kTypeInt64: slot.SetInt64(Load<int64_t>(pValue)); return true;
     case kTypeReal64: slot.SetRaw(nCode, pValue, sizeof(double), 0); return true;
     case kTypeInt32Wide: slot.SetRaw(nCode, pValue, sizeof(void*), 0); return true;
-    case kTypeDuration: slot.SetRaw(nCode, pValue, sizeof(int64_t), 0); return true;
+    case kTypeDuration:
+    case kTypeDateTime: slot.SetRaw(nCode, pValue, sizeof(int64_t), 0); return true;
     case kTypeVariant:
       if (slot.bFromTypedValue(*static_cast<const CTypedValue*>(pValue))) return true;
       slot.SetEmpty();
@@ -95,6 +97,12 @@ bool CExecContext::SetStackValue(uint32_t nArgCount, const void* pValue, uint32_
 bool CExecContext::SetAccessValue(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept {
   if (!pAccess || !pAccess->pResult) return false;
   return bStoreValue(*pAccess->pResult, this, pValue, nTypeCode, &m_clError);
+}
+
+// A component's string result (121) is a counted wide text.
+bool CExecContext::SetCallResult(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept {
+  const uint32_t nStored = (nTypeCode & 0xffff) == kTypeText1252 ? uint32_t(kTypeString) : nTypeCode;
+  return SetAccessValue(pAccess, pValue, nStored);
 }
 
 bool bGiveObjectResult(SAccessRecord* pAccess, IObjectBase* pObject, CXError* pError) noexcept {

@@ -95,6 +95,31 @@ TEST_F(ResultSettersTest, AnAccessRecordReceivesTheValueInItsSlot) {
   EXPECT_FALSE(context.SetAccessValue(&empty, &value, 8));
 }
 
+// What a component reaches through the context's table: a component's
+// string result (121) arrives as a text, the other codes as SetAccessValue
+// stores them.
+TEST_F(ResultSettersTest, AComponentHandsItsResultBackThroughTheTable) {
+  CStackEntry slot;
+  slot.SetEmpty();
+  SAccessRecord access{&slot, 0, &context};
+  IExecContext* table = access.pContext;
+  CRefString text;
+  text.nAssignWide(u"entry.txt", 9);
+  ASSERT_TRUE(table->SetCallResult(&access, &text, 121));
+  EXPECT_EQ(slot.nCode(), kTypeString);
+  const int64_t size = int64_t(1) << 40;
+  ASSERT_TRUE(table->SetCallResult(&access, &size, kTypeInt64));
+  EXPECT_EQ(slot.Get<int64_t>(), size);
+  // A date-time: day, month, year, milliseconds since midnight.
+  const uint8_t date[8] = {31, 12, 0xE3, 0x07, 0x10, 0x27, 0, 0};
+  ASSERT_TRUE(table->SetCallResult(&access, date, kTypeDateTime));
+  EXPECT_EQ(slot.nCode(), kTypeDateTime);
+  EXPECT_EQ(std::memcmp(slot.m_abValue, date, sizeof date), 0);
+  EXPECT_FALSE(table->SetCallResult(&access, &size, 0));
+  SAccessRecord empty{nullptr, 0, &context};
+  EXPECT_FALSE(table->SetCallResult(&empty, &size, kTypeInt64));
+}
+
 // An object of none of the kinds a result can hold.
 class CForeignObject final : public CObjectBaseDefaults {
  public:

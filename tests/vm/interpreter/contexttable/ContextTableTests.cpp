@@ -140,6 +140,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {300, nPlaceOf(&IExecContext::bEnsureDatabaseContext)},
       {302, nPlaceOf(&IExecContext::nCodeInstanceOfElement)},
       {303, nPlaceOf(&IExecContext::bArgVariableValue)},
+      {304, nPlaceOf(&IExecContext::SetCallResult)},
       {kExecContextOperations, nPlaceOf(&CAfterTable::AfterLast)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nFound, c.nPlace);

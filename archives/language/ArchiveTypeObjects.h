@@ -1,0 +1,68 @@
+#pragma once
+// The objects the machine holds for the archive component's two language
+// types: a zipArchive variable and a zipFichierArchivé value, each counted
+// (one count at creation, destroyed when the last goes). The object-form
+// functions and the property routines of the type records work on them.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "archives/language/ArchiveVariable.h"
+#include "archives/language/ArchivedFileVariable.h"
+
+namespace archives {
+
+// The language-object interface of both objects: counted references. The
+// machine, and any holder, hands the objects around as this interface.
+class IArchiveLanguageObject {
+ public:
+  virtual void AddRef() noexcept = 0;
+  // The count left; the object is destroyed at 0.
+  virtual int32_t Release() noexcept = 0;
+
+ protected:
+  ~IArchiveLanguageObject() = default;
+};
+
+class CArchiveObject final : public IArchiveLanguageObject {
+ public:
+  // A variable without archive; null when memory runs out.
+  static CArchiveObject* pCreate() noexcept;
+  // The object behind the interface the machine holds.
+  static CArchiveObject* pFrom(void* object) noexcept {
+    return static_cast<CArchiveObject*>(static_cast<IArchiveLanguageObject*>(object));
+  }
+  void AddRef() noexcept override { m_references.fetch_add(1); }
+  int32_t Release() noexcept override;
+  CArchiveVariable& Variable() const noexcept { return *m_variable; }
+
+ private:
+  explicit CArchiveObject(std::shared_ptr<CArchiveVariable> variable) noexcept : m_variable(std::move(variable)) {}
+  ~CArchiveObject() = default;
+  std::atomic<int32_t> m_references{1};
+  std::shared_ptr<CArchiveVariable> m_variable;
+};
+
+class CArchivedFileObject final : public IArchiveLanguageObject {
+ public:
+  // A free-standing value; null when memory runs out.
+  static CArchivedFileObject* pCreate() noexcept;
+  static CArchivedFileObject* pFrom(void* object) noexcept {
+    return static_cast<CArchivedFileObject*>(static_cast<IArchiveLanguageObject*>(object));
+  }
+  static const CArchivedFileObject* pFrom(const void* object) noexcept {
+    return static_cast<const CArchivedFileObject*>(static_cast<const IArchiveLanguageObject*>(object));
+  }
+  void AddRef() noexcept override { m_references.fetch_add(1); }
+  int32_t Release() noexcept override;
+  CArchivedFileVariable& Value() noexcept { return m_value; }
+  const CArchivedFileVariable& Value() const noexcept { return m_value; }
+
+ private:
+  CArchivedFileObject() noexcept = default;
+  ~CArchivedFileObject() = default;
+  std::atomic<int32_t> m_references{1};
+  CArchivedFileVariable m_value;
+};
+
+}  // namespace archives
