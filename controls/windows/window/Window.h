@@ -167,6 +167,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // displays (case and accents ignored).
   bool bIsMessageWindow() noexcept;
   bool bIsDisplayWindow() noexcept;
+  // The message box window alone (case ignored).
+  bool bIsMessageBoxWindow() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -315,6 +317,19 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t OnEnableRequest(uint32_t enable) noexcept;
   CField* pFindCancelButton() noexcept;
   CField* pFindOpenCombo() noexcept;
+  // The parent's child-closing event as this window closes (not for a
+  // window opened as a child, nor while the parent runs that event for
+  // another window): true when this window is still alive afterwards.
+  static constexpr uint32_t kEventChildClosing = 177;
+  uint32_t bNotifiesParent = 1, bRunningChildClosing = 0;
+  bool bNotifyParentOfClose() noexcept;
+  // Another window of the application opened from this one is enabled.
+  bool bHasEnabledChild() noexcept;
+  // A closing window activates its parent again.
+  void GiveBackActivation() noexcept;
+  // The parent window object while its system window, which owns this
+  // one, lives; null else (the parent object may be gone).
+  CWindow* pLiveParent() noexcept;
   void StopCountdown() noexcept;
   uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
   int32_t nScrollX = 0, nScrollY = 0;
