@@ -277,6 +277,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
   int32_t OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept;
   bool bDispatchShortcut(uint32_t key) noexcept;
+  // The shortcut search in the current pane of every shown pane container
+  // of the window (null: no field of those panes has the key).
+  CField* FindShortcutFieldInPanes(uint32_t key, uint32_t flags) noexcept;
   bool bDispatchAccelerator(uint32_t key) noexcept;
   // An option found by its key: a top-level option of the bar with
   // sub-options opens its menu instead (false).
