@@ -177,6 +177,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The name known outside: the alias unless empty or "ALIAS_..."; else
   // the window's own name.
   const char16_t* pszExternalName() noexcept;
+  // The alias unless empty, else the window's name (windows are found by it).
+  const char16_t* pAliasOrName() noexcept;
+  // The title as a text value.
+  CTypedValue GetTitleValue() const noexcept;
+  // Opened without modal run for a host program (KSE_bOuvre2): the host
+  // may run it modally later, once.
+  uint32_t bHostReference = 0;
   // The modal group: a window keeps its loop owner's loop alive. Nothing
   // for a window kept out of the application's list.
   void EnterWait() noexcept;
