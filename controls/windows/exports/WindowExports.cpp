@@ -99,6 +99,12 @@ bool bRunForHost(HostWindowCall& call, CWindow& window) noexcept {
 
 }  // namespace
 
+void ReleaseWindowExportsState() noexcept {
+  DropLastError();
+  lastText.clear();
+  lastText.shrink_to_fit();
+}
+
 CWindow* pFindOpenWindowByName(const char16_t* name) noexcept {
   if (!name || !*name) return nullptr;
   const std::vector<CWindow*> windows = ApplicationWindows();

@@ -39,6 +39,9 @@ KP_EXPORT int32_t KSE_bOuvre2(HostWindowCall* call, const char16_t* name, platfo
 KP_EXPORT HostWindowCall* KSE_DoModal(HostWindowCall* call, const char16_t* name) noexcept;
 KP_EXPORT platform::ui::Hwnd KSE_hHandle(uint32_t ignored, const char16_t* name) noexcept;
 
+// At the library's end: the error and the text last handed out go.
+void ReleaseWindowExportsState() noexcept;
+
 // The most recently opened window of the application with a system window,
 // not bare, whose alias (else name) or name is `name`, case and accents
 // ignored; null for an empty name or none.
