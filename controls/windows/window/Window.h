@@ -158,6 +158,12 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void PeekMessageLoop() noexcept;
   bool bIdleStep(const platform::ui::Message& message) noexcept;
   CWindow* pMakeApplicationCurrent() noexcept;
+  // Activation: the window becomes the application's current window (the
+  // previous one runs its focus-lost event, this one its focus-gained
+  // event) and its current field gets the focus again. bMakeCurrent is
+  // true when the window is the current one afterwards.
+  bool bMakeCurrent() noexcept;
+  void OnActivated() noexcept;
   CWindow* pFindWaitingWindow() noexcept;
   static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
   // Itself by its own name, else (kind 1, a child) its field of that name.
@@ -411,6 +417,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnActivateMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 };
