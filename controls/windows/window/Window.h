@@ -99,6 +99,40 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
   void ShowPlaneFields(int32_t plane) noexcept;
+  // The window's own properties (window/WindowProperties.cpp): the title
+  // (1, 32), the parked state (19), the current plane (33), the return value
+  // (42), two free texts (45, 46), the option bits (62), the alias (64), the
+  // status bar (112), moving by the background (123), the scroll area (181).
+  static constexpr int32_t kStateParked = 16;
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty19(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty19(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty32(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty33(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty33(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty45(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty45(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty46(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty62(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty62(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty64(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty64(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty112(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty112(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty123(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty123(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
+  // 16 while parked off screen, else the field's state.
+  int32_t nGetState() noexcept;
+  // Parks the window off screen (its position kept) or brings it back.
+  void Park(bool parked) noexcept;
   // Replaces the project name markers with the project's title.
   void SetTitle(const std::u16string& text) noexcept;
   CField* pGetDefaultButton() noexcept;
@@ -115,6 +149,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Moves the fields and the pixels by (-dx, -dy).
   void ScrollContent(int32_t dx, int32_t dy) noexcept;
   void ScrollFieldIntoView(CField* field) noexcept;
+  // A new scroll area size (-1 keeps a side): the content scrolls back to
+  // the origin and the vertical bar follows the new height.
+  void SetScrollArea(int32_t width, int32_t height) noexcept;
 
   // The status bar: the platform's status window while the window has one.
   void SyncStatusBar() noexcept;
