@@ -165,16 +165,35 @@ TEST_F(WindowExports, AnErrorOfTheModalRunComesBackInTheRecord) {
   EXPECT_EQ(call.error, nullptr);
 }
 
-TEST_F(WindowExports, TheHostsWindowOwnsTheWindowItOpens) {
-  CWindow* own = Loaded(BasicWindow(7125));
+TEST_F(WindowExports, TheParentIsTheWindowOfTheHandleOrOfTheFieldThatOwnsIt) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.fieldList = ListOf({FieldEntry(testkinds::kPlainKind, u"EDT_First")});
+  CWindow* own = Loaded(spec);
   ASSERT_TRUE(Open(own, false));
+  ASSERT_NE(own->pFindField(u"EDT_First"), nullptr);
+  const ui::Hwnd field = own->pFindField(u"EDT_First")->hWnd();
+  ASSERT_NE(field, 0u);
+  struct Row {
+    const char* what;
+    ui::Hwnd handle;
+    bool popup;
+    CWindow* parent;
+  } rows[] = {{"the window's handle", own->hWnd(), false, own},
+              {"a field's handle", field, false, own},
+              {"a popup window's handle", own->hWnd(), true, nullptr},
+              {"no handle", 0, false, nullptr}};
   gInit.close = false;
-  ASSERT_EQ(KSE_bOuvre2(&call, u"WIN_Host", own->hWnd(), 0), 1);
-  CWindow* opened = pFindOpenWindowByName(u"WIN_Host");
-  ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(opened->pParentWindow, own);
-  ui::PostMessage(opened->hWnd(), ui::WM_CLOSE, 0, 0);
-  KSE_DoModal(&call, u"WIN_Host");
+  for (const Row& row : rows) {
+    own->bPopup = row.popup ? 1 : 0;
+    ASSERT_EQ(KSE_bOuvre2(&call, u"WIN_Host", row.handle, 0), 1) << row.what;
+    CWindow* opened = pFindOpenWindowByName(u"WIN_Host");
+    ASSERT_NE(opened, nullptr) << row.what;
+    EXPECT_EQ(opened->pParentWindow, row.parent) << row.what;
+    ui::PostMessage(opened->hWnd(), ui::WM_CLOSE, 0, 0);
+    KSE_DoModal(&call, u"WIN_Host");
+    EXPECT_EQ(call.error, nullptr) << row.what;
+  }
+  own->bPopup = 0;
 }
 
 }  // namespace
