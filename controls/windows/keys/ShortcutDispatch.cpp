@@ -1,7 +1,7 @@
 // Shortcuts and accelerators of a window: a field found by its shortcut
-// (in the panes shown first, then in the window) runs its shortcut action; a key no field takes runs the option of the
-// window's main menu, or of the current field's or the window's context
-// menu, that has it as accelerator.
+// (in the panes shown first, then in the window) runs its shortcut action;
+// a key no field takes runs the option of the window's main menu, or of the
+// current field's or the window's context menu, that has it as accelerator.
 #include <string>
 
 #include "controls/lists/tabs/Pane.h"

@@ -64,7 +64,8 @@ int32_t CWindow::OnActivateMessage(CWindowObject* object, uint32_t wParam, int32
   if (!window) return 0;
   window->nAddReference();
   WindowHandler handler = CWindowEventHandler::GetMessageHandler(ui::WM_ACTIVATE);
-  const int32_t result = handler ? handler(object, wParam, lParam) : window->CallDefaultProc(ui::WM_ACTIVATE, wParam, lParam);
+  const int32_t result =
+      handler ? handler(object, wParam, lParam) : window->CallDefaultProc(ui::WM_ACTIVATE, wParam, lParam);
   const uint32_t how = wParam & 0xFFFF;
   if ((how == kActive || how == kClickActive) && window->bHasLiveWindow() && !window->bClosing && !window->bDestroyed)
     window->OnActivated();

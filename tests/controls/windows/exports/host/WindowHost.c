@@ -7,7 +7,8 @@
  * opens the window named fourth modally, opens it again without modal run,
  * finds its system window by name, runs it modally, and asks for it once
  * more. Each step prints "step=result" with the call record's result
- * kind and integer and whether it holds an error; the test that starts it compares the lines. */
+ * kind and integer and whether it holds an error; the test that starts it
+ * compares the lines. */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
