@@ -10,6 +10,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/windows/exports/WindowExports.h"
 #include "controls/windows/functions/ContextItemValues.h"
 #include "controls/windows/opening/ModelessWindows.h"
 #include "controls/windows/window/Window.h"
@@ -100,6 +101,7 @@ int32_t nEndControlsLibrary() noexcept {
   // The drawing target lets its field go before the field heap does.
   TheDrawingTarget().DetachDrawing(false);
   ReleaseAllModelessWindows();
+  ReleaseWindowExportsState();
   DestroyLibraryWindows();
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;

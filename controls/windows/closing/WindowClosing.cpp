@@ -1,6 +1,7 @@
 // The closing sequence of a window: its closing code runs once per close,
 // and the window stays open when that code gave the focus to one of its
-// fields (the program's way of refusing the close); the user's OK command.
+// fields (the program's way of refusing the close); the parent is told;
+// the user's OK command.
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
@@ -25,8 +26,10 @@ void CWindow::RunClosing(bool* refused) noexcept {
   if (bHasLiveWindow()) {
     if (!ok) bClosing = 0;
     *refused = !ok;
-    // The windows a child disabled come back before it goes.
+    // The windows a child disabled come back before it goes, and the
+    // parent is active again.
     if (ok && bOpenedAsChild) EnableDisabled();
+    if (ok && !bPopup) GiveBackActivation();
   }
   nReleaseReference();
 }
@@ -46,7 +49,7 @@ bool CWindow::bMayClose(bool byDefault) noexcept {
   PutPendingFocusRequest(asked);
   nReleaseReference();
   if (!alive) return byDefault;
-  return !keptOpen;
+  return !keptOpen && bNotifyParentOfClose();
 }
 
 bool CWindow::bIsOkCommand(uint32_t wParam) noexcept {

@@ -25,6 +25,26 @@ void ReportFailure(CXError& error, const char16_t* name) noexcept {
   if (!error.bIsError()) RaiseControlsError(&error, kErrWindowNotCreated, name, u"");
 }
 
+// The window's description asked of the machine by the text's name, then
+// opened as the request asks.
+CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowOpenRequest& request,
+                              CTypedValue* returned, CXError& error) noexcept {
+  const char16_t* name = text.name.c_str();
+  CBinaryStream description;
+  if (CXError* failure = exec_context::pRequestElement(machine, name, kWindowElementKind, &description)) {
+    error.CopyFrom(*failure);
+    return nullptr;
+  }
+  request.description = description.pData();
+  request.size = description.nSize();
+  request.openName = name;
+  request.machineContext = machine;
+  request.parameters = &text.parameters;
+  CWindow* window = pOpenWindow(request, returned, &error);
+  if (!window) ReportFailure(error, name);
+  return window;
+}
+
 enum class OpenMode { kModal, kSister, kChild, kPopup };
 
 void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode,
@@ -39,29 +59,15 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
     RaiseControlsError(&error, kErrNoCurrentWindow);
     return;
   }
-  const char16_t* name = text.name.c_str();
-  CBinaryStream description;
-  if (CXError* failure = exec_context::pRequestElement(call.pContext(), name, kWindowElementKind, &description)) {
-    error.CopyFrom(*failure);
-    return;
-  }
   WindowOpenRequest request;
-  request.description = description.pData();
-  request.size = description.nSize();
-  request.openName = name;
-  request.machineContext = call.pContext();
-  request.parameters = &text.parameters;
   request.parent = mode == OpenMode::kSister ? current->pParentWindow : current;
   request.child = mode == OpenMode::kChild;
   request.modal = mode == OpenMode::kModal;
   request.popup = mode == OpenMode::kPopup;
   if (opener) request.openerField = opener->pszGetName();
   CTypedValue returned;
-  CWindow* window = pOpenWindow(request, &returned, &error);
-  if (!window) {
-    ReportFailure(error, name);
-    return;
-  }
+  CWindow* window = pOpenDescribedWindow(call.pContext(), text, request, &returned, error);
+  if (!window) return;
   if (request.popup) {
     if (window->hWnd()) window->RunModal();
     returned = window->vReturnValue;
@@ -107,5 +113,19 @@ void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& op
     OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, &opener);
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
+  }
+}
+
+CWindow* pOpenWindowForHost(void* machine, const char16_t* openText, CWindow* parent, CXError* error) noexcept {
+  try {
+    const ParsedOpenText text = ParseWindowOpenText(openText);
+    WindowOpenRequest request;
+    request.parent = parent;
+    request.modal = false;
+    CTypedValue returned;
+    return pOpenDescribedWindow(machine, text, request, &returned, *error);
+  } catch (...) {
+    RaiseControlsError(error, kErrWindowNotCreated, openText, u"");
+    return nullptr;
   }
 }

@@ -24,6 +24,13 @@ void OpenChildWindow(void* call, CComponentBase* library, void** arguments);
 
 class CField;
 class CFunctionCall;
+class CWindow;
+class CXError;
+// A window a host program opens by its open text below the machine context
+// it gives, with the parent window (null: none), without modal run: the
+// window with one reference for the caller, or null with the failure in
+// `error`.
+CWindow* pOpenWindowForHost(void* machine, const char16_t* openText, CWindow* parent, CXError* error) noexcept;
 // A popup window of the opener's window, opened for the opener field and
 // run modally; the call's result is its return value.
 void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener) noexcept;

@@ -11,8 +11,7 @@ namespace {
 bool bAlive(CWindow* window) noexcept { return window && !window->bDestroyed && !window->bClosing; }
 
 bool bNamed(CWindow* window, const char16_t* name) noexcept {
-  if (!window->pszAliasName.empty() && nCompareText(window->pszAliasName.c_str(), name, kCompareNames) == 0)
-    return true;
+  if (nCompareText(window->pAliasOrName(), name, kCompareNames) == 0) return true;
   const char16_t* own = window->pszGetName();
   return own && nCompareText(own, name, kCompareNames) == 0;
 }

@@ -1,9 +1,11 @@
 // Shortcuts and accelerators of a window: a field found by its shortcut
-// runs its shortcut action; a key no field takes runs the option of the
-// window's main menu, or of the current field's or the window's context
-// menu, that has it as accelerator.
+// (in the panes shown first, then in the window) runs its shortcut action;
+// a key no field takes runs the option of the window's main menu, or of the
+// current field's or the window's context menu, that has it as accelerator.
 #include <string>
 
+#include "controls/lists/tabs/Pane.h"
+#include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
@@ -57,6 +59,17 @@ CField* FindShortcutField(CWindowFieldList& list, uint32_t key, uint32_t flags) 
   return nullptr;
 }
 
+CField* CWindow::FindShortcutFieldInPanes(uint32_t key, uint32_t flags) noexcept {
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    auto* container = dynamic_cast<CPaneContainer*>(pFieldAt(i));
+    if (!container || !container->bIsReallyVisible() || container->bIsDisabled() || container->bHiddenByContainer(0))
+      continue;
+    CPane* pane = container->pCurrentPane();
+    if (CField* field = pane ? FindShortcutField(*pane, key, flags) : nullptr) return field;
+  }
+  return nullptr;
+}
+
 bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
   if (key == 0) return false;
   CField* focused = pKeyFocusField();
@@ -66,7 +79,9 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
     if ((key & 0xFFFF) == ui::VK_DELETE && !bIsTableCellEditor(focused)) return false;
   }
   const uint32_t flags = bIsFieldOfKind(focused, CButton::kControlType) ? kIgnoreAlt | kIgnoreShift : 0;
-  if (CField* field = FindShortcutField(*this, key, flags)) {
+  CField* field = FindShortcutFieldInPanes(key, flags);
+  if (!field) field = FindShortcutField(*this, key, flags);
+  if (field) {
     RemovePendingCharacter(ui::GetFocus(), key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
     RunShortcutAction(field);
     return true;

@@ -85,6 +85,16 @@ const char16_t* CWindow::pszExternalName() noexcept {
   return useAlias ? pszAliasName.c_str() : pszGetName();
 }
 
+const char16_t* CWindow::pAliasOrName() noexcept {
+  return pszAliasName.empty() ? pszGetName() : pszAliasName.c_str();
+}
+
+CTypedValue CWindow::GetTitleValue() const noexcept {
+  CTypedValue title;
+  title.SetString(pszTitle.c_str());
+  return title;
+}
+
 void CWindow::EnterWait() noexcept {
   if (bNotRegistered || !pLoopOwner) return;
   if (pLoopOwner != this) pLoopOwner->nAddReference();

@@ -99,6 +99,40 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
   void ShowPlaneFields(int32_t plane) noexcept;
+  // The window's own properties (window/WindowProperties.cpp): the title
+  // (1, 32), the parked state (19), the current plane (33), the return value
+  // (42), two free texts (45, 46), the option bits (62), the alias (64), the
+  // status bar (112), moving by the background (123), the scroll area (181).
+  static constexpr int32_t kStateParked = 16;
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty19(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty19(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty32(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty33(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty33(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty45(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty45(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty46(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty62(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty62(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty64(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty64(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty112(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty112(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty123(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty123(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
+  // 16 while parked off screen, else the field's state.
+  int32_t nGetState() noexcept;
+  // Parks the window off screen (its position kept) or brings it back.
+  void Park(bool parked) noexcept;
   // Replaces the project name markers with the project's title.
   void SetTitle(const std::u16string& text) noexcept;
   CField* pGetDefaultButton() noexcept;
@@ -115,6 +149,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Moves the fields and the pixels by (-dx, -dy).
   void ScrollContent(int32_t dx, int32_t dy) noexcept;
   void ScrollFieldIntoView(CField* field) noexcept;
+  // A new scroll area size (-1 keeps a side): the content scrolls back to
+  // the origin and the vertical bar follows the new height.
+  void SetScrollArea(int32_t width, int32_t height) noexcept;
 
   // The status bar: the platform's status window while the window has one.
   void SyncStatusBar() noexcept;
@@ -158,6 +195,12 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void PeekMessageLoop() noexcept;
   bool bIdleStep(const platform::ui::Message& message) noexcept;
   CWindow* pMakeApplicationCurrent() noexcept;
+  // Activation: the window becomes the application's current window (the
+  // previous one runs its focus-lost event, this one its focus-gained
+  // event) and its current field gets the focus again. bMakeCurrent is
+  // true when the window is the current one afterwards.
+  bool bMakeCurrent() noexcept;
+  void OnActivated() noexcept;
   CWindow* pFindWaitingWindow() noexcept;
   static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
   // Itself by its own name, else (kind 1, a child) its field of that name.
@@ -167,6 +210,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // displays (case and accents ignored).
   bool bIsMessageWindow() noexcept;
   bool bIsDisplayWindow() noexcept;
+  // The message box window alone (case ignored).
+  bool bIsMessageBoxWindow() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -175,6 +220,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The name known outside: the alias unless empty or "ALIAS_..."; else
   // the window's own name.
   const char16_t* pszExternalName() noexcept;
+  // The alias unless empty, else the window's name (windows are found by it).
+  const char16_t* pAliasOrName() noexcept;
+  // The title as a text value.
+  CTypedValue GetTitleValue() const noexcept;
+  // Opened without modal run for a host program (KSE_bOuvre2): the host
+  // may run it modally later, once.
+  uint32_t bHostReference = 0;
   // The modal group: a window keeps its loop owner's loop alive. Nothing
   // for a window kept out of the application's list.
   void EnterWait() noexcept;
@@ -275,6 +327,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
   int32_t OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept;
   bool bDispatchShortcut(uint32_t key) noexcept;
+  // The shortcut search in the current pane of every shown pane container
+  // of the window (null: no field of those panes has the key).
+  CField* FindShortcutFieldInPanes(uint32_t key, uint32_t flags) noexcept;
   bool bDispatchAccelerator(uint32_t key) noexcept;
   // An option found by its key: a top-level option of the bar with
   // sub-options opens its menu instead (false).
@@ -315,6 +370,19 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t OnEnableRequest(uint32_t enable) noexcept;
   CField* pFindCancelButton() noexcept;
   CField* pFindOpenCombo() noexcept;
+  // The parent's child-closing event as this window closes (not for a
+  // window opened as a child, nor while the parent runs that event for
+  // another window): true when this window is still alive afterwards.
+  static constexpr uint32_t kEventChildClosing = 177;
+  uint32_t bNotifiesParent = 1, bRunningChildClosing = 0;
+  bool bNotifyParentOfClose() noexcept;
+  // Another window of the application opened from this one is enabled.
+  bool bHasEnabledChild() noexcept;
+  // A closing window activates its parent again.
+  void GiveBackActivation() noexcept;
+  // The parent window object while its system window, which owns this
+  // one, lives; null else (the parent object may be gone).
+  CWindow* pLiveParent() noexcept;
   void StopCountdown() noexcept;
   uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
   int32_t nScrollX = 0, nScrollY = 0;
@@ -386,6 +454,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnActivateMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 };

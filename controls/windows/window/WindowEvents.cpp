@@ -14,6 +14,7 @@ WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (message == platform::ui::WM_DESTROY) return &CWindow::OnDestroyMessage;
   if (message == kMsgEnableRequest) return &CWindow::OnEnableRequestMessage;
   if (message == platform::ui::WM_COMMAND) return &CWindow::OnCommandMessage;
+  if (message == platform::ui::WM_ACTIVATE) return &CWindow::OnActivateMessage;
   if (WindowHandler handler = CWindowEventHandler::GetMessageHandler(message)) return handler;
   return CField::pGetWindowHandlerFor(message);
 }

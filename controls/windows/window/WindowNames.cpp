@@ -31,6 +31,8 @@ bool CWindow::bIsMessageWindow() noexcept {
   return false;
 }
 
+bool CWindow::bIsMessageBoxWindow() noexcept { return bEqual(pszGetName(), kMessageWindows[0], Lower); }
+
 bool CWindow::bIsDisplayWindow() noexcept {
   for (std::u16string_view name : kDisplayWindows)
     if (bEqual(pszGetName(), name, FoldAccents)) return true;

@@ -289,7 +289,7 @@ ILanguageObject* CWindow::SetProperty5(CTypedValue* value) noexcept {
   return this;
 }
 ILanguageObject* CWindow::GetProperty5(CTypedValue* out) noexcept {
-  out->SetString(pszTitle.c_str());
+  *out = GetTitleValue();
   return this;
 }
 

@@ -66,6 +66,32 @@ void CWindow::UpdateScrollBars() noexcept {
   if (hStatusWindow) ui::InvalidateRect(hWnd(), nullptr, true);
 }
 
+void CWindow::SetScrollArea(int32_t width, int32_t height) noexcept {
+  bRangeGuard = 1;
+  const bool alive = bHasLiveWindow();
+  if (alive && (nScrollX || nScrollY)) {
+    ScrollContent(-nScrollX, -nScrollY);
+    ui::SetScrollPosition(hWnd(), ui::SB_HORZ, 0, true);
+    ui::SetScrollPosition(hWnd(), ui::SB_VERT, 0, true);
+    nScrollX = nScrollY = 0;
+  }
+  if (width != -1) nClientWidth2 = width;
+  if (height != -1) nClientHeight2 = height;
+  if (alive) {
+    ui::Rect client{};
+    ui::ClientRect(hWnd(), &client);
+    const bool wasShown = bVerticalBarShown != 0;
+    bVerticalBarShown = bSetScrollRange(ui::SB_VERT, nClientHeight2, client.Height());
+    if (bVerticalBarShown && !wasShown)
+      for (CField* field : Fields) {
+        field->nBaseX = field->nX, field->nBaseY = field->nY;
+        field->ResizeTo(field->nWidth, field->nHeight);
+      }
+    UpdateClientSize();
+  }
+  bRangeGuard = 0;
+}
+
 void CWindow::ScrollContent(int32_t dx, int32_t dy) noexcept {
   if ((dx == 0 && dy == 0) || !bHasLiveWindow()) return;
   ui::UpdateWindow(hWnd());

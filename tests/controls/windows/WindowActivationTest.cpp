@@ -1,0 +1,98 @@
+// A window the user activates becomes the application's current window:
+// the window current before runs its focus-lost event, the activated one
+// its focus-gained event, and its field gets the keyboard focus back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/application/Application.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+// The focus events of two windows, in order.
+struct FocusLog final : IEventObserver {
+  FocusLog(std::vector<std::u16string>* log, std::u16string name) : log(log), name(std::move(name)) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == kEventFocusGained) log->push_back(u"gained " + name);
+    if (event == kEventFocusLost) log->push_back(u"lost " + name);
+  }
+  std::vector<std::u16string>* log;
+  std::u16string name;
+};
+
+class WindowActivation : public FormWindowTest {
+ protected:
+  void SetUp() override {
+    FormWindowTest::SetUp();
+    first = OpenedWithCode(&firstLog);
+    second = OpenedWithCode(&secondLog);
+    ui::SetActiveWindow(first->hWnd());
+    ui::RunUntilIdle();
+    events.clear();
+  }
+  void TearDown() override {
+    for (CWindow* window : {first, second})
+      if (window) window->pEventObserver = nullptr;
+    FormWindowTest::TearDown();
+  }
+  CWindow* OpenedWithCode(FocusLog* log) {
+    CWindow* window = Loaded(FormWindow());
+    EXPECT_TRUE(Open(window, false));
+    window->pCodeContext = &context;
+    window->pEventObserver = log;
+    return window;
+  }
+  static CWindow* Current() { return dynamic_cast<CWindow*>(pTheApplication()->pCurrentWindow()); }
+  void Activate(CWindow* window) {
+    ui::SetActiveWindow(window->hWnd());
+    ui::RunUntilIdle();
+  }
+  std::vector<std::u16string> events;
+  FocusLog firstLog{&events, u"first"}, secondLog{&events, u"second"};
+  CWindow* first = nullptr;
+  CWindow* second = nullptr;
+};
+
+TEST_F(WindowActivation, TheActivatedWindowBecomesCurrentAfterTheOtherLosesTheFocus) {
+  ASSERT_EQ(Current(), first);
+  Activate(second);
+  EXPECT_EQ(Current(), second);
+  EXPECT_EQ(events, (std::vector<std::u16string>{u"lost first", u"gained second"}));
+  events.clear();
+  Activate(second);
+  EXPECT_TRUE(events.empty()) << "the current window stays as it is";
+  Activate(first);
+  EXPECT_EQ(Current(), first);
+  EXPECT_EQ(events, (std::vector<std::u16string>{u"lost second", u"gained first"}));
+}
+
+TEST_F(WindowActivation, TheFieldThatHadTheFocusGetsItBack) {
+  second->pCurrentField = second->pFindField(u"EDT_Third");
+  Activate(second);
+  EXPECT_EQ(second->pKeyFocusField(), second->pFindField(u"EDT_Third"));
+}
+
+TEST_F(WindowActivation, AClosingWindowLosesTheCurrentRoleWithoutItsEvent) {
+  Activate(second);
+  events.clear();
+  second->bClosing = 1;
+  Activate(first);
+  second->bClosing = 0;
+  EXPECT_EQ(Current(), first);
+  EXPECT_EQ(events, (std::vector<std::u16string>{u"gained first"}));
+}
+
+TEST_F(WindowActivation, AWindowStillOpeningIsNotMadeCurrent) {
+  CWindow* opening = Loaded(FormWindow());
+  ASSERT_TRUE(opening->CreateSystemWindow(false));
+  Activate(opening);
+  EXPECT_EQ(Current(), first);
+  EXPECT_FALSE(opening->bMakeCurrent());
+}
+
+}  // namespace
