@@ -110,8 +110,11 @@ bool Rounded(float value, int32_t* out) noexcept {
   return true;
 }
 
+// The dimension from the finders' distances. Without a guess the
+// estimate must fall within one module of a dimension; with one, the
+// nearest dimension moved by that many versions is taken.
 int32_t ComputeDimension(const Point& topLeft, const Point& topRight, const Point& bottomLeft, float moduleSize,
-                         int32_t* dimension) noexcept {
+                         const int32_t* versionShift, int32_t* dimension) noexcept {
   int32_t across, down;
   if (!Rounded(Distance(topLeft, topRight) / moduleSize, &across) ||
       !Rounded(Distance(topLeft, bottomLeft) / moduleSize, &down))
@@ -120,9 +123,13 @@ int32_t ComputeDimension(const Point& topLeft, const Point& topRight, const Poin
   switch (d & 3) {
     case 0: ++d; break;
     case 2: --d; break;
-    case 3: return kQrNotFound;
+    case 3:
+      if (!versionShift) return kQrNotFound;
+      d += 2;
+      break;
     default: break;
   }
+  if (versionShift) d += 4 * *versionShift;
   if (d % 4 != 1 || d < 21 || d > 177) return kQrBadDimension;
   *dimension = d;
   return kQrOk;
@@ -197,7 +204,8 @@ int32_t Sample(const CBitMatrix& image, const CPerspectiveTransform& transform, 
   return kQrOk;
 }
 
-int32_t Detect(const CBitMatrix& image, const std::vector<QrFinderPattern>& patterns, QrDetection* detection) {
+int32_t Detect(const CBitMatrix& image, const std::vector<QrFinderPattern>& patterns, const int32_t* versionShift,
+               QrDetection* detection) {
   if (patterns.size() != 3) return kQrNotFound;
   Point bottomLeft, topLeft, topRight;
   Order(patterns, &bottomLeft, &topLeft, &topRight);
@@ -205,7 +213,8 @@ int32_t Detect(const CBitMatrix& image, const std::vector<QrFinderPattern>& patt
       (ModuleSizeOneWay(image, topLeft, topRight) + ModuleSizeOneWay(image, topLeft, bottomLeft)) / 2.0f;
   if (!(moduleSize >= 1.0f)) return kQrNotFound;
   int32_t dimension = 0;
-  if (const int32_t code = ComputeDimension(topLeft, topRight, bottomLeft, moduleSize, &dimension)) return code;
+  if (const int32_t code = ComputeDimension(topLeft, topRight, bottomLeft, moduleSize, versionShift, &dimension))
+    return code;
   const QrVersion& version = *pQrVersion((dimension - 17) / 4);
   QrAlignmentPattern alignment{};
   bool aligned = false;
@@ -236,16 +245,16 @@ int32_t DetectQRCode(const CBitMatrix& image, QrDetection* detection) noexcept {
   try {
     std::vector<QrFinderPattern> patterns;
     if (!FindFinderPatterns(image, &patterns)) return kQrNotFound;
-    return Detect(image, patterns, detection);
+    return Detect(image, patterns, nullptr, detection);
   } catch (const std::bad_alloc&) {
     return kQrNotFound;
   }
 }
 
 int32_t DetectFromPatterns(const CBitMatrix& image, const std::vector<QrFinderPattern>& patterns,
-                           QrDetection* detection) noexcept {
+                           int32_t versionShift, QrDetection* detection) noexcept {
   try {
-    return Detect(image, patterns, detection);
+    return Detect(image, patterns, &versionShift, detection);
   } catch (const std::bad_alloc&) {
     return kQrNotFound;
   }

@@ -17,6 +17,8 @@ struct QrDetection {
 // kQrOk, kQrBadDimension or kQrNotFound.
 int32_t DetectQRCode(const CBitMatrix& image, QrDetection* detection) noexcept;
 
-// The same from three finder patterns chosen by the caller.
+// The same from three finder patterns chosen by the caller, the dimension
+// being the one nearest to the estimate moved by `versionShift` versions
+// (for a module size estimated slightly wrong).
 int32_t DetectFromPatterns(const CBitMatrix& image, const std::vector<QrFinderPattern>& patterns,
-                           QrDetection* detection) noexcept;
+                           int32_t versionShift, QrDetection* detection) noexcept;

@@ -43,12 +43,9 @@ class CFinderSearch {
   template <typename Get>
   float CrossCheck(Get get, int32_t limit, int32_t start, int32_t maxCount, int32_t originalTotal,
                    int32_t tolerance) const;
-  bool CrossCheckDiagonal(int32_t x, int32_t y) const;
-  bool HasSeparator(float x, float y, float moduleSize) const;
   bool HandleCentre(const Counts& counts, int32_t row, int32_t end);
   int32_t RowSkip();
   bool HaveMultiplyConfirmedCentres() const;
-  bool HaveSymbolTriangle() const;
   // After a confirmed centre: jump towards the third finder, or end the
   // search once three agree.
   void SkipOrEnd(int32_t middleRun, int32_t* row, int32_t* x, bool* done);
@@ -99,51 +96,6 @@ float CFinderSearch::CrossCheck(Get get, int32_t limit, int32_t start, int32_t m
   return IsFinderRatio(c) ? CentreFromEnd(c, i) : NAN;
 }
 
-// Runs through the centre along the diagonal: a pattern of the data
-// region can pass the row and column checks, seldom this one too.
-bool CFinderSearch::CrossCheckDiagonal(int32_t x, int32_t y) const {
-  Counts c{};
-  auto dark = [&](int32_t i) { return m_image.bGet(x + i, y + i); };
-  auto inside = [&](int32_t i) { return x + i >= 0 && y + i >= 0 && x + i < m_image.nWidth() && y + i < m_image.nHeight(); };
-  int32_t i = 0;
-  for (int32_t run : {2, 1, 0}) {
-    const bool wanted = run != 1;
-    while (inside(-i) && dark(-i) == wanted) {
-      ++c[size_t(run)];
-      ++i;
-    }
-    if (c[size_t(run)] == 0) return false;
-  }
-  i = 1;
-  for (int32_t run : {2, 3, 4}) {
-    const bool wanted = run != 3;
-    while (inside(i) && dark(i) == wanted) {
-      ++c[size_t(run)];
-      ++i;
-    }
-    if (run != 2 && c[size_t(run)] == 0) return false;
-  }
-  const int32_t total = Total(c);
-  if (total < 7) return false;
-  const float module = float(total) / 7.0f, tolerance = module / 1.333f;
-  return std::abs(module - float(c[0])) < tolerance && std::abs(module - float(c[1])) < tolerance &&
-         std::abs(3.0f * module - float(c[2])) < 3.0f * tolerance && std::abs(module - float(c[3])) < tolerance &&
-         std::abs(module - float(c[4])) < tolerance;
-}
-
-// A finder is ringed by light modules (its separator, or the margin): the
-// module centres four modules left, right, above and below the centre are
-// light, or off the image.
-bool CFinderSearch::HasSeparator(float x, float y, float moduleSize) const {
-  const float offsets[4][2] = {{-4.0f, 0.0f}, {4.0f, 0.0f}, {0.0f, -4.0f}, {0.0f, 4.0f}};
-  for (const auto& offset : offsets) {
-    const float px = x + offset[0] * moduleSize, py = y + offset[1] * moduleSize;
-    if (px < 0.0f || py < 0.0f || px >= float(m_image.nWidth()) || py >= float(m_image.nHeight())) continue;
-    if (m_image.bGet(int32_t(px), int32_t(py))) return false;
-  }
-  return true;
-}
-
 bool CFinderSearch::HandleCentre(const Counts& counts, int32_t row, int32_t end) {
   const int32_t total = Total(counts);
   float centreX = CentreFromEnd(counts, end);
@@ -156,8 +108,7 @@ bool CFinderSearch::HandleCentre(const Counts& counts, int32_t row, int32_t end)
   centreX = CrossCheck([&](int32_t x) { return m_image.bGet(x, crossRow); }, m_image.nWidth(), column, counts[2],
                        total, 1);
   const float size = float(total) / 7.0f;
-  if (std::isnan(centreX) || !CrossCheckDiagonal(int32_t(centreX), crossRow) || !HasSeparator(centreX, centreY, size))
-    return false;
+  if (std::isnan(centreX)) return false;
   for (QrFinderPattern& candidate : m_candidates) {
     const float difference = std::abs(size - candidate.moduleSize);
     if (std::abs(centreY - candidate.y) <= size && std::abs(centreX - candidate.x) <= size &&
@@ -184,28 +135,6 @@ int32_t CFinderSearch::RowSkip() {
   return 0;
 }
 
-// Whether three confirmed candidates lie as a symbol's finders do: two
-// sides of about the same length at about a right angle. A pattern of the
-// data region confirmed early must not end the search before the third
-// finder is reached.
-bool CFinderSearch::HaveSymbolTriangle() const {
-  std::vector<const QrFinderPattern*> confirmed;
-  for (const QrFinderPattern& candidate : m_candidates)
-    if (candidate.count >= 2) confirmed.push_back(&candidate);
-  auto distance = [](const QrFinderPattern* a, const QrFinderPattern* b) { return std::hypot(a->x - b->x, a->y - b->y); };
-  for (size_t i = 0; i < confirmed.size(); ++i)
-    for (size_t j = i + 1; j < confirmed.size(); ++j)
-      for (size_t k = j + 1; k < confirmed.size(); ++k) {
-        std::array<float, 3> sides = {distance(confirmed[i], confirmed[j]), distance(confirmed[j], confirmed[k]),
-                                      distance(confirmed[i], confirmed[k])};
-        std::sort(sides.begin(), sides.end());
-        const float rightAngle = std::hypot(sides[0], sides[1]);
-        if (sides[0] >= 0.75f * sides[1] && sides[2] >= 0.85f * rightAngle && sides[2] <= 1.15f * rightAngle)
-          return true;
-      }
-  return false;
-}
-
 bool CFinderSearch::HaveMultiplyConfirmedCentres() const {
   int32_t confirmed = 0;
   float total = 0.0f;
@@ -214,7 +143,7 @@ bool CFinderSearch::HaveMultiplyConfirmedCentres() const {
       ++confirmed;
       total += candidate.moduleSize;
     }
-  if (confirmed < 3 || !HaveSymbolTriangle()) return false;
+  if (confirmed < 3) return false;
   const float average = total / float(m_candidates.size());
   float deviation = 0.0f;
   for (const QrFinderPattern& candidate : m_candidates) deviation += std::abs(candidate.moduleSize - average);

@@ -12,17 +12,20 @@ namespace {
 constexpr size_t kMaxRetryCandidates = 6;
 
 // When the first three chosen make no symbol: every triple of the best
-// candidates of a scan of all rows, until one decodes.
+// candidates of a scan of all rows, each with the nearest dimension and
+// the ones a version above and below it, until one decodes.
 bool RetryAllTriples(const CBitMatrix& bits, QrResult* result) {
   std::vector<QrFinderPattern> all = FindAllFinderPatterns(bits);
   if (all.size() > kMaxRetryCandidates) all.resize(kMaxRetryCandidates);
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
       for (size_t k = j + 1; k < all.size(); ++k) {
-        QrDetection detection;
-        if (DetectFromPatterns(bits, {all[i], all[j], all[k]}, &detection) == kQrOk &&
-            DecodeQRCode(detection.grid, result) == kQrOk)
-          return true;
+        for (int32_t shift : {0, 1, -1}) {
+          QrDetection detection;
+          if (DetectFromPatterns(bits, {all[i], all[j], all[k]}, shift, &detection) == kQrOk &&
+              DecodeQRCode(detection.grid, result) == kQrOk)
+            return true;
+        }
       }
   return false;
 }

@@ -161,6 +161,22 @@ TEST(QrDecoder, FormatInformationWithinAndBeyondThreeBitErrors) {
   }
 }
 
+TEST(QrDecoder, TheSecondFormatCopyAsTheEncoderWroteIt) {
+  // The first copy destroyed; the second one's modules left as qrencode
+  // placed them, so its reading order is the standard's.
+  const CBitMatrix grid = QrencodeGrid("-v 2 -l Q", "SECOND COPY");
+  const uint32_t far = FarFromEveryFormat();
+  CBitMatrix damaged = grid;
+  qr_tests::WriteFormatCopies(&damaged, far, far);
+  const int32_t d = grid.nWidth();
+  for (int32_t i = 0; i < 8; ++i) qr_tests::SetModule(&damaged, d - 1 - i, 8, grid.bGet(d - 1 - i, 8));
+  for (int32_t y = d - 7; y < d; ++y) qr_tests::SetModule(&damaged, 8, y, grid.bGet(8, y));
+  QrResult result;
+  ASSERT_EQ(DecodeQRCode(damaged, &result), kQrOk);
+  EXPECT_EQ(Utf16ToUtf8(result.text), "SECOND COPY");
+  EXPECT_EQ(result.level, kQrLevelQ);
+}
+
 // Inverts the modules of the rectangle.
 CBitMatrix Inverted(const CBitMatrix& grid, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CBitMatrix damaged = grid;
@@ -180,7 +196,6 @@ TEST(QrDecoder, CodewordErrorsUpToTheCorrectionCapacity) {
   const Case cases[] = {
       {kQrLevelH, 17, 9, 20, 20, kQrOk},             // 6 codewords of 8 correctable
       {kQrLevelH, 15, 9, 20, 20, kQrTooManyErrors},  // 9
-      {kQrLevelH, 17, 9, 20, 20, kQrOk},
       {kQrLevelL, 19, 13, 20, 20, kQrOk},            // 2 of 3
       {kQrLevelL, 17, 9, 20, 20, kQrTooManyErrors},  // 6 of 3
   };

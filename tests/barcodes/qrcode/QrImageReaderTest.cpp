@@ -80,6 +80,11 @@ const ImageCase kImages[] = {
     {"rotated 15", [] { return Rotated(Symbol("-v 3 -l Q -s 6", kUrl), 15.0); }, kUrl},
     {"rotated 33", [] { return Rotated(Symbol("-v 5 -l M -s 6", kUrl), 33.0); }, kUrl},
     {"rotated 300", [] { return Rotated(Symbol("-v 2 -l H -s 6", "TURNED"), 300.0); }, "TURNED"},
+    // Larger symbols turned: the module size comes out a little wrong and the
+    // first dimension found is not one; the retry's neighbours are.
+    {"version 13 rotated 45", [] { return Rotated(Symbol("-v 13 -l M -s 4", kUrl), 45.0); }, kUrl},
+    {"version 34 rotated 7", [] { return Rotated(Symbol("-v 34 -l M -s 4", kUrl), 7.0); }, kUrl},
+    {"version 22 rotated 100", [] { return Rotated(Symbol("-v 22 -l M -s 4", kUrl), 100.0); }, kUrl},
     {"noisy", [] { return Noisy(Symbol("-v 4 -l H -s 5", kUrl), 40.0); }, kUrl},
     {"unevenly lit", [] { return UnevenlyLit(Symbol("-v 4 -l L -s 5", kUrl)); }, kUrl},
 };
