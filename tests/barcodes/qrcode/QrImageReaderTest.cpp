@@ -40,6 +40,17 @@ QrLuminance Rotated(const QrLuminance& image, double degrees) {
   return out;
 }
 
+// The image resized by `factor` (nearest pixel): modules of a fractional
+// number of pixels.
+QrLuminance Scaled(const QrLuminance& image, double factor) {
+  const int32_t width = int32_t(image.width * factor), height = int32_t(image.height * factor);
+  QrLuminance out{width, height, std::vector<uint8_t>(size_t(width) * size_t(height))};
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      out.pixels[size_t(y) * size_t(width) + size_t(x)] = image.At(int32_t(x / factor), int32_t(y / factor));
+  return out;
+}
+
 // Gaussian noise of the deviation, the same every run.
 QrLuminance Noisy(QrLuminance image, double deviation) {
   std::mt19937 random(12345);
@@ -85,6 +96,8 @@ const ImageCase kImages[] = {
     {"version 13 rotated 45", [] { return Rotated(Symbol("-v 13 -l M -s 4", kUrl), 45.0); }, kUrl},
     {"version 34 rotated 7", [] { return Rotated(Symbol("-v 34 -l M -s 4", kUrl), 7.0); }, kUrl},
     {"version 22 rotated 100", [] { return Rotated(Symbol("-v 22 -l M -s 4", kUrl), 100.0); }, kUrl},
+    {"version 6 at 3.5 pixels a module", [] { return Scaled(Symbol("-v 6 -l Q -s 5", kUrl), 0.7); }, kUrl},
+    {"version 20 at 2.6 pixels a module", [] { return Scaled(Symbol("-v 20 -l L -s 4", kUrl), 0.65); }, kUrl},
     {"noisy", [] { return Noisy(Symbol("-v 4 -l H -s 5", kUrl), 40.0); }, kUrl},
     {"unevenly lit", [] { return UnevenlyLit(Symbol("-v 4 -l L -s 5", kUrl)); }, kUrl},
 };
