@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev:i386 libre2-dev:i386
   libarchive-dev:i386 unzip zip p7zip-full libarchive-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
-  zbar-tools dmtx-utils qrencode libzint-dev:i386
+  zbar-tools dmtx-utils qrencode libzint-dev:i386 libzbar-dev:i386
 )
 missing=()
 for package in "${packages[@]}"; do

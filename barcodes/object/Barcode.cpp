@@ -1,9 +1,12 @@
 #include "barcodes/object/Barcode.h"
 
+
+
 #include "barcodes/component/BarcodeMessages.h"
 #include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/object/SymbologyFactory.h"
 #include "barcodes/painting/DrawingGate.h"
+#include "barcodes/values/BarcodeValue.h"
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -278,9 +281,26 @@ int32_t CBarcode::InitFromDescription(const void* given) noexcept {
   return kBarcodeOk;
 }
 
-int32_t CBarcode::SetDescriptionValue(void*, const void*, int32_t) noexcept {
-  SetMessage(kMsgNotReady);
-  return kBarcodeNotReady;
+int32_t CBarcode::SetDescriptionValue(void* description, const void* value, int32_t flag) noexcept {
+  if (!description || !value) return int32_t(kMsgContentNotText);
+  auto* target = static_cast<CBarcodeDescription*>(description);
+  const auto& language = *static_cast<const CTypedValue*>(value);
+  std::u16string error;
+  bool done;
+  if (flag != 0 && language.nType() == kTypeObjectValue) {
+    const CBarcodeValue* barcodeValue = pBarcodeValueOf(language);
+    done = barcodeValue && CopyToDescription(*barcodeValue, target, &error);
+    if (!barcodeValue) error = FormatBarcodeMessage(kMsgContentNotText, {});
+  } else {
+    done = SetDescriptionText(target, language, &error);
+  }
+  if (done) return kBarcodeOk;
+  m_lastError = error;
+  return int32_t(kMsgContentNotText);
 }
 
-void* CBarcode::CreateValue(void*, const char16_t*, int32_t) noexcept { return nullptr; }
+void* CBarcode::CreateValue(void*, const char16_t* text, int32_t type) noexcept {
+  CBarcodeValue* value = CBarcodeValue::pCreate();
+  if (value) value->FillFromText(text ? std::u16string_view(text) : std::u16string_view(), -1, type);
+  return static_cast<IValueInterface*>(value);
+}

@@ -6,12 +6,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/object/BarcodeInterface.h"
 #include "barcodes/symbologies/BarcodeCodes.h"
 #include "common/component/ComponentBase.h"
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
 #include "tests/barcodes/TestBitmap.h"
@@ -116,6 +119,33 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   EXPECT_EQ(length, 3);
   EXPECT_STREQ(reinterpret_cast<char*>(out), "ABC");
   release(barcode);
+}
+
+}  // namespace
+
+namespace {
+
+// A value made by a barcode of the gate flows back into a description
+// through the same gate's barcode, as the report engine's control gives it.
+TEST_F(BarcodeThroughTheManager, ValuesMadeByTheGatesBarcodesFillDescriptions) {
+  CXError error;
+  auto* barcode = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  ASSERT_NE(barcode, nullptr) << error.nCode;
+  auto* made = static_cast<IValueInterface*>(barcode->CreateValue(nullptr, u"SMS:+3312?body=Hi", 23));
+  ASSERT_NE(made, nullptr);
+  {
+    CTypedValue value;
+    value.SetType(111);
+    std::memcpy(value.pData(), &made, sizeof made);  // the value holds the one reference
+    CBarcodeDescription description;
+    EXPECT_EQ(barcode->SetDescriptionValue(&description, &value, 1), 0);
+    EXPECT_EQ(description.GetType(), 23);
+    EXPECT_EQ(description.GetContentKind(), 3);
+    EXPECT_EQ(description.GetErrorCorrectionLevel(), -1);
+    EXPECT_EQ(Utf16ToUtf8(description.GetText()), "+3312\r\nHi");
+  }
+  barcode->Release();
+  EXPECT_TRUE(m_vm->bEndComponentManager());
 }
 
 }  // namespace
