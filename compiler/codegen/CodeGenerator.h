@@ -81,6 +81,12 @@ class CCodeGenerator final : public CNameResolver {
   CCodeGenerator(const CCodeGenerator&) = delete;
   CCodeGenerator& operator=(const CCodeGenerator&) = delete;
 
+  // What a generator of a whole element needs to compile an internal
+  // procedure of this one into the procedure's scope and names.
+  CodeGeneratorSetup CloneSetup(CScopeHeader* scope, CNameTable* names) const noexcept {
+    return {&m_environment, m_tables, m_origin, kGenerateElement, m_flags, scope, names};
+  }
+
   // Runs the generation routine of the mode over the tree; answers the
   // outcome word.
   int32_t nGenerate(const CNod* root) noexcept;
@@ -182,6 +188,8 @@ class CCodeGenerator final : public CNameResolver {
   // visible at the name's line is read as the entry visible there, or
   // dropped.
   void RecheckCachedReadings(CCandidateSet& set, const CLeaf& name) noexcept;
+  // An internal procedure of the routine: one reading holding its number.
+  bool bResolveInternalProcedure(CCandidateSet& set, const CLeaf& name) noexcept;
   CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
   // The newest entry of the name visible at its line, or null.
   const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
