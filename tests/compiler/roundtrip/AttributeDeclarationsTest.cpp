@@ -69,4 +69,41 @@ TEST_F(AttributeDeclarationsTest, EachRefusalHasItsMessage) {
   }
 }
 
+// A procedure's own attributes are checked as attributes of a procedure;
+// a parameter's go to its description, also without a declared type.
+TEST_F(AttributeDeclarationsTest, ProceduresAndParametersCarryAttributes) {
+  struct Row {
+    const char16_t* header;
+    const char* message;
+  };
+  const Row rows[] = {
+      {u"PROCEDURE P() <multisyntaxe>", ""},
+      {u"PROCEDURE P() <abstraite> : entier", ""},
+      {u"PROCEDURE P() <agrandissement>", "L'attribut agrandissement ne peut pas être utilisé sur cette déclaration"},
+      {u"PROCEDURE P(x est un entier <agrandissement>)",
+       "L'attribut agrandissement ne peut pas être utilisé sur une variable de type 8"},
+      {u"PROCEDURE P(x <agrandissement>)",
+       "L'attribut agrandissement ne peut pas être utilisé sur une variable de type 50"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.header));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.header, message);
+    EXPECT_EQ(module != nullptr, !*row.message);
+    if (module) module->Release();
+    if (*row.message) EXPECT_NE(Utf16ToUtf8(message).find(row.message), std::string::npos) << Utf16ToUtf8(message);
+  }
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"PROCEDURE P(x <mapping = \"a\">, y est une chaîne <mapping = \"b\">)", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  ASSERT_EQ(module->Locals().size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    std::u16string text;
+    ASSERT_NE(module->Locals()[i].pAttributes, nullptr);
+    EXPECT_TRUE(module->Locals()[i].pAttributes->bText(14, &text));
+    EXPECT_EQ(text, i ? u"b" : u"a");
+  }
+  module->Release();
+}
+
 }  // namespace
