@@ -138,7 +138,8 @@ bool CCodeGenerator::bResolveInternalProcedure(CCandidateSet& set, const CLeaf& 
   CNameKey key;
   key.source = name.text;
   int32_t index = -1;
-  if (!pFindInternalProcedure(*m_names, key, &index)) return false;
+  if (!pFindInternalProcedure(*m_names, key, &index))
+    return m_declaringNames && pFindInternalProcedure(*m_declaringNames, key, &index);
   CInstrList* candidate = set.NewCandidate();
   if (!candidate) return false;
   CInstrRecord& record = AppendInstruction(*candidate, IK_INTERNAL_PROCEDURE, name.text, nullptr);

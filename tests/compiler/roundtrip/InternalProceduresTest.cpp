@@ -139,6 +139,25 @@ TEST_F(InternalProceduresTest, TheRoutineLocalsAreNotVisibleInside) {
   }
 }
 
+// An internal procedure's module numbers no internal procedure: a call of
+// itself or of another one of the routine is refused where it stands.
+TEST_F(InternalProceduresTest, CallsBetweenInternalProceduresAreRefused) {
+  const char16_t* const sources[] = {
+      u"PROCEDURE INTERNE Fact(n)\r\nRENVOYER n * Fact(n - 1)\r\nFIN",
+      u"PROCEDURE INTERNE Calcul()\r\nAffiche()\r\nFIN\r\nPROCEDURE INTERNE Affiche()\r\nFIN",
+      u"PROCEDURE INTERNE Affiche()\r\nFIN\r\nPROCEDURE INTERNE Calcul()\r\nAffiche()\r\nFIN",
+  };
+  for (const char16_t* source : sources) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(Utf16ToUtf8(message).find("Cette construction n'est pas acceptée"), std::string::npos)
+        << Utf16ToUtf8(message);
+  }
+}
+
 // The two words open an internal procedure only inside code: as the
 // first words of a source they are a procedure header and its name.
 TEST_F(InternalProceduresTest, AProcedureNamedInterneKeepsItsHeader) {
