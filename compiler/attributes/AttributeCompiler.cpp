@@ -117,17 +117,12 @@ bool CompileAttributeClause(CCodeGenerator* generator, const CNod* first, const 
 }
 
 bool CompileAttributeList(CCodeGenerator& generator, std::unique_ptr<CAttributeList>& holder, int32_t* firstColumn,
-                          const CNod* single, const CNod* list) noexcept {
-  if (!single && !list) return true;
+                          const CNod* list) noexcept {
+  if (!list) return true;
   if (!holder) holder.reset(new (std::nothrow) CAttributeList);
   if (!holder) return false;
   bool accepted = true;
   try {
-    if (single) {
-      const CNod* pair = single->child[1];
-      accepted = bCompileClauseOrRefuse(generator, holder, firstColumn, single->child[0], pair ? pair->child[0] : nullptr,
-                                        pair ? pair->child[1] : nullptr, pLeafAt(single));
-    }
     for (const CNod* cell = list; cell && cell->child[0]; cell = cell->child[1]) {
       const CNod* clause = cell->child[0];
       const CNod* name = clause->child[0];

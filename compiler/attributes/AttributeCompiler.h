@@ -12,14 +12,13 @@ struct CAny;
 struct CLeaf;
 struct CNod;
 
-// The clauses of a declaration: one clause in the declaration's own form
-// (its first word, then a pair of the further words and the value), and/or
-// a list of clauses (each a pair of the first word and the further words,
-// then the value). The list is made in the holder at the first clause; the
-// first clause's column goes to firstColumn while it is -1. True when every
-// attribute was accepted; every clause is compiled even after a refusal.
+// The clauses of a declaration, a list of clauses (each a pair of the first
+// word and the further words, then the value). The list is made in the
+// holder at the first clause; the first clause's column goes to
+// firstColumn (when given) while it is -1. True when every attribute was
+// accepted; every clause is compiled even after a refusal.
 bool CompileAttributeList(CCodeGenerator& generator, std::unique_ptr<CAttributeList>& holder, int32_t* firstColumn,
-                          const CNod* single, const CNod* list) noexcept;
+                          const CNod* list) noexcept;
 
 // One clause: the name (first word, chain of further words), the value
 // (null, one element, or a list of elements) and the clause's position.

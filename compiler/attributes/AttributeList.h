@@ -18,7 +18,6 @@ class CAttributeList {
  public:
   // The value array: null until the first attribute.
   std::unique_ptr<AttributeValueArray>& Values() noexcept { return m_values; }
-  const std::vector<std::unique_ptr<CAttribute>>& Attributes() const noexcept { return m_attributes; }
   // Adds an attribute with its value; false when memory is short.
   bool bAdd(std::unique_ptr<CAttributeValue> value, std::unique_ptr<CAttribute> attribute) noexcept;
 

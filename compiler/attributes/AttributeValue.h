@@ -33,7 +33,6 @@ class CAttributeValue {
   std::u16string Text() const;
   // The type code of the value: 1, 8, 16 or the constant's own.
   uint16_t nGetTypeCode() const noexcept;
-  const CTypedValue* pGetTypedValue() const noexcept { return m_kind == kAttributeKindAny ? &m_any : nullptr; }
   std::unique_ptr<CAttributeValue> pClone() const;
 
   void SetInt(int32_t value) noexcept { m_integer = value; }

@@ -70,7 +70,7 @@ uint32_t nModeFlags(CCodeGenerator& generator, const CNod* mode) noexcept {
 void CompileUntypedAttributes(CCodeGenerator& generator, CCompiledType& type, const CNod* attributes,
                               std::unique_ptr<AttributeValueArray>& values) noexcept {
   std::unique_ptr<CAttributeList> list;
-  if (!CompileAttributeList(generator, list, nullptr, nullptr, attributes) || !list) return;
+  if (!CompileAttributeList(generator, list, nullptr, attributes) || !list) return;
   if (list->bCheckVariable(type, &generator)) TakeAttributeValues(values, list.get());
 }
 

@@ -62,7 +62,7 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
     // The array's own clauses are about its elements.
     std::unique_ptr<CAttributeList> own;
     const CNod* clauses = request.typeNode->child[2] ? request.typeNode->child[2]->child[0] : nullptr;
-    if (!CompileAttributeList(generator, own, nullptr, nullptr, clauses)) result = kTypeRefused;
+    if (!CompileAttributeList(generator, own, nullptr, clauses)) result = kTypeRefused;
     CCompiledType element;
     CTypeRequest nested;
     const int32_t elementResult = CompileElementType(generator, body->child[1], kElementOfDynamicArray, &element, nested);

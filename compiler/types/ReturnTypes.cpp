@@ -72,7 +72,7 @@ namespace {
 
 void CompileProcedureAttributes(CCodeGenerator& generator, const CNod* attributes) noexcept {
   std::unique_ptr<CAttributeList> list;
-  if (CompileAttributeList(generator, list, nullptr, nullptr, attributes) && list) list->bCheckProcedure(&generator, false);
+  if (CompileAttributeList(generator, list, nullptr, attributes) && list) list->bCheckProcedure(&generator, false);
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCo
 int32_t CompileTypeRequest(CCodeGenerator& generator, CTypeRequest& request) noexcept {
   if (!request.typeNode || !request.output) return kTypeHandedOver;
   const bool attributesCompiled = CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn,
-                                                      nullptr, request.attributeNode);
+                                                      request.attributeNode);
   const int32_t head = nHeadKind(generator, request);
   switch (head) {
     case kHeadClass:
