@@ -24,6 +24,7 @@ enum : uint8_t {
   kServiceCallValue = 66,    // the procedure value below the arguments
   kOpSkipIfPassed = 4,       // jumps over a default value block
   kOpInitVariable = 3,       // gives the local its first value
+  kOpCallInternal = 113,     // the internal procedure's number, the call word
 };
 
 // Kind words of call-reference entries (encoding operations 52 and 56):
@@ -175,6 +176,15 @@ void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept {
   EmitByte(code, kOpService);
   EmitByte(code, kServiceCallValue);
   EmitCallFlags(generator, generator.nMode() != 0 || value ? 2 : 0, 0);
+}
+
+bool EmitInternalProcedureCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {
+  if (call.nNumber < 0 || call.nNumber > 0xFF) return false;
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpCallInternal);
+  EmitByte(code, uint8_t(call.nNumber));
+  EmitCallFlags(generator, generator.nMode() != 0 || (value && (call.nFlags & 0x2)) ? 2 : 0, 0);
+  return true;
 }
 
 uint32_t EmitDefaultValueBlock(CCodeGenerator& generator, uint32_t parameter, const CNod* value) noexcept {

@@ -35,6 +35,10 @@ void EmitPlainArguments(CCodeGenerator& generator, const CNod* arguments) noexce
 // sub-element form for kind 147), its result read when value is set;
 // false, with nothing written, when the table takes no more entries.
 bool EmitExternalCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+// The call of an internal procedure of the routine by its number, its
+// arguments written before; false, with nothing written, for a number the
+// instruction cannot carry.
+bool EmitInternalProcedureCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
 // The call of the procedure value on the stack (kind 160).
 void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept;
 // The block that gives parameter n its default value when the call passes

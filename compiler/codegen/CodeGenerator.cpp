@@ -18,6 +18,7 @@ CCodeGenerator::CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuff
       m_origin(setup.origin),
       m_scope(setup.scope),
       m_names(setup.names),
+      m_declaringNames(setup.declaringNames),
       m_mode(setup.mode),
       m_flags(setup.flags) {
   m_buffers.code.Clear();

@@ -50,6 +50,9 @@ struct CodeGeneratorSetup {
   // The root scope of the compilation: its header and its name table.
   CScopeHeader* scope = nullptr;
   CNameTable* names = nullptr;
+  // For an internal procedure's generator: the names of the routine that
+  // declares it.
+  CNameTable* declaringNames = nullptr;
 };
 
 // Opcodes of a deferred raise: the compiled code raises the message's text
@@ -80,6 +83,12 @@ class CCodeGenerator final : public CNameResolver {
   ~CCodeGenerator();
   CCodeGenerator(const CCodeGenerator&) = delete;
   CCodeGenerator& operator=(const CCodeGenerator&) = delete;
+
+  // What a generator of a whole element needs to compile an internal
+  // procedure of this one into the procedure's scope and names.
+  CodeGeneratorSetup CloneSetup(CScopeHeader* scope, CNameTable* names) const noexcept {
+    return {&m_environment, m_tables, m_origin, kGenerateElement, m_flags, scope, names, m_names};
+  }
 
   // Runs the generation routine of the mode over the tree; answers the
   // outcome word.
@@ -182,6 +191,11 @@ class CCodeGenerator final : public CNameResolver {
   // visible at the name's line is read as the entry visible there, or
   // dropped.
   void RecheckCachedReadings(CCandidateSet& set, const CLeaf& name) noexcept;
+  // An internal procedure of the routine: one reading holding its number.
+  // Inside an internal procedure, the routine's internal procedures (the
+  // procedure itself among them) are not numbered in its own module: the
+  // name has no reading, and is refused where it stands.
+  bool bResolveInternalProcedure(CCandidateSet& set, const CLeaf& name) noexcept;
   CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
   // The newest entry of the name visible at its line, or null.
   const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
@@ -223,6 +237,7 @@ class CCodeGenerator final : public CNameResolver {
   const CompileOrigin* m_origin;
   CScopeHeader* m_scope;
   CNameTable* m_names;
+  CNameTable* m_declaringNames;
   uint32_t m_mode;
   uint32_t m_flags;
   std::array<uint32_t, kModuleSlots> m_slotAt{};

@@ -13,6 +13,7 @@
 #include "compiler/designators/PathSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
+#include "compiler/statements/InternalProcedures.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -77,6 +78,7 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
     ReportMessage(kErrNameNotVisible, &name, {hidden->display.c_str()});
     return;
   }
+  if (bResolveInternalProcedure(set, name)) return;
   if (ResolveElementName(m_environment.dictionary, set, name)) return;
   // No project element is known to this compiler: the name is declared
   // implicitly.
@@ -128,6 +130,21 @@ bool CCodeGenerator::bResolveLocalName(CCandidateSet& set, const CLeaf& name, co
   AppendInstruction(*candidate, entry->value, name.text, entry->declaration).Span = name.span;
   std::vector<CInstrList*>& results = set.Candidates();
   std::rotate(results.begin(), results.end() - 1, results.end());
+  return true;
+}
+
+bool CCodeGenerator::bResolveInternalProcedure(CCandidateSet& set, const CLeaf& name) noexcept {
+  if (!m_names || !name.text) return false;
+  CNameKey key;
+  key.source = name.text;
+  int32_t index = -1;
+  if (!pFindInternalProcedure(*m_names, key, &index))
+    return m_declaringNames && pFindInternalProcedure(*m_declaringNames, key, &index);
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return false;
+  CInstrRecord& record = AppendInstruction(*candidate, IK_INTERNAL_PROCEDURE, name.text, nullptr);
+  record.Span = name.span;
+  record.nNumber = index;
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/InternalProcedures.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/StatementCompiler.h"
 #include "compiler/scopes/NameTable.h"
@@ -141,6 +142,7 @@ void CModuleWriter::CompileRoutine(const CNod* root) noexcept {
   // value blocks come first.
   JumpList exits;
   if (root) CompileParameterList(g, root->child[0]);
+  if (root) DeclareInternalProcedures(g, root->child[2]);
   CompileRoutineBody(g, root ? root->child[2] : nullptr);
   PatchPlaceholders(g, exits);
   g.Lines().push_back({kEndOfRoutineLine, code.nLength() - g.m_bodyStart});
@@ -328,9 +330,23 @@ void CModuleWriter::WriteLiteralBlock() noexcept {
   code.AppendInt16(kMarkTableEnd);
 }
 
+// The modules of the routine's internal procedures, in their numbers'
+// order, each at the offset the block's table gives; absent without one.
 void CModuleWriter::WriteInternalProcedureBlock() noexcept {
-  // Internal procedures are not compiled yet: the block is always absent.
   Pad4();
+  CNameTable* names = g.pLocalNames();
+  if (!names || names->ChildScopes().empty()) return;
+  auto& procedures = names->ChildScopes();
+  g.SetSlotHere(kSlotInternals);
+  code.AppendInt16(kMarkInternals);
+  code.AppendInt32(uint32_t(procedures.size()));
+  uint32_t at = code.nLength() + 4 * uint32_t(procedures.size());
+  for (const auto& procedure : procedures) {
+    code.AppendInt32(at);
+    at += uint32_t(procedure->module.size());
+  }
+  for (const auto& procedure : procedures) code.Append(procedure->module.data(), uint32_t(procedure->module.size()));
+  code.AppendInt16(kMarkInternalsEnd);
 }
 
 void CModuleWriter::WriteEndMarker() noexcept {

@@ -1,6 +1,7 @@
 #include "compiler/declarations/ProcedureParameters.h"
 
 #include "common/bytebuffer/GrowBuffer.h"
+#include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/calls/CallEmission.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -64,12 +65,25 @@ uint32_t nModeFlags(CCodeGenerator& generator, const CNod* mode) noexcept {
   return flags;
 }
 
+// The attributes of a parameter without a declared type, checked against
+// the type it takes (50); their values go to values.
+void CompileUntypedAttributes(CCodeGenerator& generator, CCompiledType& type, const CNod* attributes,
+                              std::unique_ptr<AttributeValueArray>& values) noexcept {
+  std::unique_ptr<CAttributeList> list;
+  if (!CompileAttributeList(generator, list, nullptr, attributes) || !list) return;
+  if (list->bCheckVariable(type, &generator)) TakeAttributeValues(values, list.get());
+}
+
 // The declared type: 50 without one; a string type with a size is refused.
+// The values of its attributes go to values.
 CCompiledType DeclaredType(CCodeGenerator& generator, const CLeaf* name, const CNod* typeNode,
-                           const CNod* attributes) noexcept {
+                           const CNod* attributes, std::unique_ptr<AttributeValueArray>& values) noexcept {
   CCompiledType type;
   type.Set(kTypeCodeError);
-  if (!typeNode || !typeNode->child[0]) return type;
+  if (!typeNode || !typeNode->child[0]) {
+    CompileUntypedAttributes(generator, type, attributes, values);
+    return type;
+  }
   CTypeRequest request;
   request.typeNode = typeNode;
   request.attributeNode = attributes;
@@ -77,7 +91,7 @@ CCompiledType DeclaredType(CCodeGenerator& generator, const CLeaf* name, const C
   request.position = pPositionLeaf(typeNode);
   request.flags = kTypeParameterRequest;
   request.output = &type;
-  CompileTypeRequest(generator, request);
+  if (CompileTypeRequest(generator, request) == kTypeDone) TakeAttributeValues(values, request.attributes.get());
   switch (type.nMasked()) {
     case kTypeCodeWideText: case kTypeCodeAnsiText: case kTypeCodeBuffer:
       if (type.parameter != 0) generator.ReportMessage(kErrSizedParameterText, request.position, {});
@@ -139,7 +153,8 @@ bool bCompileParameter(CCodeGenerator& generator, int32_t index, const CLeaf* na
                        const CNod* modeNode, const CNod* defaultValue, const CNod* attributes) noexcept {
   CParameterState& state = generator.ParameterState();
   uint32_t flags = nModeFlags(generator, modeNode);
-  CCompiledType type = DeclaredType(generator, name, typeNode, attributes);
+  std::unique_ptr<AttributeValueArray> attributeValues;
+  CCompiledType type = DeclaredType(generator, name, typeNode, attributes, attributeValues);
   const CAny* constant = nullptr;
   if (defaultValue) {
     flags |= kParameterHasDefault;
@@ -151,6 +166,7 @@ bool bCompileParameter(CCodeGenerator& generator, int32_t index, const CLeaf* na
   if (variable) {
     variable->parameter = index;
     variable->byReference = !(flags & kParameterLocal);
+    if (attributeValues) variable->attributes = std::move(*attributeValues);
     const uint32_t start = generator.CodeBuffer().nLength();
     const uint32_t end = EmitDefaultValueBlock(generator, uint32_t(variable->index), defaultValue);
     blockSize = end ? end - start : 0;

@@ -208,6 +208,23 @@ void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* 
     AssignInitialValue(generator, *declared.back(), value, initial);
 }
 
+namespace {
+
+// Each name of the declaration gets its own copy of the attributes
+// written; false when memory is short.
+bool bTakeAttributes(CVariableRecord& variable, const CTypeRequest& request) noexcept {
+  const AttributeValueArray* values = request.attributes ? request.attributes->Values().get() : nullptr;
+  if (!values) return true;
+  try {
+    for (const auto& value : *values) variable.attributes.push_back(value->pClone());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t DeclareVariable(CCodeGenerator& generator, const CLeaf* name, const CCompiledType& type,
                         const CTypeRequest& request, const CNod* /*typePart*/, uint32_t flags) noexcept {
   CVariableRecord* variable = nullptr;
@@ -217,6 +234,7 @@ int32_t DeclareVariable(CCodeGenerator& generator, const CLeaf* name, const CCom
     default: return 0;
   }
   if (!variable) return 0;
+  if (!bTakeAttributes(*variable, request)) return 0;
   EmitVariableDeclaration(generator, *variable, request.bracketList, flags, request.position);
   return bObjectKind(type.code) ? 1 : 0;
 }

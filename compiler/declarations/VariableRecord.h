@@ -4,7 +4,11 @@
 // in the code), what its declaration wrote for attributes, and for a local
 // the name that the local name table holds for it.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "compiler/attributes/AttributeValue.h"
 
 #include "compiler/types/CompiledType.h"
 
@@ -18,6 +22,8 @@ struct CVariableRecord {
   const CLeaf* leaf = nullptr;
   uint32_t attributeFlags = 0;
   int32_t attributeColumn = -1;
+  // The attributes its declaration gave it.
+  std::vector<std::unique_ptr<CAttributeValue>> attributes;
   CDeclaredName* declared = nullptr;  // owned by the local name table
   // For a parameter: its number among the parameters (-1: none) and
   // whether the caller's variable is passed to it.

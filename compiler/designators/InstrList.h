@@ -39,6 +39,8 @@ enum : int32_t {
   IK_ELEMENT_113 = 113,
   IK_LANGUAGE_FUNCTION_VALUE = 198,  // a call of a language function whose result is used as a value
   IK_SKIP_TO = 197,  // the WITH subject pushed; the walk goes on after position nNumber
+  IK_INTERNAL_PROCEDURE = 214,       // an internal procedure of the routine: its number
+  IK_INTERNAL_PROCEDURE_CALL = 215,  // its call, holding the arguments
 };
 
 // A name the code does not know, in any of its forms.

@@ -312,6 +312,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     case IK_PROCEDURE_VALUE_CALL:
       EmitProcedureValueCall(generator, value && (record.nFlags & 0x2));
       return;
+    case IK_INTERNAL_PROCEDURE:
+    case IK_INTERNAL_PROCEDURE_CALL:
+      if (!EmitInternalProcedureCall(generator, record, value)) RefuseAt(generator, record);
+      return;
     case IK_LOCAL_VARIABLE:
       // A last local is written by the final form.
       if (last) return;
@@ -370,7 +374,9 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
 // instruction to the first: they come before the code of the chain.
 bool bArgumentsFirst(int32_t kind) noexcept {
   switch (kind) {
-    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL: return true;
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
+      return true;
     default: return false;
   }
 }
@@ -485,6 +491,7 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     case IK_SUBSTRING:
@@ -548,6 +555,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:

@@ -70,6 +70,10 @@ void ResolveCallOnNames(CCodeGenerator& generator, CCandidateSet& set, const CNo
         nCompileArguments(generator, arguments);
         MakeCall(*list, nCurrentKind(*list), arguments);
         break;
+      case IK_INTERNAL_PROCEDURE:
+        nCompileArguments(generator, arguments);
+        MakeCall(*list, IK_INTERNAL_PROCEDURE_CALL, arguments);
+        break;
       default:
         continue;
     }

@@ -1,5 +1,6 @@
 #include "compiler/messages/CompileMessageTexts.h"
 
+#include "compiler/attributes/AttributeMessages.h"
 #include "compiler/statements/StatementMessages.h"
 
 namespace {
@@ -118,6 +119,24 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrValueGivesNoValue, 0, {u"Cette expression ne donne pas de valeur", u"This expression gives no value"}},
     {kErrNoWithSubject, 0,
      {u"Aucun sujet de AVEC ne donne ce membre", u"No WITH subject gives this member"}},
+    {kErrUnknownAttribute, 0, {u"Attribut inconnu : %1", u"Unknown attribute: %1"}},
+    {kErrAttributeNotHere, 0,
+     {u"L'attribut %1 ne peut pas être utilisé sur cette déclaration",
+      u"The attribute %1 cannot be used on this declaration"}},
+    {kErrAttributeTypeRefused, 0,
+     {u"L'attribut %1 ne peut pas être utilisé sur une variable de type %2",
+      u"The attribute %1 cannot be used on a variable of type %2"}},
+    {kErrAttributeTakesNoValue, 0, {u"L'attribut %1 n'accepte pas de valeur", u"The attribute %1 takes no value"}},
+    {kErrAttributeNeedsValue, 0, {u"L'attribut %1 attend une valeur", u"The attribute %1 needs a value"}},
+    {kErrAttributeTakesOneValue, 0,
+     {u"L'attribut %1 n'accepte qu'une seule valeur", u"The attribute %1 takes one value only"}},
+    {kErrAttributeValueInvalid, 0,
+     {u"Valeur invalide pour l'attribut %1", u"Invalid value for the attribute %1"}},
+    {kErrAttributeObjCProcedure, 0,
+     {u"L'attribut %1 ne peut pas être utilisé sur cette procédure", u"The attribute %1 cannot be used on this procedure"}},
+    {kErrAttributeAssociatedVariable, 0,
+     {u"L'attribut associé ne peut pas être utilisé sur une variable",
+      u"The associated attribute cannot be used on a variable"}},
     {kErrInlineClassRefused, 0,
      {u"Une classe ne peut pas être déclarée dans une déclaration", u"A class cannot be declared inside a declaration"}},
     {kErrNotAType, 0,

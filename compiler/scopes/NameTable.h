@@ -6,6 +6,7 @@
 // procedures declared in it, destroyed with it.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,23 @@ class CNameTable {
   bool bAddCountedItem(CCountedItem* item) noexcept;
   // The first counted item whose name text is the key text, or null.
   CCountedItem* pFindCountedItem(CNameKey& key) noexcept;
+  // Visits every entry, bucket by bucket, the oldest of a chain first (so
+  // that entering them elsewhere keeps the newest of a name in front);
+  // false when memory is short or a visit fails.
+  template <class Visit>
+  bool bVisitEntries(Visit visit) noexcept {
+    for (CNameEntry* head : m_buckets) {
+      std::vector<const CNameEntry*> chain;
+      try {
+        for (const CNameEntry* entry = head; entry; entry = entry->next) chain.push_back(entry);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      for (auto entry = chain.rbegin(); entry != chain.rend(); ++entry)
+        if (!visit(**entry)) return false;
+    }
+    return true;
+  }
   // Frees every entry.
   void Clear() noexcept;
   // Destroys the owned declarations, frees the entries, releases the
@@ -141,12 +159,16 @@ class CScopeHeader {
   CCompiledType returnType;
 };
 
-// The scope of an internal procedure, hung in its parent's child scopes.
+// The scope of an internal procedure, hung in its parent's child scopes:
+// its name (as written and folded), its own names and, once compiled, its
+// module (the outer module carries it).
 struct CInternalProcedureScope {
   CScopeHeader header;
   CNameTable table;
   std::u16string name;
   std::u16string foldedName;
+  std::vector<uint8_t> module;
+  bool compiled = false;
 };
 
 // Destroys the child scopes of the table, recursively, then empties it.

@@ -17,6 +17,7 @@
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/Loops.h"
 #include "compiler/statements/Inclusions.h"
+#include "compiler/statements/InternalProcedures.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/With.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -32,16 +33,6 @@ enum : int32_t {
 
 // The value on the stack becomes the routine's result; the code goes on.
 inline constexpr uint8_t kOpSetResult = 85;
-
-// The statement families whose code this compiler does not write yet.
-bool bFamilyNotBuilt(int32_t kind) noexcept {
-  switch (kind) {
-    case 522:
-      return true;
-    default:
-      return false;
-  }
-}
 
 const CLeaf* pChildLeaf(const CNod* statement, int child) noexcept {
   const CNod* node = statement->child[child];
@@ -197,8 +188,10 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
     case KIND_STOP_IF:
       CompileConditionalStop(generator, statement->child[1]);
       break;
+    case TK_522:
+      CompileInternalProcedure(generator, statement);
+      break;
     default:
-      if (bFamilyNotBuilt(kind)) generator.ReportMessage(kErrNoCodeGenerator, position, {});
       break;
   }
   return cell->child[1];

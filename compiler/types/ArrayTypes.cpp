@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -58,18 +59,21 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
   if (!array) return kTypeRefused;
   int32_t result = kTypeDone;
   if (body && body->child[0]) {
-    if (request.typeNode->child[2] && request.typeNode->child[2]->child[0]) {
-      // The array's own attribute clauses are not compiled by this compiler yet.
-      generator.ReportMessage(kErrNoCodeGenerator, pLeafOf(request.typeNode->child[2], pHeadLeaf(request)), {});
-      result = kTypeRefused;
-    }
+    // The array's own clauses are about its elements.
+    std::unique_ptr<CAttributeList> own;
+    const CNod* clauses = request.typeNode->child[2] ? request.typeNode->child[2]->child[0] : nullptr;
+    if (!CompileAttributeList(generator, own, nullptr, clauses)) result = kTypeRefused;
     CCompiledType element;
     CTypeRequest nested;
     const int32_t elementResult = CompileElementType(generator, body->child[1], kElementOfDynamicArray, &element, nested);
     if (elementResult != kTypeDone) return elementResult;
     const CNod* dimensions = bEmptyList(body->child[0]) && nested.countNode ? nested.countNode : body->child[0];
     CompileArrayDimensions(generator, dimensions, *array, (request.flags & kTypeDimensionsDefaultMinusOne) != 0);
-    if (element.code) array->SetElementType(element);
+    if (element.code) {
+      array->SetElementType(element);
+      CAttributeList* elements = own ? own.get() : nested.attributes.get();
+      if (elements && !bApplyAttributesToArray(*array, *elements, &generator)) result = kTypeRefused;
+    }
   }
   if (arrayKind == 2) array->flags |= kArrayMarked;
   request.output->Set(kTypeCodeDynamicArray);

@@ -1,5 +1,8 @@
 #include "compiler/types/ReturnTypes.h"
 
+#include <memory>
+
+#include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -65,7 +68,17 @@ void CompileReturnType(CCodeGenerator& generator, CCompiledType& output, const C
   }
 }
 
+namespace {
+
+void CompileProcedureAttributes(CCodeGenerator& generator, const CNod* attributes) noexcept {
+  std::unique_ptr<CAttributeList> list;
+  if (CompileAttributeList(generator, list, nullptr, attributes) && list) list->bCheckProcedure(&generator, false);
+}
+
+}  // namespace
+
 void CompileReturnTypes(CCodeGenerator& generator, const CNod* clause, const CNod* procedureName) noexcept {
+  if (clause) CompileProcedureAttributes(generator, clause->child[0]);
   CScopeHeader* scope = generator.pScope();
   if (!clause || !clause->child[1] || !scope) return;
   const CNod* types = clause->child[1];

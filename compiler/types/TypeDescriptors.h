@@ -4,7 +4,10 @@
 // run time evaluates.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "compiler/attributes/AttributeValue.h"
 #include "compiler/types/CompiledType.h"
 
 struct CNod;
@@ -17,7 +20,9 @@ struct CArrayTypeDesc {
   uint32_t dimensionCount = 0;
   std::array<int32_t, kMaxArrayDimensions> sizes{};
   std::array<const CNod*, kMaxArrayDimensions> sizeExpressions{};
-  uint32_t flags = 0;  // bit 0: marked
+  uint32_t flags = 0;  // bit 0: marked; bits 1 and 2: the growth mode
+  // The attribute values of the elements.
+  std::unique_ptr<std::vector<std::unique_ptr<CAttributeValue>>> attributeValues;
 
   // Adds a dimension; false past the tenth.
   bool bAddDimension(int32_t size, const CNod* expression = nullptr) noexcept;

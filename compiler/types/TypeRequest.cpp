@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
@@ -340,12 +341,8 @@ int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCo
 
 int32_t CompileTypeRequest(CCodeGenerator& generator, CTypeRequest& request) noexcept {
   if (!request.typeNode || !request.output) return kTypeHandedOver;
-  bool attributesCompiled = true;
-  if (request.attributeNode) {
-    // Attribute clauses are not compiled by this compiler yet.
-    generator.ReportMessage(kErrNoCodeGenerator, pLeafOf(request.attributeNode, pHeadLeaf(request)), {});
-    attributesCompiled = false;
-  }
+  const bool attributesCompiled = CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn,
+                                                      request.attributeNode);
   const int32_t head = nHeadKind(generator, request);
   switch (head) {
     case kHeadClass:
@@ -366,6 +363,9 @@ int32_t CompileTypeRequest(CCodeGenerator& generator, CTypeRequest& request) noe
     generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
     result = kTypeRefused;
   }
+  if (result == kTypeDone && !(request.flags & kTypeSkipAttributeCheck) && request.attributes &&
+      !request.attributes->bCheckVariable(*request.output, &generator))
+    result = kTypeRefused;
   if (!attributesCompiled) result = kTypeRefused;
   if (result == kTypeRefused) request.output->Set(kTypeCodeError);
   return result;

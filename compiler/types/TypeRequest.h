@@ -5,7 +5,9 @@
 // the error type 50), 0 handed to another operation or refused without a
 // type.
 #include <cstdint>
+#include <memory>
 
+#include "compiler/attributes/AttributeList.h"
 #include "compiler/types/CompiledType.h"
 
 class CCodeGenerator;
@@ -35,6 +37,9 @@ struct CTypeRequest {
   uint32_t flags = 0;
   CCompiledType* output = nullptr;
   const CNod* bracketList = nullptr;  // written after a named type
+  // What the attribute clauses compiled into; the declaration takes its
+  // values.
+  std::unique_ptr<CAttributeList> attributes;
   uint32_t attributeFlags = 0;
   int32_t firstAttributeColumn = -1;
   const CNod* countNode = nullptr;  // written with a byte head

@@ -128,6 +128,13 @@ int32_t nInternalProcedureAt(CScanner& s) noexcept {
   return 0;
 }
 
+// Whether blanks and then the first letter of a name follow the offset.
+bool bNameAfterBlanks(CScanner& s, int32_t offset) noexcept {
+  const int32_t blanks = nBlanksAt(s, offset);
+  const CodePoint next = blanks ? PeekAt(s, offset + blanks) : CodePoint{0, 0};
+  return next.length && (bIsLetter(next.value) || next.value == U'_');
+}
+
 int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
   bool asciiTail = false;
   int32_t bytes = first.length + nWordTailAt(s, first.length, &asciiTail);
@@ -136,9 +143,18 @@ int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
   // other forms) can start those two-word keywords.
   char32_t letter = FixedLetter(first.value);
   bool twoWords = (letter == U'P' || letter == U'I') && (!asciiWord || bytes == 9 || bytes == 8);
+  // The two words open an internal procedure, whose name follows them; as
+  // the first words of the code without a name after them they are a
+  // procedure header's keyword and the procedure's name.
+  const bool firstWord = !s.bWordSeen;
+  s.bWordSeen = 1;
   if (int32_t pair = twoWords ? nInternalProcedureAt(s) : 0) {
+    const bool named = bNameAfterBlanks(s, pair);
     Take(s, pair);
-    return nClassifyWordBeforeBlank(s);
+    if (firstWord && !named) return nClassifyWordBeforeBlank(s);
+    s.SetTokenRecord(TK_522);
+    s.ClearAfterFor();
+    return TK_522;
   }
   if (asciiWord && s.nTokenLength() == 0) {
     s.buffer.cursor += bytes;

@@ -189,6 +189,7 @@ class CScanner {
   int32_t afterFor1 = 0;
   int32_t afterFor2 = 0;
   int32_t bEachTargets = 0;
+  int32_t bWordSeen = 0;    // a word of the code was read (after the start word)
   int32_t bHeaderSeen = 0;  // PROCEDURE was read, or a procedure header parsed
   int32_t bCaseValue = 0;   // a CASE label is being read
   int32_t nPpTarget = 0;

@@ -29,6 +29,7 @@ void CScanner::ReleaseAll() noexcept {
 
 void CScanner::ResetPosition() noexcept {
   lineCounter = 1;
+  bWordSeen = 0;
   tokenRecord.span = {0, 0, 0, 0};
   atLineStart = true;
   afterMultiLineEnd = false;

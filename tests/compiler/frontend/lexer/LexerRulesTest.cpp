@@ -44,9 +44,19 @@ TEST_F(LexerRulesTest, OperatorsTakeTheLongestMatch) {
   for (const Case& c : cases) EXPECT_EQ(Dump(c.source), c.dump) << Utf16ToUtf8(c.source);
 }
 
-TEST_F(LexerRulesTest, InternalProcedureReadsTheFirstWordAlone) {
-  EXPECT_EQ(Dump(u"PROCEDURE   INTERNE p"),
-            "0:0-0:8 KW_PROCEDURE\n0:12-0:18 IDENTIFIER \"INTERNE\"\n0:20-0:20 IDENTIFIER \"p\"\n");
+// The two words followed by a name open an internal procedure (one token
+// over both words and the blanks between); as the first words of the code
+// without a name after them they are a header's keyword and the
+// procedure's name.
+TEST_F(LexerRulesTest, InternalProcedureWordsBeforeAName) {
+  const Case cases[] = {
+      {u"PROCEDURE   INTERNE p", "0:0-0:18 #522\n0:20-0:20 IDENTIFIER \"p\"\n"},
+      {u"x\nINTERNAL\tPROCEDURE p", "0:0-0:0 IDENTIFIER \"x\"\n0:1-0:1 NEWLINE\n1:0-1:17 #522\n1:19-1:19 IDENTIFIER \"p\"\n"},
+      {u"PROCEDURE   INTERNE(p)",
+       "0:0-0:8 KW_PROCEDURE\n0:12-0:18 IDENTIFIER \"INTERNE\"\n0:19-0:19 (\n0:20-0:20 IDENTIFIER \"p\"\n0:21-0:21 )\n"},
+      {u"PROCEDURE INTERNE", "0:0-0:8 KW_PROCEDURE\n0:10-0:16 IDENTIFIER \"INTERNE\"\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Dump(c.source), c.dump) << Utf16ToUtf8(c.source);
 }
 
 TEST_F(LexerRulesTest, ColonNamesNeedTheirFlag) {
