@@ -64,7 +64,7 @@ std::vector<uint8_t> RawBytes(const CTypedValue& value) {
   const void* content = nullptr;
   uint32_t size = 0;
   if (bIsContentType(own.nLowType())) {
-    if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetContentSize(&size))) return {};
+    if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size))) return {};
     const auto* bytes = static_cast<const uint8_t*>(content);
     return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
   }

@@ -135,16 +135,8 @@ void CSourceMemoItem::LoadedBytes(CRecordBuffer& record, const uint8_t** data, u
 }
 
 bool CSourceMemoItem::bGetValue(CTypedValue& value, int32_t element, CXError* error) {
-  return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t) {
-    pGetMemoObject(record, false);
-    // An object memo's bytes are copied out of the memo: a value that
-    // pointed into it would outlive it.
-    const bool object = pGetDescription()->nKind() == kKindObjectMemo;
-    if (!ReadValue(value, record) || (object && IsFailure(value.nConvert(kTypeBuffer, 0, nullptr))))
-      throw _CXErrorModule7(kErrConverter, pGetDescription()->Name().c_str());
-    value.ClearMarkerBits();
-    MarkRead();
-  });
+  CLanguageValue into(value);
+  return bGetValueTo(into, element, error);
 }
 
 bool CSourceMemoItem::bGetValueText(uint8_t*, uint32_t, int32_t, CXError*) { return false; }
@@ -154,6 +146,8 @@ bool CSourceMemoItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXE
     const uint8_t* data = nullptr;
     uint32_t length = 0;
     LoadedBytes(record, &data, &length);
+    // An object memo's bytes are handed as a byte string of their own: a
+    // reference into the memo would outlive it.
     const CItemDescription& description = *pGetDescription();
     const uint32_t type = description.nKind() == kKindObjectMemo ? uint32_t(kTypeBuffer) : description.nValueType();
     if (!receiver.bTakeBytes(data, length, type, 0, length, error))
@@ -187,7 +181,7 @@ void CSourceMemoItem::WriteMemoValue(CRecordBuffer& record, const CTypedValue* v
   const void* content = nullptr;
   uint32_t size = 0;
   if (IsFailure(own.nConvert(uint16_t(description.nValueType()), 0, nullptr)) ||
-      IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetContentSize(&size)))
+      IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size)))
     throw _CXErrorModule7(kErrConverter, description.Name().c_str());
   if (!WriteRaw(record, static_cast<const uint8_t*>(content), size))
     throw _CXErrorModule7(kErrConverter, description.Name().c_str());
@@ -207,7 +201,7 @@ void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& 
     size = number == 0 ? 0 : uint32_t(sizeof number);
   } else if (bIsContentType(type)) {
     if (IsFailure(own.nConvert(kTypeBuffer, 0, nullptr)) || IsFailure(own.nGetContentPtr(&content)) ||
-        IsFailure(own.nGetContentSize(&size)))
+        IsFailure(own.nGetDataSize(&size)))
       throw _CXErrorModule7(kErrConverter, name);
   } else if (type == kTypeSharedData || type == kTypeCountedObject || type == kTypeTypeValue) {
     throw _CXErrorModule7(kErrConverter, name);
