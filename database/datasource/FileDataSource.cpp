@@ -99,6 +99,12 @@ CSourceItem* CFileDataSource::pGetSourceItem(const CItemDescription& item) const
   return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)] : nullptr;
 }
 
+std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, const CTypedValue& value) const {
+  const CSourceItem* item = pGetSourceItem(key);
+  if (!item) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
+  return item->BuildKeyValue(value, 0);
+}
+
 uint32_t CFileDataSource::nPhysicalKind() const noexcept {
   // 1: a local data file.
   return dynamic_cast<const CLocalFile*>(pGetPhysicalFile()) ? 1 : 0;

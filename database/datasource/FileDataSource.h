@@ -113,6 +113,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   uint32_t nGetSourceItemCount() const noexcept { return uint32_t(m_items.size()); }
   uint32_t nGetMemoItemCount() const noexcept { return uint32_t(m_memoItems.size()); }
 
+  // The key bytes of a value the language holds, built by the key item's
+  // own object; a value that does not convert raises 71051.
+  std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
+
   // What the items need of their data source.
   uint32_t nPhysicalKind() const noexcept override;
   const std::u16string& FileName() const noexcept override { return LogicalName(); }
