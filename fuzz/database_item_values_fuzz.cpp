@@ -1,6 +1,6 @@
-// The items of a data source over any record image: the bytes fill the
-// image of a file with an item of each stored form (texts, numbers,
-// binaries, memos) and the has-value bits; every item is read as a value,
+// The items of a data source over any record image: the bytes give the
+// has-value bits and fill the image of a file with an item of each stored
+// form (texts, numbers, binaries, memos); every item is read as a value,
 // handed to a language value, read in its key form, turned into key bytes
 // and written back. Memos come from the record's slots, filled from the
 // bytes as well.
@@ -94,20 +94,25 @@ void Exercise(CSourceItem& item) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CFileDescription& description = Description();
   static CMemos memos;
+  // One byte per item first (bit 0: it has a value, bit 1: its memo is
+  // given), then the data bytes, then the memos' bytes.
+  const size_t items = description.nGetItemCount();
+  const size_t control = size < items ? size : items;
   CRecordBuffer* record = CRecordBuffer::pCreate(description, &memos);
-  const uint32_t image = record->nGetDataSize();
-  std::memcpy(record->pGetDataAt(0), data, size < image ? size : image);
-  size_t at = size < image ? size : image;
+  const size_t image = record->nGetDataSize();
+  const size_t filled = size - control < image ? size - control : image;
+  std::memcpy(record->pGetDataAt(0), data + control, filled);
+  size_t at = control + filled;
   CSource source(description, *record);
-  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+  for (uint32_t i = 0; i < items; ++i) {
     CItemDescription& described = *description.pGetItem(i);
-    const uint8_t byte = at < size ? data[at++] : 0;
+    const uint8_t byte = i < control ? data[i] : 0;
     record->SetItemNull(described, (byte & 1) != 0, described.nRank());
     CSourceItem* item = nullptr;
     if (described.bIsMemo()) {
       auto* memo = new CSourceMemoItem(source, described);
       memo->SetMemoSlot(described.nRank());
-      const size_t length = at < size ? (size - at) / 2 : 0;
+      const size_t length = (size - at) / 2;
       if (byte & 2) memo->WriteRaw(*record, data + at, uint32_t(length));
       at += length;
       item = memo;
