@@ -12,6 +12,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineError.h"
+#include "database/records/ItemValueTransfer.h"
 #include "database/records/SourceMemoItem.h"
 #include "tests/database/engine/EngineCoreFixture.h"
 
@@ -58,6 +59,13 @@ class SourceItemsTest : public EngineCoreTest {
       column.keyWord = item.key;
       file.items.push_back(column);
     }
+    // A composite key of Code and Name: no storage of its own.
+    fixture::AnalysisItem both;
+    both.name = u"CodeName";
+    both.size = 0;
+    both.keyWord = 0x1000 | kKeyWithDuplicates;
+    both.components = {{0, 4, 0}, {2, 5, 0}};
+    file.items.push_back(both);
     spec.files = {file};
     context_ = pContextWith(spec);
     source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedReadWrite, true, u""));
@@ -74,14 +82,14 @@ class SourceItemsTest : public EngineCoreTest {
 };
 
 TEST_F(SourceItemsTest, AnItemIsMadeForEachItemAndTheMemoItemsAreNumbered) {
-  EXPECT_EQ(source_->nGetSourceItemCount(), 4u);
+  EXPECT_EQ(source_->nGetSourceItemCount(), 5u);
   EXPECT_EQ(source_->nGetMemoItemCount(), 2u);
   const struct {
     uint32_t item;
     int32_t slot;
     uint32_t memoMode;
   } cases[] = {{0, -1, kPlainItemMemoMode}, {1, 0, kPlainItemMemoMode}, {2, -1, kPlainItemMemoMode},
-               {3, 1, kPlainItemMemoMode}};
+               {3, 1, kPlainItemMemoMode}, {4, -1, kPlainItemMemoMode}};
   for (const auto& c : cases) {
     EXPECT_EQ(Item(c.item).pGetDescription(), source_->pGetDescription()->pGetItem(c.item));
     EXPECT_EQ(Item(c.item).nGetMemoSlot(), c.slot) << c.item;
@@ -115,6 +123,26 @@ TEST_F(SourceItemsTest, ValuesAreReadAndWrittenInTheCurrentRecord) {
   }
   ASSERT_TRUE(Item(0).bGetValue(read, -1, &error));
   EXPECT_FALSE(error.bIsError()) << "a success leaves no error behind";
+}
+
+TEST_F(SourceItemsTest, ACompositeKeyIsReadAsItsComponentsBytesAndNeverWritten) {
+  CXError error;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(0x0201), -1, &error));
+  ASSERT_TRUE(Item(2).bSetValue(AnsiText("Zo"), -1, &error));
+  CTypedValue read;
+  CLanguageValue into(read);
+  ASSERT_TRUE(Item(4).bGetValueTo(into, -1, &error)) << error.nCode;
+  EXPECT_EQ(read.nLowType(), kTypeBuffer);
+  const void* content = nullptr;
+  uint32_t size = 0;
+  ASSERT_FALSE(IsFailure(read.nGetContentPtr(&content)) || IsFailure(read.nGetDataSize(&size)));
+  const auto* bytes = static_cast<const uint8_t*>(content);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes("\x01\x02\0\0Zo\0\0\0", 9));
+  EXPECT_FALSE(Item(4).bSetValue(Integer(1), -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrCompositeWrite);
+  CLanguageValue from(read);
+  EXPECT_FALSE(Item(4).bSetValueFrom(&from, -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrCompositeWrite);
 }
 
 TEST_F(SourceItemsTest, KeyBytesAreTheStoredValueItsSuccessorOrTheValuesOwnBytes) {
