@@ -10,13 +10,11 @@
 
 class CXError;
 
-// Conversion flags handed to receivers and providers.
+// Conversion flags handed to receivers: the 8-bit texts of item types 11
+// and 14.
 enum : uint32_t {
-  kTransferPadSpaces = 0x10000,
-  kTransferTrimSpaces = 0x20000,
   kTransferStoredType11 = 0x200,
   kTransferStoredType14 = 0x100,
-  kTransferIntoRecord = 0x40000,
 };
 
 class IValueReceiver {

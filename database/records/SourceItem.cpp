@@ -68,7 +68,8 @@ std::vector<uint8_t> RawBytes(const CTypedValue& value) {
     const auto* bytes = static_cast<const uint8_t*>(content);
     return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
   }
-  return std::vector<uint8_t>(own.pData(), own.pData() + kTypedValueDataSize);
+  if (IsFailure(own.nGetDataSize(&size))) return {};
+  return std::vector<uint8_t>(own.pData(), own.pData() + std::min<uint32_t>(size, kTypedValueDataSize));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ bool CSourceMemoItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXE
     // reference into the memo would outlive it.
     const CItemDescription& description = *pGetDescription();
     const uint32_t type = description.nKind() == kKindObjectMemo ? uint32_t(kTypeBuffer) : description.nValueType();
-    if (!receiver.bTakeBytes(data, length, type, 0, length, error))
+    if (!receiver.bTakeBytes(data, length, type, 0, description.nElementSize(), error))
       throw _CXErrorModule7(kErrConverter, description.Name().c_str());
     MarkRead();
   });
