@@ -57,6 +57,7 @@ enum ContextPosition : uint32_t {
   kOpSetFileMode = 96,
   kOpModifyRecord = 97,
   kOpGetRecordCount = 98,
+  kOpNavigateError = 46,
   kOpGetCurrentRecord = 99,
   kOpOpenFile = 101,
   kOpOpenAnalysis = 102,

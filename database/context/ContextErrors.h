@@ -4,3 +4,7 @@
 
 inline constexpr uint32_t kErrPositionHandle = 72314;  // a saved-position handle that names nothing
 inline constexpr uint32_t kErrFractionRange = 72303;   // (fraction, 1, 1000) a place outside the file
+// An error procedure's answer that gives no status: (procedure name).
+inline constexpr uint32_t kErrNoProcedureAnswer = 72364;    // it answered nothing (published 70303)
+inline constexpr uint32_t kErrProcedureAnswerType = 72365;  // not a number (published 70301)
+inline constexpr uint32_t kErrProcedureAnswerValue = 72366; // a number that is no answer (published 70302)

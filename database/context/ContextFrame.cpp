@@ -42,11 +42,13 @@ void CDatabaseContext::BeginCall() {
     throw _CXErrorModule7(obligation.error, u"");
   }
   if (m_lastError.nLevel != kErrorLevelNone) m_lastError.Reset();
+  m_selectedIndex = -1;
 }
 
 void CDatabaseContext::ClearLastError() noexcept {
   m_lastError.Reset();
-  m_bLockErrorTested = m_bError70010Tested = m_bIntegrityErrorTested = m_bPasswordErrorTested = true;
+  m_selectedIndex = -1;
+  MarkErrorsTested();
 }
 
 void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept {
@@ -99,6 +101,8 @@ void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, 
     case kPublishedPasswordError: m_bPasswordErrorTested = false; break;
     default: break;
   }
+  if (TryAutomaticRepair(flags, published) != 0) return;
+  HandleAutomatically(flags);
   if (m_lastError.nCode == static_cast<int32_t>(70720)) flags |= kCallRepairSource;
 }
 

@@ -87,6 +87,13 @@ Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Word
   return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
 }
 
+Words bHasError(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).bHasError() ? 1 : 0;
+}
+Words nNavigateError(IDatabaseContextFace* self, Words out, Words mode, Words, Words, Words, Words) {
+  return Context(self).nSelectError(reinterpret_cast<int32_t*>(out), static_cast<int32_t>(mode)) ? 1 : 0;
+}
+
 Words OpenFile(IDatabaseContextFace* self, Words name, Words password, Words accessMode, Words, Words, Words) {
   return Context(self).bOpenFile(Text(name), Text(password), static_cast<uint32_t>(accessMode)) ? 1 : 0;
 }
@@ -377,6 +384,7 @@ constexpr Built kBuilt[] = {
     {16, AddRecord},
     {20, CancelSearch},
     {25, ChangeKey},
+    {14, bHasError},
     {17, SetAlias},
     {18, CancelAlias},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
@@ -390,6 +398,7 @@ constexpr Built kBuilt[] = {
     {39, MoveAlongKey<&CDatabaseContext::Last>},
     {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},
+    {46, nNavigateError},
     {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
     {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
     {57, CloseFiles},

@@ -3,6 +3,7 @@
 // engine manager from 1. It embeds its engine core, built with it and
 // destroyed last with it, and keeps the error mode and last error of its
 // operations.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 
 struct BrowseIterator;
 class CDataSource;
+class IExecContext;
 class CRecordView;
 class CTypedValue;
 class CFileDataSource;
@@ -42,6 +44,29 @@ enum : CaptureFlags {
   kCallNoRepair = 0x04,     // recorded without an automatic repair
   kCallRepairSource = 0x08, // the failure asks for the data source's repair
   kCallNoAutoHandling = 0x20,
+};
+
+// The error kinds of the automatic handling, bits of the kinds a
+// procedure is bound to.
+enum : uint32_t {
+  kErrorKindLock = 1,
+  kErrorKind2 = 2,
+  kErrorKindDuplicate = 4,
+  kErrorKindIntegrity = 8,
+  kErrorKindPassword = 16,
+  kErrorKindUnhandled = 64,
+  kErrorKindReindex = 128,
+  kErrorKind256 = 256,
+  kErrorKindServerLock = 512,
+  kErrorKindConnection = 1024,
+};
+inline constexpr uint32_t kErrorHandlerSlots = 9;
+// How a bound handler runs: a procedure of the program called by name,
+// or none (the failure left to the program).
+enum : int32_t { kProcedureByName = 0, kNoHandler = 2 };
+struct SErrorHandler {
+  int32_t kind = kNoHandler;
+  std::u16string name;
 };
 
 // What one operation tells its frame.
@@ -100,6 +125,30 @@ class CDatabaseContext : public IDatabaseContextFace {
   void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
+  // The first step after a capture: non-zero when the failure is dealt
+  // with (the status then asks for the call to run again). A damaged
+  // index of an open file of at most the reindex limit's records is
+  // rebuilt (AutomaticReindex), once per file and call.
+  int32_t TryAutomaticRepair(CaptureFlags flags, uint32_t published) noexcept;
+  int32_t AutomaticReindex() noexcept;
+  // The periods in which error procedures may run: the machine brackets
+  // its calls with them, the outermost giving the execution context.
+  void BeginProcedureHost(IExecContext* host, uint32_t value) noexcept;
+  void EndProcedureHost() noexcept;
+  // Binds the procedure of the name to the error kinds of the file ("*":
+  // every file): bit 32 stands for every kind but 128, other bits outside
+  // 0x79f fail with 72302; an empty name leaves those kinds to the
+  // program, a null one removes the bindings.
+  bool BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name);
+  // The handler of the kind for the file (else for "*"); false when the
+  // kind has no slot. out stays null without a handler.
+  bool bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out);
+  // After a capture that no repair dealt with: the procedure bound to the
+  // failure's file and kind runs and its answer becomes the status.
+  void HandleAutomatically(CaptureFlags flags) noexcept;
+  // The record count above which a damaged index is not rebuilt
+  // automatically (0 or below: never).
+  void SetAutoReindexLimit(int64_t limit) noexcept { m_autoReindexLimit = limit; }
   // The name given to the capture: "*" gives nothing, an empty name the
   // source's logical name.
   static std::u16string pszErrorFileName(const std::u16string& name, const CDataSource* source);
@@ -108,6 +157,19 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bTestError70010(uint32_t* out) noexcept;
   bool bTestIntegrityError(uint32_t* out) noexcept;
   bool bTestPasswordError(uint32_t* out) noexcept;
+  // Whether the last call left an error.
+  bool bHasError() const noexcept;
+  // The four kinds counted as tested: no obligation for the next call.
+  void MarkErrorsTested() noexcept;
+  // Selects the last failure (2001, or 2000 the current selection) or an
+  // entry of its list of further errors (2002 first, 2003 last, 2004
+  // next, 2005 previous; the list is empty here) and gives its code, 0
+  // for none; selecting the main error counts as testing its kind. A mode
+  // outside 2000-2005 fails with 72302.
+  bool nSelectError(int32_t* out, int32_t mode);
+  // One piece of the selected error's text (info codes 1070-1094; others
+  // fail with 72302): false when it has none. The kinds count as tested.
+  bool bGetErrorInfo(std::u16string* out, int32_t code);
   // The repaired source of the current call (one repair per file and call).
   CDataSource* pRepairedSource() const noexcept { return m_pRepairedSource; }
   void SetRepairedSource(CDataSource* source) noexcept { m_pRepairedSource = source; }
@@ -344,6 +406,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
   bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
        m_bPasswordErrorTested = true;
+  int32_t m_selectedIndex = -1;  // the error selected in the list, -1 the last failure
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
   template <class Check, class Work>
@@ -385,6 +448,19 @@ class CDatabaseContext : public IDatabaseContextFace {
   int32_t m_nextPositionHandle = 1;
 
   CDataSource* m_pRepairedSource = nullptr;
+  int64_t m_autoReindexLimit = 100000;
+  struct SFoldedLess {
+    bool operator()(const std::u16string& a, const std::u16string& b) const noexcept;
+  };
+  std::map<std::u16string, std::array<SErrorHandler, kErrorHandlerSlots>, SFoldedLess> m_errorHandlers;
+  IExecContext* m_procedureHost = nullptr;
+  uint32_t m_procedureHostValue = 0;
+  uint32_t m_hostDepth = 0;
+  bool m_handlingActive = false;
+  std::u16string m_runningProcedure;
+  void CallHandler(const SErrorHandler& handler) noexcept;
+  void RunProcedure(const std::u16string& name) noexcept;
+  void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;
   // The last state the context recorded: its file's, or out and not found.
   struct SLastState {
     int64_t record = -1;

@@ -20,6 +20,7 @@
 class CCloneMap;
 class CItemDescription;
 class CLocalFile;
+class CProgressGauge;
 class CRecordBuffer;
 class CSourceItem;
 class CSourceMemoItem;
@@ -266,6 +267,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // every key and the free chain): true when no fault was found, the
   // faults as lines of the report. An item that is no key answers true.
   bool bCheckIndex(const char16_t* keyName, std::u16string* report);
+  // Rebuilds the file's indexes (options of the local file's reindex) at
+  // the fill rate; the key places of this source are lost. Options 0x0800
+  // (a server capability) and 0x1000 (a reindex by copy) are refused with
+  // 72327. The gauge, when given, ends at its maximum.
+  void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 
   // Saved positions: one key's entry (null, empty or "*": every key's)
   // and the current record; restoring makes the saved key current.

@@ -1,8 +1,11 @@
-// The index check of a data file through its data source.
+// The index check and the reindex of a data file through its data source.
 #include "database/datasource/FileDataSource.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/settings/FileSettings.h"
 
 bool CFileDataSource::bCheckIndex(const char16_t* keyName, std::u16string* report) {
   CLocalFile& file = LocalFile();
@@ -15,4 +18,13 @@ bool CFileDataSource::bCheckIndex(const char16_t* keyName, std::u16string* repor
   file.VerifyIndex(item, lines);
   if (report) *report = lines;
   return lines.empty();
+}
+
+void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill) {
+  constexpr uint32_t kNeedsServerCapability = 0x0800, kByCopy = 0x1000;
+  if (options & (kNeedsServerCapability | kByCopy)) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
+  const std::u16string& password = Settings().Password();
+  LocalFile().Reindex(options, gauge, fill, password.empty() ? nullptr : password.c_str());
+  for (SKeyState& key : m_keys) key.positioned = false;
+  if (gauge) gauge->SetPosition(gauge->nEndValue());
 }

@@ -35,6 +35,7 @@ enum : uint32_t {
   kCodeCondition = 0x8050,
   kCodePosition = 0x208,
   kCodeSaveMode = 0x8008,
+  kCodeProcedureName = 0x44,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -54,6 +55,7 @@ struct SArguments {
   const char16_t* condition = nullptr;
   int32_t position = -1;
   bool positionGiven = false;
+  const char16_t* procedure = nullptr;  // null: not given
 };
 
 // An item named with its file ("Contact.Name") is the item of that file.
@@ -85,7 +87,14 @@ class CCall {
     m_arguments.item = pItemOfFile(m_arguments.item, m_arguments.file);
     IExecContext* context = call->pContext;
     m_context = context ? static_cast<IDatabaseContextFace*>(context->pDatabaseService(pError())) : nullptr;
+    // Error procedures bound by the program may run during the call.
+    if (CDatabaseContext* engine = pEngineContext()) engine->BeginProcedureHost(context, 0);
   }
+  ~CCall() {
+    if (CDatabaseContext* engine = pEngineContext()) engine->EndProcedureHost();
+  }
+  CCall(const CCall&) = delete;
+  CCall& operator=(const CCall&) = delete;
 
   const SArguments& Arguments() const noexcept { return m_arguments; }
   IDatabaseContextFace* pContext() const noexcept { return m_context; }
@@ -141,6 +150,7 @@ class CCall {
       case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
+      case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
       case kCodePosition:
         std::memcpy(&m_arguments.position, argument, sizeof m_arguments.position);
         m_arguments.positionGiven = true;
@@ -297,6 +307,41 @@ void ErrorKind(CElementCallRecord* r, CComponentBase* c, void** a) {
   if (call.pContext()) call.nRun(Position, Word(&flag));
   if (Integer) return call.ReturnInt(int32_t(flag));
   call.ReturnBoolean(flag != 0);
+}
+// The code of the last failure (0 without one); reading it counts as
+// testing its kind. The mode selects among the failure's errors.
+void SelectError(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  constexpr int32_t kCurrentSelection = 2000;
+  const std::vector<int32_t>& integers = call.Arguments().integers;
+  int32_t code = 0;
+  if (call.pContext()) {
+    call.nRun(kOpNavigateError, Word(&code), uintptr_t(uint32_t(integers.empty() ? kCurrentSelection : integers[0])));
+  }
+  call.ReturnInt(code);
+}
+// A piece of the last failure's text (1081, its message, by default);
+// empty when it has none.
+void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  constexpr int32_t kFullMessage = 1081;
+  const std::vector<int32_t>& integers = call.Arguments().integers;
+  std::u16string text;
+  if (CDatabaseContext* context = call.pEngineContext()) {
+    if (!context->bGetErrorInfo(&text, integers.empty() ? kFullMessage : integers[0])) text.clear();
+  }
+  call.ReturnText(text);
+}
+// Binds an error procedure to kinds of errors of a file ("*": every
+// file); without a procedure name the bindings are removed.
+void BindErrorProcedure(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  CDatabaseContext* context = call.pEngineContext();
+  const uint32_t kinds = args.integers.empty() ? 0 : uint32_t(args.integers[0]);
+  const bool bound = context && context->BindFileProcedure(args.file ? args.file : u"", kinds, args.procedure);
+  if (!bound) call.TakeContextError();
+  call.ReturnBoolean(bound);
 }
 void SetPassword(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -521,6 +566,9 @@ constexpr SBuilt kBuilt[] = {
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
     {80, CancelSearch},
+    {82, SelectError},
+    {83, ErrorInfoText},
+    {85, BindErrorProcedure},
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
     {93, ItemValueByNumber},

@@ -200,6 +200,20 @@ void CDataFile::WriteCommonBlocks(int64_t position) {
   WriteAt(position + kFileBlockPosition, fileBlock, kFileBlockSize);
 }
 
+uint8_t CDataFile::nReadReindexProgress() {
+  uint8_t fileBlock[kFileBlockSize];
+  ReadAt(kFileBlockPosition, fileBlock, kFileBlockSize);
+  return fileBlock[kFileBlockReindexProgress];
+}
+
+void CDataFile::WriteReindexProgress(uint8_t progress) {
+  uint8_t fileBlock[kFileBlockSize];
+  ReadAt(kFileBlockPosition, fileBlock, kFileBlockSize);
+  fileBlock[kFileBlockReindexProgress] = progress;
+  WriteAt(kFileBlockPosition, fileBlock, kFileBlockSize);
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
 void CDataFile::WriteDefaultRecord(int64_t headerPosition) {
   // The default record, enciphered whole with the header key.
   CRecordBuffer* defaults = CRecordBuffer::pCreate(*m_description);

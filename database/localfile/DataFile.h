@@ -101,6 +101,11 @@ class CDataFile {
   void SetUserWord(uint32_t value);
   void EmptyFile();
 
+  // The reindex progress byte of the file block; a change writes the
+  // whole block.
+  uint8_t nReadReindexProgress();
+  void WriteReindexProgress(uint8_t progress);
+
   // Counters.
   const SCounters& Counters() const noexcept { return m_counters; }
   void ResetCounters() noexcept;

@@ -22,6 +22,9 @@ inline constexpr uint32_t kLowestMinorVersion = 3;
 
 inline constexpr int64_t kNoRecord = -1;
 
+// Byte 66 of the file block: 0, or how far a running reindex is (1-100).
+inline constexpr uint32_t kFileBlockReindexProgress = 66;
+
 // Byte 67 of the file block.
 enum : uint8_t {
   kFileBlockLargeFile = 0x80,

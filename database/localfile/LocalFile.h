@@ -25,6 +25,19 @@ struct SMemoChain {
   bool binary = false;
 };
 
+class CItemDescription;
+class CKeySorter;
+class CProgressGauge;
+class CReindexProgress;
+
+// Options of Reindex.
+enum : uint32_t {
+  kReindexCompact = 0x1,        // the active records moved down into the holes during the first key's scan
+  kReindexNoStatistics = 0x2,   // the trees built without their key statistics
+  kReindexNoRecount = 0x100,    // the counters and free chain not recounted first
+  kReindexFullTextOnly = 0x200, // alone: only the full-text indexes
+};
+
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
  public:
   CLocalFile(const std::u16string& path, int32_t kind);
@@ -59,6 +72,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
   // The number of active records.
   int64_t llGetActiveCount();
+  // Rebuilds the index file from the records: every key's tree bulk-built
+  // at the fill rate (a percentage), the counters recounted first. The
+  // data file's progress byte is non-zero while it runs; a reindex already
+  // running refuses with 71506. The files are left open or closed as they
+  // were. The password opens a protected file that is not open yet.
+  void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password);
+  // The progress byte of a reindex (0 when none runs).
+  int32_t nWaitForReindex() override;
   // The local data file keeps no filter of its own and takes no file or
   // record locks.
   void ActivateFilter() override {}
@@ -137,6 +158,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored image of a record whose memos are its own (active or
   // crossed out), else null; the caller releases it.
   CRecordBuffer* pStoredWithMemos(int64_t recordNumber);
+
+  void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
+  int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,
+                         uint32_t fill, CReindexProgress& progress);
+  // One pass over the records into the sorter: the key value and number
+  // of each active record (moved down first when compacting).
+  void ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, bool compact,
+                CReindexProgress& progress);
 
   std::unique_ptr<CDataFile> m_dataFile;
   std::u16string m_dataPath;

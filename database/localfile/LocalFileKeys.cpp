@@ -72,6 +72,23 @@ void CLocalFileKeys::Create(const std::u16string& path, const CDataFile& dataFil
   m_index.EndBuild();
 }
 
+void CLocalFileKeys::Rebuild(const std::u16string& path, const CDataFile& dataFile,
+                             const std::function<int64_t(uint32_t key, CIndexTree& tree)>& build) {
+  Close();
+  m_index.CreateIndexFile(path, *dataFile.pGetDescription(), dataFile);
+  try {
+    for (uint32_t k = 0; k < m_items.size(); ++k) {
+      keyTrees.push_back(std::make_unique<CIndexTree>(EnginePageCache(), m_items[k]));
+      m_index.SetKeyRoot(k, build(k, *keyTrees.back()));
+    }
+    m_index.EndBuild();
+  } catch (...) {
+    Close();
+    throw;
+  }
+  Close();
+}
+
 void CLocalFileKeys::Open(const std::u16string& path, bool readOnly) {
   m_index.Open(path, readOnly);
   try {

@@ -4,6 +4,7 @@
 // has one entry per key, and a unique key refuses a second record with
 // the same value.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ class CLocalFileKeys {
   bool bHasKeys() const noexcept { return !m_items.empty(); }
   // A new index file with an empty tree per key.
   void Create(const std::u16string& path, const CDataFile& dataFile);
+  // A new index file whose key trees the builder makes, in key order,
+  // answering each tree's header position; closed again when done.
+  void Rebuild(const std::u16string& path, const CDataFile& dataFile,
+               const std::function<int64_t(uint32_t key, CIndexTree& tree)>& build);
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
   bool bIsOpen() const noexcept { return !keyTrees.empty(); }

@@ -4,7 +4,8 @@
 # the initialisation code, and the lines after each such line the source of
 # the procedure <name>, all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
-# as run-program.sh checks them.
+# as run-program.sh checks them; a "// analysis: " line makes an analysis
+# as run-program.sh does.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
@@ -22,6 +23,12 @@ procedures=$(tr -d '\r' < "$source" | awk -v dir="$root/App" '
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nFRAMEWORK=x\n' "$name" "$procedures" \
   > "$root/App/project.ini"
 printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
+analysis=$(tr -d '\r' < "$source" | sed -n 's|^// analysis: ||p' | head -n 1)
+if [ -n "$analysis" ]; then
+  read -r file rest <<< "$analysis"
+  # shellcheck disable=SC2086 # the words after the file are the arguments
+  "$framework/kpfixture" analysis "$root/App/$file" $rest
+fi
 "$framework/kpack" "$root/App" "$root/App/$name"
 
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"

@@ -4,6 +4,7 @@
 // frame and a number and writes its base record; CImagePairStyleDesc, the
 // window's description, adds two image settings around a frame.
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "controls/appearance/base/AppearanceObject.h"
@@ -59,3 +60,16 @@ class CDescAppearance final : public IFieldAppearance {
 
   CStyleDesc* Description;  // owned
 };
+
+// A kind's appearance over a new description of type Desc; style, when
+// given, receives the description the appearance owns. Null when memory
+// runs out.
+template <class Desc = CStyleDesc>
+IFieldAppearance* pMakeDescAppearance(CStyleDesc** style = nullptr) noexcept {
+  auto* description = new (std::nothrow) Desc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  else if (style) *style = description;
+  return appearance;
+}

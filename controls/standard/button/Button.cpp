@@ -13,14 +13,7 @@ CButton::CButton() noexcept = default;
 CButton::~CButton() = default;
 
 // The look of each state is the button's seven-state description.
-IFieldAppearance* CButton::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStateSetStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CButton::pMakeAppearance() noexcept { return pMakeDescAppearance<CStateSetStyleDesc>(&style_); }
 
 CButtonEventHandler* CButton::pEventHandler() noexcept {
   if (!handler_) handler_.reset(new (std::nothrow) CButtonEventHandler(this));

@@ -47,13 +47,7 @@ CEdit::~CEdit() {
   ReleaseMask(mask_);
 }
 
-IFieldAppearance* CEdit::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  return appearance;
-}
+IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
 
 INativeEdit* CEdit::pGetControlInterface() noexcept {
   if (!native_) native_.reset(new (std::nothrow) CNativeEdit(this));

@@ -34,14 +34,7 @@ void InstallGaugeKind() noexcept { SetKindCreator(CGauge::kControlType, nCreateF
 
 CGauge::CGauge() noexcept = default;
 
-IFieldAppearance* CGauge::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CGauge::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CGauge::nInitialise() noexcept {
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;

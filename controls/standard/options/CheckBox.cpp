@@ -44,14 +44,7 @@ CCheckBox::~CCheckBox() {
     if (option) option->nReleaseReference();
 }
 
-IFieldAppearance* CCheckBox::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CCheckBox::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CCheckBox::nInitialise() noexcept {
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;

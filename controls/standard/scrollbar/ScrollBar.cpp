@@ -40,14 +40,7 @@ CScrollBar::CScrollBar() noexcept {
 
 const char16_t* CScrollBar::pszClassName() noexcept { return kScrollBarClassName; }
 
-IFieldAppearance* CScrollBar::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CScrollBar::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CScrollBar::nInitialise() noexcept {
   Value.SetString(u"");

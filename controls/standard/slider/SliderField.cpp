@@ -27,14 +27,7 @@ void InstallSliderKind() noexcept { SetKindCreator(CSliderField::kControlType, n
 
 CSliderField::CSliderField() noexcept = default;
 
-IFieldAppearance* CSliderField::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CSliderField::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CSliderField::nInitialise() noexcept { return CField::nInitialise() < 0 || !style_ ? kFailed : 0; }
 

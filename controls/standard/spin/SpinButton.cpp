@@ -24,14 +24,7 @@ void InstallSpinButtonKind() noexcept { SetKindCreator(CSpinButton::kControlType
 
 CSpinButton::CSpinButton() noexcept = default;
 
-IFieldAppearance* CSpinButton::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CSpinButton::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CSpinButton::nInitialise() noexcept {
   Value.SetString(u"");

@@ -56,14 +56,7 @@ CStatic::CStatic() noexcept {
 
 CStatic::~CStatic() { ReleaseMask(mask_); }
 
-IFieldAppearance* CStatic::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
-  if (!description) return nullptr;
-  auto* appearance = new (std::nothrow) CDescAppearance(description);
-  if (!appearance) delete description;
-  else style_ = description;
-  return appearance;
-}
+IFieldAppearance* CStatic::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CStatic::nInitialise() noexcept {
   if (CField::nInitialise() < 0 || !pAppearance) return kNoAppearance;

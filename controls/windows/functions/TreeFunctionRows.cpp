@@ -77,6 +77,21 @@ std::u16string CellsFrom(const CFunctionCall& call, uint32_t first) noexcept {
 
 void ReturnNewRow(const CFunctionCall& call, int32_t row) { call.ReturnInteger(row >= 0 ? row + 1 : 0); }
 
+// A parent given by a path of node texts: the top level for an empty path;
+// false when the path names no row (10301 raised).
+bool bParentFromPath(const CFunctionCall& call, Tree& tree, const std::u16string& path, int32_t* parent) noexcept {
+  *parent = path.empty() ? Tree::kTopLevel : nFindRowByPath(call, tree, path);
+  return path.empty() || *parent >= 0;
+}
+
+// A parent given by a path or by a language row (none below 1).
+bool bParentArgument(const CFunctionCall& call, Tree& tree, uint32_t index, int32_t* parent) noexcept {
+  if (bTextArgument(call, index)) return bParentFromPath(call, tree, ValueText(call, index), parent);
+  const int32_t row = nValueInteger(call, index, 0);
+  *parent = row > 0 ? row - 1 : Tree::kTopLevel;
+  return true;
+}
+
 void nTreeAddRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -95,9 +110,8 @@ void nTreeAddRowByPath(void* record, CComponentBase* library, void** arguments) 
   if (!call.bUsable()) return;
   Tree* tree = pResolveTree(call);
   if (!tree) return call.ReturnInteger(-1);
-  const std::u16string path = call.pszText(1);
-  const int32_t parent = path.empty() ? Tree::kTopLevel : nFindRowByPath(call, *tree, path);
-  if (parent < 0 && !path.empty()) return call.ReturnInteger(-1);
+  int32_t parent = Tree::kTopLevel;
+  if (!bParentFromPath(call, *tree, call.pszText(1), &parent)) return call.ReturnInteger(-1);
   ReturnNewRow(call, tree->nInsertRow(CellsFrom(call, 2), parent, -1));
 }
 
@@ -110,8 +124,7 @@ void nTreeInsertRow(void* record, CComponentBase* library, void** arguments) {
   if (!tree) return call.ReturnInteger(-1);
   int32_t parent = Tree::kTopLevel;
   if (bTextArgument(call, 1)) {
-    const std::u16string path = ValueText(call, 1);
-    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
+    if (!bParentFromPath(call, *tree, ValueText(call, 1), &parent)) return call.ReturnInteger(-1);
   } else {
     int32_t row = nValueInteger(call, 1, -1);
     const int32_t current = tree->nGetCurrentRow();
@@ -161,12 +174,7 @@ void nChildRow(void* record, CComponentBase* library, void** arguments) {
   Tree* tree = pResolveTree(call);
   if (!tree) return call.ReturnInteger(-1);
   int32_t parent = Tree::kTopLevel;
-  if (bTextArgument(call, 1)) {
-    const std::u16string path = ValueText(call, 1);
-    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
-  } else if (const int32_t row = nValueInteger(call, 1, 0); row > 0) {
-    parent = row - 1;
-  }
+  if (!bParentArgument(call, *tree, 1, &parent)) return call.ReturnInteger(-1);
   const int32_t mode = call.nInteger(2);
   if (mode != kFirstChild && mode != kNextChild) {
     RaiseControlsError(call.pError(), kErrBadWaitPolicy, mode);
@@ -207,8 +215,7 @@ void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) 
   if (!tree) return call.ReturnBoolean(false);
   int32_t parent = Tree::kTopLevel;
   if (bTextArgument(call, 1)) {
-    const std::u16string path = ValueText(call, 1);
-    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnBoolean(false);
+    if (!bParentFromPath(call, *tree, ValueText(call, 1), &parent)) return call.ReturnBoolean(false);
   } else if (const int32_t row = nValueInteger(call, 1, 0); row > 0) {
     if ((parent = nRowIndex(*tree, row)) < 0) {
       RaiseControlsError(call.pError(), kErrTreeRowNotFound, tree->pszGetName());
@@ -279,12 +286,7 @@ void nTreeSearchColumn(void* record, CComponentBase* library, void** arguments) 
   if (!tree) return call.ReturnInteger(-1);
   const bool exact = call.nCount() < 3 || call.bBoolean(2);
   int32_t parent = Tree::kTopLevel;
-  if (bTextArgument(call, 3)) {
-    const std::u16string path = ValueText(call, 3);
-    if (!path.empty() && (parent = nFindRowByPath(call, *tree, path)) < 0) return call.ReturnInteger(-1);
-  } else if (const int32_t row = nValueInteger(call, 3, 0); row > 0) {
-    parent = row - 1;
-  }
+  if (!bParentArgument(call, *tree, 3, &parent)) return call.ReturnInteger(-1);
   const int32_t start = std::max(call.nInteger(4, 1), 1);
   int32_t from = start - 1;
   if (parent != Tree::kTopLevel) {

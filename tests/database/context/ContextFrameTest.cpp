@@ -150,3 +150,46 @@ TEST_F(ContextFrame, TheFileNameGivenToTheCapture) {
 }
 
 }  // namespace
+
+TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
+  const struct {
+    int32_t mode;
+    bool done;
+    int32_t code;   // of the duplicate failure, 0 for a selection in the (empty) list
+    bool tested;    // the next call runs
+  } modes[] = {{1999, false, 0, false}, {2000, true, 70010, true}, {2001, true, 70010, true},
+               {2002, true, 0, false},  {2003, true, 0, false},    {2004, true, 0, false},
+               {2005, true, 70010, true}, {2006, false, 0, false}};
+  for (const auto& row : modes) {
+    SCOPED_TRACE(row.mode);
+    nFailWith(70907);
+    int32_t code = -1;
+    EXPECT_EQ(context_->nSelectError(&code, row.mode), row.done);
+    if (row.done) EXPECT_EQ(code, row.code);
+    else EXPECT_EQ(context_->LastError().nCode, 70501) << "a mode outside the range fails";
+    EXPECT_EQ(nSucceed(), row.tested ? 5u : 0u);
+    context_->ClearLastError();
+  }
+  int32_t code = -1;
+  EXPECT_TRUE(context_->nSelectError(&code, 2001));
+  EXPECT_EQ(code, 0) << "no failure";
+
+  const struct {
+    int32_t info;
+    bool done;
+    const char16_t* text;
+  } pieces[] = {{1069, false, u""}, {1070, true, nullptr}, {1071, true, u"T"}, {1080, false, u""},
+                {1094, false, u""}, {1095, false, u""}};
+  for (const auto& row : pieces) {
+    SCOPED_TRACE(row.info);
+    nFailWith(70907);
+    context_->LastError().SetInfoItem(EIT_LOGICALTABLENAME, u"T");
+    std::u16string text = u"old";
+    EXPECT_EQ(context_->bGetErrorInfo(&text, row.info), row.done);
+    if (row.text) EXPECT_EQ(text, row.text);
+    else EXPECT_FALSE(text.empty()) << "the message";
+    if (row.info == 1069 || row.info == 1095) EXPECT_EQ(context_->LastError().nCode, 70501);
+    else EXPECT_EQ(nSucceed(), 5u) << "reading a piece counts as testing";
+    context_->ClearLastError();
+  }
+}

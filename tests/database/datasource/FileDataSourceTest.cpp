@@ -3,6 +3,7 @@
 // and copied, each checked against a model of the same records built with
 // a fixed seed.
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <map>
 #include <random>
@@ -13,6 +14,9 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
+#include "database/foundation/ProgressGauge.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "tests/database/engine/EngineCoreFixture.h"
 
@@ -627,4 +631,114 @@ TEST_F(FileDataSourceTest, APlaceInAnEmptyFileIsOut) {
   Open();
   EXPECT_FALSE(source_->bSetPosition(u"Amount", 1, 0, 0));
   EXPECT_TRUE(source_->bIsOut());
+}
+
+// The reindex: the keys rebuilt from the records whatever the index held,
+// the progress byte of the data file (byte 66 of its file block, at 86)
+// back to 0 after a run and after a failure, a run refused while another
+// one is marked, the compaction renumbering the records into the holes.
+constexpr size_t kProgressByte = 20 + 66;
+
+TEST_F(FileDataSourceTest, AReindexRebuildsEveryKeyFromTheRecords) {
+  for (const bool compact : {false, true}) {
+    Open();
+    Build(300);
+    std::string bytes = ReadHost("App/orders.ndx");
+    for (size_t at = 60; at + 29 < bytes.size(); at += 29) std::fill_n(bytes.begin() + std::ptrdiff_t(at), 4, 0);
+    WriteHost("App/orders.ndx", bytes);
+    const size_t before = ReadHost("App/orders.fic").size();
+    CProgressGauge gauge;
+    ASSERT_EQ(Raised([&] { source_->Reindex(compact ? kReindexCompact : 0, &gauge, 80); }).nCode, 0) << compact;
+    EXPECT_EQ(gauge.dGetPosition(), 100.0);
+    EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 0);
+    EXPECT_TRUE(source_->bCheckIndex(u"*", nullptr)) << compact;
+    if (compact) {
+      // The records now fill the first slots: the model follows the walk.
+      std::multiset<int32_t> codes, walked;
+      for (const auto& [number, record] : model_) codes.insert(record.code);
+      Model renumbered;
+      for (int64_t n = 1; n <= int64_t(model_.size()); ++n) {
+        ASSERT_TRUE(source_->bReadRecord(n, 0, 0, true)) << n;
+        renumbered[n] = Current();
+        walked.insert(renumbered[n].code);
+      }
+      EXPECT_EQ(walked, codes);
+      EXPECT_LT(ReadHost("App/orders.fic").size(), before);
+      model_ = renumbered;
+    }
+    EXPECT_EQ(Walk(u"Code"), Ordered(0)) << compact;
+    EXPECT_EQ(Walk(u"Name", true), Reversed(Ordered(1))) << compact;
+    manager_.ReleaseContext(context_);
+    context_ = nullptr;
+    model_.clear();
+    std::filesystem::remove(root_ + "/App/orders.fic");
+    std::filesystem::remove(root_ + "/App/orders.ndx");
+  }
+}
+
+TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNoMark) {
+  Open();
+  Build(40);
+  manager_.ReleaseContext(context_);
+  context_ = nullptr;
+  std::string data = ReadHost("App/orders.fic");
+  data[kProgressByte] = 50;
+  WriteHost("App/orders.fic", data);
+  const std::string index = ReadHost("App/orders.ndx");
+  Open();
+  EXPECT_EQ(Raised([&] { source_->Reindex(0, nullptr, 80); }).nCode, int32_t(kErrReindexRunning));
+  EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 50);
+  EXPECT_EQ(ReadHost("App/orders.ndx"), index);
+  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 50);
+  EXPECT_TRUE(source_->pGetPhysicalFile()->bIsOpen()) << "its users keep the file";
+
+  data[kProgressByte] = 0;
+  WriteHost("App/orders.fic", data);
+  // An index file that cannot be made fails the run half-way.
+  std::filesystem::remove(root_ + "/App/orders.ndx");
+  std::filesystem::create_directory(root_ + "/App/orders.ndx");
+  EXPECT_THROW(source_->Reindex(0, nullptr, 80), _CXErrorModule7);
+  EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 0);
+  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 0);
+  std::filesystem::remove(root_ + "/App/orders.ndx");
+}
+
+TEST_F(FileDataSourceTest, AnIndexFoundDamagedIsRebuiltOnceAndTheCallRunsAgain) {
+  const struct {
+    int64_t limit;
+    bool repaired;
+  } rows[] = {{100000, true}, {1, false}, {0, false}};
+  for (const auto& row : rows) {
+    Open();
+    Build(300);
+    manager_.ReleaseContext(context_);
+    context_ = nullptr;
+    std::string bytes = ReadHost("App/orders.ndx");
+    for (size_t at = 60; at + 29 < bytes.size(); at += 29) std::fill_n(bytes.begin() + std::ptrdiff_t(at), 4, 0);
+    WriteHost("App/orders.ndx", bytes);
+    context_ = pContextWith(Orders());
+    context_->SetAutoReindexLimit(row.limit);
+    // A walk through the context: the failing step is repaired and run
+    // again, so the walk ends at the end of the file.
+    size_t steps = 0;
+    for (bool more = context_->ReadFirst(u"Orders", u"Code", 0); more && steps < 2 * model_.size(); ++steps) {
+      more = context_->ReadNext(u"Orders", u"Code", 0);
+    }
+    EXPECT_LT(steps, 2 * model_.size()) << row.limit;
+    EXPECT_EQ(context_->nStatus() == kErrorLevelNone, row.repaired) << row.limit;
+    if (row.repaired) {
+      source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, false, u""));
+      ASSERT_NE(source_, nullptr);
+      EXPECT_TRUE(source_->bCheckIndex(u"*", nullptr));
+      EXPECT_EQ(Walk(u"Code"), Ordered(0));
+      EXPECT_EQ(Walk(u"Name"), Ordered(1));
+    } else {
+      EXPECT_EQ(ReadHost("App/orders.ndx"), bytes) << "left as it was";
+    }
+    manager_.ReleaseContext(context_);
+    context_ = nullptr;
+    model_.clear();
+    std::filesystem::remove(root_ + "/App/orders.fic");
+    std::filesystem::remove(root_ + "/App/orders.ndx");
+  }
 }

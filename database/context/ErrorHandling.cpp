@@ -1,0 +1,203 @@
+// The automatic handling of a failure the program bound a procedure to:
+// the error kinds of the failure's file, the procedure run through the
+// machine with the failure kept aside, and its answer made the status
+// (run the call again, keep the failure, or stop).
+#include <algorithm>
+#include <array>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/context/DatabaseContext.h"
+#include "database/engine/EngineErrors.h"
+#include "database/component/DatabaseModule.h"
+#include "database/context/ContextErrors.h"
+#include "database/foundation/TextFolding.h"
+#include "vm/interpreter/context/IExecContext.h"
+#include "vm/interpreter/elements/ElementCode.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
+
+namespace {
+
+// The error kinds and the published errors they stand for.
+struct SErrorKind {
+  int32_t code;
+  uint32_t kind;
+};
+constexpr SErrorKind kErrorKinds[] = {{70100, kErrorKindLock},      {74011, kErrorKindServerLock},
+                                      {70700, kErrorKind2},         {70010, kErrorKindDuplicate},
+                                      {70015, kErrorKindIntegrity}, {70022, kErrorKindPassword},
+                                      {70720, kErrorKindReindex},   {70710, kErrorKind256},
+                                      {73002, kErrorKindConnection}, {74000, kErrorKindConnection}};
+// The handler slot of each kind bit, in slot order.
+constexpr uint32_t kSlotKinds[kErrorHandlerSlots] = {kErrorKindLock,      kErrorKindServerLock, kErrorKind2,
+                                                     kErrorKindDuplicate, kErrorKindIntegrity,  kErrorKindPassword,
+                                                     kErrorKindReindex,   kErrorKind256,        kErrorKindConnection};
+constexpr uint32_t kEveryKindButReindex = 0x71f;
+constexpr uint32_t kAllKindsBit = 32;
+constexpr uint32_t kKnownKinds = 0x79f;
+constexpr uint32_t kKindsPosition = 23;  // source position 4.23 of the argument checks
+
+// An error procedure's answers and the statuses they give.
+constexpr int32_t kAnswerRetry = int32_t(0x80000000u), kAnswerKeep = int32_t(0x80000001u);
+constexpr int32_t kAnswerStops[][2] = {{int32_t(0x80000003u), 0x40000003},
+                                       {int32_t(0x80000004u), 0x40000004},
+                                       {int32_t(0x80000008u), 0x40000008}};
+
+uint32_t nKindOf(int32_t code) noexcept {
+  for (const SErrorKind& row : kErrorKinds)
+    if (row.code == code) return row.kind;
+  return kErrorKindUnhandled;
+}
+
+}  // namespace
+
+bool CDatabaseContext::SFoldedLess::operator()(const std::u16string& a, const std::u16string& b) const noexcept {
+  return CompareFoldedName(a.c_str(), b.c_str()) < 0;
+}
+
+void CDatabaseContext::BeginProcedureHost(IExecContext* host, uint32_t value) noexcept {
+  if (m_hostDepth++ == 0) {
+    m_procedureHost = host;
+    m_procedureHostValue = value;
+    m_handlingActive = false;
+    m_runningProcedure.clear();
+  }
+}
+
+void CDatabaseContext::EndProcedureHost() noexcept {
+  if (m_hostDepth == 0 || --m_hostDepth != 0) return;
+  m_procedureHost = nullptr;
+  m_procedureHostValue = 0;
+  m_handlingActive = false;
+  m_runningProcedure.clear();
+}
+
+bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name) {
+  FramedCall call;
+  call.fileName = file;
+  return bRunFramed(call, [&] {
+    if (kinds & kAllKindsBit) kinds = (kinds & ~kAllKindsBit) | kEveryKindButReindex;
+    if (kinds & ~kKnownKinds) {
+      const std::u16string text = InternalErrorText(kModuleArguments, kKindsPosition);
+      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask, kinds);
+    }
+    SErrorHandler handler;
+    if (name && *name) handler = {kProcedureByName, name};
+    const std::u16string key = file.empty() ? u"*" : file;
+    auto& slots = m_errorHandlers[key];
+    for (uint32_t slot = 0; slot < kErrorHandlerSlots; ++slot) {
+      if (!(kinds & kSlotKinds[slot])) continue;
+      slots[slot] = name ? handler : SErrorHandler{};
+    }
+    // A file whose slots are all empty keeps no handlers.
+    if (std::all_of(slots.begin(), slots.end(), [](const SErrorHandler& h) { return h.kind == kNoHandler; }))
+      m_errorHandlers.erase(key);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out) {
+  *out = nullptr;
+  const auto slot = std::find(std::begin(kSlotKinds), std::end(kSlotKinds), kind);
+  if (slot == std::end(kSlotKinds)) return false;
+  try {
+    for (const std::u16string& key : {file, std::u16string(u"*")}) {
+      const auto found = m_errorHandlers.find(key);
+      if (found == m_errorHandlers.end()) continue;
+      const SErrorHandler& handler = found->second[size_t(slot - std::begin(kSlotKinds))];
+      if (handler.kind != kNoHandler) {
+        *out = &handler;
+        return true;
+      }
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void CDatabaseContext::HandleAutomatically(CaptureFlags flags) noexcept {
+  if ((flags & kCallNoAutoHandling) || !(flags & kCallAutoHandling)) return;
+  if (m_hostDepth == 0 || m_handlingActive || !m_procedureHost) return;
+  const uint32_t kind = nKindOf(m_lastError.nCode);
+  if (kind == kErrorKindUnhandled) return;
+  m_handlingActive = true;
+  const char16_t* file = nullptr;
+  if (m_lastError.bGetInfoItem(EIT_LOGICALTABLENAME, &file) && file && *file) {
+    const SErrorHandler* handler = nullptr;
+    // The default procedures of each kind ship as compiled code of their
+    // own; without a handler the failure is left to the program.
+    if (bFindErrorHandler(file, kind, &handler) && handler) CallHandler(*handler);
+  }
+  m_handlingActive = false;
+}
+
+void CDatabaseContext::CallHandler(const SErrorHandler& handler) noexcept {
+  if (handler.name.empty() || handler.kind != kProcedureByName) return;
+  MarkErrorsTested();
+  RunProcedure(handler.name);
+}
+
+void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
+  IExecContext* host = m_procedureHost;
+  CXError kept;
+  kept.CopyFrom(m_lastError);
+  const bool lockState = m_bLockErrorFlag;
+  m_runningProcedure = name;
+  CTypedValue answer;
+  bool ran = false;
+  SProcedureReference* reference = nullptr;
+  CXError callError;
+  if (host->bProcedureRefByName(name.c_str(), nullptr, &reference, &callError, nullptr) && reference) {
+    SProcedureRecord record;
+    record.nElement = reference->anNumbers[0];
+    record.nCodeNumber = reference->anNumbers[1];
+    record.nEvent = reference->anNumbers[2];
+    record.pOwnerElement = reference->pOwnerElement;
+    record.self = reference->object;
+    host->SetSetupResultValue(&answer);
+    ran = host->bRunSetupProcedure(&record, &callError, 0, 0);
+  }
+  m_runningProcedure.clear();
+  m_lastError.Reset();
+  m_lastError.CopyFrom(kept);
+  if (!ran) {
+    m_lastError.nLevel = kErrorLevelError;
+    return;
+  }
+  m_bLockErrorFlag = lockState;
+  TakeProcedureAnswer(name, answer);
+}
+
+void CDatabaseContext::TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept {
+  const uint8_t type = answer.nLowType();
+  uint32_t refusal = 0;
+  int32_t value = 0;
+  if (answer.bIsEmpty()) refusal = kErrNoProcedureAnswer;
+  else if (type < 2 || type > 15) refusal = kErrProcedureAnswerType;
+  else if (answer.nConvert(kTypeInt32, 0, nullptr) != 0 || answer.nGetInt32(&value) != 0) refusal = kErrProcedureAnswerType;
+  if (!refusal) {
+    if (value == kAnswerRetry) {
+      m_lastError.nLevel = kErrorLevelClearFrame;
+      return;
+    }
+    if (value == kAnswerKeep) return;
+    for (const auto& stop : kAnswerStops) {
+      if (value == stop[0]) {
+        m_lastError.nLevel = stop[1];
+        return;
+      }
+    }
+    refusal = kErrProcedureAnswerValue;
+  }
+  // These failures are known to the program by their published numbers.
+  const int32_t published = refusal == kErrNoProcedureAnswer     ? 70303
+                            : refusal == kErrProcedureAnswerType ? 70301
+                                                                 : 70302;
+  m_lastError.Reset();
+  m_lastError.SetError(DatabaseModuleInfo(), refusal, name.c_str());
+  m_lastError.nCode = published;
+  m_lastError.nShownCode = published - 70000;
+  m_lastErrorNumber = published - 70000;
+}

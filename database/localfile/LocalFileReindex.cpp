@@ -1,0 +1,208 @@
+// The reindex of a local file: the index file made anew and every key's
+// tree bulk-built from the records, the data file's counters and free
+// chain recounted on the way, with the progress byte of the data file's
+// file block telling other users that a reindex runs and how far it is.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "common/errors/CXError.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/ProgressGauge.h"
+#include "database/localfile/DataFileLayout.h"
+#include "database/localfile/KeyImages.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PasswordKey.h"
+#include "database/records/KeySorter.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+constexpr uint32_t kRecordNumberBytes = 4;
+
+// The tree the sorter's comparison orders for: the sorter hands plain
+// functions two entries of key bytes followed by their record numbers.
+thread_local const CIndexTree* tlsSortTree = nullptr;
+
+int nCompareForTree(const uint8_t* a, const uint8_t* b, uint32_t keyLength) {
+  const int order = tlsSortTree->nCompare(a, b, keyLength);
+  return order != 0 ? order : std::memcmp(a + keyLength, b + keyLength, kRecordNumberBytes);
+}
+
+}  // namespace
+
+// The gauge's phases and the progress byte that follows them.
+class CReindexProgress {
+ public:
+  CReindexProgress(CDataFile& file, CProgressGauge* gauge, uint32_t phases) noexcept
+      : m_file(file), m_gauge(gauge ? gauge : &m_silent) {
+    m_gauge->SetStep((double(m_gauge->nGetMaximum()) - m_gauge->dGetPosition()) / phases);
+    m_gauge->Refresh();
+  }
+  void Step() {
+    m_gauge->Advance();
+    const double range = double(m_gauge->nGetMaximum());
+    const int percent = range > 0 ? int(m_gauge->dGetPosition() / range * 100) : 0;
+    m_file.WriteReindexProgress(uint8_t(std::clamp(percent, 1, 100)));
+  }
+  CProgressGauge& Gauge() noexcept { return *m_gauge; }
+  void Finish() noexcept { m_gauge->SetPosition(m_gauge->nGetMaximum()); }
+
+ private:
+  CDataFile& m_file;
+  CProgressGauge m_silent;
+  CProgressGauge* m_gauge;
+};
+
+int32_t CLocalFile::nWaitForReindex() {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  const bool wasOpen = bIsOpen();
+  if (!wasOpen) m_dataFile->Open(m_dataPath, true);
+  int32_t progress = 0;
+  try {
+    progress = m_dataFile->nReadReindexProgress();
+  } catch (...) {
+    if (!wasOpen) m_dataFile->Close();
+    throw;
+  }
+  if (!wasOpen) m_dataFile->Close();
+  return progress;
+}
+
+void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  // Another reindex refuses this one before anything changes.
+  if (nWaitForReindex() != 0) {
+    _CXErrorModule7 running(u"##InternalError##", kErrReindexRunning, m_dataPath.c_str(),
+                            m_description->Name().c_str());
+    running.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
+    throw running;
+  }
+  const bool wasOpen = bIsOpen();
+  const bool rebuildKeys = options != kReindexFullTextOnly;
+  bool marked = false;
+  try {
+    // The index file may be what is damaged: only the data and memo files
+    // open for the run.
+    if (!wasOpen || m_accessMode != kAccessReadWrite) {
+      ClosePartFiles();
+      if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
+      else m_dataFile->Open(m_dataPath, false);
+    } else if (m_keys) {
+      m_keys->Close();
+    }
+    if (bHasMemos() && !m_memoFile->bIsOpen()) m_memoFile->Open(m_memoPath, false);
+    m_dataFile->WriteReindexProgress(1);
+    marked = true;
+    RebuildIndexes(options, gauge, fill, rebuildKeys);
+    m_dataFile->WriteReindexProgress(0);
+  } catch (...) {
+    if (marked) {
+      try {
+        m_dataFile->WriteReindexProgress(0);
+      } catch (...) {
+      }
+    }
+    // Half-built keys are not used: the next open finds them unfinished.
+    ClosePartFiles();
+    throw;
+  }
+  // The files as they were: closed again, or open with their new keys.
+  if (!wasOpen) {
+    ClosePartFiles();
+  } else {
+    m_accessMode = kAccessReadWrite;
+    OpenKeys(false);
+  }
+}
+
+void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys) {
+  const uint32_t keys = m_keys ? m_keys->nKeyCount() : 0;
+  CReindexProgress progress(*m_dataFile, gauge, 6 * keys + 1);
+  CRecordBuffer* record = CRecordBuffer::pCreate(*m_description);
+  try {
+    if (keys == 0) {
+      uint32_t repair = options & kReindexCompact ? kRepairCompact : 0;
+      if (repair) m_dataFile->Compact(m_context, &progress.Gauge(), repair, 1.0);
+      else m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0);
+    } else if (rebuildKeys) {
+      m_keys->Rebuild(m_indexPath, *m_dataFile, [&](uint32_t key, CIndexTree& tree) {
+        if (key == 0) {
+          progress.Step();
+          uint32_t repair = 0;
+          if (!(options & kReindexNoRecount)) m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0);
+        }
+        const bool compact = key == 0 && (options & kReindexCompact);
+        return llBuildKeyTree(key, tree, *record, compact, !(options & kReindexNoStatistics), fill, progress);
+      });
+    }
+  } catch (...) {
+    record->Release();
+    throw;
+  }
+  record->Release();
+  progress.Finish();
+}
+
+int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact,
+                                   bool statistics, uint32_t fill, CReindexProgress& progress) {
+  const CItemDescription& item = m_keys->Item(key);
+  const uint32_t keyLength = item.nGetKeySize();
+  const bool descending = (item.nKeyWord() & kKeyDescending) != 0;
+  // The tree is made first: its order is the sort's.
+  auto loader = CIndexTree::BeginBulkBuild(tree, m_keys->IndexFile(), uint16_t(keyLength),
+                                           item.bIsAutomaticIdentifier(), descending, fill);
+  tlsSortTree = &tree;
+  CKeySorter sorter(keyLength, false, nCompareForTree);
+  ScanKeys(item, sorter, record, compact, progress);
+
+  const int64_t active = m_dataFile->Counters().active;
+  m_dataFile->RereadCounters();
+  if (statistics) tree.InitKeyStatistics(active, CIndexTree::nStatisticsSampleCount(active, keyLength));
+  const uint8_t* entry = nullptr;
+  int64_t recordNumber = kNoRecord;
+  while (sorter.bNextSorted(&entry, &recordNumber)) tree.BulkAddKey(*loader, entry, recordNumber);
+  const int64_t header = tree.llEndBulkBuild(*loader, m_dataFile->Counters().writeCounter);
+  progress.Step();
+  return header;
+}
+
+void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, bool compact,
+                          CReindexProgress& progress) {
+  const uint32_t keyLength = item.nGetKeySize();
+  const SCounters& counters = m_dataFile->Counters();
+  int64_t remaining = counters.active;
+  const double quarter = double(counters.active + counters.deleted + counters.crossedOut) * 0.25;
+  const int64_t length = m_dataFile->Stream().nGetLength();
+  int quartersGiven = 0;
+  int64_t top = INT64_MAX, placed = 0;
+  sorter.Start(remaining, nullptr);
+  // A count that the slots do not bear out ends the scan at the last slot;
+  // a compaction goes on until no active record is left above.
+  for (int64_t n = 1; (compact || remaining > 0) && m_dataFile->bSlotInFile(n, length); ++n) {
+    for (; quartersGiven < 4 && double(n) >= quarter * (quartersGiven + 1); ++quartersGiven) progress.Step();
+    if (compact) {
+      int64_t movedFrom = kNoRecord;
+      bool moved = false;
+      if (!m_dataFile->FillFromTop(m_context, record, n, &top, &movedFrom, &moved)) break;
+      if (moved && bHasMemos()) StampMemoOwners(record);
+      placed = n;
+    } else if (m_dataFile->nRecordState(n) == kStateActive) {
+      m_dataFile->ReadRecord(m_context, n, &record);
+    } else {
+      continue;
+    }
+    uint8_t* slot = sorter.pNextSlot();
+    BuildCompositeKeyFromRecord(item, slot, record);
+    for (uint32_t i = 0; i < kRecordNumberBytes; ++i) slot[keyLength + i] = uint8_t(uint64_t(n) >> (8 * i));
+    --remaining;
+  }
+  for (; quartersGiven < 4; ++quartersGiven) progress.Step();
+  if (compact) m_dataFile->TruncateAfter(placed + 1);
+  sorter.Finish();
+  progress.Step();
+}
