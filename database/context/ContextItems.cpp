@@ -13,6 +13,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
+#include "database/records/ItemValueTransfer.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
 #include "database/records/SourceItem.h"
@@ -30,14 +31,6 @@ const CItemDescription& ItemOfNumber(const CDataSource& source, int32_t number) 
     throw _CXErrorModule7(kErrItemDisabled, text.c_str(), source.LogicalName().c_str());
   }
   return *item;
-}
-
-// The 0-based element of a language subscript of the item, checked for a
-// read or a write; a fault is raised.
-uint32_t nElementOf(const CDataSource& source, const CItemDescription& item, int32_t element, bool write) {
-  bCheckSubscript(item, source.LogicalName().c_str(), element, write,
-                  [](uint32_t code, auto... inserts) -> bool { throw _CXErrorModule7(code, inserts...); });
-  return nSubscriptElement(element);
 }
 
 // A name that is no known name of the core.
@@ -77,18 +70,50 @@ bool CDatabaseContext::bItemCall(const std::u16string& name, Locate&& locate, Wo
 
 namespace {
 
-// The read and the write of one element of an item.
+// The data source's own object of the item.
+CSourceItem& SourceItemOf(const CDataSource& source, const CItemDescription& item) {
+  const auto* file = dynamic_cast<const CFileDataSource*>(&source);
+  CSourceItem* found = file ? file->pGetSourceItem(item) : nullptr;
+  if (!found) throw _CXErrorModule7(kErrItemDisabled, item.Name().c_str(), source.LogicalName().c_str());
+  return *found;
+}
+
+// An item call that failed raises what its item reported.
+bool bRaiseUnless(bool done, const CXError& error) {
+  if (done) return true;
+  _CXErrorModule7 raised;
+  raised.Error().CopyFrom(error);
+  throw raised;
+}
+
+// The read and the write of one element of an item: by number the item
+// gives and takes typed values, by name (the language's bindings) it hands
+// its bytes to the language value and takes the value from it.
 auto Reader(CTypedValue* out, int32_t element) {
-  return [=](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
-    if (!view.ReadItemValue(item, out, nElementOf(source, item, element, false)))
-      throw _CXErrorModule7(kErrConverter, item.Name().c_str());
-    return true;
+  return [=](const CDataSource& source, const CItemDescription& item, CRecordView&) {
+    CXError error;
+    return bRaiseUnless(SourceItemOf(source, item).bGetValue(*out, element, &error), error);
   };
 }
 auto Writer(const CTypedValue& value, int32_t element) {
-  return [&value, element](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
-    if (!view.WriteItemValue(item, value, nElementOf(source, item, element, true))) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
-    return true;
+  return [&value, element](const CDataSource& source, const CItemDescription& item, CRecordView&) {
+    CXError error;
+    return bRaiseUnless(SourceItemOf(source, item).bSetValue(value, element, &error), error);
+  };
+}
+auto NamedReader(CTypedValue* out, int32_t element) {
+  return [=](const CDataSource& source, const CItemDescription& item, CRecordView&) {
+    CXError error;
+    CLanguageValue into(*out);
+    return bRaiseUnless(SourceItemOf(source, item).bGetValueTo(into, element, &error), error);
+  };
+}
+auto NamedWriter(const CTypedValue& value, int32_t element) {
+  return [&value, element](const CDataSource& source, const CItemDescription& item, CRecordView&) {
+    CXError error;
+    CTypedValue own(value);
+    CLanguageValue from(own);
+    return bRaiseUnless(SourceItemOf(source, item).bSetValueFrom(&from, element, &error), error);
   };
 }
 auto ByNumber(int32_t number) {
@@ -117,12 +142,12 @@ bool CDatabaseContext::SetItemValue(const std::u16string& name, int32_t item, in
 
 bool CDatabaseContext::GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item,
                                          int32_t element) {
-  return bItemCall(file, ByName(item), Reader(out, element));
+  return bItemCall(file, ByName(item), NamedReader(out, element));
 }
 
 bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                                          const CTypedValue& value) {
-  return bItemCall(file, ByName(item), Writer(value, element));
+  return bItemCall(file, ByName(item), NamedWriter(value, element));
 }
 
 bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {

@@ -17,7 +17,9 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/ItemLists.h"
+#include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -379,7 +381,19 @@ bool CDatabaseContext::CopyRecord(const std::u16string& first, const std::u16str
     CRecordView to, from;
     BindCurrentRecord(to, destination);
     BindCurrentRecord(from, source);
-    CopyRecordItems(to, from, firstList, secondList, options & kTaken, destination.LogicalName(), source.LogicalName());
+    // A memo goes from the source's memo item to the destination's, read
+    // from the source's memo file when it is not loaded yet.
+    const auto copyMemo = [&](const CItemDescription& toItem, const CItemDescription& fromItem) {
+      auto* into = dynamic_cast<CSourceMemoItem*>(destination.pGetSourceItem(toItem));
+      auto* out = dynamic_cast<CSourceMemoItem*>(source.pGetSourceItem(fromItem));
+      if (!into || !out) throw _CXErrorModule7(kErrConverter, toItem.Name().c_str());
+      CRecordBuffer& sourceRecord = *source.pGetCurrentRecordBuffer();
+      out->pGetMemoObject(sourceRecord, false);
+      if (!into->CopyFromItem(*destination.pGetCurrentRecordBuffer(), *out, sourceRecord, 0))
+        throw _CXErrorModule7(kErrConverter, toItem.Name().c_str());
+    };
+    CopyRecordItems(to, from, firstList, secondList, options & kTaken, destination.LogicalName(), source.LogicalName(),
+                    copyMemo);
     return true;
   });
 }

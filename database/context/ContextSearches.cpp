@@ -14,7 +14,6 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
-#include "database/datasource/StoredKeyValue.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
@@ -81,7 +80,7 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
       });
     }
     if (!description) RaiseCoreError(kErrNoCurrentSource, 26);
-    const std::vector<uint8_t> stored = StoredValue(*description, item, *value);
+    const std::vector<uint8_t> stored = source.KeyValueOf(item, *value);
     return bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(item.Name().c_str(), stored.data(), -1, SourceOptions(checked, reading, forward),
                           (checked & kSearchGeneric) != 0);

@@ -10,6 +10,7 @@
 #include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ CFileDataSource::CFileDataSource(CEngineCore& core, int32_t kind, const std::u16
     : CDataSource(core, kind, logicalName, settings), m_serial(nNextSerial()) {}
 
 CFileDataSource::~CFileDataSource() {
+  ReleaseItems();
   if (m_pReadImage) m_pReadImage->Release();
   if (m_pRecordBuffer) m_pRecordBuffer->Release();
 }
@@ -44,11 +46,13 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_ranges.clear();
   m_rangeIndex = 0;
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
+  ReleaseItems();
   if (!description) return;
-  CRecordBuffer* record = CRecordBuffer::pCreate(*description);
+  auto* local = dynamic_cast<CLocalFile*>(file);
+  CRecordBuffer* record = CRecordBuffer::pCreate(*description, local);
   CRecordBuffer* image = nullptr;
   try {
-    image = CRecordBuffer::pCreate(*description);
+    image = CRecordBuffer::pCreate(*description, local);
   } catch (...) {
     record->Release();
     throw;
@@ -59,8 +63,60 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_pReadImage = image;
   m_pReadImage->SetRecordNumber(-1);
   m_pRecordBuffer->SetRecordNumber(-1);
-  auto* local = dynamic_cast<CLocalFile*>(file);
   if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
+  CreateItems(*description);
+}
+
+void CFileDataSource::CreateItems(const CFileDescription& description) {
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    CItemDescription& item = *description.pGetItem(i);
+    CSourceItem* made = nullptr;
+    if (item.bIsMemo()) {
+      auto* memo = new CSourceMemoItem(*this, item);
+      memo->SetMemoSlot(int32_t(m_memoItems.size()));
+      memo->AddUse();
+      m_memoItems.push_back(memo);
+      made = memo;
+    } else {
+      made = new CSourceItem(*this, item);
+    }
+    made->AttachSearchState();
+    made->AddUse();
+    m_items.push_back(made);
+  }
+}
+
+void CFileDataSource::ReleaseItems() noexcept {
+  for (CSourceMemoItem* memo : m_memoItems) memo->Release();
+  m_memoItems.clear();
+  for (CSourceItem* item : m_items) item->Release();
+  m_items.clear();
+}
+
+CSourceItem* CFileDataSource::pGetSourceItem(const CItemDescription& item) const noexcept {
+  const CFileDescription* description = pGetFileDescription();
+  const int32_t index = description ? description->nIndexOf(&item) : -1;
+  return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)] : nullptr;
+}
+
+std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, const CTypedValue& value) const {
+  const CSourceItem* item = pGetSourceItem(key);
+  if (!item) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
+  return item->BuildKeyValue(value, 0);
+}
+
+uint32_t CFileDataSource::nPhysicalKind() const noexcept {
+  // 1: a local data file.
+  return dynamic_cast<const CLocalFile*>(pGetPhysicalFile()) ? 1 : 0;
+}
+
+const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
+  const CPhysicalFile* file = pGetPhysicalFile();
+  return file ? file->pGetDescription() : nullptr;
+}
+
+IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
+  return LocalFile().pLoadMemo(record, item);
 }
 
 int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {
@@ -137,8 +193,11 @@ void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lower
 
 void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {
   m_pReadImage->CopyFrom(*record, kCloneNumbers | kCloneData);
-  if (wantRecord) m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
-  else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
+  if (wantRecord) {
+    // The memos of the record read are loaded when they are asked for.
+    m_pRecordBuffer->ForgetMemos();
+    m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
+  } else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
   m_out = false;
 }
 

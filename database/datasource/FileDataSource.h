@@ -15,12 +15,15 @@
 
 #include "database/datasource/DataSource.h"
 #include "database/localfile/KeyCursor.h"
+#include "database/records/ItemSource.h"
 
 class CCloneMap;
 class CItemDescription;
 class CLocalFile;
 class CProgressGauge;
 class CRecordBuffer;
+class CSourceItem;
+class CSourceMemoItem;
 class CTypedValue;
 class CXError;
 
@@ -91,7 +94,7 @@ struct CFilePosition {
   std::vector<SKeyPosition> m_keys;
 };
 
-class CFileDataSource : public CDataSource {
+class CFileDataSource : public CDataSource, public IItemSource {
  public:
   CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
   ~CFileDataSource() override;
@@ -103,6 +106,25 @@ class CFileDataSource : public CDataSource {
   // A number no other data source of the process had: what outlives the
   // source (a saved position) tells it from a later one at its address.
   uint64_t nGetSerial() const noexcept { return m_serial; }
+
+  // The items of the file, made in description order when the file is
+  // attached (memo items numbered in the same order); null for an item
+  // description of another file.
+  CSourceItem* pGetSourceItem(const CItemDescription& item) const noexcept;
+  uint32_t nGetSourceItemCount() const noexcept { return uint32_t(m_items.size()); }
+  uint32_t nGetMemoItemCount() const noexcept { return uint32_t(m_memoItems.size()); }
+
+  // The key bytes of a value the language holds, built by the key item's
+  // own object; a value that does not convert raises 71051.
+  std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
+
+  // What the items need of their data source.
+  uint32_t nPhysicalKind() const noexcept override;
+  const std::u16string& FileName() const noexcept override { return LogicalName(); }
+  IPositionSource* pCloneSource(CCloneMap& map) override { return pDuplicate(map); }
+  const CFileDescription* pGetFileDescription() const noexcept override;
+  CRecordBuffer* pGetCurrentRecord() const noexcept override { return m_pRecordBuffer; }
+  IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
 
   bool bIsOut() const noexcept { return m_out; }
   bool bIsFound() const noexcept { return m_found; }
@@ -331,8 +353,12 @@ class CFileDataSource : public CDataSource {
   void RequireKey(int32_t key, const char16_t* keyName) const;
   int64_t llCurrentOr(int64_t recordNumber) const;
   void AfterWrite();
+  void CreateItems(const CFileDescription& description);
+  void ReleaseItems() noexcept;
 
   const uint64_t m_serial;
+  std::vector<CSourceItem*> m_items;
+  std::vector<CSourceMemoItem*> m_memoItems;
   CRecordBuffer* m_pRecordBuffer = nullptr;
   CRecordBuffer* m_pReadImage = nullptr;
   std::vector<SKeyState> m_keys;

@@ -3,8 +3,6 @@
 // such values.
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FilterCondition.h"
-#include "database/datasource/StoredKeyValue.h"
-#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
 
@@ -16,17 +14,15 @@ int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTy
     RemoveFilter(true);
     return pFilterRange(key.Name().c_str(), &lower, &upper);
   }
-  const CFileDescription& description = *pGetDescription();
-  const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
+  const std::vector<uint8_t> low = KeyValueOf(key, lower), high = KeyValueOf(key, upper);
   return pszFilter(key.Name().c_str(), low.data(), -1, high.data(), -1, condition);
 }
 
 int32_t CFileDataSource::pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper) {
   CFileLock lock(LocalFile());
   const CItemDescription& key = KeyItem(keyName);
-  const CFileDescription& description = *pGetDescription();
-  const std::vector<uint8_t> low = lower ? StoredValue(description, key, *lower) : std::vector<uint8_t>();
-  const std::vector<uint8_t> high = upper ? StoredValue(description, key, *upper) : std::vector<uint8_t>();
+  const std::vector<uint8_t> low = lower ? KeyValueOf(key, *lower) : std::vector<uint8_t>();
+  const std::vector<uint8_t> high = upper ? KeyValueOf(key, *upper) : std::vector<uint8_t>();
   FilterRangeBytes(nResolveKey(key.Name().c_str()), lower ? low.data() : nullptr, -1, upper ? high.data() : nullptr,
                    -1);
   return 1;
@@ -67,7 +63,6 @@ int64_t CFileDataSource::wGetKeyEntryCountByName(const char16_t* keyName, const 
 int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower,
                                                   const CTypedValue& upper) {
   CFileLock lock(LocalFile());
-  const CFileDescription& description = *pGetDescription();
-  const std::vector<uint8_t> low = StoredValue(description, key, lower), high = StoredValue(description, key, upper);
+  const std::vector<uint8_t> low = KeyValueOf(key, lower), high = KeyValueOf(key, upper);
   return wGetKeyEntryCountInRange(key.Name().c_str(), low.data(), -1, high.data(), -1);
 }

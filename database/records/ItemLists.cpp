@@ -91,9 +91,14 @@ void Validate(const std::vector<std::u16string>& names, const CFileDescription& 
 
 // One pair of items: their elements pairwise, up to the smaller dimension.
 void CopyPair(CRecordView& destination, const CItemDescription& to, const CRecordView& source,
-              const CItemDescription& from, uint32_t options) {
+              const CItemDescription& from, uint32_t options, const MemoCopy& copyMemo) {
   if (to.bIsComposite() || from.bIsComposite()) return;
   if ((to.bIsAutomaticIdentifier() || from.bIsAutomaticIdentifier()) && !(options & kCopyAutoIds)) return;
+  if (to.bIsMemo() && from.bIsMemo()) {
+    if (!copyMemo) throw _CXErrorModule7(kErrConverter, to.Name().c_str());
+    copyMemo(to, from);
+    return;
+  }
   const uint32_t elements = std::min(to.nDimension(), from.nDimension());
   for (uint32_t element = 0; element < elements; ++element)
     if (!destination.CopyItemFrom(to, element, source, from, element))
@@ -137,7 +142,7 @@ std::vector<std::u16string> ParseItemList(const std::u16string& text, const CFil
 
 void CopyRecordItems(CRecordView& destination, const CRecordView& source, const std::u16string* destinationList,
                      const std::u16string* sourceList, uint32_t options, const std::u16string& destinationName,
-                     const std::u16string& sourceName) {
+                     const std::u16string& sourceName, const MemoCopy& copyMemo) {
   const CFileDescription& to = *destination.pGetDescription();
   const CFileDescription& from = *source.pGetDescription();
   std::vector<std::u16string> toNames, fromNames;
@@ -162,5 +167,5 @@ void CopyRecordItems(CRecordView& destination, const CRecordView& source, const 
   }
   if (pairs.empty()) throw _CXErrorModule7(kErrNoCommonItem, destinationName.c_str(), sourceName.c_str());
   if (options & kCopyResetFirst) destination.ResetEveryItem(true);
-  for (const auto& [toItem, fromItem] : pairs) CopyPair(destination, *toItem, source, *fromItem, options);
+  for (const auto& [toItem, fromItem] : pairs) CopyPair(destination, *toItem, source, *fromItem, options, copyMemo);
 }

@@ -3,10 +3,12 @@
 // copy of a record's values into another record by item names, pairwise
 // by list or by the names the two descriptions share.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CFileDescription;
+class CItemDescription;
 class CRecordView;
 
 // Options of ParseItemList.
@@ -36,7 +38,9 @@ std::vector<std::u16string> ParseItemList(const std::u16string& text, const CFil
 // automatic identifiers unless the options allow them. Raises 71036 (a
 // listed name a record does not have), 72311, 71007 (a composite key
 // listed), 72306 (lists of different lengths) and 72317 (no item in
-// common). The names are the records' file names for the errors.
+// common). The names are the records' file names for the errors. A pair
+// of memo items goes to copyMemo (none: the copy of a memo raises 71051).
+using MemoCopy = std::function<void(const CItemDescription& to, const CItemDescription& from)>;
 void CopyRecordItems(CRecordView& destination, const CRecordView& source, const std::u16string* destinationList,
                      const std::u16string* sourceList, uint32_t options, const std::u16string& destinationName,
-                     const std::u16string& sourceName);
+                     const std::u16string& sourceName, const MemoCopy& copyMemo = nullptr);

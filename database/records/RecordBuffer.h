@@ -153,10 +153,14 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   // Memo slots.
   IRecordMemo* pGetMemo(int32_t slot, uint32_t itemKind, bool create);
   // The memo of the slot, made and read from the slot's memo address (the
-  // data source's) when it is not loaded yet and create is asked.
+  // data source's) when it is neither loaded nor changed yet and create is
+  // asked.
   IRecordMemo* pLoadMemo(IMemoAddressSource& source, int32_t slot, uint32_t itemKind, bool create);
   void ReleaseMemo(int32_t slot, bool clearLoaded) noexcept;
   void ReleaseAllMemos() noexcept;
+  // Every slot emptied, neither loaded nor changed: the image of another
+  // record is coming.
+  void ForgetMemos() noexcept;
   void MarkMemoLoaded(int32_t slot);
   void ClearMemoLoaded(int32_t slot) noexcept;
   void MarkMemoChanged(int32_t slot);

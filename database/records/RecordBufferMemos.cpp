@@ -35,7 +35,7 @@ IRecordMemo* CRecordBuffer::pGetMemo(int32_t slot, uint32_t itemKind, bool creat
 }
 
 IRecordMemo* CRecordBuffer::pLoadMemo(IMemoAddressSource& source, int32_t slot, uint32_t itemKind, bool create) {
-  if (bIsMemoLoaded(slot)) return pGetMemo(slot, itemKind, false);
+  if (bIsMemoLoaded(slot) || bIsMemoChanged(slot)) return pGetMemo(slot, itemKind, false);
   const int64_t address = source.llGetMemoAddress(slot);
   IRecordMemo* memo = pGetMemo(slot, itemKind, create);
   if (memo && address >= 0 && !memo->bLoadAt(address)) return nullptr;
@@ -55,6 +55,11 @@ void CRecordBuffer::ReleaseMemo(int32_t slot, bool clearLoaded) noexcept {
 
 void CRecordBuffer::ReleaseAllMemos() noexcept {
   for (uint32_t slot = m_memos.nCount(); slot-- > 0;) ReleaseMemo(int32_t(slot), false);
+}
+
+void CRecordBuffer::ForgetMemos() noexcept {
+  ReleaseAllMemos();
+  for (uint32_t slot = 0; slot < m_memos.nCount(); ++slot) *pSlotFlags(slot) = 0;
 }
 
 void CRecordBuffer::MarkMemoLoaded(int32_t slot) {

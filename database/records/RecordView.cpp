@@ -41,25 +41,29 @@ void CRecordView::Bind(const CFileDescription& description, CRecordBuffer& buffe
   m_buffer = &buffer;
 }
 
-bool CRecordView::ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const {
+const uint8_t* pGetItemContent(const CItemDescription& item, const CRecordBuffer& record, uint32_t element,
+                               uint32_t* length) noexcept {
   const uint32_t kind = item.nKind();
-  if (!m_buffer || bOutOfReach(item, element)) return false;
-  value->SetType(uint16_t(item.nValueType()));
-  const uint8_t* place = m_buffer->pGetItemValue(item, element);
+  *length = 0;
+  if (bOutOfReach(item, element)) return nullptr;
+  const uint8_t* place = record.pGetItemValue(item, element);
   const uint32_t size = item.nElementSize();
-  if (bHoldsContent(kind)) {
-    uint32_t length = 0;
-    const uint8_t* bytes = place;
-    if (kind == kKindBinary) {
-      length = std::min<uint32_t>(uint32_t(place[0] | place[1] << 8), size - 2);
-      bytes = place + 2;
-    } else {
-      length = nTextLength(place, size, kind);
-    }
-    return !IsFailure(value->nSetContent(bytes, length));
+  if (kind == kKindBinary) {
+    *length = std::min<uint32_t>(uint32_t(place[0] | place[1] << 8), size - 2);
+    return place + 2;
   }
+  *length = bHoldsContent(kind) ? nTextLength(place, size, kind) : size;
+  return place;
+}
+
+bool CRecordView::ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const {
+  uint32_t length = 0;
+  const uint8_t* bytes = m_buffer ? pGetItemContent(item, *m_buffer, element, &length) : nullptr;
+  if (!bytes) return false;
+  value->SetType(uint16_t(item.nValueType()));
+  if (bHoldsContent(item.nKind())) return !IsFailure(value->nSetContent(bytes, length));
   uint8_t raw[kTypedValueDataSize] = {};
-  std::memcpy(raw, place, std::min<uint32_t>(size, sizeof raw));
+  std::memcpy(raw, bytes, std::min<uint32_t>(length, sizeof raw));
   return !IsFailure(value->nSetRaw(raw));
 }
 
@@ -92,7 +96,8 @@ bool CRecordView::CopyItemFrom(const CItemDescription& item, uint32_t element, c
 }
 
 void CRecordView::ResetItem(const CItemDescription& item) {
-  if (m_buffer) m_buffer->SetItemNull(item, false, -1);
+  // A memo item's slot is its rank among the memo items.
+  if (m_buffer) m_buffer->SetItemNull(item, false, item.bIsMemo() ? item.nRank() : -1);
 }
 
 void CRecordView::ResetItems(const std::u16string* name) {

@@ -12,6 +12,13 @@ class CItemDescription;
 class CRecordBuffer;
 class CTypedValue;
 
+// The significant bytes of an element (0-based) in the record: a text up
+// to its terminator, a binary after its length, another value over its
+// element size. Null for the kinds whose bytes are not the value (memos,
+// numerics held by pointer) and for an element the item does not have.
+const uint8_t* pGetItemContent(const CItemDescription& item, const CRecordBuffer& record, uint32_t element,
+                               uint32_t* length) noexcept;
+
 class CRecordView {
  public:
   CRecordView() noexcept = default;

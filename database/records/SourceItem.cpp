@@ -1,9 +1,19 @@
 #include "database/records/SourceItem.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
+#include "database/datasource/StoredKeyValue.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/records/ItemValueTransfer.h"
+#include "database/records/KeyValues.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
 
 uint32_t nSearchKeySize(uint32_t physicalKind, const CItemDescription& item) noexcept {
   const bool computed = item.bIsKey();
@@ -31,6 +41,35 @@ uint32_t nTextTerminator(const CItemDescription& item) noexcept {
     case kKindUnicode: case kKindTextMemo: return 2;
     default: return 0;
   }
+}
+
+// The conversion flags of the item's values.
+uint32_t nTransferFlags(const CItemDescription& item) noexcept {
+  if (item.nItemType() == 11) return kTransferStoredType11;
+  if (item.nItemType() == 14) return kTransferStoredType14;
+  return 0;
+}
+
+// The size code of the item's values: numerics give their digits and
+// scale, the others their element size.
+uint32_t nSizeCode(const CItemDescription& item) noexcept {
+  if (item.nValueType() == kTypeNumeric) return uint32_t(item.nPrecision()) << 8 | item.nScale();
+  return item.nElementSize();
+}
+
+// The bytes of a value as they stand: a text's or a byte string's
+// content, else its fixed image.
+std::vector<uint8_t> RawBytes(const CTypedValue& value) {
+  CTypedValue own(value);
+  const void* content = nullptr;
+  uint32_t size = 0;
+  if (bIsContentType(own.nLowType())) {
+    if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size))) return {};
+    const auto* bytes = static_cast<const uint8_t*>(content);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+  }
+  if (IsFailure(own.nGetDataSize(&size))) return {};
+  return std::vector<uint8_t>(own.pData(), own.pData() + std::min<uint32_t>(size, kTypedValueDataSize));
 }
 
 }  // namespace
@@ -101,4 +140,99 @@ bool CSourceItem::bCheckElement(int32_t& element, bool write, CXError* error) co
   if (!m_enabled) return fail(kErrItemDisabled, m_description->Name().c_str(), file);
   element = int32_t(nSubscriptElement(element));
   return true;
+}
+
+bool CSourceItem::bHandBytes(IValueReceiver& receiver, const CRecordBuffer& record, uint32_t element,
+                             CXError* error) const {
+  uint32_t length = 0;
+  const uint8_t* bytes = pGetItemContent(*m_description, record, element, &length);
+  if (!bytes) return false;
+  return receiver.bTakeBytes(bytes, length, m_description->nValueType(), nTransferFlags(*m_description),
+                             nSizeCode(*m_description), error);
+}
+
+void CSourceItem::ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const {
+  CLanguageValue into(value);
+  if (!bHandBytes(into, record, element, nullptr)) throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
+  if (!record.bHasValue(*m_description)) value.SetMarkerBits(kTypeNullBit);
+}
+
+void CSourceItem::WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element) {
+  CRecordView view;
+  view.Bind(*m_source->pGetFileDescription(), record);
+  if (!view.WriteItemValue(*m_description, value, element))
+    throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
+}
+
+bool CSourceItem::bGetValue(CTypedValue& value, int32_t element, CXError* error) {
+  return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t at) {
+    ReadValue(value, record, at);
+    value.ClearMarkerBits();
+    MarkRead();
+  });
+}
+
+bool CSourceItem::bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error) {
+  return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t) {
+    std::vector<uint8_t> key(std::max(m_description->nGetKeySize(), m_description->nItemSize()) + 8, 0);
+    const uint32_t built = std::min<uint32_t>(nBuildKeyValue(*m_description, key.data(), record), uint32_t(key.size()));
+    if (buffer) std::memcpy(buffer, key.data(), std::min(built, length));
+    MarkRead();
+  });
+}
+
+bool CSourceItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXError* error) {
+  return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t at) {
+    if (m_description->bIsComposite()) {
+      // A composite key is handed as the bytes of its components.
+      std::vector<uint8_t> key(m_description->nGetKeySize() + 8, 0);
+      const uint32_t built = std::min<uint32_t>(nBuildKeyValue(*m_description, key.data(), record), uint32_t(key.size()));
+      CTypedValue value;
+      value.SetType(kTypeBuffer);
+      if (IsFailure(value.nSetContent(key.data(), built)) || !receiver.bTakeValue(value, error))
+        throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
+    } else if (!bHandBytes(receiver, record, at, error)) {
+      throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
+    }
+    MarkRead();
+  });
+}
+
+bool CSourceItem::bSetValue(const CTypedValue& value, int32_t element, CXError* error) {
+  return bGuarded(element, true, error,
+                  [&](CRecordBuffer& record, uint32_t at) { WriteValueAt(record, value, at); });
+}
+
+bool CSourceItem::bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error) {
+  return bGuarded(element, true, error, [&](CRecordBuffer& record, uint32_t at) {
+    if (const CTypedValue* value = provider ? provider->pGetValue() : nullptr) {
+      WriteValueAt(record, *value, at);
+      return;
+    }
+    std::memset(record.pGetItemValue(*m_description, at), 0, m_description->nElementSize());
+    record.MarkConvertedStale(*m_description);
+    record.SetItemNull(*m_description, true, -1);
+  });
+}
+
+std::vector<uint8_t> CSourceItem::BuildKeyValue(const CTypedValue& value, uint32_t options) const {
+  if (!bIsUsable()) throw _CXErrorModule7(kErrItemNotInUse);
+  std::vector<uint8_t> key;
+  if (options & kKeyRawBytes) {
+    key = RawBytes(value);
+  } else if ((options & kKeySuccessor) && m_description->nKind() == kKindUnicode && m_description->pGetCollation()) {
+    // A collated text: the successor sorts after every text that starts
+    // with it.
+    CTypedValue text(value);
+    CRefString held;
+    if (IsFailure(text.nConvert(kTypeString, 0, nullptr)) || IsFailure(text.nGetRefString(&held)))
+      throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
+    CTypedValue successor;
+    successor.SetString(SuccessorOfText(held.pszGet() ? held.pszGet() : u"").c_str());
+    return StoredValue(*m_source->pGetFileDescription(), *m_description, successor);
+  } else {
+    key = StoredValue(*m_source->pGetFileDescription(), *m_description, value);
+  }
+  if (options & kKeySuccessor) bIncrementKey(key.data(), uint32_t(key.size()));
+  return key;
 }

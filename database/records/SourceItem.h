@@ -8,18 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/errors/CXError.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
 #include "database/records/ItemSearchState.h"
+#include "database/records/ItemSource.h"
 
-class CXError;
-
-// What an item needs of its data source: its file name and physical kind.
-class IItemSource : public IPositionSource {
- protected:
-  ~IItemSource() = default;
-};
+class CTypedValue;
+class IValueProvider;
+class IValueReceiver;
 
 // The key size of the search state an item keeps in a data source of the
 // physical kind, 0 when it keeps none.
@@ -39,6 +40,12 @@ bool bCheckSubscript(const CItemDescription& item, const char16_t* file, int32_t
 }
 // The 0-based element of a checked subscript.
 inline uint32_t nSubscriptElement(int32_t element) noexcept { return element == -1 ? 0 : uint32_t(element - 1); }
+
+// Options of BuildKeyValue.
+enum : uint32_t {
+  kKeySuccessor = 0x1,
+  kKeyRawBytes = 0x20,
+};
 
 // The memo mode answered by items that are not memos.
 inline constexpr uint32_t kPlainItemMemoMode = 1004;
@@ -84,15 +91,56 @@ class CSourceItem {
   virtual int32_t nGetMemoSlot() const noexcept { return -1; }
   virtual uint32_t nGetMemoMode() const noexcept { return kPlainItemMemoMode; }
 
+  // The value operations on the element of the current record, checked as
+  // bCheckElement checks; a failure fills the error object (when given)
+  // and answers false.
+  // The value with the item's language type; a null item reads as the
+  // empty value.
+  virtual bool bGetValue(CTypedValue& value, int32_t element, CXError* error);
+  // The element's key form into the buffer (at most length bytes).
+  virtual bool bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error);
+  // The element's bytes in the item's own form handed to the receiver.
+  virtual bool bGetValueTo(IValueReceiver& receiver, int32_t element, CXError* error);
+  // The value converted to the item's type and stored; a null value makes
+  // the item null.
+  virtual bool bSetValue(const CTypedValue& value, int32_t element, CXError* error);
+  // The provider's value stored (none: the empty value); the item then has
+  // a value.
+  virtual bool bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error);
+  bool bIsRead() const noexcept { return (m_flags & kReadMark) != 0; }
+
+  // The key bytes of a value for the item's searches and filters: written
+  // as a write of the item writes it (zeros past the item up to the key's
+  // size). Options: kKeyRawBytes takes the value's bytes as they are,
+  // kKeySuccessor the next key after it. A value that does not convert
+  // raises 71051.
+  std::vector<uint8_t> BuildKeyValue(const CTypedValue& value, uint32_t options) const;
+
  protected:
   virtual ~CSourceItem();
+  // Checks the call, then runs the body on the current record and the
+  // 0-based element; the body raises its failures: an engine error is
+  // copied into the error object, any other reported as the internal
+  // error 72326.
+  template <class Body>
+  bool bGuarded(int32_t element, bool write, CXError* error, Body&& body);
+  void MarkRead() noexcept { m_flags |= kReadMark; }
+  const std::u16string& FileName() const noexcept;
+  // The element's significant bytes handed to the receiver; false when
+  // the item's bytes are not its value or the receiver refuses them.
+  bool bHandBytes(IValueReceiver& receiver, const CRecordBuffer& record, uint32_t element, CXError* error) const;
+  // The element's value, marked null when the item has none (raised
+  // failures).
+  void ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const;
+  // The value converted to the item's type into the element.
+  void WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element);
 
  private:
   enum : uint8_t {
     kDetached = 0x01,
     kUsable = 0x02,
+    kReadMark = 0x04,
   };
-  const std::u16string& FileName() const noexcept;
 
   IItemSource* m_source;
   CItemDescription* m_description;
@@ -102,3 +150,20 @@ class CSourceItem {
   int32_t m_holders = 0;
   uint8_t m_flags = kUsable;
 };
+
+template <class Body>
+bool CSourceItem::bGuarded(int32_t element, bool write, CXError* error, Body&& body) {
+  if (!bCheckElement(element, write, error)) return false;
+  try {
+    CRecordBuffer* record = m_source->pGetCurrentRecord();
+    if (!record) throw _CXErrorModule7(kErrItemNotInUse);
+    body(*record, uint32_t(element));
+    if (error && error->bIsError()) error->Reset();
+    return true;
+  } catch (const _CXErrorModule7& raised) {
+    if (error) error->CopyFrom(raised.Error());
+  } catch (...) {
+    if (error) error->SetError(DatabaseModuleInfo(), kErrInternalFailure);
+  }
+  return false;
+}

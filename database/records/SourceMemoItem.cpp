@@ -1,12 +1,15 @@
 #include "database/records/SourceMemoItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/foundation/EngineError.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/ItemValueTransfer.h"
 #include "database/records/RecordMemo.h"
 
 namespace {
@@ -116,4 +119,97 @@ bool CSourceMemoItem::bEqualsRaw(CRecordBuffer& record, const uint8_t* bytes, ui
   uint32_t held = 0;
   GetMemoBytes(record, &data, &held);
   return held >= length && (length == 0 || std::memcmp(data, bytes, length) == 0);
+}
+
+IRecordMemo* CSourceMemoItem::pGetMemoObject(CRecordBuffer& record, bool create) {
+  const CItemDescription& description = *pGetDescription();
+  IRecordMemo* memo = pGetDataSource()->pLoadMemo(record, description);
+  if (!memo && create) memo = record.pGetMemo(m_memoSlot, description.nKind(), true);
+  return memo;
+}
+
+void CSourceMemoItem::LoadedBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) {
+  pGetMemoObject(record, false);
+  GetMemoBytes(record, data, length);
+  if (pGetDescription()->nKind() == kKindTextMemo) *length &= ~1u;
+}
+
+bool CSourceMemoItem::bGetValue(CTypedValue& value, int32_t element, CXError* error) {
+  CLanguageValue into(value);
+  return bGetValueTo(into, element, error);
+}
+
+bool CSourceMemoItem::bGetValueText(uint8_t*, uint32_t, int32_t, CXError*) { return false; }
+
+bool CSourceMemoItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXError* error) {
+  return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t) {
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    LoadedBytes(record, &data, &length);
+    // An object memo's bytes are handed as a byte string of their own: a
+    // reference into the memo would outlive it.
+    const CItemDescription& description = *pGetDescription();
+    const uint32_t type = description.nKind() == kKindObjectMemo ? uint32_t(kTypeBuffer) : description.nValueType();
+    if (!receiver.bTakeBytes(data, length, type, 0, description.nElementSize(), error))
+      throw _CXErrorModule7(kErrConverter, description.Name().c_str());
+    MarkRead();
+  });
+}
+
+bool CSourceMemoItem::bSetValue(const CTypedValue& value, int32_t element, CXError* error) {
+  return bGuarded(element, true, error, [&](CRecordBuffer& record, uint32_t) {
+    WriteMemoValue(record, value.bIsNull() ? nullptr : &value);
+  });
+}
+
+bool CSourceMemoItem::bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error) {
+  return bGuarded(element, true, error, [&](CRecordBuffer& record, uint32_t) {
+    const CTypedValue* value = provider ? provider->pGetValue() : nullptr;
+    WriteMemoValue(record, value && !value->bIsNull() ? value : nullptr);
+  });
+}
+
+void CSourceMemoItem::WriteMemoValue(CRecordBuffer& record, const CTypedValue* value) {
+  CTypedValue own;
+  own.SetString(u"");
+  if (value) own = *value;
+  const CItemDescription& description = *pGetDescription();
+  if (description.nKind() == kKindObjectMemo) {
+    WriteObjectMemo(record, own);
+    return;
+  }
+  const void* content = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(own.nConvert(uint16_t(description.nValueType()), 0, nullptr)) ||
+      IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size)))
+    throw _CXErrorModule7(kErrConverter, description.Name().c_str());
+  if (!WriteRaw(record, static_cast<const uint8_t*>(content), size))
+    throw _CXErrorModule7(kErrConverter, description.Name().c_str());
+}
+
+void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& value) {
+  const char16_t* name = pGetDescription()->Name().c_str();
+  CTypedValue own(value);
+  const uint32_t type = own.nLowType();
+  const void* content = nullptr;
+  uint32_t size = 0;
+  if (type >= kTypeUInt8 && type <= kTypeInt32Alias) {
+    if (IsFailure(own.nConvert(kTypeInt64, 0, nullptr))) throw _CXErrorModule7(kErrConverter, name);
+    int64_t number = 0;
+    std::memcpy(&number, own.pData(), sizeof number);
+    content = own.pData();
+    size = number == 0 ? 0 : uint32_t(sizeof number);
+  } else if (bIsContentType(type)) {
+    if (IsFailure(own.nConvert(kTypeBuffer, 0, nullptr)) || IsFailure(own.nGetContentPtr(&content)) ||
+        IsFailure(own.nGetDataSize(&size)))
+      throw _CXErrorModule7(kErrConverter, name);
+  } else if (type == kTypeSharedData || type == kTypeCountedObject || type == kTypeTypeValue) {
+    throw _CXErrorModule7(kErrConverter, name);
+  } else if (IsFailure(own.nGetDataSize(&size))) {
+    throw _CXErrorModule7(kErrConverter, name);
+  } else {
+    content = own.pData();
+    size = std::min<uint32_t>(size, kTypedValueDataSize);
+  }
+  if (!WriteRaw(record, static_cast<const uint8_t*>(content), size)) throw _CXErrorModule7(kErrConverter, name);
 }

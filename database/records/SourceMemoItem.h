@@ -25,6 +25,26 @@ class CSourceMemoItem final : public CSourceItem {
   void SetMemoSlot(int32_t slot) noexcept { m_memoSlot = slot; }
   int32_t nGetMemoSlot() const noexcept override { return m_memoSlot; }
 
+  // The value operations read and write the memo of the current record:
+  // binary memos as 8-bit buffers (19), text memos as texts (16), object
+  // memos as byte strings (28). A null value written empties the memo.
+  bool bGetValue(CTypedValue& value, int32_t element, CXError* error) override;
+  // Memos have no key form: false.
+  bool bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error) override;
+  bool bGetValueTo(IValueReceiver& receiver, int32_t element, CXError* error) override;
+  bool bSetValue(const CTypedValue& value, int32_t element, CXError* error) override;
+  bool bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error) override;
+
+  // The memo of the slot in the record, read from the memo file through
+  // the data source when it is not loaded yet; with create one is made
+  // when the file gives none.
+  IRecordMemo* pGetMemoObject(CRecordBuffer& record, bool create);
+  // A value into an object memo: an integer 0 empties it, another integer
+  // is stored as its 8 bytes, a text or byte string as its bytes, any
+  // other value as its fixed image. Counted objects (memo references,
+  // images) raise 71051: nothing in the engine encodes them.
+  void WriteObjectMemo(CRecordBuffer& record, const CTypedValue& value);
+
   // The bytes of the slot's memo in the record image (null and 0 without one).
   void GetMemoBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept;
   // The same, answering the memo itself (null without one).
@@ -52,5 +72,10 @@ class CSourceMemoItem final : public CSourceItem {
  private:
   ~CSourceMemoItem() override = default;
   bool bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord);
+  // The value (null: the empty text) converted to the memo's type and
+  // stored in the slot's memo.
+  void WriteMemoValue(CRecordBuffer& record, const CTypedValue* value);
+  // The memo's bytes read now, the text memo's cut to an even count.
+  void LoadedBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length);
   int32_t m_memoSlot = 0;
 };

@@ -16,6 +16,9 @@ class Customers final : public IItemSource {
   uint32_t nPhysicalKind() const noexcept override { return kind; }
   const std::u16string& FileName() const noexcept override { return name; }
   IPositionSource* pCloneSource(CCloneMap&) override { return this; }
+  const CFileDescription* pGetFileDescription() const noexcept override { return nullptr; }
+  CRecordBuffer* pGetCurrentRecord() const noexcept override { return nullptr; }
+  IRecordMemo* pLoadMemo(CRecordBuffer&, const CItemDescription&) override { return nullptr; }
   uint32_t kind = 1;
   std::u16string name = u"Customer";
 };

@@ -1,0 +1,185 @@
+// The items a data file's data source makes when its file is attached:
+// one per item of the description, memo items numbered among themselves;
+// their values read and written in the current record, their key forms
+// and key bytes, and an item that outlives its data source.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/component/DatabaseModule.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineError.h"
+#include "database/records/ItemValueTransfer.h"
+#include "database/records/SourceMemoItem.h"
+#include "tests/database/engine/EngineCoreFixture.h"
+
+namespace {
+
+CTypedValue Text(const char16_t* text) {
+  CTypedValue value;
+  value.SetString(text);
+  return value;
+}
+// An 8-bit text, as the items of 8-bit texts hold them.
+CTypedValue AnsiText(const char* text) {
+  CTypedValue value;
+  value.SetType(kTypeAnsiString);
+  value.nSetContent(text, uint32_t(std::strlen(text)));
+  return value;
+}
+CTypedValue Integer(int32_t n) {
+  CTypedValue value;
+  value.SetInt32(n);
+  return value;
+}
+std::vector<uint8_t> Bytes(const char* text, size_t n) { return std::vector<uint8_t>(text, text + n); }
+
+class SourceItemsTest : public EngineCoreTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
+    fixture::AnalysisFile file;
+    file.name = u"Notes";
+    file.physicalName = u"notes";
+    const struct {
+      const char16_t* name;
+      uint16_t type, size, key;
+    } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Body", 40, 8, 0}, {u"Name", 2, 4, kKeyWithDuplicates},
+                 {u"Blob", 15, 8, 0}};
+    for (const auto& item : items) {
+      fixture::AnalysisItem column;
+      column.name = item.name;
+      column.type = item.type;
+      column.size = item.size;
+      column.keyWord = item.key;
+      file.items.push_back(column);
+    }
+    // A composite key of Code and Name: no storage of its own.
+    fixture::AnalysisItem both;
+    both.name = u"CodeName";
+    both.size = 0;
+    both.keyWord = 0x1000 | kKeyWithDuplicates;
+    both.components = {{0, 4, 0}, {2, 5, 0}};
+    file.items.push_back(both);
+    spec.files = {file};
+    context_ = pContextWith(spec);
+    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedReadWrite, true, u""));
+    ASSERT_NE(source_, nullptr);
+  }
+  void TearDown() override {
+    if (context_) manager_.ReleaseContext(context_);
+    EngineCoreTest::TearDown();
+  }
+  CSourceItem& Item(uint32_t n) const { return *source_->pGetSourceItem(*source_->pGetDescription()->pGetItem(n)); }
+
+  CDatabaseContext* context_ = nullptr;
+  CFileDataSource* source_ = nullptr;
+};
+
+TEST_F(SourceItemsTest, AnItemIsMadeForEachItemAndTheMemoItemsAreNumbered) {
+  EXPECT_EQ(source_->nGetSourceItemCount(), 5u);
+  EXPECT_EQ(source_->nGetMemoItemCount(), 2u);
+  const struct {
+    uint32_t item;
+    int32_t slot;
+    uint32_t memoMode;
+  } cases[] = {{0, -1, kPlainItemMemoMode}, {1, 0, kPlainItemMemoMode}, {2, -1, kPlainItemMemoMode},
+               {3, 1, kPlainItemMemoMode}, {4, -1, kPlainItemMemoMode}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Item(c.item).pGetDescription(), source_->pGetDescription()->pGetItem(c.item));
+    EXPECT_EQ(Item(c.item).nGetMemoSlot(), c.slot) << c.item;
+    EXPECT_EQ(dynamic_cast<CSourceMemoItem*>(&Item(c.item)) != nullptr, c.slot >= 0);
+    EXPECT_NE(Item(c.item).pGetSearchState(), nullptr) << "every item of a local file keeps a search state";
+  }
+}
+
+TEST_F(SourceItemsTest, ValuesAreReadAndWrittenInTheCurrentRecord) {
+  CXError error;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(12), -1, &error)) << error.nCode;
+  ASSERT_TRUE(Item(2).bSetValue(AnsiText("Bartholomew"), 1, &error)) << error.nCode;
+  EXPECT_FALSE(Item(0).bIsRead());
+  CTypedValue read;
+  ASSERT_TRUE(Item(0).bGetValue(read, 1, &error));
+  EXPECT_EQ(read.nLowType(), kTypeInt32);
+  int32_t number = 0;
+  std::memcpy(&number, read.pData(), sizeof number);
+  EXPECT_EQ(number, 12);
+  EXPECT_TRUE(Item(0).bIsRead()) << "a read marks the item";
+  uint8_t key[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+  ASSERT_TRUE(Item(2).bGetValueText(key, sizeof key, -1, &error));
+  EXPECT_EQ(std::vector<uint8_t>(key, key + 6), Bytes("Bart\0\xEE", 6)) << "the key form over the key's size";
+  EXPECT_FALSE(Item(1).bGetValueText(key, sizeof key, -1, &error)) << "a memo has no key form";
+  // Elements: 0 and the dimension + 1 are refused, the memo's as well.
+  for (uint32_t item : {0u, 1u}) {
+    EXPECT_FALSE(Item(item).bGetValue(read, 0, &error));
+    EXPECT_EQ(uint32_t(error.nCode), kErrElementIndex);
+    EXPECT_FALSE(Item(item).bSetValue(read, 2, &error));
+    EXPECT_EQ(uint32_t(error.nCode), kErrElementIndex);
+  }
+  ASSERT_TRUE(Item(0).bGetValue(read, -1, &error));
+  EXPECT_FALSE(error.bIsError()) << "a success leaves no error behind";
+}
+
+TEST_F(SourceItemsTest, ACompositeKeyIsReadAsItsComponentsBytesAndNeverWritten) {
+  CXError error;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(0x0201), -1, &error));
+  ASSERT_TRUE(Item(2).bSetValue(AnsiText("Zo"), -1, &error));
+  CTypedValue read;
+  CLanguageValue into(read);
+  ASSERT_TRUE(Item(4).bGetValueTo(into, -1, &error)) << error.nCode;
+  EXPECT_EQ(read.nLowType(), kTypeBuffer);
+  const void* content = nullptr;
+  uint32_t size = 0;
+  ASSERT_FALSE(IsFailure(read.nGetContentPtr(&content)) || IsFailure(read.nGetDataSize(&size)));
+  const auto* bytes = static_cast<const uint8_t*>(content);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes("\x01\x02\0\0Zo\0\0\0", 9));
+  EXPECT_FALSE(Item(4).bSetValue(Integer(1), -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrCompositeWrite);
+  CLanguageValue from(read);
+  EXPECT_FALSE(Item(4).bSetValueFrom(&from, -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrCompositeWrite);
+}
+
+TEST_F(SourceItemsTest, KeyBytesAreTheStoredValueItsSuccessorOrTheValuesOwnBytes) {
+  const struct {
+    uint32_t item;
+    CTypedValue value;
+    uint32_t options;
+    std::vector<uint8_t> key;
+  } cases[] = {
+      // A text of 4 characters keeps its terminator: 5 bytes.
+      {2, AnsiText("ab"), 0, Bytes("ab\0\0\0", 5)},
+      {2, AnsiText("ab"), kKeySuccessor, Bytes("ab\0\0\1", 5)},
+      {2, AnsiText("abcdef"), 0, Bytes("abcd\0", 5)},
+      {0, Integer(0x01ff), 0, Bytes("\xff\x01\0\0", 4)},
+      {0, Integer(0x01ff), kKeySuccessor, Bytes("\xff\x01\0\1", 4)},
+      {0, Integer(-1), kKeySuccessor, Bytes("\xff\xff\xff\xff", 4)},  // no successor: unchanged
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Item(c.item).BuildKeyValue(c.value, c.options), c.key) << c.item << " " << c.options;
+  }
+  const std::vector<uint8_t> raw = Item(2).BuildKeyValue(Text(u"ab"), kKeyRawBytes);
+  EXPECT_EQ(raw, Bytes("a\0b\0", 4)) << "the text's own bytes, unconverted";
+}
+
+TEST_F(SourceItemsTest, AnItemHeldAfterItsDataSourceClosesRefusesEveryCall) {
+  CSourceItem& item = Item(0);
+  item.AddHolder();
+  ASSERT_TRUE(context_->CloseFiles(u"Notes"));
+  EXPECT_TRUE(item.bIsDetached());
+  CXError error;
+  CTypedValue read;
+  EXPECT_FALSE(item.bGetValue(read, -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrItemNotInUse);
+  EXPECT_FALSE(item.bSetValue(Integer(3), -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrItemNotInUse);
+  EXPECT_THROW(item.BuildKeyValue(Integer(3), 0), _CXErrorModule7);
+  item.ReleaseHolder();  // the last reference: the item goes
+}
+
+}  // namespace
