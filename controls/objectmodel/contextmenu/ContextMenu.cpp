@@ -1,6 +1,7 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
@@ -109,6 +110,7 @@ int32_t bShowContextMenuAt(CField* field, int32_t x, int32_t y) noexcept {
 }
 
 int32_t bContextMenuFromMessage(CField* field, ui::Hwnd window, int32_t packedPoint) noexcept {
+  SetCurrentEventMessage(nFieldCodeContextEvent(field), field, kContextMenuMessage, uint32_t(window), packedPoint);
   const int32_t x = int16_t(packedPoint & 0xFFFF), y = int16_t(uint32_t(packedPoint) >> 16);
   if (window && window != field->hWnd()) {
     CField* clicked = pFieldPartFromHwnd(window);
