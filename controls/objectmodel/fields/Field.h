@@ -320,6 +320,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void LeaveForeignOverlaps() noexcept;
   bool bRemoveOverlap(CField* other, bool fromAbove) noexcept;
   bool bIsInListAbove(const CField* other) const noexcept;
+  // In either of the field's overlap lists.
+  bool bIsLinkedWith(const CField* other) const noexcept;
   // Kinds that stack in layers add their layer base to the order number.
   virtual bool bHasLayer() noexcept { return false; }
   virtual int32_t nLayerBase() noexcept { return 0; }
