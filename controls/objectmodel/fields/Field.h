@@ -40,6 +40,24 @@ struct FieldBinding {
   int32_t formulaValue = 0;
 };
 
+// An auxiliary object a field kind gives its field; the field releases it.
+class IFieldHelper {
+ public:
+  virtual void Release() noexcept = 0;
+
+ protected:
+  ~IFieldHelper() = default;
+};
+
+// The checker of the value of a field bound by an alias.
+class IValueChecker : public IFieldHelper {
+ public:
+  virtual bool bAccepts(const CTypedValue& value) noexcept = 0;
+
+ protected:
+  ~IValueChecker() = default;
+};
+
 class CField : public CWindowObject, public CLanguageObject {
  public:
   static constexpr uint32_t kNotYetKnownColour = 0xFBADC0DE;
@@ -626,6 +644,23 @@ class CField : public CWindowObject, public CLanguageObject {
   uint32_t nCodeNumber = 0;
 
   // Field part.
+  // The kind's auxiliary objects (owned): the value checker of a field
+  // with an alias, and a helper released when the window's life ends.
+  IValueChecker* pValueChecker = nullptr;
+  IFieldHelper* pExtraHelper = nullptr;
+  void ReleaseExtraHelper() noexcept;
+  // The bindings check: with an alias, the value checker must accept the
+  // value, else error 5898 naming the field (at level 3).
+  bool bCheckBindings(CXError* error) noexcept;
+  // byFlags2 bit 0: an error report is running.
+  static constexpr uint8_t kFlag2Reporting = 0x01;
+  // Reports an error of the field's language calls: it becomes the
+  // library's pending error (unless one is pending); a report made while
+  // one runs is dropped.
+  void ReportError(CXError* error) noexcept;
+  // Reports error 10419 naming the field, the error as its inner error;
+  // error 70420 is not reported.
+  void ReportErrorMessage(CXError* error) noexcept;
   std::u16string pszCaption;
   FieldBinding Binding;
   std::u16string pszBindingText;

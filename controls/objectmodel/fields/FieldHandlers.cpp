@@ -33,9 +33,10 @@ int32_t Default(CWindowObject* object, uint32_t message, uint32_t wParam, int32_
   return object->nDefaultProcessing(object->hWnd(), message, wParam, lParam);
 }
 
-template <uint32_t kMessage>
-int32_t OnDefault(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  return Default(object, kMessage, wParam, lParam);
+// The end of the window's life releases the kind's helper.
+int32_t OnDestroy(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  FieldOf(object).ReleaseExtraHelper();
+  return Default(object, ui::WM_DESTROY, wParam, lParam);
 }
 
 int32_t OnCreate(CWindowObject* object, uint32_t wParam, int32_t lParam) {
@@ -201,7 +202,7 @@ int32_t OnObjectOfWindow(CWindowObject* object, uint32_t, int32_t) {
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_CREATE, OnCreate},
-    {ui::WM_DESTROY, OnDefault<ui::WM_DESTROY>},
+    {ui::WM_DESTROY, OnDestroy},
     {ui::WM_MOVE, OnMove},
     {ui::WM_SIZE, OnSize},
     {ui::WM_PAINT, OnPaint},
