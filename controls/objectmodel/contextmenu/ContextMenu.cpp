@@ -18,6 +18,7 @@ constexpr uint32_t kForceNamedMenu = 1;
 constexpr uint32_t kContextMenuMessage = 0x007B;
 
 CField* gOptionField = nullptr;
+std::u16string gOptionName;
 
 // Copies every item of a menu to the end of another.
 void AppendItems(ui::Hmenu to, ui::Hmenu from) {
@@ -44,9 +45,20 @@ std::u16string WithoutPlus(const std::u16string& name) {
 }
 
 CField* pCurrentOptionField() noexcept { return gOptionField; }
-void ClearCurrentOption() noexcept { gOptionField = nullptr; }
+const std::u16string& CurrentOptionName() noexcept { return gOptionName; }
+void ClearCurrentOption() noexcept {
+  gOptionField = nullptr;
+  gOptionName.clear();
+}
 
-void CField::BeginMenuOption() noexcept { gOptionField = this; }
+void CField::BeginMenuOption() noexcept {
+  gOptionField = this;
+  try {
+    gOptionName = pszGetName();
+  } catch (...) {
+    gOptionName.clear();
+  }
+}
 
 void CField::TrackMenu(ui::Hmenu menu, int32_t x, int32_t y) noexcept {
   ui::TrackPopupMenu(menu, ui::TPM_LEFTALIGN | ui::TPM_TOPALIGN, x, y, hWnd());
