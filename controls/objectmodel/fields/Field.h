@@ -181,6 +181,9 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint32_t kPaintNeverChildren = 0x1000000;
   static constexpr uint32_t kPaintNoBufferFlag = 0x2000000;
 
+  // Takes nX, nY from the window's place in its parent (on the screen for
+  // a popup); nothing without a window.
+  void RecordPosition() noexcept;
   // Window operations. PaintInto paints the field with its logical top-left
   // at `origin` of the device context (null: at 0, 0).
   bool bCreateFieldWindow(platform::ui::Hwnd parent, bool shown, std::u16string* errorText,

@@ -47,17 +47,8 @@ int32_t OnCreate(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 }
 
 // The stored position, in the parent's client coordinates.
-void RefreshPosition(CField& field) {
-  ui::Rect rect{};
-  if (!ui::WindowRect(field.hWnd(), &rect)) return;
-  if (!(ui::WindowWord(field.hWnd(), ui::GWL_STYLE) & ui::WS_POPUP))
-    ui::MapPoints(0, ui::ParentOf(field.hWnd()), reinterpret_cast<ui::Point*>(&rect), 2);
-  field.nX = Saturated(int64_t(rect.left) + field.nFrameDX);
-  field.nY = Saturated(int64_t(rect.top) + field.nFrameDY);
-}
-
 int32_t OnMove(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  RefreshPosition(FieldOf(object));
+  FieldOf(object).RecordPosition();
   return Default(object, ui::WM_MOVE, wParam, lParam);
 }
 
@@ -130,7 +121,7 @@ int32_t OnMeasureItem(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 int32_t OnWindowPosChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   CField& field = FieldOf(object);
   const auto* position = reinterpret_cast<const ui::WindowPos*>(uintptr_t(uint32_t(lParam)));
-  if (position && !(position->flags & ui::SWP_NOMOVE)) RefreshPosition(field);
+  if (position && !(position->flags & ui::SWP_NOMOVE)) field.RecordPosition();
   return Default(object, ui::WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
