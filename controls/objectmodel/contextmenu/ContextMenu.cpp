@@ -86,17 +86,20 @@ ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
     AppendItems(menu, named);
   } else {
     const ui::Hmenu named = merged ? window->hFindNamedMenu(WithoutPlus(name)) : 0;
-    menu = pNewAutoMenu(field);
     if (named && name.back() == u'+' && name.front() != u'+') {
+      menu = pNewAutoMenu(field);
       AppendItems(menu, named);
       ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);
+      field->AddAutoOptions(menu);
+    } else {
+      menu = field->pGetAutoMenu();
     }
-    field->AddAutoOptions(menu);
     if (named && name.front() == u'+') {
       ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);
       AppendItems(menu, named);
     }
   }
+  if (!menu) return 0;
   if (ui::MenuItemCount(menu) == 0) {
     ui::DestroyMenu(menu);
     return 0;
