@@ -408,6 +408,10 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty34(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
