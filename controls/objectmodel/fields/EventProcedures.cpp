@@ -109,11 +109,13 @@ void RunEventProcedures(CField* field, uint32_t message, uint32_t wParam, int32_
     SetCurrentEventMessage(record, field, message, wParam, lParam);
     bool done = entry->procedure->bRun(*field, message, wParam, lParam, result);
     entry->procedure->Release();
-    // An answer the procedure stored in the record is the message's result.
+    // An answer the procedure stored in the record is the message's result;
+    // a field whose window the procedure ended handles nothing more.
     if (record && record->bAnswered()) {
       *result = int32_t(record->answer);
       done = true;
     }
+    if (!field->bHasLiveWindow()) done = true;
     if (done) {
       *handled = 1;
       return;

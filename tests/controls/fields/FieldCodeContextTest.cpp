@@ -139,6 +139,28 @@ TEST_F(FieldCodeContext, AProcedureReadsItsMessageAndItsAnswerIsTheResult) {
   EXPECT_EQ(bRemoveEventProcedure(field, kNoIdentifier), 1);
 }
 
+// A procedure that ends the field's window.
+class CWindowCloser final : public IEventProcedure {
+ public:
+  void AddReference() noexcept override {}
+  void Release() noexcept override {}
+  bool bRun(CField& field, uint32_t, uint32_t, int32_t, int32_t*) noexcept override {
+    field.DestroyOwnWindow();
+    return false;
+  }
+};
+
+TEST_F(FieldCodeContext, AMessageWhoseWindowTheProcedureEndedIsHandled) {
+  const int32_t own = ui::SendMessage(field->hWnd(), ui::WM_GETDLGCODE, 7, 9);
+  ASSERT_NE(own, 0) << "the field's own answer";
+  CWindowCloser closer;
+  ASSERT_TRUE(AddEventProcedure(field, ui::WM_GETDLGCODE, &closer));
+  const ui::Hwnd handle = field->hWnd();
+  EXPECT_EQ(ui::SendMessage(handle, ui::WM_GETDLGCODE, 7, 9), 0) << "the field's own handler did not run";
+  EXPECT_FALSE(field->bHasLiveWindow());
+  EXPECT_EQ(bRemoveEventProcedure(field, kNoIdentifier), 1);
+}
+
 TEST_F(FieldCodeContext, AnInformationMessageNeedsACodeContextAndIsOwnedByTheWindow) {
   EXPECT_EQ(ShowFieldInfo(field, u"Saved."), 0);
   EXPECT_EQ(ShownBox::shown, 0);
