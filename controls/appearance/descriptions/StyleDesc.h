@@ -56,6 +56,8 @@ class CDescAppearance final : public IFieldAppearance {
   void InnerRect(platform::ui::Rect& rect) noexcept override { Description->Frame.GetInnerRect(rect, &rect); }
   uint32_t nTextColour() noexcept override { return Description->Frame.CaptionStyle.nFontColour; }
   uint32_t nBackColour() noexcept override { return Description->Frame.nBackground; }
+  void SetTextColour(uint32_t colour) noexcept override { Description->Frame.CaptionStyle.nFontColour = colour; }
+  void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
   void Apply(CField&) noexcept override {}
 
   CStyleDesc* Description;  // owned

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "controls/lists/companions/FieldPainter.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
+#include "common/errors/CXError.h"
+#include "controls/masks/numbers/NumberMask.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "platform/Threads.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
@@ -331,7 +337,22 @@ void CListBox::BackgroundStepped(bool ended) noexcept {
   if (ended && fillMode != kFillMemory && !fillDone_ && !inFillDone_) RunFillDone();
 }
 
-void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
+// The row limit is told as an information message on the list's window.
+void CListBox::ShowLimitMessage(int32_t maximum) noexcept {
+  limitMessage = maximum;
+  try {
+    CNumberMask mask(u"999 999 999 999 999");
+    const std::string digits = std::to_string(maximum);
+    std::u16string shown;
+    mask.FormatForDisplay(std::u16string(digits.begin(), digits.end()), &shown);
+    const size_t first = shown.find_first_not_of(u" +");
+    shown = first == std::u16string::npos ? u"" : shown.substr(first);
+    CXError error;
+    RaiseControlsError(&error, kErrTooManyRows, shown.c_str());
+    ShowFieldInfo(this, error.pszMessage ? error.pszMessage : u"");
+  } catch (...) {
+  }
+}
 
 void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {
   if (nAppendRowData(text, position, -1) < 0) content_.FreeRowPosition(position);

@@ -64,6 +64,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrBadSelectedRank, u"%1!d! is not the rank of a selected row: %2!d! rows are selected."},
     {kErrElementNotReset, u"%1 (%2) is not a field that holds other fields: it cannot be reset."},
     {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},
+    {kErrTooManyRows, u"The list shows no more than %1 rows: the rows after them are not shown."},
     {kErrUnsupportedInput, u"The input box needs a variable of a simple type to fill."},
     {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},
     {kErrDisplayNesting, u"The displays of a list nest too deeply (%1)."},

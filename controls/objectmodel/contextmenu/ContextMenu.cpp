@@ -1,6 +1,7 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
@@ -17,6 +18,7 @@ constexpr uint32_t kForceNamedMenu = 1;
 constexpr uint32_t kContextMenuMessage = 0x007B;
 
 CField* gOptionField = nullptr;
+std::u16string gOptionName;
 
 // Copies every item of a menu to the end of another.
 void AppendItems(ui::Hmenu to, ui::Hmenu from) {
@@ -43,9 +45,20 @@ std::u16string WithoutPlus(const std::u16string& name) {
 }
 
 CField* pCurrentOptionField() noexcept { return gOptionField; }
-void ClearCurrentOption() noexcept { gOptionField = nullptr; }
+const std::u16string& CurrentOptionName() noexcept { return gOptionName; }
+void ClearCurrentOption() noexcept {
+  gOptionField = nullptr;
+  gOptionName.clear();
+}
 
-void CField::BeginMenuOption() noexcept { gOptionField = this; }
+void CField::BeginMenuOption() noexcept {
+  gOptionField = this;
+  try {
+    gOptionName = pszGetName();
+  } catch (...) {
+    gOptionName.clear();
+  }
+}
 
 void CField::TrackMenu(ui::Hmenu menu, int32_t x, int32_t y) noexcept {
   ui::TrackPopupMenu(menu, ui::TPM_LEFTALIGN | ui::TPM_TOPALIGN, x, y, hWnd());
@@ -73,17 +86,20 @@ ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
     AppendItems(menu, named);
   } else {
     const ui::Hmenu named = merged ? window->hFindNamedMenu(WithoutPlus(name)) : 0;
-    menu = pNewAutoMenu(field);
     if (named && name.back() == u'+' && name.front() != u'+') {
+      menu = pNewAutoMenu(field);
       AppendItems(menu, named);
       ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);
+      field->AddAutoOptions(menu);
+    } else {
+      menu = field->pGetAutoMenu();
     }
-    field->AddAutoOptions(menu);
     if (named && name.front() == u'+') {
       ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);
       AppendItems(menu, named);
     }
   }
+  if (!menu) return 0;
   if (ui::MenuItemCount(menu) == 0) {
     ui::DestroyMenu(menu);
     return 0;
@@ -109,6 +125,7 @@ int32_t bShowContextMenuAt(CField* field, int32_t x, int32_t y) noexcept {
 }
 
 int32_t bContextMenuFromMessage(CField* field, ui::Hwnd window, int32_t packedPoint) noexcept {
+  SetCurrentEventMessage(nFieldCodeContextEvent(field), field, kContextMenuMessage, uint32_t(window), packedPoint);
   const int32_t x = int16_t(packedPoint & 0xFFFF), y = int16_t(uint32_t(packedPoint) >> 16);
   if (window && window != field->hWnd()) {
     CField* clicked = pFieldPartFromHwnd(window);

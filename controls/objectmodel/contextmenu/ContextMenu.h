@@ -27,6 +27,7 @@ class CWindowObject;
 int32_t OnContextMenu(CWindowObject* object, uint32_t wParam, int32_t lParam);
 // The shortcut code a WM_MENUCHAR character stands for.
 uint32_t nShortcutOfMenuChar(char16_t character) noexcept;
-// The field and option name of the option running now.
+// The field and option name of the option running now (the field's name).
 CField* pCurrentOptionField() noexcept;
+const std::u16string& CurrentOptionName() noexcept;
 void ClearCurrentOption() noexcept;

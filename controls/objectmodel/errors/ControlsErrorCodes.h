@@ -73,6 +73,7 @@ enum ControlsError : uint32_t {
   kErrTreeRowNotFound = 10301,           // (field name)
   kErrInsertInsideBranch = 10302,        // no parameters
   kErrInvalidTreeRow = 10647,            // (row)
+  kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
 };
 
 // The module name and number that description version errors carry.

@@ -1,12 +1,18 @@
 // Property accessors of the field base for the tooltip (4), the kind's text
-// (5), the base value (34) and the binding or alias (44).
+// (5), its text and background colours (20, 21), the base value (34) and
+// the binding or alias (44).
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
 
 namespace {
 
 constexpr char16_t kAliasMark = u':';
+// Colour values of the language: the colour the field's appearance had at
+// its creation, and a background write that changes nothing.
+constexpr int32_t kCreationColour = -3;
+constexpr uint32_t kIgnoredBackground = 0xFF000001;
 
 }  // namespace
 
@@ -30,6 +36,30 @@ ILanguageObject* CField::SetProperty5(CTypedValue* value) noexcept {
 }
 ILanguageObject* CField::GetProperty5(CTypedValue* out) noexcept {
   out->SetString(KindText().c_str());
+  return this;
+}
+
+ILanguageObject* CField::SetProperty20(CTypedValue* value) noexcept {
+  const int32_t colour = IntOf(value);
+  if (pAppearance) pAppearance->SetTextColour(colour == kCreationColour ? clrDefaultText : uint32_t(colour));
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+ILanguageObject* CField::GetProperty20(CTypedValue* out) noexcept {
+  out->SetInt32(int32_t(pAppearance ? pAppearance->nTextColour() : kNoColour));
+  return this;
+}
+
+ILanguageObject* CField::SetProperty21(CTypedValue* value) noexcept {
+  const int32_t colour = IntOf(value);
+  if (uint32_t(colour) == kIgnoredBackground) return this;
+  if (pAppearance) pAppearance->SetBackColour(colour == kCreationColour ? clrDefaultBack : uint32_t(colour));
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+ILanguageObject* CField::GetProperty21(CTypedValue* out) noexcept {
+  const uint32_t colour = pAppearance ? pAppearance->nBackColour() : kNoColour;
+  out->SetInt32(colour == kNoColour || colour == kNoColourAlt ? -1 : int32_t(nColourToRgb(colour)));
   return this;
 }
 

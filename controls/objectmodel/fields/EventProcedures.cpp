@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -100,12 +101,21 @@ void RunEventProcedures(CField* field, uint32_t message, uint32_t wParam, int32_
                         int32_t* handled) noexcept {
   if (!field->pEventProcedures || !*field->pszGetName()) return;
   const uint32_t thread = platform::CurrentThreadId();
+  CurrentEventRecord* record = nFieldCodeContextEvent(field);
   for (uint32_t list : {message, kEveryMessage}) {
     EventProcedureEntry* entry = field->pEventProcedures->pLast(list);
     if (!entry || entry->thread != thread) continue;
     entry->procedure->AddReference();
-    const bool done = entry->procedure->bRun(*field, message, wParam, lParam, result);
+    SetCurrentEventMessage(record, field, message, wParam, lParam);
+    bool done = entry->procedure->bRun(*field, message, wParam, lParam, result);
     entry->procedure->Release();
+    // An answer the procedure stored in the record is the message's result;
+    // a field whose window the procedure ended handles nothing more.
+    if (record && record->bAnswered()) {
+      *result = int32_t(record->answer);
+      done = true;
+    }
+    if (!field->bHasLiveWindow()) done = true;
     if (done) {
       *handled = 1;
       return;

@@ -37,6 +37,11 @@ void CField::ReleaseParts() noexcept {
   ReleaseOverlapLists();
   delete pHandler;
   pHandler = nullptr;
+  ReleaseExtraHelper();
+  if (IValueChecker* checker = pValueChecker) {
+    pValueChecker = nullptr;
+    checker->Release();
+  }
   DetachMessageHook();
   if (CToolTipPopup* popup = pToolTipPopup) {
     pToolTipPopup = nullptr;
@@ -48,6 +53,13 @@ void CField::ReleaseParts() noexcept {
   pAppearance = nullptr;
   delete pEventProcedures;
   pEventProcedures = nullptr;
+}
+
+void CField::ReleaseExtraHelper() noexcept {
+  if (IFieldHelper* helper = pExtraHelper) {
+    pExtraHelper = nullptr;
+    helper->Release();
+  }
 }
 
 // The hook sees the message first; the field stays alive through a

@@ -40,6 +40,24 @@ struct FieldBinding {
   int32_t formulaValue = 0;
 };
 
+// An auxiliary object a field kind gives its field; the field releases it.
+class IFieldHelper {
+ public:
+  virtual void Release() noexcept = 0;
+
+ protected:
+  ~IFieldHelper() = default;
+};
+
+// The checker of the value of a field bound by an alias.
+class IValueChecker : public IFieldHelper {
+ public:
+  virtual bool bAccepts(const CTypedValue& value) noexcept = 0;
+
+ protected:
+  ~IValueChecker() = default;
+};
+
 class CField : public CWindowObject, public CLanguageObject {
  public:
   static constexpr uint32_t kNotYetKnownColour = 0xFBADC0DE;
@@ -163,6 +181,9 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint32_t kPaintNeverChildren = 0x1000000;
   static constexpr uint32_t kPaintNoBufferFlag = 0x2000000;
 
+  // Takes nX, nY from the window's place in its parent (on the screen for
+  // a popup); nothing without a window.
+  void RecordPosition() noexcept;
   // Window operations. PaintInto paints the field with its logical top-left
   // at `origin` of the device context (null: at 0, 0).
   bool bCreateFieldWindow(platform::ui::Hwnd parent, bool shown, std::u16string* errorText,
@@ -320,6 +341,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void LeaveForeignOverlaps() noexcept;
   bool bRemoveOverlap(CField* other, bool fromAbove) noexcept;
   bool bIsInListAbove(const CField* other) const noexcept;
+  // In either of the field's overlap lists.
+  bool bIsLinkedWith(const CField* other) const noexcept;
   // Kinds that stack in layers add their layer base to the order number.
   virtual bool bHasLayer() noexcept { return false; }
   virtual int32_t nLayerBase() noexcept { return 0; }
@@ -385,6 +408,10 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty34(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
@@ -624,6 +651,23 @@ class CField : public CWindowObject, public CLanguageObject {
   uint32_t nCodeNumber = 0;
 
   // Field part.
+  // The kind's auxiliary objects (owned): the value checker of a field
+  // with an alias, and a helper released when the window's life ends.
+  IValueChecker* pValueChecker = nullptr;
+  IFieldHelper* pExtraHelper = nullptr;
+  void ReleaseExtraHelper() noexcept;
+  // The bindings check: with an alias, the value checker must accept the
+  // value, else error 5898 naming the field (at level 3).
+  bool bCheckBindings(CXError* error) noexcept;
+  // byFlags2 bit 0: an error report is running.
+  static constexpr uint8_t kFlag2Reporting = 0x01;
+  // Reports an error of the field's language calls: it becomes the
+  // library's pending error (unless one is pending); a report made while
+  // one runs is dropped.
+  void ReportError(CXError* error) noexcept;
+  // Reports error 10419 naming the field, the error as its inner error;
+  // error 70420 is not reported.
+  void ReportErrorMessage(CXError* error) noexcept;
   std::u16string pszCaption;
   FieldBinding Binding;
   std::u16string pszBindingText;

@@ -23,5 +23,7 @@ class IFieldAppearance {
   virtual void InnerRect(platform::ui::Rect& rect) noexcept = 0;
   virtual uint32_t nTextColour() noexcept = 0;
   virtual uint32_t nBackColour() noexcept = 0;
+  virtual void SetTextColour(uint32_t colour) noexcept = 0;
+  virtual void SetBackColour(uint32_t colour) noexcept = 0;
   virtual void Apply(CField& field) noexcept = 0;
 };

@@ -33,9 +33,10 @@ int32_t Default(CWindowObject* object, uint32_t message, uint32_t wParam, int32_
   return object->nDefaultProcessing(object->hWnd(), message, wParam, lParam);
 }
 
-template <uint32_t kMessage>
-int32_t OnDefault(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  return Default(object, kMessage, wParam, lParam);
+// The end of the window's life releases the kind's helper.
+int32_t OnDestroy(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  FieldOf(object).ReleaseExtraHelper();
+  return Default(object, ui::WM_DESTROY, wParam, lParam);
 }
 
 int32_t OnCreate(CWindowObject* object, uint32_t wParam, int32_t lParam) {
@@ -46,17 +47,8 @@ int32_t OnCreate(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 }
 
 // The stored position, in the parent's client coordinates.
-void RefreshPosition(CField& field) {
-  ui::Rect rect{};
-  if (!ui::WindowRect(field.hWnd(), &rect)) return;
-  if (!(ui::WindowWord(field.hWnd(), ui::GWL_STYLE) & ui::WS_POPUP))
-    ui::MapPoints(0, ui::ParentOf(field.hWnd()), reinterpret_cast<ui::Point*>(&rect), 2);
-  field.nX = Saturated(int64_t(rect.left) + field.nFrameDX);
-  field.nY = Saturated(int64_t(rect.top) + field.nFrameDY);
-}
-
 int32_t OnMove(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  RefreshPosition(FieldOf(object));
+  FieldOf(object).RecordPosition();
   return Default(object, ui::WM_MOVE, wParam, lParam);
 }
 
@@ -129,7 +121,7 @@ int32_t OnMeasureItem(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 int32_t OnWindowPosChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   CField& field = FieldOf(object);
   const auto* position = reinterpret_cast<const ui::WindowPos*>(uintptr_t(uint32_t(lParam)));
-  if (position && !(position->flags & ui::SWP_NOMOVE)) RefreshPosition(field);
+  if (position && !(position->flags & ui::SWP_NOMOVE)) field.RecordPosition();
   return Default(object, ui::WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
@@ -201,7 +193,7 @@ int32_t OnObjectOfWindow(CWindowObject* object, uint32_t, int32_t) {
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_CREATE, OnCreate},
-    {ui::WM_DESTROY, OnDefault<ui::WM_DESTROY>},
+    {ui::WM_DESTROY, OnDestroy},
     {ui::WM_MOVE, OnMove},
     {ui::WM_SIZE, OnSize},
     {ui::WM_PAINT, OnPaint},

@@ -65,6 +65,15 @@ void CField::RecreateWindow() noexcept {
   nReleaseReference();
 }
 
+void CField::RecordPosition() noexcept {
+  ui::Rect rect{};
+  if (!hWnd() || !ui::WindowRect(hWnd(), &rect)) return;
+  if (!(ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_POPUP))
+    ui::MapPoints(0, ui::ParentOf(hWnd()), reinterpret_cast<ui::Point*>(&rect), 2);
+  nX = Saturated(int64_t(rect.left) + nFrameDX);
+  nY = Saturated(int64_t(rect.top) + nFrameDY);
+}
+
 bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* errorText,
                                 const ui::Rect* rect) noexcept {
   if (parent && !ui::IsWindow(parent)) return false;

@@ -263,6 +263,22 @@ void CWindowFieldList::RefreshOrderAndOverlaps(bool fill) noexcept {
       }
 }
 
+void CWindowFieldList::AddCoveringField(CField* field) noexcept {
+  constexpr uint16_t kAnchoring = 0x000F;
+  bool first = true;
+  for (CField* other : std::vector<CField*>(fields_)) {
+    if (other == field) continue;
+    const ui::Rect rect = other->DescribedRect();
+    if (!(other->nAnchorFlags() & kAnchoring) && (rect.right < 0 || rect.bottom < 0)) continue;
+    const bool linked = field->bIsLinkedWith(other);
+    if (first && linked) return;
+    first = false;
+    if (linked) continue;
+    field->AddOverlap(other);
+    other->AddOverlap(field);
+  }
+}
+
 bool CWindowFieldList::bFieldsOverlap(const CField* a, const CField* b, bool useDescribed) noexcept {
   if (!a || !b || a == b) return false;
   const ui::Rect ra = useDescribed ? a->DescribedRect() : a->CurrentRect();

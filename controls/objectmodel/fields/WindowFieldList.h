@@ -94,6 +94,10 @@ class CWindowFieldList {
   void RefreshOrderAndOverlaps(bool fill) noexcept;
   void Rebuild() noexcept { RefreshOrderAndOverlaps(true); }
   static bool bFieldsOverlap(const CField* a, const CField* b, bool useDescribed) noexcept;
+  // A field that covers the others: it and every field that is anchored or
+  // reaches into non-negative coordinates are put in each other's overlap
+  // lists; nothing when the first of those is linked with it already.
+  void AddCoveringField(CField* field) noexcept;
   // The field's window goes just below the window of the next order number
   // (to the top for the last), always-in-front fields back on top.
   void ApplyZOrder(CField* field) noexcept;

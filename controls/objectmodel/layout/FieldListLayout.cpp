@@ -16,6 +16,10 @@ void CWindowFieldList::ApplyAnchors(ui::DeferredPositions* batch, ui::Hwnd paren
   std::vector<CField*> fields;
   for (uint32_t i = 0; i < nCount(); ++i) fields.push_back(pFieldAt(i));
   for (CField* field : fields) field->nAddReference();
+  // A scrolling pane places its fields' windows by its scroll origin (or
+  // parks them): their logical places are not their windows'.
+  if (!bIsScrollingPane())
+    for (CField* field : fields) field->RecordPosition();
   for (CField* field : fields)
     if (field->nAnchorFlags() && field->hWnd()) field->AnchorToParent(batch, parent, dx, dy, areas);
   for (CField* field : fields) field->nReleaseReference();

@@ -39,6 +39,10 @@ bool CField::bIsInListAbove(const CField* other) const noexcept {
   return std::find(lstAbove.begin(), lstAbove.end(), other) != lstAbove.end();
 }
 
+bool CField::bIsLinkedWith(const CField* other) const noexcept {
+  return bIsInListAbove(other) || std::find(lstBelow.begin(), lstBelow.end(), other) != lstBelow.end();
+}
+
 bool CField::bRemoveOverlap(CField* other, bool fromAbove) noexcept {
   if (!bErase(fromAbove ? lstAbove : lstBelow, other)) return false;
   other->nReleaseReference();

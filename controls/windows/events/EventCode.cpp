@@ -59,11 +59,16 @@ void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parame
   if (external) object->nReleaseReference();
 }
 
-void* pCodeContextOf(CField* field) noexcept {
+CWindow* pCodeContextHolderOf(CField* field) noexcept {
   if (!field) return nullptr;
-  if (auto* window = dynamic_cast<CWindow*>(field); window && window->pCodeContext) return window->pCodeContext;
+  if (auto* window = dynamic_cast<CWindow*>(field); window && window->pCodeContext) return window;
   auto* owner = dynamic_cast<CWindow*>(field->pWindow);
-  return owner ? owner->pCodeContext : nullptr;
+  return owner && owner->pCodeContext ? owner : nullptr;
+}
+
+void* pCodeContextOf(CField* field) noexcept {
+  CWindow* holder = pCodeContextHolderOf(field);
+  return holder ? holder->pCodeContext : nullptr;
 }
 
 bool bRunBindingEvent(const BindingRecord& binding, void* target, CTypedValue* value) noexcept {

@@ -45,6 +45,10 @@ struct BindingRecord {
 // `target` into `value`: true when the run reported no error.
 bool bRunBindingEvent(const BindingRecord& binding, void* target, CTypedValue* value) noexcept;
 
+// The window whose code context a field uses: the field itself when it is
+// a window with one, else its owning window when that has one; null else.
+class CWindow;
+CWindow* pCodeContextHolderOf(CField* field) noexcept;
 // The code context of a field: its own window's, else its owning window's.
 void* pCodeContextOf(CField* field) noexcept;
 

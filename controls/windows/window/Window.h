@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/WindowPart.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/windows/styles/StyleWords.h"
 
@@ -397,6 +398,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Rect rcCreate{};
   // The execution context of the window's code in the machine (one reference).
   void* pCodeContext = nullptr;
+  // The current event record of that context.
+  CurrentEventRecord CurrentEvent;
   int32_t nCodeElement = 0;
   int32_t nOpenDescendants = 0;
   uint32_t bRunsModally = 0, bInitStarted = 0, bInitDone = 0, bShown = 0, bShowing = 0, bClosing = 0,

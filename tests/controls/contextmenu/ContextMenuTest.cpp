@@ -137,12 +137,14 @@ TEST_F(ContextMenu, NamesChooseTheNamedTheAutomaticOrMergedOptions) {
 }
 
 TEST_F(ContextMenu, TheContextMenuMessageShowsOrIsSuppressed) {
+  field_->SetName(u"EDT_Note");
   field_->pszBaseText9 = u"+Edit";
   ui::SendMessage(field_->hWnd(), 0x007B, field_->hWnd(), (60 << 16) | 50);
   ASSERT_EQ(field_->shown.size(), 1u);
   EXPECT_EQ(field_->at.x, 50);
   EXPECT_EQ(field_->at.y, 60);
   EXPECT_EQ(pCurrentOptionField(), field_);
+  EXPECT_EQ(CurrentOptionName(), u"EDT_Note");
   ClearCurrentOption();
   field_->pszBaseText9 = u"<NO CONTEXT MENU>";
   ui::SendMessage(field_->hWnd(), 0x007B, field_->hWnd(), (60 << 16) | 50);
@@ -172,6 +174,7 @@ TEST_F(ContextMenu, CommandsReachTheFieldsOptionsThenTheWindowsMenus) {
   EXPECT_EQ(field_->ran, std::vector<uint32_t>{31905});
   EXPECT_TRUE(window_->ran.empty()) << "the field's own option ran it";
   EXPECT_EQ(pCurrentOptionField(), nullptr) << "the running option is forgotten afterwards";
+  EXPECT_EQ(CurrentOptionName(), u"");
   EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 101, 0), 0);
   EXPECT_EQ(window_->ran, std::vector<uint32_t>{101});
   // An unknown command goes on to the default processing.

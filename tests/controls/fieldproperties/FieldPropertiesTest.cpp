@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "platform/display/Backend.h"
@@ -80,6 +81,30 @@ TEST_F(FieldProperties, PlanesReadAndWriteAsTheLanguageWritesThem) {
   EXPECT_EQ(Get(36), 0);
 }
 
+// The colours written in a row, each read back; -3 is the colour the
+// field's appearance had when its window was made.
+TEST_F(FieldProperties, TextAndBackgroundColoursGoToTheAppearance) {
+  const int32_t systemWindow = int32_t(0xF4800000u);
+  struct Row {
+    uint32_t id;
+    int32_t written, read;
+  } const rows[] = {
+      {21, 0x00112233, 0x00112233},
+      {21, -16777215, 0x00112233},  // 0xFF000001 changes nothing
+      {21, systemWindow, int32_t(nColourToRgb(0xF4800000u))},
+      {21, int32_t(kNoColour), -1},
+      {21, int32_t(kNoColourAlt), -1},
+      {21, 0x00445566, 0x00445566},
+      {21, -3, -1},  // the appearance had none
+      {20, 0x000000FF, 0x000000FF},
+      {20, -3, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_TRUE(Set(row.id, row.written)) << row.written;
+    EXPECT_EQ(Get(row.id), row.read) << row.id << " " << row.written;
+  }
+}
+
 TEST_F(FieldProperties, GreyedAndEditableStatesFormPairs) {
   struct Row {
     int32_t state;
@@ -149,10 +174,10 @@ TEST_F(FieldProperties, PaintingEnabledChangesOnlyOnAChange) {
 }
 
 TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
-  // The text colour belongs to the kinds' appearance; the base has none.
+  // The font belongs to the kinds; the base has none.
   CTypedValue value;
   value.SetInt32(0x00FF0000);
-  EXPECT_FALSE(bSetProperty(field_, 20, &value, error_));
+  EXPECT_FALSE(bSetProperty(field_, 80, &value, error_));
   EXPECT_NE(error_->nCode, 0u);
   const uint32_t lacking = error_->nCode;
   EXPECT_TRUE(lacking == 10016u || lacking == 10017u) << lacking;

@@ -217,6 +217,32 @@ TEST_F(FieldList, OverlappingFieldsHoldEachOtherAndAreReleasedWithTheList) {
   window_->ClearFields();  // the overlaps go with the list: AddressSanitizer sees no field left
 }
 
+// Fields parked at negative coordinates (right or bottom edge below 0) are
+// left out unless anchored; the first one already linked stops the call.
+TEST_F(FieldList, ACoveringFieldIsLinkedWithTheFieldsInView) {
+  fixture::FieldRecordSpec shown = Record(u"A", kPlainKind, 1), parked = Record(u"B", kPlainKind, 2),
+                           anchored = Record(u"C", kPlainKind, 3), edge = Record(u"D", kPlainKind, 4),
+                           cover = Record(u"K", kPlainKind, 5);
+  shown.base.x = 300;
+  parked.base.x = -50;  // right edge -30
+  anchored.base.y = -40, anchored.anchorFlags = 1;
+  edge.base.x = -20;  // right edge exactly 0
+  ASSERT_TRUE(Load(fixture::FieldList(ListOf({shown, parked, anchored, edge, cover}))));
+  CField* k = window_->pFindField(u"K");
+  CField* a = window_->pFindField(u"A");
+  ASSERT_TRUE(k->FieldsBelow().empty());
+  const uint32_t references = a->nReferenceCount();
+  window_->AddCoveringField(k);
+  EXPECT_EQ(k->FieldsBelow(), (std::vector<CField*>{a, window_->pFindField(u"C"), window_->pFindField(u"D")}));
+  EXPECT_EQ(a->FieldsAbove(), std::vector<CField*>{k});
+  EXPECT_TRUE(window_->pFindField(u"B")->FieldsAbove().empty());
+  EXPECT_EQ(a->nReferenceCount(), references + 1);
+  window_->AddCoveringField(k);
+  EXPECT_EQ(a->nReferenceCount(), references + 1) << "linked already: nothing is done";
+  EXPECT_EQ(k->FieldsBelow().size(), 3u);
+  window_->ClearFields();  // both sides of every link are released with the list
+}
+
 TEST_F(FieldList, RemovingAFieldRenumbersTheOthers) {
   ASSERT_TRUE(Load(fixture::FieldList(
       ListOf({Record(u"A", kPlainKind, 1), Record(u"B", kPlainKind, 2), Record(u"C", kPlainKind, 3)}))));

@@ -40,10 +40,13 @@ class CTestAppearance final : public IFieldAppearance {
   void InnerRect(platform::ui::Rect& rect) noexcept override {
     rect = {rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset};
   }
-  uint32_t nTextColour() noexcept override { return 0; }
+  uint32_t nTextColour() noexcept override { return text; }
   uint32_t nBackColour() noexcept override { return background; }
+  void SetTextColour(uint32_t colour) noexcept override { text = colour; }
+  void SetBackColour(uint32_t colour) noexcept override { background = colour; }
   void Apply(CField&) noexcept override { ++applied; }
 
+  uint32_t text = 0;
   uint32_t background = kNoColour;
   int32_t inset = 0;
   int applied = 0;

@@ -109,6 +109,20 @@ TEST_F(Anchoring, ATableOfAnchorsAndGrowthsGivesThePositions) {
   }
 }
 
+// Before anchoring, every field takes its place from its window, anchored
+// or not.
+TEST_F(Anchoring, EveryFieldRecordsItsPositionFirst) {
+  CPlainField* still = Child({10, 20, 60, 50}, 0);
+  CPlainField* moving = Child({30, 40, 50, 60}, 0x4);
+  still->nX = still->nY = 0;  // stale
+  moving->nX = 0;
+  window_->ResizeFields(window_->hWnd(), 40, 0, true);
+  EXPECT_EQ(still->nX, 10);
+  EXPECT_EQ(still->nY, 20);
+  EXPECT_EQ(moving->nX, 70);
+  EXPECT_EQ(WindowInParent(moving).left, 70);
+}
+
 TEST_F(Anchoring, DeferredAndDirectResizesGiveTheSamePlaces) {
   CPlainField* field = Child({10, 20, 60, 50}, 0xF);
   for (bool deferred : {true, false}) {
