@@ -25,24 +25,27 @@ void CListContent::FreeRowPosition(int32_t position) noexcept {
 // Binding.
 
 bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                               const std::u16string& keyItem) noexcept {
+                               const std::u16string& keyItem, uint32_t* error) noexcept {
   rowsCounted_ = 0;
   sink_ = sink;
   memoryMode_ = sink && sink->nFillMode() == kFillModeMemory;
+  const std::u16string variable = VariableNameOf(file);
   ResetContent();
-  if (!source || !sink) return false;
-  if (source != source_) {
+  if (!sink || (!source && variable.empty())) return false;
+  if (source && source != source_) {
     source->AddRef();
     if (source_) source_->Release();
     source_ = source;
   }
   file_ = file;
   keyItem_ = keyItem;
+  variableName_.clear();
   filterProcedure_ = sink_->bHasFilterProcedure();
   if (file_.empty()) {
     bound_ = false;
     return false;
   }
+  if (!variable.empty()) return bBindVariable(variable, error);
   if (!source_->bDeclareBrowse(file_.c_str(), pszKeyItem().c_str())) {
     bound_ = false;
     return false;
@@ -67,7 +70,7 @@ void CListContent::ResetContent() noexcept {
   currentPin_.Reset();
   lastPositionPin_.Reset();
   DropPins();
-  bound_ = false;
+  bound_ = variableBound_ = false;
   empty_ = true;
   endReached_ = false;
   FreeBackgroundCursor();
@@ -87,7 +90,8 @@ void CListContent::CloseSource() noexcept {
   KillTimer();
   if (source_) source_->Release();
   source_ = nullptr;
-  bound_ = false;
+  bound_ = variableBound_ = false;
+  EndWalk();
 }
 
 void CListContent::EndBrowse() noexcept {
@@ -171,7 +175,7 @@ int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
   constexpr uint32_t kErrUnexpectedFilterAnswer = 10165;
   constexpr int32_t kKeep = 1, kSkip = 0, kStop = 2, kFailed = 4;
   if (!filterProcedure_ || procedureGuard_) return kKeep;
-  if (!bound_) return kStop;
+  if (!bound_ && !variableBound_) return kStop;
   procedureGuard_ = true;
   CTypedValue result;
   const bool ran = sink_->bRunFilterProcedure(&result);
@@ -555,6 +559,7 @@ void CListContent::ShiftPins(int32_t delta, int32_t after) noexcept {
 // Names, items and single cache operations.
 
 void CListContent::SetSourceNames(const std::u16string& file, const std::u16string& keyItem) noexcept {
+  if (bVariableSource()) return;
   file_ = file;
   keyItem_ = keyItem;
 }

@@ -10,7 +10,10 @@
 #include "platform/ui/Types.h"
 
 class CListContent;
+class CRowValueArray;
+class IListElement;
 class IListSource;
+class IListVariable;
 
 class IListRowSink {
  public:
@@ -50,6 +53,28 @@ class IListRowSink {
   virtual bool bRunFilterProcedure(CTypedValue*) noexcept { return false; }
   // An information message (the row limit was reached).
   virtual void ShowLimitMessage(int32_t maximum) noexcept = 0;
+
+  // A source that is a language variable. Whether the owner's code runs
+  // already (a variable is only looked for then); the variable of a name
+  // (one reference; null, with *error set, when there is none).
+  virtual bool bHasCodeContext() noexcept { return false; }
+  virtual IListVariable* pFindVariable(const std::u16string&, uint32_t*) noexcept { return nullptr; }
+  // The values of a row.
+  virtual int32_t nColumnCount() noexcept { return 1; }
+  // A fill from a variable begins (false refuses it, *error set) and ends.
+  virtual bool bBeginFill(IListVariable*, uint32_t*) noexcept { return true; }
+  virtual void EndFill() noexcept {}
+  // The values of an element's row: column c takes the element's value c.
+  virtual bool bFillFromElement(CRowValueArray& values, IListElement& element, uint32_t* error) noexcept;
+  // The item data of a row's values: the first value's text.
+  virtual std::u16string MakeItemData(const CRowValueArray& values) noexcept;
+  // Appends an own row for an element (its handle); -1 when it cannot.
+  virtual int32_t nAppendElementItem(const std::u16string&, int32_t) noexcept { return -1; }
+  virtual void AfterAdd(int32_t, IListElement&) noexcept {}
+  // Rows of members: whether the owner asks for them, and whether it can
+  // show nothing else.
+  virtual bool bAsksMemberRows() noexcept { return false; }
+  virtual bool bRequiresMemberRows() noexcept { return false; }
 
  protected:
   ~IListRowSink() = default;

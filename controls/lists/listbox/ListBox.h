@@ -517,6 +517,15 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void DeleteLastItem() noexcept override;
   int32_t nItemCount() noexcept override { return int32_t(rows_.size()); }
   int32_t nItemPosition(int32_t row) noexcept override;
+  // A list showing a language variable (fill mode 3): the variable found
+  // from the field's code context, its elements kept as own rows.
+  bool bHasCodeContext() noexcept override;
+  IListVariable* pFindVariable(const std::u16string& name, uint32_t* error) noexcept override;
+  int32_t nAppendElementItem(const std::u16string& text, int32_t element) noexcept override {
+    return nAppendRowData(text, -1, element);
+  }
+  // Reports a failed binding's error (a variable that cannot be shown).
+  void ReportBindError(uint32_t error) noexcept;
 
   // Description fields.
   int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;
