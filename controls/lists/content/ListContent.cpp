@@ -41,6 +41,7 @@ bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const st
   keyItem_ = keyItem;
   variableName_.clear();
   filterProcedure_ = sink_->bHasFilterProcedure();
+  programmedBrowse_ = sink_->bProgrammedBrowse();
   if (file_.empty()) {
     bound_ = false;
     return false;
@@ -110,6 +111,7 @@ void CListContent::EndBrowse() noexcept {
 }
 
 std::u16string CListContent::pszKeyItem() const noexcept {
+  if (programmedBrowse_) return u"";
   if (!keyItem_.empty()) return keyItem_;
   return sink_ ? sink_->DefaultBrowseItem() : std::u16string();
 }
@@ -129,6 +131,7 @@ bool CListContent::bAfterRead(bool) noexcept {
 bool CListContent::bReadFirst(uint32_t flags) noexcept {
   if (!bound_) return false;
   approximate_ = false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowseFirst : kBrowseLast);
   if (bHasSearchValue()) return bReadWithSearchValue(true);
   uint32_t options = (flags & 1) ? ls::kReadLocked : ls::kReadPlain;
   if (flags & 2) options |= ls::kReadSecondVariant;
@@ -140,6 +143,7 @@ bool CListContent::bReadFirst(uint32_t flags) noexcept {
 
 bool CListContent::bReadLast() noexcept {
   if (!bound_) return false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowseLast : kBrowseFirst);
   if (bHasSearchValue()) return bReadWithSearchValue(false);
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadLast(file_.c_str(), key.c_str(), ls::kReadLocked)
@@ -149,6 +153,7 @@ bool CListContent::bReadLast() noexcept {
 
 bool CListContent::bReadNext() noexcept {
   if (!bound_) return false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowseNext : kBrowsePrevious);
   const std::u16string key = pszKeyItem();
   auto read = [&](uint32_t options) {
     return sink_->bAscending() ? source_->bReadNext(file_.c_str(), key.c_str(), options)
@@ -165,10 +170,24 @@ bool CListContent::bReadNext() noexcept {
 
 bool CListContent::bReadPrevious() noexcept {
   if (!bound_) return false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowsePrevious : kBrowseNext);
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadPrevious(file_.c_str(), key.c_str(), ls::kReadPlain)
                                         : source_->bReadNext(file_.c_str(), key.c_str(), ls::kReadPlain);
   return read && bAfterRead(read);
+}
+
+bool CListContent::bRunBrowseProcedure(uint32_t event) noexcept {
+  if (!bound_) return false;
+  if (procedureGuard_) return true;
+  procedureGuard_ = true;
+  sink_->RunBrowseProcedure(event);
+  procedureGuard_ = false;
+  if (endSignalled_) {
+    endSignalled_ = false;
+    return false;
+  }
+  return !source_->bOutOfRange(file_.c_str());
 }
 
 int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
@@ -209,7 +228,7 @@ bool CListContent::bReadRowBefore(int32_t) noexcept { return bReadPrevious() && 
 bool CListContent::bSkipForward(int64_t count) noexcept {
   if (count == 0) return true;
   if (!bound_) return false;
-  if (bHasSearchValue() || filterProcedure_) {
+  if (bHasSearchValue() || filterProcedure_ || programmedBrowse_) {
     for (int64_t i = 0; i < count; ++i)
       if (!bReadRowAfter(-1)) return false;
     return true;
@@ -222,7 +241,7 @@ bool CListContent::bSkipForward(int64_t count) noexcept {
 bool CListContent::bSkipBackward(int64_t count) noexcept {
   if (count == 0) return true;
   if (!bound_) return false;
-  if (bHasSearchValue() || filterProcedure_) {
+  if (bHasSearchValue() || filterProcedure_ || programmedBrowse_) {
     for (int64_t i = 0; i < count; ++i)
       if (!bReadRowBefore(-1)) return false;
     return true;

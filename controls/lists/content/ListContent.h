@@ -76,6 +76,13 @@ class CListContent {
   bool bReadRowAfter(int32_t index) noexcept;
   bool bReadRowBefore(int32_t index) noexcept;
   bool bHasFilterProcedure() const noexcept { return filterProcedure_; }
+  // A programmed browse: the owner's browse procedures move the file
+  // instead of the reads (first, next, previous, last record). False when
+  // the program ended the browse or the file is out of range after it;
+  // true at once while another procedure of the owner runs.
+  static constexpr uint32_t kBrowseFirst = 22, kBrowseNext = 23, kBrowsePrevious = 24, kBrowseLast = 25;
+  bool bRunBrowseProcedure(uint32_t event) noexcept;
+  bool bProgrammedBrowse() const noexcept { return programmedBrowse_; }
   // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
   int32_t nRunFilterProcedure(uint32_t* error) noexcept;
   bool bSkipRejected(bool backwards, uint32_t* error) noexcept;
@@ -283,7 +290,7 @@ class CListContent {
   bool approximate_ = false;
   bool empty_ = true;
   bool stepping_ = false;
-  bool filterProcedure_ = false, procedureGuard_ = false, endSignalled_ = false;
+  bool filterProcedure_ = false, procedureGuard_ = false, endSignalled_ = false, programmedBrowse_ = false;
   uint32_t filterError_ = 0;
 
   // The variable source: its name, its walk while it fills (rows of

@@ -103,7 +103,7 @@ bool CListContent::bReadWithSearchValue(bool first) noexcept {
 
 int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode,
                             int32_t* firstRow) noexcept {
-  if (item.empty() || !bound_) return -1;
+  if (item.empty() || !bound_ || programmedBrowse_) return -1;
   ClearInsertedRecords(false);
   const uint32_t options = bIn(kSeekModes8192, mode)   ? ls::kSeekGeneric
                            : bIn(kSeekModesPlain, mode) ? 0

@@ -51,6 +51,10 @@ class IListRowSink {
   // keeps the record, else 1 keeps it, 0 skips it, 2 ends the list.
   virtual bool bHasFilterProcedure() noexcept { return false; }
   virtual bool bRunFilterProcedure(CTypedValue*) noexcept { return false; }
+  // A browse the owner's procedures make (events 22 to 25: first, next,
+  // previous, last record), and running one of them.
+  virtual bool bProgrammedBrowse() noexcept { return false; }
+  virtual void RunBrowseProcedure(uint32_t) noexcept {}
   // An information message (the row limit was reached).
   virtual void ShowLimitMessage(int32_t maximum) noexcept = 0;
 

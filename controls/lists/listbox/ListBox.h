@@ -524,6 +524,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nAppendElementItem(const std::u16string& text, int32_t element) noexcept override {
     return nAppendRowData(text, -1, element);
   }
+  // A browsing list whose rows its browse procedures (events 22 to 25)
+  // give.
+  bool bProgrammedBrowse() noexcept override { return programmedBrowse != 0 && fillMode == kFillBrowse; }
+  void RunBrowseProcedure(uint32_t event) noexcept override { bRunEvent(event); }
   // Reports a failed binding's error (a variable that cannot be shown).
   void ReportBindError(uint32_t error) noexcept;
 
