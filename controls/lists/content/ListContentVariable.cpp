@@ -99,7 +99,7 @@ int32_t CListContent::nTakeElement(bool first, IListElement** element, uint32_t*
 
 bool CListContent::bAddElementRow(IListElement* element, uint32_t* error, int32_t handle) noexcept {
   if (!element) return false;
-  CRowValueArray values(sink_->nColumnCount());
+  CRowValueArray values(sink_->nRowValueCount());
   if (!values.bUsable()) return false;
   for (int32_t c = 0; c < values.nCount(); ++c) ClearToEmptyText(values.pAt(c));
   if (!sink_->bFillFromElement(values, *element, error)) return false;

@@ -64,7 +64,7 @@ class IListRowSink {
   virtual bool bHasCodeContext() noexcept { return false; }
   virtual IListVariable* pFindVariable(const std::u16string&, uint32_t*) noexcept { return nullptr; }
   // The values of a row.
-  virtual int32_t nColumnCount() noexcept { return 1; }
+  virtual int32_t nRowValueCount() noexcept { return 1; }
   // A fill from a variable begins (false refuses it, *error set) and ends.
   virtual bool bBeginFill(IListVariable*, uint32_t*) noexcept { return true; }
   virtual void EndFill() noexcept {}

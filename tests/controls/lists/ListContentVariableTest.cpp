@@ -103,7 +103,7 @@ class CRowsOwner final : public IListRowSink {
     variable->AddRef();
     return variable;
   }
-  int32_t nColumnCount() noexcept override { return columns; }
+  int32_t nRowValueCount() noexcept override { return columns; }
   bool bFillFromElement(CRowValueArray& values, IListElement& element, uint32_t* error) noexcept override {
     heapRows.push_back(values.bOnHeap() ? 1 : 0);
     return IListRowSink::bFillFromElement(values, element, error);
