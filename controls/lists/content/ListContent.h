@@ -6,7 +6,8 @@
 // or estimates the row count and the current row, moves by per-mille
 // positions on long jumps, seeks and filters by prefix, follows inserted
 // and deleted records, and counts or fills in the background on a window
-// timer. User-interface thread only.
+// timer. Bound to a language variable instead, it makes a row of each
+// element the owner's filter keeps. User-interface thread only.
 #include <cstdint>
 #include <string>
 #include <vector>

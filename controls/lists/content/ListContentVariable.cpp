@@ -21,6 +21,8 @@ bool CListContent::bBindVariable(const std::u16string& name, uint32_t* error) no
     if (error && !*error) *error = kErrVariableNotFound;
     return false;
   }
+  constexpr int32_t kReserveAbove = 1024;
+  if (const int32_t size = variable->nSize(); size > kReserveAbove) sink_->ReserveItems(size);
   variableBound_ = true;
   twoLevel_ = false;
   variableBound_ =

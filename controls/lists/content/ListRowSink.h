@@ -2,7 +2,8 @@
 // IListRowSink: what a list's content model asks of the list field that
 // embeds it: its settings (row limit, browse direction and item, first page,
 // fixed row count), the item data it makes from the current record, the
-// rows it keeps itself in memory mode, and the notices of changed rows.
+// rows it keeps itself in memory mode, and the notices of changed rows; for
+// a language variable, the variable itself and the rows of its elements.
 #include <cstdint>
 #include <string>
 
@@ -65,6 +66,8 @@ class IListRowSink {
   virtual IListVariable* pFindVariable(const std::u16string&, uint32_t*) noexcept { return nullptr; }
   // The values of a row.
   virtual int32_t nRowValueCount() noexcept { return 1; }
+  // Room for that many more own rows (a large variable's elements).
+  virtual void ReserveItems(int32_t) noexcept {}
   // A fill from a variable begins (false refuses it, *error set) and ends.
   virtual bool bBeginFill(IListVariable*, uint32_t*) noexcept { return true; }
   virtual void EndFill() noexcept {}

@@ -1,8 +1,9 @@
 #pragma once
 // CListBox: the field of control type 7, a scrollable list of text rows
 // with single or multiple selection, optional sorting and an optional
-// extra first row, whose rows come from the program (its own rows) or from
-// a data file browsed through its content model. It lays its rows out,
+// extra first row, whose rows come from the program (its own rows), from
+// a data file browsed through its content model, or from the elements of a
+// language variable. It lays its rows out,
 // scrolls, selects, moves the current row with the keys and finds rows by
 // typed characters; it draws through its painter and takes input through
 // its handler.
@@ -528,6 +529,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // give.
   bool bProgrammedBrowse() noexcept override { return programmedBrowse != 0 && fillMode == kFillBrowse; }
   void RunBrowseProcedure(uint32_t event) noexcept override { bRunEvent(event); }
+  void ReserveItems(int32_t count) noexcept override;
   // Reports a failed binding's error (a variable that cannot be shown).
   void ReportBindError(uint32_t error) noexcept;
 

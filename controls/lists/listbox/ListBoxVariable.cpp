@@ -1,6 +1,8 @@
 // A list box showing the elements of a language variable: the variable is
 // found by its name from the field's code context when the list is filled,
 // and a failure is reported with the variable's and the field's names.
+#include <algorithm>
+
 #include "common/errors/CXError.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/source/MachineListVariable.h"
@@ -18,6 +20,15 @@ IListVariable* CListBox::pFindVariable(const std::u16string& name, uint32_t* err
     if (error) *error = CListContent::kErrVariableNotFound;
   }
   return variable;
+}
+
+// No more than the list can hold.
+void CListBox::ReserveItems(int32_t count) noexcept {
+  try {
+    rows_.reserve(rows_.size() + size_t(std::clamp(count, 0, nMaximumRows())));
+  } catch (...) {
+    // The rows grow one by one instead.
+  }
 }
 
 void CListBox::ReportBindError(uint32_t error) noexcept {
