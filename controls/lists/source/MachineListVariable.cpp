@@ -9,19 +9,14 @@
 namespace {
 
 // Places in the machine's tables: the context's variable by name; a
-// variable's kind, type code, release, typed value, held array and element
-// interface; an element's release, access tables and variable; the access
-// tables' release, counts and elements.
+// variable's release, typed value and element interface; an element's
+// release, access tables and variable; the access tables' release, counts
+// and elements.
 constexpr uint32_t kContextVariableByName = 120;
-constexpr uint32_t kVariableKind = 0, kVariableTypeCode = 13, kVariableRelease = 10, kVariableValue = 24,
-                   kVariableArray = 44, kVariableElement = 86;
+constexpr uint32_t kVariableRelease = 10, kVariableValue = 24, kVariableElement = 86;
 constexpr uint32_t kElementRelease = 1, kElementLineAccess = 15, kElementGridAccess = 16, kElementVariable = 21;
 constexpr uint32_t kAccessRelease = 1, kLineCount = 7, kLineElement = 8, kGridRows = 7, kGridColumns = 8,
                    kGridCell = 9;
-// The kind of an array object, and the type code of a variable holding one.
-constexpr int32_t kArrayKind = 20;
-constexpr uint16_t kDynamicArrayCode = 4130;
-
 void ReleaseVariable(void* variable) noexcept {
   if (variable) CallNumberedOperation<int32_t>(variable, kVariableRelease);
 }
@@ -123,16 +118,10 @@ void CMachineListVariable::Release() noexcept {
   if (references_.fetch_sub(1) == 1) delete this;
 }
 
-void* CMachineListVariable::pArray() noexcept {
-  if (CallNumberedOperation<int32_t>(variable_, kVariableKind) == kArrayKind) return variable_;
-  if (CallNumberedOperation<uint16_t, void*>(variable_, kVariableTypeCode, context_) != kDynamicArrayCode)
-    return nullptr;
-  return CallNumberedOperation<void*>(variable_, kVariableArray);
-}
-
+// The variable's element interface offers the access tables of what it
+// holds (an array's), or none.
 void* CMachineListVariable::pAccess(bool grid) noexcept {
-  void* array = pArray();
-  void* element = array ? CallNumberedOperation<void*>(array, kVariableElement) : nullptr;
+  void* element = CallNumberedOperation<void*>(variable_, kVariableElement);
   if (!element) return nullptr;
   void* access = CallNumberedOperation<void*>(element, grid ? kElementGridAccess : kElementLineAccess);
   ReleaseElement(element);

@@ -28,9 +28,8 @@ class CMachineListVariable final : public IListVariable {
  private:
   CMachineListVariable(void* context, void* variable) noexcept : context_(context), variable_(variable) {}
   ~CMachineListVariable();
-  // The array the variable is or holds (no reference), else null.
-  void* pArray() noexcept;
-  // The one- or two-dimension access table of the array (one reference).
+  // The one- or two-dimension access table of what the variable holds (one
+  // reference), else null.
   void* pAccess(bool grid) noexcept;
 
   void* context_;
