@@ -222,8 +222,23 @@ bool CListContent::bSkipRejected(bool backwards, uint32_t* error) noexcept {
   return answer == 1;
 }
 
-bool CListContent::bReadRowAfter(int32_t) noexcept { return bReadNext() && bSkipRejected(false, nullptr); }
-bool CListContent::bReadRowBefore(int32_t) noexcept { return bReadPrevious() && bSkipRejected(true, nullptr); }
+// A cache row beside an inserted record reads it, or the record shown
+// beyond it, instead of the next record in key order.
+bool CListContent::bReadRowAfter(int32_t index) noexcept {
+  if (index >= 0 && !bMemoryMode()) {
+    if (bRowFollowsInsert(index, true)) return false;
+    if (bStepOverInsert(index, true)) return true;
+  }
+  return bReadNext() && bSkipRejected(false, nullptr);
+}
+
+bool CListContent::bReadRowBefore(int32_t index) noexcept {
+  if (index >= 0 && !bMemoryMode()) {
+    if (bRowFollowsInsert(index, false)) return false;
+    if (bStepOverInsert(index, false)) return true;
+  }
+  return bReadPrevious() && bSkipRejected(true, nullptr);
+}
 
 bool CListContent::bSkipForward(int64_t count) noexcept {
   if (count == 0) return true;

@@ -185,6 +185,14 @@ class CListContent {
   void SetPendingInsert(int32_t row) noexcept;
   void DropPendingInsert() noexcept;
   void ClearInsertedRecords(bool dropPending) noexcept;
+  // Reading beside cache row `index` after (forward) or before it: true
+  // from bRowFollowsInsert when the row is an inserted record with nothing
+  // shown beyond it (there is no row to read); true from bStepOverInsert
+  // when the file was put on the record shown there instead of the next
+  // one in key order: the inserted record beside the record it was added
+  // next to, or the record shown beyond an inserted record.
+  bool bRowFollowsInsert(int32_t index, bool forward) noexcept;
+  bool bStepOverInsert(int32_t index, bool forward) noexcept;
   const std::vector<CInsertedRecord>& InsertedRecords() const noexcept { return inserted_; }
   int32_t nPendingRow() const noexcept { return pendingRow_; }
   int32_t nDuplicatePosition(int32_t position) noexcept;
@@ -308,6 +316,7 @@ class CListContent {
   CInsertedRecord pending_;
   int32_t pendingRow_ = -1;
   void FreeInsertedRecord(CInsertedRecord& record) noexcept;
+  const CInsertedRecord* pInsertedEntryOf(int32_t position) noexcept;
   std::u16string prefixItem_, prefixFile_;
   int32_t positionBeforeFilter_ = listsource::kNoPosition;
 };

@@ -420,6 +420,31 @@ TEST_P(DataFileList, AProgrammedBrowseShowsTheRecordsItsProceduresGive) {
   box->pEventObserver = nullptr;
 }
 
+// A record added at the second row (last in key order) keeps that place
+// while the rows scroll over it, down and up, and shows once.
+TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CListContent& content = box->Content();
+  ASSERT_GE(content.nCachedRows(), 4);
+  file_.AddRecords(kRecords + 1, kRecords + 1);
+  ASSERT_EQ(content.nInsertRecordAt(1), 1);
+  const auto shown = [&](int32_t row) {
+    const CListRow* record = content.pGetRow(row);
+    return record ? record->itemData : u"<none>";
+  };
+  const std::vector<std::u16string> expected = {Shown(1), Shown(kRecords + 1), Shown(2), Shown(3)};
+  for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(shown(row), expected[size_t(row)]) << row;
+  content.SetFirstRow(2);
+  EXPECT_EQ(shown(2), Shown(2)) << "the row after the added one is the one shown after it";
+  content.SetFirstRow(0);
+  for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(shown(row), expected[size_t(row)]) << "back up, row " << row;
+  content.SetFirstRow(1);
+  content.SetFirstRow(0);
+  EXPECT_EQ(shown(0), Shown(1)) << "the row before the added one is the one shown before it";
+  EXPECT_EQ(shown(1), Shown(kRecords + 1));
+}
+
 // The key's values grow with the records: its order is the records' order.
 INSTANTIATE_TEST_SUITE_P(RecordAndKeyOrder, DataFileList, ::testing::Values(u"", u"Size"));
 
