@@ -223,21 +223,24 @@ bool CListContent::bSkipRejected(bool backwards, uint32_t* error) noexcept {
 }
 
 // A cache row beside an inserted record reads it, or the record shown
-// beyond it, instead of the next record in key order.
+// beyond it, instead of the next record in key order; an inserted record
+// met in key order is passed over, as it shows where it was added.
 bool CListContent::bReadRowAfter(int32_t index) noexcept {
-  if (index >= 0 && !bMemoryMode()) {
-    if (bRowFollowsInsert(index, true)) return false;
-    if (bStepOverInsert(index, true)) return true;
-  }
-  return bReadNext() && bSkipRejected(false, nullptr);
+  const bool rows = index >= 0 && !bMemoryMode();
+  if (rows && bRowFollowsInsert(index, true)) return false;
+  if (rows && bStepOverInsert(index, true)) return true;
+  bool read = bReadNext() && bSkipRejected(false, nullptr);
+  while (rows && read && bCurrentIsInserted()) read = bReadNext() && bSkipRejected(false, nullptr);
+  return read;
 }
 
 bool CListContent::bReadRowBefore(int32_t index) noexcept {
-  if (index >= 0 && !bMemoryMode()) {
-    if (bRowFollowsInsert(index, false)) return false;
-    if (bStepOverInsert(index, false)) return true;
-  }
-  return bReadPrevious() && bSkipRejected(true, nullptr);
+  const bool rows = index >= 0 && !bMemoryMode();
+  if (rows && bRowFollowsInsert(index, false)) return false;
+  if (rows && bStepOverInsert(index, false)) return true;
+  bool read = bReadPrevious() && bSkipRejected(true, nullptr);
+  while (rows && read && bCurrentIsInserted()) read = bReadPrevious() && bSkipRejected(true, nullptr);
+  return read;
 }
 
 bool CListContent::bSkipForward(int64_t count) noexcept {

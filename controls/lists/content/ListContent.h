@@ -317,6 +317,8 @@ class CListContent {
   int32_t pendingRow_ = -1;
   void FreeInsertedRecord(CInsertedRecord& record) noexcept;
   const CInsertedRecord* pInsertedEntryOf(int32_t position) noexcept;
+  // Whether the file's current record is an inserted one.
+  bool bCurrentIsInserted() noexcept;
   std::u16string prefixItem_, prefixFile_;
   int32_t positionBeforeFilter_ = listsource::kNoPosition;
 };

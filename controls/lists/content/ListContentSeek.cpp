@@ -234,6 +234,14 @@ const CListContent::CInsertedRecord* CListContent::pInsertedEntryOf(int32_t posi
   return nullptr;
 }
 
+bool CListContent::bCurrentIsInserted() noexcept {
+  if (inserted_.empty()) return false;
+  const int32_t current = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+  const bool inserted = pInsertedEntryOf(current) != nullptr;
+  FreeRowPosition(current);
+  return inserted;
+}
+
 bool CListContent::bRowFollowsInsert(int32_t index, bool forward) noexcept {
   if (inserted_.empty() || index < 0 || index >= int32_t(rows_.size())) return false;
   const CInsertedRecord* entry = pInsertedEntryOf(rows_[size_t(index)]->position);

@@ -443,6 +443,14 @@ TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
   content.SetFirstRow(0);
   EXPECT_EQ(shown(0), Shown(1)) << "the row before the added one is the one shown before it";
   EXPECT_EQ(shown(1), Shown(kRecords + 1));
+  const int32_t cached = content.nCachedRows();
+  for (int32_t first = 1; first + cached <= kRecords + 1; ++first) content.SetFirstRow(first);
+  const int32_t last = content.nFirstRow() + cached - 1;
+  EXPECT_EQ(last, kRecords) << "the rows end with the file";
+  EXPECT_EQ(shown(last), Shown(kRecords)) << "the added record, last in key order, is not shown again";
+  int32_t moved = 0;
+  content.nScroll(1, &moved);
+  EXPECT_EQ(moved, 0) << "no row after the last record";
 }
 
 // The key's values grow with the records: its order is the records' order.
