@@ -191,10 +191,13 @@ fixture::Bytes ListPart(const FieldSource& field) {
   std::u16string rows = field.rows;
   for (size_t at; (at = rows.find(u'|')) != std::u16string::npos;) rows.replace(at, 1, u"\r\n");
   list.initialRows = rows;
-  // A list of a data file browses it (fill mode 1); the program fills the
-  // others (fill mode 0).
+  // A list of a data file browses it (fill mode 1), a list of a language
+  // variable (":name", an at sign may lead) shows its elements (fill mode
+  // 3); the program fills the others (fill mode 0).
+  const size_t start = !field.file.empty() && field.file.front() == u'@' ? 1 : 0;
+  const bool variable = field.file.size() > start + 1 && field.file[start] == u':';
   list.notBound = field.file.empty() ? 1 : 0;
-  list.fillMode = field.file.empty() ? 0 : 1;
+  list.fillMode = field.file.empty() ? 0 : variable ? 3 : 1;
   list.file = field.file;
   list.browseItem = field.key;
   list.displayedItem = field.item;

@@ -25,24 +25,28 @@ void CListContent::FreeRowPosition(int32_t position) noexcept {
 // Binding.
 
 bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                               const std::u16string& keyItem) noexcept {
+                               const std::u16string& keyItem, uint32_t* error) noexcept {
   rowsCounted_ = 0;
   sink_ = sink;
   memoryMode_ = sink && sink->nFillMode() == kFillModeMemory;
+  const std::u16string variable = VariableNameOf(file);
   ResetContent();
-  if (!source || !sink) return false;
-  if (source != source_) {
+  if (!sink || (!source && variable.empty())) return false;
+  if (source && source != source_) {
     source->AddRef();
     if (source_) source_->Release();
     source_ = source;
   }
   file_ = file;
   keyItem_ = keyItem;
+  variableName_.clear();
   filterProcedure_ = sink_->bHasFilterProcedure();
+  programmedBrowse_ = sink_->bProgrammedBrowse();
   if (file_.empty()) {
     bound_ = false;
     return false;
   }
+  if (!variable.empty()) return bBindVariable(variable, error);
   if (!source_->bDeclareBrowse(file_.c_str(), pszKeyItem().c_str())) {
     bound_ = false;
     return false;
@@ -67,7 +71,7 @@ void CListContent::ResetContent() noexcept {
   currentPin_.Reset();
   lastPositionPin_.Reset();
   DropPins();
-  bound_ = false;
+  bound_ = variableBound_ = false;
   empty_ = true;
   endReached_ = false;
   FreeBackgroundCursor();
@@ -87,7 +91,8 @@ void CListContent::CloseSource() noexcept {
   KillTimer();
   if (source_) source_->Release();
   source_ = nullptr;
-  bound_ = false;
+  bound_ = variableBound_ = false;
+  EndWalk();
 }
 
 void CListContent::EndBrowse() noexcept {
@@ -106,6 +111,7 @@ void CListContent::EndBrowse() noexcept {
 }
 
 std::u16string CListContent::pszKeyItem() const noexcept {
+  if (programmedBrowse_) return u"";
   if (!keyItem_.empty()) return keyItem_;
   return sink_ ? sink_->DefaultBrowseItem() : std::u16string();
 }
@@ -125,6 +131,7 @@ bool CListContent::bAfterRead(bool) noexcept {
 bool CListContent::bReadFirst(uint32_t flags) noexcept {
   if (!bound_) return false;
   approximate_ = false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowseFirst : kBrowseLast);
   if (bHasSearchValue()) return bReadWithSearchValue(true);
   uint32_t options = (flags & 1) ? ls::kReadLocked : ls::kReadPlain;
   if (flags & 2) options |= ls::kReadSecondVariant;
@@ -136,6 +143,7 @@ bool CListContent::bReadFirst(uint32_t flags) noexcept {
 
 bool CListContent::bReadLast() noexcept {
   if (!bound_) return false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowseLast : kBrowseFirst);
   if (bHasSearchValue()) return bReadWithSearchValue(false);
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadLast(file_.c_str(), key.c_str(), ls::kReadLocked)
@@ -145,6 +153,7 @@ bool CListContent::bReadLast() noexcept {
 
 bool CListContent::bReadNext() noexcept {
   if (!bound_) return false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowseNext : kBrowsePrevious);
   const std::u16string key = pszKeyItem();
   auto read = [&](uint32_t options) {
     return sink_->bAscending() ? source_->bReadNext(file_.c_str(), key.c_str(), options)
@@ -161,17 +170,31 @@ bool CListContent::bReadNext() noexcept {
 
 bool CListContent::bReadPrevious() noexcept {
   if (!bound_) return false;
+  if (programmedBrowse_) return bRunBrowseProcedure(sink_->bAscending() ? kBrowsePrevious : kBrowseNext);
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadPrevious(file_.c_str(), key.c_str(), ls::kReadPlain)
                                         : source_->bReadNext(file_.c_str(), key.c_str(), ls::kReadPlain);
   return read && bAfterRead(read);
 }
 
+bool CListContent::bRunBrowseProcedure(uint32_t event) noexcept {
+  if (!bound_) return false;
+  if (procedureGuard_) return true;
+  procedureGuard_ = true;
+  sink_->RunBrowseProcedure(event);
+  procedureGuard_ = false;
+  if (endSignalled_) {
+    endSignalled_ = false;
+    return false;
+  }
+  return !source_->bOutOfRange(file_.c_str());
+}
+
 int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
   constexpr uint32_t kErrUnexpectedFilterAnswer = 10165;
   constexpr int32_t kKeep = 1, kSkip = 0, kStop = 2, kFailed = 4;
   if (!filterProcedure_ || procedureGuard_) return kKeep;
-  if (!bound_) return kStop;
+  if (!bound_ && !variableBound_) return kStop;
   procedureGuard_ = true;
   CTypedValue result;
   const bool ran = sink_->bRunFilterProcedure(&result);
@@ -199,13 +222,31 @@ bool CListContent::bSkipRejected(bool backwards, uint32_t* error) noexcept {
   return answer == 1;
 }
 
-bool CListContent::bReadRowAfter(int32_t) noexcept { return bReadNext() && bSkipRejected(false, nullptr); }
-bool CListContent::bReadRowBefore(int32_t) noexcept { return bReadPrevious() && bSkipRejected(true, nullptr); }
+// A cache row beside an inserted record reads it, or the record shown
+// beyond it, instead of the next record in key order; an inserted record
+// met in key order is passed over, as it shows where it was added.
+bool CListContent::bReadRowAfter(int32_t index) noexcept {
+  const bool rows = index >= 0 && !bMemoryMode();
+  if (rows && bRowFollowsInsert(index, true)) return false;
+  if (rows && bStepOverInsert(index, true)) return true;
+  bool read = bReadNext() && bSkipRejected(false, nullptr);
+  while (rows && read && bCurrentIsInserted()) read = bReadNext() && bSkipRejected(false, nullptr);
+  return read;
+}
+
+bool CListContent::bReadRowBefore(int32_t index) noexcept {
+  const bool rows = index >= 0 && !bMemoryMode();
+  if (rows && bRowFollowsInsert(index, false)) return false;
+  if (rows && bStepOverInsert(index, false)) return true;
+  bool read = bReadPrevious() && bSkipRejected(true, nullptr);
+  while (rows && read && bCurrentIsInserted()) read = bReadPrevious() && bSkipRejected(true, nullptr);
+  return read;
+}
 
 bool CListContent::bSkipForward(int64_t count) noexcept {
   if (count == 0) return true;
   if (!bound_) return false;
-  if (bHasSearchValue() || filterProcedure_) {
+  if (bHasSearchValue() || filterProcedure_ || programmedBrowse_) {
     for (int64_t i = 0; i < count; ++i)
       if (!bReadRowAfter(-1)) return false;
     return true;
@@ -218,7 +259,7 @@ bool CListContent::bSkipForward(int64_t count) noexcept {
 bool CListContent::bSkipBackward(int64_t count) noexcept {
   if (count == 0) return true;
   if (!bound_) return false;
-  if (bHasSearchValue() || filterProcedure_) {
+  if (bHasSearchValue() || filterProcedure_ || programmedBrowse_) {
     for (int64_t i = 0; i < count; ++i)
       if (!bReadRowBefore(-1)) return false;
     return true;
@@ -555,6 +596,7 @@ void CListContent::ShiftPins(int32_t delta, int32_t after) noexcept {
 // Names, items and single cache operations.
 
 void CListContent::SetSourceNames(const std::u16string& file, const std::u16string& keyItem) noexcept {
+  if (bVariableSource()) return;
   file_ = file;
   keyItem_ = keyItem;
 }

@@ -6,7 +6,8 @@
 // or estimates the row count and the current row, moves by per-mille
 // positions on long jumps, seeks and filters by prefix, follows inserted
 // and deleted records, and counts or fills in the background on a window
-// timer. User-interface thread only.
+// timer. Bound to a language variable instead, it makes a row of each
+// element the owner's filter keeps. User-interface thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/content/ListRowSink.h"
 #include "controls/lists/content/ListSource.h"
+#include "controls/lists/content/ListVariable.h"
+#include "controls/lists/content/RowValueArray.h"
 
 class CListContent {
  public:
@@ -32,15 +35,21 @@ class CListContent {
   // Seek modes.
   static constexpr int32_t kSeekGenericMode = 1, kSeekGoOnMode = 2, kSeekPositionOnly = 129;
   static constexpr int32_t kSeekKeepPosition = 0x100;
+  // A variable source's name that names no variable (the machine's error
+  // tells more).
+  static constexpr uint32_t kErrVariableNotFound = 5842;
 
   CListContent() noexcept = default;
   CListContent(const CListContent&) = delete;
   CListContent& operator=(const CListContent&) = delete;
-  ~CListContent();
+  virtual ~CListContent();
 
-  // Binding: the source takes one reference while bound.
+  // Binding: the source takes one reference while bound. A name made of
+  // ':' and a name (an at sign may lead) binds the language variable of
+  // that name, which needs no source; a failure leaves its error number in
+  // *error (when given).
   bool bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                   const std::u16string& keyItem) noexcept;
+                   const std::u16string& keyItem, uint32_t* error = nullptr) noexcept;
   void ResetContent() noexcept;
   void CloseSource() noexcept;
   void EndBrowse() noexcept;
@@ -68,6 +77,13 @@ class CListContent {
   bool bReadRowAfter(int32_t index) noexcept;
   bool bReadRowBefore(int32_t index) noexcept;
   bool bHasFilterProcedure() const noexcept { return filterProcedure_; }
+  // A programmed browse: the owner's browse procedures move the file
+  // instead of the reads (first, next, previous, last record). False when
+  // the program ended the browse or the file is out of range after it;
+  // true at once while another procedure of the owner runs.
+  static constexpr uint32_t kBrowseFirst = 22, kBrowseNext = 23, kBrowsePrevious = 24, kBrowseLast = 25;
+  bool bRunBrowseProcedure(uint32_t event) noexcept;
+  bool bProgrammedBrowse() const noexcept { return programmedBrowse_; }
   // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
   int32_t nRunFilterProcedure(uint32_t* error) noexcept;
   bool bSkipRejected(bool backwards, uint32_t* error) noexcept;
@@ -169,6 +185,14 @@ class CListContent {
   void SetPendingInsert(int32_t row) noexcept;
   void DropPendingInsert() noexcept;
   void ClearInsertedRecords(bool dropPending) noexcept;
+  // Reading beside cache row `index` after (forward) or before it: true
+  // from bRowFollowsInsert when the row is an inserted record with nothing
+  // shown beyond it (there is no row to read); true from bStepOverInsert
+  // when the file was put on the record shown there instead of the next
+  // one in key order: the inserted record beside the record it was added
+  // next to, or the record shown beyond an inserted record.
+  bool bRowFollowsInsert(int32_t index, bool forward) noexcept;
+  bool bStepOverInsert(int32_t index, bool forward) noexcept;
   const std::vector<CInsertedRecord>& InsertedRecords() const noexcept { return inserted_; }
   int32_t nPendingRow() const noexcept { return pendingRow_; }
   int32_t nDuplicatePosition(int32_t position) noexcept;
@@ -192,6 +216,41 @@ class CListContent {
   bool bEmpty() const noexcept { return empty_; }
   bool backgroundEnabled = true;
   int32_t cacheSizeHint = 0;
+
+  // Language variables. The variable's name of a source name ("" when the
+  // name is a file's).
+  static std::u16string VariableNameOf(const std::u16string& source) noexcept;
+  bool bVariableSource() const noexcept { return !variableName_.empty(); }
+  // A variable source is bound apart from a file (bBound): no operation
+  // on records runs against it.
+  bool bVariableBound() const noexcept { return variableBound_; }
+  const std::u16string& VariableName() const noexcept { return variableName_; }
+  bool bTwoLevel() const noexcept { return twoLevel_; }
+  bool bBindVariable(const std::u16string& name, uint32_t* error) noexcept;
+  bool bFillFromVariable(IListVariable* variable, uint32_t* error) noexcept;
+  bool bFillFromTwoLevelVariable(IListVariable* variable, uint32_t* error) noexcept;
+  // The view of a variable's rows of members: its walk and capabilities.
+  struct CVariableView {
+    IListElementCursor* cursor = nullptr;
+    int32_t members = 0, rows = 0;
+  };
+  static IListElementCursor* OpenVariableView(CVariableView* view, IListVariable* variable) noexcept;
+  // A row made from an element, appended to the owner with its handle.
+  bool bAddElementRow(IListElement* element, uint32_t* error, int32_t handle) noexcept;
+  // With a filter procedure, moves *element on past the elements it skips
+  // (taking them from the first cursor, else the second): 0 keep *element,
+  // 1 no element left, 2 stop or failure; the base answer is 2.
+  virtual int32_t nFilterElement(IListElementCursor* first, IListElementCursor* second, IListElement** element,
+                                 uint32_t* error) noexcept;
+  // The element the filter procedure is running for (null outside it).
+  IListElement* pCurrentElement() const noexcept { return currentElement_; }
+  // The first and the next row of the source, the rows the filter keeps:
+  // a file's record, or the element of the variable's walk whose row is
+  // then added (unless kNoDelivery). *result: kElementDelivered,
+  // kElementsEnded or kElementFailed; true unless it failed.
+  static constexpr uint32_t kNoDelivery = 0x8;
+  virtual bool bReadFirstRow(uint32_t flags, int32_t* result, uint32_t* error) noexcept;
+  virtual bool bReadNextRow(uint32_t flags, int32_t* result, uint32_t* error) noexcept;
 
   // For the rows: frees a saved position of this content's source.
   void FreeRowPosition(int32_t position) noexcept;
@@ -240,13 +299,26 @@ class CListContent {
   bool approximate_ = false;
   bool empty_ = true;
   bool stepping_ = false;
-  bool filterProcedure_ = false, procedureGuard_ = false, endSignalled_ = false;
+  bool filterProcedure_ = false, procedureGuard_ = false, endSignalled_ = false, programmedBrowse_ = false;
   uint32_t filterError_ = 0;
+
+  // The variable source: its name, its walk while it fills (rows of
+  // members when two-level), the element under the filter procedure.
+  std::u16string variableName_;
+  bool twoLevel_ = false, variableBound_ = false;
+  IListElementCursor* elementCursor_ = nullptr;
+  IListElement* currentElement_ = nullptr;
+  bool bWalkRows(IListVariable* variable, IListElementCursor* cursor, uint32_t* error) noexcept;
+  int32_t nTakeElement(bool first, IListElement** element, uint32_t* error) noexcept;
+  void EndWalk() noexcept;
 
   std::vector<CInsertedRecord> inserted_;
   CInsertedRecord pending_;
   int32_t pendingRow_ = -1;
   void FreeInsertedRecord(CInsertedRecord& record) noexcept;
+  const CInsertedRecord* pInsertedEntryOf(int32_t position) noexcept;
+  // Whether the file's current record is an inserted one.
+  bool bCurrentIsInserted() noexcept;
   std::u16string prefixItem_, prefixFile_;
   int32_t positionBeforeFilter_ = listsource::kNoPosition;
 };

@@ -76,7 +76,7 @@ int64_t CListContent::nCurrentRowNumber(uint32_t flags, bool* exact) noexcept {
     return nCountBackward();
   };
   if (bHasSearchValue() || source_->bFilterActive(file_.c_str()) || countByIteration_ || filterProcedure_ ||
-      total == std::numeric_limits<int32_t>::max())
+      total == std::numeric_limits<int32_t>::max() || programmedBrowse_)
     return countExactly();
   int32_t perMille = 0;
   if (!source_->bGetPerMillePosition(&perMille, file_.c_str(), pszKeyItem().c_str(), ls::kPerMilleOption))
@@ -106,11 +106,12 @@ void CListContent::UpdateCountStrategy() noexcept {
   if (!bound_) return;
   bool needed = true;
   const bool answered = source_->bCountNeedsIteration(&needed, file_.c_str(), pszKeyItem().c_str());
-  countByIteration_ = filterProcedure_ || bHasSearchValue() || !answered || needed;
+  countByIteration_ = filterProcedure_ || bHasSearchValue() || programmedBrowse_ || !answered || needed;
 }
 
 bool CListContent::bEngineCanCount() noexcept {
-  return bound_ && !file_.empty() && !bMemoryMode() && !filterProcedure_ && source_->bCanCountDirectly(file_.c_str()) &&
+  return bound_ && !file_.empty() && !bMemoryMode() && !filterProcedure_ && !programmedBrowse_ &&
+         source_->bCanCountDirectly(file_.c_str()) &&
          (!bHasSearchValue() || sink_->bPrefixSearch());
 }
 

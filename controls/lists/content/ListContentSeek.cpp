@@ -103,7 +103,7 @@ bool CListContent::bReadWithSearchValue(bool first) noexcept {
 
 int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode,
                             int32_t* firstRow) noexcept {
-  if (item.empty() || !bound_) return -1;
+  if (item.empty() || !bound_ || programmedBrowse_) return -1;
   ClearInsertedRecords(false);
   const uint32_t options = bIn(kSeekModes8192, mode)   ? ls::kSeekGeneric
                            : bIn(kSeekModesPlain, mode) ? 0
@@ -225,6 +225,43 @@ void CListContent::SetPendingInsert(int32_t row) noexcept {
   pendingRow_ = row;
   pending_.before = nDuplicatePosition(nRowPosition(row - 1));
   pending_.after = nDuplicatePosition(nRowPosition(row));
+}
+
+const CListContent::CInsertedRecord* CListContent::pInsertedEntryOf(int32_t position) noexcept {
+  if (position == ls::kNoPosition) return nullptr;
+  for (const CInsertedRecord& entry : inserted_)
+    if (source_->bSamePosition(entry.inserted, position)) return &entry;
+  return nullptr;
+}
+
+bool CListContent::bCurrentIsInserted() noexcept {
+  if (inserted_.empty()) return false;
+  const int32_t current = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+  const bool inserted = pInsertedEntryOf(current) != nullptr;
+  FreeRowPosition(current);
+  return inserted;
+}
+
+bool CListContent::bRowFollowsInsert(int32_t index, bool forward) noexcept {
+  if (inserted_.empty() || index < 0 || index >= int32_t(rows_.size())) return false;
+  const CInsertedRecord* entry = pInsertedEntryOf(rows_[size_t(index)]->position);
+  return entry && (forward ? entry->after : entry->before) == ls::kNoPosition;
+}
+
+bool CListContent::bStepOverInsert(int32_t index, bool forward) noexcept {
+  if (inserted_.empty() || index < 0 || index >= int32_t(rows_.size())) return false;
+  const int32_t position = rows_[size_t(index)]->position;
+  if (position == ls::kNoPosition) return false;
+  if (const CInsertedRecord* entry = pInsertedEntryOf(position)) {
+    const int32_t beyond = forward ? entry->after : entry->before;
+    return source_->bRestorePosition(beyond, ls::kRestoreQuiet);
+  }
+  for (const CInsertedRecord& entry : inserted_) {
+    const int32_t beside = forward ? entry.before : entry.after;
+    if (beside != ls::kNoPosition && source_->bSamePosition(beside, position))
+      return source_->bRestorePosition(entry.inserted, ls::kRestoreQuiet);
+  }
+  return false;
 }
 
 void CListContent::DropPendingInsert() noexcept {

@@ -2,7 +2,8 @@
 // IListRowSink: what a list's content model asks of the list field that
 // embeds it: its settings (row limit, browse direction and item, first page,
 // fixed row count), the item data it makes from the current record, the
-// rows it keeps itself in memory mode, and the notices of changed rows.
+// rows it keeps itself in memory mode, and the notices of changed rows; for
+// a language variable, the variable itself and the rows of its elements.
 #include <cstdint>
 #include <string>
 
@@ -10,7 +11,10 @@
 #include "platform/ui/Types.h"
 
 class CListContent;
+class CRowValueArray;
+class IListElement;
 class IListSource;
+class IListVariable;
 
 class IListRowSink {
  public:
@@ -48,8 +52,36 @@ class IListRowSink {
   // keeps the record, else 1 keeps it, 0 skips it, 2 ends the list.
   virtual bool bHasFilterProcedure() noexcept { return false; }
   virtual bool bRunFilterProcedure(CTypedValue*) noexcept { return false; }
+  // A browse the owner's procedures make (events 22 to 25: first, next,
+  // previous, last record), and running one of them.
+  virtual bool bProgrammedBrowse() noexcept { return false; }
+  virtual void RunBrowseProcedure(uint32_t) noexcept {}
   // An information message (the row limit was reached).
   virtual void ShowLimitMessage(int32_t maximum) noexcept = 0;
+
+  // A source that is a language variable. Whether the owner's code runs
+  // already (a variable is only looked for then); the variable of a name
+  // (one reference; null, with *error set, when there is none).
+  virtual bool bHasCodeContext() noexcept { return false; }
+  virtual IListVariable* pFindVariable(const std::u16string&, uint32_t*) noexcept { return nullptr; }
+  // The values of a row.
+  virtual int32_t nRowValueCount() noexcept { return 1; }
+  // Room for that many more own rows (a large variable's elements).
+  virtual void ReserveItems(int32_t) noexcept {}
+  // A fill from a variable begins (false refuses it, *error set) and ends.
+  virtual bool bBeginFill(IListVariable*, uint32_t*) noexcept { return true; }
+  virtual void EndFill() noexcept {}
+  // The values of an element's row: column c takes the element's value c.
+  virtual bool bFillFromElement(CRowValueArray& values, IListElement& element, uint32_t* error) noexcept;
+  // The item data of a row's values: the first value's text.
+  virtual std::u16string MakeItemData(const CRowValueArray& values) noexcept;
+  // Appends an own row for an element (its handle); -1 when it cannot.
+  virtual int32_t nAppendElementItem(const std::u16string&, int32_t) noexcept { return -1; }
+  virtual void AfterAdd(int32_t, IListElement&) noexcept {}
+  // Rows of members: whether the owner asks for them, and whether it can
+  // show nothing else.
+  virtual bool bAsksMemberRows() noexcept { return false; }
+  virtual bool bRequiresMemberRows() noexcept { return false; }
 
  protected:
   ~IListRowSink() = default;

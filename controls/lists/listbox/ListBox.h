@@ -1,8 +1,9 @@
 #pragma once
 // CListBox: the field of control type 7, a scrollable list of text rows
 // with single or multiple selection, optional sorting and an optional
-// extra first row, whose rows come from the program (its own rows) or from
-// a data file browsed through its content model. It lays its rows out,
+// extra first row, whose rows come from the program (its own rows), from
+// a data file browsed through its content model, or from the elements of a
+// language variable. It lays its rows out,
 // scrolls, selects, moves the current row with the keys and finds rows by
 // typed characters; it draws through its painter and takes input through
 // its handler.
@@ -517,6 +518,20 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void DeleteLastItem() noexcept override;
   int32_t nItemCount() noexcept override { return int32_t(rows_.size()); }
   int32_t nItemPosition(int32_t row) noexcept override;
+  // A list showing a language variable (fill mode 3): the variable found
+  // from the field's code context, its elements kept as own rows.
+  bool bHasCodeContext() noexcept override;
+  IListVariable* pFindVariable(const std::u16string& name, uint32_t* error) noexcept override;
+  int32_t nAppendElementItem(const std::u16string& text, int32_t element) noexcept override {
+    return nAppendRowData(text, -1, element);
+  }
+  // A browsing list whose rows its browse procedures (events 22 to 25)
+  // give.
+  bool bProgrammedBrowse() noexcept override { return programmedBrowse != 0 && fillMode == kFillBrowse; }
+  void RunBrowseProcedure(uint32_t event) noexcept override { bRunEvent(event); }
+  void ReserveItems(int32_t count) noexcept override;
+  // Reports a failed binding's error (a variable that cannot be shown).
+  void ReportBindError(uint32_t error) noexcept;
 
   // Description fields.
   int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;

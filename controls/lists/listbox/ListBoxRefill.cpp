@@ -35,13 +35,17 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   const int32_t oldCount = nGetRowCount();
   ClearSelectionMarks();
   SetCurrentRow(-1);
-  if (fillMode == kFillMemory) FreeAllRows(false, false);
+  const bool variable = fillMode == kFillVariable;
+  if (fillMode == kFillMemory || variable) FreeAllRows(false, false);
   firstVisible_ = 0;
   ResetPixelOffsets();
   if (!inFillDone_) fillDone_ = false;
   content_.cacheSizeHint = kCacheRows;
-  const bool bound = source && content_.bBindSource(source, this, linkedFile, browseItem);
-  if (bound) {
+  uint32_t error = 0;
+  const bool bound = (source || variable) && content_.bBindSource(variable ? nullptr : source, this, linkedFile,
+                                                                  browseItem, &error);
+  if (!bound) ReportBindError(error);
+  if (bound && !variable) {
     content_.SetSearchValue(browseRestrictionOff_ ? CTypedValue() : searchValue);
     content_.bStartBackgroundCount();
   }
@@ -62,7 +66,8 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
 
 void CListBox::OnWindowOpened() noexcept {
   if (fillMode == kFillByProgram) return;
-  if (!content_.bBound()) nBoundOperation(kRefillOnOpen, pDataFileSource(), nullptr);
+  if (fillMode == kFillVariable) nBoundOperation(kRefillOnOpen, nullptr, nullptr);
+  else if (!content_.bBound()) nBoundOperation(kRefillOnOpen, pDataFileSource(), nullptr);
   if (!hWnd()) return;
   if ((!content_.bBackgroundRunning() || fillMode == kFillMemory) && !fillDone_) RunFillDone();
   UpdateVerticalScroll();

@@ -38,6 +38,8 @@ enum ControlsError : uint32_t {
   kErrBadWaitPolicy = 10042,             // (policy)
   kErrNoSystemWindow = 10110,            // (window name)
   kErrInvalidCodePage = 10458,           // (code page, character set)
+  kErrVariableNotIterable = 10415,       // (variable name, field name)
+  kErrNoMemberRows = 10425,              // (variable name, field name)
   kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
   kErrBadSavedPosition = 10420,          // (10240)

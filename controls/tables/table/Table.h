@@ -184,6 +184,11 @@ class CTable : public CListBox {
   // Rows of a data file: a row's cells are its columns' items of the
   // record, and an edited row is written back to its record.
   bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept override;
+  // Rows of a language variable: a row of members per row, one value per
+  // column, the row's text their texts joined by tabs.
+  int32_t nRowValueCount() noexcept override { return std::max(columnCount, 1); }
+  bool bAsksMemberRows() noexcept override { return true; }
+  std::u16string MakeItemData(const CRowValueArray& values) noexcept override;
   // The item a column shows ("File.Item" names "Item"); empty when unbound.
   std::u16string ColumnItem(int32_t column) const noexcept;
   bool bShowsDataFile() noexcept;

@@ -20,6 +20,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -377,6 +378,79 @@ TEST_P(DataFileList, WithoutADatabaseContextTheFillIsRefusedWith10039) {
   EXPECT_FALSE(box->FillFromDataFile(u"Note", u"", u"Size", u""));
   EXPECT_EQ(TakePendingCode(), 10039u);
   EXPECT_EQ(box->nGetRowCount(), 0);
+}
+
+// The program's browse procedures (events 22 to 25 of the list) give the
+// even records from the second to the tenth and end the browse past them.
+class CEvenRecords final : public IEventObserver {
+ public:
+  CEvenRecords(enginefile::EngineDataFile& file, CListBox& box) : file_(file), box_(box) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event < CListContent::kBrowseFirst || event > CListContent::kBrowseLast) return;
+    ++runs;
+    if (event == CListContent::kBrowseFirst) record_ = 2;
+    else if (event == CListContent::kBrowseLast) record_ = 10;
+    else record_ += event == CListContent::kBrowseNext ? 2 : -2;
+    if (record_ < 2 || record_ > 10) return box_.Content().SignalEnd();
+    file_.nCall(kOpReadRecord, Word(u"Note"), uintptr_t(record_), 0, 0x80);
+  }
+  int32_t runs = 0;
+
+ private:
+  enginefile::EngineDataFile& file_;
+  CListBox& box_;
+  int32_t record_ = 0;
+};
+
+TEST_P(DataFileList, AProgrammedBrowseShowsTheRecordsItsProceduresGive) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CEvenRecords program(file_, *box);
+  box->pEventObserver = &program;
+  box->programmedBrowse = 1;
+  box->nBoundOperation(1, nullptr, nullptr);
+  CountAll(box, clock_);
+  EXPECT_TRUE(box->Content().bProgrammedBrowse());
+  EXPECT_GT(program.runs, 5);
+  ASSERT_EQ(box->nGetRowCount(), 5) << "counted by reading through the procedures";
+  for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(TextOf(box, row), Shown(2 * (row + 1))) << row;
+  CTypedValue value;
+  value.SetString(u"40");
+  EXPECT_EQ(box->Content().nSeek(u"Size", value, 1, nullptr), -1) << "a programmed browse is not searched";
+  box->pEventObserver = nullptr;
+}
+
+// A record added at the second row (last in key order) keeps that place
+// while the rows scroll over it, down and up, and shows once.
+TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CListContent& content = box->Content();
+  ASSERT_GE(content.nCachedRows(), 4);
+  file_.AddRecords(kRecords + 1, kRecords + 1);
+  ASSERT_EQ(content.nInsertRecordAt(1), 1);
+  const auto shown = [&](int32_t row) {
+    const CListRow* record = content.pGetRow(row);
+    return record ? record->itemData : u"<none>";
+  };
+  const std::vector<std::u16string> expected = {Shown(1), Shown(kRecords + 1), Shown(2), Shown(3)};
+  for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(shown(row), expected[size_t(row)]) << row;
+  content.SetFirstRow(2);
+  EXPECT_EQ(shown(2), Shown(2)) << "the row after the added one is the one shown after it";
+  content.SetFirstRow(0);
+  for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(shown(row), expected[size_t(row)]) << "back up, row " << row;
+  content.SetFirstRow(1);
+  content.SetFirstRow(0);
+  EXPECT_EQ(shown(0), Shown(1)) << "the row before the added one is the one shown before it";
+  EXPECT_EQ(shown(1), Shown(kRecords + 1));
+  const int32_t cached = content.nCachedRows();
+  for (int32_t first = 1; first + cached <= kRecords + 1; ++first) content.SetFirstRow(first);
+  const int32_t last = content.nFirstRow() + cached - 1;
+  EXPECT_EQ(last, kRecords) << "the rows end with the file";
+  EXPECT_EQ(shown(last), Shown(kRecords)) << "the added record, last in key order, is not shown again";
+  int32_t moved = 0;
+  content.nScroll(1, &moved);
+  EXPECT_EQ(moved, 0) << "no row after the last record";
 }
 
 // The key's values grow with the records: its order is the records' order.
