@@ -28,6 +28,7 @@ class CNumberMask : public CInputMask {
               bool* changed) noexcept override;
   void ValueFromText(const std::u16string& text, std::u16string* out) noexcept override;
   bool HasSignOrSections() noexcept override;
+  void GetMaskText(std::u16string* out) noexcept override { *out = display_; }
 
   // The stored decimal text ("-1234.5") of an edit text.
   std::u16string TextToValue(const std::u16string& text) const;

@@ -6,6 +6,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/currency/CurrencyOptions.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
