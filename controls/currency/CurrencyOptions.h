@@ -14,6 +14,7 @@ class CBinaryStream;
 class CEdit;
 class CField;
 class CNumberMask;
+class CTableColumn;
 
 class CCurrencyOptions {
  public:
@@ -50,7 +51,10 @@ class CCurrencyOptions {
   // secondary text is enabled and the value is a currency amount.
   void FormatSecondaryAmount(const CTypedValue& value, std::u16string* out) const noexcept;
   CEdit* pFindLinkedEdit(CField* field) const noexcept;
+  // A field in a table gives its amount to its column's current row
+  // instead.
   void UpdateLinkedField(CEdit* field, const CTypedValue& value, std::u16string* visited) noexcept;
+  void UpdateLinkedColumn(CTableColumn* column, const CTypedValue& value, std::u16string* visited) noexcept;
   void ComputeDisplayedAmount(CEdit* field, CTypedValue* out, uint16_t* currency) const noexcept;
   void UpdateSecondaryDisplay(CEdit* field, bool flag) noexcept;
   // Puts "~" before the text of a displayed amount that does not give the

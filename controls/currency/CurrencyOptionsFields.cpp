@@ -8,8 +8,13 @@
 #include "controls/currency/CurrencyRounding.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "controls/tables/tree/HierarchicalTable.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -30,6 +35,19 @@ double Resolution(int32_t rate, CEdit* field) {
   auto* mask = dynamic_cast<CNumberMask*>(field->pMask());
   const int32_t decimals = mask ? mask->DecimalCount() + (mask->bIsPercent() ? 2 : 0) : 0;
   return double(rate) * std::pow(10.0, decimals);
+}
+
+// The table (or tree table) whose column edits its cells with the field.
+CTableColumn* pColumnOfCell(CField* field) {
+  if (!field->hWnd()) return nullptr;
+  CField* parent = pFieldFromHwnd(ui::ParentOf(field->hWnd()));
+  const uint32_t type = parent ? parent->nGetControlType() : 0;
+  auto* table = type == CTable::kControlType || type == CHierarchicalTable::kControlType
+                    ? dynamic_cast<CTable*>(parent)
+                    : nullptr;
+  for (int32_t c = 0; table && c < table->nColumnCount(); ++c)
+    if (table->pGetColumn(c)->pCell() == field) return table->pGetColumn(c);
+  return nullptr;
 }
 
 bool bIsZero(const SDecimal& amount) {
@@ -86,6 +104,11 @@ CEdit* CCurrencyOptions::pFindLinkedEdit(CField* field) const noexcept {
 }
 
 void CCurrencyOptions::UpdateLinkedField(CEdit* field, const CTypedValue& value, std::u16string* visited) noexcept {
+  if (LinkedFieldName.empty()) return;
+  if (CTableColumn* column = pColumnOfCell(field)) {
+    if (column->pTable()->nGetCurrentRow() >= 0) UpdateLinkedColumn(column, value, visited);
+    return;
+  }
   CEdit* linked = pFindLinkedEdit(field);
   SDecimal amount;
   if (!linked || !bReadAmount(value, &amount)) return;
@@ -102,6 +125,22 @@ void CCurrencyOptions::UpdateLinkedField(CEdit* field, const CTypedValue& value,
   linked->SetValue(&converted);
   other->bInLinkedUpdate = false;
   other->OnValueChanged(converted, linked, list);
+}
+
+// The column takes the amount as its decimal text; its cell, this field,
+// does not run the change again.
+void CCurrencyOptions::UpdateLinkedColumn(CTableColumn* column, const CTypedValue& value,
+                                          std::u16string* visited) noexcept {
+  const CTypedValue amount = CurrencyValueOf(value);
+  std::u16string own;
+  if (!bVisit(column->Name(), LinkedFieldName, visited, &own)) return;
+  SDecimal decimal;
+  CTypedValue text;
+  char16_t digits[kDecimalTextSize];
+  text.SetString(bReadAmount(amount, &decimal) ? FormatDecimalText(digits, decimal) : u"");
+  bInLinkedUpdate = true;
+  column->SetProperty1(&text);
+  bInLinkedUpdate = false;
 }
 
 void CCurrencyOptions::ComputeDisplayedAmount(CEdit* field, CTypedValue* out, uint16_t* currency) const noexcept {

@@ -217,7 +217,8 @@ CTypedValue CEdit::ConvertForAssign(const CTypedValue& given) noexcept {
   if (nValueType == kSignedByteType && bIntegerType(type) && value.nGetInt32(&whole) == 0 && whole > 127)
     value.SetInt32(127);
   const bool dotted = bStringType(type) && TextOf(&value).find(u'.') != std::u16string::npos;
-  if ((bIntegerType(nValueType) || nValueType == kNumericType || nValueType == kCurrencyType) && (dotted || real) &&
+  // A currency field keeps the decimals of its amounts.
+  if ((bIntegerType(nValueType) || nValueType == kNumericType) && (dotted || real) &&
       bReadNumber(value, &number) && std::isfinite(number) && std::fabs(number) < 9.2e18) {
     // Integers round half up; the second numeric form cuts the fraction.
     value.SetInt64(nValueType == kNumericType ? int64_t(std::trunc(number)) : int64_t(std::floor(number + 0.5)));

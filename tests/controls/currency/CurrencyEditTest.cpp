@@ -115,6 +115,16 @@ TEST_F(CurrencyEdit, TheStoredAmountIsShownInTheDisplayedCurrencyWithItsSecondar
   EXPECT_EQ(edit->SecondaryText, u"= 100,00 \u20AC");
 }
 
+TEST_F(CurrencyEdit, AnAssignedAmountKeepsItsDecimals) {
+  Open({CurrencyField(u"EDT_Price", 10, {})});
+  CEdit* edit = edits_[0];
+  CTypedValue text;
+  text.SetString(u"65.6");
+  edit->SetValue(&text);
+  EXPECT_EQ(StoredText(edit), u"65.6") << "not rounded to a whole amount";
+  EXPECT_EQ(Shown(edit), u"65,60");
+}
+
 TEST_F(CurrencyEdit, AnAmountTypedInTheDisplayedCurrencyIsStoredInTheMainOne) {
   CurrencySpec euros;
   euros.displayed = 1;
