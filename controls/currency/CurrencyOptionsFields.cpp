@@ -150,7 +150,9 @@ void CCurrencyOptions::ComputeDisplayedAmount(CEdit* field, CTypedValue* out, ui
   if (!linked) return;
   const CCurrencyOptions* other = linked->pCurrencyOptions();
   int32_t own = Table.nRate(nDisplayedCurrency, true), theirs = other ? Table.nRate(other->nDisplayedCurrency, true) : 0;
-  CTypedValue first = FieldAmount(field), second = FieldAmount(linked);
+  // The linked field's amount in this field's currency, or this field's
+  // amount in the linked one's when that one is finer.
+  CTypedValue first = FieldAmount(linked), second = FieldAmount(field);
   if (other && Resolution(theirs, linked) > Resolution(own, field)) {
     std::swap(first, second);
     std::swap(own, theirs);

@@ -28,7 +28,7 @@ namespace ui = platform::ui;
 
 struct CurrencySpec {
   uint16_t displayed = 0, main = 0;
-  uint32_t popup = 0, secondaryText = 0;
+  uint32_t popup = 0, secondaryText = 0, secondaryDisplay = 0;
   std::u16string linked;
   uint32_t mark = 0;
   int32_t rounding = 2;
@@ -39,7 +39,7 @@ fixture::Bytes CurrencyRecord(const CurrencySpec& spec) {
   fixture::Bytes out;
   fixture::AppendU32(out, 701);
   fixture::AppendU16(out, spec.displayed), fixture::AppendU16(out, spec.main);
-  for (uint32_t flag : {spec.popup, spec.secondaryText, 0u}) fixture::AppendU32(out, flag);
+  for (uint32_t flag : {spec.popup, spec.secondaryText, spec.secondaryDisplay}) fixture::AppendU32(out, flag);
   fixture::Append(out, fixture::StringRecord(spec.linked));
   fixture::AppendU32(out, spec.mark), fixture::AppendU32(out, uint32_t(spec.rounding));
   fixture::AppendU16(out, spec.secondary);
@@ -151,6 +151,29 @@ TEST_F(CurrencyEdit, TwoLinkedFieldsUpdateEachOtherOnce) {
   ui::RunUntilIdle();
   EXPECT_EQ(StoredText(edits_[1]), u"1");
   EXPECT_EQ(StoredText(edits_[0]), u"0.15") << "typing goes through the link the other way";
+}
+
+TEST_F(CurrencyEdit, TheSecondaryDisplayShowsTheAmountInTheFinerOfTwoLinkedCurrencies) {
+  CurrencySpec euros, francs;
+  euros.linked = u"EDT_Francs", euros.secondaryDisplay = 1;
+  francs.main = 1, francs.displayed = 1, francs.linked = u"EDT_Euros", francs.secondaryDisplay = 1;
+  Open({CurrencyField(u"EDT_Euros", 10, euros), CurrencyField(u"EDT_Francs", 50, francs)});
+  CTypedValue value = Amount(u"100");
+  edits_[0]->SetValue(&value);
+  EXPECT_EQ(edits_[0]->pCurrencyOptions()->SecondaryDisplayText, u"+655.957 F")
+      << "centimes of francs are finer than euro cents: the euros are shown in francs";
+  EXPECT_EQ(edits_[1]->pCurrencyOptions()->SecondaryDisplayText, u"+655.957 F");
+  CTypedValue negative = Amount(u"-1");
+  edits_[0]->SetValue(&negative);
+  EXPECT_EQ(edits_[0]->pCurrencyOptions()->SecondaryDisplayText, u"-6.55957 F");
+  CTypedValue zero = Amount(u"0");
+  edits_[0]->SetValue(&zero);
+  EXPECT_EQ(edits_[0]->pCurrencyOptions()->SecondaryDisplayText, u"-6.55957 F") << "a zero amount keeps the last text";
+  CTypedValue uncomputed;
+  uint16_t currency = 7;
+  CCurrencyOptions alone;
+  alone.ComputeDisplayedAmount(edits_[0], &uncomputed, &currency);
+  EXPECT_EQ(currency, 0) << "without a linked field: the displayed currency and 0";
 }
 
 TEST_F(CurrencyEdit, AnAmountThatDoesNotGiveTheStoredOneBackIsMarked) {
