@@ -216,5 +216,24 @@ TEST_F(CurrencyEdit, ThePopupMenuListsTheAmountInEveryCurrencyAndItsCommandChang
   EXPECT_FALSE(options->ShowCurrencyMenu(uintptr_t(edit->hWnd()), 0, 0, value, nullptr));
 }
 
+TEST_F(CurrencyEdit, TheContextMenuOfACurrencyFieldIsItsMenuOfCurrencies) {
+  CurrencySpec popup;
+  popup.popup = 1;
+  Open({CurrencyField(u"EDT_Price", 10, popup)});
+  CEdit* edit = edits_[0];
+  CTypedValue value = Amount(u"100");
+  edit->SetValue(&value);
+  // Down twice to the francs, then Enter, while the menu is up.
+  for (uint32_t key : {ui::VK_DOWN, ui::VK_DOWN, ui::VK_RETURN}) {
+    ui::InjectKey(key, true, 0);
+    ui::InjectKey(key, false, 0);
+  }
+  constexpr uint32_t kContextMenu = 0x007B;
+  ui::SendMessage(edit->hWnd(), kContextMenu, uint32_t(edit->hWnd()), (20 << 16) | 20);
+  ui::RunUntilIdle();
+  EXPECT_EQ(edit->pCurrencyOptions()->nDisplayedCurrency, 1) << "the chosen currency is displayed";
+  EXPECT_EQ(Shown(edit), u"655,96");
+}
+
 }  // namespace
 }  // namespace standardtest
