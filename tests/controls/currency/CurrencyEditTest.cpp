@@ -176,6 +176,28 @@ TEST_F(CurrencyEdit, TheSecondaryDisplayShowsTheAmountInTheFinerOfTwoLinkedCurre
   EXPECT_EQ(currency, 0) << "without a linked field: the displayed currency and 0";
 }
 
+TEST_F(CurrencyEdit, OnlyAnEditWithCurrencyOptionsOfItsOwnIsKeptInStep) {
+  CurrencySpec toPlain, toMissing;
+  toPlain.linked = u"FIELD_Plain";
+  toMissing.linked = u"EDT_Nowhere";
+  Open({CurrencyField(u"EDT_A", 10, toPlain), CurrencyField(u"EDT_B", 50, toMissing)});
+  CField* plain = Make<CField>();  // kind 4: a button, once the standard kinds are installed
+  plain->SetName(u"FIELD_Plain");
+  window_->AddField(plain, CWindowFieldList::kAddRegister);
+  EXPECT_EQ(edits_[0]->pCurrencyOptions()->pFindLinkedEdit(edits_[0]), nullptr) << "a field that is no edit";
+  EXPECT_EQ(edits_[1]->pCurrencyOptions()->pFindLinkedEdit(edits_[1]), nullptr) << "no such field";
+  CTypedValue value = Amount(u"5");
+  edits_[0]->SetValue(&value);
+  edits_[1]->SetValue(&value);
+  EXPECT_EQ(StoredText(edits_[0]), u"5");
+  edits_[1]->pCurrencyOptions()->LinkedFieldName = u"EDT_A";
+  edits_[0]->bCurrencyConversion = 0;
+  CTypedValue other = Amount(u"7");
+  edits_[1]->SetValue(&other);
+  EXPECT_EQ(StoredText(edits_[0]), u"5") << "the linked edit has no currency options of its own";
+  plain->nReleaseReference();
+}
+
 TEST_F(CurrencyEdit, AnAmountThatDoesNotGiveTheStoredOneBackIsMarked) {
   CurrencySpec mark;
   mark.displayed = 1, mark.mark = 1, mark.rounding = 2;
