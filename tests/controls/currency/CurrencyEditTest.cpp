@@ -26,7 +26,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-struct CurrencySpec {
+struct CurrencySettings {
   uint16_t displayed = 0, main = 0;
   uint32_t popup = 0, secondaryText = 0, secondaryDisplay = 0;
   std::u16string linked;
@@ -35,7 +35,7 @@ struct CurrencySpec {
   uint16_t secondary = 0xFFFF;
 };
 
-fixture::Bytes CurrencyRecord(const CurrencySpec& spec) {
+fixture::Bytes CurrencyRecord(const CurrencySettings& spec) {
   fixture::Bytes out;
   fixture::AppendU32(out, 701);
   fixture::AppendU16(out, spec.displayed), fixture::AppendU16(out, spec.main);
@@ -47,7 +47,7 @@ fixture::Bytes CurrencyRecord(const CurrencySpec& spec) {
 }
 
 // A currency edit field (input kind 1, value type 10) named `name`.
-fixture::Bytes CurrencyField(const std::u16string& name, int32_t y, const CurrencySpec& spec) {
+fixture::Bytes CurrencyField(const std::u16string& name, int32_t y, const CurrencySettings& spec) {
   fixture::EditPartSpec edit;
   edit.kind = 1;
   edit.valueType = kTypeCurrency;
@@ -104,7 +104,7 @@ class CurrencyEdit : public StandardTest {
 };
 
 TEST_F(CurrencyEdit, TheStoredAmountIsShownInTheDisplayedCurrencyWithItsSecondaryText) {
-  CurrencySpec euros;
+  CurrencySettings euros;
   euros.displayed = 1, euros.secondaryText = 1, euros.secondary = 0;
   Open({CurrencyField(u"EDT_Price", 10, euros)});
   CEdit* edit = edits_[0];
@@ -126,7 +126,7 @@ TEST_F(CurrencyEdit, AnAssignedAmountKeepsItsDecimals) {
 }
 
 TEST_F(CurrencyEdit, AnAmountTypedInTheDisplayedCurrencyIsStoredInTheMainOne) {
-  CurrencySpec euros;
+  CurrencySettings euros;
   euros.displayed = 1;
   Open({CurrencyField(u"EDT_Price", 10, euros)});
   CEdit* edit = edits_[0];
@@ -137,7 +137,7 @@ TEST_F(CurrencyEdit, AnAmountTypedInTheDisplayedCurrencyIsStoredInTheMainOne) {
 }
 
 TEST_F(CurrencyEdit, TwoLinkedFieldsUpdateEachOtherOnce) {
-  CurrencySpec euros, francs;
+  CurrencySettings euros, francs;
   euros.linked = u"EDT_Francs";
   francs.main = 1, francs.displayed = 1, francs.linked = u"EDT_Euros";
   Open({CurrencyField(u"EDT_Euros", 10, euros), CurrencyField(u"EDT_Francs", 50, francs)});
@@ -154,7 +154,7 @@ TEST_F(CurrencyEdit, TwoLinkedFieldsUpdateEachOtherOnce) {
 }
 
 TEST_F(CurrencyEdit, TheSecondaryDisplayShowsTheAmountInTheFinerOfTwoLinkedCurrencies) {
-  CurrencySpec euros, francs;
+  CurrencySettings euros, francs;
   euros.linked = u"EDT_Francs", euros.secondaryDisplay = 1;
   francs.main = 1, francs.displayed = 1, francs.linked = u"EDT_Euros", francs.secondaryDisplay = 1;
   Open({CurrencyField(u"EDT_Euros", 10, euros), CurrencyField(u"EDT_Francs", 50, francs)});
@@ -177,7 +177,7 @@ TEST_F(CurrencyEdit, TheSecondaryDisplayShowsTheAmountInTheFinerOfTwoLinkedCurre
 }
 
 TEST_F(CurrencyEdit, OnlyAnEditWithCurrencyOptionsOfItsOwnIsKeptInStep) {
-  CurrencySpec toPlain, toMissing;
+  CurrencySettings toPlain, toMissing;
   toPlain.linked = u"FIELD_Plain";
   toMissing.linked = u"EDT_Nowhere";
   Open({CurrencyField(u"EDT_A", 10, toPlain), CurrencyField(u"EDT_B", 50, toMissing)});
@@ -199,7 +199,7 @@ TEST_F(CurrencyEdit, OnlyAnEditWithCurrencyOptionsOfItsOwnIsKeptInStep) {
 }
 
 TEST_F(CurrencyEdit, AnAmountThatDoesNotGiveTheStoredOneBackIsMarked) {
-  CurrencySpec mark;
+  CurrencySettings mark;
   mark.displayed = 1, mark.mark = 1, mark.rounding = 2;
   Open({CurrencyField(u"EDT_Price", 10, mark)});
   CEdit* edit = edits_[0];
@@ -212,7 +212,7 @@ TEST_F(CurrencyEdit, AnAmountThatDoesNotGiveTheStoredOneBackIsMarked) {
 }
 
 TEST_F(CurrencyEdit, ThePopupMenuListsTheAmountInEveryCurrencyAndItsCommandChangesTheDisplay) {
-  CurrencySpec popup;
+  CurrencySettings popup;
   popup.popup = 1;
   Open({CurrencyField(u"EDT_Price", 10, popup)});
   CEdit* edit = edits_[0];
@@ -239,7 +239,7 @@ TEST_F(CurrencyEdit, ThePopupMenuListsTheAmountInEveryCurrencyAndItsCommandChang
 }
 
 TEST_F(CurrencyEdit, TheContextMenuOfACurrencyFieldIsItsMenuOfCurrencies) {
-  CurrencySpec popup;
+  CurrencySettings popup;
   popup.popup = 1;
   Open({CurrencyField(u"EDT_Price", 10, popup)});
   CEdit* edit = edits_[0];
