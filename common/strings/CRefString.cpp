@@ -378,6 +378,11 @@ int CRefString::nAssignMultiByte(const char* pText, int32_t n, uint32_t nCodePag
   return nAssignWide(wide.data(), int32_t(wide.size()));
 }
 
+int CRefString::nAssignFromMultiByte(const char* pText, int32_t n, uint32_t nCodePage) noexcept {
+  Release();
+  return pText ? nAssignMultiByte(pText, n, nCodePage, 0) : 0;
+}
+
 int CRefString::nAssignConverted(const char16_t* pText, int32_t n, uint32_t nExtra, uint32_t nCodePage,
                                  uint32_t nFlags, char chDefault) noexcept {
   if (pText && n < 0) n = int32_t(nWideLen(pText));

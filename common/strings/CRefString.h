@@ -96,6 +96,10 @@ class CRefString {
 
   // Code-page conversions (8-bit text is code page 1252 unless given).
   int nAssignMultiByte(const char* pText, int32_t n, uint32_t nCodePage, uint32_t nFlags) noexcept;
+  // Empties the handle, then assigns an 8-bit text (null: none; n < 0: up
+  // to its terminating zero) converted from the code page; 105 when the
+  // conversion gives no character.
+  int nAssignFromMultiByte(const char* pText, int32_t n, uint32_t nCodePage) noexcept;
   int nAssignConverted(const char16_t* pText, int32_t n, uint32_t nExtra, uint32_t nCodePage,
                        uint32_t nFlags, char chDefault) noexcept;
   int nAssignUtf8(const char16_t* pText, int32_t n) noexcept;

@@ -115,7 +115,9 @@ Bytes EditPart(const EditPartSpec& spec) {
   Put(out, {0});
   PutText(out, spec.mask);
   if (spec.kind == 2 || spec.kind == 3 || spec.kind == 5) PutText(out, spec.storage);
-  Put(out, {0, 0});  // no currency conversion, numeric empty is not null
+  Put(out, {spec.currency.empty() ? 0u : 1u});
+  Append(out, spec.currency);
+  Put(out, {0});  // numeric empty is not null
   PutText(out, spec.minimum);
   PutText(out, spec.maximum);
   Bytes extension;

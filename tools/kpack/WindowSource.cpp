@@ -140,6 +140,9 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->stored = reader.Text("STORED");
   reader.Number("EDITABLE", 0, &field->editable);
   reader.Number("MANDATORY", 0, &field->mandatory);
+  reader.Number("CURRENCY", 0, &field->currency);
+  reader.Number("DISPLAYED", 0, &field->displayed);
+  field->currencyLink = reader.Text("CURRENCYLINK");
   field->options = reader.Text("OPTIONS");
   reader.Number("COLUMNS", 1, &field->optionColumns);
   reader.Number("THREESTATE", 0, &field->threeState);
@@ -212,6 +215,28 @@ fixture::Bytes PlainEditPart(bool mandatory = false) {
   edit.maxLength = 0;
   edit.settings[kMandatorySetting] = mandatory ? 1 : 0;
   edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  return fixture::EditPart(edit);
+}
+
+// A currency edit field's part: amounts with two decimals, its currency
+// options with the popup menu and the secondary text on, rounded to two
+// decimals, the secondary currency chosen by the field.
+fixture::Bytes CurrencyEditPart(const FieldSource& field) {
+  fixture::EditPartSpec edit;
+  edit.kind = 1;
+  edit.valueType = 10;
+  edit.maxLength = 0;
+  edit.mask = u"999 999 999,99";
+  edit.minimum = edit.maximum = edit.hint = u"";
+  const uint16_t main = uint16_t(field.currency), shown = uint16_t(field.displayed < 0 ? field.currency : field.displayed);
+  fixture::AppendU32(edit.currency, 701);
+  fixture::AppendU16(edit.currency, shown);
+  fixture::AppendU16(edit.currency, main);
+  for (uint32_t flag : {1u, 1u, 0u}) fixture::AppendU32(edit.currency, flag);
+  fixture::Append(edit.currency, fixture::StringRecord(field.currencyLink));
+  fixture::AppendU32(edit.currency, 0);
+  fixture::AppendU32(edit.currency, 2);
+  fixture::AppendU16(edit.currency, 0xFFFF);
   return fixture::EditPart(edit);
 }
 
@@ -321,6 +346,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
+  if (kind == kEditKind && field.currency >= 0) return CurrencyEditPart(field);
   if (kind == kEditKind) return PlainEditPart(field.mandatory != 0);
   return fixture::EmptyKindPart();
 }

@@ -66,6 +66,10 @@ struct FieldSource {
   int32_t editable = 0;
   // An edit field that cannot be left empty.
   int32_t mandatory = 0;
+  // A currency edit field: the currency it stores its amount in (-1: not
+  // one), the one it shows (-1: the same) and the field kept in step.
+  int32_t currency = -1, displayed = -1;
+  std::u16string currencyLink;
   // A check box's or a radio button's options ("|" between captions).
   std::u16string options;
   int32_t optionColumns = 1, threeState = 0;

@@ -6,6 +6,7 @@
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupParsing.h"
 #include "controls/objectmodel/component/MessageStrings.h"
+#include "common/strings/CRefString.h"
 #include "common/strings/StringCodePages.h"
 
 namespace {
@@ -117,10 +118,11 @@ std::u16string pszStripMarkup(const std::u16string& text, uint32_t flags) noexce
 
 std::string StripMarkupAnsi(const std::string& text) noexcept {
   const uint32_t codePage = nVmDescriptionCodePage();
-  std::u16string wide;
+  CRefString wide;
   std::string out;
-  if (!bWideFromCodePage(codePage, text.data(), uint32_t(text.size()), &wide)) return text;
-  const std::u16string plain = pszStripMarkup(wide, kStripPlain);
+  if (wide.nAssignFromMultiByte(text.data(), int32_t(text.size()), codePage) != 0) return text;
+  const std::u16string plain =
+      pszStripMarkup(wide.nWideLength() ? std::u16string(wide.pszGet(), wide.nWideLength()) : u"", kStripPlain);
   if (!bCodePageFromWide(codePage, plain.data(), uint32_t(plain.size()), '?', &out)) return text;
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -102,15 +103,22 @@ bool bUsesParentheses(const std::u16string& section) {
   return false;
 }
 
-std::u16string KeywordMask(const std::u16string& mask, bool* keyword) {
-  static const std::u16string kDigits = u"+99 999 999 999 999 999";
+std::u16string KeywordMask(const std::u16string& mask, int32_t digits, bool* keyword) {
   *keyword = true;
-  if (mask == u"NumSystemMask") return kDigits;
-  const std::u16string money = kDigits + kMaskDecimal + std::u16string(kCurrencyDecimals, u'9');
+  if (mask == u"NumSystemMask") return BuildGroupedDigits(digits, 0);
+  const std::u16string money = BuildGroupedDigits(digits, kCurrencyDecimals);
   if (mask == u"MoneySystemMask") return money;
   if (mask == u"MoneySystemMask$") return money + u" $";
   *keyword = false;
   return mask;
+}
+
+// The length of the run of digit positions that starts at the first one.
+size_t nFirstRun(const std::u16string& mask) {
+  const size_t first = mask.find_first_of(u"90");
+  size_t end = first;
+  while (end < mask.size() && bPosition(mask[end])) ++end;
+  return end - first;
 }
 
 struct Writer {
@@ -218,9 +226,72 @@ std::u16string UnshiftPercentText(const std::u16string& value) {
   return (n.negative ? u"-" : u"") + whole + (fraction.empty() ? u"" : u"." + fraction);
 }
 
+std::u16string BuildGroupedDigits(int32_t n, int32_t decimals) {
+  std::u16string digits = u"+";
+  if (n < 18) {
+    digits += u"99 999 999 999 999 999";
+    for (int32_t remove = n != -1 && n <= 16 ? 17 - std::max(n, 1) : 0; remove > 0; --remove)
+      digits.erase(digits.find(u'9'), 1);
+  } else {
+    digits.append(size_t(n % 3), u'9');
+    for (int32_t group = 0; group < n / 3; ++group) digits += kMaskThousands + std::u16string(u"999");
+  }
+  if (decimals > 0) digits += kMaskDecimal + std::u16string(size_t(decimals), u'9');
+  return digits;
+}
+
 CNumberMask::CNumberMask(const std::u16string& mask) noexcept { SetMaskText(mask); }
 
-void CNumberMask::SetMaskText(const std::u16string& text) noexcept { display_ = KeywordMask(text, &keyword_); }
+void CNumberMask::SetMaskText(const std::u16string& text) noexcept {
+  displayGiven_ = text;
+  display_ = KeywordMask(text, integerDigits_, &keyword_);
+}
+
+void CNumberMask::SetIntegerDigits(int32_t n) noexcept {
+  integerDigits_ = std::max(n, -2);
+  bool editKeyword = false;
+  edit_ = KeywordMask(editGiven_, integerDigits_, &editKeyword);
+  SetMaskText(displayGiven_);
+}
+
+int32_t CNumberMask::GetInputLength() const {
+  const int32_t decimals = DecimalCount();
+  return decimals + (decimals > 0 ? 1 : 0) + nPositionsBeforeDecimal(Sections(display_)[0]) +
+         (AllowsNegative() ? 1 : 0);
+}
+
+bool CNumberMask::IsComplete(const std::u16string& text) const {
+  const int32_t decimals = DecimalCount();
+  const size_t separator = text.find_first_of(std::u16string{u'.', chDecimal});
+  int32_t whole = 0, fraction = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (bDigit(text[i])) ++(separator != std::u16string::npos && i > separator ? fraction : whole);
+  if (decimals > 0) return fraction >= decimals;
+  return whole >= nPositionsBeforeDecimal(Sections(display_)[0]);
+}
+
+std::u16string CNumberMask::GetEditMask() const {
+  if (display_.find(u';') != std::u16string::npos) return display_;
+  if (display_.empty()) return u"999 999 999 999 999";
+  if (nPositionsBeforeDecimal(display_) > 16) return display_;
+  const size_t run = nFirstRun(display_);
+  const char16_t* groups = run == 1 ? u"9 999 99" : run == 2 ? u"99 999 9" : u"999 999 ";
+  std::u16string mask = display_;
+  return mask.insert(mask.find_first_of(u"90"), groups);
+}
+
+void CNumberMask::GetEditMaskText(std::u16string* out) noexcept {
+  const std::vector<std::u16string> sections = Sections(display_);
+  uint32_t colour = kNoColour;
+  std::u16string text = sections.size() > 1 ? WithoutColour(sections[1], &colour) : display_;
+  std::erase(text, u'%');
+  if (AllowsNegative()) {
+    std::erase_if(text, [](char16_t c) { return c == u'(' || c == u')' || c == u'-' || c == u'+'; });
+    text.insert(text.begin(), u'+');
+  }
+  const size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
+  *out = first == std::u16string::npos ? u"" : text.substr(first, last - first + 1);
+}
 
 bool CNumberMask::HasZeroSection() const {
   const std::vector<std::u16string> sections = Sections(display_);
@@ -234,7 +305,8 @@ bool CNumberMask::UsesParentheses() const {
 
 void CNumberMask::SetMasks(const std::u16string& edit, const std::u16string& display) noexcept {
   bool editKeyword = false;
-  edit_ = KeywordMask(edit, &editKeyword);
+  editGiven_ = edit;
+  edit_ = KeywordMask(edit, integerDigits_, &editKeyword);
   SetMaskText(display);
 }
 

@@ -28,6 +28,22 @@ class CNumberMask : public CInputMask {
               bool* changed) noexcept override;
   void ValueFromText(const std::u16string& text, std::u16string* out) noexcept override;
   bool HasSignOrSections() noexcept override;
+  void GetMaskText(std::u16string* out) noexcept override { *out = display_; }
+  // The edit text's longest length: decimals, their separator, integer
+  // positions and a sign.
+  int32_t GetMaxLength() noexcept override { return display_.empty() ? kNoLimit : GetInputLength(); }
+  // The text the user edits: the negative section without sign, percent
+  // and parentheses, a '+' in front when negatives are allowed.
+  void GetEditMaskText(std::u16string* out) noexcept override;
+
+  // Digits of the keyword masks (-1: 17; at least -2); rebuilds them.
+  void SetIntegerDigits(int32_t n) noexcept;
+  int32_t GetInputLength() const;
+  // The text holds the mask's decimals, or without decimals its digits
+  // fill the integer positions.
+  bool IsComplete(const std::u16string& text) const;
+  // The mask with room for two more digit groups in front.
+  std::u16string GetEditMask() const;
 
   // The stored decimal text ("-1234.5") of an edit text.
   std::u16string TextToValue(const std::u16string& text) const;
@@ -54,8 +70,15 @@ class CNumberMask : public CInputMask {
   bool bHasPercent() const;
 
   std::u16string display_, edit_;
+  // The texts as given, for keyword masks rebuilt with other digits.
+  std::u16string displayGiven_, editGiven_;
+  int32_t integerDigits_ = -1;
   bool keyword_ = false;
 };
+
+// The digit positions of a keyword mask: n digits (-1: 17) in groups of
+// three, then the decimals.
+std::u16string BuildGroupedDigits(int32_t n, int32_t decimals);
 
 // A decimal text multiplied and divided by 100 by moving its point.
 std::u16string ShiftPercentText(const std::u16string& value);

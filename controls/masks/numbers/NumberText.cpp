@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/decimal/Decimal.h"
 #include "common/values/CTypedValue.h"
+#include "controls/currency/CurrencyRounding.h"
 #include "controls/masks/numbers/DecimalTextRounding.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -39,6 +41,12 @@ std::u16string NumberToText(const CTypedValue& value, int32_t decimals) {
     char printed[400];
     std::snprintf(printed, sizeof printed, "%.*f", std::clamp(decimals, 0, kMostPrintedDecimals), number);
     text.assign(printed, printed + std::strlen(printed));
+  } else if (type == kTypeCurrency && !copy.bIsNull()) {
+    SDecimal amount;
+    std::memcpy(&amount, copy.pData(), sizeof amount);
+    char16_t digits[kDecimalTextSize];
+    if (decimals >= 0) RoundDecimalValue(&amount, decimals);
+    text = FormatDecimalText(digits, amount);
   } else {
     text = RoundDecimalText(TextOf(&copy), decimals);
   }

@@ -34,6 +34,7 @@ uintptr_t bBindVmExecution(platform::ModuleHandle vmModule) noexcept {
   gServices.textService = ask(kServiceTextService);
   gServices.stringAllocator = ask(kServiceStringAllocator);
   gServices.elementNames = ask(kService15);
+  gServices.vmModule = vmModule;
   return reinterpret_cast<uintptr_t>(execution);
 }
 

@@ -16,6 +16,8 @@ struct VmServices {
   void* textService = nullptr;     // 12
   void* stringAllocator = nullptr; // 13
   void* elementNames = nullptr;    // 15
+  // The machine's module, for its other exports.
+  platform::ModuleHandle vmModule = nullptr;
 };
 const VmServices& BoundVmServices() noexcept;
 

@@ -6,6 +6,8 @@
 
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/currency/CurrencyOptions.h"
+#include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -136,11 +138,17 @@ std::u16string CEdit::SignatureText() noexcept {
   return std::u16string(digits.begin(), digits.end());
 }
 
+// Keyword number masks of a 1-, 2- or 4-byte integer value hold its digits.
 void CEdit::BuildMask() noexcept {
   uint32_t error = 0;
   ReleaseMask(mask_);
   mask_ = pBuildMask(*this, MaskValue, &error);
   if (error) SetPendingError(error);
+  const int32_t digits = nValueType == kTypeUInt8 || nValueType == kTypeInt8     ? 3
+                         : nValueType == kTypeUInt16 || nValueType == kTypeInt16 ? 5
+                         : nValueType == kTypeUInt32 || nValueType == kTypeInt32 ? 10
+                                                                                 : 0;
+  if (auto* numbers = dynamic_cast<CNumberMask*>(mask_); numbers && digits) numbers->SetIntegerDigits(digits);
 }
 
 ILanguageObject* CEdit::SetProperty1(CTypedValue* value) noexcept {

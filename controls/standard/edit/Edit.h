@@ -15,22 +15,13 @@
 #include "controls/standard/interactive/InteractiveField.h"
 #include "controls/standard/masks/MaskHost.h"
 
+class CCurrencyOptions;
 class CDateMask;
 class CXError;
 class CNativeEdit;
 class INativeEdit;
 class CEditEventHandler;
 class CStyleDesc;
-
-// The currency conversion sub-record as the description keeps it.
-struct EditCurrencyRecord {
-  int32_t version = 701;
-  uint16_t displayed = 0, stored = 0;
-  int32_t options[3] = {};
-  std::u16string text;
-  int32_t words[2] = {};
-  uint16_t slot = 0xFFFF;
-};
 
 class CEdit : public CInteractiveField, public IMaskHost {
  public:
@@ -193,7 +184,22 @@ class CEdit : public CInteractiveField, public IMaskHost {
   int32_t nVScroll = 2, nHScroll = 2;
   int32_t nLeftMargin = 0, nRightMargin = 0;
   uint32_t bCurrencyConversion = 0, bNumericEmptyIsNull = 0;
-  EditCurrencyRecord Currency;
+  // The currency options of a field with currency conversion, and the
+  // secondary amount text they give it.
+  std::unique_ptr<CCurrencyOptions> pCurrency;
+  std::u16string SecondaryText;
+  CCurrencyOptions* pCurrencyOptions() const noexcept { return bCurrencyConversion ? pCurrency.get() : nullptr; }
+  // Through the currency options (EditCurrency.cpp): the change handling
+  // of a new value, the popup menu of currencies and its commands.
+  void NotifyCurrencyChange() noexcept;
+  // A stored amount in the displayed currency (other values as given), an
+  // amount typed in it stored in the main currency, and the "~" of a
+  // displayed amount that does not give the stored one back.
+  CTypedValue DisplayedAmount(const CTypedValue& value) noexcept;
+  void StoreTypedAmount() noexcept;
+  void MarkApproximateAmount(const CTypedValue& shown, std::u16string* text) noexcept;
+  bool bShowCurrencyMenu(int32_t x, int32_t y) noexcept;
+  bool bRunCurrencyCommand(uint32_t command) noexcept;
   CTypedValue MaskValue;
   std::u16string StorageFormat;
   uint32_t bRememberHistory = 0, bFullScreen = 1, bCalendarButton = 0, bRangeHint = 0;

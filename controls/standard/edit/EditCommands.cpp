@@ -67,6 +67,7 @@ ui::Hmenu CEdit::BuildContextMenu() noexcept {
 // The control's own change notices are not the user's here: a command
 // that changed the text runs the modification once itself.
 int32_t CEdit::OnCommand(uint32_t command) noexcept {
+  if (bRunCurrencyCommand(command)) return 1;
   INativeEdit* native = pGetControlInterface();
   if (!native) return 0;
   const std::u16string before = native->GetText();

@@ -3,9 +3,11 @@
 // lets an older reader skip what a newer writer added. The calendar of a
 // date field and the colour table are kept as they were read.
 #include <algorithm>
+#include <new>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/TypeCodes.h"
+#include "controls/currency/CurrencyOptions.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
@@ -28,23 +30,13 @@ bool bHasStorageFormat(int32_t kind) {
   return kind == CEdit::kDate || kind == CEdit::kTime || kind == CEdit::kDuration;
 }
 
-void ReadCurrency(CBinaryStream& stream, EditCurrencyRecord& record) {
-  record.version = ReadInt(stream);
-  record.displayed = stream.ReadInt16();
-  record.stored = stream.ReadInt16();
-  for (int32_t& option : record.options) option = ReadInt(stream);
-  bReadDescText(stream, record.text);
-  for (int32_t& word : record.words) word = ReadInt(stream);
-  record.slot = stream.ReadInt16();
-}
-
-bool bWriteCurrency(CBinaryStream& stream, const EditCurrencyRecord& record) {
-  bool ok = stream.WriteInt32(uint32_t(record.version)) && stream.WriteInt16(record.displayed) &&
-            stream.WriteInt16(record.stored);
-  for (int32_t option : record.options) ok = stream.WriteInt32(uint32_t(option)) && ok;
-  ok = bWriteDescText(stream, record.text) && ok;
-  for (int32_t word : record.words) ok = stream.WriteInt32(uint32_t(word)) && ok;
-  return stream.WriteInt16(record.slot) && ok;
+// The options work on the machine's currency table, the first default
+// being the euro and the second the franc.
+void ReadCurrency(CBinaryStream& stream, std::unique_ptr<CCurrencyOptions>& options) {
+  options.reset(new (std::nothrow) CCurrencyOptions);
+  if (!options) return;
+  options->ReadDescription(stream);
+  options->Table = CCurrencyRates(pMachineCurrencyTable(), 0, 1);
 }
 
 std::u16string BoundText(const CTypedValue& bound) {
@@ -140,7 +132,7 @@ void CEdit::ReadItems(CBinaryStream& stream, int32_t v) noexcept {
   if (v > 604 && bHasStorageFormat(nInputKind)) bReadDescText(stream, StorageFormat);
   if (v > 606) {
     bCurrencyConversion = stream.ReadInt32() == 1 ? 1 : 0;
-    if (bCurrencyConversion) ReadCurrency(stream, Currency);
+    if (bCurrencyConversion) ReadCurrency(stream, pCurrency);
   }
   if (v > 607) bNumericEmptyIsNull = stream.ReadInt32();
   if (v > 608) {
@@ -229,7 +221,7 @@ bool CEdit::bWriteDescription(CBinaryStream& stream) noexcept {
   }
   if (bHasStorageFormat(nInputKind)) ok = bWriteDescText(stream, StorageFormat) && ok;
   ok = stream.WriteInt32(bCurrencyConversion) && ok;
-  if (bCurrencyConversion) ok = bWriteCurrency(stream, Currency) && ok;
+  if (bCurrencyConversion) ok = (pCurrency ? *pCurrency : CCurrencyOptions()).bWriteDescription(stream) && ok;
   ok = stream.WriteInt32(bNumericEmptyIsNull) && ok;
   ok = bWriteDescText(stream, BoundText(Minimum)) && bWriteDescText(stream, BoundText(Maximum)) && ok;
   const uint32_t extensionAt = stream.nPosition();

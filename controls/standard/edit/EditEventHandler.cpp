@@ -146,6 +146,7 @@ int32_t CEditEventHandler::OnContextMenu(uint32_t wParam, int32_t lParam) noexce
   menuOpen_ = true;
   if (!name.empty()) {
     bContextMenuFromMessage(edit_, ui::Hwnd(wParam), lParam);
+  } else if (edit_->bShowCurrencyMenu(X(lParam), Y(lParam))) {
   } else if (const ui::Hmenu menu = edit_->BuildContextMenu()) {
     ui::TrackPopupMenu(menu, kLeftButtonMenu, X(lParam), Y(lParam), edit_->hWnd());
     ui::DestroyMenu(menu);

@@ -217,7 +217,8 @@ CTypedValue CEdit::ConvertForAssign(const CTypedValue& given) noexcept {
   if (nValueType == kSignedByteType && bIntegerType(type) && value.nGetInt32(&whole) == 0 && whole > 127)
     value.SetInt32(127);
   const bool dotted = bStringType(type) && TextOf(&value).find(u'.') != std::u16string::npos;
-  if ((bIntegerType(nValueType) || nValueType == kNumericType || nValueType == kCurrencyType) && (dotted || real) &&
+  // A currency field keeps the decimals of its amounts.
+  if ((bIntegerType(nValueType) || nValueType == kNumericType) && (dotted || real) &&
       bReadNumber(value, &number) && std::isfinite(number) && std::fabs(number) < 9.2e18) {
     // Integers round half up; the second numeric form cuts the fraction.
     value.SetInt64(nValueType == kNumericType ? int64_t(std::trunc(number)) : int64_t(std::floor(number + 0.5)));
@@ -227,7 +228,10 @@ CTypedValue CEdit::ConvertForAssign(const CTypedValue& given) noexcept {
   return value;
 }
 
-std::u16string CEdit::FormatValue(CTypedValue* value, bool editForm) noexcept {
+std::u16string CEdit::FormatValue(CTypedValue* given, bool editForm) noexcept {
+  // A currency field shows its amount in the displayed currency.
+  CTypedValue displayed = DisplayedAmount(*given);
+  CTypedValue* value = &displayed;
   std::u16string text = TextOf(value);
   const uint8_t type = value->nLowType();
   if (type >= kCurrencyType && type <= kNumericType) {
@@ -245,6 +249,7 @@ std::u16string CEdit::FormatValue(CTypedValue* value, bool editForm) noexcept {
   std::u16string shown;
   if (editForm) mask_->FormatForEdit(text, &shown);
   else mask_->FormatForDisplay(text, &shown);
+  if (!editForm && given == &value_) MarkApproximateAmount(displayed, &shown);
   return shown;
 }
 
@@ -268,7 +273,8 @@ void CEdit::StoreMaskedText() noexcept {
     return;
   }
   if (auto* numbers = dynamic_cast<CNumberMask*>(mask_)) {
-    stored = numbers->TextToValue(text);
+    value_.SetString(numbers->TextToValue(text).c_str());
+    return StoreTypedAmount();
   } else if (auto* hex = dynamic_cast<CHexMask*>(mask_)) {
     // Lower-case digits pass the expression: they are read as digits too.
     std::u16string upper = text;

@@ -100,11 +100,12 @@ void CEdit::GetValue(CTypedValue* out) noexcept {
 void CEdit::OnModified(bool byUser) noexcept {
   if (pWindow && (pWindow->byFlags & kFlagClosing)) return;
   if (bPassword && nInputKind == kText) nullValue_ = false;
-  if (!byUser) return;
+  if (!byUser) return NotifyCurrencyChange();
   markedUp_.clear();
   StopHintFade();
   if (mask_) StoreMaskedText();
   else if (nInputKind == kText) value_.SetString(GetControlText(0).c_str());
+  NotifyCurrencyChange();
   nAddReference();
   bRunEvent(kEventModified);
   nReleaseReference();

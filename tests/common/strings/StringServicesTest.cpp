@@ -41,6 +41,26 @@ TEST(StringCodePages, ConvertThroughTheSystemCodePages) {
   EXPECT_STREQ(s.pszGetA(), "a#b");
 }
 
+TEST(StringCodePages, AssigningFromMultiByteEmptiesTheHandleFirst) {
+  struct Case {
+    const char* pNarrow;
+    int32_t n;
+    uint32_t nCodePage;
+    int nResult;
+    const char16_t* pWide;
+  } const cases[] = {
+      {nullptr, -1, 1252, 0, u""}, {"", -1, 1252, 0, u""},       {"abc", -1, 1252, 0, u"abc"},
+      {"abc", 2, 1252, 0, u"ab"},  {"abc", 0, 1252, 0, u""},        {"\xE9t\xE9", 3, 1252, 0, u"\u00E9t\u00E9"},
+      {"abc", 3, 4242, 105, u""},  // no such code page: nothing assigned
+  };
+  for (const Case& c : cases) {
+    CRefString s;
+    ASSERT_EQ(s.nAssignWide(u"old", 3), 0);
+    EXPECT_EQ(s.nAssignFromMultiByte(c.pNarrow, c.n, c.nCodePage), c.nResult) << (c.pNarrow ? c.pNarrow : "null");
+    EXPECT_EQ(Wide(s), c.pWide);
+  }
+}
+
 TEST(StringCodePages, EightBitStringsFollowTheTextServiceCodePage) {
   CTextService cyrillic;
   cyrillic.SetCharset(204, 1049);

@@ -183,3 +183,64 @@ TEST(NumberText, NumbersAreWrittenWithTheirDecimals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberMaskQueries, InputLengthCompletenessAndEditMasks) {
+  struct Row {
+    const char16_t* mask;
+    int32_t inputLength;
+    const char16_t* complete;
+    const char16_t* incomplete;
+    const char16_t* editMask;
+    const char16_t* editMaskText;
+  } rows[] = {
+      {u"999 999,99", 9, u"1,23", u"123,4", u"999 999 999 999,99", u"999 999,99"},
+      {u"+99 999", 6, u"12345", u"1234", u"+99 999 999 999", u"+99 999"},
+      {u"9", 1, u"7", u"", u"9 999 999", u"9"},
+      {u"99 %", 2, u"25", u"2", u"99 999 999 %", u"99"},
+      {u"+999;(999);zero", 4, u"123", u"12", u"+999;(999);zero", u"+999"},
+      {u"99 999 999 999 999 999", 17, u"12345678901234567", u"1234567890123456", u"99 999 999 999 999 999",
+       u"99 999 999 999 999 999"},  // more than 16 positions: as it is
+      {u"", 0, u"", u"", u"999 999 999 999 999", u""},
+  };
+  for (const Row& row : rows) {
+    CNumberMask mask(row.mask);
+    SCOPED_TRACE(std::string(row.mask, row.mask + std::char_traits<char16_t>::length(row.mask)));
+    EXPECT_EQ(mask.GetInputLength(), row.inputLength);
+    EXPECT_EQ(mask.GetMaxLength(), *row.mask ? row.inputLength : CInputMask::kNoLimit);
+    if (*row.complete) EXPECT_TRUE(mask.IsComplete(row.complete));
+    if (*row.mask) EXPECT_FALSE(mask.IsComplete(row.incomplete));
+    EXPECT_EQ(mask.GetEditMask(), row.editMask);
+    std::u16string text;
+    mask.GetEditMaskText(&text);
+    EXPECT_EQ(text, row.editMaskText);
+  }
+}
+
+TEST(NumberMaskQueries, IntegerDigitsRebuildTheKeywordMasks) {
+  struct Row {
+    int32_t digits;
+    const char16_t* number;
+  } rows[] = {
+      {-1, u"+99 999 999 999 999 999"}, {17, u"+99 999 999 999 999 999"}, {16, u"+9 999 999 999 999 999"},
+      {10, u"+  9 999 999 999"},    {3, u"+     999"},                 {1, u"+     9"},
+      {0, u"+     9"},                  {-2, u"+     9"},                  {-7, u"+     9"},  // below -2: -2
+      {18, u"+ 999 999 999 999 999 999"}, {20, u"+99 999 999 999 999 999 999"},
+  };
+  for (const Row& row : rows) {
+    CNumberMask mask(u"NumSystemMask");
+    mask.SetIntegerDigits(row.digits);
+    std::u16string text;
+    mask.GetMaskText(&text);
+    EXPECT_EQ(text, row.number) << row.digits;
+    EXPECT_EQ(BuildGroupedDigits(row.digits, 2), std::u16string(row.number) + u",99") << row.digits;
+  }
+  CNumberMask plain(u"999");
+  plain.SetIntegerDigits(3);
+  std::u16string text;
+  plain.GetMaskText(&text);
+  EXPECT_EQ(text, u"999") << "only keyword masks are rebuilt";
+}
+
+}  // namespace

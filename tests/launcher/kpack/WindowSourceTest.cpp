@@ -196,6 +196,28 @@ TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
   EXPECT_NE(mandatory, plain);
 }
 
+TEST_F(WindowSourceTest, AnEditIsACurrencyFieldWhenItsSourceNamesItsCurrency) {
+  const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
+  kpack::WindowSource plain, euros, francs;
+  std::string error;
+  ASSERT_TRUE(bRead(head, &plain, &error)) << error;
+  ASSERT_TRUE(bRead(head + "CURRENCY=0\nCURRENCYLINK=EDT_B\n", &euros, &error)) << error;
+  ASSERT_TRUE(bRead(head + "CURRENCY=0\nDISPLAYED=1\nCURRENCYLINK=EDT_B\n", &francs, &error)) << error;
+  EXPECT_EQ(plain.fields.at(0).currency, -1);
+  EXPECT_EQ(euros.fields.at(0).currency, 0);
+  EXPECT_EQ(euros.fields.at(0).displayed, -1);
+  EXPECT_EQ(francs.fields.at(0).displayed, 1);
+  EXPECT_EQ(euros.fields.at(0).currencyLink, u"EDT_B");
+  const auto plainBytes = kpack::WindowDescriptionOf(plain, 0x100000000ull);
+  const auto euroBytes = kpack::WindowDescriptionOf(euros, 0x100000000ull);
+  const auto francBytes = kpack::WindowDescriptionOf(francs, 0x100000000ull);
+  EXPECT_NE(euroBytes, plainBytes);
+  ASSERT_EQ(francBytes.size(), euroBytes.size()) << "the displayed currency is one word of the options";
+  EXPECT_NE(francBytes, euroBytes);
+  EXPECT_FALSE(bRead(head + "CURRENCY=euro\n", &plain, &error));
+  EXPECT_NE(error.find("CURRENCY is not a number from 0 to 32767: euro"), std::string::npos) << error;
+}
+
 TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
   const struct {
     const char* what;
