@@ -31,13 +31,13 @@ std::u16string CCurrencyRates::Name(uint16_t index, bool first) const {
   return std::u16string(name, n);
 }
 
+// Asked of the bound machine each time: the library may be bound to
+// another machine module after it ends.
 const SCurrencyTable* pMachineCurrencyTable() noexcept {
-  static const SCurrencyTable* table = nullptr;
   const platform::ModuleHandle module = BoundVmServices().vmModule;
-  if (table || !module) return table;
-  if (auto get = reinterpret_cast<TableExport>(platform::GetProcAddressA(module, "OBJ_pclGetTauxDeChange")))
-    table = get();
-  return table;
+  if (!module) return nullptr;
+  auto get = reinterpret_cast<TableExport>(platform::GetProcAddressA(module, "OBJ_pclGetTauxDeChange"));
+  return get ? get() : nullptr;
 }
 
 bool bConvertBetweenRates(const SDecimal& amount, int32_t from, int32_t to, SDecimal* out) noexcept {

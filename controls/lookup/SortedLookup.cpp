@@ -67,7 +67,6 @@ bool CSortedLookup::bBuild(const std::u16string& source, const std::u16string& f
     if (!entry) return false;
     entry->nReading = int32_t(entries_.size());
     if (!bReadEntry(entry.get(), error)) return false;
-    if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + kGrowthStep);
     entries_.push_back(std::move(entry));
   }
   Sort();

@@ -16,7 +16,6 @@ class CXError;
 
 class CSortedLookup {
  public:
-  static constexpr size_t kGrowthStep = 256;
   // The reading number of the search probe.
   static constexpr int32_t kProbe = -1;
 

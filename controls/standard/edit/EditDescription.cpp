@@ -221,7 +221,9 @@ bool CEdit::bWriteDescription(CBinaryStream& stream) noexcept {
   }
   if (bHasStorageFormat(nInputKind)) ok = bWriteDescText(stream, StorageFormat) && ok;
   ok = stream.WriteInt32(bCurrencyConversion) && ok;
-  if (bCurrencyConversion) ok = (pCurrency ? *pCurrency : CCurrencyOptions()).bWriteDescription(stream) && ok;
+  if (bCurrencyConversion) {
+    ok = (pCurrency ? pCurrency->bWriteDescription(stream) : CCurrencyOptions().bWriteDescription(stream)) && ok;
+  }
   ok = stream.WriteInt32(bNumericEmptyIsNull) && ok;
   ok = bWriteDescText(stream, BoundText(Minimum)) && bWriteDescText(stream, BoundText(Maximum)) && ok;
   const uint32_t extensionAt = stream.nPosition();

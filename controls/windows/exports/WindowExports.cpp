@@ -111,9 +111,7 @@ CWindow* pFindOpenWindowByName(const char16_t* name) noexcept {
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     CWindow* window = *it;
     if (!window->hWnd() || window->bBareWindow || window->bDestroyed) continue;
-    if (nCompareText(window->pAliasOrName(), name, kCompareNames) == 0 ||
-        nCompareText(window->pszGetName(), name, kCompareNames) == 0)
-      return window;
+    if (bNamed(window, name)) return window;
   }
   return nullptr;
 }

@@ -10,13 +10,13 @@ namespace {
 
 bool bAlive(CWindow* window) noexcept { return window && !window->bDestroyed && !window->bClosing; }
 
+}  // namespace
+
 bool bNamed(CWindow* window, const char16_t* name) noexcept {
   if (nCompareText(window->pAliasOrName(), name, kCompareNames) == 0) return true;
   const char16_t* own = window->pszGetName();
   return own && nCompareText(own, name, kCompareNames) == 0;
 }
-
-}  // namespace
 
 CWindow* pGetCurrentWindow() noexcept {
   CApplication* application = pTheApplication();

@@ -14,6 +14,9 @@ class CWindow;
 // both ends and punctuation ignored.
 inline constexpr uint32_t kCompareNames = kCmpTrimSpaces | kCmpIgnorePunctuation;
 
+// Whether the window's alias (or name) or its own name is the name,
+// case and accents ignored.
+bool bNamed(CWindow* window, const char16_t* name) noexcept;
 CWindow* pGetCurrentWindow() noexcept;
 CWindow* pGetMainWindow() noexcept;
 // The current window, else the main window.
