@@ -21,18 +21,6 @@ constexpr uint32_t kWindowInterface = 12;
 constexpr uint32_t kInterfaceHandle = 60;
 constexpr uint32_t kInterfaceRelease = 2;
 
-// What the context runs for a reference it found: the code's numbers, the
-// owner element and a method's object (the reference keeps it).
-SProcedureRecord RunRecordOf(const SProcedureReference& reference) noexcept {
-  SProcedureRecord record;
-  record.nElement = reference.anNumbers[0];
-  record.nCodeNumber = reference.anNumbers[1];
-  record.nEvent = reference.anNumbers[2];
-  record.pOwnerElement = reference.pOwnerElement;
-  record.self = reference.object;
-  return record;
-}
-
 // Runs the procedure with the `count` values pushed; the result goes to
 // `result`. A failure's error goes to `error` when there is one.
 bool bRunWithResult(IExecContext* context, const SProcedureReference& procedure, uint32_t count,

@@ -41,7 +41,7 @@ std::u16string Formatted(const char16_t* format, int64_t value) {
 
 std::u16string IntegerInfo(const CXError& error, int32_t id) {
   int32_t value = 0;
-  return error.bGetInfoItem(id, &value) && value != 0 ? Formatted(u"%d", value) : std::u16string();
+  return error.bGetInfoItem(id, &value) && value != 0 ? Formatted(u"%" PRId64, value) : std::u16string();
 }
 
 // The text of one info code of the error (empty when it has none).
@@ -52,7 +52,8 @@ std::u16string ErrorPiece(const CXError& error, int32_t code) {
   const std::u16string system = error.pszSystemMessage ? error.pszSystemMessage : u"";
   switch (code) {
     case 1070: return message;
-    case 1078: return error.nSystemError != 0 ? Formatted(u"%u", error.nSystemError) : std::u16string();
+    case 1078:
+      return error.nSystemError != 0 ? Formatted(u"%" PRId64, int64_t(uint32_t(error.nSystemError))) : std::u16string();
     case 1079: return system;
     case 1080: {
       int64_t record = -1;

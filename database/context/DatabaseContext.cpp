@@ -5,6 +5,7 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/engine/EngineErrors.h"
@@ -98,10 +99,7 @@ bool CDatabaseContext::bCreateFileIfMissing(const std::u16string& names, const s
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
   return bRunFramed(call, [&] {
-    if (options & ~kCreationOptions) {
-      const std::u16string text = InternalErrorText(kModuleArguments, 1);
-      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
-    }
+    if (options & ~kCreationOptions) RefuseOption(1);
     std::vector<std::u16string> files;
     const CAnalysis* analysis = m_core.pGetAnalysis();
     if (names.empty() || names == u"*") {

@@ -133,7 +133,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   int32_t AutomaticReindex() noexcept;
   // The periods in which error procedures may run: the machine brackets
   // its calls with them, the outermost giving the execution context.
-  void BeginProcedureHost(IExecContext* host, uint32_t value) noexcept;
+  void BeginProcedureHost(IExecContext* host) noexcept;
   void EndProcedureHost() noexcept;
   // Binds the procedure of the name to the error kinds of the file ("*":
   // every file): bit 32 stands for every kind but 128, other bits outside
@@ -459,10 +459,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   };
   std::map<std::u16string, std::array<SErrorHandler, kErrorHandlerSlots>, SFoldedLess> m_errorHandlers;
   IExecContext* m_procedureHost = nullptr;
-  uint32_t m_procedureHostValue = 0;
   uint32_t m_hostDepth = 0;
   bool m_handlingActive = false;
-  std::u16string m_runningProcedure;
   void CallHandler(const SErrorHandler& handler) noexcept;
   void RunProcedure(const std::u16string& name) noexcept;
   void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;

@@ -58,13 +58,11 @@ bool CDatabaseContext::SFoldedLess::operator()(const std::u16string& a, const st
 
 // The bracket holds the call lock, so that the host is the calling
 // thread's for the whole of its call.
-void CDatabaseContext::BeginProcedureHost(IExecContext* host, uint32_t value) noexcept {
+void CDatabaseContext::BeginProcedureHost(IExecContext* host) noexcept {
   m_csCall.lock();
   if (m_hostDepth++ == 0) {
     m_procedureHost = host;
-    m_procedureHostValue = value;
     m_handlingActive = false;
-    m_runningProcedure.clear();
   }
 }
 
@@ -72,9 +70,7 @@ void CDatabaseContext::EndProcedureHost() noexcept {
   if (m_hostDepth == 0) return;
   if (--m_hostDepth == 0) {
     m_procedureHost = nullptr;
-    m_procedureHostValue = 0;
     m_handlingActive = false;
-    m_runningProcedure.clear();
   }
   m_csCall.unlock();
 }
@@ -150,22 +146,15 @@ void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
   CXError kept;
   kept.CopyFrom(m_lastError);
   const bool lockState = m_bLockErrorFlag;
-  m_runningProcedure = name;
   CTypedValue answer;
   bool ran = false;
   SProcedureReference* reference = nullptr;
   CXError callError;
   if (host->bProcedureRefByName(name.c_str(), nullptr, &reference, &callError, nullptr) && reference) {
-    SProcedureRecord record;
-    record.nElement = reference->anNumbers[0];
-    record.nCodeNumber = reference->anNumbers[1];
-    record.nEvent = reference->anNumbers[2];
-    record.pOwnerElement = reference->pOwnerElement;
-    record.self = reference->object;
+    SProcedureRecord record = RunRecordOf(*reference);
     host->SetSetupResultValue(&answer);
     ran = host->bRunSetupProcedure(&record, &callError, 0, 0);
   }
-  m_runningProcedure.clear();
   m_lastError.Reset();
   m_lastError.CopyFrom(kept);
   if (!ran) {

@@ -270,7 +270,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Rebuilds the file's indexes (options of the local file's reindex) at
   // the fill rate; the key places of this source are lost. Options 0x0800
   // (a server capability) and 0x1000 (a reindex by copy) are refused with
-  // 72327. The gauge, when given, ends at its maximum.
+  // 72327. The gauge, when given, ends at its maximum (the reindex's own
+  // last step).
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 
   // Saved positions: one key's entry (null, empty or "*": every key's)

@@ -1,6 +1,5 @@
 // The index check and the reindex of a data file through its data source.
 #include "database/datasource/FileDataSource.h"
-#include "database/foundation/ProgressGauge.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
@@ -26,5 +25,4 @@ void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t 
   const std::u16string& password = Settings().Password();
   LocalFile().Reindex(options, gauge, fill, password.empty() ? nullptr : password.c_str());
   for (SKeyState& key : m_keys) key.positioned = false;
-  if (gauge) gauge->SetPosition(gauge->nEndValue());
 }

@@ -88,7 +88,7 @@ class CCall {
     IExecContext* context = call->pContext;
     m_context = context ? static_cast<IDatabaseContextFace*>(context->pDatabaseService(pError())) : nullptr;
     // Error procedures bound by the program may run during the call.
-    if (CDatabaseContext* engine = pEngineContext()) engine->BeginProcedureHost(context, 0);
+    if (CDatabaseContext* engine = pEngineContext()) engine->BeginProcedureHost(context);
   }
   ~CCall() {
     if (CDatabaseContext* engine = pEngineContext()) engine->EndProcedureHost();

@@ -154,7 +154,6 @@ bool CSourceItem::bHandBytes(IValueReceiver& receiver, const CRecordBuffer& reco
 void CSourceItem::ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const {
   CLanguageValue into(value);
   if (!bHandBytes(into, record, element, nullptr)) throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
-  if (!record.bHasValue(*m_description)) value.SetMarkerBits(kTypeNullBit);
 }
 
 void CSourceItem::WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element) {

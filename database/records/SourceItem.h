@@ -129,8 +129,7 @@ class CSourceItem {
   // The element's significant bytes handed to the receiver; false when
   // the item's bytes are not its value or the receiver refuses them.
   bool bHandBytes(IValueReceiver& receiver, const CRecordBuffer& record, uint32_t element, CXError* error) const;
-  // The element's value, marked null when the item has none (raised
-  // failures).
+  // The element's value (raised failures).
   void ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const;
   // The value converted to the item's type into the element.
   void WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element);

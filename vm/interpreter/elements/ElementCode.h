@@ -61,3 +61,16 @@ struct SProcedureRecord {
   SObjectHolder self{};  // kind 0: no object
 };
 
+// What a context runs for a procedure reference it found: the code's
+// numbers, the owner element and a method's object (the reference keeps it).
+template <class Reference>
+SProcedureRecord RunRecordOf(const Reference& reference) noexcept {
+  SProcedureRecord record;
+  record.nElement = reference.anNumbers[0];
+  record.nCodeNumber = reference.anNumbers[1];
+  record.nEvent = reference.anNumbers[2];
+  record.pOwnerElement = reference.pOwnerElement;
+  record.self = reference.object;
+  return record;
+}
+
