@@ -77,12 +77,14 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   // The records keep their automatic identifiers.
   const CItemDescription* autoId = pAutoIdItem();
   const uint32_t options = autoId ? kWriteKeepIdentifier : kWriteTakeIdentifier;
-  BufferUse read(CRecordBuffer::pCreate(*m_description, this));
-  BufferUse written(target.pCreateDefaultRecord());
   const int64_t length = m_dataFile->Stream().nGetLength();
   for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
     const uint32_t state = m_dataFile->nRecordState(n);
     if (state != kStateActive && state != kStateCrossedOut) continue;
+    // Buffers of their own for each record: no memo of the one before
+    // stays loaded.
+    BufferUse read(CRecordBuffer::pCreate(*m_description, this));
+    BufferUse written(target.pCreateDefaultRecord());
     m_dataFile->ReadRecord(m_context, n, read.get());
     for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
       const CItemDescription* item = m_description->pGetItem(i);
@@ -93,8 +95,6 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     target.WriteRecord(*written, n, options);
     // A crossed-out record keeps its state, without keys.
     if (state == kStateCrossedOut) target.CrossRecord(*written);
-    written->ReleaseAllMemos();
-    read->ReleaseAllMemos();
     if (gauge) gauge->Advance();
   }
 }
