@@ -88,8 +88,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // records. The files are left open or closed as they were.
   void ReindexByCopy(CProgressGauge* gauge, const char16_t* password);
   // Exchanges the file's data, index and memo files with those of the set
-  // whose data file is given, with the file closed for the exchange and
-  // opened again when it was open.
+  // whose data file is given and deletes the old ones, now under the other
+  // set's names; a failed exchange leaves both sets as they were and
+  // deletes the other. The file is closed for the exchange and opened
+  // again when it was open.
   void SwapFiles(const std::u16string& newDataPath, const char16_t* password);
   // The local data file keeps no filter of its own and takes no file or
   // record locks.

@@ -1,8 +1,8 @@
 // The reindex by copy of a local file: a new file set built under a
 // temporary base with the same description, every record that is not
 // deleted written into it at its own number (the new index built on the
-// way), the header values carried over, and the new files exchanged with
-// the old ones, which are then deleted.
+// way), the header values carried over, and the new file set exchanged
+// with the old one, which is then deleted.
 #include <memory>
 
 #include "common/errors/CXError.h"
@@ -10,7 +10,9 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/FileExchange.h"
+#include "database/localfile/FileSets.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureChange.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/Files.h"
 
@@ -21,7 +23,7 @@ struct SBufferRelease {
 };
 using BufferUse = std::unique_ptr<CRecordBuffer, SBufferRelease>;
 
-uint32_t nOpenFlags(const char16_t* password) noexcept { return password ? kOpenCheckPassword : 0; }
+uint32_t nOpenFlags(const char16_t* password) noexcept { return password ? uint32_t(kOpenCheckPassword) : 0u; }
 
 }  // namespace
 
@@ -42,8 +44,7 @@ void CLocalFile::ReindexByCopy(CProgressGauge* gauge, const char16_t* password) 
     if (!wasOpen) ClosePartFiles();
     throw;
   }
-  // The temporary base now holds the old files.
-  target->DeleteFiles();
+  // The placeholder of a data file named otherwise.
   platform::DeleteFile(base + u".fic");
   if (!wasOpen) ClosePartFiles();
 }
@@ -109,31 +110,29 @@ void CLocalFile::TransferHeaderAndSwap(CLocalFile& target, const char16_t* passw
 
 void CLocalFile::SwapFiles(const std::u16string& newDataPath, const char16_t* password) {
   CFileLock lock(*this);
-  std::u16string newBase;
+  CStructureChange plan;
   if (newDataPath.size() <= kMaxPathLength) {
     const size_t slash = newDataPath.find_last_of(u"\\/");
     const size_t dot = newDataPath.find_last_of(u'.');
     const bool extension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
-    newBase = extension ? newDataPath.substr(0, dot) : newDataPath;
+    plan.newBase = extension ? newDataPath.substr(0, dot) : newDataPath;
+    plan.newExtension = extension ? newDataPath.substr(dot) : std::u16string();
   }
-  // The new index goes with the new data: the old one no longer matches.
-  struct SPair {
-    std::u16string own, other;
-  };
-  std::vector<SPair> pairs{{m_dataPath, newDataPath}};
-  if (m_keys->bHasKeys()) pairs.push_back({m_indexPath, newBase + u".ndx"});
-  if (bHasMemos()) pairs.push_back({m_memoPath, newBase + u".mmo"});
+  plan.oldBase = m_name;
+  plan.oldExtension = m_dataPath.substr(m_name.size());
+  // Every part is new: the new index and memos go with the new data.
+  plan.rebuildIndexes = plan.rebuildMemos = true;
+  plan.newHasIndex = plan.oldHasIndex = m_keys->bHasKeys();
+  plan.newHasMemo = plan.oldHasMemo = bHasMemos();
 
   const bool wasOpen = bIsOpen();
   const uint32_t access = m_accessMode;
   ClosePartFiles();
-  CXError error;
-  size_t done = 0;
-  while (done < pairs.size() && ExchangeFiles(pairs[done].own, pairs[done].other, &error)) ++done;
-  // A part that could not be exchanged puts the parts before it back.
-  if (done < pairs.size()) {
-    for (size_t i = done; i-- > 0;) ExchangeFiles(pairs[i].own, pairs[i].other, nullptr);
+  try {
+    CommitFileExchange(plan);
+  } catch (...) {
+    if (wasOpen) Open(access, password, nOpenFlags(password));
+    throw;
   }
   if (wasOpen) Open(access, password, nOpenFlags(password));
-  if (done < pairs.size()) RaiseFileStepError(error);
 }
