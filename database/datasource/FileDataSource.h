@@ -268,10 +268,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // faults as lines of the report. An item that is no key answers true.
   bool bCheckIndex(const char16_t* keyName, std::u16string* report);
   // Rebuilds the file's indexes (options of the local file's reindex) at
-  // the fill rate; the key places of this source are lost. Options 0x0800
-  // (a server capability) and 0x1000 (a reindex by copy) are refused with
-  // 72327. The gauge, when given, ends at its maximum (the reindex's own
-  // last step).
+  // the fill rate; the key places of this source are lost. Option 0x1000
+  // rebuilds the file by copying its records into a new file set instead;
+  // option 0x0800 (a server capability) is refused with 72327. The gauge,
+  // when given, ends at its maximum.
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 
   // Saved positions: one key's entry (null, empty or "*": every key's)

@@ -21,8 +21,10 @@ bool CFileDataSource::bCheckIndex(const char16_t* keyName, std::u16string* repor
 
 void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill) {
   constexpr uint32_t kNeedsServerCapability = 0x0800, kByCopy = 0x1000;
-  if (options & (kNeedsServerCapability | kByCopy)) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
+  if (options & kNeedsServerCapability) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
   const std::u16string& password = Settings().Password();
-  LocalFile().Reindex(options, gauge, fill, password.empty() ? nullptr : password.c_str());
+  const char16_t* given = password.empty() ? nullptr : password.c_str();
+  if (options & kByCopy) LocalFile().ReindexByCopy(gauge, given);
+  else LocalFile().Reindex(options, gauge, fill, given);
   for (SKeyState& key : m_keys) key.positioned = false;
 }

@@ -406,6 +406,12 @@ void CDataFile::CopyCounters(const CDataFile& other, int64_t value) {
   WriteCounters(nullptr);
 }
 
+void CDataFile::SetLastAutoId(int64_t value) {
+  m_counters.lastAutoId = value;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+}
+
 void CDataFile::WriteCounters(const SAccessContext* context) {
   ++m_counters.writeCounter;
   uint8_t bytes[kCountersBlockSize];

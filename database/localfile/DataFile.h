@@ -113,6 +113,8 @@ class CDataFile {
   // below the value; written at once.
   void CopyCounters(const CDataFile& other, int64_t value);
   void WriteCounters(const SAccessContext* context);
+  // The last automatic identifier handed out, written at once.
+  void SetLastAutoId(int64_t value);
   void RereadCounters();
   int64_t nGetCountersPosition() const noexcept { return m_countersPosition; }
   int64_t nGetDataStart() const noexcept { return m_dataStart; }

@@ -80,6 +80,19 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password);
   // The progress byte of a reindex (0 when none runs).
   int32_t nWaitForReindex() override;
+  // Rebuilds the file into a new file set: every record that is not
+  // deleted copied at its own number, the identifier range and the last
+  // automatic identifier carried over, the new data, index and memo files
+  // exchanged with the old ones (a failed exchange puts back what it
+  // moved) and the old ones deleted. The gauge runs to 100 over the
+  // records. The files are left open or closed as they were.
+  void ReindexByCopy(CProgressGauge* gauge, const char16_t* password);
+  // Exchanges the file's data, index and memo files with those of the set
+  // whose data file is given and deletes the old ones, now under the other
+  // set's names; a failed exchange leaves both sets as they were and
+  // deletes the other. The file is closed for the exchange and opened
+  // again when it was open.
+  void SwapFiles(const std::u16string& newDataPath, const char16_t* password);
   // The local data file keeps no filter of its own and takes no file or
   // record locks.
   void ActivateFilter() override {}
@@ -158,6 +171,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored image of a record whose memos are its own (active or
   // crossed out), else null; the caller releases it.
   CRecordBuffer* pStoredWithMemos(int64_t recordNumber);
+
+  // The empty new file set of a reindex by copy under a reserved
+  // temporary base (out).
+  std::unique_ptr<CLocalFile> CreateRebuildTarget(const char16_t* password, std::u16string* base);
+  void CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge);
+  void TransferHeaderAndSwap(CLocalFile& target, const char16_t* password);
 
   void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
   int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,

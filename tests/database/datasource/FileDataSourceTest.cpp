@@ -18,6 +18,7 @@
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
+#include "platform/Files.h"
 #include "tests/database/engine/EngineCoreFixture.h"
 
 namespace {
@@ -741,4 +742,75 @@ TEST_F(FileDataSourceTest, AnIndexFoundDamagedIsRebuiltOnceAndTheCallRunsAgain) 
     std::filesystem::remove(root_ + "/App/orders.fic");
     std::filesystem::remove(root_ + "/App/orders.ndx");
   }
+}
+
+// The reindex by copy: a new file set built with every record that is not
+// deleted at its own number, exchanged with the old one; an exchange that
+// fails half-way puts back what it moved.
+constexpr uint32_t kReindexByCopy = 0x1000;
+
+std::vector<std::string> TemporaryLeftovers(const std::string& root) {
+  std::vector<std::string> names;
+  for (const char* folder : {"/Temp", "/App"}) {
+    if (!std::filesystem::exists(root + folder)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(root + folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("ND", 0) == 0) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+TEST_F(FileDataSourceTest, AReindexByCopyKeepsEveryRecordAtItsNumberInANewFileSet) {
+  Open();
+  Build(300);
+  CProgressGauge gauge;
+  ASSERT_EQ(Raised([&] { source_->Reindex(kReindexByCopy, &gauge, 80); }).nCode, 0);
+  EXPECT_EQ(gauge.dGetPosition(), 100.0);
+  EXPECT_TRUE(source_->pGetPhysicalFile()->bIsOpen()) << "its users keep the file";
+  EXPECT_TRUE(source_->bCheckIndex(u"*", nullptr));
+  for (const auto& [number, record] : model_) {
+    ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true)) << number;
+    EXPECT_EQ(Current().code, record.code) << number;
+    EXPECT_EQ(Current().name, record.name) << number;
+    EXPECT_EQ(Current().amount, record.amount) << number;
+  }
+  // The crossed-out records kept no keys: the walks are the model's.
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+  EXPECT_EQ(Walk(u"Name", true), Reversed(Ordered(1)));
+  EXPECT_TRUE(TemporaryLeftovers(root_).empty());
+  // The new set is the file from now on.
+  Fill({7, "new", 1});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  model_[source_->wGetCurrentRecordNumber()] = {7, "new", 1};
+  manager_.ReleaseContext(context_);
+  Open();
+  EXPECT_TRUE(source_->bCheckIndex(u"*", nullptr));
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+}
+
+TEST_F(FileDataSourceTest, AReindexByCopyWhoseIndexCannotBeExchangedLeavesTheOldFilesWhole) {
+  Open();
+  Build(80);
+  manager_.ReleaseContext(context_);
+  const std::string data = ReadHost("App/orders.fic"), index = ReadHost("App/orders.ndx");
+  Open();
+  // The old index held open elsewhere cannot be moved: the data files,
+  // exchanged first, go back.
+  const auto* file = dynamic_cast<CLocalFile*>(source_->pGetPhysicalFile());
+  ASSERT_NE(file, nullptr);
+  const platform::FileHandle held =
+      platform::OpenFile(file->IndexPath(), platform::kFileAccessRead,
+                         platform::kFileShareRead | platform::kFileShareWrite,
+                         platform::kOpenExisting, platform::kFileAttributeNormal);
+  ASSERT_NE(held, platform::kInvalidFileHandle);
+  EXPECT_EQ(Raised([&] { source_->Reindex(kReindexByCopy, nullptr, 80); }).nCode, int32_t(kErrMoveFile));
+  platform::CloseFile(held);
+  EXPECT_TRUE(source_->pGetPhysicalFile()->bIsOpen()) << "opened again as it was";
+  EXPECT_TRUE(TemporaryLeftovers(root_).empty());
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+  manager_.ReleaseContext(context_);
+  context_ = nullptr;
+  EXPECT_EQ(ReadHost("App/orders.fic"), data);
+  EXPECT_EQ(ReadHost("App/orders.ndx"), index);
 }

@@ -223,6 +223,25 @@ TEST_F(LocalFileMemoTest, ACopiedRecordGetsChainsOfItsOwnStampedWithItsNumber) {
   EXPECT_EQ(owner, 2);
 }
 
+TEST_F(LocalFileMemoTest, AReindexByCopyCarriesTheMemosAndLeavesTheDeletedNumbersFree) {
+  const std::string big = Pattern(70000, 'k');
+  const int64_t first = Add(1, "one", "uno"), middle = Add(2, big, big), last = Add(3, "three", "");
+  Delete(middle);
+  file_->ReindexByCopy(nullptr, nullptr);
+  ASSERT_TRUE(file_->bIsOpen());
+  EXPECT_EQ(Memo(first, kText), "one");
+  EXPECT_EQ(Memo(first, kWide), "uno");
+  EXPECT_EQ(Memo(last, kText), "three");
+  EXPECT_EQ(Address(last, kWide), -1) << "an empty memo stays without a chain";
+  EXPECT_EQ(file_->nGetRecordState(middle), uint32_t(kStateDeleted));
+  EXPECT_LT(MemoLength(), int64_t(big.size())) << "the freed chains are not carried";
+  // The free slot is taken again, the unique key still checked.
+  EXPECT_EQ(Add(4, "four", "vier"), middle);
+  EXPECT_EQ(nRaisedCode([&] { Add(1, "again", ""); }), uint32_t(kErrDuplicateKey));
+  Reopen();
+  EXPECT_EQ(Memo(middle, kWide), "vier");
+}
+
 TEST_F(LocalFileMemoTest, ARecordNeverGivenAMemoIsStoredWithoutOne) {
   // A buffer whose memo slots cannot make memos, as a data source's own.
   CRecordBuffer* bare = CRecordBuffer::pCreate(*description_);

@@ -517,3 +517,25 @@ TEST(PhysicalFileLock, NestedEntriesOfOneThreadOnlyCount) {
 }
 
 }  // namespace
+
+TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFromTheLast) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  for (int32_t count = 1; count <= 4; ++count) Add(*file, count * 10);
+  Apply(*file, 2, &CPhysicalFile::DeleteRecord);
+  Apply(*file, 4, &CPhysicalFile::DeleteRecord);
+  file->SetIdentifierRange(1, 199);
+  auto* local = static_cast<CLocalFile*>(file.get());
+  local->ReindexByCopy(nullptr, nullptr);
+  EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
+  EXPECT_EQ(Read(*file, 3), std::make_pair(30, int64_t(3)));
+  EXPECT_EQ(file->nGetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(local->llGetActiveCount(), 2);
+  int64_t first = -1, last = -1;
+  file->GetIdentifierRange(&first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));
+  EXPECT_EQ(Read(*file, Add(*file, 50)).second, 5) << "the identifier of the deleted last record is not given again";
+  file->Close();
+  local->ReindexByCopy(nullptr, nullptr);
+  EXPECT_FALSE(file->bIsOpen()) << "closed as it was";
+}

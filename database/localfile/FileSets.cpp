@@ -1,0 +1,98 @@
+#include "database/localfile/FileSets.h"
+
+#include <utility>
+
+#include "common/errors/CXError.h"
+#include "database/localfile/FileExchange.h"
+#include "database/localfile/StructureChange.h"
+#include "platform/Files.h"
+
+namespace {
+
+// One companion part: its extension, whether it was rebuilt, whether
+// each set has it.
+struct SPart {
+  const char16_t* extension;
+  bool rebuilt;
+  bool newHas;
+  bool oldHas;
+};
+
+bool bMove(const std::u16string& from, const std::u16string& to, CXError* error) {
+  return bMoveFile(to.c_str(), from.c_str(), error);
+}
+
+bool bExchangePart(const CStructureChange& plan, const SPart& part, bool memo, CXError* error) {
+  const std::u16string n = plan.newBase + part.extension, o = plan.oldBase + part.extension;
+  if (!part.rebuilt) {
+    // The kept old data gets its part back.
+    if (plan.keepBackup && part.oldHas) return bCopyFile(n.c_str(), o.c_str(), true, error);
+    return true;
+  }
+  if (part.newHas && part.oldHas) return ExchangeFiles(n, o, error);
+  if (part.newHas) {
+    if (memo) return bMove(n, o, error);
+    if (bSameFileName(n.c_str(), o.c_str())) return true;
+    platform::DeleteFile(o);
+    return bMove(n, o, error);
+  }
+  if (part.oldHas) {
+    if (memo) return bMove(o, n, error);
+    if (bSameFileName(n.c_str(), o.c_str())) return true;
+    platform::DeleteFile(n);
+    return bMove(o, n, error);
+  }
+  return true;
+}
+
+// Step 0 is the data file, then the index, full-text and memo parts.
+constexpr int kSteps = 4;
+
+bool bRunStep(const CStructureChange& plan, int step, CXError* error) {
+  if (step == 0) return ExchangeFiles(plan.newBase + plan.newExtension, plan.oldBase + plan.oldExtension, error);
+  const bool all = plan.bAcceptsOtherNames();
+  const SPart parts[] = {{u".ndx", plan.rebuildIndexes || all, plan.newHasIndex, plan.oldHasIndex},
+                         {u".ftx", plan.rebuildFullText || all, plan.newHasFullText, plan.oldHasFullText},
+                         {u".mmo", plan.rebuildMemos || all, plan.newHasMemo, plan.oldHasMemo}};
+  return bExchangePart(plan, parts[step - 1], step == 3, error);
+}
+
+void SwapRoles(CStructureChange& plan) noexcept {
+  std::swap(plan.newBase, plan.oldBase);
+  std::swap(plan.newExtension, plan.oldExtension);
+}
+
+}  // namespace
+
+void ExchangeFileSets(CStructureChange& plan) {
+  CXError error;
+  for (int step = 0; step < kSteps; ++step) {
+    if (bRunStep(plan, step, &error)) continue;
+    // The steps done run again with the roles swapped, which undoes them.
+    SwapRoles(plan);
+    for (int undo = 0; undo < step; ++undo) bRunStep(plan, undo, nullptr);
+    SwapRoles(plan);
+    RaiseFileStepError(error);
+  }
+}
+
+void CommitFileExchange(CStructureChange& plan) {
+  try {
+    ExchangeFileSets(plan);
+  } catch (...) {
+    DeleteNewFiles(plan);
+    throw;
+  }
+  // The names at the new base now hold the old data.
+  platform::DeleteFile(plan.newBase + plan.newExtension);
+  if (plan.oldHasIndex) platform::DeleteFile(plan.newBase + u".ndx");
+  if (plan.oldHasFullText) platform::DeleteFile(plan.newBase + u".ftx");
+  if (plan.oldHasMemo) platform::DeleteFile(plan.newBase + u".mmo");
+}
+
+void DeleteNewFiles(const CStructureChange& plan) {
+  platform::DeleteFile(plan.newBase + plan.newExtension);
+  if (plan.newHasIndex) platform::DeleteFile(plan.newBase + u".ndx");
+  if (plan.newHasFullText) platform::DeleteFile(plan.newBase + u".ftx");
+  if (plan.newHasMemo) platform::DeleteFile(plan.newBase + u".mmo");
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The exchange of a changed file set with the set it replaces: data,
+// index, full-text and memo files exchanged (or moved, for a part only one
+// set has) part by part; a part that fails puts the parts before it back,
+// so both sets stay whole.
+struct CStructureChange;
+
+// Raises the failing part's file error as an internal error of the local
+// file engine, both sets as they were.
+void ExchangeFileSets(CStructureChange& plan);
+// The exchange, then what is left at the new base (the old files) deleted;
+// when the exchange fails the new set is deleted and the error passes on.
+void CommitFileExchange(CStructureChange& plan);
+// Deletes the new set; failures are ignored.
+void DeleteNewFiles(const CStructureChange& plan);

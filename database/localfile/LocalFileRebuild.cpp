@@ -1,0 +1,138 @@
+// The reindex by copy of a local file: a new file set built under a
+// temporary base with the same description, every record that is not
+// deleted written into it at its own number (the new index built on the
+// way), the header values carried over, and the new file set exchanged
+// with the old one, which is then deleted.
+#include <memory>
+
+#include "common/errors/CXError.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/ProgressGauge.h"
+#include "database/localfile/FileExchange.h"
+#include "database/localfile/FileSets.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureChange.h"
+#include "database/records/RecordBuffer.h"
+#include "platform/Files.h"
+
+namespace {
+
+struct SBufferRelease {
+  void operator()(CRecordBuffer* buffer) const noexcept { buffer->Release(); }
+};
+using BufferUse = std::unique_ptr<CRecordBuffer, SBufferRelease>;
+
+uint32_t nOpenFlags(const char16_t* password) noexcept { return password ? uint32_t(kOpenCheckPassword) : 0u; }
+
+}  // namespace
+
+void CLocalFile::ReindexByCopy(CProgressGauge* gauge, const char16_t* password) {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  const bool wasOpen = bIsOpen();
+  std::unique_ptr<CLocalFile> target;
+  std::u16string base;
+  try {
+    if (!wasOpen) Open(kAccessRead, password, nOpenFlags(password));
+    target = CreateRebuildTarget(password, &base);
+    CopyRecordsForRebuild(*target, gauge);
+    TransferHeaderAndSwap(*target, password);
+  } catch (...) {
+    if (target) target->DeleteFiles();
+    if (!base.empty()) platform::DeleteFile(base + u".fic");
+    if (!wasOpen) ClosePartFiles();
+    throw;
+  }
+  // The placeholder of a data file named otherwise.
+  platform::DeleteFile(base + u".fic");
+  if (!wasOpen) ClosePartFiles();
+}
+
+std::unique_ptr<CLocalFile> CLocalFile::CreateRebuildTarget(const char16_t* password, std::u16string* base) {
+  char16_t reserved[kEnginePathChars] = {};
+  ReserveTempBaseName(reserved, m_keys->bHasKeys(), bHasMemos(), false);
+  *base = reserved;
+  auto target = std::make_unique<CLocalFile>(*base, m_kind);
+  CFileDescription* copy = m_description->pCopy();
+  target->Initialize(copy);
+  copy->Release();
+  SCreationParameters parameters;
+  parameters.access = kAccessReadWrite;
+  parameters.password = password;
+  target->Create(parameters);
+  target->m_dataFile->SetUserWord(m_dataFile->nGetUserWord());
+  return target;
+}
+
+void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge) {
+  m_dataFile->RereadCounters();
+  const SCounters& counters = m_dataFile->Counters();
+  const int64_t total = counters.active + counters.deleted + counters.crossedOut;
+  if (gauge) {
+    gauge->SetMinimum(0);
+    gauge->SetMaximum(100);
+    gauge->SetPosition(int64_t(0));
+    gauge->SetStep(total > 0 ? 100.0 / double(total) : 0.0);
+  }
+  // The records keep their automatic identifiers.
+  const CItemDescription* autoId = pAutoIdItem();
+  const uint32_t options = autoId ? kWriteKeepIdentifier : kWriteTakeIdentifier;
+  const int64_t length = m_dataFile->Stream().nGetLength();
+  for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
+    const uint32_t state = m_dataFile->nRecordState(n);
+    if (state != kStateActive && state != kStateCrossedOut) continue;
+    // Buffers of their own for each record: no memo of the one before
+    // stays loaded.
+    BufferUse read(CRecordBuffer::pCreate(*m_description, this));
+    BufferUse written(target.pCreateDefaultRecord());
+    m_dataFile->ReadRecord(m_context, n, read.get());
+    for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+      const CItemDescription* item = m_description->pGetItem(i);
+      if (item->bIsMemo()) pLoadMemo(*read, *item);
+    }
+    written->CopyFrom(*read, kCloneMemos | kCloneData);
+    written->ClearFlags80And40();
+    target.WriteRecord(*written, n, options);
+    // A crossed-out record keeps its state, without keys.
+    if (state == kStateCrossedOut) target.CrossRecord(*written);
+    if (gauge) gauge->Advance();
+  }
+}
+
+void CLocalFile::TransferHeaderAndSwap(CLocalFile& target, const char16_t* password) {
+  CFileLock lock(*this);
+  target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), 0);
+  target.m_dataFile->SetLastAutoId(m_dataFile->Counters().lastAutoId);
+  target.ClosePartFiles();
+  SwapFiles(target.DataPath(), password);
+}
+
+void CLocalFile::SwapFiles(const std::u16string& newDataPath, const char16_t* password) {
+  CFileLock lock(*this);
+  CStructureChange plan;
+  if (newDataPath.size() <= kMaxPathLength) {
+    const size_t slash = newDataPath.find_last_of(u"\\/");
+    const size_t dot = newDataPath.find_last_of(u'.');
+    const bool extension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+    plan.newBase = extension ? newDataPath.substr(0, dot) : newDataPath;
+    plan.newExtension = extension ? newDataPath.substr(dot) : std::u16string();
+  }
+  plan.oldBase = m_name;
+  plan.oldExtension = m_dataPath.substr(m_name.size());
+  // Every part is new: the new index and memos go with the new data.
+  plan.rebuildIndexes = plan.rebuildMemos = true;
+  plan.newHasIndex = plan.oldHasIndex = m_keys->bHasKeys();
+  plan.newHasMemo = plan.oldHasMemo = bHasMemos();
+
+  const bool wasOpen = bIsOpen();
+  const uint32_t access = m_accessMode;
+  ClosePartFiles();
+  try {
+    CommitFileExchange(plan);
+  } catch (...) {
+    if (wasOpen) Open(access, password, nOpenFlags(password));
+    throw;
+  }
+  if (wasOpen) Open(access, password, nOpenFlags(password));
+}

@@ -1,0 +1,156 @@
+// The exchange of a new file set with the old one part by part, a part
+// only one set has moved, a failing part putting back the parts before
+// it; the exchange of two files; the reservation of a temporary base.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "database/component/DatabaseModule.h"
+#include "database/localfile/FileExchange.h"
+#include "database/localfile/FileSets.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/StructureChange.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;  // name in App -> content
+
+class FileSetsTest : public DeviceRootTest {
+ protected:
+  void Lay(const Files& files) {
+    for (const auto& [name, content] : files) WriteHost("App/" + name, content);
+  }
+  Files Present() {
+    Files files;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ + "/App"))
+      files[entry.path().filename().string()] = ReadHost("App/" + entry.path().filename().string());
+    return files;
+  }
+  static CStructureChange Plan() {
+    CStructureChange plan;
+    plan.newBase = u"\\App\\new";
+    plan.oldBase = u"\\App\\old";
+    plan.newExtension = plan.oldExtension = u".fic";
+    plan.rebuildIndexes = plan.rebuildMemos = true;
+    return plan;
+  }
+};
+
+int32_t nRaised(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const _CXErrorModule7& raised) {
+    return raised.Error().nCode;
+  }
+  return 0;
+}
+
+TEST_F(FileSetsTest, ACommittedExchangeLeavesTheNewPartsUnderTheOldBase) {
+  const struct {
+    const char* what;
+    bool newIndex, oldIndex, newMemo, oldMemo;
+    Files before, after;
+  } rows[] = {
+      {"every part in both sets", true, true, true, true,
+       {{"new.fic", "Nd"}, {"new.ndx", "Ni"}, {"new.mmo", "Nm"}, {"old.fic", "Od"}, {"old.ndx", "Oi"}, {"old.mmo", "Om"}},
+       {{"old.fic", "Nd"}, {"old.ndx", "Ni"}, {"old.mmo", "Nm"}}},
+      {"the index dropped: the old one goes", false, true, false, false,
+       {{"new.fic", "Nd"}, {"old.fic", "Od"}, {"old.ndx", "Oi"}},
+       {{"old.fic", "Nd"}}},
+      {"the index added over a stale file of its name", true, false, false, false,
+       {{"new.fic", "Nd"}, {"new.ndx", "Ni"}, {"old.fic", "Od"}, {"old.ndx", "stale"}},
+       {{"old.fic", "Nd"}, {"old.ndx", "Ni"}}},
+      {"the memos added", false, false, true, false,
+       {{"new.fic", "Nd"}, {"new.mmo", "Nm"}, {"old.fic", "Od"}},
+       {{"old.fic", "Nd"}, {"old.mmo", "Nm"}}},
+  };
+  for (const auto& row : rows) {
+    std::filesystem::remove_all(root_ + "/App");
+    std::filesystem::create_directories(root_ + "/App");
+    Lay(row.before);
+    CStructureChange plan = Plan();
+    plan.newHasIndex = row.newIndex;
+    plan.oldHasIndex = row.oldIndex;
+    plan.newHasMemo = row.newMemo;
+    plan.oldHasMemo = row.oldMemo;
+    EXPECT_EQ(nRaised([&] { CommitFileExchange(plan); }), 0) << row.what;
+    EXPECT_EQ(Present(), row.after) << row.what;
+  }
+}
+
+TEST_F(FileSetsTest, APartFailingAfterTheDataPutsTheDataBackAndTheNewSetGoes) {
+  // Memos added while an old memo file of that name exists: the move is
+  // refused after the data and index were exchanged.
+  const Files before{{"new.fic", "Nd"}, {"new.ndx", "Ni"}, {"new.mmo", "Nm"},
+                     {"old.fic", "Od"}, {"old.ndx", "Oi"}, {"old.mmo", "Om"}};
+  Lay(before);
+  CStructureChange plan = Plan();
+  plan.newHasIndex = plan.oldHasIndex = plan.newHasMemo = true;
+  EXPECT_EQ(nRaised([&] { ExchangeFileSets(plan); }), int32_t(kErrMoveFile));
+  EXPECT_EQ(Present(), before) << "both sets as they were";
+  EXPECT_EQ(plan.newBase, u"\\App\\new") << "the roles swapped back";
+  EXPECT_EQ(nRaised([&] { CommitFileExchange(plan); }), int32_t(kErrMoveFile));
+  EXPECT_EQ(Present(), (Files{{"old.fic", "Od"}, {"old.ndx", "Oi"}, {"old.mmo", "Om"}}));
+}
+
+TEST_F(FileSetsTest, AFailedDataExchangeChangesNothing) {
+  Lay({{"old.fic", "Od"}, {"old.ndx", "Oi"}});
+  CStructureChange plan = Plan();
+  plan.newHasIndex = plan.oldHasIndex = true;
+  EXPECT_NE(nRaised([&] { CommitFileExchange(plan); }), 0);
+  EXPECT_EQ(Present(), (Files{{"old.fic", "Od"}, {"old.ndx", "Oi"}}));
+}
+
+TEST_F(FileSetsTest, AKeptBackupWithoutARebuiltIndexGetsACopyOfTheOldIndex) {
+  Lay({{"new.fic", "Nd"}, {"old.fic", "Od"}, {"old.ndx", "Oi"}});
+  CStructureChange plan = Plan();
+  plan.keepBackup = true;
+  plan.rebuildIndexes = false;
+  plan.newHasIndex = plan.oldHasIndex = true;
+  ASSERT_EQ(nRaised([&] { ExchangeFileSets(plan); }), 0);
+  EXPECT_EQ(Present(), (Files{{"new.fic", "Od"}, {"new.ndx", "Oi"}, {"old.fic", "Nd"}, {"old.ndx", "Oi"}}));
+  DeleteNewFiles(plan);
+  EXPECT_EQ(Present(), (Files{{"old.fic", "Nd"}, {"old.ndx", "Oi"}}));
+}
+
+TEST_F(FileSetsTest, TwoFilesExchangeTheirNamesOrStayWhereTheyWere) {
+  Lay({{"a.fic", "A"}, {"b.fic", "B"}});
+  CXError error;
+  ASSERT_TRUE(ExchangeFiles(u"\\App\\a.fic", u"\\App\\b.fic", &error));
+  EXPECT_EQ(Present(), (Files{{"a.fic", "B"}, {"b.fic", "A"}}));
+  EXPECT_FALSE(ExchangeFiles(u"\\App\\a.fic", u"\\App\\missing.fic", &error));
+  EXPECT_EQ(error.nCode, int32_t(kErrMoveFile));
+  EXPECT_EQ(Present(), (Files{{"a.fic", "B"}, {"b.fic", "A"}})) << "no temporary file left";
+}
+
+TEST_F(FileSetsTest, ATemporaryBaseHasEmptyPlaceholdersForTheAskedParts) {
+  char16_t first[kEnginePathChars], second[kEnginePathChars];
+  ReserveTempBaseName(first, false, true, false);
+  ReserveTempBaseName(second, true, true, true);
+  EXPECT_NE(std::u16string(first), std::u16string(second));
+  const auto host = [&](const char16_t* base, const char* extension) {
+    std::string path = root_;
+    for (const char16_t* c = base; *c; ++c) path += *c == u'\\' ? '/' : char(*c);
+    return path + extension;
+  };
+  const struct {
+    const char16_t* base;
+    const char* extension;
+    bool exists;
+  } rows[] = {{first, "", false},         {first, ".fic", true},  {first, ".ndx", false}, {first, ".mmo", true},
+              {first, ".ftx", false},     {second, ".fic", true}, {second, ".ndx", true}, {second, ".mmo", true},
+              {second, ".ftx", true}};
+  for (const auto& row : rows) {
+    const std::string path = host(row.base, row.extension);
+    EXPECT_EQ(std::filesystem::exists(path), row.exists) << path;
+    if (row.exists) {
+      EXPECT_EQ(std::filesystem::file_size(path), 0u) << path;
+    }
+  }
+}
+
+}  // namespace
