@@ -1,5 +1,6 @@
 // The index check and the reindex of a data file through its data source.
 #include "database/datasource/FileDataSource.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
@@ -27,4 +28,6 @@ void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t 
   if (options & kByCopy) LocalFile().ReindexByCopy(gauge, given);
   else LocalFile().Reindex(options, gauge, fill, given);
   for (SKeyState& key : m_keys) key.positioned = false;
+  // The caller's gauge is completed whatever steps the run gave it.
+  if (gauge) gauge->SetPosition(gauge->nEndValue());
 }
