@@ -39,3 +39,6 @@ void BoxCountdownTick(BoxCountdown& record) noexcept;
 platform::ui::Hwnd hFindBoxTarget() noexcept;
 void ReadTargetCaption(BoxCountdown& record) noexcept;
 void PressBoxTarget(BoxCountdown& record) noexcept;
+// A window's own timed close took over: the target shows its caption
+// again, the timer stops and the previous record runs again.
+void EndBoxCountdown(BoxCountdown& record) noexcept;
