@@ -5,7 +5,9 @@
 
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/button/Button.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/window/Window.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -30,6 +32,13 @@ bool bIsFieldTarget(ui::Hwnd target) noexcept {
 ui::Hwnd hDefaultPushButton(ui::Hwnd box) noexcept {
   for (ui::Hwnd child = ui::RelatedWindow(box, ui::GW_CHILD); child; child = ui::RelatedWindow(child, ui::GW_HWNDNEXT))
     if (uint32_t(ui::SendMessage(child, ui::WM_GETDLGCODE, 0, 0)) & ui::DLGC_DEFPUSHBUTTON) return child;
+  return 0;
+}
+
+// A library window's default push button is the one it picked itself.
+ui::Hwnd hLibraryDefaultButton(CWindow& window) noexcept {
+  for (CField* field : window.Fields)
+    if (field == window.pDefaultButton && dynamic_cast<CButton*>(field)) return field->hWnd();
   return 0;
 }
 
@@ -109,6 +118,8 @@ ui::Hwnd hFindBoxTarget() noexcept {
   const ui::Hwnd active = ui::GetActiveWindow();
   if (!active) return 0;
   if (pszBoxWindowName(active)) return hDefaultPushButton(active);
+  if (CWindow* window = pWindowFromHwnd(active); window && window->bIsQuestionOrDialogBoxWindow())
+    return hLibraryDefaultButton(*window);
   char16_t className[101] = {};
   ui::WindowClassName(active, className, 101);
   return std::u16string_view(className) == u"Dialog" ? active : 0;

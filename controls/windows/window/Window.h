@@ -214,6 +214,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bIsDisplayWindow() noexcept;
   // The message box window alone (case ignored).
   bool bIsMessageBoxWindow() noexcept;
+  // The question and dialog box windows (case ignored): the windows of
+  // the project's own that a timed box counts down on.
+  bool bIsQuestionOrDialogBoxWindow() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.

@@ -91,4 +91,41 @@ TEST_F(WindowCountdown, TheCountdownShowsTheWholeDelayAtOnceAndAKeyPutsTheCaptio
   EXPECT_TRUE(log.empty()) << "a stopped countdown presses nothing";
 }
 
+TEST_F(WindowCountdown, ATimedBoxCountsOnlyOnTheProjectsQuestionAndDialogBoxWindows) {
+  struct Row {
+    const char16_t* name;
+    bool counts;
+  } rows[] = {{u"KelvaraDialogBox", true}, {u"kelvaraquestiondefaut", true}, {u"KelvaraMessageBox", false},
+              {u"KelvaraDialogBoxes", false}, {u"WIN_Form", false}};
+  for (const Row& row : rows) {
+    CWindow* window = OpenedAs(row.name);
+    window->pDefaultButton = Ok();
+    ui::SetActiveWindow(window->hWnd());
+    EXPECT_EQ(hFindBoxTarget() == Ok()->hWnd() && Ok()->hWnd(), row.counts) << std::string(row.name, row.name + 3);
+    window->pDefaultButton = nullptr;
+    EXPECT_EQ(hFindBoxTarget(), ui::Hwnd(0)) << "no default push button, no target";
+    window->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+}
+
+TEST_F(WindowCountdown, ATimedBoxShowsTheCountOnTheDialogBoxWindowsDefaultButtonAndPressesItAtZero) {
+  CWindow* window = OpenedAs(u"KelvaraDialogBox");
+  window->pDefaultButton = Ok();
+  ui::SetActiveWindow(window->hWnd());
+  EventLog okLog(&log, u"BTN_OK");
+  Ok()->pEventObserver = &okLog;
+  const std::u16string own = Ok()->pszCaption;
+  StartBoxCountdown(outer, 1999, 0x40);
+  BoxCountdownTick(outer);
+  EXPECT_EQ(Ok()->pszCaption, own + u" (1 s)") << "the milliseconds beyond the whole seconds are dropped";
+  EXPECT_TRUE(log.empty());
+  BoxCountdownTick(outer);
+  EXPECT_EQ(Ok()->pszCaption, own + u" (0 s)");
+  ui::RunUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"enter BTN_OK", u"click BTN_OK"})) << "pressed as by the stylus";
+  EXPECT_EQ(StopBoxCountdown(outer), 0) << "a field's button answers by its own click";
+  Ok()->pEventObserver = nullptr;
+}
+
 }  // namespace
