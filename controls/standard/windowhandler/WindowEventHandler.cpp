@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <string>
 
-#include "common/errors/MessageFormat.h"
-#include "common/heapstrings/HeapString.h"
-#include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/application/Application.h"
-#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/windows/HwndMap.h"
-#include "controls/standard/button/Button.h"
 #include "controls/windows/window/Window.h"
-#include "platform/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
@@ -68,22 +61,6 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
 int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
 
-std::u16string Formatted(const std::u16string& format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::u16string text = FormatMessageInserts(format, arguments);
-  va_end(arguments);
-  return text;
-}
-
-std::u16string CountdownText(int64_t seconds) {
-  char16_t* text = nullptr;
-  std::u16string format;
-  if (bLoadComponentString(kMessageCountdown, &text)) format = text;
-  HStrFree(&text);
-  return Formatted(format, int32_t(seconds));
-}
-
 }  // namespace
 
 WindowHandler CWindowEventHandler::GetMessageHandler(uint32_t message) noexcept {
@@ -137,63 +114,8 @@ int32_t CWindowEventHandler::OnButtonUp(uint32_t, int32_t) noexcept {
   return 0;
 }
 
-int64_t CWindowEventHandler::nSecondsLeft(uint32_t now) const noexcept {
-  // The tick count wraps: the time gone is taken modulo 2^32.
-  const uint32_t elapsed = now - uint32_t(window_->nCountdownStart);
-  return (int64_t(window_->nCountdownDelay) - int64_t(elapsed)) / 1000;
-}
-
-CButton* CWindowEventHandler::pCountdownButton() noexcept {
-  if (window_->pszCountdownButton.empty()) return nullptr;
-  for (uint32_t i = 0; i < window_->nCount(); ++i) {
-    auto* button = dynamic_cast<CButton*>(window_->pFieldAt(i));
-    if (button && button->nState == CField::kActive && window_->pszCountdownButton == button->pszGetName())
-      return button;
-  }
-  return nullptr;
-}
-
-void CWindowEventHandler::StartTimedClose(const std::u16string& button, int32_t delay) noexcept {
-  window_->pszCountdownButton = button;
-  window_->nCountdownDelay = delay;
-  window_->nCountdownStart = int32_t(platform::TickCount());
-  if (CButton* shown = pCountdownButton()) buttonCaption_ = shown->pszCaption;
-  if (window_->hWnd())
-    window_->idCountdownTimer = ui::SetTimer(window_->hWnd(), kCountdownTimer, kCountdownTickMs, nullptr);
-}
-
-void CWindowEventHandler::StopTimedClose() noexcept {
-  if (!window_->idCountdownTimer) return;
-  ui::KillTimer(window_->hWnd(), window_->idCountdownTimer);
-  window_->idCountdownTimer = 0;
-  if (CButton* button = pCountdownButton()) {
-    button->pszCaption = buttonCaption_;
-    button->InvalidateField(nullptr, 0);
-  }
-}
-
 int32_t CWindowEventHandler::OnTimer(uint32_t id, int32_t lParam) noexcept {
-  if (id != window_->idCountdownTimer || window_->idCountdownTimer == 0) return Default(kTimer, id, lParam);
-  if (window_->nCountdownDelay <= 0) return 0;
-  const int64_t seconds = nSecondsLeft(platform::TickCount());
-  CButton* button = pCountdownButton();
-  if (seconds >= 1) {
-    if (button && window_->bShowCountdown) {
-      button->pszCaption = buttonCaption_ + CountdownText(seconds);
-      button->InvalidateField(nullptr, 0);
-    }
-    return 0;
-  }
-  ui::KillTimer(window_->hWnd(), window_->idCountdownTimer);
-  window_->idCountdownTimer = 0;
-  if (window_->pszCountdownButton.empty()) {
-    Close();
-  } else if (button) {
-    button->pszCaption = buttonCaption_;
-    button->RepaintNow();
-    button->Click();
-  }
-  return 0;
+  return window_->OnCountdownTimer(id) ? 0 : Default(kTimer, id, lParam);
 }
 
 int32_t CWindowEventHandler::OnSize(uint32_t type, int32_t lParam) noexcept {

@@ -10,15 +10,12 @@
 #include "platform/ui/Types.h"
 
 class CWindow;
-class CButton;
 
 class CWindowEventHandler {
  public:
   static constexpr uint32_t kEventResize = 13, kEventCloseRequest = 40, kEventClick = 18;
   static constexpr uint32_t kCloseMark = 0xFE00E;
   static constexpr int32_t kLineScroll = 10;
-  // The countdown's timer and its tick.
-  static constexpr uint32_t kCountdownTimer = 2470, kCountdownTickMs = 1000;
   // Private messages: the focus back to the current field, a close asked
   // from another thread, whether the window is the application's current one.
   static constexpr uint32_t kMsgRefocus = 1839, kMsgCloseFromThread = 1842, kMsgIsCurrentWindow = 1883;
@@ -54,24 +51,14 @@ class CWindowEventHandler {
   bool bHandleCloseRequest() noexcept;
   // Closes the window through its close message.
   void Close() noexcept;
-  // Starts the timed close: after `delay` ms the named default button is
-  // clicked (the window closes without one); its caption counts down.
-  void StartTimedClose(const std::u16string& button, int32_t delay) noexcept;
-  // Stops a running countdown; the button shows its own caption again.
-  void StopTimedClose() noexcept;
-  // Whole seconds left of the countdown at a tick count; signed, so a
-  // countdown whose end has passed answers 0 or less.
-  int64_t nSecondsLeft(uint32_t now) const noexcept;
 
   bool bDragging() const noexcept { return dragging_; }
 
  private:
-  CButton* pCountdownButton() noexcept;
   int32_t Default(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
   CWindow* window_;
   bool dragging_ = false;
   int32_t startX_ = 0, startY_ = 0, pointX_ = 0, pointY_ = 0;
   bool firstSize_ = true;
   int32_t lastWidth_ = -1, lastHeight_ = -1;
-  std::u16string buttonCaption_;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/button/Button.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/window/Window.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -32,7 +35,24 @@ ui::Hwnd hDefaultPushButton(ui::Hwnd box) noexcept {
   return 0;
 }
 
+// A library window's default push button is the one it picked itself.
+ui::Hwnd hLibraryDefaultButton(CWindow& window) noexcept {
+  for (CField* field : window.Fields)
+    if (field == window.pDefaultButton && dynamic_cast<CButton*>(field)) return field->hWnd();
+  return 0;
+}
+
+// A field's button shows its caption itself; any other target, its text.
 void SetTargetCaption(ui::Hwnd target, const std::u16string& caption) noexcept {
+  if (CField* field = pFieldFromHwnd(target)) {
+    try {
+      field->pszCaption = caption;
+    } catch (...) {
+      return;
+    }
+    field->InvalidateField(nullptr, 0);
+    return;
+  }
   ui::SetWindowText(target, caption.c_str());
 }
 
@@ -98,6 +118,8 @@ ui::Hwnd hFindBoxTarget() noexcept {
   const ui::Hwnd active = ui::GetActiveWindow();
   if (!active) return 0;
   if (pszBoxWindowName(active)) return hDefaultPushButton(active);
+  if (CWindow* window = pWindowFromHwnd(active); window && window->bIsQuestionOrDialogBoxWindow())
+    return hLibraryDefaultButton(*window);
   char16_t className[101] = {};
   ui::WindowClassName(active, className, 101);
   return std::u16string_view(className) == u"Dialog" ? active : 0;
@@ -105,9 +127,10 @@ ui::Hwnd hFindBoxTarget() noexcept {
 
 void ReadTargetCaption(BoxCountdown& record) noexcept {
   char16_t text[kCaptionLimit + 1] = {};
-  ui::WindowText(record.target, text, kCaptionLimit + 1);
+  CField* field = pFieldFromHwnd(record.target);
+  if (!field) ui::WindowText(record.target, text, kCaptionLimit + 1);
   try {
-    record.savedCaption = text;
+    record.savedCaption = field ? field->pszCaption : text;
   } catch (...) {
     record.savedCaption.clear();
   }
@@ -129,4 +152,12 @@ void PressBoxTarget(BoxCountdown& record) noexcept {
   ui::SendMessage(target, ui::WM_COMMAND, ui::IDOK, Word(target));
   const uint32_t id = ui::WindowWord(target, ui::GWL_ID) & 0xFFFF;
   ui::SendMessage(ui::ParentOf(target), ui::WM_COMMAND, id, Word(target));
+}
+
+void EndBoxCountdown(BoxCountdown& record) noexcept {
+  if (!running) return;
+  if (!record.savedCaption.empty() && record.target) SetTargetCaption(record.target, record.savedCaption);
+  if (record.timer) ui::KillTimer(0, record.timer);
+  record.timer = 0;
+  running = record.previous;
 }

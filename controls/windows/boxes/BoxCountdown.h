@@ -34,8 +34,12 @@ int32_t StopBoxCountdown(BoxCountdown& record) noexcept;
 
 void BoxCountdownTimerProc(platform::ui::Hwnd window, uint32_t message, uint32_t id, uint32_t time);
 void BoxCountdownTick(BoxCountdown& record) noexcept;
-// The default push button of the active box window, or the active system
+// The default push button of the active box window (one of the project's
+// own question or dialog box windows among them), or the active system
 // message box itself; 0 when none is up yet.
 platform::ui::Hwnd hFindBoxTarget() noexcept;
 void ReadTargetCaption(BoxCountdown& record) noexcept;
 void PressBoxTarget(BoxCountdown& record) noexcept;
+// A window's own timed close took over: the target shows its caption
+// again, the timer stops and the previous record runs again.
+void EndBoxCountdown(BoxCountdown& record) noexcept;

@@ -43,8 +43,3 @@ CField* CWindow::pFindOpenCombo() noexcept {
     if (bListIsOpen(field, CComboBox::kControlType)) return field;
   return nullptr;
 }
-
-void CWindow::StopCountdown() noexcept {
-  if (idCountdownTimer)
-    if (CWindowEventHandler* handler = pEventHandler()) handler->StopTimedClose();
-}

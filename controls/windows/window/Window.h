@@ -21,6 +21,7 @@ class CImageFrame;
 class CMenu;
 class CMenuItem;
 class CStatusBarHook;
+class CButton;
 
 // The hook the application or a window installs around event code: told the
 // object's name, the event number and the window's hook context.
@@ -213,6 +214,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bIsDisplayWindow() noexcept;
   // The message box window alone (case ignored).
   bool bIsMessageBoxWindow() noexcept;
+  // The question and dialog box windows (case ignored): the windows of
+  // the project's own that a timed box counts down on.
+  bool bIsQuestionOrDialogBoxWindow() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -384,7 +388,18 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The parent window object while its system window, which owns this
   // one, lives; null else (the parent object may be gone).
   CWindow* pLiveParent() noexcept;
+  // The timed close: the named button (none: the window) is pressed when
+  // the delay has run out; the button shows the seconds left meanwhile.
+  static constexpr uint32_t kCountdownTimer = 0x3fff;
+  void StartCountdown() noexcept;
   void StopCountdown() noexcept;
+  // 0 puts the button's own caption back.
+  void ShowCountdown(int32_t seconds) noexcept;
+  // False when the timer is not the countdown's.
+  bool OnCountdownTimer(uint32_t id) noexcept;
+  int64_t nCountdownSecondsLeft(uint32_t now) const noexcept;
+  CButton* pCountdownButton() noexcept;
+  void TellCountdownListener() noexcept;
   uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
   int32_t nScrollX = 0, nScrollY = 0;
   platform::ui::Hwnd hStatusWindow = 0;
@@ -422,6 +437,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   uint32_t idCountdownTimer = 0;
   int32_t nCountdownStart = -1;
   uint32_t bShowCountdown = 1;
+  std::u16string pszCountdownCaption;  // the button's caption before the count
   uint32_t bBareWindow = 0;
   uint32_t nCreationColour = kNotYetKnownColour, nCreationColour2 = kNotYetKnownColour;
   uint32_t bNoActivate = 0;

@@ -33,6 +33,10 @@ bool CWindow::bIsMessageWindow() noexcept {
 
 bool CWindow::bIsMessageBoxWindow() noexcept { return bEqual(pszGetName(), kMessageWindows[0], Lower); }
 
+bool CWindow::bIsQuestionOrDialogBoxWindow() noexcept {
+  return bEqual(pszGetName(), kMessageWindows[1], Lower) || bEqual(pszGetName(), kMessageWindows[2], Lower);
+}
+
 bool CWindow::bIsDisplayWindow() noexcept {
   for (std::u16string_view name : kDisplayWindows)
     if (bEqual(pszGetName(), name, FoldAccents)) return true;

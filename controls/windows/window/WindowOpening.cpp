@@ -234,8 +234,7 @@ void CWindow::RunOpening() noexcept {
   GiveOpeningFocus(*this);
   if (!bHasLiveWindow()) return finish();
   bShowing = 0;
-  if (nCountdownDelay > 0)
-    if (CWindowEventHandler* handler = pEventHandler()) handler->StartTimedClose(pszCountdownButton, nCountdownDelay);
+  if (nCountdownDelay > 0) StartCountdown();
   GlideCursorToDefault();
   finish();
 }

@@ -148,7 +148,10 @@ TEST_F(WindowHandler, TheCountdownShowsTheSecondsLeftAndClicksTheDefaultButtonAt
   platform::TestClock clock{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped{clock};
   AddButton(u"OK", u"Valider");
-  window->pEventHandler()->StartTimedClose(u"OK", 3000);
+  window->pszCountdownButton = u"OK";
+  window->nCountdownDelay = 3000;
+  window->StartCountdown();
+  EXPECT_EQ(button->pszCaption, u"Valider (3)") << "the whole delay shows at the start";
   struct Step {
     uint32_t advance;
     const char16_t* caption;
@@ -166,7 +169,8 @@ TEST_F(WindowHandler, TheCountdownShowsTheSecondsLeftAndClicksTheDefaultButtonAt
 TEST_F(WindowHandler, ATimedWindowWithoutDefaultButtonClosesWhenTheDelayEnds) {
   platform::TestClock clock{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped{clock};
-  window->pEventHandler()->StartTimedClose(u"", 2500);
+  window->nCountdownDelay = 2500;
+  window->StartCountdown();
   ui::AdvanceClock(clock, 1000);
   ui::RunUntilIdle();
   EXPECT_FALSE(bClosed()) << "a second and a half is left";
@@ -176,7 +180,6 @@ TEST_F(WindowHandler, ATimedWindowWithoutDefaultButtonClosesWhenTheDelayEnds) {
 }
 
 TEST_F(WindowHandler, TheSecondsLeftAreSignedAndSurviveTheTickCountWrapping) {
-  CWindowEventHandler* handler = window->pEventHandler();
   struct Row {
     uint32_t start;
     int32_t delay;
@@ -190,7 +193,7 @@ TEST_F(WindowHandler, TheSecondsLeftAreSignedAndSurviveTheTickCountWrapping) {
   for (const Row& row : rows) {
     window->nCountdownStart = int32_t(row.start);
     window->nCountdownDelay = row.delay;
-    EXPECT_EQ(handler->nSecondsLeft(row.now), row.seconds) << row.start << " " << row.now;
+    EXPECT_EQ(window->nCountdownSecondsLeft(row.now), row.seconds) << row.start << " " << row.now;
   }
 }
 

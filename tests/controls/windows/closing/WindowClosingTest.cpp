@@ -147,7 +147,9 @@ TEST_F(WindowDestroy, AChildHandsARequestWaitingInItsQueueOnToItsParent) {
 
 TEST_F(WindowDestroy, TheCountdownTimerStopsWithTheWindow) {
   Opened();
-  window_->pEventHandler()->StartTimedClose(u"BTN_OK", 5000);
+  window_->pszCountdownButton = u"BTN_OK";
+  window_->nCountdownDelay = 5000;
+  window_->StartCountdown();
   ASSERT_NE(window_->idCountdownTimer, 0u);
   window_->DestroyOwnWindow();
   EXPECT_EQ(window_->idCountdownTimer, 0u);

@@ -234,7 +234,9 @@ TEST_F(WindowKeys, ADisabledWindowSwallowsItsKeys) {
 
 TEST_F(WindowKeys, AKeyStopsTheCountdownAndTheButtonShowsItsCaptionAgain) {
   CWindow* window = Opened();
-  window->pEventHandler()->StartTimedClose(u"BTN_OK", 5000);
+  window->pszCountdownButton = u"BTN_OK";
+  window->nCountdownDelay = 5000;
+  window->StartCountdown();
   auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
   ok->pszCaption = u"BTN_OK (5 s)";
   Focus(u"EDT_First");
