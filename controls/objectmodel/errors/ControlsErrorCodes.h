@@ -75,6 +75,9 @@ enum ControlsError : uint32_t {
   kErrTreeRowNotFound = 10301,           // (field name)
   kErrInsertInsideBranch = 10302,        // no parameters
   kErrInvalidTreeRow = 10647,            // (row)
+  kErrTreePathExpected = 10077,          // no parameters
+  kErrBadNodeImage = 10111,              // no parameters
+  kErrNotATreeView = 10132,              // (field name)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
 };
 
