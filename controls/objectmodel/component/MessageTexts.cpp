@@ -60,6 +60,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNullNotAllowed, u"The option %1 has no third state: -1 is not one of its values."},
     {kErrTreePathExpected, u"The path of a node is expected, or 0 for the whole tree."},
     {kErrBadNodeImage, u"A node's image is given by its name, by 0 (none) or by 7 (the default image)."},
+    {kErrBadModifiedImage, u"A node's new image is given by its name, by 0 (unchanged) or by 7 (the default image)."},
     {kErrDotInMenuName, u"The name %1 of a menu option cannot hold a dot."},
     {kErrMoveIntoOwnBranch, u"A row cannot be moved into its own branch."},
     {kErrNotATreeView, u"%1 is not a tree view."},

@@ -78,6 +78,7 @@ enum ControlsError : uint32_t {
   kErrTreePathExpected = 10077,          // no parameters
   kErrBadNodeImage = 10111,              // no parameters
   kErrNotATreeView = 10132,              // (field name)
+  kErrBadModifiedImage = 10124,          // no parameters
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
 };
 

@@ -89,6 +89,30 @@ bool CTreeViewTable::bAddNode(const std::u16string& path, uint32_t mode, int32_t
   return created;
 }
 
+bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept {
+  const int32_t row = nFindNode(kTopLevel, sibling);
+  if (row < 0) return false;
+  const int32_t parent = nParentRow(row) >= 0 ? nParentRow(row) : kTopLevel;
+  if (!(mode & kAddHomonym) && nFindChild(parent, text) >= 0) return false;
+  int32_t index = 0;
+  while (nChildRow(parent, index) != row) ++index;
+  const int32_t place = (mode & ~kAddHomonym) == kInsertBefore ? index : index + 1;
+  if (nInsertRow(text, parent, place < nChildCount(parent) ? place : -1) < 0) return false;
+  for (int32_t above = parent; above >= 0; above = nParentRow(above))
+    if (CListRow* node = nRowNode(above)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
+  NoteTreeChanged();
+  RefreshTree();
+  return true;
+}
+
+bool CTreeViewTable::bModifyNode(const std::u16string& path, const std::u16string* text) noexcept {
+  const int32_t row = nFindNode(kTopLevel, path);
+  if (row < 0) return false;
+  if (text && !bWriteCellText(0, row, *text)) return false;
+  InvalidateFromRow(row);
+  return true;
+}
+
 int32_t CTreeViewTable::nCountNodes(const std::u16string& path, bool childrenOnly) noexcept {
   if (path.empty()) return childrenOnly ? nTopLevelCount() : nGetRowCount();
   const int32_t row = nFindNode(kTopLevel, path);

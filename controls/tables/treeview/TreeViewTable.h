@@ -52,6 +52,13 @@ class CTreeViewTable : public CHierarchicalTable {
   // making the missing nodes on the way; false when a node of that text
   // already stands there (its row in *row) or the row cannot be made.
   bool bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept;
+  // A node of the text after the sibling's node (before it for mode 5),
+  // under the same parent, its ancestors opened; false when the sibling
+  // is missing or the parent has a child of that text already.
+  static constexpr uint32_t kInsertBefore = 5;
+  bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept;
+  // A new text for the path's node (null: unchanged); false when missing.
+  bool bModifyNode(const std::u16string& path, const std::u16string* text) noexcept;
   // Empty path: all rows, or the top-level nodes; else the node's
   // descendants or children; -1 when the path names no node.
   int32_t nCountNodes(const std::u16string& path, bool childrenOnly) noexcept;

@@ -1,6 +1,6 @@
-// The language functions on tree views: nodes added by path, counted,
-// their paths read (current and selected), branches closed and levels
-// sorted. Each refuses a field that is not a tree view with 10132.
+// The language functions on tree views: nodes added, inserted beside a
+// sibling and renamed by path, counted, their paths read (current and
+// selected), branches closed and levels sorted. Each refuses a field that is not a tree view with 10132.
 #include <string>
 
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -55,6 +55,34 @@ void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
   }
   const uint32_t mode = uint32_t(call.nInteger(5));
   call.ReturnBoolean(view->bAddNode(call.pszText(1), mode, nullptr));
+}
+
+// Sibling path, text, collapsed image, expanded image, then the
+// identifier, the mode and a value, each optional.
+void bTreeViewInsert(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  if (!bImageArgument(call, 3) || !bImageArgument(call, 4)) {
+    RaiseControlsError(call.pError(), kErrBadNodeImage);
+    return call.ReturnBoolean(false);
+  }
+  call.ReturnBoolean(view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6))));
+}
+
+// Path, new text, collapsed image, expanded image, then the identifier.
+void bTreeViewModify(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  if (!bImageArgument(call, 3) || !bImageArgument(call, 4)) {
+    RaiseControlsError(call.pError(), kErrBadModifiedImage);
+    return call.ReturnBoolean(false);
+  }
+  const std::u16string text = call.pszText(2);
+  call.ReturnBoolean(view->bModifyNode(call.pszText(1), &text));
 }
 
 // The path's count (empty or absent: the whole tree); children only when asked.
@@ -121,6 +149,11 @@ void bTreeViewSort(void* record, CComponentBase* library, void** arguments) {
 constexpr uint32_t kAdd[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kAddNamed[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
 constexpr uint32_t kAddMode[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kInsert[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kInsertNamed[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kInsertMode[] = {kSigBoolean, kSigText,     kSigText, kSigText, kSigAnyValue,
+                                    kSigAnyValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kModify[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kCountAll[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kCountPath[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kCountChildren[] = {kSigInteger, kSigText, kSigText, kSigBoolean, 0};
@@ -133,6 +166,9 @@ constexpr uint32_t kSortPlace[] = {kSigBoolean, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kSortDirection[] = {kSigBoolean, kSigText, kSigAnyValue, kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}};
+constexpr ControlsSyntaxRow kInsertRows[] = {
+    {bTreeViewInsert, kInsert}, {bTreeViewInsert, kInsertNamed}, {bTreeViewInsert, kInsertMode}};
+constexpr ControlsSyntaxRow kModifyRows[] = {{bTreeViewModify, kModify}};
 constexpr ControlsSyntaxRow kCountRows[] = {
     {nTreeViewCount, kCountAll}, {nTreeViewCount, kCountPath}, {nTreeViewCount, kCountChildren}};
 constexpr ControlsSyntaxRow kCurrentRows[] = {{TreeViewCurrentPath, kPath}, {TreeViewCurrentPath, kPathFlag}};
@@ -144,6 +180,8 @@ constexpr ControlsSyntaxRow kSortRows[] = {{bTreeViewSort, kSortPlace}, {bTreeVi
 
 constexpr ControlsFunctionRow kRows[] = {
     {42, u"VueArbreAjoute", u"bTreeViewAdd", kAddRows},
+    {49, u"VueArbreInsere", u"bTreeViewInsert", kInsertRows},
+    {50, u"VueArbreModifie", u"bTreeViewModify", kModifyRows},
     {51, u"VueArbreNombre", u"nTreeViewCount", kCountRows},
     {52, u"VueArbreCourant", u"TreeViewCurrentPath", kCurrentRows},
     {54, u"VueArbreSelection", u"TreeViewSelectedPath", kSelectedRows},

@@ -242,6 +242,54 @@ TEST_F(TreeView, PathsResolveToTheirRowsAndRowsGiveTheirPathsBack) {
   EXPECT_EQ(view->nFindChild(7, u"Paris"), -1);
 }
 
+TEST_F(TreeView, ANodeInsertedBesideASiblingTakesItsParentAndOpensItsAncestors) {
+  struct Case {
+    const char* what;
+    const char16_t* sibling;
+    const char16_t* text;
+    uint32_t mode;
+    bool done;
+    std::vector<std::u16string> texts;
+  };
+  const Case cases[] = {
+      {"after the deepest level's last child", u"Europe\tFrance\tLyon", u"Nice", 0, true,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Nice", u"Italie", u"Asie"}},
+      {"before the first child", u"Europe\tFrance\tParis", u"Brest", View::kInsertBefore, true,
+       {u"Europe", u"France", u"Brest", u"Paris", u"Lyon", u"Italie", u"Asie"}},
+      {"after the last root", u"Asie", u"Afrique", 0, true,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie", u"Afrique"}},
+      {"a text the parent has", u"Europe\tFrance\tParis", u"lyon", 0, false,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}},
+      {"the same text as a second node", u"Europe\tFrance\tParis", u"Lyon", View::kAddHomonym, true,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Lyon", u"Italie", u"Asie"}},
+      {"a missing sibling", u"Europe\tEspagne", u"Madrid", 0, false,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* view = OpenFilled();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->bInsertNode(c.sibling, c.text, c.mode), c.done);
+    EXPECT_EQ(Texts(view), c.texts);
+    if (c.done) {
+      const int32_t row = view->nFindNode(View::kTopLevel, c.sibling);
+      EXPECT_FALSE(view->bRowHidden(row));
+    }
+  }
+}
+
+TEST_F(TreeView, AModifiedNodeTakesItsNewTextAndIsFoundByIt) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const std::u16string text = u"Marseille";
+  EXPECT_TRUE(view->bModifyNode(u"Europe\tFrance\tLyon", &text));
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tMarseille"), 3);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"), -1);
+  EXPECT_TRUE(view->bModifyNode(u"Asie", nullptr));
+  EXPECT_EQ(view->nNodeText(5), u"Asie");
+  EXPECT_FALSE(view->bModifyNode(u"Europe\tFrance\tLyon", &text));
+}
+
 TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
