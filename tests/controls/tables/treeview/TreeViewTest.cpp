@@ -4,6 +4,10 @@
 // closed, levels sorted, and nodes opened by the keys.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,10 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/TreeViewDescriptionWriter.h"
 
@@ -371,6 +379,42 @@ TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
   ui::RunUntilIdle();
   EXPECT_FALSE(view->bIsExpanded(0));
   EXPECT_TRUE(view->bRowHidden(1));
+}
+
+// The tree view's client area as the screen shows it, compared with a
+// golden picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves
+// the picture in /tmp): the top-level nodes without boxes or indent step,
+// the boxes of the lower nodes, Lyon's branch closed and Paris selected.
+TEST_F(TreeView, TheNodesMatchTheirGoldenPicture) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->bAddNode(u"Europe\tFrance\tLyon\tVieux Lyon", 0, nullptr);
+  view->ExpandAllUnder(u"");
+  view->CollapseAllUnder(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"));
+  view->bSelectNode(u"Europe\tFrance\tParis");
+  ui::RedrawWindow(view->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(view->hWnd(), &origin);
+  std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+  ASSERT_NE(screen, nullptr);
+  platform::gdi::Surface picture(view->nClientWidth, view->nClientHeight, 32, false);
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/tables/treeview/goldens/tree-view.png";
+  if (std::getenv("KP_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(platform::display::WritePng(picture, golden));
+    return;
+  }
+  std::shared_ptr<platform::gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->Width(), picture.Width());
+  ASSERT_EQ(expected->Height(), picture.Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(picture, "/tmp/kp-tree-view-" + std::to_string(getpid()) + ".png");
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
