@@ -79,6 +79,9 @@ enum ControlsError : uint32_t {
   kErrBadNodeImage = 10111,              // no parameters
   kErrNotATreeView = 10132,              // (field name)
   kErrBadModifiedImage = 10124,          // no parameters
+  kErrNoSourceNode = 10128,              // no parameters
+  kErrNodePathNotFound = 10129,          // (path, tabs shown as "+TAB+")
+  kErrNodeTextInUse = 10131,             // (text)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
 };
 

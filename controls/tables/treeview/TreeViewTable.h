@@ -59,6 +59,13 @@ class CTreeViewTable : public CHierarchicalTable {
   bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept;
   // A new text for the path's node (null: unchanged); false when missing.
   bool bModifyNode(const std::u16string& path, const std::u16string* text) noexcept;
+  // Copies the source's node with its subtree under the destination's
+  // node (the top level for an empty destination), the same mode as an
+  // added node. With an error object the refusals are written in it:
+  // 10128 no source, 10129 a path of no node, 10130 a destination inside
+  // the source's branch, 10131 a child of that text already there.
+  bool bCopyNode(const std::u16string& source, const std::u16string& destination, uint32_t mode,
+                 CXError* error) noexcept;
   // Empty path: all rows, or the top-level nodes; else the node's
   // descendants or children; -1 when the path names no node.
   int32_t nCountNodes(const std::u16string& path, bool childrenOnly) noexcept;

@@ -1,6 +1,7 @@
 // The language functions on tree views: nodes added, inserted beside a
-// sibling and renamed by path, counted, their paths read (current and
-// selected), branches closed and levels sorted. Each refuses a field that is not a tree view with 10132.
+// sibling, renamed, copied and moved by path, counted, their paths read
+// (current and selected), branches closed and levels sorted. Each refuses
+// a field that is not a tree view with 10132.
 #include <string>
 
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -85,6 +86,28 @@ void bTreeViewModify(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(view->bModifyNode(call.pszText(1), &text));
 }
 
+// Source path, destination parent path (empty: the top level), mode.
+// Copying writes the tree's refusals into the call's error; moving copies
+// without them, then deletes the source's node.
+void bTreeViewCopy(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  call.ReturnBoolean(view->bCopyNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(3)), call.pError()));
+}
+
+void bTreeViewMove(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  const std::u16string source = call.pszText(1);
+  if (!view->bCopyNode(source, call.pszText(2), uint32_t(call.nInteger(3)), nullptr)) return call.ReturnBoolean(false);
+  if (const int32_t row = view->nFindNode(View::kTopLevel, source); row >= 0) view->bDeleteRow(row);
+  call.ReturnBoolean(true);
+}
+
 // The path's count (empty or absent: the whole tree); children only when asked.
 void nTreeViewCount(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -154,6 +177,8 @@ constexpr uint32_t kInsertNamed[] = {kSigBoolean, kSigText, kSigText, kSigText, 
 constexpr uint32_t kInsertMode[] = {kSigBoolean, kSigText,     kSigText, kSigText, kSigAnyValue,
                                     kSigAnyValue, kSigText, kSigInteger, 0};
 constexpr uint32_t kModify[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kCopy[] = {kSigBoolean, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kCopyMode[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kCountAll[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kCountPath[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kCountChildren[] = {kSigInteger, kSigText, kSigText, kSigBoolean, 0};
@@ -169,6 +194,8 @@ constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, k
 constexpr ControlsSyntaxRow kInsertRows[] = {
     {bTreeViewInsert, kInsert}, {bTreeViewInsert, kInsertNamed}, {bTreeViewInsert, kInsertMode}};
 constexpr ControlsSyntaxRow kModifyRows[] = {{bTreeViewModify, kModify}};
+constexpr ControlsSyntaxRow kMoveRows[] = {{bTreeViewMove, kCopy}, {bTreeViewMove, kCopyMode}};
+constexpr ControlsSyntaxRow kCopyRows[] = {{bTreeViewCopy, kCopy}, {bTreeViewCopy, kCopyMode}};
 constexpr ControlsSyntaxRow kCountRows[] = {
     {nTreeViewCount, kCountAll}, {nTreeViewCount, kCountPath}, {nTreeViewCount, kCountChildren}};
 constexpr ControlsSyntaxRow kCurrentRows[] = {{TreeViewCurrentPath, kPath}, {TreeViewCurrentPath, kPathFlag}};
@@ -180,6 +207,7 @@ constexpr ControlsSyntaxRow kSortRows[] = {{bTreeViewSort, kSortPlace}, {bTreeVi
 
 constexpr ControlsFunctionRow kRows[] = {
     {42, u"VueArbreAjoute", u"bTreeViewAdd", kAddRows},
+    {43, u"VueArbreDeplace", u"bTreeViewMove", kMoveRows},
     {49, u"VueArbreInsere", u"bTreeViewInsert", kInsertRows},
     {50, u"VueArbreModifie", u"bTreeViewModify", kModifyRows},
     {51, u"VueArbreNombre", u"nTreeViewCount", kCountRows},
@@ -187,6 +215,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {54, u"VueArbreSelection", u"TreeViewSelectedPath", kSelectedRows},
     {87, u"VueArbreTrie", u"bTreeViewSort", kSortRows},
     {243, u"VueArbreEnroule", u"bTreeViewCollapseAll", kCollapseRows},
+    {246, u"VueArbreCopie", u"bTreeViewCopy", kCopyRows},
 };
 
 }  // namespace

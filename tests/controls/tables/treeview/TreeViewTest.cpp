@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -296,6 +297,61 @@ TEST_F(TreeView, AModifiedNodeTakesItsNewTextAndIsFoundByIt) {
   EXPECT_TRUE(view->bModifyNode(u"Asie", nullptr));
   EXPECT_EQ(view->nNodeText(5), u"Asie");
   EXPECT_FALSE(view->bModifyNode(u"Europe\tFrance\tLyon", &text));
+}
+
+TEST_F(TreeView, ACopiedNodeTakesItsWholeBranchUnderTheDestination) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->bSelectNode(u"Europe\tFrance\tParis");  // Europe and France opened by the program
+  ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance", u"Asie", 0, nullptr));
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie",
+                                                       u"France", u"Paris", u"Lyon"}));
+  EXPECT_EQ(view->nLevel(8), 2);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Asie\tFrance\tLyon"), 8);
+  // The copy's ancestors not opened by the user stay closed.
+  EXPECT_FALSE(view->bIsExpanded(5));
+  // To the top level, next to the roots in text order.
+  ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance\tLyon", u"", 0, nullptr));
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Lyon"), 9);
+}
+
+TEST_F(TreeView, ACopyIsRefusedWithTheTreesErrors) {
+  struct Case {
+    const char* what;
+    const char16_t* source;
+    const char16_t* destination;
+    uint32_t mode, error;
+  };
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  const Case cases[] = {
+      {"no source", u"", u"Asie", 0, 10128},
+      {"a source of no node", u"Europe\tEspagne", u"Asie", 0, 10129},
+      {"a destination of no node", u"Asie", u"Europe\tEspagne", 0, 10129},
+      {"into itself", u"Europe", u"Europe", 0, 10130},
+      {"into its own deepest node", u"Europe", u"Europe\tFrance\tLyon", 0, 10130},
+      {"a child of that text there", u"Europe\tFrance\tParis", u"Europe\tFrance", 0, 10131},
+      {"the top-level root again", u"Asie", u"", 0, 10131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* view = OpenFilled();
+    ASSERT_NE(view, nullptr);
+    error->nCode = 0;
+    EXPECT_FALSE(view->bCopyNode(c.source, c.destination, c.mode, error));
+    EXPECT_EQ(uint32_t(error->nCode), c.error);
+    EXPECT_EQ(view->nGetRowCount(), 6);
+    EXPECT_FALSE(view->bCopyNode(c.source, c.destination, c.mode, nullptr));
+  }
+  // A second node of that text when asked, and a sibling whose text only
+  // starts with the source's is no descendant.
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->bCopyNode(u"Europe\tFrance\tParis", u"Europe\tFrance", View::kAddHomonym, error));
+  view->bAddNode(u"EuropeNord", 0, nullptr);
+  EXPECT_TRUE(view->bCopyNode(u"Europe\tItalie", u"EuropeNord", 0, error));
+  EXPECT_EQ(view->nCountNodes(u"", false), 9);
+  error->Release();
 }
 
 TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
