@@ -33,6 +33,12 @@ class CTreeViewTable : public CHierarchicalTable {
   // Column 0 named "Arbre" when the description gave none, as wide as the field.
   void BuildTreeColumn() noexcept;
 
+  // The value: the selected node's place among the shown rows (from 1),
+  // -1 without one or without window; set, it selects the shown row of
+  // that place, or nothing when none has it.
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+
   int32_t nRootMode() noexcept override { return 0; }
   bool bToggleLeafOnClick() noexcept override { return true; }
 

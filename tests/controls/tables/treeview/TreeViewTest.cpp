@@ -13,6 +13,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -352,6 +353,33 @@ TEST_F(TreeView, ACopyIsRefusedWithTheTreesErrors) {
   EXPECT_TRUE(view->bCopyNode(u"Europe\tItalie", u"EuropeNord", 0, error));
   EXPECT_EQ(view->nCountNodes(u"", false), 9);
   error->Release();
+}
+
+TEST_F(TreeView, TheValueCountsTheSelectedNodeAmongTheShownRows) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  // Europe is collapsed: the shown rows are Europe (row 0) and Asie (row 5).
+  struct Case {
+    int32_t value, current, read;
+  };
+  const Case cases[] = {{1, 0, 1}, {2, 5, 2}, {3, -1, -1}, {0, -1, -1}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CTypedValue value, read;
+    value.SetInt32(c.value);
+    view->SetProperty1(&value);
+    EXPECT_EQ(view->nGetCurrentRow(), c.current);
+    EXPECT_EQ(view->nSelectedRow(), c.current);
+    view->GetProperty1(&read);
+    int32_t number = 0;
+    read.nGetInt32(&number);
+    EXPECT_EQ(number, c.read);
+  }
+  view->ExpandAllUnder(u"");
+  CTypedValue value, read;
+  value.SetInt32(6);
+  view->SetProperty1(&value);
+  EXPECT_EQ(view->nGetCurrentRow(), 5);
 }
 
 TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
