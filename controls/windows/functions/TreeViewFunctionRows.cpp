@@ -1,9 +1,11 @@
 // The language functions on tree views: nodes added, inserted beside a
 // sibling, renamed, copied and moved by path, counted, their paths read
-// (current and selected), branches closed and levels sorted. Each refuses
+// (current and selected), the node under a point found, branches closed
+// and levels sorted. Each refuses
 // a field that is not a tree view with 10132.
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -11,6 +13,7 @@
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -169,6 +172,43 @@ void bTreeViewSort(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(true);
 }
 
+// The node under a point: x, y and flags, whose bit 0x10000 gives screen
+// coordinates; the rest is the mode (0 with bit 0x20000 is 2): 1 the
+// row's place among the shown rows (0 on none), 2 its path (empty value
+// on none), 3 the part of the row (1: the tree keeps no drawn parts).
+constexpr uint32_t kScreenPoint = 0x10000, kPathWithNames = 0x20000;
+constexpr int32_t kPlaceMode = 1, kPathMode = 2, kPartMode = 3;
+
+void vTreeViewNodeAt(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTypedValue result;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnValue(result);
+  const uint32_t flags = uint32_t(call.nInteger(3));
+  int32_t mode = int32_t(flags & ~(kScreenPoint | kPathWithNames));
+  if (mode == 0 && (flags & kPathWithNames)) mode = kPathMode;
+  if (mode < kPlaceMode || mode > kPartMode) {
+    RaiseControlsError(call.pError(), kErrBadWaitPolicy, mode);
+    return call.ReturnValue(result);
+  }
+  platform::ui::Point point{call.nInteger(1), call.nInteger(2)};
+  if (flags & kScreenPoint) platform::ui::ScreenToClient(view->hWnd(), &point);
+  const int32_t row = view->nRowAtPoint(point.x, point.y);
+  const bool onNode = view->nRowNode(row) != nullptr;
+  if (mode == kPlaceMode) {
+    int32_t place = 0;
+    if (onNode && !view->bRowHidden(row))
+      for (int32_t at = 0; at <= row; ++at) place += view->bRowHidden(at) ? 0 : 1;
+    result.SetInt32(place);
+  } else if (mode == kPathMode) {
+    if (onNode) result.SetString(view->nNodePath(row).c_str());
+  } else {
+    result.SetInt32(1);
+  }
+  call.ReturnValue(result);
+}
+
 constexpr uint32_t kAdd[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kAddNamed[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
 constexpr uint32_t kAddMode[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, kSigInteger, 0};
@@ -179,6 +219,7 @@ constexpr uint32_t kInsertMode[] = {kSigBoolean, kSigText,     kSigText, kSigTex
 constexpr uint32_t kModify[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kCopy[] = {kSigBoolean, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kCopyMode[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kNodeAt[] = {kSigValue, kSigText, kSigInteger, kSigInteger, kSigInteger, 0};
 constexpr uint32_t kCountAll[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kCountPath[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kCountChildren[] = {kSigInteger, kSigText, kSigText, kSigBoolean, 0};
@@ -196,6 +237,7 @@ constexpr ControlsSyntaxRow kInsertRows[] = {
 constexpr ControlsSyntaxRow kModifyRows[] = {{bTreeViewModify, kModify}};
 constexpr ControlsSyntaxRow kMoveRows[] = {{bTreeViewMove, kCopy}, {bTreeViewMove, kCopyMode}};
 constexpr ControlsSyntaxRow kCopyRows[] = {{bTreeViewCopy, kCopy}, {bTreeViewCopy, kCopyMode}};
+constexpr ControlsSyntaxRow kNodeAtRows[] = {{vTreeViewNodeAt, kNodeAt}};
 constexpr ControlsSyntaxRow kCountRows[] = {
     {nTreeViewCount, kCountAll}, {nTreeViewCount, kCountPath}, {nTreeViewCount, kCountChildren}};
 constexpr ControlsSyntaxRow kCurrentRows[] = {{TreeViewCurrentPath, kPath}, {TreeViewCurrentPath, kPathFlag}};
@@ -216,6 +258,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {87, u"VueArbreTrie", u"bTreeViewSort", kSortRows},
     {243, u"VueArbreEnroule", u"bTreeViewCollapseAll", kCollapseRows},
     {246, u"VueArbreCopie", u"bTreeViewCopy", kCopyRows},
+    {251, u"VueArbreElementXY", u"vTreeViewNodeAt", kNodeAtRows},
 };
 
 }  // namespace
