@@ -501,4 +501,27 @@ TEST_F(TreeView, TheNodesMatchTheirGoldenPicture) {
   EXPECT_EQ(differing, 0);
 }
 
+// Without boxes at the top level, a root opens by a double tap on its
+// text; a lower node by a tap on its box at the cell's left edge.
+TEST_F(TreeView, ATapOnABoxOrADoubleTapOnARootOpensAndClosesIt) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const int32_t text = view->nIndentOfLevel(0) + 10;
+  ui::Tap(CellCentre(view, 0, 0, text));
+  ui::Tap(CellCentre(view, 0, 0, text));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_FALSE(view->bRowHidden(1));
+  EXPECT_TRUE(view->bRowHidden(2));
+  ui::Tap(CellCentre(view, 1, 0, View::kBoxWidth / 2));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(1));
+  EXPECT_FALSE(view->bRowHidden(3));
+  EXPECT_EQ(view->nGetCurrentRow(), 1);
+  ui::Tap(CellCentre(view, 1, 0, View::kBoxWidth / 2));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(view->bIsExpanded(1));
+  EXPECT_TRUE(view->bRowHidden(2));
+}
+
 }  // namespace
