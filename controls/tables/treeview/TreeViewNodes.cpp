@@ -1,6 +1,6 @@
 // The tree view's nodes by path: resolving a path element by element,
 // a node's path, adding nodes with the missing ones on the way, counting,
-// selecting, opening and closing whole branches, and sorting.
+// closing whole branches, and sorting.
 #include <string>
 #include <vector>
 
@@ -118,29 +118,6 @@ int32_t CTreeViewTable::nCountNodes(const std::u16string& path, bool childrenOnl
   const int32_t row = nFindNode(kTopLevel, path);
   if (row < 0) return -1;
   return childrenOnly ? nChildCount(row) : nDescendantCount(row);
-}
-
-bool CTreeViewTable::bSelectNode(const std::u16string& path) noexcept {
-  const int32_t row = nFindNode(kTopLevel, path);
-  if (row < 0) return false;
-  const int32_t parent = nParentRow(row);
-  if (parent >= 0) ExpandRow(parent, false);
-  SetCurrentAndSelect(row);
-  EnsureRowVisible(row);
-  return true;
-}
-
-void CTreeViewTable::ExpandAllUnder(const std::u16string& path) noexcept {
-  const int32_t row = path.empty() ? kTopLevel : nFindNode(kTopLevel, path);
-  if (!path.empty() && row < 0) return;
-  const int32_t first = row == kTopLevel ? 0 : row;
-  const int32_t end = row == kTopLevel ? nGetRowCount() : row + 1 + nDescendantCount(row);
-  // From the last row back, so that children open before their parents.
-  for (int32_t at = end - 1; at >= first; --at)
-    if (CListRow* node = nRowNode(at); node && bHasChildren(at)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
-  if (row >= 0) ExpandRow(row, false);
-  NoteTreeChanged();
-  RefreshTree();
 }
 
 void CTreeViewTable::CollapseAllUnder(int32_t row) noexcept {

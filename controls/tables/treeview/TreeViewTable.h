@@ -75,12 +75,7 @@ class CTreeViewTable : public CHierarchicalTable {
   // Empty path: all rows, or the top-level nodes; else the node's
   // descendants or children; -1 when the path names no node.
   int32_t nCountNodes(const std::u16string& path, bool childrenOnly) noexcept;
-  // Opens the node's ancestors, selects it and makes it current; false
-  // when the path names no node.
-  bool bSelectNode(const std::u16string& path) noexcept;
-  // Every node below the path's (every node without a path) opened, the
-  // node's ancestors too; and every node below a row closed, then the row.
-  void ExpandAllUnder(const std::u16string& path) noexcept;
+  // Every node below a row closed, deepest first, then the row.
   void CollapseAllUnder(int32_t row) noexcept;
   // 1: an expanded node whose ancestors answer 1, or a leaf opened by the
   // user; 2 otherwise.

@@ -1,7 +1,8 @@
 // A window holding a tree view opened from its description on the
 // headless display: its single column, its own description block, nodes
-// added, found, counted and selected by path, whole branches opened and
-// closed, levels sorted, and nodes opened by the keys.
+// added, inserted, renamed, copied, found and counted by path, their
+// state, its value, whole branches closed, levels sorted, nodes opened by
+// keys and taps, and its picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,6 +68,10 @@ class TreeView : public TableWindow {
       if (!view->bAddNode(path, 0, nullptr)) return nullptr;
     ui::RunUntilIdle();
     return view;
+  }
+  // Every node opened, as the keys and taps would.
+  static void ExpandAll(View* view) {
+    for (int32_t row = view->nGetRowCount() - 1; row >= 0; --row) view->ExpandRow(row, false);
   }
   static std::vector<std::u16string> Texts(View* view) {
     std::vector<std::u16string> texts;
@@ -303,7 +308,7 @@ TEST_F(TreeView, AModifiedNodeTakesItsNewTextAndIsFoundByIt) {
 TEST_F(TreeView, ACopiedNodeTakesItsWholeBranchUnderTheDestination) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
-  view->bSelectNode(u"Europe\tFrance\tParis");  // Europe and France opened by the program
+  view->ExpandRow(1, true);  // Europe and France opened as by the user
   ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance", u"Asie", 0, nullptr));
   EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie",
                                                        u"France", u"Paris", u"Lyon"}));
@@ -375,7 +380,7 @@ TEST_F(TreeView, TheValueCountsTheSelectedNodeAmongTheShownRows) {
     read.nGetInt32(&number);
     EXPECT_EQ(number, c.read);
   }
-  view->ExpandAllUnder(u"");
+  ExpandAll(view);
   CTypedValue value, read;
   value.SetInt32(6);
   view->SetProperty1(&value);
@@ -399,44 +404,41 @@ TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
   for (const Case& c : cases) EXPECT_EQ(view->nCountNodes(c.path, c.childrenOnly), c.count);
 }
 
-TEST_F(TreeView, SelectingANodeOpensItsAncestorsAndMakesItCurrent) {
+TEST_F(TreeView, ANodesStateIsOpenOnlyWithEveryAncestorOpen) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
   // New nodes start collapsed: only the roots are shown.
   EXPECT_TRUE(view->bRowHidden(3));
-  EXPECT_EQ(view->nNodeState(0), 2);
-  ASSERT_TRUE(view->bSelectNode(u"Europe\tFrance\tLyon"));
-  EXPECT_FALSE(view->bRowHidden(3));
-  EXPECT_TRUE(view->bIsExpanded(0));
-  EXPECT_TRUE(view->bIsExpanded(1));
-  EXPECT_EQ(view->nGetCurrentRow(), 3);
+  struct Case {
+    int32_t row, state;
+  };
+  for (const Case& c : {Case{0, 2}, Case{1, 2}, Case{3, 2}, Case{6, 2}}) EXPECT_EQ(view->nNodeState(c.row), c.state);
+  view->ExpandRow(1, false);  // opens its ancestor too
+  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 2}, Case{5, 2}}) EXPECT_EQ(view->nNodeState(c.row), c.state);
+  view->CollapseRow(0, false);
+  EXPECT_EQ(view->nNodeState(1), 2);
+  view->SetCurrentAndSelect(3);
   EXPECT_EQ(view->nSelectedPath(0), u"Europe\tFrance\tLyon");
   EXPECT_EQ(view->nSelectedPath(1), u"");
-  EXPECT_EQ(view->nNodeState(1), 1);
-  EXPECT_FALSE(view->bSelectNode(u"Europe\tEspagne"));
-  EXPECT_EQ(view->nGetCurrentRow(), 3);
+  EXPECT_EQ(view->nSelectedPath(-1), u"");
 }
 
-TEST_F(TreeView, WholeBranchesOpenAndCloseAndTheCurrentRowMovesToTheClosedNode) {
+TEST_F(TreeView, AWholeBranchClosesAndTheCurrentRowMovesToTheClosedNode) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
-  view->ExpandAllUnder(u"");
+  ExpandAll(view);
   for (int32_t row = 0; row < view->nGetRowCount(); ++row) EXPECT_FALSE(view->bRowHidden(row)) << row;
-  EXPECT_EQ(view->nNodeState(1), 1);
-  view->bSelectNode(u"Europe\tFrance\tParis");
+  view->SetCurrentAndSelect(3);
   view->CollapseAllUnder(0);
   EXPECT_FALSE(view->bIsExpanded(0));
   EXPECT_FALSE(view->bIsExpanded(1));
   EXPECT_TRUE(view->bRowHidden(1));
   EXPECT_EQ(view->nGetCurrentRow(), 0);
-  // Opening one branch opens what is below it and the node's ancestors.
-  view->ExpandAllUnder(u"Europe\tFrance");
-  EXPECT_TRUE(view->bIsExpanded(0));
-  EXPECT_FALSE(view->bRowHidden(3));
-  EXPECT_FALSE(view->bRowHidden(4));
-  view->ExpandAllUnder(u"Nowhere");
+  view->ExpandRow(0, false);
+  EXPECT_TRUE(view->bRowHidden(2));  // France stayed closed
   view->CollapseAllUnder(-1);
-  EXPECT_TRUE(view->bIsExpanded(1));
+  view->CollapseAllUnder(6);
+  EXPECT_TRUE(view->bIsExpanded(0));
 }
 
 TEST_F(TreeView, SortingOrdersEveryLevelOrOneNodesChildren) {
@@ -473,9 +475,9 @@ TEST_F(TreeView, TheNodesMatchTheirGoldenPicture) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
   view->bAddNode(u"Europe\tFrance\tLyon\tVieux Lyon", 0, nullptr);
-  view->ExpandAllUnder(u"");
+  ExpandAll(view);
   view->CollapseAllUnder(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"));
-  view->bSelectNode(u"Europe\tFrance\tParis");
+  view->SetCurrentAndSelect(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"));
   ui::RedrawWindow(view->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
   ui::RunUntilIdle();
   ui::Point origin{0, 0};
