@@ -13,6 +13,7 @@
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/TreeTableDescriptionWriter.h"
+#include "tools/fixturekit/TreeViewDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 #include "tools/kpack/ProjectFolder.h"
 #include "tools/kpack/TabSource.h"
@@ -28,6 +29,7 @@ constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind =
                    kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
+constexpr uint32_t kTreeViewKind = 19;
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -156,12 +158,20 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   if (!field->tab.empty() && field->pane == 0) reader.Fail("TAB is given without PANE");
   field->tree = reader.Text("TREE");
   if (!field->tree.empty() && field->kind != kTableKind) reader.Fail("TREE is given to a field that is no TABLE");
+  reader.Number("TREEVIEW", 0, &field->treeView);
+  if (field->treeView > 1) reader.Fail("TREEVIEW is 0 or 1");
+  if (field->treeView && (field->kind != kTableKind || !field->tree.empty()))
+    reader.Fail("TREEVIEW is given to a field that is no TABLE, or with TREE");
   return !reader.bFailed();
 }
 
 bool bReadColumn(SectionReader& reader, FieldSource* table) {
   if (!table || table->kind != kTableKind) {
     reader.Fail("[COLUMN] follows no TABLE field");
+    return false;
+  }
+  if (table->treeView) {
+    reader.Fail("[COLUMN] follows a TREEVIEW table, whose one column is made for it");
     return false;
   }
   ColumnSource& column = table->columns.emplace_back();
@@ -326,8 +336,10 @@ fixture::Bytes TreeTablePart(const FieldSource& field) {
   return part;
 }
 
-// The kind a field's record carries: a table with a tree column is a tree table.
+// The kind a field's record carries: a table with a tree column is a tree
+// table, a table shown as a tree view a tree view.
 uint32_t RecordKind(const FieldSource& field) {
+  if (field.kind == kTableKind && field.treeView) return kTreeViewKind;
   return field.kind == kTableKind && !field.tree.empty() ? kTreeTableKind : field.kind;
 }
 
@@ -341,6 +353,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   const uint32_t kind = field.kind;
   if (kind == kCheckKind || kind == kRadioKind) return OptionsPart(field);
   if (kind == kGaugeKind || kind == kSliderKind || kind == kSpinKind) return RangePart(field);
+  if (kind == kTableKind && field.treeView) return fixture::TreeViewPart({});
   if (kind == kTableKind && !field.tree.empty()) return TreeTablePart(field);
   if (kind == kComboKind) return ComboPart(field);
   if (kind == kListKind) return ListPart(field);

@@ -80,6 +80,8 @@ struct FieldSource {
   int32_t pane = 0;
   // A table whose rows form a tree: the name of the column showing it.
   std::u16string tree;
+  // A table shown as a tree view (1): one column of nodes, no [COLUMN].
+  int32_t treeView = 0;
 };
 
 struct WindowSource {

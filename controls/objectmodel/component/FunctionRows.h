@@ -66,6 +66,7 @@ std::span<const ControlsFunctionRow> MenuFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ProgressFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> InputBoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TreeTableFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> TreeViewFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

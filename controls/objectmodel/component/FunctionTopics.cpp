@@ -22,6 +22,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TableRowFunctionRows,
     TableColumnFunctionRows,
     TreeTableFunctionRows,
+    TreeViewFunctionRows,
 };
 
 }  // namespace

@@ -75,6 +75,13 @@ enum ControlsError : uint32_t {
   kErrTreeRowNotFound = 10301,           // (field name)
   kErrInsertInsideBranch = 10302,        // no parameters
   kErrInvalidTreeRow = 10647,            // (row)
+  kErrTreePathExpected = 10077,          // no parameters
+  kErrBadNodeImage = 10111,              // no parameters
+  kErrNotATreeView = 10132,              // (field name)
+  kErrBadModifiedImage = 10124,          // no parameters
+  kErrNoSourceNode = 10128,              // no parameters
+  kErrNodePathNotFound = 10129,          // (path, tabs shown as "+TAB+")
+  kErrNodeTextInUse = 10131,             // (text)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
 };
 

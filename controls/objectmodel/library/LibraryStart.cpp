@@ -19,6 +19,7 @@
 #include "controls/standard/StandardKinds.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/tables/treeview/TreeViewTable.h"
 #include "platform/DebugOutput.h"
 #include "platform/memory/MemoryRegions.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -92,6 +93,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallTabKind();
   InstallPaneContainer29Kind();
   InstallHierarchicalTableKind();
+  InstallTreeViewKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   SetItemValues(&TheContextItemValues());
   return 1;

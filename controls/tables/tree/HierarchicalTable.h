@@ -129,6 +129,9 @@ class CHierarchicalTable : public CTable {
   // After the tree changed: the layout, the scroll bar and the picture;
   // a current row left inside a collapsed branch moves to its shown node.
   void RefreshTree() noexcept;
+  // Marks the nodes' flags as changed by a derived kind, so that which
+  // rows are hidden is worked out again.
+  void NoteTreeChanged() noexcept { ++treeStamp_; }
 
   int32_t treeColumn = 0, storedSetting = 1, newNodesCollapsed = 0, nodeImageWidth = 16;
   int32_t insertionInProgress = 0, branchChanging = 0;

@@ -12,6 +12,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/TableFieldCalls.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -163,6 +164,7 @@ void nTreeExpandedState(void* record, CComponentBase* library, void** arguments)
   if (!call.bUsable()) return;
   Tree* tree = pResolveTree(call);
   const int32_t row = tree ? nRowIndex(*tree, call.nInteger(1, -1)) : -1;
+  if (auto* view = dynamic_cast<CTreeViewTable*>(tree); view && row >= 0) return call.ReturnInteger(view->nNodeState(row));
   call.ReturnInteger(row < 0 ? -1 : tree->bIsExpanded(row) ? kExpanded : kCollapsed);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixturekit/TreeViewDescriptionWriter.h"
 #include "tools/kpack/WindowSource.h"
 
 namespace {
@@ -348,6 +349,42 @@ TEST_F(WindowSourceTest, ATableWithATreeColumnIsWrittenAsATreeTable) {
        "[FIELD] at line 3: TREE is given to a field that is no TABLE"},
       {"a tree column that is not there", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREE=C\n[COLUMN]\nNAME=D\n",
        "[FIELD] T: TREE names no [COLUMN] of the table"},
+  };
+  for (const auto& row : refusals) {
+    SCOPED_TRACE(row.what);
+    kpack::WindowSource refused;
+    EXPECT_FALSE(bRead(row.text, &refused, &error));
+    EXPECT_NE(error.find(row.message), std::string::npos) << error;
+  }
+}
+
+// A table with TREEVIEW=1 is a tree view: its record names kind 19 and
+// holds the tree view's block in place of the list's and table's; its one
+// column is made by the tree view, so a [COLUMN] after it is refused.
+TEST_F(WindowSourceTest, ATableShownAsATreeViewIsWrittenAsATreeView) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=TRV\nTREEVIEW=1\n", &window, &error)) << error;
+  ASSERT_EQ(window.fields.size(), 1u);
+  EXPECT_EQ(window.fields[0].treeView, 1);
+  const std::vector<uint8_t> description = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  const std::vector<uint8_t> block = fixture::TreeViewPart({});
+  const auto at = std::search(description.begin(), description.end(), block.begin(), block.end());
+  ASSERT_NE(at, description.end());
+  const std::vector<uint8_t> kind{19, 0, 0, 0};
+  EXPECT_NE(std::search(description.begin(), at, kind.begin(), kind.end()), at);
+  const struct {
+    const char* what;
+    const char* text;
+    const char* message;
+  } refusals[] = {
+      {"one past the last value", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREEVIEW=2\n", "TREEVIEW is 0 or 1"},
+      {"a tree view of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\nTREEVIEW=1\n",
+       "TREEVIEW is given to a field that is no TABLE, or with TREE"},
+      {"with a tree column", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREEVIEW=1\nTREE=C\n[COLUMN]\nNAME=C\n",
+       "TREEVIEW is given to a field that is no TABLE, or with TREE"},
+      {"a column of its own", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREEVIEW=1\n[COLUMN]\nNAME=C\n",
+       "[COLUMN] follows a TREEVIEW table"},
   };
   for (const auto& row : refusals) {
     SCOPED_TRACE(row.what);

@@ -1,0 +1,56 @@
+// Copying a tree view's node with its whole subtree under another node.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/treeview/TreeViewTable.h"
+
+namespace {
+
+// A path as an error shows it: each tab written "+TAB+".
+std::u16string ShownPath(const std::u16string& path) {
+  std::u16string shown;
+  for (char16_t c : path) shown += c == CTreeViewTable::kPathSeparator ? std::u16string(u"+TAB+") : std::u16string(1, c);
+  return shown;
+}
+
+void Refuse(CXError* error, uint32_t code, const std::u16string& path = {}) {
+  if (error) RaiseControlsError(error, code, ShownPath(path).c_str());
+}
+
+}  // namespace
+
+bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16string& destination, uint32_t mode,
+                               CXError* error) noexcept {
+  if (source.empty()) return Refuse(error, kErrNoSourceNode), false;
+  const int32_t from = nFindNode(kTopLevel, source);
+  if (from < 0) return Refuse(error, kErrNodePathNotFound, source), false;
+  const int32_t target = destination.empty() ? kTopLevel : nFindNode(kTopLevel, destination);
+  // The branch is told by the rows, so that a sibling whose text merely
+  // starts with the source's is not taken for a descendant.
+  if (target >= 0 && (target == from || bIsAncestor(from, target))) return Refuse(error, kErrMoveIntoOwnBranch), false;
+  if (target < 0 && !destination.empty()) return Refuse(error, kErrNodePathNotFound, destination), false;
+  if (!(mode & kAddHomonym) && nFindChild(target, nNodeText(from)) >= 0)
+    return Refuse(error, kErrNodeTextInUse, nNodeText(from)), false;
+  // The branch's texts and depths are taken first: the rows move as the copy is made.
+  std::vector<std::pair<int32_t, std::u16string>> branch;
+  for (int32_t row = from, last = from + nDescendantCount(from); row <= last; ++row)
+    branch.emplace_back(nLevel(row) - nLevel(from), nNodeText(row));
+  std::vector<int32_t> parents{target};
+  bool created = false;
+  for (size_t n = 0; n < branch.size(); ++n) {
+    const auto& [depth, text] = branch[n];
+    parents.resize(size_t(depth) + 1);
+    const int32_t row = nAddChild(parents.back(), text, n == 0 ? mode : kAddLast | kAddHomonym, &created);
+    if (!created) return false;
+    parents.push_back(row);
+  }
+  // The copy's ancestors stay open only where the user opened them.
+  for (int32_t above = target; above >= 0; above = nParentRow(above))
+    if (CListRow* node = nRowNode(above); node && !(node->treeFlags & kUserExpandedFlag)) node->treeFlags &= ~kExpandedFlag;
+  NoteTreeChanged();
+  RefreshTree();
+  return true;
+}

@@ -1,0 +1,144 @@
+// The tree view's nodes by path: resolving a path element by element,
+// a node's path, adding nodes with the missing ones on the way, counting,
+// closing whole branches, and sorting.
+#include <string>
+#include <vector>
+
+#include "common/text/WideText.h"
+#include "controls/tables/treeview/TreeViewTable.h"
+
+namespace {
+
+// The elements of a path; an empty path is one empty element.
+std::vector<std::u16string> PathElements(const std::u16string& path) {
+  std::vector<std::u16string> elements;
+  size_t from = 0;
+  for (size_t tab; (tab = path.find(CTreeViewTable::kPathSeparator, from)) != std::u16string::npos; from = tab + 1)
+    elements.push_back(path.substr(from, tab - from));
+  elements.push_back(path.substr(from));
+  return elements;
+}
+
+bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideCompareNoCase(a.c_str(), b.c_str()) == 0; }
+
+}  // namespace
+
+int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element) noexcept {
+  if (parent != kTopLevel && !nRowNode(parent)) return -1;
+  for (int32_t n = 0, child; (child = nChildRow(parent, n)) >= 0; ++n)
+    if (bSameText(nNodeText(child), element)) return child;
+  return -1;
+}
+
+int32_t CTreeViewTable::nFindNode(int32_t start, const std::u16string& path) noexcept {
+  int32_t row = start;
+  for (const std::u16string& element : PathElements(path))
+    if ((row = nFindChild(row, element)) < 0) return -1;
+  return row;
+}
+
+std::u16string CTreeViewTable::nNodePath(int32_t row) noexcept {
+  if (!nRowNode(row)) return {};
+  std::u16string path = nNodeText(row);
+  for (int32_t above = nParentRow(row); above >= 0; above = nParentRow(above))
+    path = nNodeText(above) + kPathSeparator + path;
+  return path;
+}
+
+std::u16string CTreeViewTable::nSelectedPath(int32_t index) noexcept {
+  const std::vector<int32_t>& selected = SelectedRows();
+  if (index < 0 || size_t(index) >= selected.size()) return {};
+  return nNodePath(selected[size_t(index)]);
+}
+
+int32_t CTreeViewTable::nOrderedPlace(int32_t parent, const std::u16string& text) noexcept {
+  int32_t low = 0, high = nChildCount(parent);
+  // A new text goes after the equal ones.
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (nWideCompareNoCase(nNodeText(nChildRow(parent, middle)).c_str(), text.c_str()) <= 0) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& text, uint32_t mode, bool* created) noexcept {
+  *created = false;
+  if (!(mode & kAddHomonym)) {
+    if (const int32_t existing = nFindChild(parent, text); existing >= 0) return existing;
+  }
+  int32_t place = -1;
+  if (mode & kAddFirst) place = 0;
+  else if (!(mode & kAddLast) && nChildCount(parent) >= 2) place = nOrderedPlace(parent, text);
+  if (place >= nChildCount(parent)) place = -1;
+  const int32_t row = nInsertRow(text, parent, place);
+  *created = row >= 0;
+  return row;
+}
+
+bool CTreeViewTable::bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept {
+  const std::vector<std::u16string> elements = PathElements(path);
+  int32_t parent = kTopLevel;
+  bool created = false;
+  for (size_t n = 0; n < elements.size() && parent >= kTopLevel; ++n) {
+    const bool last = n + 1 == elements.size();
+    parent = nAddChild(parent, elements[n], last ? mode : kAddLast, &created);
+  }
+  if (row) *row = parent;
+  if (created) RefreshTree();
+  return created;
+}
+
+bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept {
+  const int32_t row = nFindNode(kTopLevel, sibling);
+  if (row < 0) return false;
+  const int32_t parent = nParentRow(row) >= 0 ? nParentRow(row) : kTopLevel;
+  if (!(mode & kAddHomonym) && nFindChild(parent, text) >= 0) return false;
+  int32_t index = 0;
+  while (nChildRow(parent, index) != row) ++index;
+  const int32_t place = (mode & ~kAddHomonym) == kInsertBefore ? index : index + 1;
+  if (nInsertRow(text, parent, place < nChildCount(parent) ? place : -1) < 0) return false;
+  for (int32_t above = parent; above >= 0; above = nParentRow(above))
+    if (CListRow* node = nRowNode(above)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
+  NoteTreeChanged();
+  RefreshTree();
+  return true;
+}
+
+bool CTreeViewTable::bModifyNode(const std::u16string& path, const std::u16string* text) noexcept {
+  const int32_t row = nFindNode(kTopLevel, path);
+  if (row < 0) return false;
+  if (text && !bWriteCellText(0, row, *text)) return false;
+  InvalidateFromRow(row);
+  return true;
+}
+
+int32_t CTreeViewTable::nCountNodes(const std::u16string& path, bool childrenOnly) noexcept {
+  if (path.empty()) return childrenOnly ? nTopLevelCount() : nGetRowCount();
+  const int32_t row = nFindNode(kTopLevel, path);
+  if (row < 0) return -1;
+  return childrenOnly ? nChildCount(row) : nDescendantCount(row);
+}
+
+void CTreeViewTable::CollapseAllUnder(int32_t row) noexcept {
+  if (!nRowNode(row)) return;
+  for (int32_t at = row + nDescendantCount(row); at >= row; --at)
+    if (CListRow* node = nRowNode(at)) node->treeFlags &= ~kExpandedFlag;
+  NoteTreeChanged();
+  RefreshTree();
+}
+
+int32_t CTreeViewTable::nNodeState(int32_t row) noexcept {
+  CListRow* node = nRowNode(row);
+  if (!node) return 2;
+  if (!bHasChildren(row)) return node->treeFlags & kUserExpandedFlag ? 1 : 2;
+  for (int32_t at = row; at >= 0; at = nParentRow(at))
+    if (!bIsExpanded(at)) return 2;
+  return 1;
+}
+
+void CTreeViewTable::SortNodes(const std::u16string& path, uint32_t direction) noexcept {
+  const int32_t parent = path.empty() ? kTopLevel : nFindNode(kTopLevel, path);
+  if (!path.empty() && parent < 0) return;
+  SortChildren({{0, direction == kSortIncreasing}}, parent, path.empty());
+}

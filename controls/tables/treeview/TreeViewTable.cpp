@@ -1,0 +1,46 @@
+#include "controls/tables/treeview/TreeViewTable.h"
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+
+namespace {
+
+// The table's events with the check (17), click (18), double click (31)
+// and expand (36) events of the nodes.
+constexpr int32_t kElementList0[] = {14, 35, 15, 16, 17, 33, 18, 30, 31, 36, 19, 20, 21, -1};
+constexpr int32_t kSingleSelectionWithInput = 3;
+
+}  // namespace
+
+int32_t CTreeViewTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTreeViewTable>(out); }
+
+void InstallTreeViewKind() noexcept { SetKindCreator(CTreeViewTable::kControlType, CTreeViewTable::nCreate); }
+
+CTreeViewTable::CTreeViewTable() noexcept {
+  selectionMode = kSingleSelectionWithInput;
+  newNodesCollapsed = 1;
+}
+
+const int32_t* CTreeViewTable::pElementList0() noexcept { return kElementList0; }
+
+void CTreeViewTable::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CHierarchicalTable::AfterCreate(flags, wParam, lParam);
+  BuildTreeColumn();
+  CreateEditors();
+}
+
+uint32_t CTreeViewTable::nTreeColumnKind() const noexcept {
+  if (editableTexts) return CTableColumn::kEditCell;
+  if (checkBoxes) return CTableColumn::kCheckCell;
+  return multiLineTexts ? CTableColumn::kEditCell : CTableColumn::kStaticCell;
+}
+
+void CTreeViewTable::BuildTreeColumn() noexcept {
+  if (nColumnCount() == 0 && !pAddColumn(u"Arbre", nTreeColumnKind())) return;
+  treeColumn = 0;
+  // Its width setting stays the default (100); its width is the field's.
+  if (CTableColumn* column = pGetColumn(0)) column->SetWidth(nWidth);
+  RefreshTree();
+}
+
+std::u16string CTreeViewTable::nNodeText(int32_t row) noexcept { return CellText(0, row); }

@@ -1,0 +1,101 @@
+#pragma once
+// CTreeViewTable: the field of control type 19, a hierarchical table with
+// one column, "Arbre", whose rows are the nodes of a tree addressed by
+// paths: the node texts from the top level down, separated by tabs. It
+// keeps a description block of its own in place of the table's.
+#include <cstdint>
+#include <string>
+
+#include "controls/tables/tree/HierarchicalTable.h"
+
+class CTreeViewTable : public CHierarchicalTable {
+ public:
+  static constexpr uint32_t kControlType = 19;
+  static constexpr int32_t kWrittenViewVersion = 7, kNewestViewVersion = 100;
+  static constexpr char16_t kPathSeparator = u'\t';
+  // Modes of an added node: first child, last child (reusing a node of the
+  // same text on the way), and a second node of an existing text.
+  static constexpr uint32_t kAddFirst = 0x1000, kAddLast = 0x2000, kAddHomonym = 0x4000;
+  static constexpr uint32_t kSortIncreasing = 8;
+
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  CTreeViewTable() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const int32_t* pElementList0() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The tree view's own block, after the field's common part.
+  bool bWriteViewPart(CBinaryStream& stream) noexcept;
+  void ReadViewPart(CBinaryStream& stream) noexcept;
+  // After the window is made: the single tree column, then its editor.
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  // Column 0 named "Arbre" when the description gave none, as wide as the field.
+  void BuildTreeColumn() noexcept;
+
+  // The value: the selected node's place among the shown rows (from 1),
+  // -1 without one or without window; set, it selects the shown row of
+  // that place, or nothing when none has it.
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+
+  int32_t nRootMode() noexcept override { return 0; }
+  bool bToggleLeafOnClick() noexcept override { return true; }
+
+  // The node's text: its cell in column 0.
+  std::u16string nNodeText(int32_t row) noexcept;
+
+  // Paths. The child of a parent row (-1: the top level) whose text equals
+  // the element regardless of case, and the node of a path from a start
+  // row; -1 when absent.
+  int32_t nFindChild(int32_t parent, const std::u16string& element) noexcept;
+  int32_t nFindNode(int32_t start, const std::u16string& path) noexcept;
+  std::u16string nNodePath(int32_t row) noexcept;
+  // The path of the selected row of `index` (from 0) in the selection.
+  std::u16string nSelectedPath(int32_t index) noexcept;
+
+  // Adds the last element of the path under the node of the rest,
+  // making the missing nodes on the way; false when a node of that text
+  // already stands there (its row in *row) or the row cannot be made.
+  bool bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept;
+  // A node of the text after the sibling's node (before it for mode 5),
+  // under the same parent, its ancestors opened; false when the sibling
+  // is missing or the parent has a child of that text already.
+  static constexpr uint32_t kInsertBefore = 5;
+  bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept;
+  // A new text for the path's node (null: unchanged); false when missing.
+  bool bModifyNode(const std::u16string& path, const std::u16string* text) noexcept;
+  // Copies the source's node with its subtree under the destination's
+  // node (the top level for an empty destination), the same mode as an
+  // added node. With an error object the refusals are written in it:
+  // 10128 no source, 10129 a path of no node, 10130 a destination inside
+  // the source's branch, 10131 a child of that text already there.
+  bool bCopyNode(const std::u16string& source, const std::u16string& destination, uint32_t mode,
+                 CXError* error) noexcept;
+  // Empty path: all rows, or the top-level nodes; else the node's
+  // descendants or children; -1 when the path names no node.
+  int32_t nCountNodes(const std::u16string& path, bool childrenOnly) noexcept;
+  // Every node below a row closed, deepest first, then the row.
+  void CollapseAllUnder(int32_t row) noexcept;
+  // 1: an expanded node whose ancestors answer 1, or a leaf opened by the
+  // user; 2 otherwise.
+  int32_t nNodeState(int32_t row) noexcept;
+  // Sorts the children of the path's node, or every level without a path.
+  void SortNodes(const std::u16string& path, uint32_t direction) noexcept;
+
+  int32_t descriptionSetting = 2, editableTexts = 0, checkBoxes = 0, multiLineTexts = 0, checkBoxOption = 1;
+  // Options of the field and the list base the block carries through.
+  int32_t baseOptions[3] = {0, 0, 0}, listOption = 0, listValue = 0;
+  std::u16string levelSources, listTexts[3];
+
+ private:
+  // The kind of column the settings ask for: check boxes alone give a
+  // check column, editable or multi-line texts an edit column.
+  uint32_t nTreeColumnKind() const noexcept;
+  int32_t nAddChild(int32_t parent, const std::u16string& text, uint32_t mode, bool* created) noexcept;
+  // The child place a text takes among a parent's children, in text order.
+  int32_t nOrderedPlace(int32_t parent, const std::u16string& text) noexcept;
+};
+
+// Installs the tree view as the creator of its kind.
+void InstallTreeViewKind() noexcept;

@@ -1,0 +1,31 @@
+// The tree view's value: the selected node counted among the shown rows.
+#include <vector>
+
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/tables/treeview/TreeViewTable.h"
+#include "common/values/CTypedValue.h"
+
+ILanguageObject* CTreeViewTable::GetProperty1(CTypedValue* out) noexcept {
+  const int32_t selected = nSelectedRow();
+  int32_t place = -1;
+  if (hWnd() && selected >= 0 && !bRowHidden(selected)) {
+    place = 1;
+    for (int32_t row = 0; row < selected; ++row) place += bRowHidden(row) ? 0 : 1;
+  }
+  out->SetInt32(place);
+  return this;
+}
+
+ILanguageObject* CTreeViewTable::SetProperty1(CTypedValue* value) noexcept {
+  const int32_t wanted = IntOf(value);
+  for (int32_t row = 0, place = 0; wanted > 0 && row < nGetRowCount(); ++row) {
+    if (!bRowHidden(row) && ++place == wanted) {
+      SetCurrentAndSelect(row);
+      return this;
+    }
+  }
+  const std::vector<int32_t> selected = SelectedRows();
+  for (int32_t row : selected) UnselectRow(row);
+  SetCurrentRow(-1);
+  return this;
+}

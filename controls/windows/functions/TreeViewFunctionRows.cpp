@@ -1,0 +1,266 @@
+// The language functions on tree views: nodes added, inserted beside a
+// sibling, renamed, copied and moved by path, counted, their paths read
+// (current and selected), the node under a point found, branches closed
+// and levels sorted. Each refuses
+// a field that is not a tree view with 10132.
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/treeview/TreeViewTable.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using View = CTreeViewTable;
+
+constexpr int32_t kNoImage = 0, kDefaultImage = 7;
+constexpr uint8_t kFirstTextType = 16, kLastTextType = 23;
+
+// The tree view the first argument names; 10132 with the name when the
+// field is of another kind (or none).
+View* pResolveView(const CFunctionCall& call) noexcept {
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field || field->nGetControlType() != View::kControlType) {
+    RaiseControlsError(call.pError(), kErrNotATreeView, name ? name : u"");
+    return nullptr;
+  }
+  return static_cast<View*>(field);
+}
+
+bool bTextValue(const CTypedValue* value) noexcept {
+  return value && value->nLowType() >= kFirstTextType && value->nLowType() <= kLastTextType;
+}
+
+// An image argument: a name, or the integers 0 (none) and 7 (the default).
+bool bImageArgument(const CFunctionCall& call, uint32_t index) noexcept {
+  const CTypedValue* value = call.pValue(index);
+  if (!value || value->bIsEmpty() || bTextValue(value)) return true;
+  int32_t number = -1;
+  return value->nGetInt32(&number) == 0 && (number == kNoImage || number == kDefaultImage);
+}
+
+// Path, collapsed image, expanded image, then the identifier, the mode
+// and a value, each optional.
+void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  if (!bImageArgument(call, 2) || !bImageArgument(call, 3)) {
+    RaiseControlsError(call.pError(), kErrBadNodeImage);
+    return call.ReturnBoolean(false);
+  }
+  const uint32_t mode = uint32_t(call.nInteger(5));
+  call.ReturnBoolean(view->bAddNode(call.pszText(1), mode, nullptr));
+}
+
+// Sibling path, text, collapsed image, expanded image, then the
+// identifier, the mode and a value, each optional.
+void bTreeViewInsert(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  if (!bImageArgument(call, 3) || !bImageArgument(call, 4)) {
+    RaiseControlsError(call.pError(), kErrBadNodeImage);
+    return call.ReturnBoolean(false);
+  }
+  call.ReturnBoolean(view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6))));
+}
+
+// Path, new text, collapsed image, expanded image, then the identifier.
+void bTreeViewModify(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  if (!bImageArgument(call, 3) || !bImageArgument(call, 4)) {
+    RaiseControlsError(call.pError(), kErrBadModifiedImage);
+    return call.ReturnBoolean(false);
+  }
+  const std::u16string text = call.pszText(2);
+  call.ReturnBoolean(view->bModifyNode(call.pszText(1), &text));
+}
+
+// Source path, destination parent path (empty: the top level), mode.
+// Copying writes the tree's refusals into the call's error; moving copies
+// without them, then deletes the source's node.
+void bTreeViewCopy(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  call.ReturnBoolean(view->bCopyNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(3)), call.pError()));
+}
+
+void bTreeViewMove(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  const std::u16string source = call.pszText(1);
+  if (!view->bCopyNode(source, call.pszText(2), uint32_t(call.nInteger(3)), nullptr)) return call.ReturnBoolean(false);
+  if (const int32_t row = view->nFindNode(View::kTopLevel, source); row >= 0) view->bDeleteRow(row);
+  call.ReturnBoolean(true);
+}
+
+// The path's count (empty or absent: the whole tree); children only when asked.
+void nTreeViewCount(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnInteger(0);
+  call.ReturnInteger(view->nCountNodes(call.nCount() > 1 ? call.pszText(1) : u"", call.bBoolean(2)));
+}
+
+void TreeViewCurrentPath(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  call.ReturnText(view ? view->nNodePath(view->nGetCurrentRow()) : std::u16string());
+}
+
+// The index counts from 1; absent or below 1 is the selection's first row.
+void TreeViewSelectedPath(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnText({});
+  const int32_t index = call.nInteger(2);
+  call.ReturnText(view->nSelectedPath(index < 1 ? 0 : index - 1));
+}
+
+// Every branch closed, or the path's only; false for a path of no node.
+void bTreeViewCollapseAll(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  if (call.nCount() < 2) {
+    for (int32_t n = view->nTopLevelCount() - 1; n >= 0; --n) view->CollapseAllUnder(view->nChildRow(View::kTopLevel, n));
+    return call.ReturnBoolean(true);
+  }
+  const int32_t row = view->nFindNode(View::kTopLevel, call.pszText(1));
+  if (row >= 0) view->CollapseAllUnder(row);
+  call.ReturnBoolean(row >= 0);
+}
+
+// Every level of the tree (the integer 0 in the path's place), or one
+// node's children; direction 8 (the default) sorts increasingly.
+void bTreeViewSort(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnBoolean(false);
+  const CTypedValue* place = call.pValue(1);
+  std::u16string path;
+  if (bTextValue(place)) {
+    path = CTableColumn::TextOf(*place);
+  } else if (int32_t number = 0; place && !place->bIsEmpty() && (place->nGetInt32(&number) != 0 || number != 0)) {
+    RaiseControlsError(call.pError(), kErrTreePathExpected);
+    return call.ReturnBoolean(false);
+  }
+  if (!path.empty() && view->nFindNode(View::kTopLevel, path) < 0) return call.ReturnBoolean(false);
+  view->SortNodes(path, uint32_t(call.nInteger(2, View::kSortIncreasing)));
+  call.ReturnBoolean(true);
+}
+
+// The node under a point: x, y and flags, whose bit 0x10000 gives screen
+// coordinates; the rest is the mode (0 with bit 0x20000 is 2): 1 the
+// row's place among the shown rows (0 on none), 2 its path (empty value
+// on none), 3 the part of the row (1: the tree keeps no drawn parts).
+constexpr uint32_t kScreenPoint = 0x10000, kPathWithNames = 0x20000;
+constexpr int32_t kPlaceMode = 1, kPathMode = 2, kPartMode = 3;
+
+void vTreeViewNodeAt(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTypedValue result;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnValue(result);
+  const uint32_t flags = uint32_t(call.nInteger(3));
+  int32_t mode = int32_t(flags & ~(kScreenPoint | kPathWithNames));
+  if (mode == 0 && (flags & kPathWithNames)) mode = kPathMode;
+  if (mode < kPlaceMode || mode > kPartMode) {
+    RaiseControlsError(call.pError(), kErrBadWaitPolicy, mode);
+    return call.ReturnValue(result);
+  }
+  platform::ui::Point point{call.nInteger(1), call.nInteger(2)};
+  if (flags & kScreenPoint) platform::ui::ScreenToClient(view->hWnd(), &point);
+  const int32_t row = view->nRowAtPoint(point.x, point.y);
+  const bool onNode = view->nRowNode(row) != nullptr;
+  if (mode == kPlaceMode) {
+    int32_t place = 0;
+    if (onNode && !view->bRowHidden(row))
+      for (int32_t at = 0; at <= row; ++at) place += view->bRowHidden(at) ? 0 : 1;
+    result.SetInt32(place);
+  } else if (mode == kPathMode) {
+    if (onNode) result.SetString(view->nNodePath(row).c_str());
+  } else {
+    result.SetInt32(1);
+  }
+  call.ReturnValue(result);
+}
+
+constexpr uint32_t kAdd[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kAddNamed[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kAddMode[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kInsert[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kInsertNamed[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kInsertMode[] = {kSigBoolean, kSigText,     kSigText, kSigText, kSigAnyValue,
+                                    kSigAnyValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kModify[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kCopy[] = {kSigBoolean, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kCopyMode[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kNodeAt[] = {kSigValue, kSigText, kSigInteger, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kCountAll[] = {kSigInteger, kSigText, 0};
+constexpr uint32_t kCountPath[] = {kSigInteger, kSigText, kSigText, 0};
+constexpr uint32_t kCountChildren[] = {kSigInteger, kSigText, kSigText, kSigBoolean, 0};
+constexpr uint32_t kPath[] = {kSigTextResult, kSigText, 0};
+constexpr uint32_t kPathFlag[] = {kSigTextResult, kSigText, kSigBoolean, 0};
+constexpr uint32_t kPathIndex[] = {kSigTextResult, kSigText, kSigBoolean, kSigInteger, 0};
+constexpr uint32_t kCollapseAll[] = {kSigBoolean, kSigText, 0};
+constexpr uint32_t kCollapsePath[] = {kSigBoolean, kSigText, kSigText, 0};
+constexpr uint32_t kSortPlace[] = {kSigBoolean, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kSortDirection[] = {kSigBoolean, kSigText, kSigAnyValue, kSigInteger, 0};
+
+constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}};
+constexpr ControlsSyntaxRow kInsertRows[] = {
+    {bTreeViewInsert, kInsert}, {bTreeViewInsert, kInsertNamed}, {bTreeViewInsert, kInsertMode}};
+constexpr ControlsSyntaxRow kModifyRows[] = {{bTreeViewModify, kModify}};
+constexpr ControlsSyntaxRow kMoveRows[] = {{bTreeViewMove, kCopy}, {bTreeViewMove, kCopyMode}};
+constexpr ControlsSyntaxRow kCopyRows[] = {{bTreeViewCopy, kCopy}, {bTreeViewCopy, kCopyMode}};
+constexpr ControlsSyntaxRow kNodeAtRows[] = {{vTreeViewNodeAt, kNodeAt}};
+constexpr ControlsSyntaxRow kCountRows[] = {
+    {nTreeViewCount, kCountAll}, {nTreeViewCount, kCountPath}, {nTreeViewCount, kCountChildren}};
+constexpr ControlsSyntaxRow kCurrentRows[] = {{TreeViewCurrentPath, kPath}, {TreeViewCurrentPath, kPathFlag}};
+constexpr ControlsSyntaxRow kSelectedRows[] = {
+    {TreeViewSelectedPath, kPath}, {TreeViewSelectedPath, kPathFlag}, {TreeViewSelectedPath, kPathIndex}};
+constexpr ControlsSyntaxRow kCollapseRows[] = {{bTreeViewCollapseAll, kCollapseAll},
+                                               {bTreeViewCollapseAll, kCollapsePath}};
+constexpr ControlsSyntaxRow kSortRows[] = {{bTreeViewSort, kSortPlace}, {bTreeViewSort, kSortDirection}};
+
+constexpr ControlsFunctionRow kRows[] = {
+    {42, u"VueArbreAjoute", u"bTreeViewAdd", kAddRows},
+    {43, u"VueArbreDeplace", u"bTreeViewMove", kMoveRows},
+    {49, u"VueArbreInsere", u"bTreeViewInsert", kInsertRows},
+    {50, u"VueArbreModifie", u"bTreeViewModify", kModifyRows},
+    {51, u"VueArbreNombre", u"nTreeViewCount", kCountRows},
+    {52, u"VueArbreCourant", u"TreeViewCurrentPath", kCurrentRows},
+    {54, u"VueArbreSelection", u"TreeViewSelectedPath", kSelectedRows},
+    {87, u"VueArbreTrie", u"bTreeViewSort", kSortRows},
+    {243, u"VueArbreEnroule", u"bTreeViewCollapseAll", kCollapseRows},
+    {246, u"VueArbreCopie", u"bTreeViewCopy", kCopyRows},
+    {251, u"VueArbreElementXY", u"vTreeViewNodeAt", kNodeAtRows},
+};
+
+}  // namespace
+
+std::span<const ControlsFunctionRow> TreeViewFunctionRows() noexcept { return kRows; }

@@ -1,0 +1,529 @@
+// A window holding a tree view opened from its description on the
+// headless display: its single column, its own description block, nodes
+// added, inserted, renamed, copied, found and counted by path, their
+// state, its value, whole branches closed, levels sorted, nodes opened by
+// keys and taps, and its picture.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/treeview/TreeViewTable.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+#include "tools/fixturekit/TreeViewDescriptionWriter.h"
+
+namespace {
+
+using namespace tablewindow;
+using View = CTreeViewTable;
+
+Bytes ViewRecord(const fixture::TreeViewPartSpec& spec) {
+  fixture::FieldRecordSpec record;
+  record.kind = View::kControlType;
+  record.base.name = u"TREE1";
+  record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+  record.kindPart = fixture::TreeViewPart(spec);
+  return fixture::FieldRecord(record);
+}
+
+Bytes BlockOf(const fixture::TreeViewPartSpec& spec) { return fixture::TreeViewPart(spec); }
+
+// Europe                 row 0
+//   France               row 1
+//     Paris              row 2
+//     Lyon               row 3 (the deepest level's last child: a second
+//                        child is appended, the third takes its place)
+//   Italie               row 4
+// Asie                   row 5 (the last row)
+class TreeView : public TableWindow {
+ protected:
+  View* OpenView(const fixture::TreeViewPartSpec& spec = {}) {
+    fixture::WindowSpec window = BasicWindow(7126);
+    window.fieldList = ListOf({ViewRecord(spec), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    CWindow* opened = Loaded(window);
+    if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
+    auto* view = dynamic_cast<View*>(opened->pFindField(u"TREE1"));
+    if (!view) return nullptr;
+    opened->RunOpening();
+    ui::RunUntilIdle();
+    return view;
+  }
+  View* OpenFilled() {
+    View* view = OpenView();
+    if (!view) return nullptr;
+    for (const char16_t* path : {u"Europe\tFrance\tParis", u"Europe\tFrance\tLyon", u"Europe\tItalie", u"Asie"})
+      if (!view->bAddNode(path, 0, nullptr)) return nullptr;
+    ui::RunUntilIdle();
+    return view;
+  }
+  // Every node opened, as the keys and taps would.
+  static void ExpandAll(View* view) {
+    for (int32_t row = view->nGetRowCount() - 1; row >= 0; --row) view->ExpandRow(row, false);
+  }
+  static std::vector<std::u16string> Texts(View* view) {
+    std::vector<std::u16string> texts;
+    for (int32_t row = 0; row < view->nGetRowCount(); ++row) texts.push_back(view->nNodeText(row));
+    return texts;
+  }
+  static void ReadBlock(View* view, const Bytes& block, CBinaryStream* stream) {
+    stream->WriteBytes(block.data(), uint32_t(block.size()));
+    stream->bSetPosition(0);
+    view->ReadViewPart(*stream);
+  }
+};
+
+TEST_F(TreeView, TheDescriptionMakesATreeViewWhoseOneColumnTheSettingsChoose) {
+  struct Case {
+    const char* what;
+    int32_t editable, checks, multiLine;
+    uint32_t kind;
+  };
+  const Case cases[] = {
+      {"plain texts", 0, 0, 0, CTableColumn::kStaticCell},
+      {"check boxes", 0, 1, 0, CTableColumn::kCheckCell},
+      {"editable texts with check boxes", 1, 1, 0, CTableColumn::kEditCell},
+      {"multi-line texts", 0, 0, 1, CTableColumn::kEditCell},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::TreeViewPartSpec spec;
+    spec.editableTexts = c.editable, spec.checkBoxes = c.checks, spec.multiLineTexts = c.multiLine;
+    View* view = OpenView(spec);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->nGetControlType(), 19u);
+    ASSERT_EQ(view->nColumnCount(), 1);
+    EXPECT_EQ(view->pGetColumn(0)->Name(), u"Arbre");
+    EXPECT_EQ(view->pGetColumn(0)->nCellKind(), c.kind);
+    EXPECT_EQ(view->pGetColumn(0)->nWidth(), 200);
+    EXPECT_EQ(view->treeColumn, 0);
+    EXPECT_EQ(view->newNodesCollapsed, 1);
+    EXPECT_EQ(view->nRootMode(), 0);
+    EXPECT_EQ(view->nIndentOfLevel(0), view->nodeImageWidth);
+  }
+}
+
+TEST_F(TreeView, TheBlockReadsBackWhatItWroteAndOlderVersionsKeepTheirDefaults) {
+  View* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char* what;
+    uint32_t version;
+    int32_t editable, checkOption, stored, tableMenu;
+    uint32_t error;
+  };
+  const Case cases[] = {
+      {"this version", 7, 1, 0, 5, 1, 0},
+      {"version 6 has no stored setting", 6, 1, 0, 0, 1, 0},
+      {"version 5 keeps the check box option", 5, 1, 1, 0, 1, 0},
+      {"version 1 keeps the node options and clears the table menu", 1, 0, 1, 0, 0, 0},
+      {"version 0 holds the setting alone", 0, 0, 1, 9, 1, 0},
+      {"the newest readable version", 100, 1, 0, 5, 1, 0},
+      {"one past it", 101, 0, 1, 9, 1, 10084},
+      {"a negative version", 0xFFFFFFFF, 0, 1, 9, 1, 10014},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->editableTexts = 0, view->checkBoxOption = 1, view->storedSetting = 9, view->tableMenu = 1;
+    fixture::TreeViewPartSpec spec;
+    spec.version = c.version;
+    spec.editableTexts = 1, spec.checkBoxOption = 0, spec.storedSetting = 5, spec.levelSources = u"CLIENT";
+    const Bytes block = BlockOf(spec);
+    CBinaryStream stream;
+    ReadBlock(view, block, &stream);
+    EXPECT_EQ(TakePendingCode(), c.error);
+    EXPECT_EQ(view->editableTexts, c.editable);
+    EXPECT_EQ(view->checkBoxOption, c.checkOption);
+    EXPECT_EQ(view->storedSetting, c.stored);
+    EXPECT_EQ(view->tableMenu, c.tableMenu);
+    if (!c.error) {
+      EXPECT_EQ(stream.nPosition(), block.size());
+    }
+  }
+  // Written and read into a new tree view.
+  view->checkBoxes = 1, view->multiLineTexts = 1, view->levelSources = u"CLIENT", view->descriptionSetting = 4;
+  CBinaryStream out;
+  ASSERT_TRUE(view->bWriteDescription(out));
+  out.bSetPosition(0);
+  EXPECT_EQ(out.ReadInt32(), View::kControlType);
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(View::nCreate(&made), 0);
+  auto* copy = static_cast<View*>(pFieldOfWindowPart(made));
+  copy->ReadDescription(out);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(copy->checkBoxes, 1);
+  EXPECT_EQ(copy->multiLineTexts, 1);
+  EXPECT_EQ(copy->levelSources, u"CLIENT");
+  EXPECT_EQ(copy->descriptionSetting, 4);
+  EXPECT_EQ(copy->storedSetting, view->storedSetting);
+  EXPECT_EQ(out.nPosition(), out.nSize());
+  copy->nReleaseReference();
+}
+
+TEST_F(TreeView, ABlockOneByteOrOneFieldShortRaisesTheOverrun) {
+  View* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  const Bytes whole = BlockOf({});
+  for (size_t cut : {size_t(1), size_t(4)}) {
+    SCOPED_TRACE(cut);
+    CBinaryStream stream;
+    ReadBlock(view, Bytes(whole.begin(), whole.end() - long(cut)), &stream);
+    EXPECT_EQ(TakePendingCode(), 10011u);
+    EXPECT_LE(stream.nPosition(), whole.size() - cut);
+  }
+}
+
+TEST_F(TreeView, APathAddsTheMissingNodesOnTheWayAndAnExistingNodeIsNotAddedAgain) {
+  View* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  int32_t row = -1;
+  EXPECT_TRUE(view->bAddNode(u"Europe\tFrance\tParis", 0, &row));
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"France", u"Paris"}));
+  EXPECT_EQ(view->nLevel(2), 2);
+  EXPECT_FALSE(view->bAddNode(u"europe\tFRANCE", 0, &row));
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(view->nGetRowCount(), 3);
+  // A second node of one text only when asked.
+  EXPECT_TRUE(view->bAddNode(u"Europe\tFrance", View::kAddHomonym, &row));
+  EXPECT_EQ(view->nChildCount(0), 2);
+}
+
+TEST_F(TreeView, ChildrenTakeTheirPlaceInTextOrderRegardlessOfCaseUnlessTheModeSaysFirstOrLast) {
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    std::vector<std::u16string> order;
+  };
+  const Case cases[] = {
+      {"in text order", 0, {u"a", u"b", u"C", u"d"}},
+      {"first", View::kAddFirst, {u"d", u"a", u"b", u"C"}},
+      {"last", View::kAddLast, {u"a", u"b", u"C", u"d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    for (const char16_t* text : {u"b", u"C", u"a"}) view->bAddNode(std::u16string(u"R\t") + text, 0, nullptr);
+    view->bAddNode(u"R\td", c.mode, nullptr);
+    std::vector<std::u16string> children;
+    for (int32_t n = 0; n < view->nChildCount(0); ++n) children.push_back(view->nNodeText(view->nChildRow(0, n)));
+    EXPECT_EQ(children, c.order);
+  }
+}
+
+TEST_F(TreeView, PathsResolveToTheirRowsAndRowsGiveTheirPathsBack) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}));
+  struct Case {
+    const char16_t* path;
+    int32_t row;
+  };
+  const Case cases[] = {
+      {u"Europe", 0},                   // the first root
+      {u"Europe\tFrance\tLyon", 3},     // the deepest level's last child
+      {u"EUROPE\tfrance\tparis", 2},    // case does not count
+      {u"Asie", 5},                     // the last row
+      {u"Europe\tItalie", 4},
+      {u"Europe\tEspagne", -1},         // a missing last element
+      {u"Afrique\tFrance", -1},         // a missing first element
+      {u"Europe\tFrance\tParis\tX", -1},  // below a leaf
+      {u"", -1},                        // no node has an empty text
+      {u"Europe\t", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+    EXPECT_EQ(view->nFindNode(View::kTopLevel, c.path), c.row);
+    if (c.row >= 0) {
+      EXPECT_EQ(view->nFindNode(View::kTopLevel, view->nNodePath(c.row)), c.row);
+    }
+  }
+  EXPECT_EQ(view->nNodePath(3), u"Europe\tFrance\tLyon");
+  EXPECT_EQ(view->nNodePath(6), u"");
+  EXPECT_EQ(view->nFindChild(1, u"paris"), 2);
+  EXPECT_EQ(view->nFindChild(7, u"Paris"), -1);
+}
+
+TEST_F(TreeView, ANodeInsertedBesideASiblingTakesItsParentAndOpensItsAncestors) {
+  struct Case {
+    const char* what;
+    const char16_t* sibling;
+    const char16_t* text;
+    uint32_t mode;
+    bool done;
+    std::vector<std::u16string> texts;
+  };
+  const Case cases[] = {
+      {"after the deepest level's last child", u"Europe\tFrance\tLyon", u"Nice", 0, true,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Nice", u"Italie", u"Asie"}},
+      {"before the first child", u"Europe\tFrance\tParis", u"Brest", View::kInsertBefore, true,
+       {u"Europe", u"France", u"Brest", u"Paris", u"Lyon", u"Italie", u"Asie"}},
+      {"after the last root", u"Asie", u"Afrique", 0, true,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie", u"Afrique"}},
+      {"a text the parent has", u"Europe\tFrance\tParis", u"lyon", 0, false,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}},
+      {"the same text as a second node", u"Europe\tFrance\tParis", u"Lyon", View::kAddHomonym, true,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Lyon", u"Italie", u"Asie"}},
+      {"a missing sibling", u"Europe\tEspagne", u"Madrid", 0, false,
+       {u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* view = OpenFilled();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->bInsertNode(c.sibling, c.text, c.mode), c.done);
+    EXPECT_EQ(Texts(view), c.texts);
+    if (c.done) {
+      const int32_t row = view->nFindNode(View::kTopLevel, c.sibling);
+      EXPECT_FALSE(view->bRowHidden(row));
+    }
+  }
+}
+
+TEST_F(TreeView, AModifiedNodeTakesItsNewTextAndIsFoundByIt) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const std::u16string text = u"Marseille";
+  EXPECT_TRUE(view->bModifyNode(u"Europe\tFrance\tLyon", &text));
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tMarseille"), 3);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"), -1);
+  EXPECT_TRUE(view->bModifyNode(u"Asie", nullptr));
+  EXPECT_EQ(view->nNodeText(5), u"Asie");
+  EXPECT_FALSE(view->bModifyNode(u"Europe\tFrance\tLyon", &text));
+}
+
+TEST_F(TreeView, ACopiedNodeTakesItsWholeBranchUnderTheDestination) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->ExpandRow(1, true);  // Europe and France opened as by the user
+  ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance", u"Asie", 0, nullptr));
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"France", u"Paris", u"Lyon", u"Italie", u"Asie",
+                                                       u"France", u"Paris", u"Lyon"}));
+  EXPECT_EQ(view->nLevel(8), 2);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Asie\tFrance\tLyon"), 8);
+  // The copy's ancestors not opened by the user stay closed.
+  EXPECT_FALSE(view->bIsExpanded(5));
+  // To the top level, next to the roots in text order.
+  ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance\tLyon", u"", 0, nullptr));
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Lyon"), 9);
+}
+
+TEST_F(TreeView, ACopyIsRefusedWithTheTreesErrors) {
+  struct Case {
+    const char* what;
+    const char16_t* source;
+    const char16_t* destination;
+    uint32_t mode, error;
+  };
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  const Case cases[] = {
+      {"no source", u"", u"Asie", 0, 10128},
+      {"a source of no node", u"Europe\tEspagne", u"Asie", 0, 10129},
+      {"a destination of no node", u"Asie", u"Europe\tEspagne", 0, 10129},
+      {"into itself", u"Europe", u"Europe", 0, 10130},
+      {"into its own deepest node", u"Europe", u"Europe\tFrance\tLyon", 0, 10130},
+      {"a child of that text there", u"Europe\tFrance\tParis", u"Europe\tFrance", 0, 10131},
+      {"the top-level root again", u"Asie", u"", 0, 10131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* view = OpenFilled();
+    ASSERT_NE(view, nullptr);
+    error->nCode = 0;
+    EXPECT_FALSE(view->bCopyNode(c.source, c.destination, c.mode, error));
+    EXPECT_EQ(uint32_t(error->nCode), c.error);
+    EXPECT_EQ(view->nGetRowCount(), 6);
+    EXPECT_FALSE(view->bCopyNode(c.source, c.destination, c.mode, nullptr));
+  }
+  // A second node of that text when asked, and a sibling whose text only
+  // starts with the source's is no descendant.
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->bCopyNode(u"Europe\tFrance\tParis", u"Europe\tFrance", View::kAddHomonym, error));
+  view->bAddNode(u"EuropeNord", 0, nullptr);
+  EXPECT_TRUE(view->bCopyNode(u"Europe\tItalie", u"EuropeNord", 0, error));
+  EXPECT_EQ(view->nCountNodes(u"", false), 9);
+  error->Release();
+}
+
+TEST_F(TreeView, TheValueCountsTheSelectedNodeAmongTheShownRows) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  // Europe is collapsed: the shown rows are Europe (row 0) and Asie (row 5).
+  struct Case {
+    int32_t value, current, read;
+  };
+  const Case cases[] = {{1, 0, 1}, {2, 5, 2}, {3, -1, -1}, {0, -1, -1}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CTypedValue value, read;
+    value.SetInt32(c.value);
+    view->SetProperty1(&value);
+    EXPECT_EQ(view->nGetCurrentRow(), c.current);
+    EXPECT_EQ(view->nSelectedRow(), c.current);
+    view->GetProperty1(&read);
+    int32_t number = 0;
+    read.nGetInt32(&number);
+    EXPECT_EQ(number, c.read);
+  }
+  ExpandAll(view);
+  CTypedValue value, read;
+  value.SetInt32(6);
+  view->SetProperty1(&value);
+  EXPECT_EQ(view->nGetCurrentRow(), 5);
+}
+
+TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char16_t* path;
+    bool childrenOnly;
+    int32_t count;
+  };
+  const Case cases[] = {
+      {u"", false, 6}, {u"", true, 2},
+      {u"Europe", false, 4}, {u"Europe", true, 2},
+      {u"Europe\tFrance", false, 2}, {u"Europe\tFrance\tParis", false, 0},
+      {u"Asie", true, 0}, {u"Amerique", false, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view->nCountNodes(c.path, c.childrenOnly), c.count);
+}
+
+TEST_F(TreeView, ANodesStateIsOpenOnlyWithEveryAncestorOpen) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  // New nodes start collapsed: only the roots are shown.
+  EXPECT_TRUE(view->bRowHidden(3));
+  struct Case {
+    int32_t row, state;
+  };
+  for (const Case& c : {Case{0, 2}, Case{1, 2}, Case{3, 2}, Case{6, 2}}) EXPECT_EQ(view->nNodeState(c.row), c.state);
+  view->ExpandRow(1, false);  // opens its ancestor too
+  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 2}, Case{5, 2}}) EXPECT_EQ(view->nNodeState(c.row), c.state);
+  view->CollapseRow(0, false);
+  EXPECT_EQ(view->nNodeState(1), 2);
+  view->SetCurrentAndSelect(3);
+  EXPECT_EQ(view->nSelectedPath(0), u"Europe\tFrance\tLyon");
+  EXPECT_EQ(view->nSelectedPath(1), u"");
+  EXPECT_EQ(view->nSelectedPath(-1), u"");
+}
+
+TEST_F(TreeView, AWholeBranchClosesAndTheCurrentRowMovesToTheClosedNode) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  ExpandAll(view);
+  for (int32_t row = 0; row < view->nGetRowCount(); ++row) EXPECT_FALSE(view->bRowHidden(row)) << row;
+  view->SetCurrentAndSelect(3);
+  view->CollapseAllUnder(0);
+  EXPECT_FALSE(view->bIsExpanded(0));
+  EXPECT_FALSE(view->bIsExpanded(1));
+  EXPECT_TRUE(view->bRowHidden(1));
+  EXPECT_EQ(view->nGetCurrentRow(), 0);
+  view->ExpandRow(0, false);
+  EXPECT_TRUE(view->bRowHidden(2));  // France stayed closed
+  view->CollapseAllUnder(-1);
+  view->CollapseAllUnder(6);
+  EXPECT_TRUE(view->bIsExpanded(0));
+}
+
+TEST_F(TreeView, SortingOrdersEveryLevelOrOneNodesChildren) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->SortNodes(u"", 2);
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"Italie", u"France", u"Paris", u"Lyon", u"Asie"}));
+  view->SortNodes(u"Europe\tFrance", View::kSortIncreasing);
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Europe", u"Italie", u"France", u"Lyon", u"Paris", u"Asie"}));
+  view->SortNodes(u"", View::kSortIncreasing);
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Asie", u"Europe", u"France", u"Lyon", u"Paris", u"Italie"}));
+}
+
+TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->SetCurrentAndSelect(0);
+  ui::SetFocus(view->hWnd());
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_FALSE(view->bRowHidden(1));
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(view->bIsExpanded(0));
+  EXPECT_TRUE(view->bRowHidden(1));
+}
+
+// The tree view's client area as the screen shows it, compared with a
+// golden picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves
+// the picture in /tmp): the top-level nodes without boxes or indent step,
+// the boxes of the lower nodes, Lyon's branch closed and Paris selected.
+TEST_F(TreeView, TheNodesMatchTheirGoldenPicture) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->bAddNode(u"Europe\tFrance\tLyon\tVieux Lyon", 0, nullptr);
+  ExpandAll(view);
+  view->CollapseAllUnder(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"));
+  view->SetCurrentAndSelect(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"));
+  ui::RedrawWindow(view->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(view->hWnd(), &origin);
+  std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+  ASSERT_NE(screen, nullptr);
+  platform::gdi::Surface picture(view->nClientWidth, view->nClientHeight, 32, false);
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/tables/treeview/goldens/tree-view.png";
+  if (std::getenv("KP_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(platform::display::WritePng(picture, golden));
+    return;
+  }
+  std::shared_ptr<platform::gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->Width(), picture.Width());
+  ASSERT_EQ(expected->Height(), picture.Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(picture, "/tmp/kp-tree-view-" + std::to_string(getpid()) + ".png");
+  EXPECT_EQ(differing, 0);
+}
+
+// Without boxes at the top level, a root opens by a double tap on its
+// text; a lower node by a tap on its box at the cell's left edge.
+TEST_F(TreeView, ATapOnABoxOrADoubleTapOnARootOpensAndClosesIt) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const int32_t text = view->nIndentOfLevel(0) + 10;
+  ui::Tap(CellCentre(view, 0, 0, text));
+  ui::Tap(CellCentre(view, 0, 0, text));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_FALSE(view->bRowHidden(1));
+  EXPECT_TRUE(view->bRowHidden(2));
+  ui::Tap(CellCentre(view, 1, 0, View::kBoxWidth / 2));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(1));
+  EXPECT_FALSE(view->bRowHidden(3));
+  EXPECT_EQ(view->nGetCurrentRow(), 1);
+  ui::Tap(CellCentre(view, 1, 0, View::kBoxWidth / 2));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(view->bIsExpanded(1));
+  EXPECT_TRUE(view->bRowHidden(2));
+}
+
+}  // namespace
