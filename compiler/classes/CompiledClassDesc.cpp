@@ -1,5 +1,7 @@
 #include "compiler/classes/CompiledClassDesc.h"
 
+#include <vector>
+
 #include "common/binarystream/BinaryStream.h"
 #include "vm/types/classes/MemberAccess.h"
 
@@ -18,6 +20,10 @@ AttributeValues CloneValues(const AttributeValues& values) {
 
 CCompiledClassDesc::CCompiledClassDesc(std::u16string name) : m_name(std::move(name)) {
   m_derived.reserve(20);
+}
+
+CCompiledClassDesc::~CCompiledClassDesc() {
+  for (const SClassBaseEntry& entry : m_bases) std::erase(entry.base->m_derived, this);
 }
 
 bool CCompiledClassDesc::bHasExtra(uint16_t) const noexcept { return false; }

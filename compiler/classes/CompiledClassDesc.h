@@ -78,6 +78,8 @@ class CCompiledClassDesc {
   enum : uint32_t { kMemberDeclared = 1, kWriting = 2 };
 
   explicit CCompiledClassDesc(std::u16string name = {});
+  // Leaves the derived-class lists of its bases.
+  ~CCompiledClassDesc();
   CCompiledClassDesc(const CCompiledClassDesc&) = delete;
   CCompiledClassDesc& operator=(const CCompiledClassDesc&) = delete;
 

@@ -223,6 +223,7 @@ TEST(ClassDescription, ABaseAddsItsSizeAndKnowsItsDerivedClass) {
     EXPECT_EQ(desc.Bases()[0].flags, 2);
   }
   EXPECT_EQ(base.use_count(), 1);  // the entry's use is dropped with the class
+  EXPECT_TRUE(base->DerivedClasses().empty());  // and the class leaves the base's list
 }
 
 // D derives from B1 (offset 0, access 4) and B2 (offset 8, access 2); B2
