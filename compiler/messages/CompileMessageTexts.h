@@ -85,6 +85,8 @@ enum CompileErrorNumber : int32_t {
   kErrNoWithSubject = 1001,
   kErrInlineClassRefused = 1045,
   kErrNotAType = 1076,
+  kErrAbstractClass = 1083,
+  kErrClassNotInstantiable = 1084,
   kErrVariableExcluded = 5864,
   // Declarations and their types.
   kErrGlobalOutsideElement = 101,

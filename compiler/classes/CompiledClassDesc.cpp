@@ -1,0 +1,91 @@
+#include "compiler/classes/CompiledClassDesc.h"
+
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "vm/types/classes/MemberAccess.h"
+
+namespace {
+
+constexpr uint32_t kMemberFlags = 2;
+
+AttributeValues CloneValues(const AttributeValues& values) {
+  AttributeValues copy;
+  copy.reserve(values.size());
+  for (const auto& value : values) copy.push_back(value->pClone());
+  return copy;
+}
+
+}  // namespace
+
+CCompiledClassDesc::CCompiledClassDesc(std::u16string name) : m_name(std::move(name)) {
+  m_derived.reserve(20);
+}
+
+CCompiledClassDesc::~CCompiledClassDesc() {
+  for (const SClassBaseEntry& entry : m_bases) std::erase(entry.base->m_derived, this);
+}
+
+bool CCompiledClassDesc::bHasExtra(uint16_t) const noexcept { return false; }
+
+void CCompiledClassDesc::WriteReference(const CCompiledClassDesc& desc, CBinaryStream& stream,
+                                        IClassNameProvider* names) noexcept {
+  stream.WriteInt32(1);
+  try {
+    stream.WriteStringRecord(names ? names->ClassName(desc) : desc.m_name);
+  } catch (...) {
+    stream.WriteStringRecord(u"");
+  }
+}
+
+const char16_t* CCompiledClassDesc::pszGetDisplayName() {
+  m_displayName = m_name;
+  return m_displayName.c_str();
+}
+
+void CCompiledClassDesc::AddBaseClass(const std::shared_ptr<CCompiledClassDesc>& base, uint8_t flags,
+                                      uint32_t offset) {
+  base->m_derived.push_back(this);
+  m_bases.push_back({base, offset, flags});
+  m_instanceSize += base->m_instanceSize;
+  m_secondSize += base->m_instanceSize;
+}
+
+uint32_t CCompiledClassDesc::nDeclareDataMember(const std::u16string& key, const CCompiledType& type,
+                                                const AttributeValues* attributeList) {
+  m_state |= kMemberDeclared;
+  const uint32_t size = nStorageSize(type);
+  SClassMemberEntry member{key, key, kMemberFlags, {}, type, m_memberOffset};
+  if (attributeList) member.attributes = CloneValues(*attributeList);
+  m_members.push_back(std::move(member));
+  m_instanceSize += size;
+  m_memberOffset += size;
+  return size;
+}
+
+CCompiledClassDesc* pFindBaseByName(CCompiledClassDesc& desc, const std::u16string& key, uint8_t* access) noexcept {
+  if (desc.Name() == key) return &desc;
+  for (const SClassBaseEntry& entry : desc.Bases()) {
+    uint8_t crossed = CombineBaseAccess(*access, entry.flags);
+    if (CCompiledClassDesc* found = pFindBaseByName(*entry.base, key, &crossed)) {
+      *access = crossed;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+bool bBaseClassOffset(const CCompiledClassDesc& desc, const CCompiledClassDesc& base, uint32_t* offset) noexcept {
+  if (&desc == &base) {
+    *offset = 0;
+    return true;
+  }
+  for (const SClassBaseEntry& entry : desc.Bases()) {
+    uint32_t inner = 0;
+    if (bBaseClassOffset(*entry.base, base, &inner)) {
+      *offset = entry.offset + inner;
+      return true;
+    }
+  }
+  return false;
+}
