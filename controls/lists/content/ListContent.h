@@ -251,6 +251,8 @@ class CListContent {
   static constexpr uint32_t kNoDelivery = 0x8;
   virtual bool bReadFirstRow(uint32_t flags, int32_t* result, uint32_t* error) noexcept;
   virtual bool bReadNextRow(uint32_t flags, int32_t* result, uint32_t* error) noexcept;
+  // After a read in memory mode: the record just read kept as an item.
+  void AppendCurrentRecordItem() noexcept;
 
   // For the rows: frees a saved position of this content's source.
   void FreeRowPosition(int32_t position) noexcept;

@@ -52,15 +52,13 @@ bool CListContent::bFillFromTwoLevelVariable(IListVariable* variable, uint32_t* 
     if (error) *error = kErrVariableNotIterable;
     return false;
   }
-  if (!view.rows) {
+  if (!view.rows && sink_->bRequiresMemberRows()) {
     view.cursor->Delete();
-    if (sink_->bRequiresMemberRows()) {
-      if (error) *error = kErrNoMemberRows;
-      return false;
-    }
-    return bFillFromVariable(variable, error);
+    if (error) *error = kErrNoMemberRows;
+    return false;
   }
-  twoLevel_ = true;
+  // Without rows of members the view walks the elements themselves.
+  twoLevel_ = view.rows != 0;
   return bWalkRows(variable, view.cursor, error);
 }
 
@@ -130,15 +128,19 @@ int32_t CListContent::nFilterElement(IListElementCursor* first, IListElementCurs
   return answer == kKeep ? 0 : 2;
 }
 
+// A memory list keeps the record just read as an item of its own.
+void CListContent::AppendCurrentRecordItem() noexcept {
+  std::u16string item;
+  if (bMemoryMode() && bCurrentItemData(&item))
+    sink_->AppendItem(item, source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()));
+}
+
 bool CListContent::bReadFirstRow(uint32_t flags, int32_t* result, uint32_t* error) noexcept {
   if (!bVariableSource()) {
     const bool read = bReadFirst() && bSkipRejected(false, error);
     *result = read ? kElementDelivered : kElementsEnded;
     empty_ = !read;
-    if (read && !(flags & kNoDelivery) && bMemoryMode()) {
-      std::u16string item;
-      if (bCurrentItemData(&item)) sink_->AppendItem(item, source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()));
-    }
+    if (read && !(flags & kNoDelivery)) AppendCurrentRecordItem();
     return true;
   }
   IListElement* element = nullptr;
@@ -155,10 +157,7 @@ bool CListContent::bReadNextRow(uint32_t flags, int32_t* result, uint32_t* error
   if (!bVariableSource()) {
     const bool read = bReadRowAfter(-1);
     *result = read ? kElementDelivered : kElementsEnded;
-    if (read && !(flags & kNoDelivery) && bMemoryMode()) {
-      std::u16string item;
-      if (bCurrentItemData(&item)) sink_->AppendItem(item, source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()));
-    }
+    if (read && !(flags & kNoDelivery)) AppendCurrentRecordItem();
     return true;
   }
   IListElement* element = nullptr;
