@@ -20,7 +20,10 @@ struct STypeRecord {
   uint32_t flags2;
   uint32_t reserved24[2];
   uintptr_t registered;  // function called with the new type entry, or 0
-  uint32_t reserved36[11];
+  uint32_t reserved36[3];
+  uintptr_t creators;     // SOverloadEntry[creatorCount]: handlers make a new object
+  uint32_t creatorCount;
+  uint32_t reserved56[6];
   uint32_t propertyCount;
   uintptr_t properties;  // SPropertyMemberRecord[propertyCount]
   uint32_t reserved88[4];
@@ -28,7 +31,7 @@ struct STypeRecord {
   uintptr_t operations;  // SOperationMemberRecord[operationCount]
   uint32_t reserved112[2];
   uint8_t optionalBlock[16];  // used when its word at offset 128 is not 0
-  uint32_t optional136;
+  uintptr_t release;  // frees an object a creator made, or 0
   uint32_t optional140;
 };
 static_assert(sizeof(uintptr_t) != 4 || sizeof(STypeRecord) == 144);
