@@ -51,8 +51,9 @@ class CTypeObjectImplementation final : public CHeldObjectImplementation {
 // methods reach the object each wraps.
 class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
  public:
-  CTypeClass(CreateObjectFn pfnCreate, ReleaseObjectFn pfnRelease) noexcept
-      : m_pfnCreate(pfnCreate), m_pfnRelease(pfnRelease) {}
+  CTypeClass(CComponentType& type, CreateObjectFn pfnCreate, ReleaseObjectFn pfnRelease) noexcept
+      : m_type(type), m_pfnCreate(pfnCreate), m_pfnRelease(pfnRelease) {}
+  CComponentType& Type() const noexcept { return m_type; }
 
   bool bBuild(const CComponentType& type) noexcept;
   CInstance* pNewInstance(CXError* pError) noexcept;
@@ -93,6 +94,7 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
     return false;
   }
 
+  CComponentType& m_type;
   CreateObjectFn m_pfnCreate;
   ReleaseObjectFn m_pfnRelease;
   CClassDescription* m_pDescription = nullptr;
@@ -156,7 +158,7 @@ CTypeClass* pTypeClassOf(const CClassDescription* pClass) noexcept {
 }  // namespace
 
 CClassDescription* pComponentTypeClass(const CValueType& type) noexcept {
-  const CComponentType* pType = pComponentTypeOf(type);
+  CComponentType* pType = pComponentTypeOf(type);
   if (!pType || !pType->record || pType->component <= 0) return nullptr;
   std::lock_guard<std::mutex> hold(gBuildLock);
   try {
@@ -164,7 +166,7 @@ CClassDescription* pComponentTypeClass(const CValueType& type) noexcept {
     if (made) return made->pDescription();
     CreateObjectFn pfnCreate = pCreatorOf(*pType->record);
     if (!pfnCreate) return nullptr;
-    auto pClass = std::make_unique<CTypeClass>(pfnCreate, reinterpret_cast<ReleaseObjectFn>(pType->record->release));
+    auto pClass = std::make_unique<CTypeClass>(*pType, pfnCreate, reinterpret_cast<ReleaseObjectFn>(pType->record->release));
     if (!pClass->bBuild(*pType)) return nullptr;
     made = std::move(pClass);
     return made->pDescription();
@@ -183,4 +185,9 @@ CInstance* pNewComponentTypeInstance(CClassDescription* pClass, CXError* pError)
 void* pComponentTypeObject(CInstance* pInstance) noexcept {
   CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
   return pOwner ? pOwner->pObjectOf(pInstance) : nullptr;
+}
+
+CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept {
+  CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
+  return pOwner ? &pOwner->Type() : nullptr;
 }

@@ -23,3 +23,6 @@ CInstance* pNewComponentTypeInstance(CClassDescription* pClass, CXError* pError)
 
 // The object an instance of such a class wraps; null for any other instance.
 void* pComponentTypeObject(CInstance* pInstance) noexcept;
+// The component type of the object such an instance wraps; null for any
+// other instance.
+CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept;
