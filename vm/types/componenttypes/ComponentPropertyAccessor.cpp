@@ -21,8 +21,12 @@ namespace {
 using PropertyGetterFn = bool (*)(void* pObject, SAccessRecord* pAccess, CXError* pError);
 using PropertySetterFn = bool (*)(void* pObject, const void* pValue, uintptr_t nUnused, CXError* pError);
 
-// A routine's answer: true only when it succeeded and reported nothing.
-bool bSucceeded(bool bAnswer, const CXError* pError) noexcept { return bAnswer && !(pError && pError->bIsError()); }
+// A routine's answer: true only when it succeeded and reported nothing; a
+// refusal without an error of its own reports the property unavailable.
+bool bSucceeded(bool bAnswer, CXError* pError, const char16_t* pszName) noexcept {
+  if (!bAnswer && pError && !pError->bIsError()) SetVmError(pError, kErrPropertyNotAvailable, pszName);
+  return bAnswer && !(pError && pError->bIsError());
+}
 
 // The language type of a property's value code: the counted texts of
 // the results are texts.
@@ -67,7 +71,7 @@ bool CComponentPropertyAccessor::bGetPropriete(CStackEntry* pOut, CExecContext* 
   }
   pOut->SetEmpty();
   SAccessRecord access{pOut, 0, pContext};
-  return bSucceeded(pfnGet(m_pObject, &access, pError), pError);
+  return bSucceeded(pfnGet(m_pObject, &access, pError), pError, m_pszName);
 }
 
 // The value goes to the setter converted to the property's type, in the
@@ -85,7 +89,7 @@ bool CComponentPropertyAccessor::bSetPropriete(const CStackEntry& source, CExecC
   value.Duplicate(source);
   SStringForm form;
   const bool bDone = nPrepareParameter(pContext, &value, nCode, nCode, 0, 0, &form, pError) != kPrepareFailed &&
-                     bSucceeded(pfnSet(m_pObject, &value, 0, pError), pError);
+                     bSucceeded(pfnSet(m_pObject, &value, 0, pError), pError, m_pszName);
   value.Clear(pContext);
   return bDone;
 }
