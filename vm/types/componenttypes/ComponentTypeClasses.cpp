@@ -8,6 +8,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/interpreter/members/AccessRecord.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -23,6 +24,7 @@ namespace {
 
 using CreateObjectFn = void* (*)();
 using ReleaseObjectFn = void (*)(void*);
+using AssignObjectFn = bool (*)(void* pTarget, const void* pSource, SAccessRecord* pAccess, CXError* pError);
 
 class CTypeClass;
 
@@ -46,13 +48,14 @@ class CTypeObjectImplementation final : public CHeldObjectImplementation {
   void* m_pObject;
 };
 
-// The class of one component type: its instances are not values, take no
-// assignment and are no copies of one another; the component's native
-// methods reach the object each wraps.
+// The class of one component type: its instances are not values and are
+// no copies of one another; an assignment goes through the type's assign
+// routine; the component's native methods reach the object each wraps.
 class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
  public:
-  CTypeClass(CComponentType& type, CreateObjectFn pfnCreate, ReleaseObjectFn pfnRelease) noexcept
-      : m_type(type), m_pfnCreate(pfnCreate), m_pfnRelease(pfnRelease) {}
+  CTypeClass(CComponentType& type, CreateObjectFn pfnCreate, ReleaseObjectFn pfnRelease,
+             AssignObjectFn pfnAssign) noexcept
+      : m_type(type), m_pfnCreate(pfnCreate), m_pfnRelease(pfnRelease), m_pfnAssign(pfnAssign) {}
   CComponentType& Type() const noexcept { return m_type; }
 
   bool bBuild(const CComponentType& type) noexcept;
@@ -77,8 +80,17 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
     pOut->SetObject(pInstance);
     return true;
   }
-  bool bWriteValue(CInstance* pInstance, const CStackEntry&, CExecContext*, CXError* pError) noexcept override {
-    return bRefuse(pInstance, pError);
+  // Another object of the type gives its value through the type's assign
+  // routine; anything else, or a type without one, is refused.
+  bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext* pContext,
+                   CXError* pError) noexcept override {
+    void* pTarget = pObjectOf(pInstance);
+    void* pSource = pObjectOf(value.pGetInstance());
+    if (!pTarget || !pSource || !m_pfnAssign) return bRefuse(pInstance, pError);
+    SAccessRecord access{nullptr, 0, pContext};
+    const bool bDone = m_pfnAssign(pTarget, pSource, &access, pError);
+    if (!bDone && pError && !pError->bIsError()) bRefuse(pInstance, pError);
+    return bDone && !(pError && pError->bIsError());
   }
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
   CInstance* pNewCopyOf(CInstance* pSource, CExecContext*, CXError* pError) noexcept override {
@@ -97,6 +109,7 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   CComponentType& m_type;
   CreateObjectFn m_pfnCreate;
   ReleaseObjectFn m_pfnRelease;
+  AssignObjectFn m_pfnAssign;
   CClassDescription* m_pDescription = nullptr;
 };
 
@@ -166,7 +179,9 @@ CClassDescription* pComponentTypeClass(const CValueType& type) noexcept {
     if (made) return made->pDescription();
     CreateObjectFn pfnCreate = pCreatorOf(*pType->record);
     if (!pfnCreate) return nullptr;
-    auto pClass = std::make_unique<CTypeClass>(*pType, pfnCreate, reinterpret_cast<ReleaseObjectFn>(pType->record->release));
+    auto pClass = std::make_unique<CTypeClass>(*pType, pfnCreate,
+                                               reinterpret_cast<ReleaseObjectFn>(pType->record->release),
+                                               reinterpret_cast<AssignObjectFn>(pType->record->assign));
     if (!pClass->bBuild(*pType)) return nullptr;
     made = std::move(pClass);
     return made->pDescription();

@@ -18,7 +18,8 @@ struct STypeRecord {
   uintptr_t descriptor;  // narrow descriptor string
   uint32_t flags;        // kTypeNoMembers
   uint32_t flags2;
-  uint32_t reserved24[2];
+  uint32_t reserved24[1];
+  uintptr_t assign;      // gives one object the value of another of the type, or 0
   uintptr_t registered;  // function called with the new type entry, or 0
   uint32_t reserved36[3];
   uintptr_t creators;     // SOverloadEntry[creatorCount]: handlers make a new object
