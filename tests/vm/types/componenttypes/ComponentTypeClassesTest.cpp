@@ -16,9 +16,11 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/interpreter/members/AccessRecord.h"
+#include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentPropertyAccessor.h"
 #include "vm/types/componenttypes/ComponentTypeClasses.h"
+#include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -71,6 +73,10 @@ bool SetRefusing(void*, const void*, uintptr_t, CXError* error) {
   return false;
 }
 bool SetSilently(void*, const void*, uintptr_t, CXError*) { return false; }
+bool AssignCounter(void* target, const void* source, SAccessRecord*, CXError*) {
+  Of(target).value = Of(const_cast<void*>(source)).value;
+  return true;
+}
 
 SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, uintptr_t setter) {
   SPropertyMemberRecord record{};
@@ -95,6 +101,7 @@ class ComponentTypeClassesTest : public ::testing::Test {
     properties[4] = Property(model.Names(u"Muet", u"Silent"), kTypeInt32, 0, uintptr_t(SetSilently));
     STypeRecord& counter = Add("+:070:0:MODEL:Compteur", u"Compteur", &creators[0], 1);
     counter.release = uintptr_t(ReleaseCounter);
+    counter.assign = uintptr_t(AssignCounter);
     counter.propertyCount = 5;
     counter.properties = uintptr_t(properties);
     Add("+:070:1:MODEL:SansCreateur", u"SansCreateur", &creators[0], 0);  // no creator counted
@@ -217,6 +224,46 @@ TEST_F(ComponentTypeClassesTest, RefusedWritesAndUnknownNamesReportTheirErrors) 
   }
   EXPECT_EQ(Of(pComponentTypeObject(instance)).value, 7);
   CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+// The assign routine copies one object's value into another; a type
+// without one refuses (3303), and so does a value that is no object of
+// the type.
+TEST_F(ComponentTypeClassesTest, AssignmentsGoThroughTheAssignRoutine) {
+  CInterpreterHarness h;
+  CXError error;
+  CClassDescription* counter = pClass(u"Compteur");
+  CInstance* target = pNewComponentTypeInstance(counter, &error);
+  CInstance* source = pNewComponentTypeInstance(counter, &error);
+  ASSERT_TRUE(target && source);
+  Of(pComponentTypeObject(source)).value = 12;
+  CStackEntry given{};
+  given.SetEmpty();
+  given.SetObject(source);
+  IComponentClass* owner = counter->m_pComponentClass;
+  ASSERT_TRUE(owner->bWriteValue(target, given, &h.context, &error));
+  EXPECT_EQ(Of(pComponentTypeObject(target)).value, 12);
+  EXPECT_NE(pComponentTypeObject(target), pComponentTypeObject(source)) << "copied, not shared";
+  CStackEntry number{};
+  number.SetInt32(5);
+  CXError refused;
+  EXPECT_FALSE(owner->bWriteValue(target, number, &h.context, &refused));
+  EXPECT_EQ(refused.nCode, 3303u);
+
+  CClassDescription* plain = pClass(u"SansRelease");
+  CInstance* other = pNewComponentTypeInstance(plain, &error);
+  CInstance* otherSource = pNewComponentTypeInstance(plain, &error);
+  ASSERT_TRUE(other && otherSource);
+  CStackEntry otherGiven{};
+  otherGiven.SetEmpty();
+  otherGiven.SetObject(otherSource);
+  CXError noRoutine;
+  EXPECT_FALSE(plain->m_pComponentClass->bWriteValue(other, otherGiven, &h.context, &noRoutine));
+  EXPECT_EQ(noRoutine.nCode, 3303u);
+  given.Clear(&h.context);
+  otherGiven.Clear(&h.context);
+  for (CInstance* instance : {target, source, other, otherSource}) CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
 }
 
 }  // namespace
