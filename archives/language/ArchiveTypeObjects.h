@@ -9,17 +9,15 @@
 
 #include "archives/language/ArchiveVariable.h"
 #include "archives/language/ArchivedFileVariable.h"
+#include "common/values/CTypedValue.h"
 
 namespace archives {
 
-// The language-object interface of both objects: counted references. The
-// machine, and any holder, hands the objects around as this interface.
-class IArchiveLanguageObject {
- public:
-  virtual void AddRef() noexcept = 0;
-  // The count left; the object is destroyed at 0.
-  virtual int32_t Release() noexcept = 0;
-
+// The language-object interface of both objects: the counted interface of
+// the values the machine holds (the release answers the count left; the
+// object is destroyed at 0). The machine, and any holder, hands the objects
+// around as this interface.
+class IArchiveLanguageObject : public IValueInterface {
  protected:
   ~IArchiveLanguageObject() = default;
 };
@@ -32,7 +30,7 @@ class CArchiveObject final : public IArchiveLanguageObject {
   static CArchiveObject* pFrom(void* object) noexcept {
     return static_cast<CArchiveObject*>(static_cast<IArchiveLanguageObject*>(object));
   }
-  void AddRef() noexcept override { m_references.fetch_add(1); }
+  int32_t AddRef() noexcept override { return m_references.fetch_add(1) + 1; }
   int32_t Release() noexcept override;
   CArchiveVariable& Variable() const noexcept { return *m_variable; }
 
@@ -53,7 +51,7 @@ class CArchivedFileObject final : public IArchiveLanguageObject {
   static const CArchivedFileObject* pFrom(const void* object) noexcept {
     return static_cast<const CArchivedFileObject*>(static_cast<const IArchiveLanguageObject*>(object));
   }
-  void AddRef() noexcept override { m_references.fetch_add(1); }
+  int32_t AddRef() noexcept override { return m_references.fetch_add(1) + 1; }
   int32_t Release() noexcept override;
   CArchivedFileVariable& Value() noexcept { return m_value; }
   const CArchivedFileVariable& Value() const noexcept { return m_value; }

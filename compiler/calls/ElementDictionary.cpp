@@ -34,6 +34,10 @@ const char16_t* CElementDictionary::pszFunctionName(uint32_t component, uint32_t
   return name ? name : u"";
 }
 
+const char16_t* CElementDictionary::pszTypeName(const char16_t* name) const noexcept {
+  return m_elements && name && *name ? m_elements->pszRegisteredTypeName(name) : nullptr;
+}
+
 CFunctionParts FunctionParts(const SElementRecord& record) noexcept {
   CFunctionParts parts;
   parts.component = nElementComponent(record.id);

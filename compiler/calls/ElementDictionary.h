@@ -35,6 +35,9 @@ class CElementDictionary {
   // The name of a component's function in a language column ("" when the
   // dictionary has none).
   const char16_t* pszFunctionName(uint32_t component, uint32_t index, int32_t column) const noexcept;
+  // The name under which a type of that name (a type a component or the
+  // machine publishes) is registered; null when no type bears the name.
+  const char16_t* pszTypeName(const char16_t* name) const noexcept;
 
  private:
   IDictionaryElements* m_elements;

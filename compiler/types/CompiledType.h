@@ -5,6 +5,7 @@
 // descriptor that the machine reads back with it.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CBinaryStream;
 struct CArrayTypeDesc;
@@ -36,6 +37,7 @@ struct CCompiledType {
   std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
   std::shared_ptr<CContainerTypeDesc> container;  // code 113
   const CNod* className = nullptr;  // code 32: the expression of the Automation class's name
+  std::u16string typeName;  // code 111: the name the machine registered the type under
 
   // The code without the flag that comparisons ignore.
   uint16_t nMasked() const noexcept { return uint16_t(code & 0xFEFF); }
@@ -45,6 +47,7 @@ struct CCompiledType {
     array.reset();
     container.reset();
     className = nullptr;
+    typeName.clear();
   }
 };
 

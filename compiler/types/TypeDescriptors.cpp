@@ -100,6 +100,9 @@ void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexce
       // The procedure's description: an empty block of its own length.
       stream.WriteInt32(kEmptyProcedureBlock);
       return;
+    case kTypeCodeClassInstance:
+      stream.WriteStringRecord(type.typeName.c_str());
+      return;
     case kTypeCodeFixedArray:
     case kTypeCodeDynamicArray: {
       const CArrayTypeDesc* array = type.array.get();

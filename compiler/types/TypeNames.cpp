@@ -3,6 +3,9 @@
 #include "common/text/NameKey.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
+#include "compiler/calls/ElementDictionary.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/messages/CompileEnvironment.h"
 #include "compiler/types/CompiledType.h"
 
 namespace {
@@ -52,15 +55,25 @@ uint16_t nAnsiForm(uint16_t code) noexcept {
 
 }  // namespace
 
-bool bTypeByFamilyName(CCodeGenerator& /*generator*/, const CNameKey& key, CCompiledType* type, uint32_t /*unused*/,
+bool bTypeByFamilyName(CCodeGenerator& generator, const CNameKey& key, CCompiledType* type, uint32_t /*unused*/,
                        bool ansiForms) noexcept {
-  // The compile service hands this compiler no context object and no host
-  // context that could know further names: the table alone answers.
+  // The compile service hands this compiler no context object: the table
+  // answers, then the machine's dictionary with the types it registered.
   if (!key.source || !*key.source) return false;
   for (const FamilyName& family : kFamilyNames) {
     if (nCompareText(key.source, family.name, kTextUpperCase | kTextIgnoreAccents) != 0) continue;
     type->Set(ansiForms ? nAnsiForm(family.code) : family.code, family.subKind);
     return true;
   }
-  return false;
+  const CElementDictionary* dictionary = generator.Environment().dictionary;
+  const char16_t* registered = dictionary ? dictionary->pszTypeName(key.source) : nullptr;
+  if (!registered) return false;
+  try {
+    std::u16string name = registered;
+    type->Set(kTypeCodeClassInstance);
+    type->typeName = std::move(name);
+  } catch (...) {
+    return false;
+  }
+  return true;
 }

@@ -98,17 +98,7 @@ CLanguageDictionary* CCompilerLink::pDictionary() const noexcept {
 }
 
 void CCompilerLink::RegisterAllComponents(IComponentManager& manager) const noexcept {
-  // Only the machine's own manager can load the components; under another
-  // one the compiler knows the machine's elements alone.
-  auto* loading = dynamic_cast<CComponentManager*>(&manager);
-  CLanguageDictionary* dictionary = pDictionary();
-  if (!loading || !dictionary) return;
-  try {
-    CManagerComponentLoader loader(*loading);
-    dictionary->bRegisterAllComponents(loader);
-  } catch (...) {
-    // the names of the components not reached stay unknown
-  }
+  if (CLanguageDictionary* dictionary = pDictionary()) RegisterEveryComponent(manager, *dictionary);
 }
 
 void* CCompilerLink::pElementDictionary() const noexcept {

@@ -1,9 +1,13 @@
 #include "vm/code/project/ProjectTypeContext.h"
 
+#include <mutex>
 #include <new>
 
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/components/ManagerComponentLoader.h"
+#include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/dictionary/DictionaryInterfaces.h"
@@ -15,6 +19,22 @@
 namespace {
 
 constexpr uint32_t kErrClassUnknown = 2411;
+
+// A component's types are registered with the component, which the run
+// loads when its code first needs it: a type name not yet known has every
+// component the machine can load registered, once for the process.
+bool bRegisteredEveryComponent() noexcept {
+  static std::once_flag done;
+  bool ran = false;
+  std::call_once(done, [&ran] {
+    CVM* vm = CVM::pGet();
+    CComponentManager* manager = vm ? vm->pManager() : nullptr;
+    CLanguageDictionary* dictionary = vm ? vm->pDictionary() : nullptr;
+    if (manager && dictionary) RegisterEveryComponent(*manager, *dictionary);
+    ran = true;
+  });
+  return ran;
+}
 
 }  // namespace
 
@@ -108,6 +128,7 @@ IValueTypeDescription* CProjectTypeContext::pCreateArrayDescription() noexcept {
 const CValueType* CProjectTypeContext::pFindValueType(const char16_t* pszName) noexcept {
   IDictionaryTypes* types = pMachineTypes();
   const CValueType* found = types && pszName ? types->pFindTypeByName(pszName, nullptr) : nullptr;
+  if (!found && types && pszName && bRegisteredEveryComponent()) found = types->pFindTypeByName(pszName, nullptr);
   if (!found) m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
   return found;
 }

@@ -21,8 +21,10 @@
 #include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
+#include "vm/types/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -292,11 +294,24 @@ bool bLookUpElementAgain(CExecContext* p, SElementCallRequest& request, const CE
   return p->CheckElementSyntax(request.nComponent, *request.pElement, nSyntax) != 0;
 }
 
+namespace {
+
+// The instance a method is called on: the object slot's, or that of the
+// variable it refers to when that variable holds an object of a
+// component's type.
+CInstance* pMethodInstance(const CStackEntry& object) noexcept {
+  IVariable* pReferenced = object.pReferencedObjectOrNull();
+  CInstance* pHeld = pReferenced ? pReferenced->pGetObject() : nullptr;
+  return pComponentTypeObject(pHeld) ? pHeld : object.pGetInstance();
+}
+
+}  // namespace
+
 uint32_t nSendElementRequest(CExecContext* p, SElementCallRequest& request, bool bMethod) noexcept {
   for (;;) {
     const int32_t nSlots = request.nArgCount;
     if (bMethod && !request.pThis && nSlots > 0 && uint32_t(nSlots) < p->nStackDepth())
-      request.pThis = p->m_pStackTop[-nSlots].pGetInstance();
+      request.pThis = pMethodInstance(p->m_pStackTop[-nSlots]);
     IActionHandler* pHandler = p->pFirstActionHandler();
     const uint32_t nStatus =
         bMethod ? pHandler->CallMethod(p, &request.header) : pHandler->ExecuteElementCall(p, &request.header);

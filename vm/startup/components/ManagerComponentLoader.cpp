@@ -12,3 +12,14 @@ IComponentRecord* CManagerComponentLoader::pLoadComponent(int32_t number) noexce
   if (!record || !m_manager.bEnsureLoaded(uint32_t(number), record, kLoadQuiet, true, nullptr)) return nullptr;
   return record;
 }
+
+void RegisterEveryComponent(IComponentManager& manager, CLanguageDictionary& dictionary) noexcept {
+  auto* loading = dynamic_cast<CComponentManager*>(&manager);
+  if (!loading) return;
+  try {
+    CManagerComponentLoader loader(*loading);
+    dictionary.bRegisterAllComponents(loader);
+  } catch (...) {
+    // the names of the components not reached stay unknown
+  }
+}

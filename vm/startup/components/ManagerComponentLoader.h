@@ -6,6 +6,8 @@
 #include "vm/types/dictionary/ComponentRecord.h"
 
 class CComponentManager;
+class CLanguageDictionary;
+class IComponentManager;
 
 class CManagerComponentLoader final : public IComponentLoader {
  public:
@@ -17,3 +19,8 @@ class CManagerComponentLoader final : public IComponentLoader {
  private:
   CComponentManager& m_manager;
 };
+
+// Registers in the dictionary every component the manager can load (only
+// the machine's own manager can); the names of a component that cannot be
+// reached stay unknown.
+void RegisterEveryComponent(IComponentManager& manager, CLanguageDictionary& dictionary) noexcept;

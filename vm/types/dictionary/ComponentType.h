@@ -18,9 +18,13 @@ struct STypeRecord {
   uintptr_t descriptor;  // narrow descriptor string
   uint32_t flags;        // kTypeNoMembers
   uint32_t flags2;
-  uint32_t reserved24[2];
+  uint32_t reserved24[1];
+  uintptr_t assign;      // gives one object the value of another of the type, or 0
   uintptr_t registered;  // function called with the new type entry, or 0
-  uint32_t reserved36[11];
+  uint32_t reserved36[3];
+  uintptr_t creators;     // SOverloadEntry[creatorCount]: handlers make a new object
+  uint32_t creatorCount;
+  uint32_t reserved56[6];
   uint32_t propertyCount;
   uintptr_t properties;  // SPropertyMemberRecord[propertyCount]
   uint32_t reserved88[4];
@@ -28,7 +32,7 @@ struct STypeRecord {
   uintptr_t operations;  // SOperationMemberRecord[operationCount]
   uint32_t reserved112[2];
   uint8_t optionalBlock[16];  // used when its word at offset 128 is not 0
-  uint32_t optional136;
+  uintptr_t release;  // frees an object a creator made, or 0
   uint32_t optional140;
 };
 static_assert(sizeof(uintptr_t) != 4 || sizeof(STypeRecord) == 144);

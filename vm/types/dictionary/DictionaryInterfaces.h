@@ -78,6 +78,9 @@ public:
   virtual bool bComponentRegistered(int32_t component, int32_t moduleSlot, uintptr_t info) noexcept = 0;     // 51: true
   virtual CTypeEntry* pRegisterTypeRecord(const STypeRecord* record, CComponentElements* owner,
                                           bool withNames) noexcept = 0;                                      // 52
+  // The name a type of that name is registered under (case and accents
+  // ignored); null when no type bears the name.
+  virtual const char16_t* pszRegisteredTypeName(const char16_t* name) noexcept = 0;                         // 53
 
 protected:
   ~IDictionaryElements() = default;

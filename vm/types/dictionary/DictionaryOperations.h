@@ -142,6 +142,12 @@ struct CLanguageDictionary::Operations {
       if (!record || !owner) return nullptr;
       return Guarded<CTypeEntry*>(nullptr, [&] { return d.pRegisterTypeRecord(*record, *owner, withNames); });
     }
+    const char16_t* pszRegisteredTypeName(const char16_t* name) noexcept override {
+      return Guarded<const char16_t*>(nullptr, [&] {
+        const char16_t* stored = nullptr;
+        return name && d.pFindTypeByName(name, &stored) ? stored : nullptr;
+      });
+    }
 
   private:
     int32_t nCount(ElementFamily f, int32_t column) noexcept { return Guarded(0, [&] { return d.nNameCount(f, column); }); }

@@ -158,7 +158,7 @@ CTypeEntry* CLanguageDictionary::pRegisterTypeRecord(const STypeRecord& record, 
       std::memcpy(type.optionalBlock, record.optionalBlock, sizeof type.optionalBlock);
       type.hasOptionalBlock = true;
     }
-    if (owner.nProtocol > 8) type.optional136 = record.optional136;
+    if (owner.nProtocol > 8) type.optional136 = uint32_t(record.release);
     if (owner.nProtocol > 12) type.optional140 = record.optional140;
     if (withNames) BuildComponentTypeMembers(type, owner);
   }

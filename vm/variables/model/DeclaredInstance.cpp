@@ -3,6 +3,7 @@
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
@@ -28,13 +29,17 @@ bool bHeldByValue(const CVariable& variable) noexcept {
   return (variable.m_type.nCode() & 0xfeff) == kVtClassInstance;
 }
 
-// A variable of a named type whose class the machine has holds a new
-// instance of it; the other named types start empty.
+// A variable of a named type whose class the machine has, or whose
+// component's record gives a creator, holds a new instance of it; the
+// other named types start empty.
 bool bGiveNamedTypeInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {
   auto* pCell = static_cast<uint8_t*>(variable.m_pStorage);
-  CClassDescription* pClass = pCellInstance(pCell) ? nullptr : pVmTypeClass(variable.m_type);
-  if (!pClass) return true;
-  CInstance* pInstance = pNewVmTypeInstance(pClass, pContext, pError);
+  if (pCellInstance(pCell)) return true;
+  CClassDescription* pClass = pVmTypeClass(variable.m_type);
+  CClassDescription* pComponentClass = pClass ? nullptr : pComponentTypeClass(variable.m_type);
+  if (!pClass && !pComponentClass) return true;
+  CInstance* pInstance = pClass ? pNewVmTypeInstance(pClass, pContext, pError)
+                                : pNewComponentTypeInstance(pComponentClass, pError);
   if (!pInstance) return false;
   bSetInstanceRef(pCell, pInstance, pContext);
   CInstance::Release(pInstance, 0, nullptr, pContext);

@@ -1,0 +1,269 @@
+// The classes of the types a component publishes: an instance wraps an
+// object the record's first creator makes, frees it through the record's
+// release routine and its count, and its properties read and write by name
+// through the property records' routines. Records without a usable
+// creator give no class.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/types/dictionary/DictionaryFixture.h"
+#include "vm/interpreter/members/AccessRecord.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/componenttypes/ComponentPropertyAccessor.h"
+#include "vm/types/componenttypes/ComponentTypeClasses.h"
+#include "vm/types/instances/ComponentClass.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+using namespace dictionary_test;
+
+int gLive = 0;      // counters alive
+int gReleased = 0;  // calls of the release routine
+
+class Counter final : public IValueInterface {
+ public:
+  Counter() { ++gLive; }
+  int32_t AddRef() noexcept override { return ++refs; }
+  int32_t Release() noexcept override {
+    const int32_t left = --refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  int32_t value = 7;
+  std::u16string label = u"start";
+
+ private:
+  ~Counter() { --gLive; }
+  std::atomic<int32_t> refs{1};
+};
+
+Counter& Of(void* object) { return *static_cast<Counter*>(static_cast<IValueInterface*>(object)); }
+
+void* pCreateCounter() { return static_cast<IValueInterface*>(new Counter); }
+void* pCreateNothing() { return nullptr; }
+void ReleaseCounter(void* object) {
+  ++gReleased;
+  Of(object).value = -1;
+}
+bool GetValue(void* object, SAccessRecord* access, CXError*) {
+  access->pResult->SetInt32(Of(object).value);
+  return true;
+}
+bool SetValue(void* object, const void* value, uintptr_t, CXError*) {
+  std::memcpy(&Of(object).value, value, sizeof(int32_t));
+  return true;
+}
+bool SetLabel(void* object, const void* value, uintptr_t, CXError*) {
+  const auto* text = static_cast<const CRefString*>(value);
+  Of(object).label = text->pszGet() ? text->pszGet() : u"";
+  return true;
+}
+bool SetRefusing(void*, const void*, uintptr_t, CXError* error) {
+  SetVmError(error, kErrElementNotUsable, u"refused");
+  return false;
+}
+bool SetSilently(void*, const void*, uintptr_t, CXError*) { return false; }
+bool AssignCounter(void* target, const void* source, SAccessRecord*, CXError*) {
+  Of(target).value = Of(const_cast<void*>(source)).value;
+  return true;
+}
+
+SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, uintptr_t setter) {
+  SPropertyMemberRecord record{};
+  record.name = names;
+  record.valueType = type;
+  record.getter = getter;
+  record.setter = setter;
+  return record;
+}
+
+class ComponentTypeClassesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gLive = gReleased = 0;
+    creators[0].handler = uintptr_t(pCreateCounter);
+    creators[1].handler = 0;
+    creators[2].handler = uintptr_t(pCreateNothing);
+    properties[0] = Property(model.Names(u"Valeur", u"Value"), kTypeInt32, uintptr_t(GetValue), uintptr_t(SetValue));
+    properties[1] = Property(model.Names(u"Lecture", u"Reading"), kTypeInt32, uintptr_t(GetValue), 0);
+    properties[2] = Property(model.Names(u"Etiquette", u"Label"), kTypeText1252, 0, uintptr_t(SetLabel));
+    properties[3] = Property(model.Names(u"Refus", u"Refusal"), kTypeInt32, 0, uintptr_t(SetRefusing));
+    properties[4] = Property(model.Names(u"Muet", u"Silent"), kTypeInt32, 0, uintptr_t(SetSilently));
+    STypeRecord& counter = Add("+:070:0:MODEL:Compteur", u"Compteur", &creators[0], 1);
+    counter.release = uintptr_t(ReleaseCounter);
+    counter.assign = uintptr_t(AssignCounter);
+    counter.propertyCount = 5;
+    counter.properties = uintptr_t(properties);
+    Add("+:070:1:MODEL:SansCreateur", u"SansCreateur", &creators[0], 0);  // no creator counted
+    Add("+:070:2:MODEL:CreateurNul", u"CreateurNul", &creators[1], 1);    // an entry without handler
+    Add("+:070:3:MODEL:ListeNulle", u"ListeNulle", nullptr, 1);           // a count without a list
+    Add("+:070:4:MODEL:Vide", u"Vide", &creators[2], 1);                  // a creator that makes nothing
+    Add("+:070:5:MODEL:SansRelease", u"SansRelease", &creators[0], 1);    // freed by its count alone
+    model.Seal();
+    ASSERT_TRUE(dictionary.bRegisterComponent(model, true, nullptr));
+  }
+
+  STypeRecord& Add(const char* descriptor, const char16_t* name, const SOverloadEntry* list, uint32_t count) {
+    STypeRecord& record = model.AddType(descriptor, model.Names(name, name));
+    record.creators = uintptr_t(list);
+    record.creatorCount = count;
+    return record;
+  }
+  CClassDescription* pClass(const char16_t* name) {
+    const CValueType* type = dictionary.pFindTypeByName(name);
+    return type ? pComponentTypeClass(*type) : nullptr;
+  }
+
+  FakeComponent model{70};
+  CLanguageDictionary dictionary;
+  SOverloadEntry creators[3] = {};
+  SPropertyMemberRecord properties[5] = {};
+};
+
+TEST_F(ComponentTypeClassesTest, TheCreatorMakesTheObjectAndTheReleaseFreesIt) {
+  CClassDescription* counter = pClass(u"Compteur");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(pClass(u"compteur"), counter) << "one class per type";
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(counter, &error);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(gLive, 1);
+  EXPECT_EQ(Of(pComponentTypeObject(instance)).value, 7);
+  EXPECT_NE(pComponentTypeOfInstance(instance), nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gReleased, 1);
+  EXPECT_EQ(gLive, 0);
+
+  CInstance* plain = pNewComponentTypeInstance(pClass(u"SansRelease"), &error);
+  ASSERT_NE(plain, nullptr);
+  CInstance::Release(plain, 0, nullptr, nullptr);
+  EXPECT_EQ(gReleased, 1);
+  EXPECT_EQ(gLive, 0);
+}
+
+TEST_F(ComponentTypeClassesTest, RecordsWithoutAUsableCreatorGiveNoClass) {
+  for (const char16_t* name : {u"SansCreateur", u"CreateurNul", u"ListeNulle"})
+    EXPECT_EQ(pClass(name), nullptr) << std::string(name, name + std::char_traits<char16_t>::length(name));
+  CXError error;
+  EXPECT_EQ(pNewComponentTypeInstance(pClass(u"Vide"), &error), nullptr);
+  EXPECT_EQ(error.nCode, 1063u);
+  CXError other;
+  EXPECT_EQ(pNewComponentTypeInstance(nullptr, &other), nullptr);
+  EXPECT_EQ(other.nCode, 1198u);
+  EXPECT_EQ(pComponentTypeObject(nullptr), nullptr);
+}
+
+TEST_F(ComponentTypeClassesTest, PropertiesReadAndWriteThroughTheirRoutines) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(instance, nullptr);
+  CComponentPropertyAccessor* value = CComponentPropertyAccessor::pNew(instance, u"VALUE", &error);
+  ASSERT_NE(value, nullptr);
+  CStackEntry out{};
+  out.SetEmpty();
+  ASSERT_TRUE(value->bGetPropriete(&out, &h.context, &error, 0));
+  EXPECT_EQ(out.Get<int32_t>(), 7);
+  CStackEntry given{};
+  given.SetInt32(41);
+  ASSERT_TRUE(value->bSetPropriete(given, &h.context, &error, 0)) << error.nCode;
+  EXPECT_EQ(Of(pComponentTypeObject(instance)).value, 41);
+  value->Release();
+
+  CComponentPropertyAccessor* label = CComponentPropertyAccessor::pNew(instance, u"étiquette", &error);
+  ASSERT_NE(label, nullptr);
+  CStackEntry text{};
+  text.SetEmpty();
+  CRefString fin;
+  fin.nAssignWide(u"fin", 3);
+  text.SetString(fin);
+  ASSERT_TRUE(label->bSetPropriete(text, &h.context, &error, 0)) << error.nCode;
+  EXPECT_EQ(Of(pComponentTypeObject(instance)).label, u"fin");
+  EXPECT_FALSE(label->bGetPropriete(&out, &h.context, &error, 0)) << "no getter";
+  EXPECT_EQ(error.nCode, 1102u);
+  text.Clear(&h.context);
+  label->Release();
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+TEST_F(ComponentTypeClassesTest, RefusedWritesAndUnknownNamesReportTheirErrors) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(instance, nullptr);
+  CStackEntry given{};
+  given.SetInt32(3);
+  struct Case { const char16_t* name; uint32_t error; } cases[] = {
+      {u"Reading", 1149},  // no setter
+      {u"Refus", 1198},    // the setter's own error
+      {u"Silent", 1102},   // a refusal that says nothing is not taken for success
+  };
+  for (const Case& c : cases) {
+    CXError refused;
+    CComponentPropertyAccessor* accessor = CComponentPropertyAccessor::pNew(instance, c.name, &refused);
+    ASSERT_NE(accessor, nullptr);
+    EXPECT_FALSE(accessor->bSetPropriete(given, &h.context, &refused, 0));
+    EXPECT_EQ(refused.nCode, c.error);
+    accessor->Release();
+  }
+  for (const char16_t* name : {u"Valeu", u"", u"Valeurs"}) {
+    CXError unknown;
+    EXPECT_EQ(CComponentPropertyAccessor::pNew(instance, name, &unknown), nullptr);
+    EXPECT_EQ(unknown.nCode, 1102u);
+  }
+  EXPECT_EQ(Of(pComponentTypeObject(instance)).value, 7);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+// The assign routine copies one object's value into another; a type
+// without one refuses (3303), and so does a value that is no object of
+// the type.
+TEST_F(ComponentTypeClassesTest, AssignmentsGoThroughTheAssignRoutine) {
+  CInterpreterHarness h;
+  CXError error;
+  CClassDescription* counter = pClass(u"Compteur");
+  CInstance* target = pNewComponentTypeInstance(counter, &error);
+  CInstance* source = pNewComponentTypeInstance(counter, &error);
+  ASSERT_TRUE(target && source);
+  Of(pComponentTypeObject(source)).value = 12;
+  CStackEntry given{};
+  given.SetEmpty();
+  given.SetObject(source);
+  IComponentClass* owner = counter->m_pComponentClass;
+  ASSERT_TRUE(owner->bWriteValue(target, given, &h.context, &error));
+  EXPECT_EQ(Of(pComponentTypeObject(target)).value, 12);
+  EXPECT_NE(pComponentTypeObject(target), pComponentTypeObject(source)) << "copied, not shared";
+  CStackEntry number{};
+  number.SetInt32(5);
+  CXError refused;
+  EXPECT_FALSE(owner->bWriteValue(target, number, &h.context, &refused));
+  EXPECT_EQ(refused.nCode, 3303u);
+
+  CClassDescription* plain = pClass(u"SansRelease");
+  CInstance* other = pNewComponentTypeInstance(plain, &error);
+  CInstance* otherSource = pNewComponentTypeInstance(plain, &error);
+  ASSERT_TRUE(other && otherSource);
+  CStackEntry otherGiven{};
+  otherGiven.SetEmpty();
+  otherGiven.SetObject(otherSource);
+  CXError noRoutine;
+  EXPECT_FALSE(plain->m_pComponentClass->bWriteValue(other, otherGiven, &h.context, &noRoutine));
+  EXPECT_EQ(noRoutine.nCode, 3303u);
+  given.Clear(&h.context);
+  otherGiven.Clear(&h.context);
+  for (CInstance* instance : {target, source, other, otherSource}) CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+}  // namespace

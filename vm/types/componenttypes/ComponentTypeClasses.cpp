@@ -1,0 +1,208 @@
+#include "vm/types/componenttypes/ComponentTypeClasses.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/interpreter/members/AccessRecord.h"
+#include "vm/interpreter/native/NativeObjectCalls.h"
+#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/types/instances/ValueHoldingClass.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+using CreateObjectFn = void* (*)();
+using ReleaseObjectFn = void (*)(void*);
+using AssignObjectFn = bool (*)(void* pTarget, const void* pSource, SAccessRecord* pAccess, CXError* pError);
+
+class CTypeClass;
+
+// The implementation of an instance: it owns the object until its last
+// count goes, then hands it to the type's release routine.
+class CTypeObjectImplementation final : public CHeldObjectImplementation {
+ public:
+  CTypeObjectImplementation(CTypeClass& owner, void* pObject) noexcept : m_owner(owner), m_pObject(pObject) {}
+  void* pObject() const noexcept { return m_pObject; }
+
+  void Release() noexcept override {
+    if (bReleaseLast()) delete this;
+  }
+  IImplementationClass* pClass() noexcept override;
+  IElement* pElement() noexcept override { return nullptr; }
+
+ private:
+  ~CTypeObjectImplementation();
+
+  CTypeClass& m_owner;
+  void* m_pObject;
+};
+
+// The class of one component type: its instances are not values and are
+// no copies of one another; an assignment goes through the type's assign
+// routine; the component's native methods reach the object each wraps.
+class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
+ public:
+  CTypeClass(CComponentType& type, CreateObjectFn pfnCreate, ReleaseObjectFn pfnRelease,
+             AssignObjectFn pfnAssign) noexcept
+      : m_type(type), m_pfnCreate(pfnCreate), m_pfnRelease(pfnRelease), m_pfnAssign(pfnAssign) {}
+  CComponentType& Type() const noexcept { return m_type; }
+
+  bool bBuild(const CComponentType& type) noexcept;
+  CInstance* pNewInstance(CXError* pError) noexcept;
+  // The type's release routine frees what the object holds, then its
+  // creator's count goes.
+  void ReleaseObject(void* pObject) noexcept {
+    if (!pObject) return;
+    if (m_pfnRelease) m_pfnRelease(pObject);
+    // Every object of a component type is a counted value interface.
+    static_cast<IValueInterface*>(pObject)->Release();
+  }
+  void* pObjectOf(CInstance* pInstance) noexcept {
+    IInstanceImplementation* pImplementation = pInstance ? pInstance->pImplementation() : nullptr;
+    if (!pImplementation || pImplementation->pClass() != this) return nullptr;
+    return static_cast<CTypeObjectImplementation*>(pImplementation)->pObject();
+  }
+
+  // The instance stands for its object: it reads as itself.
+  bool bHoldsValue() noexcept override { return false; }
+  bool bReadValue(CInstance* pInstance, CStackEntry* pOut, CExecContext*, CXError*) noexcept override {
+    pOut->SetObject(pInstance);
+    return true;
+  }
+  // Another object of the type gives its value through the type's assign
+  // routine; anything else, or a type without one, is refused.
+  bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext* pContext,
+                   CXError* pError) noexcept override {
+    void* pTarget = pObjectOf(pInstance);
+    void* pSource = pObjectOf(value.pGetInstance());
+    if (!pTarget || !pSource || !m_pfnAssign) return bRefuse(pInstance, pError);
+    SAccessRecord access{nullptr, 0, pContext};
+    const bool bDone = m_pfnAssign(pTarget, pSource, &access, pError);
+    if (!bDone && pError && !pError->bIsError()) bRefuse(pInstance, pError);
+    return bDone && !(pError && pError->bIsError());
+  }
+  CClassDescription* pDescription() noexcept override { return m_pDescription; }
+  CInstance* pNewCopyOf(CInstance* pSource, CExecContext*, CXError* pError) noexcept override {
+    bRefuse(pSource, pError);
+    return nullptr;
+  }
+  void* pNativeObject(CInstance* pInstance) noexcept override { return pObjectOf(pInstance); }
+  const SOverloadEntry* pCallOperator() noexcept override { return nullptr; }
+
+ private:
+  static bool bRefuse(CInstance* pInstance, CXError* pError) noexcept {
+    SetVmError(pError, kErrAssignNotAccepted, pszClassNameOf(pInstance));
+    return false;
+  }
+
+  CComponentType& m_type;
+  CreateObjectFn m_pfnCreate;
+  ReleaseObjectFn m_pfnRelease;
+  AssignObjectFn m_pfnAssign;
+  CClassDescription* m_pDescription = nullptr;
+};
+
+IImplementationClass* CTypeObjectImplementation::pClass() noexcept { return &m_owner; }
+CTypeObjectImplementation::~CTypeObjectImplementation() { m_owner.ReleaseObject(m_pObject); }
+
+bool CTypeClass::bBuild(const CComponentType& type) noexcept {
+  try {
+    auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
+    d->SetName(type.name);
+    d->m_nOwnerComponent = type.component;
+    d->m_nTypeIndex = type.typeIndex;
+    d->m_pComponentClass = this;
+    d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    m_pDescription = d;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+CInstance* CTypeClass::pNewInstance(CXError* pError) noexcept {
+  void* pObject = m_pfnCreate();
+  if (!pObject) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  auto* pImplementation = new (std::nothrow) CTypeObjectImplementation(*this, pObject);
+  if (!pImplementation) {
+    ReleaseObject(pObject);
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  CInstance* pInstance = CInstance::pCreateFor(m_pDescription, pImplementation);
+  pImplementation->Release();
+  if (!pInstance) SetVmError(pError, kErrNoMemory);
+  return pInstance;
+}
+
+// The first creator's handler; null when the record gives none.
+CreateObjectFn pCreatorOf(const STypeRecord& record) noexcept {
+  const auto* pCreators = reinterpret_cast<const SOverloadEntry*>(record.creators);
+  if (!pCreators || record.creatorCount == 0) return nullptr;
+  return reinterpret_cast<CreateObjectFn>(pCreators[0].handler);
+}
+
+// The classes, made on first need and kept for the process.
+std::mutex gBuildLock;
+// A type is known by its description and record together: a machine made
+// later may register another type at the same place.
+using ClassMap = std::map<std::pair<const CComponentType*, const STypeRecord*>, std::unique_ptr<CTypeClass>>;
+ClassMap& gClasses = *new ClassMap;  // never destroyed: instances may outlive the statics
+
+CTypeClass* pTypeClassOf(const CClassDescription* pClass) noexcept {
+  auto* pOwner = pClass ? dynamic_cast<CTypeClass*>(pClass->m_pComponentClass) : nullptr;
+  return pOwner && pOwner->pDescription() == pClass ? pOwner : nullptr;
+}
+
+}  // namespace
+
+CClassDescription* pComponentTypeClass(const CValueType& type) noexcept {
+  CComponentType* pType = pComponentTypeOf(type);
+  if (!pType || !pType->record || pType->component <= 0) return nullptr;
+  std::lock_guard<std::mutex> hold(gBuildLock);
+  try {
+    std::unique_ptr<CTypeClass>& made = gClasses[{pType, pType->record}];
+    if (made) return made->pDescription();
+    CreateObjectFn pfnCreate = pCreatorOf(*pType->record);
+    if (!pfnCreate) return nullptr;
+    auto pClass = std::make_unique<CTypeClass>(*pType, pfnCreate,
+                                               reinterpret_cast<ReleaseObjectFn>(pType->record->release),
+                                               reinterpret_cast<AssignObjectFn>(pType->record->assign));
+    if (!pClass->bBuild(*pType)) return nullptr;
+    made = std::move(pClass);
+    return made->pDescription();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+CInstance* pNewComponentTypeInstance(CClassDescription* pClass, CXError* pError) noexcept {
+  CTypeClass* pOwner = pTypeClassOf(pClass);
+  if (pOwner) return pOwner->pNewInstance(pError);
+  SetVmError(pError, kErrElementNotUsable, pClass ? pszDescriptionName(pClass) : u"");
+  return nullptr;
+}
+
+void* pComponentTypeObject(CInstance* pInstance) noexcept {
+  CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
+  return pOwner ? pOwner->pObjectOf(pInstance) : nullptr;
+}
+
+CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept {
+  CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
+  return pOwner ? &pOwner->Type() : nullptr;
+}
