@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "barcodes/language/BarcodeElementTables.h"
 #include "barcodes/object/Barcode.h"
 
 namespace {
@@ -22,7 +23,7 @@ uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
     case kInfoTypeDescriptorCount:
       return 0;  // the language type is not published by this build
     default:
-      return 0;
+      return barcodes::nBarcodeLanguageInfo(query);
   }
 }
 
