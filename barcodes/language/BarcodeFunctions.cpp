@@ -58,7 +58,9 @@ const char16_t* pszTextArgument(void** arguments, uint32_t i) noexcept {
 // The check-digit text, or empty after raising 51 or 50.
 std::u16string CheckDigitText(CXError* error, int32_t type, const char16_t* text, uint32_t options) noexcept {
   if (type >= kFirstTypeWithoutCheckDigit && type <= kLastTypeWithoutCheckDigit) {
-    if (error) error->SetResourceError(BarcodeModuleInfo(), kMsgNoCheckDigit, std::to_string(type).c_str());
+    const std::string digits = std::to_string(type);
+    const std::u16string insert(digits.begin(), digits.end());
+    if (error) error->SetResourceError(BarcodeModuleInfo(), kMsgNoCheckDigit, insert.c_str());
     return {};
   }
   CBarcode barcode(kBarcodeForLanguage);
