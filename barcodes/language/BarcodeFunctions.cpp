@@ -60,14 +60,14 @@ std::u16string CheckDigitText(CXError* error, int32_t type, const char16_t* text
   if (type >= kFirstTypeWithoutCheckDigit && type <= kLastTypeWithoutCheckDigit) {
     const std::string digits = std::to_string(type);
     const std::u16string insert(digits.begin(), digits.end());
-    if (error) error->SetResourceError(BarcodeModuleInfo(), kMsgNoCheckDigit, insert.c_str());
+    if (error) error->SetError(BarcodeModuleInfo(), kMsgNoCheckDigit, insert.c_str());
     return {};
   }
   CBarcode barcode(kBarcodeForLanguage);
   const int32_t rectangle[4] = {0, 0, 0, 0};
   if (barcode.Init(type, text, rectangle, options, 0, 0) != kBarcodeOk) {
     if (error) {
-      error->SetResourceError(BarcodeModuleInfo(), kMsgCheckDigitRefused);
+      error->SetError(BarcodeModuleInfo(), kMsgCheckDigitRefused);
       error->AppendMessage(barcode.GetLastErrorMessage());
     }
     return {};
@@ -79,7 +79,7 @@ std::u16string CheckDigitText(CXError* error, int32_t type, const char16_t* text
 
 void CreateBarcodeHandler(CElementCallRecord* call, CComponentBase* library, void**) {
   if (CXError* error = pErrorOf(library))
-    error->SetResourceError(BarcodeModuleInfo(), kMsgNotAvailable, pszBarcodeElementName(1));
+    error->SetError(BarcodeModuleInfo(), kMsgNotAvailable, pszBarcodeElementName(1));
   ReturnValue(call, CBarcodeValue::pCreate());
 }
 
