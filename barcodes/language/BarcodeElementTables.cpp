@@ -13,7 +13,7 @@ namespace barcodes {
 namespace {
 
 // Signature codes: results first, then the parameters.
-constexpr uint32_t kBool = 1, kInt = 8, kValue = 0x1e, kTextResult = 0x82, kText = 0x83;
+constexpr uint32_t kBool = 1, kInt = 8, kValue = 31, kTextResult = 0x82, kText = 0x83;
 constexpr uint32_t kCodeBarres = 0x1006f;
 // The machine cannot yet hold a value of a component's type: until it can,
 // the functions that make a CodeBarres value hand back the value's text.

@@ -79,7 +79,7 @@ TEST_F(BarcodeLanguageTables, CountsAndRecordsAreThoseTheMachineReads) {
   }
   const auto* read = reinterpret_cast<const BarcodeSyntax*>(functions[1].word28);
   EXPECT_EQ(read[0].parameterCount, 1u);
-  EXPECT_EQ(reinterpret_cast<const uint32_t*>(read[0].signature)[1], 0x1eu);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(read[0].signature)[1], 31u);
 
   const auto* constants = reinterpret_cast<const BarcodeElementRecord*>(m_info(23, 0));
   ASSERT_NE(constants, nullptr);
