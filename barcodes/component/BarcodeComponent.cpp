@@ -9,8 +9,6 @@ namespace {
 
 enum : uint32_t {
   kInfoAvailability = 13,
-  kInfoTypeRecordCount = 30,
-  kInfoTypeDescriptorCount = 32,
 };
 
 }  // namespace
@@ -19,9 +17,6 @@ uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
   switch (query) {
     case kInfoAvailability:
       return 0;
-    case kInfoTypeRecordCount:
-    case kInfoTypeDescriptorCount:
-      return 0;  // the language type is not published by this build
     default:
       return barcodes::nBarcodeLanguageInfo(query);
   }

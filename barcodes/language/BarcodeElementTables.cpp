@@ -7,6 +7,7 @@
 
 #include "barcodes/language/BarcodeFunctions.h"
 #include "barcodes/language/BarcodeNames.h"
+#include "barcodes/language/BarcodeTypeRecord.h"
 
 namespace barcodes {
 
@@ -125,6 +126,10 @@ uintptr_t nBarcodeLanguageInfo(uint32_t query) noexcept {
   switch (query) {
     case 23: return reinterpret_cast<uintptr_t>(BarcodeConstantTable());
     case 24: return kBarcodeConstantCount;
+    case 29: return reinterpret_cast<uintptr_t>(BarcodeRegistrationRecord());
+    case 30:
+    case 32: return kBarcodeTypeCount;
+    case 31: return reinterpret_cast<uintptr_t>(BarcodeTypeDescriptors());
     case 33: return reinterpret_cast<uintptr_t>(BarcodeFunctionTable());
     case 34: return kBarcodeFunctionCount;
     case 40: return reinterpret_cast<uintptr_t>(BarcodeNamesBlock().data());
