@@ -36,9 +36,7 @@ const FunctionRow kFunctions[] = {
     {0xc122821c, kBarcodeValueResult, {{{}, CreateBarcodeHandler}, {{kInt}, CreateBarcodeHandler},
                                {{kInt, kBool}, CreateBarcodeHandler}}},
     {0xc0228000, kBarcodeValueResult, {{{kValue}, ReadQRCodeHandler}}},
-    // The first syntax takes a CodeBarres value, which the machine cannot
-    // hand to a component yet.
-    {0xc0228000, kTextResult, {{{kCodeBarres}}, {{kInt, kText}, CheckDigitHandler<2>},
+    {0xc0228000, kTextResult, {{{kCodeBarres}, CheckDigitOfValueHandler}, {{kInt, kText}, CheckDigitHandler<2>},
                                {{kInt, kText, kInt}, CheckDigitHandler<3>}}},
 };
 static_assert(std::size(kFunctions) == kBarcodeFunctionCount);

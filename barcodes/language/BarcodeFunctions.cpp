@@ -7,6 +7,7 @@
 #include "barcodes/component/BarcodeModule.h"
 #include "barcodes/language/BarcodeNames.h"
 #include "barcodes/object/Barcode.h"
+#include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/qrcode/QrReader.h"
 #include "barcodes/values/BarcodeValue.h"
 #include "common/component/ComponentBase.h"
@@ -86,6 +87,24 @@ void CreateBarcodeHandler(CElementCallRecord* call, CComponentBase* library, voi
 void ReadQRCodeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const CTypedValue* image = arguments ? static_cast<const CTypedValue*>(arguments[0]) : nullptr;
   ReturnValue(call, image ? ReadQRCode(*image, pErrorOf(library)) : CBarcodeValue::pCreate());
+}
+
+void CheckDigitOfValueHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  IValueInterface* object = nullptr;
+  if (arguments && arguments[0]) std::memcpy(&object, arguments[0], sizeof object);
+  const auto* value = dynamic_cast<const CBarcodeValue*>(object);
+  CBarcodeDescription description;
+  std::u16string refusal;
+  CXError* error = pErrorOf(library);
+  if (!value || !CopyToDescription(*value, &description, &refusal)) {
+    if (error) {
+      error->SetError(BarcodeModuleInfo(), kMsgCheckDigitRefused);
+      error->AppendMessage(refusal.c_str());
+    }
+    ReturnText(call, {});
+    return;
+  }
+  ReturnText(call, CheckDigitText(error, description.GetType(), description.GetText(), description.GetOptions()));
 }
 
 template <uint32_t Count>

@@ -17,7 +17,9 @@ using BarcodeHandler = void (*)(CElementCallRecord* call, CComponentBase* librar
 void CreateBarcodeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 2: the QR Code read from an image (a file path, or image data).
 void ReadQRCodeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
-// Function 3: the check-digit text of (type, text[, options]).
+// Function 3: the check-digit text of a CodeBarres value (its type, level,
+// options and content), or of (type, text[, options]).
+void CheckDigitOfValueHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 template <uint32_t Count>
 void CheckDigitHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "barcodes/language/BarcodeTypeRecord.h"
+#include "common/component/ComponentBase.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
@@ -15,6 +16,7 @@
 #include "platform/Modules.h"
 #include "tests/support/MachineComponentManagerTest.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
 
@@ -144,6 +146,47 @@ TEST_F(CodeBarresRecord, PropertiesReadWhatWasWrittenAndTheCopyTakesThemAll) {
   }
   Release(copy);
   Release(value);
+}
+
+// The check digit of a value made by the type's constructor: its type and
+// content decide; a value of no CodeBarres is refused.
+TEST_F(CodeBarresRecord, TheCheckDigitOfAValueUsesItsTypeAndContent) {
+  platform::ModuleHandle module = m_manager->hGetLoadedModule(kBarcodeComponent);
+  auto query = reinterpret_cast<void* (*)(uint32_t)>(platform::GetModuleExport(module, "pQueryProxy"));
+  auto info = reinterpret_cast<uintptr_t (*)(uint32_t, uint32_t)>(platform::GetModuleExport(module, "InfoComposante"));
+  auto* library = static_cast<CComponentBase*>(query(60));
+  ASSERT_NE(library, nullptr);
+  const auto* functions = reinterpret_cast<const uintptr_t*>(info(33, 0));
+  const auto* syntaxes = reinterpret_cast<const uintptr_t*>(functions[2 * 8 + 7]);
+  auto handler = reinterpret_cast<void (*)(CElementCallRecord*, CComponentBase*, void**)>(syntaxes[0]);
+  ASSERT_NE(handler, nullptr);
+  auto message = [&](void* value) {
+    library->pGetError()->Reset();
+    void* arguments[] = {&value};
+    handler(nullptr, library, arguments);
+    const char16_t* text = library->pGetError()->pszMessage;
+    return text ? Utf16ToUtf8(text) : std::string();
+  };
+  void* value = Construct();
+  ASSERT_NE(value, nullptr);
+  WriteInt(value, 58, 23);
+  CTypedValue content;
+  content.SetString(u"x");
+  reinterpret_cast<barcodes::BarcodeSetter>(Property(59).setter)(value, &content, 0, nullptr);
+  EXPECT_EQ(message(value), "Barcodes of type 23 have no check digit.");
+  WriteInt(value, 58, 7);
+  EXPECT_EQ(message(value), "The check digit could not be computed.\r\nUnknown barcode type.");
+  WriteInt(value, 58, 3);
+  content.SetString(u"400638133393");
+  reinterpret_cast<barcodes::BarcodeSetter>(Property(59).setter)(value, &content, 0, nullptr);
+  EXPECT_EQ(message(value), "");
+  content.SetInt32(5);
+  reinterpret_cast<barcodes::BarcodeSetter>(Property(59).setter)(value, &content, 0, nullptr);
+  EXPECT_EQ(message(value), "The check digit could not be computed.\r\nThe text must hold at least 12 digits (1 given).")
+      << "a number is written as its digits";
+  EXPECT_EQ(message(nullptr), "The check digit could not be computed.");
+  Release(value);
+  library->Destroy(1);
 }
 
 TEST_F(CodeBarresRecord, RoutinesGivenNoObjectDoNothing) {
