@@ -1,7 +1,8 @@
 // Barcode texts, options and pixel matrices from outside: the first bytes
 // choose a type and options, the rest is a text (UTF-16) that every
 // symbology parses, encodes, lays out and draws into a small bitmap, and a
-// pixel matrix that the type reads back; packed texts are unpacked.
+// pixel matrix that the type reads back; the language's check digit and
+// a barcode value are made of the text; packed texts are unpacked.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "barcodes/object/Barcode.h"
+#include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/text/PackedText.h"
+#include "barcodes/values/BarcodeValue.h"
 
 namespace {
 
@@ -57,6 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     barcode.SetRatio(double(shape) / 16.0);
     barcode.SetRowWidth(shape % 5);
     barcode.Draw(&surface, 0.0f);
+  }
+
+  // The language's check digit: a barcode of the language's mode with no
+  // rectangle, and the text as a barcode value's content.
+  CBarcode language(kBarcodeForLanguage);
+  const int32_t none[4] = {0, 0, 0, 0};
+  if (language.Init(type, text.c_str(), none, options, 0, 0) == 0) (void)language.GetCheckDigitText();
+  if (CBarcodeValue* value = CBarcodeValue::pCreate()) {
+    value->FillFromText(text, shape % 5 - 1, type);
+    CBarcodeDescription description;
+    std::u16string refusal;
+    CopyToDescription(*value, &description, &refusal);
+    value->Release();
   }
 
   // The same bytes as a pixel matrix (one 32-bit value per pixel).

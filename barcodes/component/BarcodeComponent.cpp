@@ -2,14 +2,13 @@
 
 #include <new>
 
+#include "barcodes/language/BarcodeElementTables.h"
 #include "barcodes/object/Barcode.h"
 
 namespace {
 
 enum : uint32_t {
   kInfoAvailability = 13,
-  kInfoTypeRecordCount = 30,
-  kInfoTypeDescriptorCount = 32,
 };
 
 }  // namespace
@@ -18,11 +17,8 @@ uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
   switch (query) {
     case kInfoAvailability:
       return 0;
-    case kInfoTypeRecordCount:
-    case kInfoTypeDescriptorCount:
-      return 0;  // the language type is not published by this build
     default:
-      return 0;
+      return barcodes::nBarcodeLanguageInfo(query);
   }
 }
 

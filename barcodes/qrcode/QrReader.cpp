@@ -99,7 +99,7 @@ CBarcodeValue* ReadQRCode(const CTypedValue& image, CXError* error) noexcept {
   QrResult result;
   const int32_t code = ReadQRCodeFromLuminance(luminance, &result);
   if (code != kQrOk) {
-    if (error) error->SetResourceError(BarcodeModuleInfo(), nQrReaderMessage(code));
+    if (error) error->SetError(BarcodeModuleInfo(), nQrReaderMessage(code));
     return value;
   }
   value->FillFromText(result.text, result.level, kBarcodeTypeQrCode);

@@ -57,6 +57,24 @@ void CBarcodeValue::Reset() noexcept {
   m_options = 0;
 }
 
+void CBarcodeValue::SetText(std::u16string_view text) noexcept {
+  try {
+    m_text = text;
+  } catch (...) {
+    // Out of memory: the old text stays.
+  }
+}
+
+void CBarcodeValue::CopyFrom(const CBarcodeValue& source) noexcept {
+  if (&source == this) return;
+  m_barcodeType = source.m_barcodeType;
+  m_contentKind = source.m_contentKind;
+  m_content = source.m_content;
+  SetText(source.m_text);
+  m_errorCorrectionLevel = source.m_errorCorrectionLevel;
+  m_options = source.m_options;
+}
+
 void CBarcodeValue::FillFromText(std::u16string_view text, int32_t level, int32_t type) noexcept {
   Reset();
   try {

@@ -40,6 +40,18 @@ class CBarcodeValue final : public IValueInterface {
   int32_t nErrorCorrectionLevel() const noexcept { return m_errorCorrectionLevel; }
   uint32_t nOptions() const noexcept { return m_options; }
 
+  // The properties of the language type; a text that cannot be stored
+  // leaves the old one.
+  void SetContentKind(int32_t kind) noexcept { m_contentKind = kind; }
+  void SetBarcodeType(int32_t type) noexcept { m_barcodeType = type; }
+  void SetContent(const CTypedValue& content) noexcept { m_content = content; }
+  void SetText(std::u16string_view text) noexcept;
+  void SetErrorCorrectionLevel(int32_t level) noexcept { m_errorCorrectionLevel = level; }
+  void SetOptions(uint32_t options) noexcept { m_options = options; }
+  // The language type's copy: type, content kind and value, text, level
+  // and options.
+  void CopyFrom(const CBarcodeValue& source) noexcept;
+
  private:
   CBarcodeValue() noexcept;
   ~CBarcodeValue() = default;

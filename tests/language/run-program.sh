@@ -14,6 +14,7 @@
 # Each "// expect shown: <text>" line names a text the run must show on its
 # error output, where the headless display writes its message boxes; each
 # "// expect shown once: <text>" line a text shown on exactly one line.
+# Each "// fixture: <file>" line copies fixtures/<file> into the device root.
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -32,6 +33,9 @@ for window in $(tr -d '\r' < "$source" | sed -n 's|^// window: ||p'); do
   windows="${windows:-WINDOWS=}${windows:+,}$window.kwin"
 done
 if [ -n "$windows" ]; then windows="$windows\n"; fi
+for fixture in $(tr -d '\r' < "$source" | sed -n 's|^// fixture: ||p'); do
+  cp "$(dirname "$source")/fixtures/$fixture" "$root/"
+done
 printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\n%bFRAMEWORK=x\n' "$name" "$windows" > "$root/App/project.ini"
 interface=1
 if tr -d '\r' < "$source" | grep -qx '// user interface'; then interface=0; fi
