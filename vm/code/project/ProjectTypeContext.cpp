@@ -5,9 +5,6 @@
 
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
-#include "vm/startup/components/ComponentManager.h"
-#include "vm/startup/components/ManagerComponentLoader.h"
-#include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/dictionary/DictionaryInterfaces.h"
@@ -23,20 +20,22 @@ constexpr uint32_t kErrClassUnknown = 2411;
 // A component's types are registered with the component, which the run
 // loads when its code first needs it: a type name not yet known has every
 // component the machine can load registered, once for the process.
+// The registration lives with the machine's start-up, which installs it.
+void (*gRegisterEveryComponent)() noexcept = nullptr;
+
 bool bRegisteredEveryComponent() noexcept {
   static std::once_flag done;
   bool ran = false;
   std::call_once(done, [&ran] {
-    CVM* vm = CVM::pGet();
-    CComponentManager* manager = vm ? vm->pManager() : nullptr;
-    CLanguageDictionary* dictionary = vm ? vm->pDictionary() : nullptr;
-    if (manager && dictionary) RegisterEveryComponent(*manager, *dictionary);
+    if (gRegisterEveryComponent) gRegisterEveryComponent();
     ran = true;
   });
   return ran;
 }
 
 }  // namespace
+
+void SetEveryComponentRegistrar(void (*registrar)() noexcept) noexcept { gRegisterEveryComponent = registrar; }
 
 CProjectTypeContext::~CProjectTypeContext() {
   for (IValueTypeDescription* made : m_made) made->Release();

@@ -66,3 +66,8 @@ class CProjectTypeContext final : public IValueTypeContext {
   // hold references of their own); released with it.
   std::vector<IValueTypeDescription*> m_made;
 };
+
+// What registers every component the machine can load (their types with
+// them), called once when a type name is not known yet; installed by the
+// machine's start-up.
+void SetEveryComponentRegistrar(void (*registrar)() noexcept) noexcept;

@@ -1,6 +1,8 @@
 #include "vm/startup/components/ManagerComponentLoader.h"
 
+#include "vm/code/project/ProjectTypeContext.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 
 int32_t CManagerComponentLoader::nSlotCount() noexcept { return CLanguageDictionary::kComponentSlots; }
@@ -23,3 +25,18 @@ void RegisterEveryComponent(IComponentManager& manager, CLanguageDictionary& dic
     // the names of the components not reached stay unknown
   }
 }
+
+namespace {
+
+// A project's type names reach the types of components not loaded yet.
+void RegisterEveryComponentOfTheMachine() noexcept {
+  CVM* vm = CVM::pGet();
+  CComponentManager* manager = vm ? vm->pManager() : nullptr;
+  CLanguageDictionary* dictionary = vm ? vm->pDictionary() : nullptr;
+  if (manager && dictionary) RegisterEveryComponent(*manager, *dictionary);
+}
+
+[[maybe_unused]] const bool gbRegistrarInstalled =
+    (SetEveryComponentRegistrar(RegisterEveryComponentOfTheMachine), true);
+
+}  // namespace

@@ -8,8 +8,8 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/types/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/instances/ComponentClass.h"
+#include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
@@ -82,7 +82,7 @@ bool bAssignFromInstance(CInstance* pTarget, uint8_t* pCell, const CStackEntry& 
     return bAssignOtherClass(pTarget, source, nFlags, pContext, pError);
   // An object of a component's type takes the value as its type's assign
   // routine gives it; it is never shared.
-  if (pComponentTypeObject(pTarget))
+  if (ComponentTypeHooks().pObjectOf && ComponentTypeHooks().pObjectOf(pTarget))
     return pTarget->pDescription()->m_pComponentClass->bWriteValue(pTarget, source, pContext, pError);
   if (pCell) {
     // The cell now shares the source: what it held is no longer a pending change.

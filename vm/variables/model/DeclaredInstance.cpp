@@ -3,7 +3,7 @@
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/types/componenttypes/ComponentTypeClasses.h"
+#include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
@@ -36,10 +36,12 @@ bool bGiveNamedTypeInstance(CVariable& variable, CExecContext* pContext, CXError
   auto* pCell = static_cast<uint8_t*>(variable.m_pStorage);
   if (pCellInstance(pCell)) return true;
   CClassDescription* pClass = pVmTypeClass(variable.m_type);
-  CClassDescription* pComponentClass = pClass ? nullptr : pComponentTypeClass(variable.m_type);
+  const SComponentTypeHooks& hooks = ComponentTypeHooks();
+  CClassDescription* pComponentClass =
+      pClass || !hooks.pClassOf || !hooks.pNewInstance ? nullptr : hooks.pClassOf(variable.m_type);
   if (!pClass && !pComponentClass) return true;
   CInstance* pInstance = pClass ? pNewVmTypeInstance(pClass, pContext, pError)
-                                : pNewComponentTypeInstance(pComponentClass, pError);
+                                : hooks.pNewInstance(pComponentClass, pError);
   if (!pInstance) return false;
   bSetInstanceRef(pCell, pInstance, pContext);
   CInstance::Release(pInstance, 0, nullptr, pContext);

@@ -18,8 +18,8 @@
 #include "vm/interpreter/members/AccessRecord.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/types/componenttypes/ComponentPropertyAccessor.h"
-#include "vm/types/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/componenttypes/ComponentPropertyAccessor.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/model/VariableErrors.h"
 

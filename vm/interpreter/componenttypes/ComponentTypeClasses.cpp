@@ -1,4 +1,4 @@
-#include "vm/types/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 
 #include <map>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -206,3 +207,16 @@ CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept {
   CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
   return pOwner ? &pOwner->Type() : nullptr;
 }
+
+namespace {
+
+// The variables make and recognise these instances through their hooks.
+[[maybe_unused]] const bool gbHooksInstalled = [] {
+  SComponentTypeHooks& hooks = ComponentTypeHooks();
+  hooks.pClassOf = pComponentTypeClass;
+  hooks.pNewInstance = pNewComponentTypeInstance;
+  hooks.pObjectOf = pComponentTypeObject;
+  return true;
+}();
+
+}  // namespace

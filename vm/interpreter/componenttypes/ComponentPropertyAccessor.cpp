@@ -1,4 +1,4 @@
-#include "vm/types/componenttypes/ComponentPropertyAccessor.h"
+#include "vm/interpreter/componenttypes/ComponentPropertyAccessor.h"
 
 #include <new>
 
@@ -12,7 +12,7 @@
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
-#include "vm/types/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
