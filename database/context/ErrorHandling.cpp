@@ -12,6 +12,7 @@
 #include "database/engine/EngineErrors.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextErrors.h"
+#include "database/context/ContextOptions.h"
 #include "database/foundation/TextFolding.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/elements/ElementCode.h"
@@ -80,10 +81,7 @@ bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t ki
   call.fileName = file;
   return bRunFramed(call, [&] {
     if (kinds & kAllKindsBit) kinds = (kinds & ~kAllKindsBit) | kEveryKindButReindex;
-    if (kinds & ~kKnownKinds) {
-      const std::u16string text = InternalErrorText(kModuleArguments, kKindsPosition);
-      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask, kinds);
-    }
+    if (kinds & ~kKnownKinds) RefuseOption(kKindsPosition);
     SErrorHandler handler;
     if (name && *name) handler = {kProcedureByName, name};
     const std::u16string key = file.empty() ? u"*" : file;
