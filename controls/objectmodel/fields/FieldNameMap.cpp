@@ -59,14 +59,20 @@ CFieldNameMap::CFieldNameMap() : CHashMap(kInitialBuckets, kGrowthFactor) { bAll
 
 CFieldNameMap::~CFieldNameMap() { Clear(); }
 
-uint32_t CFieldNameMap::nHash(uintptr_t key) {
+int NameEqualsIgnoringCase(const char16_t* name1, const char16_t* name2) noexcept {
+  return nCompareWideFlags(name1, -1, name2, -1, kCmpIgnoreCase | kCmpIgnoreAccents);
+}
+
+uint32_t NameHashUpperSum(const char16_t* name) noexcept {
   uint32_t sum = 0;
-  for (const char16_t* name = NameOf(key); *name; ++name) sum += nFoldedByte(*name);
+  for (; *name; ++name) sum += nFoldedByte(*name);
   return sum;
 }
 
+uint32_t CFieldNameMap::nHash(uintptr_t key) { return NameHashUpperSum(NameOf(key)); }
+
 bool CFieldNameMap::bEqual(uintptr_t key1, uintptr_t key2) {
-  return nCompareWideFlags(NameOf(key1), -1, NameOf(key2), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
+  return NameEqualsIgnoringCase(NameOf(key1), NameOf(key2)) == 0;
 }
 
 bool CFieldNameMap::bAddName(const char16_t* name, void* value) noexcept {

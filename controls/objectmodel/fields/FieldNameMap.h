@@ -30,3 +30,9 @@ class CFieldNameMap final : public CHashMap {
 
 // The folded value of one unit (its low byte).
 uint8_t nFoldedByte(char16_t unit) noexcept;
+
+// The map's two callbacks. Names compare through the application's name
+// comparison (case and accents ignored, 0 when equal); the hash is the sum
+// of the names' units upper-cased the same way, so equal names share a bucket.
+int NameEqualsIgnoringCase(const char16_t* name1, const char16_t* name2) noexcept;
+uint32_t NameHashUpperSum(const char16_t* name) noexcept;

@@ -166,6 +166,20 @@ TEST_F(FieldList, NamesDifferingInCaseOrAccentsCollide) {
   second->nReleaseReference();
 }
 
+TEST(FieldNameCallbacks, EqualNamesShareTheirHash) {
+  struct Row {
+    const char16_t* a;
+    const char16_t* b;
+    bool equal;
+  } rows[] = {{u"Élan", u"ELAN", true}, {u"nom", u"Nom", true}, {u"", u"", true},
+              {u"Nom", u"Noms", false}, {u"Nom", u"Non", false}, {u"", u"A", false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(NameEqualsIgnoringCase(row.a, row.b) == 0, row.equal);
+    if (row.equal) EXPECT_EQ(NameHashUpperSum(row.a), NameHashUpperSum(row.b));
+  }
+  EXPECT_EQ(NameHashUpperSum(u"ab"), uint32_t('A' + 'B'));
+}
+
 TEST_F(FieldList, TabOrderFindsTheFirstAndWrapsAround) {
   struct Row {
     std::vector<int32_t> indexes;
