@@ -4,8 +4,10 @@
 #include <new>
 
 #include "archives/component/ArchiveServices.h"
+#include "archives/language/ArchiveTypeObjects.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/objects/ArchiveBase.h"
+#include "vm/startup/dump/MemoryReport.h"
 
 namespace archives {
 
@@ -15,19 +17,6 @@ constexpr uint32_t kClassManager = 1;
 constexpr uint32_t kClassReader = 2;
 constexpr uint32_t kClassServiceFactory = 3;
 constexpr uint32_t kReportKindArchive = 20;
-
-// The machine's memory report as this component uses it: operation 3 adds a
-// line (address, kind, size, name).
-class IStateReport {
- public:
-  virtual uint32_t nReady() noexcept = 0;                                                        // 0
-  virtual void Reserved1(uintptr_t, uint32_t, uint64_t, const char16_t*) noexcept = 0;           // 1
-  virtual void Reserved2(uintptr_t, uintptr_t) noexcept = 0;                                     // 2
-  virtual void AddLine(uintptr_t object, uint32_t kind, uint64_t size, const char16_t* name) noexcept = 0;  // 3
-
- protected:
-  ~IStateReport() = default;
-};
 
 struct ManagerState {
   std::mutex lock;
@@ -42,15 +31,30 @@ ManagerState& State() noexcept {
 
 class CArchiveLink final : public CComponentLink {
  public:
+  // The machine's memory report takes a line (object, kind, size, name)
+  // through its operation 3: one per archive open by name, then one per
+  // zipArchive variable that holds an archive (named by the archive's
+  // path).
   bool bSaveState(uintptr_t report, uintptr_t) noexcept override {
-    ManagerState& state = State();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (!state.manager || !report) return true;
-    auto* lines = reinterpret_cast<IStateReport*>(report);
-    state.manager->Report([&](const CStringKeyMap::Entry& entry) {
-      lines->AddLine(reinterpret_cast<uintptr_t>(entry.value), kReportKindArchive,
-                     entry.value->nDirectorySizeEstimate(), entry.key.c_str());
-    });
+    if (!report) return true;
+    auto* lines = reinterpret_cast<IMemoryReport*>(report);
+    {
+      ManagerState& state = State();
+      std::lock_guard<std::mutex> hold(state.lock);
+      if (state.manager)
+        state.manager->Report([&](const CStringKeyMap::Entry& entry) {
+          lines->RecordBlockAgain(reinterpret_cast<uintptr_t>(entry.value), kReportKindArchive,
+                                  entry.value->nDirectorySizeEstimate(), entry.key.c_str());
+        });
+    }
+    try {
+      VisitArchiveObjects([&](const CArchiveObject& object, const CArchiveBase& archive) {
+        lines->RecordBlockAgain(reinterpret_cast<uintptr_t>(static_cast<const IArchiveLanguageObject*>(&object)),
+                                kReportKindArchive, archive.nDirectorySizeEstimate(), archive.Path().c_str());
+      });
+    } catch (...) {
+      // The lines given so far stay in the report.
+    }
     return true;
   }
 };

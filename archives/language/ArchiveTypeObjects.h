@@ -5,6 +5,7 @@
 // functions and the property routines of the type records work on them.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "archives/language/ArchiveVariable.h"
@@ -62,5 +63,9 @@ class CArchivedFileObject final : public IArchiveLanguageObject {
   std::atomic<int32_t> m_references{1};
   CArchivedFileVariable m_value;
 };
+
+// Visits every zipArchive object alive that holds an archive, with that
+// archive; no object is destroyed while the visit runs.
+void VisitArchiveObjects(const std::function<void(const CArchiveObject&, const CArchiveBase&)>& visit);
 
 }  // namespace archives

@@ -29,6 +29,7 @@
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/types/dictionary/NamesBlock.h"
@@ -712,6 +713,66 @@ TEST_F(ArchiveFunctionsTest, ArchivedFileValuesTakeTheirPropertiesAndVariablesRe
   EXPECT_EQ(m_error.nCode, 420157);
   static_cast<archives::IArchiveLanguageObject*>(first)->Release();
   static_cast<archives::IArchiveLanguageObject*>(second)->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The machine's memory report as a component fills it: operation 3 adds
+// a line (object, kind, size, name).
+class StateLines final : public IMemoryReport {
+ public:
+  uint32_t nReady() noexcept override { return 1; }
+  void RecordBlock(uintptr_t, uint32_t, uint64_t, const char16_t*) noexcept override {}
+  void RecordLink(uintptr_t, uintptr_t) noexcept override {}
+  void RecordBlockAgain(uintptr_t object, uint32_t kind, uint64_t size, const char16_t* name) noexcept override {
+    lines.push_back({object, kind, size, name ? name : u""});
+  }
+  void RecordValue(const void*, uint32_t, const char16_t*) noexcept override {}
+  uintptr_t nPassOn(uintptr_t argument) noexcept override { return argument; }
+  void RecordBlockTyped(uintptr_t, uint32_t, uint64_t, const char16_t*, uint32_t) noexcept override {}
+  struct Line {
+    uintptr_t object;
+    uint32_t kind;
+    uint64_t size;
+    std::u16string name;
+  };
+  std::vector<Line> lines;
+};
+
+// On the state report, a zipArchive variable that holds an archive adds
+// one line (the variable, kind 20, the directory's size estimate, the
+// archive's path) beside the archives open by name; a variable without
+// archive adds none, and neither does one that is gone.
+TEST_F(ArchiveFunctionsTest, ArchiveVariablesWithAnArchiveAddALineToTheStateReport) {
+  WriteHost("src/a.txt", MixedBytes(300, 1));
+  void* held = pCreate(0);
+  void* empty = pCreate(0);
+  ASSERT_TRUE(held && empty);
+  ASSERT_EQ(IntOn(held, kCreate, 2, {Device("held.zip")}), 0) << m_error.nCode;
+  ASSERT_EQ(IntOn(held, kAddFile, 5, {Device("src/a.txt"), 0}), 0) << m_error.nCode;
+  ASSERT_EQ(Int(kCreate, 0, {u"named", Device("named.zip")}), 0) << m_error.nCode;
+  auto execution = reinterpret_cast<ExecutionFn>(
+      platform::GetModuleExport(m_vm->pManager()->hGetLoadedModule(kArchiveComponent), "Execution"));
+  ASSERT_NE(execution, nullptr);
+  StateLines report;
+  EXPECT_EQ(execution(kExecSaveState, reinterpret_cast<uintptr_t>(static_cast<IMemoryReport*>(&report)), 0), 1u);
+  ASSERT_EQ(report.lines.size(), 2u);
+  EXPECT_EQ(report.lines[0].name, u"named");
+  const StateLines::Line& line = report.lines[1];
+  EXPECT_EQ(line.object, reinterpret_cast<uintptr_t>(held));
+  EXPECT_EQ(line.kind, 20u);
+  EXPECT_EQ(line.size, 4u + 5u + 59u) << "the estimate of one entry named a.txt";
+  EXPECT_EQ(line.name, Device("held.zip"));
+
+  EXPECT_EQ(Int(kClose, 0, {u"named"}), 0);
+  Release(held, 0);
+  static_cast<archives::IArchiveLanguageObject*>(held)->Release();
+  StateLines after;
+  execution(kExecSaveState, reinterpret_cast<uintptr_t>(static_cast<IMemoryReport*>(&after)), 0);
+  EXPECT_TRUE(after.lines.empty()) << "no archive open by name, and no variable holding one";
+  static_cast<archives::IArchiveLanguageObject*>(empty)->Release();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/ComponentTypeHooks.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -206,6 +207,12 @@ void* pComponentTypeObject(CInstance* pInstance) noexcept {
 CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept {
   CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
   return pOwner ? &pOwner->Type() : nullptr;
+}
+
+CInstance* pComponentInstanceOfSlot(const CStackEntry& slot) noexcept {
+  IVariable* pReferenced = slot.pReferencedObjectOrNull();
+  CInstance* pInstance = pReferenced ? pReferenced->pGetObject() : slot.pGetInstance();
+  return pComponentTypeObject(pInstance) ? pInstance : nullptr;
 }
 
 namespace {

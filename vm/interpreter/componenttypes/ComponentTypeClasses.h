@@ -10,6 +10,7 @@ class CClassDescription;
 class CComponentType;
 class CExecContext;
 class CInstance;
+struct CStackEntry;
 class CValueType;
 class CXError;
 
@@ -26,3 +27,6 @@ void* pComponentTypeObject(CInstance* pInstance) noexcept;
 // The component type of the object such an instance wraps; null for any
 // other instance.
 CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept;
+// The instance of a component's type a slot holds, or that the variable
+// it refers to holds; null for any other slot.
+CInstance* pComponentInstanceOfSlot(const CStackEntry& slot) noexcept;

@@ -21,6 +21,7 @@
 #include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
+#include "vm/interpreter/componenttypes/ComponentTypeArguments.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -260,8 +261,13 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       return nRefuseArgument(this, nPosition);
     }
     // A class parameter takes the slot as it is: its handler reads the
-    // object from it.
+    // object from it; a component's own type gets the object itself.
     const uint16_t nLow = uint16_t(nTranslated & 0xffff & ~kDescriptorByReference);
+    if ((nLow & 0xff) == kDescriptorClass) {
+      const int nObject = nComponentObjectArgument(this, nComponent, nDescriptor, *pSlot, &ppArguments[i]);
+      if (nObject == kObjectArgumentRefused) return nRefuseArgument(this, nPosition);
+      if (nObject == kObjectArgumentGiven) continue;
+    }
     CValueType target;
     if ((nLow & 0xff) == kDescriptorSubCode)
       target = CValueType(kDescriptorSubCode, nDescriptor >> 16);

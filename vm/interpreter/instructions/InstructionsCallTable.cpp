@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vm/interpreter/calls/CallEntries.h"
+#include "vm/interpreter/componenttypes/ComponentTypeMethods.h"
 #include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
@@ -82,7 +83,9 @@ bool bCallOnObject(CExecContext* p, const char16_t* pszName, bool bWithResult, u
                    bool bAnySlot) noexcept {
   CStackEntry object = PopSlot(p);
   bool bDone = false;
-  if (bAnySlot || object.nCode() == kSlotValueObject) {
+  if (const int nMethod = nCallComponentTypeMethod(p, object, pszName, bWithResult, nCallFlags)) {
+    bDone = nMethod == kTypeMethodCalled;
+  } else if (bAnySlot || object.nCode() == kSlotValueObject) {
     bDone = p->CallObjectProcedure(object.pValueObjectOrNull(), pszName, bWithResult, nCallFlags) != 0;
   } else if (object.nKind() == kVtClassInstance || object.nKind() == kSlotInstanceReference) {
     // The instance is the method's own object; the popped slot keeps it

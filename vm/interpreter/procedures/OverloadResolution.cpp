@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/heapstrings/HeapString.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/elements/ElementTypeTables.h"
 #include "vm/interpreter/context/ExecContext.h"
@@ -55,8 +56,13 @@ uint16_t nArgumentCode(const CStackEntry& argument, bool* pbFromObject) noexcept
 
 // The argument is an object of the declared type, one of the machine's
 // own: an instance of the type's class (code 37 or 111), or the object
-// itself held as a value.
+// itself held as a value; of a component's type: an instance of the
+// type's class, held or referred to.
 bool bHoldsObjectOf(const CStackEntry& argument, const CValueType& declared) noexcept {
+  if (CClassDescription* pComponentClass = pComponentTypeClass(declared)) {
+    CInstance* pInstance = pComponentInstanceOfSlot(argument);
+    return pInstance && pInstance->pDescription() == pComponentClass;
+  }
   if (IElement* pElement = CVmTypeInstance::pElementOfSlot(argument))
     return bIsVmObjectOfType(declared, static_cast<IObjectBase*>(pElement->pQuery11()));
   CClassDescription* pClass = pVmTypeClass(declared);

@@ -267,3 +267,31 @@ TEST_F(ComponentTypeClassesTest, AssignmentsGoThroughTheAssignRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slot gives the instance of a component's type it holds; any other
+// slot, a null object among them, gives none.
+TEST_F(ComponentTypeClassesTest, SlotsGiveTheInstanceOfAComponentTypeTheyHold) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(instance, nullptr);
+  CStackEntry held{};
+  held.SetEmpty();
+  held.SetObject(instance);
+  EXPECT_EQ(pComponentInstanceOfSlot(held), instance);
+  CStackEntry nullObject{};
+  nullObject.SetEmpty();
+  nullObject.SetObject(nullptr);
+  CStackEntry number{};
+  number.SetInt32(1);
+  CStackEntry empty{};
+  empty.SetEmpty();
+  for (const CStackEntry* slot : {&nullObject, &number, &empty}) EXPECT_EQ(pComponentInstanceOfSlot(*slot), nullptr);
+  held.Clear(&h.context);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+}  // namespace
