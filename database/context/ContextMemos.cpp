@@ -1,5 +1,6 @@
 // The memos of a file's current record taken from device files and
-// written out to them, and the text that describes a memo.
+// written out to them, the text that describes a memo, and the memo modes
+// of items.
 #include "database/context/DatabaseContext.h"
 
 #include "database/context/ContextErrors.h"
@@ -13,11 +14,13 @@
 #include "database/records/MemoFileTransfer.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
+#include "database/settings/FileSettings.h"
 
 namespace {
 
-// Where the kinds of memo contents are refused.
+// Where the kinds of memo contents and the memo modes are refused.
 constexpr uint32_t kMemoKindLocation = 6;
+constexpr uint32_t kMemoModeLocation = 5;
 constexpr uint32_t kKeptKindBit = 0x80000000u;
 
 // The content type of a memo kind the language gives: 20 to 23 give 0 to
@@ -64,7 +67,7 @@ std::u16string CompletedPath(const std::u16string& path) {
 // The memo's bytes into the file at the path, or into the file it came
 // from with that file's time; nothing for an empty memo.
 void ExtractOne(CSourceMemoItem& memo, CRecordBuffer& record, const std::u16string* path) {
-  if (!memo.bIsMemoPresent(record)) return;
+  if (memo.nGetMemoMode() == kMemoModeIgnored || !memo.bIsMemoPresent(record)) return;
   const bool given = path && !path->empty();
   const std::u16string target = given ? CompletedPath(*path) : memo.pGetMemoFileName(record);
   if (target.empty()) throw _CXErrorModule7(kErrNoMemoFileName, memo.pGetDescription()->Name().c_str());
@@ -102,6 +105,29 @@ bool CDatabaseContext::GetItemText(std::u16string* out, const std::u16string& fi
   return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
     CSourceMemoItem* memo = pMemoItemOf(source, NamedItem(source, item));
     if (memo) *out = memo->pszGetMemoText(CurrentRecord(source));
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item,
+                                      uint32_t mode) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    if (mode < kMemoModeIgnored || mode > kMemoModeAlways) RefuseOption(kMemoModeLocation);
+    auto* open = file == u"*" ? nullptr : dynamic_cast<CFileDataSource*>(m_core.pFindOpenDataSource(file));
+    CRecordBuffer* record = open ? open->pGetCurrentRecord() : nullptr;
+    const CFileDescription* description = open ? open->pGetDescription() : nullptr;
+    if (record && description && item != u"*") {
+      if (CSourceMemoItem* memo = pMemoItemOf(*open, NamedItem(*open, item))) {
+        *previous = int32_t(memo->nSetMemoMode(*record, mode));
+        return true;
+      }
+    }
+    for (uint32_t at = 0; record && description && item == u"*" && at < description->nGetItemCount(); ++at) {
+      if (CSourceMemoItem* memo = pMemoItemOf(*open, *description->pGetItem(at))) memo->nSetMemoMode(*record, mode);
+    }
+    *previous = m_core.nItemOption(file, item, kItemMemoModeOption, int32_t(mode));
     return true;
   });
 }

@@ -383,6 +383,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // path into the file it came from, whose times then become the memo's
   // (71405 when it names none). An empty memo writes nothing.
   bool ExtractMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path);
+  // The memo mode (1000 to 1003, else 72302) of the item of the file ("*":
+  // every item, every file) into *previous, the mode it had. A memo item
+  // of an open file that now loads its memos with the record loads the
+  // current record's memo at once.
+  bool SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item, uint32_t mode);
   // The text that describes the memo of the item in the current record;
   // empty for an item that is no memo or has none.
   bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);

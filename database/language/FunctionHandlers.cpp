@@ -528,6 +528,7 @@ bool bEngineCall(CCall& call, Operation&& operation) {
 std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 
 constexpr int32_t kDefaultMemoKind = 23;
+constexpr int32_t kPresetMemoMode = 1002;
 constexpr uint32_t kMemoOfValue = 2;  // the overload of a value: nothing to write
 
 // The file at the path into the item's memo, with its kind and comment.
@@ -550,6 +551,18 @@ void ExtractMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
     return context.ExtractMemo(TextOf(args.file), TextOf(args.item), TextAt(args, 0) ? &path : nullptr);
   }));
 }
+// The memo mode of an item (every item, every file without a name); the
+// previous mode, 1002 when the call fails before reading it.
+void SetMemoMode(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  int32_t previous = kPresetMemoMode;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string file = args.file ? args.file : u"*";
+    const std::u16string item = args.item ? args.item : u"*";
+    return !args.integers.empty() && context.SetItemStatus5(&previous, file, item, uint32_t(args.integers.back()));
+  });
+  call.ReturnInt(previous);
+}
 // The text describing the item's memo.
 void ItemText(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
@@ -569,6 +582,7 @@ constexpr SBuilt kBuilt[] = {
     {1, ChangeDirectory},
     {2, CreateFile},
     {28, CreateFileIfMissing},
+    {26, SetMemoMode},
     {3, WriteRecord},
     {4, CloseFile},
     {5, ReadRecord},

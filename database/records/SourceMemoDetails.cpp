@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/records/MemoFileTransfer.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
@@ -75,4 +76,20 @@ uint32_t CSourceMemoItem::nGetMemoFlags(const CRecordBuffer& record) const noexc
 std::u16string CSourceMemoItem::pszGetMemoText(CRecordBuffer& record) {
   SMemoDetails details = LoadedDetails(record);
   return details.comment.empty() ? details.name : details.comment;
+}
+
+uint32_t CSourceMemoItem::nGetMemoMode() const noexcept {
+  IItemSource* source = pGetDataSource();
+  const CItemDescription* description = pGetDescription();
+  return source && description ? source->nGetMemoModeOf(*description) : kMemoModeOnDemand;
+}
+
+uint32_t CSourceMemoItem::nSetMemoMode(CRecordBuffer& record, uint32_t mode) {
+  const uint32_t previous = pGetDataSource()->nStoreMemoMode(*pGetDescription(), mode);
+  const bool loadedWhenRead = previous == kMemoModeIgnored || previous == kMemoModeOnDemand;
+  const bool withRecord =
+      mode == kMemoModeAlways || (mode == kMemoModeWithRecord && pGetDescription()->nKind() != kKindObjectMemo);
+  if (loadedWhenRead && withRecord && !record.bIsMemoLoaded(m_memoSlot)) pGetMemoObject(record, false);
+  const bool previousWithRecord = previous == kMemoModeWithRecord || previous == kMemoModeAlways;
+  return previousWithRecord && mode != kMemoModeIgnored ? kMemoModeWithRecord : previous;
 }

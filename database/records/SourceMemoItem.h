@@ -26,6 +26,14 @@ class CSourceMemoItem final : public CSourceItem {
 
   void SetMemoSlot(int32_t slot) noexcept { m_memoSlot = slot; }
   int32_t nGetMemoSlot() const noexcept override { return m_memoSlot; }
+  // The mode the data source's settings give the item.
+  uint32_t nGetMemoMode() const noexcept override;
+  // Stores the mode. From a mode that loads memos when read (1000, 1002)
+  // to one that loads them with the record (1001 for binary and text
+  // memos, 1003), the memo of the current record is loaded now. Answers
+  // the previous mode, 1001 for either mode that loads with the record
+  // unless the new one is 1000.
+  uint32_t nSetMemoMode(CRecordBuffer& record, uint32_t mode);
 
   // The value operations read and write the memo of the current record:
   // binary memos as 8-bit buffers (19), text memos as texts (16), object

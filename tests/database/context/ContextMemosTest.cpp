@@ -19,6 +19,11 @@
 #include "common/values/TypeCodes.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -104,6 +109,17 @@ class ContextMemos : public ::testing::Test {
     std::u16string text = u"<failed>";
     context_->GetItemText(&text, u"Notes", item);
     return text;
+  }
+  int32_t nMode(const std::u16string& file, const std::u16string& item, uint32_t mode) {
+    int32_t previous = -1;
+    return context_->SetItemStatus5(&previous, file, item, mode) ? previous : -nError();
+  }
+  // The slot state of the memo item in the open file's current record.
+  uint32_t nSlotFlags(const std::u16string& item) {
+    auto* source = dynamic_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Notes"));
+    if (!source) return 0xFF;
+    auto* memo = dynamic_cast<CSourceMemoItem*>(source->pGetSourceItem(*source->pGetDescription()->pFindItem(item)));
+    return memo ? memo->nGetMemoFlags(*source->pGetCurrentRecord()) : 0xFF;
   }
   std::u16string Device(const std::string& file) const { return device_ + Utf8ToUtf16(file); }
   std::string Host(const std::string& file) const { return folder_ + "/" + file; }
@@ -200,6 +216,58 @@ TEST_F(ContextMemos, TheCallsRefuseWhatTheyCannotDo) {
   EXPECT_FALSE(bExtract(u"Picture", nullptr)) << "a memo typed in names no file";
   EXPECT_EQ(nError(), kNoFileName);
   EXPECT_EQ(Text(u"Title"), u"") << "a plain item has no memo text";
+}
+
+TEST_F(ContextMemos, MemoModesAreKeptPerItemAndLoadTheMemoWhenTheyLoadWithTheRecord) {
+  struct SRow {
+    const char* what;
+    std::u16string file, item;
+    uint32_t mode;
+    int32_t answer;  // the previous mode, or minus the error
+  };
+  const SRow rows[] = {
+      {"999, one below the first", u"Notes", u"Text", 999, -70501},
+      {"1004, one past the last", u"Notes", u"Text", 1004, -70501},
+      {"the first mode, from the default", u"Notes", u"Text", 1000, 1002},
+      {"from 1000", u"Notes", u"Text", 1003, 1000},
+      {"from 1003 answers 1001", u"Notes", u"Text", 1002, 1001},
+      {"from 1002", u"Notes", u"Text", 1001, 1002},
+      {"from 1001 to 1000", u"Notes", u"Text", 1000, 1001},
+      {"another item keeps its own", u"Notes", u"Data", 1001, 1002},
+      {"a plain item keeps one too", u"Notes", u"Title", 1003, 1002},
+      {"every item of the file", u"Notes", u"*", 1002, 1002},
+      {"after every item", u"Notes", u"Data", 1002, 1002},
+      {"an unknown item", u"Notes", u"Colour", 1002, -70202},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nMode(row.file, row.item, row.mode), row.answer);
+  }
+
+  // A record read leaves its memos to be read; a mode that loads them with
+  // the record loads the current one at once, for binary and text memos.
+  CTypedValue text;
+  text.SetString(u"kept");
+  ASSERT_TRUE(context_->SetNamedItemValue(u"Notes", u"Text", -1, text));
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  EXPECT_EQ(nSlotFlags(u"Text") & kMemoLoaded, 0u);
+  EXPECT_EQ(nMode(u"Notes", u"Picture", 1001), 1002);
+  EXPECT_EQ(nSlotFlags(u"Picture") & kMemoLoaded, 0u) << "1001 does not load object memos";
+  EXPECT_EQ(nMode(u"Notes", u"Text", 1001), 1002);
+  EXPECT_EQ(nSlotFlags(u"Text") & kMemoLoaded, kMemoLoaded);
+
+  // A memo whose mode ignores it is not written out.
+  const std::u16string out = Device("out.txt");
+  ASSERT_EQ(nMode(u"Notes", u"Text", 1000), 1001);
+  ASSERT_TRUE(bExtract(u"Text", &out)) << nError();
+  EXPECT_FALSE(std::filesystem::exists(Host("out.txt")));
+  ASSERT_EQ(nMode(u"Notes", u"Text", 1002), 1000);
+  ASSERT_TRUE(bExtract(u"Text", &out)) << nError();
+  EXPECT_TRUE(std::filesystem::exists(Host("out.txt")));
+  // Every file: the modes of files not open yet.
+  EXPECT_EQ(nMode(u"*", u"Data", 1003), 1002);
+  EXPECT_EQ(nMode(u"*", u"Data", 1002), 1003);
 }
 
 }  // namespace
