@@ -69,8 +69,9 @@ std::u16string CompletedPath(const std::u16string& path) {
 void ExtractOne(CSourceMemoItem& memo, CRecordBuffer& record, const std::u16string* path) {
   if (memo.nGetMemoMode() == kMemoModeIgnored || !memo.bIsMemoPresent(record)) return;
   const bool given = path && !path->empty();
-  const std::u16string target = given ? CompletedPath(*path) : memo.pGetMemoFileName(record);
-  if (target.empty()) throw _CXErrorModule7(kErrNoMemoFileName, memo.pGetDescription()->Name().c_str());
+  const std::u16string named = given ? *path : memo.pGetMemoFileName(record);
+  if (named.empty()) throw _CXErrorModule7(kErrNoMemoFileName, memo.pGetDescription()->Name().c_str());
+  const std::u16string target = CompletedPath(named);
   const uint32_t time = memo.nGetMemoInfo(record);
   const uint8_t* data = nullptr;
   uint32_t length = 0;
