@@ -218,6 +218,51 @@ TEST_F(ContextMemos, TheCallsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(Text(u"Title"), u"") << "a plain item has no memo text";
 }
 
+TEST_F(ContextMemos, ADamagedRecordOfAnObjectMemosDetailsGivesAnError) {
+  constexpr int32_t kBrokenMemo = 70311;  // the published number of 71404
+  Put(Host("letter.txt"), "Dear Zoe");
+  const std::u16string comment = u"a letter";
+  ASSERT_TRUE(bAttach(u"Picture", Device("letter.txt"), 21, &comment)) << nError();
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  nCall(kOpRelease, 0);
+  context_ = nullptr;
+  const std::string sound = Content(Host("notes.mmo"));
+  // The details: 13 bytes of attributes (name length at 9, comment length
+  // at 11), then the name and the comment, each with a closing zero.
+  const std::string name = Utf16ToUtf8(Device("letter.txt"));
+  const size_t at = sound.find(name + '\0' + "a letter");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_GE(at, 13u);
+  struct SRow {
+    const char* what;
+    size_t offset;  // from the attributes
+    uint8_t byte;
+  } rows[] = {
+      // The name and its zero, the comment and its zero, and one more.
+      {"a name one byte longer than the record holds", 9, uint8_t(name.size() + 10)},
+      {"a comment one byte longer than the record holds", 11, 8 + 1},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string damaged = sound;
+    damaged[at - 13 + row.offset] = char(row.byte);
+    Put(Host("notes.mmo"), damaged);
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << "the record itself reads: " << nError();
+    std::u16string text;
+    EXPECT_FALSE(context_->GetItemText(&text, u"Notes", u"Picture"));
+    EXPECT_EQ(nError(), kBrokenMemo);
+    nCall(kOpRelease, 0);
+    context_ = nullptr;
+  }
+  Put(Host("notes.mmo"), sound);
+  context_ = manager_.pCreateContext();
+  ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  EXPECT_EQ(Text(u"Picture"), u"a letter") << "the sound file reads whole";
+}
+
 TEST_F(ContextMemos, MemoModesAreKeptPerItemAndLoadTheMemoWhenTheyLoadWithTheRecord) {
   struct SRow {
     const char* what;
