@@ -89,6 +89,19 @@ void Exercise(CSourceItem& item) {
   }
 }
 
+// What the memo tells of itself, and its details changed.
+void ExerciseMemo(CSourceMemoItem& memo, CRecordBuffer& record) {
+  memo.bIsMemoPresent(record);
+  memo.nGetMemoLength(record);
+  memo.nGetMemoType(record);
+  memo.nGetMemoAttribute(record);
+  memo.nGetMemoInfo(record);
+  memo.nGetMemoFlags(record);
+  const std::u16string text = memo.pszGetMemoText(record);
+  memo.SetMemoDetails(record, text + memo.pGetMemoFileName(record));
+  memo.SetMemoName(record, text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -115,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const size_t length = (size - at) / 2;
       if (byte & 2) memo->WriteRaw(*record, data + at, uint32_t(length));
       at += length;
+      ExerciseMemo(*memo, *record);
       item = memo;
     } else {
       item = new CSourceItem(source, described);

@@ -66,6 +66,9 @@ void ReadValue(CMemoFile& memo, int64_t address) {
   CBinaryMemo* picture = new CBinaryMemo(&memo);
   try {
     picture->bLoadAt(address);
+    SMemoDetails details;
+    picture->bGetDetails(&details);
+    picture->SetDetails(details);
   } catch (const _CXErrorModule7&) {
   }
   picture->Release();

@@ -8,3 +8,7 @@ inline constexpr uint32_t kErrFractionRange = 72303;   // (fraction, 1, 1000) a 
 inline constexpr uint32_t kErrNoProcedureAnswer = 72364;    // it answered nothing (published 70303)
 inline constexpr uint32_t kErrProcedureAnswerType = 72365;  // not a number (published 70301)
 inline constexpr uint32_t kErrProcedureAnswerValue = 72366; // a number that is no answer (published 70302)
+// The memo calls: (file name, item) an item that is no memo; a memo written
+// out to the file it came from when it names none.
+inline constexpr uint32_t kErrNotAMemoItem = 71026;
+inline constexpr uint32_t kErrNoMemoFileName = 71405;

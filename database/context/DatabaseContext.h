@@ -374,6 +374,23 @@ class CDatabaseContext : public IDatabaseContextFace {
   // ignored.
   bool CopyRecord(const std::u16string& first, const std::u16string& second, const std::u16string* firstList,
                   const std::u16string* secondList, uint32_t options);
+  // The file at the path becomes the memo of the memo item in the file's
+  // current record (none: the memo is emptied), with the content kind
+  // (20 to 23, 0 for 23; bit 31 kept as its attribute) and the comment.
+  bool AttachMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path,
+                  uint32_t kind, const std::u16string* comment);
+  // The memo of the item written into the file at the path; without a
+  // path into the file it came from, whose times then become the memo's
+  // (71405 when it names none). An empty memo writes nothing.
+  bool ExtractMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path);
+  // The memo mode (1000 to 1003, else 72302) of the item of the file ("*":
+  // every item, every file) into *previous, the mode it had. A memo item
+  // of an open file that now loads its memos with the record loads the
+  // current record's memo at once.
+  bool SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item, uint32_t mode);
+  // The text that describes the memo of the item in the current record;
+  // empty for an item that is no memo or has none.
+  bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);
   // The same for the item of the name, the item itself: the bindings of
   // the language name their items, so a file opened again under another
   // description still gives the item of that name.

@@ -11,6 +11,7 @@
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
+#include "database/settings/FileSettings.h"
 
 namespace {
 
@@ -117,6 +118,18 @@ const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
   return LocalFile().pLoadMemo(record, item);
+}
+
+uint32_t CFileDataSource::nGetMemoModeOf(const CItemDescription& item) noexcept {
+  try {
+    return uint32_t(Settings().nItemOption(item.Name(), kItemMemoModeOption));
+  } catch (...) {
+    return kMemoModeOnDemand;
+  }
+}
+
+uint32_t CFileDataSource::nStoreMemoMode(const CItemDescription& item, uint32_t mode) {
+  return uint32_t(Settings().nSetItemOption(item.Name(), kItemMemoModeOption, int32_t(mode)));
 }
 
 int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {

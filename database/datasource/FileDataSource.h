@@ -125,6 +125,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   const CFileDescription* pGetFileDescription() const noexcept override;
   CRecordBuffer* pGetCurrentRecord() const noexcept override { return m_pRecordBuffer; }
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
+  uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
+  uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
 
   bool bIsOut() const noexcept { return m_out; }
   bool bIsFound() const noexcept { return m_found; }

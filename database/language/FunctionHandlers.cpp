@@ -515,6 +515,64 @@ void CountBetween(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt64(count);
 }
 
+// A direct call on the engine's context: false without one, the context's
+// error brought over on failure.
+template <class Operation>
+bool bEngineCall(CCall& call, Operation&& operation) {
+  CDatabaseContext* context = call.pEngineContext();
+  if (!context) return false;
+  if (operation(*context, call.Arguments())) return true;
+  call.TakeContextError();
+  return false;
+}
+std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
+constexpr int32_t kDefaultMemoKind = 23;
+constexpr int32_t kPresetMemoMode = 1002;
+constexpr uint32_t kMemoOfValue = 2;  // the overload of a value: nothing to write
+
+// The file at the path into the item's memo, with its kind and comment.
+void AttachMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string path = TextOf(TextAt(args, 0));
+    const std::u16string comment = TextOf(TextAt(args, 1));
+    const int32_t kind = args.integers.empty() ? kDefaultMemoKind : args.integers.front();
+    return context.AttachMemo(TextOf(args.file), TextOf(args.item), &path, uint32_t(kind),
+                              TextAt(args, 1) ? &comment : nullptr);
+  }));
+}
+// The item's memo into the file at the path, or the file it came from.
+void ExtractMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  if (r && r->nSyntax == kMemoOfValue) return call.ReturnBoolean(true);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string path = TextOf(TextAt(args, 0));
+    return context.ExtractMemo(TextOf(args.file), TextOf(args.item), TextAt(args, 0) ? &path : nullptr);
+  }));
+}
+// The memo mode of an item (every item, every file without a name); the
+// previous mode, 1002 when the call fails before reading it.
+void SetMemoMode(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  int32_t previous = kPresetMemoMode;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string file = args.file ? args.file : u"*";
+    const std::u16string item = args.item ? args.item : u"*";
+    return !args.integers.empty() && context.SetItemStatus5(&previous, file, item, uint32_t(args.integers.back()));
+  });
+  call.ReturnInt(previous);
+}
+// The text describing the item's memo.
+void ItemText(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  std::u16string text;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    return context.GetItemText(&text, TextOf(args.file), TextOf(args.item));
+  });
+  call.ReturnText(text);
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -524,6 +582,7 @@ constexpr SBuilt kBuilt[] = {
     {1, ChangeDirectory},
     {2, CreateFile},
     {28, CreateFileIfMissing},
+    {26, SetMemoMode},
     {3, WriteRecord},
     {4, CloseFile},
     {5, ReadRecord},
@@ -568,6 +627,8 @@ constexpr SBuilt kBuilt[] = {
     {64, KeyCount<kOpCountByKey>},
     {65, SetPassword},
     {66, OpenAnalysis},
+    {67, AttachMemo},
+    {68, ExtractMemo},
     {74, CountBetween},
     {75, FileExists},
     {77, ErrorKind<kOpTestLockError, false>},
@@ -579,6 +640,7 @@ constexpr SBuilt kBuilt[] = {
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
     {93, ItemValueByNumber},
+    {157, ItemText},
     {102, ModifyRecord},
     {371, AddRecord},
 };

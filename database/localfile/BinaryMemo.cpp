@@ -124,6 +124,15 @@ void CBinaryMemo::SetAttributes(const std::u16string& name, uint8_t typeCode, ui
   m_modified = true;
 }
 
+bool CBinaryMemo::bGetDetails(SMemoDetails* out) const {
+  *out = SMemoDetails{m_name, m_comment, nGetTypeCode(), nGetAttributeWord(), nGetFileTime()};
+  return true;
+}
+
+void CBinaryMemo::SetDetails(const SMemoDetails& details) {
+  SetAttributes(details.name, details.typeCode, details.attributeWord, details.fileTime, details.comment);
+}
+
 bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
   const auto& memo = static_cast<const CBinaryMemo&>(other);
   try {

@@ -35,6 +35,8 @@ class CBinaryMemo final : public IRecordMemo {
   void SetData(const uint8_t* bytes, uint32_t length) override;
   // The value at the address, content and attributes.
   bool bLoadAt(int64_t address) override;
+  bool bGetDetails(SMemoDetails* out) const override;
+  void SetDetails(const SMemoDetails& details) override;
   // Reads the form bWriteToStream wrote.
   static CBinaryMemo* pReadFromStream(CBinaryStream& stream, CMemoFile* file) noexcept;
 

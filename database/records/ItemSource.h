@@ -1,5 +1,6 @@
 #pragma once
 // IItemSource: what the items of a data source need of it.
+#include <cstdint>
 #include <string>
 
 #include "database/records/RecordPosition.h"
@@ -8,6 +9,15 @@ class CFileDescription;
 class CItemDescription;
 class CRecordBuffer;
 class IRecordMemo;
+
+// The memo modes of memo items: memos ignored, loaded with their record,
+// loaded when read, loaded with their record whatever their kind.
+enum : uint32_t {
+  kMemoModeIgnored = 1000,
+  kMemoModeWithRecord = 1001,
+  kMemoModeOnDemand = 1002,
+  kMemoModeAlways = 1003,
+};
 
 // What an item needs of its data source: its file name and physical kind,
 // its description, the record image the items read and write, and the
@@ -20,6 +30,18 @@ class IItemSource : public IPositionSource {
   // The memo of the memo item in the record, read from the memo file when
   // it is not loaded yet (null when the file keeps no memos).
   virtual IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) = 0;
+  // The memo mode of the memo item in the source's settings (1000 to 1003;
+  // a source that keeps none answers 1002, memos loaded when read).
+  virtual uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept {
+    (void)item;
+    return kMemoModeOnDemand;
+  }
+  // Stores the memo item's mode in the settings; answers the previous one.
+  virtual uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) {
+    (void)item;
+    (void)mode;
+    return kMemoModeOnDemand;
+  }
 
  protected:
   ~IItemSource() = default;

@@ -198,7 +198,7 @@ const std::vector<uint8_t>& CRecordBuffer::pGetConvertedValue(CItemDescription& 
   if (m_converted.size() <= index) m_converted.resize(index + 1);
   std::vector<uint8_t>& value = m_converted[index];
   if (value.empty() || (m_stale[index] & kStaleBit) || item.bIsComposite()) {
-    value.assign(item.nGetKeySize(), 0);
+    value.assign(std::max(item.nGetKeySize(), item.nItemSize()), 0);
     value.resize(nBuildKeyValue(item, value.data(), *this));
     m_stale[index] &= uint8_t(~kStaleBit);
   }

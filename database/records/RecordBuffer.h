@@ -137,6 +137,10 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   // missing or stale or the item is a composite key (an index is assigned
   // on first use).
   const std::vector<uint8_t>& pGetConvertedValue(CItemDescription& item);
+  // The key bytes of a computed key as the item objects read them: the
+  // local files keep no conversion context apart from the record, so this
+  // is the record's own computed key.
+  const std::vector<uint8_t>& pGetConvertedKey(CItemDescription& item) { return pGetConvertedValue(item); }
   uint32_t nGetCachedCount() const noexcept { return uint32_t(m_stale.size()); }
 
   // Copies and comparison.

@@ -4,8 +4,19 @@
 // belong to the local file engine; this is the interface through which a
 // record buffer holds, copies, streams and sizes their values.
 #include <cstdint>
+#include <string>
 
 class CBinaryStream;
+
+// What an object memo keeps beside its bytes: the file it was taken from,
+// a comment, its content type, an attribute word and the file's time.
+struct SMemoDetails {
+  std::u16string name;
+  std::u16string comment;
+  uint8_t typeCode = 3;
+  uint32_t attributeWord = 0;
+  uint32_t fileTime = 0;  // Unix time
+};
 
 class IRecordMemo {
  public:
@@ -24,6 +35,13 @@ class IRecordMemo {
   virtual void SetData(const uint8_t* bytes, uint32_t length) = 0;
   // Reads the value stored at a memo address of the memo file.
   virtual bool bLoadAt(int64_t address) = 0;
+  // Whether the memo keeps details (text memos keep none), with them in *out.
+  virtual bool bGetDetails(SMemoDetails* out) const {
+    (void)out;
+    return false;
+  }
+  // The details kept from now on; a memo that keeps none ignores them.
+  virtual void SetDetails(const SMemoDetails& details) { (void)details; }
 
  protected:
   ~IRecordMemo() = default;

@@ -173,9 +173,15 @@ bool CSourceItem::bGetValue(CTypedValue& value, int32_t element, CXError* error)
 
 bool CSourceItem::bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error) {
   return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t) {
-    std::vector<uint8_t> key(std::max(m_description->nGetKeySize(), m_description->nItemSize()) + 8, 0);
-    const uint32_t built = std::min<uint32_t>(nBuildKeyValue(*m_description, key.data(), record), uint32_t(key.size()));
-    if (buffer) std::memcpy(buffer, key.data(), std::min(built, length));
+    if (m_description->bIsComposite()) {
+      const std::vector<uint8_t>& key = record.pGetConvertedKey(*m_description);
+      if (buffer && !key.empty()) std::memcpy(buffer, key.data(), std::min(uint32_t(key.size()), length));
+    } else {
+      std::vector<uint8_t> key(std::max(m_description->nGetKeySize(), m_description->nItemSize()) + 8, 0);
+      const uint32_t built =
+          std::min<uint32_t>(nBuildKeyValue(*m_description, key.data(), record), uint32_t(key.size()));
+      if (buffer) std::memcpy(buffer, key.data(), std::min(built, length));
+    }
     MarkRead();
   });
 }
@@ -184,11 +190,10 @@ bool CSourceItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXError
   return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t at) {
     if (m_description->bIsComposite()) {
       // A composite key is handed as the bytes of its components.
-      std::vector<uint8_t> key(m_description->nGetKeySize() + 8, 0);
-      const uint32_t built = std::min<uint32_t>(nBuildKeyValue(*m_description, key.data(), record), uint32_t(key.size()));
+      const std::vector<uint8_t>& key = record.pGetConvertedKey(*m_description);
       CTypedValue value;
       value.SetType(kTypeBuffer);
-      if (IsFailure(value.nSetContent(key.data(), built)) || !receiver.bTakeValue(value, error))
+      if (IsFailure(value.nSetContent(key.data(), uint32_t(key.size()))) || !receiver.bTakeValue(value, error))
         throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
     } else if (!bHandBytes(receiver, record, at, error)) {
       throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());

@@ -4,7 +4,9 @@
 // is the memo object in the item's memo slot of the image, numbered by the
 // data source in description order.
 #include <cstdint>
+#include <string>
 
+#include "database/records/RecordMemo.h"
 #include "database/records/SourceItem.h"
 
 class CRecordBuffer;
@@ -24,6 +26,14 @@ class CSourceMemoItem final : public CSourceItem {
 
   void SetMemoSlot(int32_t slot) noexcept { m_memoSlot = slot; }
   int32_t nGetMemoSlot() const noexcept override { return m_memoSlot; }
+  // The mode the data source's settings give the item.
+  uint32_t nGetMemoMode() const noexcept override;
+  // Stores the mode. From a mode that loads memos when read (1000, 1002)
+  // to one that loads them with the record (1001 for binary and text
+  // memos, 1003), the memo of the current record is loaded now. Answers
+  // the previous mode, 1001 for either mode that loads with the record
+  // unless the new one is 1000.
+  uint32_t nSetMemoMode(CRecordBuffer& record, uint32_t mode);
 
   // The value operations read and write the memo of the current record:
   // binary memos as 8-bit buffers (19), text memos as texts (16), object
@@ -69,6 +79,33 @@ class CSourceMemoItem final : public CSourceItem {
   // Whether the memo's bytes start with these and are at least as many.
   bool bEqualsRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) const noexcept;
 
+  // The memo becomes the content of the device file at the path (none:
+  // the memo is emptied), with the content type and attribute word, the
+  // file's path and its last write time; the item then has a value and
+  // the slot is changed. A file that cannot be read raises its error.
+  void SetMemoFile(CRecordBuffer& record, const std::u16string& path, uint8_t typeCode, uint32_t attributeWord);
+  // The comment and the file name kept with the slot's memo (made when
+  // missing); the slot is changed. Text memos keep neither.
+  void SetMemoDetails(CRecordBuffer& record, const std::u16string& comment);
+  void SetMemoName(CRecordBuffer& record, const std::u16string& name);
+
+  // What the memo of the current record tells, loaded when needed;
+  // without a memo each answers its default (false, 0, an empty text,
+  // type 3).
+  bool bIsMemoPresent(CRecordBuffer& record);
+  uint32_t nGetMemoSize(CRecordBuffer& record);
+  std::u16string pGetMemoFileName(CRecordBuffer& record);
+  uint32_t nGetMemoType(CRecordBuffer& record);
+  uint32_t nGetMemoAttribute(CRecordBuffer& record);
+  // The time (Unix) of the file the memo was taken from.
+  uint32_t nGetMemoInfo(CRecordBuffer& record);
+  // The size of a memo taken from a file, 0 for any other.
+  uint32_t nGetMemoLength(CRecordBuffer& record);
+  // The slot's state in the record: kMemoLoaded, kMemoChanged.
+  uint32_t nGetMemoFlags(const CRecordBuffer& record) const noexcept;
+  // The text describing the memo: its comment, else the name of its file.
+  std::u16string pszGetMemoText(CRecordBuffer& record);
+
  private:
   ~CSourceMemoItem() override = default;
   bool bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord);
@@ -77,5 +114,10 @@ class CSourceMemoItem final : public CSourceItem {
   void WriteMemoValue(CRecordBuffer& record, const CTypedValue* value);
   // The memo's bytes read now, the text memo's cut to an even count.
   void LoadedBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length);
+  // The details of the loaded memo (defaults without one).
+  SMemoDetails LoadedDetails(CRecordBuffer& record);
+  // The slot's memo (made when missing) takes the changed details.
+  template <class Change>
+  void ChangeDetails(CRecordBuffer& record, Change&& change);
   int32_t m_memoSlot = 0;
 };

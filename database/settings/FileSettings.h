@@ -16,6 +16,7 @@ class CConnectionDescription;
 
 inline constexpr uint32_t kFileOptionCount = 22;
 inline constexpr uint32_t kStructureCheckOption = 17;
+inline constexpr uint32_t kItemMemoModeOption = 5;  // the memo mode of an item, 1000 to 1003
 inline constexpr uint32_t kLockMethodDefault = 1020;
 inline constexpr int32_t kAccessRouteDirect = 1;
 inline constexpr int32_t kAccessRouteRemote = 2;

@@ -88,11 +88,12 @@ TEST_F(SourceItemsTest, AnItemIsMadeForEachItemAndTheMemoItemsAreNumbered) {
     uint32_t item;
     int32_t slot;
     uint32_t memoMode;
-  } cases[] = {{0, -1, kPlainItemMemoMode}, {1, 0, kPlainItemMemoMode}, {2, -1, kPlainItemMemoMode},
-               {3, 1, kPlainItemMemoMode}, {4, -1, kPlainItemMemoMode}};
+  } cases[] = {{0, -1, kPlainItemMemoMode}, {1, 0, kMemoModeOnDemand}, {2, -1, kPlainItemMemoMode},
+               {3, 1, kMemoModeOnDemand}, {4, -1, kPlainItemMemoMode}};
   for (const auto& c : cases) {
     EXPECT_EQ(Item(c.item).pGetDescription(), source_->pGetDescription()->pGetItem(c.item));
     EXPECT_EQ(Item(c.item).nGetMemoSlot(), c.slot) << c.item;
+    EXPECT_EQ(Item(c.item).nGetMemoMode(), c.memoMode) << c.item;
     EXPECT_EQ(dynamic_cast<CSourceMemoItem*>(&Item(c.item)) != nullptr, c.slot >= 0);
     EXPECT_NE(Item(c.item).pGetSearchState(), nullptr) << "every item of a local file keeps a search state";
   }

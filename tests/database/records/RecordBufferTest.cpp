@@ -467,6 +467,20 @@ TEST_F(RecordBufferTest, LoadsMemosFromTheirAddresses) {
 
 namespace {
 
+TEST(ConvertedKeys, AKeyShorterThanItsItemHoldsTheWholeItem) {
+  CFileDescription* file = new CFileDescription;
+  auto* bytes = new CItemDescription(u"Bytes", 28, 1);  // key size 2, item size 3
+  file->AddItem(bytes);
+  file->FinishLayout();
+  ASSERT_LT(bytes->nGetKeySize(), bytes->nItemSize());
+  CRecordBuffer* record = CRecordBuffer::pCreate(*file);
+  const std::vector<uint8_t>& key = record->pGetConvertedKey(*bytes);
+  EXPECT_EQ(key.size(), bytes->nItemSize());
+  record->Release();
+  bytes->Release();
+  file->Release();
+}
+
 TEST(ConvertedKeys, AreBuiltFromTheImageAndKeptUntilStale) {
   CFileDescription* file = new CFileDescription;
   auto* name = new CItemDescription(u"Name", 2, 3);

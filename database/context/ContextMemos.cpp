@@ -1,0 +1,134 @@
+// The memos of a file's current record taken from device files and
+// written out to them, the text that describes a memo, and the memo modes
+// of items.
+#include "database/context/DatabaseContext.h"
+
+#include "database/context/ContextErrors.h"
+#include "database/context/ContextOptions.h"
+#include "database/context/RecordCall.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/foundation/EngineFiles.h"
+#include "database/records/MemoFileTransfer.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
+#include "database/settings/FileSettings.h"
+
+namespace {
+
+// Where the kinds of memo contents and the memo modes are refused.
+constexpr uint32_t kMemoKindLocation = 6;
+constexpr uint32_t kMemoModeLocation = 5;
+constexpr uint32_t kKeptKindBit = 0x80000000u;
+
+// The content type of a memo kind the language gives: 20 to 23 give 0 to
+// 3, 0 gives 3.
+uint8_t MemoContentType(uint32_t kind) {
+  const uint32_t code = kind & ~kKeptKindBit;
+  if (code == 0) return 3;
+  if (code < 20 || code > 23) RefuseOption(kMemoKindLocation);
+  return uint8_t(code - 20);
+}
+
+const CItemDescription& NamedItem(const CFileDataSource& source, const std::u16string& name) {
+  const CFileDescription* description = source.pGetDescription();
+  const CItemDescription* item = description ? description->pFindItem(name) : nullptr;
+  if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
+  return *item;
+}
+
+// The object of the item in the source, when it is a memo item.
+CSourceMemoItem* pMemoItemOf(const CFileDataSource& source, const CItemDescription& item) noexcept {
+  return dynamic_cast<CSourceMemoItem*>(source.pGetSourceItem(item));
+}
+
+CSourceMemoItem& MemoItemOf(const CFileDataSource& source, const std::u16string& name) {
+  const CItemDescription& item = NamedItem(source, name);
+  CSourceMemoItem* memo = pMemoItemOf(source, item);
+  if (!memo) throw _CXErrorModule7(kErrNotAMemoItem, source.LogicalName().c_str(), item.Name().c_str());
+  return *memo;
+}
+
+CRecordBuffer& CurrentRecord(const CFileDataSource& source) {
+  CRecordBuffer* record = source.pGetCurrentRecord();
+  if (!record) throw _CXErrorModule7(kErrItemNotInUse);
+  return *record;
+}
+
+std::u16string CompletedPath(const std::u16string& path) {
+  char16_t full[kEnginePathChars];
+  _CXErrorModule7 error;
+  if (!bCompletePath(full, path.c_str(), 0, &error.Error())) throw error;
+  return full;
+}
+
+// The memo's bytes into the file at the path, or into the file it came
+// from with that file's time; nothing for an empty memo.
+void ExtractOne(CSourceMemoItem& memo, CRecordBuffer& record, const std::u16string* path) {
+  if (memo.nGetMemoMode() == kMemoModeIgnored || !memo.bIsMemoPresent(record)) return;
+  const bool given = path && !path->empty();
+  const std::u16string named = given ? *path : memo.pGetMemoFileName(record);
+  if (named.empty()) throw _CXErrorModule7(kErrNoMemoFileName, memo.pGetDescription()->Name().c_str());
+  const std::u16string target = CompletedPath(named);
+  const uint32_t time = memo.nGetMemoInfo(record);
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  memo.GetMemoBytes(record, &data, &length);
+  WriteMemoTargetFile(target, data, length, given ? nullptr : &time);
+}
+
+}  // namespace
+
+bool CDatabaseContext::AttachMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path,
+                                  uint32_t kind, const std::u16string* comment) {
+  return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
+    const uint8_t type = MemoContentType(kind);
+    CSourceMemoItem& memo = MemoItemOf(source, item);
+    CRecordBuffer& record = CurrentRecord(source);
+    const std::u16string full = path && !path->empty() ? CompletedPath(*path) : u"";
+    memo.SetMemoFile(record, full, type, kind & kKeptKindBit);
+    if (comment && !full.empty()) memo.SetMemoDetails(record, *comment);
+    return true;
+  });
+}
+
+bool CDatabaseContext::ExtractMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path) {
+  return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
+    ExtractOne(MemoItemOf(source, item), CurrentRecord(source), path);
+    return true;
+  });
+}
+
+bool CDatabaseContext::GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item) {
+  out->clear();
+  return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
+    CSourceMemoItem* memo = pMemoItemOf(source, NamedItem(source, item));
+    if (memo) *out = memo->pszGetMemoText(CurrentRecord(source));
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item,
+                                      uint32_t mode) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    if (mode < kMemoModeIgnored || mode > kMemoModeAlways) RefuseOption(kMemoModeLocation);
+    auto* open = file == u"*" ? nullptr : dynamic_cast<CFileDataSource*>(m_core.pFindOpenDataSource(file));
+    CRecordBuffer* record = open ? open->pGetCurrentRecord() : nullptr;
+    const CFileDescription* description = open ? open->pGetDescription() : nullptr;
+    if (record && description && item != u"*") {
+      if (CSourceMemoItem* memo = pMemoItemOf(*open, NamedItem(*open, item))) {
+        *previous = int32_t(memo->nSetMemoMode(*record, mode));
+        return true;
+      }
+    }
+    for (uint32_t at = 0; record && description && item == u"*" && at < description->nGetItemCount(); ++at) {
+      if (CSourceMemoItem* memo = pMemoItemOf(*open, *description->pGetItem(at))) memo->nSetMemoMode(*record, mode);
+    }
+    *previous = m_core.nItemOption(file, item, kItemMemoModeOption, int32_t(mode));
+    return true;
+  });
+}

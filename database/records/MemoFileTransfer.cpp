@@ -1,0 +1,78 @@
+#include "database/records/MemoFileTransfer.h"
+
+#include <limits>
+
+#include "common/errors/CXError.h"
+#include "common/streams/FileStream.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 10000000;
+// The longest content a memo holds.
+constexpr int64_t kLongestContent = std::numeric_limits<int32_t>::max();
+
+[[noreturn]] void RaiseFileError(CFileStream& stream, const std::u16string& path) {
+  _CXErrorModule7 error(kErrInternalFailure);
+  if (const CXError* cause = stream.pGetError(); cause && cause->bIsError()) error.Error().CopyFrom(*cause);
+  error.Error().SetInfoItem(EIT_PATHFIC, path.c_str());
+  throw error;
+}
+
+uint32_t UnixSeconds(uint64_t fileTime) noexcept {
+  if (fileTime < platform::kFileTimeUnixEpoch) return 0;
+  const uint64_t seconds = (fileTime - platform::kFileTimeUnixEpoch) / kTicksPerSecond;
+  return seconds > std::numeric_limits<uint32_t>::max() ? 0 : uint32_t(seconds);
+}
+
+uint32_t LastWriteTime(const std::u16string& path) noexcept {
+  const platform::FileHandle file = platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite,
+                                                       platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) return 0;
+  uint64_t written = 0;
+  const bool known = platform::GetFileTimes(file, nullptr, nullptr, &written);
+  platform::CloseFile(file);
+  return known ? UnixSeconds(written) : 0;
+}
+
+void SetFileTimes(const std::u16string& path, uint32_t unixTime) noexcept {
+  const platform::FileHandle file =
+      platform::OpenFile(path, platform::kFileAccessWrite, platform::kFileShareRead, platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) return;
+  const uint64_t time = platform::kFileTimeUnixEpoch + uint64_t(unixTime) * kTicksPerSecond;
+  platform::SetFileTimes(file, &time, &time, &time);
+  platform::CloseFile(file);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadMemoSourceFile(const std::u16string& path, uint32_t* unixTime) {
+  CFileStream stream;
+  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0,
+                    nullptr))
+    RaiseFileError(stream, path);
+  const int64_t length = stream.nGetLength();
+  if (length < 0) RaiseFileError(stream, path);
+  if (length > kLongestContent) throw _CXErrorModule7(kErrInternalFailure);
+  std::vector<uint8_t> content(static_cast<size_t>(length));
+  uint32_t read = 0;
+  if (!content.empty() && (!stream.bReadAt(0, content.data(), uint32_t(length), &read) || read != length))
+    RaiseFileError(stream, path);
+  stream.Close();
+  *unixTime = LastWriteTime(path);
+  return content;
+}
+
+void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint32_t length, const uint32_t* unixTime) {
+  CFileStream stream;
+  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
+                    platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr))
+    RaiseFileError(stream, path);
+  uint32_t written = 0;
+  if (length && (!stream.bWriteAt(0, bytes, length, &written) || written != length)) RaiseFileError(stream, path);
+  if (!stream.bFlush()) RaiseFileError(stream, path);
+  stream.Close();
+  if (unixTime) SetFileTimes(path, *unixTime);
+}

@@ -1,0 +1,318 @@
+// The memos of a file's current record taken from device files and written
+// out to them by the context, on a data file and its memo file in the
+// device root: the content, the kind, the comment and the file's name and
+// time kept with an object memo through a write and a read of the record,
+// the refusals, and the text that describes a memo.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+std::string Content(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+int64_t ModifiedSeconds(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? int64_t(status.st_mtime) : -1;
+}
+// The bytes of a value read from an item.
+std::string Bytes(const CTypedValue& value) {
+  const void* content = nullptr;
+  uint32_t size = 0;
+  CTypedValue own(value);
+  if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size))) return "<no bytes>";
+  return content ? std::string(static_cast<const char*>(content), size) : std::string();
+}
+
+class ContextMemos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-memofiles-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\notes";
+    fixture::AnalysisFile notes;
+    notes.name = u"Notes";
+    notes.physicalName = physical_.c_str();
+    const struct {
+      const char16_t* name;
+      uint16_t type, size;
+    } items[] = {{u"Title", 2, 10}, {u"Text", 40, 8}, {u"Data", 15, 8}, {u"Picture", 18, 8}};
+    for (const auto& row : items) {
+      fixture::AnalysisItem item;
+      item.name = row.name;
+      item.type = row.type;
+      item.size = row.size;
+      notes.items.push_back(item);
+    }
+    fixture::AnalysisSpec book;
+    book.name = u"Book";
+    book.files = {notes};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(book);
+    std::ofstream(folder_ + "/book.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Notes"), Word(u"")), 1u) << nError();
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  bool bAttach(const std::u16string& item, const std::u16string& path, uint32_t kind = 23,
+               const std::u16string* comment = nullptr) {
+    return context_->AttachMemo(u"Notes", item, &path, kind, comment);
+  }
+  bool bExtract(const std::u16string& item, const std::u16string* path) {
+    return context_->ExtractMemo(u"Notes", item, path);
+  }
+  std::string Read(const std::u16string& item) {
+    CTypedValue value;
+    if (!context_->GetNamedItemValue(&value, u"Notes", item, -1)) return "<failed>";
+    return Bytes(value);
+  }
+  std::u16string Text(const std::u16string& item) {
+    std::u16string text = u"<failed>";
+    context_->GetItemText(&text, u"Notes", item);
+    return text;
+  }
+  int32_t nMode(const std::u16string& file, const std::u16string& item, uint32_t mode) {
+    int32_t previous = -1;
+    return context_->SetItemStatus5(&previous, file, item, mode) ? previous : -nError();
+  }
+  // The slot state of the memo item in the open file's current record.
+  uint32_t nSlotFlags(const std::u16string& item) {
+    auto* source = dynamic_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Notes"));
+    if (!source) return 0xFF;
+    auto* memo = dynamic_cast<CSourceMemoItem*>(source->pGetSourceItem(*source->pGetDescription()->pFindItem(item)));
+    return memo ? memo->nGetMemoFlags(*source->pGetCurrentRecord()) : 0xFF;
+  }
+  std::u16string Device(const std::string& file) const { return device_ + Utf8ToUtf16(file); }
+  std::string Host(const std::string& file) const { return folder_ + "/" + file; }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string device_, physical_;
+};
+
+TEST_F(ContextMemos, AnObjectMemoKeepsTheFileItCameFromThroughAWriteAndARead) {
+  Put(Host("letter.txt"), std::string("Dear Zoe,\0\xff end", 15));
+  const int64_t written = ModifiedSeconds(Host("letter.txt"));
+  const std::u16string comment = u"a letter";
+  ASSERT_TRUE(bAttach(u"Picture", Device("letter.txt"), 21, &comment)) << nError();
+  EXPECT_EQ(Read(u"Picture"), std::string("Dear Zoe,\0\xff end", 15));
+  EXPECT_EQ(Text(u"Picture"), u"a letter");
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Notes"), 0), 1u);
+  EXPECT_EQ(Text(u"Picture"), u"") << "a reset record has no memo";
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  EXPECT_EQ(Read(u"Picture"), std::string("Dear Zoe,\0\xff end", 15)) << "stored in the memo file";
+  EXPECT_EQ(Text(u"Picture"), u"a letter") << "the comment is stored with it";
+
+  // Written out where it came from: the file comes back with its time.
+  std::filesystem::remove(Host("letter.txt"));
+  ASSERT_TRUE(bExtract(u"Picture", nullptr)) << nError();
+  EXPECT_EQ(Content(Host("letter.txt")), std::string("Dear Zoe,\0\xff end", 15));
+  EXPECT_EQ(ModifiedSeconds(Host("letter.txt")), written);
+  // Written out to a path of its own: that file keeps its own time.
+  const std::u16string copy = Device("copy.bin");
+  ASSERT_TRUE(bExtract(u"Picture", &copy)) << nError();
+  EXPECT_EQ(Content(Host("copy.bin")), std::string("Dear Zoe,\0\xff end", 15));
+}
+
+TEST_F(ContextMemos, ABinaryMemoTakesAFileAndGivesItBack) {
+  Put(Host("raw.bin"), "0123456789");
+  ASSERT_TRUE(bAttach(u"Data", Device("raw.bin"), 20)) << nError();
+  EXPECT_EQ(Read(u"Data"), "0123456789");
+  EXPECT_EQ(Text(u"Data"), u"") << "a binary memo keeps no name";
+  const std::u16string out = Device("out.bin");
+  ASSERT_TRUE(bExtract(u"Data", &out)) << nError();
+  EXPECT_EQ(Content(Host("out.bin")), "0123456789");
+  // An empty path empties the memo; an empty memo writes no file.
+  ASSERT_TRUE(bAttach(u"Data", u"")) << nError();
+  EXPECT_EQ(Read(u"Data"), "");
+  const std::u16string none = Device("none.bin");
+  ASSERT_TRUE(bExtract(u"Data", &none)) << nError();
+  EXPECT_FALSE(std::filesystem::exists(Host("none.bin")));
+  // An empty file gives an empty memo.
+  Put(Host("empty.bin"), "");
+  ASSERT_TRUE(bAttach(u"Data", Device("empty.bin"))) << nError();
+  EXPECT_EQ(Read(u"Data"), "");
+}
+
+TEST_F(ContextMemos, TheCallsRefuseWhatTheyCannotDo) {
+  Put(Host("raw.bin"), "bytes");
+  // The published numbers of 71026, 72302, 71405 and 71036.
+  constexpr int32_t kNotAMemo = 70402, kBadKind = 70501, kNoFileName = 70217, kNoItem = 70202;
+  struct SRow {
+    const char* what;
+    std::u16string item;
+    uint32_t kind;
+    std::string file;
+    int32_t error;  // 0: done
+  };
+  const SRow rows[] = {
+      {"a plain item", u"Title", 23, "raw.bin", kNotAMemo},
+      {"an unknown item", u"Colour", 23, "raw.bin", kNoItem},
+      {"kind 19, one below the first", u"Picture", 19, "raw.bin", kBadKind},
+      {"kind 24, one past the last", u"Picture", 24, "raw.bin", kBadKind},
+      {"kind 1", u"Picture", 1, "raw.bin", kBadKind},
+      {"kind 0 stands for 23", u"Picture", 0, "raw.bin", 0},
+      {"kind 20 with the kept bit", u"Picture", 0x80000014u, "raw.bin", 0},
+      {"kind 23", u"Picture", 23, "raw.bin", 0},
+      {"a file that is not there", u"Picture", 23, "missing.bin", -1},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const bool done = bAttach(row.item, Device(row.file), row.kind);
+    EXPECT_EQ(done, row.error == 0);
+    if (row.error > 0) EXPECT_EQ(nError(), row.error);
+    if (row.error < 0) EXPECT_NE(nError(), 0);
+  }
+  ASSERT_TRUE(bAttach(u"Picture", Device("raw.bin"))) << nError();
+  const std::u16string path = Device("out.bin");
+  EXPECT_FALSE(bExtract(u"Title", &path));
+  EXPECT_EQ(nError(), kNotAMemo);
+  CTypedValue number;
+  const int64_t typed = 42;
+  number.SetType(kTypeInt64);
+  number.nSetRaw(&typed);
+  ASSERT_TRUE(context_->SetNamedItemValue(u"Notes", u"Picture", -1, number)) << nError();
+  EXPECT_FALSE(bExtract(u"Picture", nullptr)) << "a memo typed in names no file";
+  EXPECT_EQ(nError(), kNoFileName);
+  EXPECT_EQ(Text(u"Title"), u"") << "a plain item has no memo text";
+}
+
+TEST_F(ContextMemos, ADamagedRecordOfAnObjectMemosDetailsGivesAnError) {
+  constexpr int32_t kBrokenMemo = 70311;  // the published number of 71404
+  Put(Host("letter.txt"), "Dear Zoe");
+  const std::u16string comment = u"a letter";
+  ASSERT_TRUE(bAttach(u"Picture", Device("letter.txt"), 21, &comment)) << nError();
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  nCall(kOpRelease, 0);
+  context_ = nullptr;
+  const std::string sound = Content(Host("notes.mmo"));
+  // The details: 13 bytes of attributes (name length at 9, comment length
+  // at 11), then the name and the comment, each with a closing zero.
+  const std::string name = Utf16ToUtf8(Device("letter.txt"));
+  const size_t at = sound.find(name + '\0' + "a letter");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_GE(at, 13u);
+  struct SRow {
+    const char* what;
+    size_t offset;  // from the attributes
+    uint8_t byte;
+  } rows[] = {
+      // The name and its zero, the comment and its zero, and one more.
+      {"a name one byte longer than the record holds", 9, uint8_t(name.size() + 10)},
+      {"a comment one byte longer than the record holds", 11, 8 + 1},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string damaged = sound;
+    damaged[at - 13 + row.offset] = char(row.byte);
+    Put(Host("notes.mmo"), damaged);
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << "the record itself reads: " << nError();
+    std::u16string text;
+    EXPECT_FALSE(context_->GetItemText(&text, u"Notes", u"Picture"));
+    EXPECT_EQ(nError(), kBrokenMemo);
+    nCall(kOpRelease, 0);
+    context_ = nullptr;
+  }
+  Put(Host("notes.mmo"), sound);
+  context_ = manager_.pCreateContext();
+  ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  EXPECT_EQ(Text(u"Picture"), u"a letter") << "the sound file reads whole";
+}
+
+TEST_F(ContextMemos, MemoModesAreKeptPerItemAndLoadTheMemoWhenTheyLoadWithTheRecord) {
+  struct SRow {
+    const char* what;
+    std::u16string file, item;
+    uint32_t mode;
+    int32_t answer;  // the previous mode, or minus the error
+  };
+  const SRow rows[] = {
+      {"999, one below the first", u"Notes", u"Text", 999, -70501},
+      {"1004, one past the last", u"Notes", u"Text", 1004, -70501},
+      {"the first mode, from the default", u"Notes", u"Text", 1000, 1002},
+      {"from 1000", u"Notes", u"Text", 1003, 1000},
+      {"from 1003 answers 1001", u"Notes", u"Text", 1002, 1001},
+      {"from 1002", u"Notes", u"Text", 1001, 1002},
+      {"from 1001 to 1000", u"Notes", u"Text", 1000, 1001},
+      {"another item keeps its own", u"Notes", u"Data", 1001, 1002},
+      {"a plain item keeps one too", u"Notes", u"Title", 1003, 1002},
+      {"every item of the file", u"Notes", u"*", 1002, 1002},
+      {"after every item", u"Notes", u"Data", 1002, 1002},
+      {"an unknown item", u"Notes", u"Colour", 1002, -70202},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nMode(row.file, row.item, row.mode), row.answer);
+  }
+
+  // A record read leaves its memos to be read; a mode that loads them with
+  // the record loads the current one at once, for binary and text memos.
+  CTypedValue text;
+  text.SetString(u"kept");
+  ASSERT_TRUE(context_->SetNamedItemValue(u"Notes", u"Text", -1, text));
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  EXPECT_EQ(nSlotFlags(u"Text") & kMemoLoaded, 0u);
+  EXPECT_EQ(nMode(u"Notes", u"Picture", 1001), 1002);
+  EXPECT_EQ(nSlotFlags(u"Picture") & kMemoLoaded, 0u) << "1001 does not load object memos";
+  EXPECT_EQ(nMode(u"Notes", u"Text", 1001), 1002);
+  EXPECT_EQ(nSlotFlags(u"Text") & kMemoLoaded, kMemoLoaded);
+
+  // A memo whose mode ignores it is not written out.
+  const std::u16string out = Device("out.txt");
+  ASSERT_EQ(nMode(u"Notes", u"Text", 1000), 1001);
+  ASSERT_TRUE(bExtract(u"Text", &out)) << nError();
+  EXPECT_FALSE(std::filesystem::exists(Host("out.txt")));
+  ASSERT_EQ(nMode(u"Notes", u"Text", 1002), 1000);
+  ASSERT_TRUE(bExtract(u"Text", &out)) << nError();
+  EXPECT_TRUE(std::filesystem::exists(Host("out.txt")));
+  // Every file: the modes of files not open yet.
+  EXPECT_EQ(nMode(u"*", u"Data", 1003), 1002);
+  EXPECT_EQ(nMode(u"*", u"Data", 1002), 1003);
+}
+
+}  // namespace
