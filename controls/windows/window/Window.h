@@ -265,6 +265,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Fields registered with the window (also those inside panes and groups).
   void AddField(CField* field, uint32_t flags = 0) noexcept override;
   bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
+  // A field of the window changed (kind 1: by the user).
+  virtual void OnFieldChanged(CField*, int32_t) noexcept {}
 
   // The window's messages go to its event handler first (made on first
   // need); its destruction is the window's own.
