@@ -55,6 +55,8 @@ bool ParseDeviceProfile(const std::string& text, DeviceProfile* profile) noexcep
   if (kind == "smartphone") {
     parsed.platform = PlatformType::kSmartphone;
     parsed.inputPanel = false;
+  } else if (kind == "standard") {
+    parsed.platform = PlatformType::kStandardShell;
   } else if (!kind.empty() && kind != "pocketpc") {
     return false;
   }

@@ -47,7 +47,8 @@ inline constexpr int32_t COLOR_GRADIENTINACTIVECAPTION = 28;
 // The flag that marks a colour index as a system colour.
 inline constexpr uint32_t kSystemColourFlag = 0x40000000;
 
-enum class PlatformType { kPocketPc, kSmartphone };
+// A standard-shell device reports a platform type that is neither of the two others.
+enum class PlatformType { kPocketPc, kSmartphone, kStandardShell };
 
 struct DeviceProfile {
   int32_t width = 240;

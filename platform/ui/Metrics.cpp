@@ -26,6 +26,15 @@ bool CopyText(std::u16string_view text, uint32_t size, void* value) {
   return true;
 }
 
+// The platform type text the device reports.
+std::u16string_view PlatformTypeText(display::PlatformType platform) {
+  switch (platform) {
+    case display::PlatformType::kSmartphone: return u"SmartPhone";
+    case display::PlatformType::kStandardShell: return u"Standard";
+    default: return u"PocketPC";
+  }
+}
+
 }  // namespace
 
 int32_t TaskBarHeight() noexcept { return display::CurrentDeviceProfile().taskBar ? Scaled(26) : 0; }
@@ -64,9 +73,7 @@ int32_t SystemMetric(int32_t index) noexcept {
 bool SystemParameters(uint32_t action, uint32_t size, void* value, uint32_t) noexcept {
   const display::DeviceProfile& profile = display::CurrentDeviceProfile();
   switch (action) {
-    case SPI_GETPLATFORMTYPE:
-      return CopyText(profile.platform == display::PlatformType::kSmartphone ? u"SmartPhone" : u"PocketPC", size,
-                      value);
+    case SPI_GETPLATFORMTYPE: return CopyText(PlatformTypeText(profile.platform), size, value);
     case SPI_GETOEMINFO: return CopyText(u"Kelvara Linux Device", size, value);
     case SPI_GETWORKAREA: {
       if (!value) break;

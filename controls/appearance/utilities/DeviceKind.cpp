@@ -23,6 +23,14 @@ bool bIsStandardShellDevice() noexcept {
   return !bEqualsIgnoringCase(type, u"PocketPC") && !bEqualsIgnoringCase(type, u"Smartphone");
 }
 
+bool bIsGenericCE() noexcept {
+  platform::SystemVersionInfo version;
+  if (!platform::GetVersionExW(&version) || version.major <= kLastOldMajor) return false;
+  char16_t type[kPlatformTypeLength] = {};
+  if (!platform::ui::SystemParameters(platform::ui::SPI_GETPLATFORMTYPE, kPlatformTypeLength, type, 0)) return false;
+  return !bEqualsIgnoringCase(type, u"PocketPC") && !bEqualsIgnoringCase(type, u"Smartphone");
+}
+
 bool bIsSmartphone() noexcept {
   platform::SystemVersionInfo version;
   if (!platform::GetVersionExW(&version) || version.major <= kLastOldMajor) return false;

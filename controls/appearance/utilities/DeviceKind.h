@@ -8,3 +8,7 @@ bool bIsSmartphone() noexcept;
 // The platform type is neither "PocketPC" nor "Smartphone"; a refused
 // platform query counts as a Smartphone.
 bool bIsStandardShellDevice() noexcept;
+// The windows' test of a standard-shell device: a system of version 3 or
+// newer whose platform type, asked with success, is neither "PocketPC" nor
+// "Smartphone" (case ignored).
+bool bIsGenericCE() noexcept;

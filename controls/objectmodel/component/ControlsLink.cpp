@@ -3,8 +3,8 @@
 #include <new>
 
 #include "common/component/ComponentGlue.h"
-#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ComponentTables.h"
+#include "controls/windows/memory/MemoryCensus.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ bool CControlsLink::bCheckElements(uintptr_t) noexcept {
   return bFindPositionType(static_cast<ITypeRegistry*>(component::Services().typeRegistry));
 }
 
-// Windows save their state with the windows subsystem; the application
-// object is what this needs meanwhile.
+// The machine collects its memory state: the block is its census.
 bool CControlsLink::bSaveState(uintptr_t block, uintptr_t) noexcept {
-  return block != 0 && pTheApplication() != nullptr;
+  return bReportWindowsMemory(reinterpret_cast<void*>(block));
 }

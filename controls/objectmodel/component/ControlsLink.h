@@ -1,7 +1,7 @@
 #pragma once
 // The control library's link object: its element check finds the
-// positioned-value type that the library uses, and its save state asks every
-// open window to save its state.
+// positioned-value type that the library uses, and its save state is the
+// memory census of every open window.
 #include "common/component/ComponentLink.h"
 
 class ITypeRegistry;

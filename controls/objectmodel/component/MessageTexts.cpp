@@ -16,6 +16,8 @@ constexpr WideMessageText kTexts[] = {
     {kMessageNoImageDescription, u"No description of the image is available."},
     {kMessageFirstBoxButton, u"OK"},
     {kMessageSecondBoxButton, u"Cancel"},
+    {kMessageEditorAccept, u"Done"},
+    {kMessageEditorCancel, u"Cancel"},
     {kMessageCountdown, u" (%1!d!)"},
     {kMessageCheckAll, u"Check all"},
     {kMessageUncheckAll, u"Uncheck all"},

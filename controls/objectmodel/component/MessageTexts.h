@@ -35,6 +35,12 @@ enum ControlsBoxMessage : uint32_t {
   kMessageSecondBoxButton = 4544,
 };
 
+// The soft keys of the full-screen field editor.
+enum ControlsEditorMessage : uint32_t {
+  kMessageEditorAccept = 5276,
+  kMessageEditorCancel = 5277,
+};
+
 // The countdown a timed window's default button shows after its caption.
 enum ControlsWindowMessage : uint32_t {
   kMessageCountdown = 7532,  // (seconds)

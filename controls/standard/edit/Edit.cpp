@@ -15,6 +15,7 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/windows/editor/FullScreenEditing.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Styles.h"
@@ -47,6 +48,7 @@ CEdit::CEdit(bool richInk) noexcept : bRichInk(richInk ? 1 : 0), hintColour_(nHi
 CEdit::~CEdit() {
   StopHintFade();
   ReleaseMask(mask_);
+  DropFullScreenEditor(*this);
 }
 
 IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
@@ -70,6 +72,7 @@ bool CEdit::bHasFocus() noexcept { return hWnd() && ui::GetFocus() == hWnd(); }
 
 void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CInteractiveField::AfterCreate(flags, wParam, lParam);
+  KeepFullScreenEditor(*this);
   if (!mask_) BuildMask();
   if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
   ShowValue(false);

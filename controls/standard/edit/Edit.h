@@ -22,6 +22,7 @@ class CNativeEdit;
 class INativeEdit;
 class CEditEventHandler;
 class CStyleDesc;
+class CFieldEditorWindow;
 
 class CEdit : public CInteractiveField, public IMaskHost {
  public:
@@ -203,6 +204,8 @@ class CEdit : public CInteractiveField, public IMaskHost {
   CTypedValue MaskValue;
   std::u16string StorageFormat;
   uint32_t bRememberHistory = 0, bFullScreen = 1, bCalendarButton = 0, bRangeHint = 0;
+  // The full-screen editor of a Smartphone (one reference; null: none).
+  CFieldEditorWindow* pFullScreenEditor = nullptr;
   std::u16string HintText, TextOption;
   // Option words kept from the description and written back.
   int32_t OptionWords[8] = {};

@@ -8,6 +8,7 @@
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/windows/editor/FullScreenEditing.h"
 #include "platform/Clock.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -224,6 +225,7 @@ int32_t CEditEventHandler::OnKeyDown(uint32_t wParam, int32_t lParam) noexcept {
     return 0;
   }
   if (wParam == ui::VK_DELETE && edit_->OnMaskDelete(false)) return 0;
+  if (wParam == ui::VK_RETURN && bOpenFullScreenEditor(*edit_)) return 0;
   return DefaultProcessing(kKeyDown, wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/windows/window/Window.h"
 
 namespace {
 
@@ -108,5 +109,6 @@ void CEdit::OnModified(bool byUser) noexcept {
   NotifyCurrencyChange();
   nAddReference();
   bRunEvent(kEventModified);
+  if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
   nReleaseReference();
 }

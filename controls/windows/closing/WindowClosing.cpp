@@ -55,7 +55,7 @@ bool CWindow::bMayClose(bool byDefault) noexcept {
 bool CWindow::bIsOkCommand(uint32_t wParam) noexcept {
   if ((wParam & 0xFFFF) != kOkId) return false;
   const bool notified = (wParam >> 16) != 0;
-  if (nHandheldMode == 0 || bIsStandardShellDevice()) return !notified;
+  if (nHandheldMode == 0 || bIsGenericCE()) return !notified;
   return notified;
 }
 

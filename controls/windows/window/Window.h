@@ -4,6 +4,7 @@
 // its window, its titles, its loop owner and wait counter, its code context
 // and the flags its opening, modal run and closing go through.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class CMenu;
 class CMenuItem;
 class CStatusBarHook;
 class CButton;
+class CMemoryCensus;
 
 // The hook the application or a window installs around event code: told the
 // object's name, the event number and the window's hook context.
@@ -265,6 +267,16 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Fields registered with the window (also those inside panes and groups).
   void AddField(CField* field, uint32_t flags = 0) noexcept override;
   bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
+  // The window's objects to a callback (memory/): mode 0 everything, 1
+  // without the window and its main menu object, 2 the window and its main
+  // menu only.
+  enum ObjectWalk : int32_t { kAllObjects = 0, kInnerObjects = 1, kWindowAndMenu = 2 };
+  void ForEachObject(const std::function<void(CField*)>& callback, int32_t mode) noexcept;
+  // The window, then each of its objects, to the machine's memory census.
+  static constexpr uint64_t kWindowObjectSize = 1840;
+  void ReportMemory(const CMemoryCensus& census) noexcept;
+  // A field of the window changed (kind 1: by the user).
+  virtual void OnFieldChanged(CField*, int32_t) noexcept {}
 
   // The window's messages go to its event handler first (made on first
   // need); its destruction is the window's own.

@@ -41,7 +41,7 @@ bool CWindow::bInFullScreenChain() noexcept {
 
 void CWindow::ApplyHandheldMode(bool) noexcept {
   if (nHandheldMode == 0 || !hWnd()) return;
-  if (bIsStandardShellDevice()) return ApplyStandardShellMode();
+  if (bIsGenericCE()) return ApplyStandardShellMode();
   const ui::Hwnd window = hWnd();
   const ui::Hwnd parent = pParentWindow ? pParentWindow->hWnd() : 0;
   if (nHandheldMode != 3) {

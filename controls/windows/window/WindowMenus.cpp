@@ -69,7 +69,7 @@ void CWindow::CreateMenuBar() noexcept {
   if (!menu || !hWnd() || ui::IsWindow(hMenuBar)) return;
   const bool standardShellBar =
       (nHandheldMode == 1 || nHandheldMode == 2) && (bMenuHasItems() || bDoneButton || bSystemMenu);
-  if (!(bIsStandardShellDevice() ? standardShellBar : nHandheldMode == 1)) return;
+  if (!(bIsGenericCE() ? standardShellBar : nHandheldMode == 1)) return;
   hMenuBar = menu->hCreateMenuBar(hWnd());
 }
 

@@ -34,7 +34,7 @@ void CWindow::ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   uint32_t& s = *style;
   uint32_t& x = *exStyle;
   const bool handheld = nHandheldMode != 0;
-  const bool standardShell = bIsStandardShellDevice();
+  const bool standardShell = bIsGenericCE();
   const bool smartphone = !standardShell && bIsSmartphone();
   const ui::Hwnd parent = hWnd() ? ui::ParentOf(hWnd()) : hGetOwnerWindow();
   s |= (parent || handheld) ? ui::WS_POPUP : ui::WS_CAPTION;

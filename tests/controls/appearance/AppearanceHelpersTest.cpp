@@ -83,4 +83,27 @@ TEST_F(AppearanceHelpers, ASmartphoneIsToldByItsPlatformTypeOnNewerSystems) {
   platform::display::SetDeviceProfile(kept);
 }
 
+TEST_F(AppearanceHelpers, AStandardShellDeviceIsANewerSystemOfNeitherPlatformType) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Case {
+    platform::display::PlatformType platform;
+    const char* version;
+    bool generic;
+  };
+  const Case cases[] = {{platform::display::PlatformType::kStandardShell, "6.0.0", true},
+                        {platform::display::PlatformType::kStandardShell, "3.0.0", true},
+                        {platform::display::PlatformType::kStandardShell, "2.11.0", false},
+                        {platform::display::PlatformType::kPocketPc, "6.0.0", false},
+                        {platform::display::PlatformType::kSmartphone, "6.0.0", false}};
+  for (const Case& c : cases) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = c.platform;
+    platform::display::SetDeviceProfile(profile);
+    setenv("KP_SYSTEM_VERSION", c.version, 1);
+    EXPECT_EQ(bIsGenericCE(), c.generic) << int(c.platform) << " " << c.version;
+  }
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
+}
+
 }  // namespace

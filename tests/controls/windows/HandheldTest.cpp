@@ -12,6 +12,7 @@
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -61,6 +62,37 @@ TEST_F(Handheld, AHandheldWindowTakesTheScreenWhenShown) {
       EXPECT_EQ(rect.Width(), 120) << "a window without handheld mode keeps its size";
     } else {
       EXPECT_EQ(rect.Width(), width) << "the shell sizes the dialog to the screen's width";
+    }
+    window->DestroyOwnWindow();
+  }
+}
+
+TEST_F(Handheld, OnAStandardShellDeviceAHandheldWindowLosesItsCaptionAndLeavesTheTaskBarRoom) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  struct Case {
+    platform::display::PlatformType platform;
+    bool caption;
+  };
+  const Case cases[] = {{platform::display::PlatformType::kPocketPc, true},
+                        {platform::display::PlatformType::kStandardShell, false}};
+  for (const Case& c : cases) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = c.platform;
+    platform::display::SetDeviceProfile(profile);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = 1;
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    const uint32_t style = ui::WindowWord(window->hWnd(), ui::GWL_STYLE);
+    EXPECT_EQ((style & ui::WS_CAPTION) == ui::WS_CAPTION, c.caption) << int(c.platform);
+    if (!c.caption) {
+      ui::Rect rect{};
+      ui::WindowRect(window->hWnd(), &rect);
+      EXPECT_EQ(rect.Height(), ui::SystemMetric(ui::SM_CYSCREEN) - 26) << "the task bar keeps its room";
     }
     window->DestroyOwnWindow();
   }

@@ -83,5 +83,17 @@ TEST(Profile, SettingsChooseTheScreen) {
   EXPECT_EQ(SystemColour(COLOR_WINDOW | kSystemColourFlag), gdi::Rgb(255, 255, 255));
 }
 
+TEST(Profile, AStandardShellDeviceReportsAPlatformTypeOfItsOwn) {
+  DeviceProfile profile;
+  ASSERT_TRUE(ParseDeviceProfile("qvga,standard", &profile));
+  EXPECT_EQ(profile.platform, PlatformType::kStandardShell);
+  EXPECT_FALSE(ParseDeviceProfile("qvga,standar", &profile));
+  SetDeviceProfile(profile);
+  char16_t type[16] = {};
+  ASSERT_TRUE(ui::SystemParameters(ui::SPI_GETPLATFORMTYPE, 16, type, 0));
+  EXPECT_EQ(std::u16string(type), u"Standard");
+  SetDeviceProfile(DefaultDeviceProfile());
+}
+
 }  // namespace
 }  // namespace platform::display

@@ -1,0 +1,177 @@
+#include "controls/windows/editor/FieldEditorWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/menus/Menu.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+std::u16string OptionCaption(uint32_t message) {
+  char16_t* text = nullptr;
+  std::u16string caption;
+  if (bLoadComponentString(message, &text) && text) caption = text;
+  HStrFree(&text);
+  return caption;
+}
+
+CField* pNewFieldOfKind(uint32_t kind) noexcept {
+  IFieldWindowPart* made = nullptr;
+  if (nCreateObjectOfType(kind, &made) != 0 || !made) return nullptr;
+  CField* field = pFieldOfWindowPart(made);
+  if (!field) made->Release();
+  return field;
+}
+
+// The accept and cancel options of the soft keys.
+CField* pMakeEditorMenu() noexcept {
+  CField* field = pNewFieldOfKind(CWindow::kMenuKind);
+  auto* menu = dynamic_cast<CMenu*>(field);
+  if (!menu) {
+    if (field) field->nReleaseReference();
+    return nullptr;
+  }
+  menu->pInsertChild(OptionCaption(kMessageEditorAccept), CFieldEditorWindow::kAcceptCommand, false, -1);
+  menu->pInsertChild(OptionCaption(kMessageEditorCancel), CFieldEditorWindow::kCancelCommand, false, -1);
+  return menu;
+}
+
+void SelectionOf(CEdit& edit, int32_t* start, int32_t* end) noexcept {
+  *start = *end = 0;
+  if (INativeEdit* native = edit.pGetControlInterface()) native->GetSelection(start, end);
+}
+
+void Select(CEdit& edit, int32_t start, int32_t end) noexcept {
+  if (INativeEdit* native = edit.pGetControlInterface()) native->SetSelection(start, end, true);
+}
+
+}  // namespace
+
+CFieldEditorWindow::CFieldEditorWindow(CEdit& edited) noexcept : edited_(edited) {
+  nHandheldMode = 1;
+  std::u16string caption = edited.pszCaption;
+  std::erase(caption, u'&');
+  pszCaption = caption;
+  pszTitle = caption;
+  MenuBar = pMakeEditorMenu();
+  TakeMainMenu();
+}
+
+// The copy is read from the edited field's own description; it has no
+// binding of its own and no margins.
+CEdit* CFieldEditorWindow::pMakeCopy() noexcept {
+  CField* field = pNewFieldOfKind(CEdit::kControlType);
+  auto* copy = dynamic_cast<CEdit*>(field);
+  if (!copy) {
+    if (field) field->nReleaseReference();
+    return nullptr;
+  }
+  std::vector<uint8_t> description;
+  if (edited_.CopyDescriptionTo(description)) copy->ReadDescriptionFrom(description);
+  copy->Binding = {};
+  copy->pszBindingText.clear();
+  copy->bFullScreen = 0;
+  copy->nLeftMargin = copy->nRightMargin = 0;
+  return copy;
+}
+
+bool CFieldEditorWindow::bPrepare() noexcept {
+  savedText_.clear();
+  nDescX = nDescY = 0;
+  nOpenPosition = kAtStoredPosition;
+  nDescWord = 0;       // made hidden: Show shows it
+  bNotRegistered = 1;  // not one of the application's windows: it keeps no loop waiting
+  pParentWindow = dynamic_cast<CWindow*>(edited_.pWindow);
+  if (!hWnd() && !CreateSystemWindow(false)) return false;
+  ui::SetWindowPosition(hWnd(), 0, 0, 0, ui::SystemMetric(ui::SM_CXSCREEN), ui::SystemMetric(ui::SM_CYSCREEN),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (!content_) {
+    content_ = pMakeCopy();
+    if (!content_) return false;
+    AddField(content_);
+    content_->pContainer = this;
+    content_->nReleaseReference();
+  }
+  savedText_ = edited_.GetControlText(0);
+  prepared_ = content_->hWnd() || content_->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
+  return prepared_;
+}
+
+void CFieldEditorWindow::Show() noexcept {
+  if (!content_) return;
+  int32_t start = 0, end = 0;
+  SelectionOf(edited_, &start, &end);
+  CTypedValue value;
+  edited_.GetValue(&value);
+  content_->SetValue(&value);
+  LayoutContent();
+  bShown = 0;
+  CWindow::Show();
+  if (!ui::IsWindowVisible(hWnd())) ui::ShowWindow(hWnd(), ui::SW_SHOW);
+  ui::SetWindowPosition(hWnd(), ui::HWND_TOPMOST, 0, 0, 0, 0, ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
+  LayoutContent();
+  ui::SetFocus(content_->hWnd());
+  Select(*content_, start, end);
+  savedText_ = edited_.GetControlText(0);
+}
+
+void CFieldEditorWindow::End() noexcept {
+  if (ui::IsWindow(hMenuBar)) ui::ShowWindow(hMenuBar, ui::SW_HIDE);
+  ui::ShowWindow(hWnd(), ui::SW_HIDE);
+  ui::SetFocus(edited_.hWnd());
+  Select(edited_, 0, 0);
+}
+
+void CFieldEditorWindow::CancelEdit() noexcept {
+  if (!content_ || content_->GetControlText(0) == savedText_) return;
+  edited_.SetControlText(savedText_, false);
+  edited_.OnModified(true);
+}
+
+void CFieldEditorWindow::LayoutContent() noexcept {
+  if (!content_) return;
+  ui::Rect client{};
+  ui::ClientRect(hWnd(), &client);
+  content_->MoveTo(0, 0);
+  content_->ResizeTo(client.Width(), client.Height());
+}
+
+void CFieldEditorWindow::OnFieldChanged(CField* field, int32_t kind) noexcept {
+  if (!content_ || field != content_) return;
+  CTypedValue value;
+  content_->GetValue(&value);
+  edited_.SetValue(&value);
+  edited_.OnModified(kind != 0);
+}
+
+WindowHandler CFieldEditorWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (message == ui::WM_COMMAND) return &CFieldEditorWindow::OnEditorCommand;
+  return CWindow::pGetWindowHandlerFor(message);
+}
+
+// Notifications and other commands are the window's.
+int32_t CFieldEditorWindow::OnEditorCommand(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* editor = dynamic_cast<CFieldEditorWindow*>(object);
+  if (!editor) return 0;
+  const uint32_t command = wParam & 0xFFFF;
+  if (wParam <= 0xFFFF && (command == kAcceptCommand || command == kCancelCommand)) {
+    if (command == kCancelCommand) editor->CancelEdit();
+    editor->End();
+    return 0;
+  }
+  WindowHandler base = editor->CWindow::pGetWindowHandlerFor(ui::WM_COMMAND);
+  return base ? base(object, wParam, lParam) : 0;
+}

@@ -1,0 +1,168 @@
+// The full-screen editor of a multiline edit field on a Smartphone: Enter
+// in the field opens it over the whole screen with a copy of the field,
+// every change typed into the copy reaches the field, and its two soft
+// keys accept or cancel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/menus/Menu.h"
+#include "controls/windows/editor/FieldEditorWindow.h"
+#include "platform/display/DeviceProfile.h"
+#include "platform/ui/Metrics.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+namespace display = platform::display;
+
+struct ModificationCount final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { count += event == CEdit::kEventModified; }
+  int count = 0;
+};
+
+Bytes NotesRecord(const std::u16string& name, int32_t tabIndex, int32_t y, int32_t multiline) {
+  fixture::FieldRecordSpec record;
+  record.kind = CEdit::kControlType;
+  record.base.name = name;
+  record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = 40;
+  record.caption = u"&Notes";
+  record.tabIndex = tabIndex;
+  record.order = tabIndex + 1;
+  record.appearance = fixture::WriteStyleDescRecord({});
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.multiline = multiline;
+  edit.settings[9] = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  record.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(record);
+}
+
+class FieldEditorWindowTest : public FormWindowTest {
+ protected:
+  void TearDown() override {
+    if (notes_) notes_->pEventObserver = nullptr;
+    display::SetDeviceProfile(display::DefaultDeviceProfile());
+    FormWindowTest::TearDown();
+  }
+  static void UseProfile(display::PlatformType type) {
+    display::DeviceProfile profile = display::DefaultDeviceProfile();
+    profile.platform = type;
+    display::SetDeviceProfile(profile);
+  }
+  void OpenNotes() {
+    fixture::WindowSpec spec = FormWindow();
+    spec.fieldList = ListOf({NotesRecord(u"EDT_Line", 0, 10, 0), NotesRecord(u"EDT_Notes", 1, 60, 1)});
+    window_ = Loaded(spec);
+    ASSERT_TRUE(Open(window_, false));
+    ui::RunUntilIdle();
+    notes_ = dynamic_cast<CEdit*>(Field(u"EDT_Notes"));
+    ASSERT_NE(notes_, nullptr);
+    notes_->pEventObserver = &modifications_;
+  }
+  CFieldEditorWindow* EnterInNotes() {
+    Focus(u"EDT_Notes");
+    Press(ui::VK_RETURN);
+    return notes_->pFullScreenEditor;
+  }
+  void Command(CFieldEditorWindow* editor, uint32_t command) {
+    ui::SendMessage(editor->hWnd(), ui::WM_COMMAND, command, 0);
+    ui::RunUntilIdle();
+  }
+
+  CEdit* notes_ = nullptr;
+  ModificationCount modifications_;
+};
+
+TEST_F(FieldEditorWindowTest, OnlyAMultilineFieldOnASmartphoneKeepsAnEditor) {
+  struct Case {
+    display::PlatformType platform;
+    const char16_t* field;
+    bool editor;
+  };
+  const Case cases[] = {{display::PlatformType::kSmartphone, u"EDT_Notes", true},
+                        {display::PlatformType::kSmartphone, u"EDT_Line", false},
+                        {display::PlatformType::kPocketPc, u"EDT_Notes", false}};
+  for (const Case& c : cases) {
+    UseProfile(c.platform);
+    OpenNotes();
+    auto* edit = dynamic_cast<CEdit*>(Field(c.field));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->pFullScreenEditor != nullptr, c.editor) << int(c.platform);
+    notes_->pEventObserver = nullptr;
+    notes_ = nullptr;
+  }
+}
+
+TEST_F(FieldEditorWindowTest, EnterOpensTheEditorOverTheScreenWithTheSoftKeys) {
+  UseProfile(display::PlatformType::kSmartphone);
+  OpenNotes();
+  CFieldEditorWindow* editor = EnterInNotes();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->bPrepared());
+  EXPECT_TRUE(ui::IsWindowVisible(editor->hWnd()));
+  ui::Rect rect{};
+  ui::WindowRect(editor->hWnd(), &rect);
+  EXPECT_EQ(rect.Width(), ui::SystemMetric(ui::SM_CXSCREEN));
+  ui::Rect client{};
+  ui::ClientRect(editor->hWnd(), &client);
+  const CEdit* copy = editor->pContent();
+  EXPECT_EQ(copy->nWidth, client.Width()) << "the copy fills the client area";
+  EXPECT_EQ(copy->nHeight, client.Height());
+  EXPECT_EQ(editor->pszTitle, u"Notes") << "the mnemonic mark is dropped";
+  EXPECT_EQ(ui::GetFocus(), editor->pContent()->hWnd());
+  auto* menu = dynamic_cast<CMenu*>(editor->MenuBar);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items.size(), 2u);
+  EXPECT_EQ(menu->Items[0]->Caption, u"Done");
+  EXPECT_EQ(menu->Items[0]->wCommand, CFieldEditorWindow::kAcceptCommand);
+  EXPECT_EQ(menu->Items[1]->wCommand, CFieldEditorWindow::kCancelCommand);
+}
+
+TEST_F(FieldEditorWindowTest, TypedTextReachesTheFieldAndAcceptingKeepsIt) {
+  UseProfile(display::PlatformType::kSmartphone);
+  OpenNotes();
+  CFieldEditorWindow* editor = EnterInNotes();
+  ASSERT_NE(editor, nullptr);
+  ui::TypeText(u"abc");
+  ui::RunUntilIdle();
+  EXPECT_EQ(notes_->GetControlText(0), u"abc") << "the field follows every change";
+  EXPECT_EQ(modifications_.count, 3);
+  Command(editor, CFieldEditorWindow::kAcceptCommand);
+  EXPECT_FALSE(ui::IsWindowVisible(editor->hWnd()));
+  EXPECT_EQ(ui::GetFocus(), notes_->hWnd());
+  EXPECT_EQ(notes_->GetControlText(0), u"abc");
+}
+
+TEST_F(FieldEditorWindowTest, CancellingGivesBackTheTextShownAndNothingWithoutAChange) {
+  UseProfile(display::PlatformType::kSmartphone);
+  OpenNotes();
+  CTypedValue before;
+  before.SetString(u"Before");
+  notes_->SetValue(&before);
+  CFieldEditorWindow* editor = EnterInNotes();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->pContent()->GetControlText(0), u"Before") << "the copy shows the field's value";
+  Command(editor, CFieldEditorWindow::kCancelCommand);
+  EXPECT_EQ(modifications_.count, 0) << "nothing changed, nothing restored";
+  EXPECT_FALSE(ui::IsWindowVisible(editor->hWnd()));
+
+  ASSERT_EQ(EnterInNotes(), editor) << "the same editor opens again";
+  ui::TypeText(u"x");
+  ui::RunUntilIdle();
+  EXPECT_NE(notes_->GetControlText(0), u"Before");
+  Command(editor, CFieldEditorWindow::kCancelCommand);
+  EXPECT_EQ(notes_->GetControlText(0), u"Before");
+  CTypedValue value;
+  notes_->GetValue(&value);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"Before") << "the value follows the restored text";
+  EXPECT_EQ(ui::GetFocus(), notes_->hWnd());
+}
+
+}  // namespace
