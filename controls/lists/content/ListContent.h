@@ -283,8 +283,11 @@ class CListContent {
   int32_t nTreeFillBatch(int64_t batch) noexcept;
   int32_t nAddCurrentNode() noexcept;
   int64_t nMaximumNodes() noexcept;
+  // A variable's element as a node: past the row limit the walk ends
+  // (full) after the limit message; false when the node cannot be made.
+  bool bAddElementNode(const std::u16string& path) noexcept;
   struct CTreeFillState {
-    bool running = false;
+    bool running = false, full = false;
     int64_t nodes = 0;
   };
   CTreeFillState treeFill_;

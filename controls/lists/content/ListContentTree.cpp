@@ -1,9 +1,10 @@
-// The tree fill of a tree view held in memory: each record of the file
-// gives the path of a node (its item data, the texts from the top level
-// down separated by tabs), added with the nodes missing on the way. The
-// first page is filled at once, the rest on the background timer, a batch
-// of records per step, with the nodes made counted against the owner's
-// row limit.
+// The tree fill of a tree view: each record of the file, or element of
+// the variable, gives the path of a node (its item data, the texts from
+// the top level down separated by tabs), added with the nodes missing on
+// the way; the nodes made are counted against the owner's row limit. A
+// file held in memory fills its first page at once, the rest on the
+// background timer, a batch of records per step; a variable's elements
+// are walked at once.
 #include <algorithm>
 
 #include "controls/lists/content/ListContent.h"
@@ -30,7 +31,7 @@ int32_t CListContent::nAddCurrentNode() noexcept {
 
 bool CListContent::bTreeFill(uint32_t flags, uint32_t* error) noexcept {
   constexpr uint32_t kErrTooManyRows = 10164;
-  EndTreeFill();
+  treeFill_ = {};
   if (!bound_) return false;
   treeFill_.running = true;
   backgroundRunning_ = true;
@@ -86,4 +87,16 @@ bool CListContent::bFillTreeBatch() noexcept {
   EndBackground();
   if (state == kTreeFull) sink_->ShowLimitMessage(int32_t(nMaximumNodes()));
   return false;
+}
+
+bool CListContent::bAddElementNode(const std::u16string& path) noexcept {
+  const int32_t made = sink_->nAddTreeNode(path, listsource::kNoPosition, nMaximumNodes() - treeFill_.nodes);
+  if (made == IListRowSink::kTooManyNodes) {
+    treeFill_.full = true;
+    sink_->ShowLimitMessage(int32_t(nMaximumNodes()));
+    return true;
+  }
+  if (made < 0) return false;
+  treeFill_.nodes += made;
+  return true;
 }

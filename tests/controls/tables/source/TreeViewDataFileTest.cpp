@@ -108,6 +108,11 @@ TEST_F(TreeViewDataFile, EachRecordsPathMakesItsNodeWithTheMissingOnesOnTheWay) 
   ASSERT_NE(node, nullptr);
   ASSERT_TRUE(view->pDataFileSource()->bRestorePosition(node->position, listsource::kRestoreKeep));
   EXPECT_EQ(file_.CurrentRecord(), 4);
+  // Displayed again, the view is made anew from the file.
+  view->nBoundOperation(1, nullptr, nullptr);
+  RunTimer(view);
+  EXPECT_EQ(Paths(view), expected);
+  EXPECT_EQ(view->Content().nTreeNodes(), 5);
 }
 
 TEST_F(TreeViewDataFile, TheRecordsBeyondTheFirstPageComeInBatchesOnTheTimer) {
