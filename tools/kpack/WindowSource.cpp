@@ -218,6 +218,14 @@ fixture::Bytes ListPart(const FieldSource& field) {
   return fixture::ListBoxPart(list);
 }
 
+// A tree view of a data file names it in its level source list: the
+// file, the key it is read in and the item that gives the nodes' paths.
+fixture::Bytes TreeViewPart(const FieldSource& field) {
+  fixture::TreeViewPartSpec view;
+  if (!field.file.empty()) view.levelSources = field.file + u";" + field.key + u";" + field.item + u"\t";
+  return fixture::TreeViewPart(view);
+}
+
 // An edit part without mask or limits; mandatory only when asked.
 fixture::Bytes PlainEditPart(bool mandatory = false) {
   constexpr size_t kMandatorySetting = 9;
@@ -353,7 +361,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   const uint32_t kind = field.kind;
   if (kind == kCheckKind || kind == kRadioKind) return OptionsPart(field);
   if (kind == kGaugeKind || kind == kSliderKind || kind == kSpinKind) return RangePart(field);
-  if (kind == kTableKind && field.treeView) return fixture::TreeViewPart({});
+  if (kind == kTableKind && field.treeView) return TreeViewPart(field);
   if (kind == kTableKind && !field.tree.empty()) return TreeTablePart(field);
   if (kind == kComboKind) return ComboPart(field);
   if (kind == kListKind) return ListPart(field);

@@ -78,6 +78,7 @@ void CListContent::ResetContent() noexcept {
   KillTimer();
   backgroundRunning_ = false;
   rowsCounted_ = 0;
+  treeFill_ = {};
 }
 
 void CListContent::CloseSource() noexcept {

@@ -212,6 +212,17 @@ class CListContent {
   int64_t nRowsCounted() const noexcept { return rowsCounted_; }
   int64_t nBatch() const noexcept { return batch_; }
   void SetBatch(int64_t batch) noexcept { batch_ = batch; }
+  // A tree view's fill (see IListRowSink::bFillsTree): the first page of
+  // nodes now, the rest in batches on the timer (false on failure, or
+  // when the nodes pass the owner's row limit: *error 10164 and the limit
+  // message); a batch of records more (true while records remain); the
+  // end of the fill. The background step of a running tree fill is
+  // bFillTreeBatch.
+  bool bTreeFill(uint32_t flags, uint32_t* error) noexcept;
+  bool bTreeFillBatch(int64_t batch) noexcept;
+  void EndTreeFill() noexcept;
+  bool bTreeFilling() const noexcept { return treeFill_.running; }
+  int64_t nTreeNodes() const noexcept { return treeFill_.nodes; }
   bool bEndReached() const noexcept { return endReached_; }
   bool bEmpty() const noexcept { return empty_; }
   bool backgroundEnabled = true;
@@ -267,6 +278,19 @@ class CListContent {
   bool bCountBySkipping() noexcept;
   bool bCountByReading() noexcept;
   bool bFillBatch() noexcept;
+  bool bFillTreeBatch() noexcept;
+  // 1 more records to read, 0 all read, 2 the row limit reached, -1 failed.
+  int32_t nTreeFillBatch(int64_t batch) noexcept;
+  int32_t nAddCurrentNode() noexcept;
+  int64_t nMaximumNodes() noexcept;
+  // A variable's element as a node: past the row limit the walk ends
+  // (full) after the limit message; false when the node cannot be made.
+  bool bAddElementNode(const std::u16string& path) noexcept;
+  struct CTreeFillState {
+    bool running = false, full = false;
+    int64_t nodes = 0;
+  };
+  CTreeFillState treeFill_;
   void SaveBackgroundCursor() noexcept;
   void FreeBackgroundCursor() noexcept;
   void EndBackground() noexcept;

@@ -246,7 +246,8 @@ int32_t CListContent::nBackgroundStep() noexcept {
   const int32_t place = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   bool goesOn = false;
   if (bMemoryMode()) {
-    if (source_->bRestorePosition(backgroundCursor_, ls::kRestoreKeep)) goesOn = bFillBatch();
+    if (source_->bRestorePosition(backgroundCursor_, ls::kRestoreKeep))
+      goesOn = treeFill_.running ? bFillTreeBatch() : bFillBatch();
     else EndBackground();
   } else if (bEngineCanCount()) {
     goesOn = bCountBySkipping();
@@ -261,6 +262,7 @@ int32_t CListContent::nBackgroundStep() noexcept {
 
 bool CListContent::bStartBackgroundCount() noexcept {
   if (!bound_) return false;
+  if (bMemoryMode() && sink_->bFillsTree()) return bTreeFill(0, nullptr);
   backgroundRunning_ = true;
   rowsCounted_ = 1;
   if (!bReadFirstRowIntoCache()) {

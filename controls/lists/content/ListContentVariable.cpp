@@ -70,10 +70,13 @@ bool CListContent::bWalkRows(IListVariable* variable, IListElementCursor* cursor
     EndWalk();
     return false;
   }
+  treeFill_ = {};
+  treeFill_.running = sink_->bFillsTree();
   int32_t result = kElementFailed;
   bool ok = bReadFirstRow(0, &result, error);
-  while (ok && result == kElementDelivered) ok = bReadNextRow(0, &result, error);
+  while (ok && result == kElementDelivered && !treeFill_.full) ok = bReadNextRow(0, &result, error);
   sink_->EndFill();
+  EndTreeFill();
   EndWalk();
   return ok && result != kElementFailed;
 }
@@ -103,6 +106,7 @@ bool CListContent::bAddElementRow(IListElement* element, uint32_t* error, int32_
   if (!values.bUsable()) return false;
   for (int32_t c = 0; c < values.nCount(); ++c) ClearToEmptyText(values.pAt(c));
   if (!sink_->bFillFromElement(values, *element, error)) return false;
+  if (sink_->bFillsTree()) return bAddElementNode(sink_->MakeItemData(values));
   const int32_t item = sink_->nAppendElementItem(sink_->MakeItemData(values), handle);
   if (item < 0) return false;
   sink_->AfterAdd(item, *element);

@@ -83,6 +83,17 @@ class IListRowSink {
   virtual bool bAsksMemberRows() noexcept { return false; }
   virtual bool bRequiresMemberRows() noexcept { return false; }
 
+  // A tree of rows (a tree view in memory mode): each record or element
+  // gives the path of a node, its texts from the top level down separated
+  // by tabs. The node of a path is added with the missing ones on the way,
+  // the record's position kept by the path's last node; the answer is the
+  // number of nodes made (0: the node stood there already), kTooManyNodes
+  // when the path needs more than `room` new nodes (nothing is added), or
+  // kNodeFailed.
+  static constexpr int32_t kTooManyNodes = -2, kNodeFailed = -1;
+  virtual bool bFillsTree() noexcept { return false; }
+  virtual int32_t nAddTreeNode(const std::u16string&, int32_t, int64_t) noexcept { return kNodeFailed; }
+
  protected:
   ~IListRowSink() = default;
 };

@@ -40,9 +40,12 @@ int32_t CHierarchicalTable::nParentRow(int32_t row) noexcept {
   return kNoParentRecord;
 }
 
+// One walk over the children, each found past its predecessor's subtree.
 int32_t CHierarchicalTable::nChildCount(int32_t row) noexcept {
+  if (row != kTopLevel && !nRowNode(row)) return 0;
+  const int32_t end = row == kTopLevel ? nGetRowCount() : row + 1 + nDescendantCount(row);
   int32_t children = 0;
-  while (nChildRow(row, children) >= 0) ++children;
+  for (int32_t child = row == kTopLevel ? 0 : row + 1; child < end; child += nDescendantCount(child) + 1) ++children;
   return children;
 }
 

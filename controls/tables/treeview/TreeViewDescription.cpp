@@ -55,4 +55,5 @@ void CTreeViewTable::ReadViewPart(CBinaryStream& stream) noexcept {
   storedSetting = version >= 7 ? ReadInt(stream) : 0;
   EndRecord(stream, blockAt, length);
   if (version == 1) tableMenu = 0;
+  TakeLevelSource();
 }

@@ -23,9 +23,11 @@ bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideC
 
 }  // namespace
 
+// One walk over the children, each found past its predecessor's subtree.
 int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element) noexcept {
   if (parent != kTopLevel && !nRowNode(parent)) return -1;
-  for (int32_t n = 0, child; (child = nChildRow(parent, n)) >= 0; ++n)
+  const int32_t end = parent == kTopLevel ? nGetRowCount() : parent + 1 + nDescendantCount(parent);
+  for (int32_t child = parent == kTopLevel ? 0 : parent + 1; child < end; child += nDescendantCount(child) + 1)
     if (bSameText(nNodeText(child), element)) return child;
   return -1;
 }
@@ -70,7 +72,7 @@ int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& text, ui
   int32_t place = -1;
   if (mode & kAddFirst) place = 0;
   else if (!(mode & kAddLast) && nChildCount(parent) >= 2) place = nOrderedPlace(parent, text);
-  if (place >= nChildCount(parent)) place = -1;
+  if (place >= 0 && place >= nChildCount(parent)) place = -1;
   const int32_t row = nInsertRow(text, parent, place);
   *created = row >= 0;
   return row;

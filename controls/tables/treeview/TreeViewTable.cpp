@@ -24,9 +24,10 @@ CTreeViewTable::CTreeViewTable() noexcept {
 const int32_t* CTreeViewTable::pElementList0() noexcept { return kElementList0; }
 
 void CTreeViewTable::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
-  CHierarchicalTable::AfterCreate(flags, wParam, lParam);
+  // The column comes first: a view bound to a file fills as its window is
+  // made, and a column added later would delete the rows.
   BuildTreeColumn();
-  CreateEditors();
+  CHierarchicalTable::AfterCreate(flags, wParam, lParam);
 }
 
 uint32_t CTreeViewTable::nTreeColumnKind() const noexcept {

@@ -83,6 +83,15 @@ class CTreeViewTable : public CHierarchicalTable {
   // Sorts the children of the path's node, or every level without a path.
   void SortNodes(const std::u16string& path, uint32_t direction) noexcept;
 
+  // Filled from a source: the first entry of the level source list
+  // binds the view to its file in memory mode; each record's path adds a
+  // node (see IListRowSink::nAddTreeNode).
+  void TakeLevelSource() noexcept;
+  bool bFillsTree() noexcept override { return true; }
+  int32_t nAddTreeNode(const std::u16string& path, int32_t position, int64_t room) noexcept override;
+  // The nodes a path lacks.
+  int32_t nMissingNodes(const std::u16string& path) noexcept;
+
   int32_t descriptionSetting = 2, editableTexts = 0, checkBoxes = 0, multiLineTexts = 0, checkBoxOption = 1;
   // Options of the field and the list base the block carries through.
   int32_t baseOptions[3] = {0, 0, 0}, listOption = 0, listValue = 0;

@@ -96,7 +96,6 @@ class CRowsOwner final : public IListRowSink {
   void RowChanged(int32_t, uint32_t) noexcept override {}
   platform::ui::Hwnd hTimerWindow() noexcept override { return 0; }
   void BackgroundStepped(bool) noexcept override {}
-  void ShowLimitMessage(int32_t) noexcept override {}
   bool bHasCodeContext() noexcept override { return true; }
   IListVariable* pFindVariable(const std::u16string& name, uint32_t*) noexcept override {
     if (!variable || name != u"gtRows") return nullptr;
@@ -123,6 +122,20 @@ class CRowsOwner final : public IListRowSink {
   }
   bool bAsksMemberRows() noexcept override { return asksMemberRows; }
   bool bRequiresMemberRows() noexcept override { return requiresMemberRows; }
+  // As a tree: each path makes one node while the room lasts.
+  bool tree = false;
+  int32_t maximumRows = 0, limitMessages = 0, shownMaximum = 0;
+  int32_t nMaximumRows() noexcept override { return maximumRows > 0 ? maximumRows : kDefaultMaximumRows; }
+  bool bFillsTree() noexcept override { return tree; }
+  int32_t nAddTreeNode(const std::u16string& path, int32_t, int64_t room) noexcept override {
+    if (room < 1) return kTooManyNodes;
+    items.push_back(path);
+    return 1;
+  }
+  void ShowLimitMessage(int32_t maximum) noexcept override {
+    ++limitMessages;
+    shownMaximum = maximum;
+  }
 };
 
 class ListVariable : public ::testing::Test {
@@ -241,6 +254,28 @@ TEST_F(ListVariable, TheFilterProcedureSkipsKeepsAndStops) {
     EXPECT_EQ(Bind(), c.filled);
     EXPECT_EQ(owner.items, c.rows);
     EXPECT_EQ(owner.filtered.front(), u"apple") << "the procedure sees the element it judges";
+  }
+}
+
+// A tree's elements are nodes; the walk ends at the row limit, whose
+// message is shown once.
+TEST_F(ListVariable, ATreesElementsStopAtTheRowLimit) {
+  const struct {
+    int32_t maximum, nodes, messages;
+  } cases[] = {{4, 3, 0}, {3, 3, 0}, {2, 2, 1}, {1, 1, 1}};
+  owner.tree = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    owner.items.clear();
+    owner.limitMessages = 0;
+    owner.maximumRows = c.maximum;
+    ASSERT_TRUE(Bind());
+    EXPECT_EQ(int32_t(owner.items.size()), c.nodes);
+    EXPECT_EQ(content.nTreeNodes(), c.nodes);
+    EXPECT_EQ(owner.limitMessages, c.messages);
+    if (c.messages) EXPECT_EQ(owner.shownMaximum, c.maximum);
+    EXPECT_TRUE(owner.handles.empty()) << "no flat row is made";
+    EXPECT_FALSE(content.bTreeFilling());
   }
 }
 
