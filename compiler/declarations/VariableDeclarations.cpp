@@ -7,6 +7,7 @@
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/NameKey.h"
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -36,6 +37,7 @@ enum : uint8_t {
   kDeclareWithoutStorage = 6,
   kDeclareGlobal = 0x80,
   kOpIntegerConstant = 163,
+  kOpPushEmpty = 11,
   kOpAutomation = 27,  // an Automation object made into the variable
   kAutomationLocal = 0,
   kAutomationGlobal = 1,
@@ -303,7 +305,17 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
       return;
     }
     case kTypeCodeObject:
-      EmitDeclare(generator, flags & kDeclareConstruct ? kDeclareConstructed : kDeclareWithoutStorage, variable.index);
+      if (!(flags & kDeclareConstruct)) {
+        EmitDeclare(generator, kDeclareWithoutStorage, variable.index);
+        return;
+      }
+      // A class without a constructor gets its instance as the variable is
+      // prepared; otherwise the constructor is called with no argument.
+      if (!bClassHasConstructor(generator, type.typeName)) break;
+      generator.CodeBuffer().AppendByte(kOpPushEmpty);
+      generator.CodeBuffer().AppendByte(kOpIntegerConstant);
+      generator.CodeBuffer().AppendInt32(0);
+      EmitDeclare(generator, kDeclareConstructed, variable.index);
       return;
     case kTypeCodeClassInstance:
       if (!(flags & kDeclareConstruct)) {

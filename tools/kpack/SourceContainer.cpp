@@ -56,6 +56,15 @@ bool bCompileSourceContainer(const std::string& frameworkFolder, Project* projec
   CSourceCompiler compiler(frameworkFolder);
   if (!compiler.bStart(error)) return false;
   fixture::ApplicationSpec spec{project->name, u"", {}};
+  // The classes first: the compiler keeps each, the code after them finds it.
+  for (const std::string& path : project->classSources) {
+    fixture::ApplicationClassSpec element;
+    element.block.name = Utf8ToUtf16(std::filesystem::path(path).stem().string());
+    fixture::ProjectCodeSpec declaration;
+    if (!bCompileFile(compiler, path, Utf16ToUtf8(element.block.name), &declaration, error)) return false;
+    element.compiledBlock = std::move(declaration.compiled);
+    spec.classes.push_back(std::move(element));
+  }
   fixture::ProjectCodeSpec initialisation;
   initialisation.codeId = kInitialisationCode;
   if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error)) return false;

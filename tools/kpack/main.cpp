@@ -25,6 +25,8 @@ const char kHelp[] =
     "  CONTAINER=<container file>       inside the folder, or else:\n"
     "  CODE=<source file>               the initialisation code as Kelscript source\n"
     "  PROCEDURES=<source files>        procedures as source, separated by commas\n"
+    "  CLASSES=<source files>           with CODE: classes as source, separated by\n"
+    "      commas, each file declaring the class named after its stem\n"
     "      source files are compiled by the kp200cpl.so beside kpack (through the\n"
     "      kp200vm.so there); a compile error stops kpack with the file, line,\n"
     "      column and message, and nothing is written\n"

@@ -1,0 +1,174 @@
+#include "compiler/classes/ClassDeclarations.h"
+
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/text/NameKey.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
+#include "compiler/classes/CompiledClassDesc.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileEnvironment.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/CompiledType.h"
+#include "compiler/types/TypeRequest.h"
+
+namespace {
+
+constexpr uint32_t kSameText = kTextUpperCase | kTextIgnoreAccents;
+
+std::u16string FoldedName(const std::u16string& name) {
+  CNameKey key;
+  key.source = name.c_str();
+  UpdateNameKey(key);
+  return key.key;
+}
+
+// Each class is written under its own name.
+class COwnNames final : public IClassNameProvider {
+ public:
+  std::u16string ClassName(const CCompiledClassDesc& desc) override { return desc.Name(); }
+};
+
+const CLeaf* pLeafOfNode(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
+
+// The data members of one "name, name est un type" line.
+void DeclareMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* member) {
+  const CNod* names = member->child[1];
+  const CNod* typePart = member->child[2];
+  if (!names || !typePart) return;
+  CCompiledType type;
+  CTypeRequest request;
+  request.typeNode = typePart->child[0];
+  request.attributeNode = typePart->child[3] ? typePart->child[3]->child[0] : nullptr;
+  request.position = pLeafOfNode(request.typeNode);
+  request.flags = kTypeVariableDeclaration;
+  request.output = &type;
+  for (const CNod* cell = names; cell && cell->child[1] && cell->child[1]->leaf; cell = cell->child[2]) {
+    request.declaredName = cell->child[1]->leaf;
+    if (cell == names && CompileTypeRequest(generator, request) != kTypeDone) return;
+    if (typePart->child[1] && typePart->child[1]->child[0]) {
+      // A member's initial value is code of the constructor, which a
+      // class of this compiler has none of.
+      generator.ReportMessage(kErrNoCodeGenerator, pLeafOfNode(typePart->child[1]), {});
+      return;
+    }
+    const AttributeValueArray* values = request.attributes ? request.attributes->Values().get() : nullptr;
+    desc.nDeclareDataMember(cell->child[1]->leaf->text ? cell->child[1]->leaf->text : u"", type, values);
+  }
+}
+
+// The class's members, line by line; the lines of other kinds (bases,
+// access sections, constants) are refused as not generated.
+void DeclareClassMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* members) {
+  for (const CNod* cell = members; cell && cell->child[0]; cell = cell->child[1]) {
+    const CNod* member = cell->child[0];
+    const CNod* head = member->child[0];
+    if (!head) continue;  // a line the parser recovered from
+    if (head->nKind() == KW_VARIABLE)
+      DeclareMembers(generator, desc, member);
+    else
+      generator.ReportMessage(kErrNoCodeGenerator, pLeafOfNode(member), {});
+  }
+}
+
+bool bOwnElement(CCodeGenerator& generator, const char16_t* name) noexcept {
+  const CompileOrigin* origin = generator.pOrigin();
+  return origin && origin->elementName && name && nCompareText(origin->elementName, name, kSameText) == 0;
+}
+
+}  // namespace
+
+std::u16string CDeclaredClass::ComputeNameText() const { return FoldedName(m_desc->Name()); }
+
+bool CProjectClasses::bKeep(const std::shared_ptr<CCompiledClassDesc>& desc) noexcept {
+  try {
+    for (std::shared_ptr<CCompiledClassDesc>& kept : m_classes)
+      if (nCompareText(kept->Name().c_str(), desc->Name().c_str(), kSameText) == 0) {
+        kept = desc;
+        return true;
+      }
+    m_classes.push_back(desc);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+std::shared_ptr<CCompiledClassDesc> CProjectClasses::pFind(const std::u16string& name) const noexcept {
+  for (const std::shared_ptr<CCompiledClassDesc>& kept : m_classes)
+    if (nCompareText(kept->Name().c_str(), name.c_str(), kSameText) == 0) return kept;
+  return nullptr;
+}
+
+int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  const CLeaf* head = request.typeNode && request.typeNode->child[0] ? request.typeNode->child[0]->leaf : nullptr;
+  const CLeaf* position = head ? head : request.position;
+  const char16_t* name = request.declaredName ? request.declaredName->text : nullptr;
+  CNameTable* table = generator.pLocalNames();
+  if (!table || !bOwnElement(generator, name)) {
+    generator.ReportMessageAt(position);
+    return kTypeHandedOver;
+  }
+  try {
+    auto desc = std::make_shared<CCompiledClassDesc>(name);
+    if (request.attributes && request.attributes->Values())
+      for (const auto& value : *request.attributes->Values()) desc->attributes.push_back(value->pClone());
+    DeclareClassMembers(generator, *desc, request.typeNode->child[1]);
+    auto* declared = new CDeclaredClass(std::move(desc));
+    table->bAddCountedItem(declared);
+    declared->Release();
+  } catch (const std::bad_alloc&) {
+    // Without memory the class is not declared.
+  }
+  return kTypeHandedOver;
+}
+
+std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  CNameTable* table = generator.pLocalNames();
+  if (!table || name.empty()) return nullptr;
+  CNameKey key;
+  key.source = name.c_str();
+  auto* declared = dynamic_cast<CDeclaredClass*>(table->pFindCountedItem(key));
+  return declared ? declared->Desc() : nullptr;
+}
+
+namespace {
+
+std::shared_ptr<CCompiledClassDesc> pKnownClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  std::shared_ptr<CCompiledClassDesc> found = pDeclaredClass(generator, name);
+  const CProjectClasses* project = generator.Environment().projectClasses;
+  return found || !project ? found : project->pFind(name);
+}
+
+}  // namespace
+
+bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
+  if (!found) return false;
+  for (const SClassMethodEntry& method : found->methods)
+    if ((method.methodWord & 0xFFFF0000u) == SClassMethodEntry::kConstructorWord) return true;
+  return false;
+}
+
+bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {
+  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
+  if (!found) return false;
+  try {
+    output->Set(kTypeCodeObject);
+    output->typeName = found->Name();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> ClassDescriptionBytes(CCompiledClassDesc& desc) {
+  CBinaryStream stream(256);
+  COwnNames names;
+  desc.WriteDescription(stream, &names);
+  return std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Classes declared in source ("MaClasse est une Classe ... FIN"): the
+// declaration builds the class's description from its data members; the
+// class is found by its name in the compilation's local name table and,
+// once its own element has been compiled, among the project's classes the
+// compile service keeps for the compilations after it. A variable of a
+// class holds an instance of it, named by the class (type 37), which the
+// machine builds from the class element's description.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/scopes/NameTable.h"
+
+class CCodeGenerator;
+class CCompiledClassDesc;
+struct CCompiledType;
+struct CTypeRequest;
+
+// A class the compilation declared, held by the local name table.
+class CDeclaredClass final : public CCountedItem {
+ public:
+  explicit CDeclaredClass(std::shared_ptr<CCompiledClassDesc> desc) noexcept : m_desc(std::move(desc)) {}
+  const std::shared_ptr<CCompiledClassDesc>& Desc() const noexcept { return m_desc; }
+
+ private:
+  std::u16string ComputeNameText() const override;
+  std::shared_ptr<CCompiledClassDesc> m_desc;
+};
+
+// The classes of the project whose elements were compiled, newest last.
+class CProjectClasses {
+ public:
+  // Keeps the class, in place of a kept class of the same name.
+  bool bKeep(const std::shared_ptr<CCompiledClassDesc>& desc) noexcept;
+  // The kept class of that name (case and accents ignored), or null.
+  std::shared_ptr<CCompiledClassDesc> pFind(const std::u16string& name) const noexcept;
+
+ private:
+  std::vector<std::shared_ptr<CCompiledClassDesc>> m_classes;
+};
+
+// A class declaration (the request's type node heads a class) compiled
+// into a description entered in the local name table. Only the element of
+// the class declares it: elsewhere message 1045. Answers 0 (the request is
+// handed over: the declaration declares no variable).
+int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request) noexcept;
+// The class of that name declared by this compilation or kept among the
+// project's classes: the type of its instances (37 with the class's name);
+// false, the type untouched, when none is.
+bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept;
+// Whether the class of that name (declared or kept) has a constructor.
+bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept;
+// The class of that name this compilation declared, or null.
+std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, const std::u16string& name) noexcept;
+// The description's stream form, each class named by its own name.
+std::vector<uint8_t> ClassDescriptionBytes(CCompiledClassDesc& desc);
