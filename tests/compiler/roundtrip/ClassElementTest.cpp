@@ -1,0 +1,102 @@
+// A class written in source, compiled as its own element through the
+// machine's compiler link: the result is the class's description, which the
+// machine's class reader reads; the compilations after it declare instances
+// of the class and reach their members. A class declared in another
+// element, a member's initial value and a line of a kind not built are
+// refused with their messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/ClassReaderContext.h"
+
+namespace {
+
+class CNoClasses final : public IClassReaderContext {
+ public:
+  CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 3; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string&) noexcept override { return false; }
+  CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+};
+
+constexpr char16_t kPerson[] = u"Personne est une Classe\r\n\tNom est une chaîne\r\n\tAge, Taille sont des entiers\r\nFIN\r\n";
+
+class ClassElementTest : public CompiledModuleFixture {
+ protected:
+  // The block compiled for the element, empty with the message when none.
+  std::vector<uint8_t> Compile(const char16_t* element, const std::u16string& source, std::u16string& message) {
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(element, source, nullptr, message, &block, false, &m_error);
+    if (!block) return {};
+    std::vector<uint8_t> bytes(block->data, block->data + block->length);
+    m_link->ReleaseBlock(block);
+    return bytes;
+  }
+};
+
+TEST_F(ClassElementTest, TheClassElementGivesTheDescriptionTheMachineReads) {
+  std::u16string message;
+  const std::vector<uint8_t> bytes = Compile(u"Personne", kPerson, message);
+  ASSERT_FALSE(bytes.empty()) << std::string(message.begin(), message.end());
+  CNoClasses context;
+  auto* read = new CClassDescription(nullptr, &context, 0, 0);
+  CBinaryStream stream;
+  stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  stream.bSetPosition(0);
+  ASSERT_TRUE(read->bRead(stream, 0));
+  EXPECT_EQ(read->Name(), u"Personne");
+  ASSERT_EQ(read->m_variables.size(), 3u);
+  const char16_t* names[] = {u"Nom", u"Age", u"Taille"};
+  const uint16_t types[] = {16, 8, 8};
+  const uint32_t offsets[] = {0, 4, 8};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read->m_variables[i]->name, names[i]);
+    EXPECT_EQ(read->m_variables[i]->type.nCode(), types[i]);
+    EXPECT_EQ(read->m_variables[i]->nOffset, offsets[i]);
+  }
+  EXPECT_EQ(read->m_nInstanceSize, 12u);
+  read->Clear();
+  read->Release();
+}
+
+// Before its element is compiled the class is an unknown type; after it,
+// an instance is declared and its members are written and read, and a
+// reference is declared without an instance.
+TEST_F(ClassElementTest, TheCodeAfterTheClassElementFindsTheClass) {
+  const std::u16string code = u"o est une Personne\r\no.Age = 41\r\nr est une Personne dynamique\r\nRENVOYER o.Age + 1\r\n";
+  std::u16string message;
+  EXPECT_EQ(pCompileBody(u"P", code, message), nullptr);
+  EXPECT_NE(message.find(u"Personne"), std::u16string::npos) << std::string(message.begin(), message.end());
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  message.clear();
+  // The module names the class, which only a project holding the class
+  // element resolves when it loads it (the language suite runs that road).
+  EXPECT_FALSE(Compile(u"P", code, message).empty()) << std::string(message.begin(), message.end());
+}
+
+TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
+  struct Case {
+    const char16_t* element;
+    std::u16string source;
+    const char16_t* message;
+  } const cases[] = {
+      {u"Autre", kPerson, u"Une classe ne peut pas être déclarée"},
+      {u"Personne", u"Personne est une Classe\r\n\tAge est un entier = 3\r\nFIN\r\n", u"ne peut pas encore être généré"},
+      {u"Personne", u"Personne est une Classe\r\n\thérite de Base\r\nFIN\r\n", u"ne peut pas encore être généré"},
+      {u"Personne", u"Personne est une Classe\r\n\tAge est un Inconnu\r\nFIN\r\n", u"Inconnu"},
+  };
+  for (const Case& c : cases) {
+    std::u16string message;
+    EXPECT_TRUE(Compile(c.element, c.source, message).empty()) << std::string(c.source.begin(), c.source.end());
+    EXPECT_NE(message.find(c.message), std::u16string::npos) << std::string(message.begin(), message.end());
+  }
+}
+
+}  // namespace
