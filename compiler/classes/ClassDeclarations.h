@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/classes/ClassNumbers.h"
 #include "compiler/scopes/NameTable.h"
 
 class CCodeGenerator;
@@ -29,10 +30,19 @@ class CDeclaredClass final : public CCountedItem {
 };
 
 // The classes of the project whose elements were compiled, newest last.
+// Each has an identifier of its own (the owner of its methods' code); the
+// methods are those its method elements declared.
 class CProjectClasses {
  public:
-  // Keeps the class, in place of a kept class of the same name.
+  // Keeps the class, in place of a kept class of the same name, whose
+  // identifier and methods it takes over.
   bool bKeep(const std::shared_ptr<CCompiledClassDesc>& desc) noexcept;
+  // The method element "Class.Method" compiled: the kept class gets (or
+  // keeps) a method entry of that name, its code numbered in the order the
+  // class's methods came; a method named Constructeur/Constructor or
+  // Destructeur/Destructor is the class's constructor or destructor.
+  // False when the element names no kept class.
+  bool bDeclareMethod(const std::u16string& element) noexcept;
   // The kept class of that name (case and accents ignored), or null.
   std::shared_ptr<CCompiledClassDesc> pFind(const std::u16string& name) const noexcept;
 
@@ -49,6 +59,8 @@ int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request
 // project's classes: the type of its instances (37 with the class's name);
 // false, the type untouched, when none is.
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept;
+// The kept class whose method the compiled element is ("Class.Method"), or null.
+std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept;
 // Whether the class of that name (declared or kept) has a constructor.
 bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept;
 // The class of that name this compilation declared, or null.

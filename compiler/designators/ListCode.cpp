@@ -6,6 +6,7 @@
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
 #include "compiler/calls/CallEmission.h"
+#include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -36,8 +37,6 @@ enum : uint8_t {
   kOpMemberValue = 82,       // the value of the member named by NAMES
   kOpMemberReference = 99,   // a reference to it
   kOpOwnObject = 59,         // the object whose code runs
-  kOpLocalToCurrentObject = 223,  // the instance a local holds as the current object
-  kOpCurrentObjectMember = 14,    // the current object's member named by a text
   kOpAccessForm = 117,       // read through its access form
   kOpContext = 239,          // the context of the watched code:
   kContextGlobalMember = 0,  //   its global member named by the text after
@@ -92,21 +91,6 @@ uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
 uint16_t nLocalType(const CInstrRecord& record) noexcept {
   const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
   return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
-}
-
-// A member of a class instance held by a local: the instance becomes the
-// current object, whose member is reached by its name.
-bool bClassInstanceMember(const CInstrRecord& record, const CInstrRecord& next) noexcept {
-  const uint16_t type = nLocalType(record);
-  return record.nKind == IK_LOCAL_VARIABLE && next.nKind == IK_SUB_ELEMENT_BY_NAME &&
-         (type == kTypeCodeObject || type == (kTypeCodeObject | 0x1000));
-}
-void EmitClassInstanceMember(CCodeGenerator& generator, const CInstrRecord& local, const CInstrRecord& member) noexcept {
-  CGrowBuffer& code = generator.CodeBuffer();
-  code.AppendByte(kOpLocalToCurrentObject);
-  code.AppendInt16(nLocalSlot(local));
-  code.AppendByte(kOpCurrentObjectMember);
-  EmitStringOperand(generator, member.pszName.c_str(), false);
 }
 
 void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept {
@@ -407,8 +391,9 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
       EmitPlainArguments(generator, static_cast<const CNod*>(list.Entry(i).pExtra));
   for (int32_t i = 0; i < list.nCount(); ++i) {
     const CInstrRecord& record = list.Entry(i);
-    if (i + 1 < list.nCount() && bClassInstanceMember(record, list.Entry(i + 1))) {
-      EmitClassInstanceMember(generator, record, list.Entry(++i));
+    if (i + 1 < list.nCount() && bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),
+                                                       list.Entry(i + 1), i + 2 < list.nCount() || !(flags & kFormSecondValue))) {
+      ++i;
       continue;
     }
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);

@@ -147,6 +147,8 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CompiledCodeBuffer* code =
       classElement ? classElement : pCopyCode(generator.Code().pData(), generator.Code().nLength());
   if (!code) return false;
+  // A method element ("Class.Method") declares its method in the kept class.
+  if (!classElement && request.elementName) service.ProjectClasses().bDeclareMethod(request.elementName);
   request.result = code;
   return true;
 }

@@ -140,8 +140,13 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
   }
   if (!bReadSources(folder, value("CODE"), value("PROCEDURES"), &p, error)) return false;
   if (!bReadSourceList(folder, "CLASSES", value("CLASSES"), &p.classSources, error)) return false;
+  if (!bReadSourceList(folder, "METHODS", value("METHODS"), &p.methodSources, error)) return false;
   if (!p.classSources.empty() && p.codeSource.empty()) {
     *error = std::string(kProjectFile) + ": CLASSES needs CODE";
+    return false;
+  }
+  if (!p.methodSources.empty() && p.classSources.empty()) {
+    *error = std::string(kProjectFile) + ": METHODS needs CLASSES";
     return false;
   }
   if (value("CONTAINER").empty() && p.codeSource.empty()) {

@@ -11,6 +11,8 @@
 //     CLASSES    with CODE: the project's classes as source files of the
 //                folder, separated by commas, each declaring the class named
 //                after its file's stem
+//     METHODS    with CLASSES: the classes' methods as source files of the
+//                folder, separated by commas, each named <class>.<method>.ks
 //     WINDOWS    with CODE: the project's windows as window source files of the
 //                folder (WindowSource.h), separated by commas
 //     FIRSTWINDOW the window the project opens first (default: the first of WINDOWS)
@@ -46,6 +48,7 @@ struct Project {
   std::string codeSource;
   std::vector<std::string> procedureSources;
   std::vector<std::string> classSources;
+  std::vector<std::string> methodSources;
   std::vector<WindowSource> windows;
   std::u16string firstWindow;
 };

@@ -27,6 +27,8 @@ const char kHelp[] =
     "  PROCEDURES=<source files>        procedures as source, separated by commas\n"
     "  CLASSES=<source files>           with CODE: classes as source, separated by\n"
     "      commas, each file declaring the class named after its stem\n"
+    "  METHODS=<source files>           with CLASSES: the classes' methods as source,\n"
+    "      separated by commas, each file named <class>.<method>.ks\n"
     "      source files are compiled by the kp200cpl.so beside kpack (through the\n"
     "      kp200vm.so there); a compile error stops kpack with the file, line,\n"
     "      column and message, and nothing is written\n"
