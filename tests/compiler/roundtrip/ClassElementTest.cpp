@@ -1,7 +1,8 @@
 // A class written in source, compiled as its own element through the
 // machine's compiler link: the result is the class's description, which the
 // machine's class reader reads; the compilations after it declare instances
-// of the class and reach their members. A class declared in another
+// of the class and reach their members; method elements declare the class's
+// methods. A class declared in another
 // element, a member's initial value and a line of a kind not built are
 // refused with their messages.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "compiler/classes/ClassNumbers.h"
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
@@ -25,6 +27,18 @@ class CNoClasses final : public IClassReaderContext {
   bool bCodeElementText(uint64_t, std::u16string&) noexcept override { return false; }
   CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
 };
+
+// The class's description read back by the machine's reader; the test
+// releases it.
+CClassDescription* pReadBack(const std::vector<uint8_t>& bytes, IClassReaderContext& context) {
+  auto* read = new CClassDescription(nullptr, &context, 0, 0);
+  CBinaryStream stream;
+  stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  stream.bSetPosition(0);
+  if (read->bRead(stream, 0)) return read;
+  read->Release();
+  return nullptr;
+}
 
 constexpr char16_t kPerson[] = u"Personne est une Classe\r\n\tNom est une chaîne\r\n\tAge, Taille sont des entiers\r\nFIN\r\n";
 
@@ -46,11 +60,8 @@ TEST_F(ClassElementTest, TheClassElementGivesTheDescriptionTheMachineReads) {
   const std::vector<uint8_t> bytes = Compile(u"Personne", kPerson, message);
   ASSERT_FALSE(bytes.empty()) << std::string(message.begin(), message.end());
   CNoClasses context;
-  auto* read = new CClassDescription(nullptr, &context, 0, 0);
-  CBinaryStream stream;
-  stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-  stream.bSetPosition(0);
-  ASSERT_TRUE(read->bRead(stream, 0));
+  CClassDescription* read = pReadBack(bytes, context);
+  ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->Name(), u"Personne");
   ASSERT_EQ(read->m_variables.size(), 3u);
   const char16_t* names[] = {u"Nom", u"Age", u"Taille"};
@@ -79,6 +90,50 @@ TEST_F(ClassElementTest, TheCodeAfterTheClassElementFindsTheClass) {
   // The module names the class, which only a project holding the class
   // element resolves when it loads it (the language suite runs that road).
   EXPECT_FALSE(Compile(u"P", code, message).empty()) << std::string(message.begin(), message.end());
+}
+
+// Each method element "Class.Method" declares its method in the class,
+// numbered in the order the methods came; the constructor and destructor
+// are known by their names. The class compiled again keeps its identifier
+// and its methods, and a method compiled again keeps its number.
+TEST_F(ClassElementTest, MethodElementsDeclareTheirMethodsInTheClass) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  const struct {
+    const char16_t* element;
+    const char16_t* source;
+  } methods[] = {{u"Personne.Presente", u"Trace(:Nom + \" \" + :Age)\r\n"},
+                 {u"Personne.Constructeur", u":Age = 7\r\n"},
+                 {u"Personne.Destructor", u"Trace(:Nom)\r\n"},
+                 {u"Personne.Presente", u"Trace(:Nom)\r\n"}};
+  for (const auto& method : methods)
+    EXPECT_FALSE(Compile(method.element, method.source, message).empty()) << std::string(message.begin(), message.end());
+  CNoClasses context;
+  CClassDescription* read = pReadBack(Compile(u"Personne", kPerson, message), context);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->m_nCodeId, kFirstClassId);
+  ASSERT_EQ(read->m_methods.size(), 3u);
+  const char16_t* names[] = {u"Presente", u"Constructeur", u"Destructor"};
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read->m_methods[i]->name, names[i]);
+    EXPECT_EQ(read->m_methods[i]->nCodeId, kFirstMethodCode + i);
+  }
+  EXPECT_EQ(read->m_pConstructor, read->m_methods[1]);
+  EXPECT_EQ(read->m_pDestructor, read->m_methods[2]);
+  read->Clear();
+  read->Release();
+}
+
+// ":" reaches the own object's members only in a method of a known class;
+// elsewhere it still asks for a WITH subject.
+TEST_F(ClassElementTest, OnlyAMethodReachesItsOwnObjectsMembers) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  for (const char16_t* element : {u"Inconnue.Presente", u"Presente", u"Personne.", u"Personne.Presente.Autre"}) {
+    message.clear();
+    EXPECT_TRUE(Compile(element, u"Trace(:Nom)\r\n", message).empty()) << std::string(message.begin(), message.end());
+    EXPECT_NE(message.find(u"AVEC"), std::u16string::npos) << std::string(message.begin(), message.end());
+  }
 }
 
 TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
