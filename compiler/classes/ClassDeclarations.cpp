@@ -6,6 +6,9 @@
 #include "common/text/NameKey.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
+#include "compiler/attributes/AttributeCompiler.h"
+#include "compiler/attributes/AttributeList.h"
+#include "compiler/classes/ClassChecks.h"
 #include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -36,6 +39,47 @@ class COwnNames final : public IClassNameProvider {
 
 const CLeaf* pLeafOfNode(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
 
+// Types no member may have: a member is still declared with one.
+bool bRefusedMemberType(uint16_t code) noexcept {
+  switch (code) {
+    case 72: case 137: case 328: case 393: return true;
+    default: return false;
+  }
+}
+
+// One member name: a name the class has already is refused.
+void DeclareMember(CCodeGenerator& generator, CCompiledClassDesc& desc, const CLeaf& name, const CCompiledType& type,
+                   CAttributeList* attributes) {
+  const std::u16string text = name.text ? name.text : u"";
+  if (text.empty()) return;
+  for (const SClassMemberEntry& member : desc.Members())
+    if (nCompareText(member.name.c_str(), text.c_str(), kSameText) == 0) {
+      generator.ReportMessage(kErrMemberDeclaredTwice, &name, {text.c_str(), desc.Name().c_str()});
+      return;
+    }
+  if (bRefusedMemberType(type.nMasked())) generator.ReportMessage(kErrMemberTypeRefused, &name, {text.c_str()});
+  desc.nDeclareDataMember(text, type, attributes ? attributes->Values().get() : nullptr);
+}
+
+// A class takes the abstract attribute and a serialisation name (a text).
+class CClassTarget final : public IAttributeTarget {
+ public:
+  bool bAccepts(Family family, const CAttribute& attribute) noexcept override {
+    return family == kAbstract || (family == kSerialize && attribute.nValueTypeCode() == kTypeCodeWideText);
+  }
+};
+
+// The class's own attribute clauses (written after its keyword): the
+// values go to the description when the class takes every attribute.
+void ApplyClassAttributes(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* clauses) {
+  std::unique_ptr<CAttributeList> list;
+  int32_t firstColumn = -1;
+  if (!clauses || !CompileAttributeList(generator, list, &firstColumn, clauses) || !list) return;
+  CClassTarget target;
+  if (list->bHasAttributes() && !list->bApplyToTarget(target, &generator)) return;
+  MergeAttributeValues(desc.attributes, *list);
+}
+
 // The data members of one "name, name est un type" line.
 void DeclareMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* member) {
   const CNod* names = member->child[1];
@@ -51,14 +95,9 @@ void DeclareMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const C
   for (const CNod* cell = names; cell && cell->child[1] && cell->child[1]->leaf; cell = cell->child[2]) {
     request.declaredName = cell->child[1]->leaf;
     if (cell == names && CompileTypeRequest(generator, request) != kTypeDone) return;
-    if (typePart->child[1] && typePart->child[1]->child[0]) {
-      // A member's initial value is code of the constructor, which a
-      // class of this compiler has none of.
-      generator.ReportMessage(kErrNoCodeGenerator, pLeafOfNode(typePart->child[1]), {});
-      return;
-    }
-    const AttributeValueArray* values = request.attributes ? request.attributes->Values().get() : nullptr;
-    desc.nDeclareDataMember(cell->child[1]->leaf->text ? cell->child[1]->leaf->text : u"", type, values);
+    if (cell == names && typePart->child[1] && typePart->child[1]->child[0])
+      generator.ReportMessage(kErrMemberInitialValue, pLeafOfNode(typePart->child[1]), {});
+    DeclareMember(generator, desc, *cell->child[1]->leaf, type, request.attributes.get());
   }
 }
 
@@ -160,8 +199,8 @@ int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request
   }
   try {
     auto desc = std::make_shared<CCompiledClassDesc>(name);
-    if (request.attributes && request.attributes->Values())
-      for (const auto& value : *request.attributes->Values()) desc->attributes.push_back(value->pClone());
+    const CNod* own = request.typeNode->child[3];
+    ApplyClassAttributes(generator, *desc, own ? own->child[0] : nullptr);
     DeclareClassMembers(generator, *desc, request.typeNode->child[1]);
     auto* declared = new CDeclaredClass(std::move(desc));
     table->bAddCountedItem(declared);
@@ -209,6 +248,11 @@ bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name)
   for (const SClassMethodEntry& method : found->methods)
     if ((method.methodWord & 0xFFFF0000u) == SClassMethodEntry::kConstructorWord) return true;
   return false;
+}
+
+void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& name, const CLeaf* position) noexcept {
+  if (const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name))
+    CheckInstantiable(generator, *found, position);
 }
 
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {

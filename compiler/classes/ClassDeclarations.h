@@ -16,6 +16,7 @@
 class CCodeGenerator;
 class CCompiledClassDesc;
 struct CCompiledType;
+struct CLeaf;
 struct CTypeRequest;
 
 // A class the compilation declared, held by the local name table.
@@ -61,6 +62,9 @@ int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept;
 // The kept class whose method the compiled element is ("Class.Method"), or null.
 std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept;
+// An instance of the class of that name is made at the position: an
+// abstract class is refused (1083), as one marked not instantiable (1084).
+void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& name, const CLeaf* position) noexcept;
 // Whether the class of that name (declared or kept) has a constructor.
 bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept;
 // The class of that name this compilation declared, or null.

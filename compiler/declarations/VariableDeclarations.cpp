@@ -285,7 +285,7 @@ CVariableRecord* CreateLocalVariable(CCodeGenerator& generator, const CLeaf* nam
 }
 
 void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* /*brackets*/,
-                             uint32_t flags, const CLeaf* /*position*/) noexcept {
+                             uint32_t flags, const CLeaf* position) noexcept {
   const CCompiledType& type = variable.type;
   switch (type.nMasked()) {
     case kTypeCodeAutomation: {
@@ -309,6 +309,7 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
         EmitDeclare(generator, kDeclareWithoutStorage, variable.index);
         return;
       }
+      CheckClassInstantiable(generator, type.typeName, position);
       // A class without a constructor gets its instance as the variable is
       // prepared; otherwise the constructor is called with no argument.
       if (!bClassHasConstructor(generator, type.typeName)) break;

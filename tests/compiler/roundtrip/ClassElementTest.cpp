@@ -3,8 +3,9 @@
 // machine's class reader reads; the compilations after it declare instances
 // of the class and reach their members; method elements declare the class's
 // methods. A class declared in another
-// element, a member's initial value and a line of a kind not built are
-// refused with their messages.
+// element, a member's initial value, a member declared twice and a line
+// of a kind not built are refused with their messages; the class takes its
+// own attributes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "compiler/classes/ClassNumbers.h"
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+#include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
 
@@ -136,6 +138,46 @@ TEST_F(ClassElementTest, OnlyAMethodReachesItsOwnObjectsMembers) {
   }
 }
 
+// The class's own attributes: the abstract one and a serialisation name
+// go into its description (an instance of an abstract class is refused,
+// a reference to it is not); others are refused where they are written.
+TEST_F(ClassElementTest, TheClassTakesItsOwnAttributes) {
+  struct Case {
+    const char16_t* clauses;
+    bool compiles;
+    bool abstract, serialized;
+  } const cases[] = {
+      {u"", true, false, false},
+      {u", abstraite", true, true, false},
+      {u", Sérialise = \"f\"", true, false, true},
+      {u", abstract, Serialize = \"x\"", true, true, true},
+      {u", agrandissement", false, false, false},
+      {u", abstraite, agrandissement", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::u16string source = std::u16string(u"Forme est une Classe") + c.clauses + u"\r\n\tCote est un entier\r\nFIN\r\n";
+    SCOPED_TRACE(std::string(source.begin(), source.end()));
+    std::u16string message;
+    const std::vector<uint8_t> bytes = Compile(u"Forme", source, message);
+    ASSERT_EQ(!bytes.empty(), c.compiles) << std::string(message.begin(), message.end());
+    if (!c.compiles) {
+      EXPECT_NE(message.find(u"ne peut pas être utilisé"), std::u16string::npos);
+      continue;
+    }
+    CNoClasses context;
+    CClassDescription* read = pReadBack(bytes, context);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(bHasAttribute(read->m_pAttributes, 28), c.abstract);
+    EXPECT_EQ(bHasAttribute(read->m_pAttributes, 26), c.serialized);
+    read->Clear();
+    read->Release();
+    message.clear();
+    EXPECT_EQ(Compile(u"P", u"f est une Forme\r\n", message).empty(), c.abstract);
+    if (c.abstract) EXPECT_NE(message.find(u"La classe Forme est abstraite"), std::u16string::npos);
+    EXPECT_FALSE(Compile(u"P", u"f est une Forme dynamique\r\n", message).empty());
+  }
+}
+
 TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
   struct Case {
     const char16_t* element;
@@ -143,7 +185,11 @@ TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
     const char16_t* message;
   } const cases[] = {
       {u"Autre", kPerson, u"Une classe ne peut pas être déclarée"},
-      {u"Personne", u"Personne est une Classe\r\n\tAge est un entier = 3\r\nFIN\r\n", u"ne peut pas encore être généré"},
+      {u"Personne", u"Personne est une Classe\r\n\tAge est un entier = 3\r\nFIN\r\n", u"valeur initiale"},
+      {u"Personne", u"Personne est une Classe\r\n\tAge, age sont des entiers\r\nFIN\r\n",
+       u"Le membre age est déjà déclaré dans Personne"},
+      {u"Personne", u"Personne est une Classe\r\n\tAge est un entier\r\n\tAGE est un réel\r\nFIN\r\n",
+       u"Le membre AGE est déjà déclaré"},
       {u"Personne", u"Personne est une Classe\r\n\thérite de Base\r\nFIN\r\n", u"ne peut pas encore être généré"},
       {u"Personne", u"Personne est une Classe\r\n\tAge est un Inconnu\r\nFIN\r\n", u"Inconnu"},
   };
