@@ -101,8 +101,31 @@ void DeclareMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const C
   }
 }
 
-// The class's members, line by line; the lines of other kinds (bases,
-// access sections, constants) are refused as not generated.
+// The class declared by this compilation, else the kept class of that name.
+std::shared_ptr<CCompiledClassDesc> pKnownClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  std::shared_ptr<CCompiledClassDesc> found = pDeclaredClass(generator, name);
+  const CProjectClasses* project = generator.Environment().projectClasses;
+  return found || !project ? found : project->pFind(name);
+}
+
+// "hérite de Base": a class known before this one becomes a base, placed
+// after the bases before it. A class cannot derive from itself, nor from a
+// class derived from it.
+void DeclareBase(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* member) {
+  const CLeaf* name = member->child[1] ? member->child[1]->leaf : nullptr;
+  const std::u16string text = name && name->text ? name->text : u"";
+  std::shared_ptr<CCompiledClassDesc> base = pKnownClass(generator, text);
+  uint8_t access = kMemberFlags;
+  if (base && pFindBaseByName(*base, desc.Name(), &access)) base.reset();
+  if (!base) {
+    generator.ReportMessage(kErrUnknownType, name ? name : pLeafOfNode(member), {text.c_str()});
+    return;
+  }
+  desc.AddBaseClass(base, kMemberFlags, desc.nSecondSize());
+}
+
+// The class's members and bases, line by line; the lines of other kinds
+// (access sections, constants) are refused as not generated.
 void DeclareClassMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* members) {
   for (const CNod* cell = members; cell && cell->child[0]; cell = cell->child[1]) {
     const CNod* member = cell->child[0];
@@ -110,6 +133,8 @@ void DeclareClassMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, co
     if (!head) continue;  // a line the parser recovered from
     if (head->nKind() == KW_VARIABLE)
       DeclareMembers(generator, desc, member);
+    else if (head->nKind() == KW_INHERITS)
+      DeclareBase(generator, desc, member);
     else
       generator.ReportMessage(kErrNoCodeGenerator, pLeafOfNode(member), {});
   }
@@ -220,15 +245,6 @@ std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, co
   return declared ? declared->Desc() : nullptr;
 }
 
-namespace {
-
-std::shared_ptr<CCompiledClassDesc> pKnownClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
-  std::shared_ptr<CCompiledClassDesc> found = pDeclaredClass(generator, name);
-  const CProjectClasses* project = generator.Environment().projectClasses;
-  return found || !project ? found : project->pFind(name);
-}
-
-}  // namespace
 
 std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept {
   const CompileOrigin* origin = generator.pOrigin();
@@ -242,17 +258,35 @@ std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noex
   }
 }
 
-bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept {
-  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
-  if (!found) return false;
-  for (const SClassMethodEntry& method : found->methods)
+namespace {
+
+bool bHasConstructor(const CCompiledClassDesc& desc) noexcept {
+  for (const SClassMethodEntry& method : desc.methods)
     if ((method.methodWord & 0xFFFF0000u) == SClassMethodEntry::kConstructorWord) return true;
   return false;
 }
 
+bool bBaseHasConstructor(const CCompiledClassDesc& desc) noexcept {
+  for (const SClassBaseEntry& base : desc.Bases())
+    if (bHasConstructor(*base.base) || bBaseHasConstructor(*base.base)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
+  return found && bHasConstructor(*found);
+}
+
 void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& name, const CLeaf* position) noexcept {
-  if (const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name))
-    CheckInstantiable(generator, *found, position);
+  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
+  if (!found) return;
+  CheckInstantiable(generator, *found, position);
+  // The constructors of the bases would be called by code this compiler
+  // does not write: rather than an instance whose bases are not
+  // constructed, none.
+  if (bBaseHasConstructor(*found)) generator.ReportMessage(kErrNoCodeGenerator, position, {});
 }
 
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {

@@ -63,7 +63,8 @@ bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCom
 // The kept class whose method the compiled element is ("Class.Method"), or null.
 std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept;
 // An instance of the class of that name is made at the position: an
-// abstract class is refused (1083), as one marked not instantiable (1084).
+// abstract class is refused (1083), as one marked not instantiable (1084);
+// a class whose bases have a constructor is refused as not generated.
 void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& name, const CLeaf* position) noexcept;
 // Whether the class of that name (declared or kept) has a constructor.
 bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept;

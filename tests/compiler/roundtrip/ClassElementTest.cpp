@@ -178,6 +178,37 @@ TEST_F(ClassElementTest, TheClassTakesItsOwnAttributes) {
   }
 }
 
+// A class derives from a class known before it, not from itself nor from
+// a class derived from it; an instance of a class whose base has a
+// constructor is refused, the base constructors being code this compiler
+// does not write.
+TEST_F(ClassElementTest, AClassDerivesFromAClassKnownBeforeIt) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  const std::u16string student = u"Etudiant est une Classe\r\n\thérite de Personne\r\n\tEcole est une chaîne\r\nFIN\r\n";
+  ASSERT_FALSE(Compile(u"Etudiant", student, message).empty()) << std::string(message.begin(), message.end());
+  EXPECT_FALSE(Compile(u"P", u"e est un Etudiant\r\ne.Nom = \"Eve\"\r\ne.Ecole = \"X\"\r\n", message).empty());
+  struct Case {
+    const char16_t* element;
+    std::u16string source;
+  } const refused[] = {
+      {u"Personne", u"Personne est une Classe\r\n\thérite de Personne\r\nFIN\r\n"},
+      {u"Personne", u"Personne est une Classe\r\n\thérite de Etudiant\r\nFIN\r\n"},
+  };
+  for (const Case& c : refused) {
+    message.clear();
+    EXPECT_TRUE(Compile(c.element, c.source, message).empty()) << std::string(c.source.begin(), c.source.end());
+    EXPECT_NE(message.find(u"Type inconnu"), std::u16string::npos) << std::string(message.begin(), message.end());
+  }
+  ASSERT_FALSE(Compile(u"Personne.Constructeur", u":Age = 7\r\n", message).empty());
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  ASSERT_FALSE(Compile(u"Etudiant", student, message).empty());
+  message.clear();
+  EXPECT_TRUE(Compile(u"P", u"e est un Etudiant\r\n", message).empty());
+  EXPECT_NE(message.find(u"ne peut pas encore être généré"), std::u16string::npos);
+  EXPECT_FALSE(Compile(u"P", u"p est une Personne\r\n", message).empty()) << "the base's own instance is made";
+}
+
 TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
   struct Case {
     const char16_t* element;
@@ -190,7 +221,9 @@ TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
        u"Le membre age est déjà déclaré dans Personne"},
       {u"Personne", u"Personne est une Classe\r\n\tAge est un entier\r\n\tAGE est un réel\r\nFIN\r\n",
        u"Le membre AGE est déjà déclaré"},
-      {u"Personne", u"Personne est une Classe\r\n\thérite de Base\r\nFIN\r\n", u"ne peut pas encore être généré"},
+      {u"Personne", u"Personne est une Classe\r\n\thérite de Base\r\nFIN\r\n", u"Type inconnu : Base"},
+      {u"Personne", u"Personne est une Classe\r\n\tCONSTANT\r\n\t\tN = 1\r\n\tFIN\r\nFIN\r\n",
+       u"ne peut pas encore être généré"},
       {u"Personne", u"Personne est une Classe\r\n\tAge est un Inconnu\r\nFIN\r\n", u"Inconnu"},
   };
   for (const Case& c : cases) {
