@@ -279,14 +279,30 @@ bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name)
   return found && bHasConstructor(*found);
 }
 
+std::vector<uint32_t> BaseConstructorParts(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  std::vector<uint32_t> parts;
+  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
+  try {
+    for (uint32_t i = 0; found && i < found->Bases().size(); ++i)
+      if (bHasConstructor(*found->Bases()[i].base)) parts.push_back(i);
+  } catch (const std::bad_alloc&) {
+    parts.clear();
+  }
+  return parts;
+}
+
 void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& name, const CLeaf* position) noexcept {
   const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
   if (!found) return;
   CheckInstantiable(generator, *found, position);
-  // The constructors of the bases would be called by code this compiler
-  // does not write: rather than an instance whose bases are not
-  // constructed, none.
-  if (bBaseHasConstructor(*found)) generator.ReportMessage(kErrNoCodeGenerator, position, {});
+  // The declaration calls the constructors of the direct bases; those of
+  // a base's bases, and those of a global's bases, would be called by code
+  // this compiler does not write: rather than an instance whose bases are
+  // not constructed, none.
+  bool deeper = false;
+  for (const SClassBaseEntry& base : found->Bases()) deeper = deeper || bBaseHasConstructor(*base.base);
+  if (deeper || (generator.nLocalCode() != 1 && bBaseHasConstructor(*found)))
+    generator.ReportMessage(kErrNoCodeGenerator, position, {});
 }
 
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {

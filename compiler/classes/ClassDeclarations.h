@@ -64,8 +64,12 @@ bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCom
 std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept;
 // An instance of the class of that name is made at the position: an
 // abstract class is refused (1083), as one marked not instantiable (1084);
-// a class whose bases have a constructor is refused as not generated.
+// one whose bases' bases have a constructor, or a global whose bases
+// have one, is refused as not generated.
 void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& name, const CLeaf* position) noexcept;
+// The base parts (by their place among the direct bases) of the class of
+// that name whose class has a constructor.
+std::vector<uint32_t> BaseConstructorParts(CCodeGenerator& generator, const std::u16string& name) noexcept;
 // Whether the class of that name (declared or kept) has a constructor.
 bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name) noexcept;
 // The class of that name this compilation declared, or null.

@@ -15,10 +15,27 @@ enum : uint8_t {
   kOpLocalToCurrentObject = 223,  // the instance a local holds as the current object
   kOpCurrentObjectMember = 14,    // the current object's member named by a text
   kOpCurrentObjectMethod = 18,    // a call of the current object's method named by a text
+  kOpBaseConstructor = 67,        // the constructor of a base part of the current object
+  kOpPushEmpty = 11,
+  kOpIntegerConstant = 163,
 };
 constexpr uint16_t kReferenceForm = 0x1000;
 
 }  // namespace
+
+void EmitBaseConstructions(CCodeGenerator& generator, uint16_t slot, const std::vector<uint32_t>& parts) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  for (uint32_t part : parts) {
+    // The result slot and no argument.
+    code.AppendByte(kOpPushEmpty);
+    code.AppendByte(kOpIntegerConstant);
+    code.AppendInt32(0);
+    code.AppendByte(kOpLocalToCurrentObject);
+    code.AppendInt16(slot);
+    code.AppendByte(kOpBaseConstructor);
+    code.AppendInt32(part);
+  }
+}
 
 bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local, uint16_t slot, uint16_t type,
                             const CInstrRecord& next, bool value) noexcept {

@@ -8,6 +8,7 @@
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/NameKey.h"
 #include "compiler/classes/ClassDeclarations.h"
+#include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -309,15 +310,25 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
         EmitDeclare(generator, kDeclareWithoutStorage, variable.index);
         return;
       }
+    {
       CheckClassInstantiable(generator, type.typeName, position);
-      // A class without a constructor gets its instance as the variable is
-      // prepared; otherwise the constructor is called with no argument.
-      if (!bClassHasConstructor(generator, type.typeName)) break;
+      // The instance is made as the variable is prepared; the constructors
+      // of its bases run first, then its own, each with no argument.
+      const std::vector<uint32_t> bases =
+          generator.nLocalCode() == 1 ? BaseConstructorParts(generator, type.typeName) : std::vector<uint32_t>{};
+      const bool own = bClassHasConstructor(generator, type.typeName);
+      if (bases.empty() && !own) break;
+      if (!bases.empty()) {
+        EmitDeclare(generator, kDeclarePlain, variable.index);
+        EmitBaseConstructions(generator, uint16_t(variable.index), bases);
+        if (!own) return;
+      }
       generator.CodeBuffer().AppendByte(kOpPushEmpty);
       generator.CodeBuffer().AppendByte(kOpIntegerConstant);
       generator.CodeBuffer().AppendInt32(0);
       EmitDeclare(generator, kDeclareConstructed, variable.index);
       return;
+    }
     case kTypeCodeClassInstance:
       if (!(flags & kDeclareConstruct)) {
         EmitDeclare(generator, kDeclareWithoutStorage, variable.index);

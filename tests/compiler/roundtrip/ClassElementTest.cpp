@@ -8,6 +8,7 @@
 // own attributes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
@@ -179,9 +180,8 @@ TEST_F(ClassElementTest, TheClassTakesItsOwnAttributes) {
 }
 
 // A class derives from a class known before it, not from itself nor from
-// a class derived from it; an instance of a class whose base has a
-// constructor is refused, the base constructors being code this compiler
-// does not write.
+// a class derived from it; an instance's declaration calls its bases'
+// constructors, and one whose bases' bases have one is refused.
 TEST_F(ClassElementTest, AClassDerivesFromAClassKnownBeforeIt) {
   std::u16string message;
   ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
@@ -203,10 +203,17 @@ TEST_F(ClassElementTest, AClassDerivesFromAClassKnownBeforeIt) {
   ASSERT_FALSE(Compile(u"Personne.Constructeur", u":Age = 7\r\n", message).empty());
   ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
   ASSERT_FALSE(Compile(u"Etudiant", student, message).empty());
+  const std::u16string graduate = u"Diplome est une Classe\r\n\thérite de Etudiant\r\nFIN\r\n";
+  ASSERT_FALSE(Compile(u"Diplome", graduate, message).empty());
+  // The declaration of an instance: the base part's constructor is called
+  // on the prepared instance (part 0); a base's base's is not written.
+  const std::vector<uint8_t> made = Compile(u"P", u"e est un Etudiant\r\n", message);
+  const uint8_t call[] = {11, 163, 0, 0, 0, 0, 223, 0, 0, 67, 0, 0, 0, 0};
+  EXPECT_NE(std::search(made.begin(), made.end(), std::begin(call), std::end(call)), made.end());
   message.clear();
-  EXPECT_TRUE(Compile(u"P", u"e est un Etudiant\r\n", message).empty());
+  EXPECT_TRUE(Compile(u"P", u"d est un Diplome\r\n", message).empty());
   EXPECT_NE(message.find(u"ne peut pas encore être généré"), std::u16string::npos);
-  EXPECT_FALSE(Compile(u"P", u"p est une Personne\r\n", message).empty()) << "the base's own instance is made";
+  EXPECT_FALSE(Compile(u"P", u"d est un Diplome dynamique\r\n", message).empty()) << "a reference makes none";
 }
 
 TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
