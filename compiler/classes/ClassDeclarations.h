@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/classes/ClassNumbers.h"
+#include "compiler/classes/ProjectClasses.h"
 #include "compiler/scopes/NameTable.h"
 
 class CCodeGenerator;
@@ -28,27 +28,6 @@ class CDeclaredClass final : public CCountedItem {
  private:
   std::u16string ComputeNameText() const override;
   std::shared_ptr<CCompiledClassDesc> m_desc;
-};
-
-// The classes of the project whose elements were compiled, newest last.
-// Each has an identifier of its own (the owner of its methods' code); the
-// methods are those its method elements declared.
-class CProjectClasses {
- public:
-  // Keeps the class, in place of a kept class of the same name, whose
-  // identifier and methods it takes over.
-  bool bKeep(const std::shared_ptr<CCompiledClassDesc>& desc) noexcept;
-  // The method element "Class.Method" compiled: the kept class gets (or
-  // keeps) a method entry of that name, its code numbered in the order the
-  // class's methods came; a method named Constructeur/Constructor or
-  // Destructeur/Destructor is the class's constructor or destructor.
-  // False when the element names no kept class.
-  bool bDeclareMethod(const std::u16string& element) noexcept;
-  // The kept class of that name (case and accents ignored), or null.
-  std::shared_ptr<CCompiledClassDesc> pFind(const std::u16string& name) const noexcept;
-
- private:
-  std::vector<std::shared_ptr<CCompiledClassDesc>> m_classes;
 };
 
 // A class declaration (the request's type node heads a class) compiled
