@@ -3,7 +3,9 @@
 // rest is the source in UTF-8. Every input ends with a module or with
 // messages, never a crash; a module that compiled is whole (magic and
 // version, its end marker where its header says, a length that is a
-// multiple of four) and every slot of its header lies inside it.
+// multiple of four) and every slot of its header lies inside it. A source
+// that declares the class of the element's name gives the class's
+// description instead, framed by its first and last tags.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +37,15 @@ ICompileService* Service() {
   return service;
 }
 
+constexpr uint16_t kDescriptionTag = 0xA1C1;
+constexpr uint16_t kDescriptionEnd = 0x1C1A;
+
+bool bCheckedDescription(const CompiledCodeBuffer& result) {
+  if (result.length < 2 || LoadU16(result.data) != kDescriptionTag) return false;
+  if (result.length < 4 || LoadU16(result.data + result.length - 2) != kDescriptionEnd) __builtin_trap();
+  return true;
+}
+
 void CheckModule(const CompiledCodeBuffer& module) {
   const uint8_t* bytes = module.data;
   const uint32_t length = module.length;
@@ -56,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Utf8ToUtf16(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   CompileRequest request{64, u"Element", u"", source.c_str(), kModes[data[0] % 4], 0, nullptr, 0, 1, 2, 3, 0, nullptr, {}};
   if (service->Compile(&request, 0) && request.result) {
-    CheckModule(*request.result);
+    if (!bCheckedDescription(*request.result)) CheckModule(*request.result);
     service->FreeCompiledCode(request.result);
   }
   service->GetErrorText();

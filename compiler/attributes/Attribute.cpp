@@ -15,6 +15,15 @@ bool CAttribute::bCheckProcedure(CCodeGenerator* ctx, bool) noexcept { return bR
 
 bool CAttribute::bCheckOther(CCodeGenerator* ctx) noexcept { return bRefuse(ctx, kErrAttributeNotHere); }
 
+bool CAttribute::bApplyToTarget(IAttributeTarget&, CCodeGenerator* ctx) noexcept {
+  return bRefuse(ctx, kErrAttributeNotHere);
+}
+
+bool CAttribute::bTargetAccepts(IAttributeTarget& target, IAttributeTarget::Family family,
+                                CCodeGenerator* ctx) noexcept {
+  return target.bAccepts(family, *this) || bRefuse(ctx, kErrAttributeNotHere);
+}
+
 bool CAttribute::bRefuse(CCodeGenerator* ctx, int32_t message, const char16_t* extra) const noexcept {
   if (!ctx || !m_position) return false;
   if (extra)

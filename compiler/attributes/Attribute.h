@@ -32,6 +32,26 @@ struct AllowedValues {
   uint32_t count = 0;
 };
 
+class CAttribute;
+
+// An element under declaration that takes attributes itself (a class): it
+// answers, for each of the five attribute families of the table's target
+// column, whether it takes the attribute.
+class IAttributeTarget {
+ public:
+  enum Family : int32_t {
+    kIndependentContext = 1,
+    kInternalOptions = 2,
+    kInitDependencies = 3,
+    kAbstract = 4,
+    kSerialize = 5,
+  };
+  virtual bool bAccepts(Family family, const CAttribute& attribute) noexcept = 0;
+
+ protected:
+  ~IAttributeTarget() = default;
+};
+
 class CAttribute {
  public:
   CAttribute(CAttributeValue& value, const char16_t* name, const CLeaf* position, const CLeaf* valuePosition) noexcept
@@ -55,6 +75,8 @@ class CAttribute {
   virtual bool bCheckVariable(CCompiledType& type, CCodeGenerator* ctx) noexcept;
   virtual bool bCheckProcedure(CCodeGenerator* ctx, bool flag) noexcept;
   bool bCheckOther(CCodeGenerator* ctx) noexcept;
+  // May it be put on the element? By default not (1102).
+  virtual bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept;
   // The values it takes by name or number.
   virtual AllowedValues Allowed() const noexcept { return {}; }
 
@@ -66,6 +88,8 @@ class CAttribute {
   // Reports the message at the attribute's position with its name (and a
   // further argument); answers false.
   bool bRefuse(CCodeGenerator* ctx, int32_t message, const char16_t* extra = nullptr) const noexcept;
+  // The target's answer for the family; a refusal is message 1102.
+  bool bTargetAccepts(IAttributeTarget& target, IAttributeTarget::Family family, CCodeGenerator* ctx) noexcept;
   // Message 1107 at the value's position.
   bool bRefuseValue(CCodeGenerator* ctx, const CLeaf* position) const noexcept;
   // Message 1103: not on a variable of this type.

@@ -8,11 +8,17 @@
 class CAttrIndependentContext final : public CFlagAttribute {
  public:
   using CFlagAttribute::CFlagAttribute;
+  bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept override {
+    return bTargetAccepts(target, IAttributeTarget::kIndependentContext, ctx);
+  }
 };
 
 class CAttrAbstract final : public CFlagAttribute {
  public:
   using CFlagAttribute::CFlagAttribute;
+  bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept override {
+    return bTargetAccepts(target, IAttributeTarget::kAbstract, ctx);
+  }
   bool bCheckProcedure(CCodeGenerator*, bool) noexcept override { return true; }
 };
 
@@ -75,6 +81,7 @@ class CAttrForceDestructor final : public CFlagAttribute {
 class CAttrTestBoolean final : public CFlagAttribute {
  public:
   using CFlagAttribute::CFlagAttribute;
+  bool bApplyToTarget(IAttributeTarget&, CCodeGenerator*) noexcept override { return true; }
   bool bCheckVariable(CCompiledType&, CCodeGenerator*) noexcept override { return true; }
   bool bCheckProcedure(CCodeGenerator*, bool) noexcept override { return true; }
 };
@@ -84,12 +91,18 @@ class CAttrTestBoolean final : public CFlagAttribute {
 class CAttrInternalOptions final : public CIntegerAttribute {
  public:
   using CIntegerAttribute::CIntegerAttribute;
+  bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept override {
+    return bTargetAccepts(target, IAttributeTarget::kInternalOptions, ctx);
+  }
   AllowedValues Allowed() const noexcept override;
 };
 
 class CAttrInitDependencies final : public CIntegerAttribute {
  public:
   using CIntegerAttribute::CIntegerAttribute;
+  bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept override {
+    return bTargetAccepts(target, IAttributeTarget::kInitDependencies, ctx);
+  }
 };
 
 // The growth mode of a dynamic array: 0, 1 (without a value) or N.
@@ -111,6 +124,7 @@ class CAttrCallingConvention final : public CIntegerAttribute {
 class CAttrTestInteger final : public CIntegerAttribute {
  public:
   using CIntegerAttribute::CIntegerAttribute;
+  bool bApplyToTarget(IAttributeTarget&, CCodeGenerator*) noexcept override { return true; }
   bool bCheckVariable(CCompiledType&, CCodeGenerator*) noexcept override { return true; }
   bool bCheckProcedure(CCodeGenerator*, bool) noexcept override { return true; }
 };
@@ -147,6 +161,7 @@ class CAttrWebService final : public CTextAttribute {
 class CAttrUseful final : public CTextAttribute {
  public:
   using CTextAttribute::CTextAttribute;
+  bool bApplyToTarget(IAttributeTarget&, CCodeGenerator*) noexcept override { return true; }
   bool bApplyNoValue(CCodeGenerator*) noexcept override { return true; }
   bool bCheckVariable(CCompiledType&, CCodeGenerator*) noexcept override { return true; }
 };
@@ -161,6 +176,7 @@ class CAttrDeterministic final : public CTextAttribute {
 class CAttrTestString final : public CTextAttribute {
  public:
   using CTextAttribute::CTextAttribute;
+  bool bApplyToTarget(IAttributeTarget&, CCodeGenerator*) noexcept override { return true; }
   bool bCheckVariable(CCompiledType&, CCodeGenerator*) noexcept override { return true; }
   bool bCheckProcedure(CCodeGenerator*, bool) noexcept override { return true; }
 };
@@ -171,6 +187,9 @@ class CAttrTestString final : public CTextAttribute {
 class CAttrSerialize final : public CValueAttribute {
  public:
   using CValueAttribute::CValueAttribute;
+  bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept override {
+    return bTargetAccepts(target, IAttributeTarget::kSerialize, ctx);
+  }
   bool bApplyValue(const CTypedValue& value, CCodeGenerator* ctx, const CLeaf* position) noexcept override;
   bool bApplyName(const char16_t*, CCodeGenerator* ctx, const CLeaf* position) noexcept override {
     return bRefuseValue(ctx, position);
@@ -181,6 +200,7 @@ class CAttrSerialize final : public CValueAttribute {
 class CAttrTestVariant final : public CValueAttribute {
  public:
   using CValueAttribute::CValueAttribute;
+  bool bApplyToTarget(IAttributeTarget&, CCodeGenerator*) noexcept override { return true; }
   bool bApplyValue(const CTypedValue& value, CCodeGenerator*, const CLeaf*) noexcept override {
     Value().SetAny(value);
     return true;

@@ -29,10 +29,29 @@ bool CAttributeList::bCheckProcedure(CCodeGenerator* ctx, bool flag) noexcept {
   return accepted;
 }
 
+bool CAttributeList::bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept {
+  bool accepted = true;
+  for (auto& attribute : m_attributes) accepted = attribute->bApplyToTarget(target, ctx) && accepted;
+  return accepted;
+}
+
 bool CAttributeList::bCheckOther(CCodeGenerator* ctx) noexcept {
   bool accepted = true;
   for (auto& attribute : m_attributes) accepted = attribute->bCheckOther(ctx) && accepted;
   return accepted;
+}
+
+bool MergeAttributeValues(AttributeValueArray& destination, CAttributeList& source) noexcept {
+  AttributeValueArray* values = source.Values().get();
+  if (!values || values->empty()) return true;
+  try {
+    destination.reserve(destination.size() + values->size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (auto& value : *values) destination.push_back(std::move(value));
+  values->clear();
+  return true;
 }
 
 void TakeAttributeValues(std::unique_ptr<AttributeValueArray>& declaration, CAttributeList* list) noexcept {

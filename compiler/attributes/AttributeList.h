@@ -26,12 +26,17 @@ class CAttributeList {
   bool bCheckVariable(CCompiledType& type, CCodeGenerator* ctx) noexcept;
   bool bCheckProcedure(CCodeGenerator* ctx, bool flag) noexcept;
   bool bCheckOther(CCodeGenerator* ctx) noexcept;
+  bool bApplyToTarget(IAttributeTarget& target, CCodeGenerator* ctx) noexcept;
+  bool bHasAttributes() const noexcept { return !m_attributes.empty(); }
 
  private:
   std::unique_ptr<AttributeValueArray> m_values;
   std::vector<std::unique_ptr<CAttribute>> m_attributes;
 };
 
+// Moves the list's values after the destination's, in order (the list's
+// value array stays, empty); false when memory is short.
+bool MergeAttributeValues(AttributeValueArray& destination, CAttributeList& source) noexcept;
 // The declaration's values become the list's (the list keeps none); with
 // no list, the declaration's values are released.
 void TakeAttributeValues(std::unique_ptr<AttributeValueArray>& declaration, CAttributeList* list) noexcept;

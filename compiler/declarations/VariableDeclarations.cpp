@@ -7,6 +7,8 @@
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/NameKey.h"
+#include "compiler/classes/ClassDeclarations.h"
+#include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -36,6 +38,7 @@ enum : uint8_t {
   kDeclareWithoutStorage = 6,
   kDeclareGlobal = 0x80,
   kOpIntegerConstant = 163,
+  kOpPushEmpty = 11,
   kOpAutomation = 27,  // an Automation object made into the variable
   kAutomationLocal = 0,
   kAutomationGlobal = 1,
@@ -283,7 +286,7 @@ CVariableRecord* CreateLocalVariable(CCodeGenerator& generator, const CLeaf* nam
 }
 
 void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* /*brackets*/,
-                             uint32_t flags, const CLeaf* /*position*/) noexcept {
+                             uint32_t flags, const CLeaf* position) noexcept {
   const CCompiledType& type = variable.type;
   switch (type.nMasked()) {
     case kTypeCodeAutomation: {
@@ -303,8 +306,29 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
       return;
     }
     case kTypeCodeObject:
-      EmitDeclare(generator, flags & kDeclareConstruct ? kDeclareConstructed : kDeclareWithoutStorage, variable.index);
+      if (!(flags & kDeclareConstruct)) {
+        EmitDeclare(generator, kDeclareWithoutStorage, variable.index);
+        return;
+      }
+    {
+      CheckClassInstantiable(generator, type.typeName, position);
+      // The instance is made as the variable is prepared; the constructors
+      // of its bases run first, then its own, each with no argument.
+      const std::vector<uint32_t> bases =
+          generator.nLocalCode() == 1 ? BaseConstructorParts(generator, type.typeName) : std::vector<uint32_t>{};
+      const bool own = bClassHasConstructor(generator, type.typeName);
+      if (bases.empty() && !own) break;
+      if (!bases.empty()) {
+        EmitDeclare(generator, kDeclarePlain, variable.index);
+        EmitBaseConstructions(generator, uint16_t(variable.index), bases);
+        if (!own) return;
+      }
+      generator.CodeBuffer().AppendByte(kOpPushEmpty);
+      generator.CodeBuffer().AppendByte(kOpIntegerConstant);
+      generator.CodeBuffer().AppendInt32(0);
+      EmitDeclare(generator, kDeclareConstructed, variable.index);
       return;
+    }
     case kTypeCodeClassInstance:
       if (!(flags & kDeclareConstruct)) {
         EmitDeclare(generator, kDeclareWithoutStorage, variable.index);

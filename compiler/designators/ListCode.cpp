@@ -6,6 +6,7 @@
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
 #include "compiler/calls/CallEmission.h"
+#include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -390,6 +391,11 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
       EmitPlainArguments(generator, static_cast<const CNod*>(list.Entry(i).pExtra));
   for (int32_t i = 0; i < list.nCount(); ++i) {
     const CInstrRecord& record = list.Entry(i);
+    if (i + 1 < list.nCount() && bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),
+                                                       list.Entry(i + 1), i + 2 < list.nCount() || !(flags & kFormSecondValue))) {
+      ++i;
+      continue;
+    }
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
     // The WITH subject stands for the instructions up to its number.
     if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;

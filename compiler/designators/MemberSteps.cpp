@@ -23,7 +23,7 @@ bool bValueKind(int32_t kind) noexcept {
 // Value types whose members the run time finds by name.
 bool bMembersByName(uint16_t type) noexcept {
   switch (type) {
-    case 20: case 50: case 107: case 111: case 134: case 138: case 4203: case 16421: return true;
+    case 20: case 37: case 50: case 107: case 111: case 134: case 138: case 4133: case 4203: case 16421: return true;
     default: return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "compiler/designators/PathSteps.h"
 
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/designators/CallSteps.h"
@@ -236,6 +237,14 @@ void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const
                             const CLeaf& span) noexcept {
   // A member of the innermost WITH subject, read by its name.
   const CInstrList* subject = pWithSubjectList(generator);
+  // Outside a WITH block, a method reaches the members of its own object.
+  if (!subject && pMethodClass(generator)) {
+    if (CInstrList* candidate = set.NewCandidate()) {
+      AppendInstruction(*candidate, IK_ACCESS_FORM_68, u"", nullptr).Span = name.span;
+      AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;
+    }
+    return;
+  }
   if (!subject) return SetPassDiagnostic(generator, set, kErrNoWithSubject, &span);
   if (CInstrList* candidate = set.NewCandidateFrom(*subject))
     AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;

@@ -15,6 +15,7 @@
 
 class CCompileMessageList;
 class CElementDictionary;
+class CProjectClasses;
 
 using MessageArguments = std::initializer_list<const char16_t*>;
 
@@ -93,6 +94,8 @@ class CCompileEnvironment : public CCompileEnvironmentBase {
   int32_t diagnosticsWord = 0;
   // The element dictionary of the compilation's machine, or null.
   const CElementDictionary* dictionary = nullptr;
+  // The project's classes compiled before, kept by the compile service; or null.
+  const CProjectClasses* projectClasses = nullptr;
   std::u16string detailText;
 
  private:

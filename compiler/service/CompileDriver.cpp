@@ -10,6 +10,7 @@
 #include <string>
 
 #include "compiler/calls/ElementDictionary.h"
+#include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/frontend/component/CompilerObject.h"
@@ -71,18 +72,43 @@ bool bParse(CCompileService& service, CScanner& parser, const std::u16string& so
   return !parser.errorFlag && parser.pSyntaxRoot;
 }
 
-// The generator's code as a new result, or null.
-CompiledCodeBuffer* pCopyCode(const CGrowBuffer& buffer) noexcept {
-  auto* code = new (std::nothrow) CompiledCodeBuffer{nullptr, buffer.nLength()};
+// The bytes as a new result, or null.
+CompiledCodeBuffer* pCopyCode(const uint8_t* bytes, uint32_t length) noexcept {
+  auto* code = new (std::nothrow) CompiledCodeBuffer{nullptr, length};
   if (!code) return nullptr;
   code->data = static_cast<uint8_t*>(std::malloc(code->length ? code->length : 1));
   if (!code->data) {
     delete code;
     return nullptr;
   }
-  if (code->length) std::memcpy(code->data, buffer.pData(), code->length);
+  if (code->length) std::memcpy(code->data, bytes, code->length);
   return code;
 }
+
+// The result of a class element: the description of the class the element
+// declares, which the service keeps; null for another element.
+CompiledCodeBuffer* pClassElementResult(CCompileService& service, CCodeGenerator& generator,
+                                        const CompileRequest& request) noexcept {
+  const std::shared_ptr<CCompiledClassDesc> desc =
+      pDeclaredClass(generator, request.elementName ? request.elementName : u"");
+  if (!desc || !service.ProjectClasses().bKeep(desc)) return nullptr;
+  try {
+    const std::vector<uint8_t> bytes = ClassDescriptionBytes(*desc);
+    return pCopyCode(bytes.data(), uint32_t(bytes.size()));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// Lends the compile environment the project's classes for the
+// compilation's duration.
+struct LentClasses {
+  CCompileEnvironment& environment;
+  LentClasses(CCompileEnvironment& owner, const CProjectClasses& classes) noexcept : environment(owner) {
+    environment.projectClasses = &classes;
+  }
+  ~LentClasses() { environment.projectClasses = nullptr; }
+};
 
 // Lends the compile environment the dictionary the request brings for the
 // compilation's duration.
@@ -108,15 +134,21 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CScopeHeader rootScope;
   CNameTable rootNames;
   LentDictionary lent(compiler.Environment(), request);
+  LentClasses classes(compiler.Environment(), service.ProjectClasses());
   CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
                             request.generatorFlags, &rootScope, &rootNames},
                            buffers);
   generator.nGenerate(parser.pSyntaxRoot);
   parser.ReleaseAll();
+  CompiledCodeBuffer* classElement =
+      compiler.pMessages()->HasError() ? nullptr : pClassElementResult(service, generator, request);
   DestroyScopeTree(rootNames);
   if (compiler.pMessages()->HasError()) return false;
-  CompiledCodeBuffer* code = pCopyCode(generator.Code());
+  CompiledCodeBuffer* code =
+      classElement ? classElement : pCopyCode(generator.Code().pData(), generator.Code().nLength());
   if (!code) return false;
+  // A method element ("Class.Method") declares its method in the kept class.
+  if (!classElement && request.elementName) service.ProjectClasses().bDeclareMethod(request.elementName);
   request.result = code;
   return true;
 }

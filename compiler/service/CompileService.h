@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/component/CompilerInterfaces.h"
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/frontend/lexer/Scanner.h"
 
 class CCompiler;
@@ -78,6 +79,9 @@ class CCompileService final : public ICompileService {
   CCompiler& Compiler() noexcept { return m_compiler; }
   CTargetConfig& Config() noexcept { return m_config; }
   ICompileMessageSink* pMessageSink() noexcept { return &m_sink; }
+  // The classes of the project compiled through this service: a class
+  // element's compilation keeps its class, the compilations after it find it.
+  CProjectClasses& ProjectClasses() noexcept { return m_classes; }
 
  private:
   // Hands the parse's messages to the compiler's message list.
@@ -94,12 +98,15 @@ class CCompileService final : public ICompileService {
   CCompiler& m_compiler;
   CMessageSink m_sink{*this};
   CTargetConfig m_config;
+  CProjectClasses m_classes;
   // Unique among the library's services, from 1.
   const uint64_t m_number;
 };
 
 // The driver of one compilation (copy, parse, generation, copy-out,
-// teardown); true when code was produced.
+// teardown); true when code was produced. The compilation of a class's own
+// element (its name is the class's) produces the class's description in
+// place of the module, and the service keeps the class.
 bool CompileSource(CCompileService& service, CompileRequest& request) noexcept;
 
 // The external type code of a registry type word, by the query's table.

@@ -101,6 +101,8 @@ void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexce
       stream.WriteInt32(kEmptyProcedureBlock);
       return;
     case kTypeCodeClassInstance:
+    case kTypeCodeObject:
+    case kTypeCodeObject | 0x1000:
       stream.WriteStringRecord(type.typeName.c_str());
       return;
     case kTypeCodeFixedArray:

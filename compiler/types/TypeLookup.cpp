@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/text/NameKey.h"
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -42,8 +43,9 @@ bool bFamilyType(CCodeGenerator& generator, const std::u16string& name, CCompile
 
 int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output,
                          bool report) noexcept {
-  // No class is known to this compiler: the names are those of the
-  // built-in types and the families.
+  // The classes of the compilation and of the project, then the built-in
+  // types and the families.
+  if (key.qualifier.empty() && FindClassByName(generator, key.name, output)) return 1;
   std::u16string shortened = key.name;
   if (!shortened.empty() && shortened.back() == kTypeSuffix) shortened.pop_back();
   if (key.qualifier.empty()) {

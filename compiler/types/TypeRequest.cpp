@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -346,8 +347,7 @@ int32_t CompileTypeRequest(CCodeGenerator& generator, CTypeRequest& request) noe
   const int32_t head = nHeadKind(generator, request);
   switch (head) {
     case kHeadClass:
-      generator.ReportMessageAt(pHeadLeaf(request));
-      return kTypeHandedOver;
+      return CompileClassDeclaration(generator, request);
     case kHeadStructure:
     case kHeadComposed:
       generator.ReportMessage(kErrNoCodeGenerator, pHeadLeaf(request), {});

@@ -2,7 +2,9 @@
 # Runs one program of the language suite that has procedures of its own:
 # the lines of the file before the first "// procedure: <name>" line become
 # the initialisation code, and the lines after each such line the source of
-# the procedure <name>, all packed by kpack into one application that runs
+# the procedure <name> (after a "// class: <name>" line, the source of the
+# class <name>, which declares it; after a "// method: <class>.<name>" line,
+# the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
 # as run-program.sh checks them; a "// analysis: " line makes an analysis
 # as run-program.sh does.
@@ -15,13 +17,18 @@ trap 'rm -rf "$root"' EXIT
 
 name=$(basename "$source" .kpp | tr -c 'A-Za-z0-9\n' '_')
 mkdir "$root/App"
-procedures=$(tr -d '\r' < "$source" | awk -v dir="$root/App" '
+elements=$(tr -d '\r' < "$source" | awk -v dir="$root/App" '
   BEGIN { file = dir "/program.ks" }
   /^\/\/ procedure: / { file = dir "/" $3 ".ks"; names = names (names == "" ? "" : ",") $3 ".ks"; next }
+  /^\/\/ class: / { file = dir "/" $3 ".ks"; classes = classes (classes == "" ? "" : ",") $3 ".ks"; next }
+  /^\/\/ method: / { file = dir "/" $3 ".ks"; methods = methods (methods == "" ? "" : ",") $3 ".ks"; next }
   { print > file }
-  END { print names }')
-printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nFRAMEWORK=x\n' "$name" "$procedures" \
-  > "$root/App/project.ini"
+  END { print names; print classes; print methods }')
+procedures=$(sed -n 1p <<< "$elements")
+classes=$(sed -n 2p <<< "$elements")
+methods=$(sed -n 3p <<< "$elements")
+printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nCLASSES=%s\nMETHODS=%s\nFRAMEWORK=x\n' "$name" \
+  "$procedures" "$classes" "$methods" > "$root/App/project.ini"
 printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
 analysis=$(tr -d '\r' < "$source" | sed -n 's|^// analysis: ||p' | head -n 1)
 if [ -n "$analysis" ]; then

@@ -71,7 +71,7 @@ bool bAddClass(const ApplicationClassSpec& spec, KvlContainer& container, std::s
   element.path = u"C:\\Src\\" + spec.block.name + u".kwc";
   element.kind = kClassElementKind;
   element.qualifier = spec.component;
-  element.mainParts.push_back({0, ClassBlockBytes(spec.block)});
+  element.mainParts.push_back({0, spec.compiledBlock.empty() ? ClassBlockBytes(spec.block) : spec.compiledBlock});
   if (!spec.methods.empty()) element.blockA = EncodeElementCode(WriteCodeDirectory(directory));
   container.elements.push_back(element);
   return true;

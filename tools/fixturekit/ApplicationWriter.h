@@ -46,6 +46,9 @@ struct ApplicationClassSpec {
   ClassBlock block;
   std::vector<ProjectCodeSpec> methods;
   std::u16string component = {};  // the internal component it belongs to (empty: the project)
+  // A description the run-time compiler made: taken as it stands, in place
+  // of the block's (whose name still names the element).
+  Bytes compiledBlock = {};
 };
 
 // A window element: its description as its first main part, and the event

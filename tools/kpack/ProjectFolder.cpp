@@ -48,6 +48,20 @@ bool bReadBlock(const fs::path& folder, const std::string& key, const std::strin
   return true;
 }
 
+// The source files a key lists, separated by commas.
+bool bReadSourceList(const fs::path& folder, const std::string& key, const std::string& list,
+                     std::vector<std::string>* paths, std::string* error) {
+  fs::path path;
+  std::istringstream names(list);
+  for (std::string name; std::getline(names, name, ',');) {
+    name = Trim(name);
+    if (name.empty()) continue;
+    if (!bFolderFile(folder, key, name, &path, error)) return false;
+    paths->push_back(path.string());
+  }
+  return true;
+}
+
 // The source elements: the initialisation code and the procedures.
 bool bReadSources(const fs::path& folder, const std::string& code, const std::string& procedures, Project* project,
                   std::string* error) {
@@ -56,14 +70,7 @@ bool bReadSources(const fs::path& folder, const std::string& code, const std::st
     if (!bFolderFile(folder, "CODE", code, &path, error)) return false;
     project->codeSource = path.string();
   }
-  std::istringstream names(procedures);
-  for (std::string name; std::getline(names, name, ',');) {
-    name = Trim(name);
-    if (name.empty()) continue;
-    if (!bFolderFile(folder, "PROCEDURES", name, &path, error)) return false;
-    project->procedureSources.push_back(path.string());
-  }
-  return true;
+  return bReadSourceList(folder, "PROCEDURES", procedures, &project->procedureSources, error);
 }
 
 }  // namespace
@@ -132,6 +139,16 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
     return false;
   }
   if (!bReadSources(folder, value("CODE"), value("PROCEDURES"), &p, error)) return false;
+  if (!bReadSourceList(folder, "CLASSES", value("CLASSES"), &p.classSources, error)) return false;
+  if (!bReadSourceList(folder, "METHODS", value("METHODS"), &p.methodSources, error)) return false;
+  if (!p.classSources.empty() && p.codeSource.empty()) {
+    *error = std::string(kProjectFile) + ": CLASSES needs CODE";
+    return false;
+  }
+  if (!p.methodSources.empty() && p.classSources.empty()) {
+    *error = std::string(kProjectFile) + ": METHODS needs CLASSES";
+    return false;
+  }
   if (value("CONTAINER").empty() && p.codeSource.empty()) {
     *error = std::string(kProjectFile) + ": CONTAINER or CODE is missing";
     return false;

@@ -8,6 +8,11 @@
 //                a file of the folder, compiled into the container kpack makes
 //     PROCEDURES the project's procedures as source files of the folder,
 //                separated by commas, each named after its file's stem
+//     CLASSES    with CODE: the project's classes as source files of the
+//                folder, separated by commas, each declaring the class named
+//                after its file's stem
+//     METHODS    with CLASSES: the classes' methods as source files of the
+//                folder, separated by commas, each named <class>.<method>.ks
 //     WINDOWS    with CODE: the project's windows as window source files of the
 //                folder (WindowSource.h), separated by commas
 //     FIRSTWINDOW the window the project opens first (default: the first of WINDOWS)
@@ -42,6 +47,8 @@ struct Project {
   // container is given) and the procedures.
   std::string codeSource;
   std::vector<std::string> procedureSources;
+  std::vector<std::string> classSources;
+  std::vector<std::string> methodSources;
   std::vector<WindowSource> windows;
   std::u16string firstWindow;
 };

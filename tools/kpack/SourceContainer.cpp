@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/text/Utf8.h"
+#include "compiler/classes/ClassNumbers.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/kpack/SourceCompiler.h"
 
@@ -19,6 +20,8 @@ constexpr uint64_t kFirstProcedureObject = 0x7002;
 // and its menu's after it.
 constexpr uint64_t kFirstWindowObject = 0x0000000100000000ull;
 constexpr uint64_t kWindowObjectStride = 0x1000;
+// The first tag of a class description, little-endian.
+constexpr uint16_t kDescriptionTag = 0xA1C1;
 
 bool bCompileFile(CSourceCompiler& compiler, const std::string& path, const std::string& element,
                   fixture::ProjectCodeSpec* code, std::string* error) {
@@ -50,12 +53,63 @@ bool bCompileEvents(CSourceCompiler& compiler, const std::vector<EventSource>& e
   return true;
 }
 
+// The class element's declaration compiled: its description as the
+// compiler knows the class now.
+bool bCompileDeclaration(CSourceCompiler& compiler, const std::string& path, fixture::ApplicationClassSpec* element,
+                         std::string* error) {
+  fixture::ProjectCodeSpec declaration;
+  if (!bCompileFile(compiler, path, Utf16ToUtf8(element->block.name), &declaration, error)) return false;
+  // A file that declares no class of its name compiles into plain code.
+  const fixture::Bytes& bytes = declaration.compiled;
+  if (bytes.size() < 2 || bytes[0] != (kDescriptionTag & 0xFF) || bytes[1] != kDescriptionTag >> 8) {
+    *error = path + ": declares no class " + Utf16ToUtf8(element->block.name);
+    return false;
+  }
+  element->compiledBlock = std::move(declaration.compiled);
+  return true;
+}
+
+// The classes first (the compiler keeps each; the code after them finds
+// it), then their methods, each element "<class>.<method>" numbered as the
+// compiler numbers it; then each class again, whose description now lists
+// its methods.
+bool bCompileClasses(CSourceCompiler& compiler, const Project& project, std::vector<fixture::ApplicationClassSpec>* classes,
+                     std::string* error) {
+  for (size_t i = 0; i < project.classSources.size(); ++i) {
+    fixture::ApplicationClassSpec& element = classes->emplace_back();
+    element.block.name = Utf8ToUtf16(std::filesystem::path(project.classSources[i]).stem().string());
+    element.block.codeId = kFirstClassId + i;
+    if (!bCompileDeclaration(compiler, project.classSources[i], &element, error)) return false;
+  }
+  for (const std::string& path : project.methodSources) {
+    const std::u16string name = Utf8ToUtf16(std::filesystem::path(path).stem().string());
+    const size_t dot = name.find(u'.');
+    fixture::ApplicationClassSpec* owner = nullptr;
+    for (fixture::ApplicationClassSpec& element : *classes)
+      if (dot != std::u16string::npos && name.compare(0, dot, element.block.name) == 0 && element.block.name.size() == dot)
+        owner = &element;
+    if (!owner) {
+      *error = path + ": METHODS names a method of a class CLASSES does not list";
+      return false;
+    }
+    fixture::ProjectCodeSpec method;
+    method.procedure = name.substr(dot + 1);
+    method.codeId = kFirstMethodCode + uint32_t(owner->methods.size());
+    if (!bCompileFile(compiler, path, Utf16ToUtf8(name), &method, error)) return false;
+    owner->methods.push_back(std::move(method));
+  }
+  for (size_t i = 0; i < project.classSources.size() && !project.methodSources.empty(); ++i)
+    if (!bCompileDeclaration(compiler, project.classSources[i], &(*classes)[i], error)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool bCompileSourceContainer(const std::string& frameworkFolder, Project* project, std::string* error) {
   CSourceCompiler compiler(frameworkFolder);
   if (!compiler.bStart(error)) return false;
   fixture::ApplicationSpec spec{project->name, u"", {}};
+  if (!bCompileClasses(compiler, *project, &spec.classes, error)) return false;
   fixture::ProjectCodeSpec initialisation;
   initialisation.codeId = kInitialisationCode;
   if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error)) return false;

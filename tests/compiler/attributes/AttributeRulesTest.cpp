@@ -247,6 +247,59 @@ TEST(AttributeTargetsTest, EachAttributeGoesOnItsDeclarations) {
   }
 }
 
+// A target that takes the families it is given and records those it was asked.
+class CRecordingTarget final : public IAttributeTarget {
+ public:
+  explicit CRecordingTarget(bool takes) noexcept : m_takes(takes) {}
+  bool bAccepts(Family family, const CAttribute&) noexcept override {
+    asked.push_back(family);
+    return m_takes;
+  }
+  std::vector<int32_t> asked;
+
+ private:
+  bool m_takes;
+};
+
+// Five families ask the element; a few attributes go on any element; the
+// others never do.
+TEST(AttributeTargetsTest, EachFamilyAsksTheElementItGoesOn) {
+  struct Row {
+    std::u16string first;
+    std::vector<std::u16string> following;
+    int32_t family;  // 0: the element is not asked
+    bool acceptedWithoutAsking;
+  };
+  const Row rows[] = {
+      {u"abstract", {}, IAttributeTarget::kAbstract, false},
+      {u"Serialize", {}, IAttributeTarget::kSerialize, false},
+      {u"contexte", {u"indépendant"}, IAttributeTarget::kIndependentContext, false},
+      {u"options", {u"projet", u"interne", u"Morvane"}, IAttributeTarget::kInternalOptions, false},
+      {u"dépendances", {u"initialisation", u"classes"}, IAttributeTarget::kInitDependencies, false},
+      {u"useful", {}, 0, true},
+      {u"test_booléen", {}, 0, true},
+      {u"growth", {}, 0, false},
+      {u"mapping", {}, 0, false},
+      {u"overload", {}, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.first));
+    for (bool takes : {true, false}) {
+      MadeAttribute made = Made(row.first, row.following);
+      ASSERT_TRUE(made.attribute);
+      CRecordingTarget target(takes);
+      const bool accepted = made.attribute->bApplyToTarget(target, nullptr);
+      if (row.family) {
+        EXPECT_EQ(accepted, takes);
+        EXPECT_EQ(target.asked, std::vector<int32_t>{row.family});
+      } else {
+        EXPECT_EQ(accepted, row.acceptedWithoutAsking);
+        EXPECT_TRUE(target.asked.empty());
+      }
+    }
+  }
+}
+
 // The growth mode goes into the array's flags (bits 1 and 2), the marked
 // bit kept.
 TEST(AttributeTargetsTest, GrowthSetsTheArrayGrowthMode) {
@@ -286,6 +339,28 @@ TEST(AttributeListTest, TheListChecksEveryAttributeAndHandsItsValuesOver) {
   EXPECT_FALSE(list.Values());
   TakeAttributeValues(taken, nullptr);
   EXPECT_FALSE(taken);
+
+  // Values merged after those the destination holds, the list emptied;
+  // every attribute asked by the target, even after a refusal.
+  CAttributeList merged;
+  for (const char16_t* name : {u"abstract", u"growth", u"Serialize"}) {
+    MadeAttribute made = Made(name);
+    ASSERT_TRUE(merged.bAdd(std::move(made.value), std::move(made.attribute)));
+  }
+  CRecordingTarget target(true);
+  EXPECT_FALSE(merged.bApplyToTarget(target, nullptr)) << "growth goes on no element";
+  EXPECT_EQ(target.asked, (std::vector<int32_t>{IAttributeTarget::kAbstract, IAttributeTarget::kSerialize}));
+  AttributeValueArray destination;
+  destination.push_back(Made(u"mapping").value);
+  EXPECT_TRUE(MergeAttributeValues(destination, merged));
+  ASSERT_EQ(destination.size(), 4u);
+  EXPECT_EQ(destination[0]->nGetId(), 14u);
+  EXPECT_EQ(destination[1]->nGetId(), 28u);
+  EXPECT_EQ(destination[3]->nGetId(), 26u);
+  ASSERT_TRUE(merged.Values());
+  EXPECT_TRUE(merged.Values()->empty());
+  EXPECT_TRUE(MergeAttributeValues(destination, merged)) << "an empty list merges nothing";
+  EXPECT_EQ(destination.size(), 4u);
 
   CArrayTypeDesc outer;
   auto inner = std::make_shared<CArrayTypeDesc>();

@@ -67,6 +67,18 @@ TEST_F(Kpack, RefusesMissingOrBadProjectFolders) {
        "CODE must name a file inside the project folder"},
       {"a missing procedure", "[APPLICATION]\nNAME=App\nCODE=app.ks\nPROCEDURES=app.ks, gone.ks\n", "project", 1,
        "PROCEDURES names a file"},
+      {"classes without code", "[APPLICATION]\nNAME=App\nCONTAINER=app.kvl\nCLASSES=app.ks\n", "project", 1,
+       "CLASSES needs CODE"},
+      {"a missing class", "[APPLICATION]\nNAME=App\nCODE=app.ks\nCLASSES=gone.ks\n", "project", 1,
+       "CLASSES names a file"},
+      {"methods without classes", "[APPLICATION]\nNAME=App\nCODE=app.ks\nMETHODS=app.ks\n", "project", 1,
+       "METHODS needs CLASSES"},
+      {"a class file without its class", "[APPLICATION]\nNAME=App\nCODE=app.ks\nCLASSES=app.ks\n", "project", 1,
+       "declares no class app"},
+      {"a class file declaring another class", "[APPLICATION]\nNAME=App\nCODE=app.ks\nCLASSES=Other.ks\n",
+       "project", 1, "Other.ks:1:"},
+      {"a method of an unlisted class", "[APPLICATION]\nNAME=App\nCODE=app.ks\nCLASSES=Shape.ks\nMETHODS=Other.Draw.ks\n",
+       "project", 1, "METHODS names a method of a class CLASSES does not list"},
       {"a missing container", "[APPLICATION]\nNAME=App\nCONTAINER=gone.kvl\n", "project", 1, "cannot be read"},
       {"an empty container", "[APPLICATION]\nNAME=App\nCONTAINER=empty.kvl\n", "project", 1, "empty file"},
       {"a container outside the folder", "[APPLICATION]\nNAME=App\nCONTAINER=../app.kvl\n", "project", 1,
@@ -81,6 +93,9 @@ TEST_F(Kpack, RefusesMissingOrBadProjectFolders) {
   };
   Write("app.kvl", "KVL");
   Write("app.ks", "RENVOYER 1");
+  Write("Shape.ks", "Shape est une Classe\n\tSide est un entier\nFIN\n");
+  Write("Other.ks", "Shape est une Classe\nFIN\n");
+  Write("Other.Draw.ks", "Trace(1)\n");
   Write("empty.kvl", "");
   std::ofstream(dir_ / "app.kvl") << "outside";
   for (const Case& c : cases) {

@@ -1,0 +1,59 @@
+#include "compiler/classes/ClassInstanceCode.h"
+
+#include "common/bytebuffer/GrowBuffer.h"
+#include "compiler/calls/CallEmission.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/NameCalls.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/CompiledType.h"
+
+namespace {
+
+enum : uint8_t {
+  kOpLocalToCurrentObject = 223,  // the instance a local holds as the current object
+  kOpCurrentObjectMember = 14,    // the current object's member named by a text
+  kOpCurrentObjectMethod = 18,    // a call of the current object's method named by a text
+  kOpBaseConstructor = 67,        // the constructor of a base part of the current object
+  kOpPushEmpty = 11,
+  kOpIntegerConstant = 163,
+};
+constexpr uint16_t kReferenceForm = 0x1000;
+
+}  // namespace
+
+void EmitBaseConstructions(CCodeGenerator& generator, uint16_t slot, const std::vector<uint32_t>& parts) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  for (uint32_t part : parts) {
+    // The result slot and no argument.
+    code.AppendByte(kOpPushEmpty);
+    code.AppendByte(kOpIntegerConstant);
+    code.AppendInt32(0);
+    code.AppendByte(kOpLocalToCurrentObject);
+    code.AppendInt16(slot);
+    code.AppendByte(kOpBaseConstructor);
+    code.AppendInt32(part);
+  }
+}
+
+bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local, uint16_t slot, uint16_t type,
+                            const CInstrRecord& next, bool value) noexcept {
+  if (local.nKind != IK_LOCAL_VARIABLE || (type != kTypeCodeObject && type != (kTypeCodeObject | kReferenceForm)))
+    return false;
+  if (next.nKind != IK_SUB_ELEMENT_BY_NAME && next.nKind != IK_SUB_ELEMENT_CALL) return false;
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpLocalToCurrentObject);
+  code.AppendInt16(slot);
+  if (next.nKind == IK_SUB_ELEMENT_BY_NAME) {
+    code.AppendByte(kOpCurrentObjectMember);
+    EmitStringOperand(generator, next.pszName.c_str(), false);
+    return true;
+  }
+  // The result slot, the arguments and their count are written before.
+  code.AppendByte(kOpCurrentObjectMethod);
+  EmitStringOperand(generator, next.pszName.c_str(), false);
+  code.AppendInt32(0);
+  EmitCallFlags(generator, generator.nMode() != 0 || (value && (next.nFlags & 0x2)) ? 2 : 0, 0);
+  return true;
+}

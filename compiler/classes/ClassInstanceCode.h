@@ -1,0 +1,18 @@
+#pragma once
+// The code that reaches a class instance a local holds: the instance
+// becomes the current object, whose member is reached, or whose method is
+// called, by its name.
+#include <cstdint>
+#include <vector>
+
+class CCodeGenerator;
+struct CInstrRecord;
+
+// Calls the constructor of each base part of the instance the local holds,
+// with no argument.
+void EmitBaseConstructions(CCodeGenerator& generator, uint16_t slot, const std::vector<uint32_t>& parts) noexcept;
+// Writes the local's step and the member or method step after it when the
+// local holds a class instance (37, or its reference form); false, nothing
+// written, otherwise. value: whether the call's result is read.
+bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local, uint16_t slot, uint16_t type,
+                            const CInstrRecord& next, bool value) noexcept;
