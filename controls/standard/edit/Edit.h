@@ -58,6 +58,17 @@ class CEdit : public CInteractiveField, public IMaskHost {
   void OnMaskChanged() noexcept override {}
   std::u16string MaskStorageFormat() noexcept override { return StorageFormat; }
 
+  // Build flags of ApplyMask: the mask the field is created with; a
+  // second-numeric field takes the value type of its number mask.
+  static constexpr uint32_t kMaskAtCreation = 1, kMaskRetypesSecondNumeric = 2;
+  // Makes the mask that a mask value names: dates, times and durations in
+  // the field's own storage format, else the given one; a number mask gives
+  // its value type to the field (not to currency fields, nor to second-
+  // numeric ones without flag 2); a refused expression leaves no mask and
+  // an empty mask value, its error in `error` (null: the pending error).
+  // The control shows the value again. 1.
+  int32_t ApplyMask(const CTypedValue& mask, CXError* error, const std::u16string& storageFormat,
+                    uint32_t buildFlags) noexcept;
   // The input kind and its value type; 4 makes a numeric field of
   // currency values, 7 one of the second numeric form.
   void SetInputKind(int32_t kind) noexcept;
@@ -213,6 +224,8 @@ class CEdit : public CInteractiveField, public IMaskHost {
  private:
   void ReadItems(CBinaryStream& stream, int32_t version) noexcept;
   void BuildMask() noexcept;
+  void BuildMask(const std::u16string& storage, uint32_t* error) noexcept;
+  void SetMaskDigits() noexcept;
   void ShowText(const std::u16string& text) noexcept;
   CDateMask* pDateMask() noexcept;
   bool bMaskTypesFully() noexcept;

@@ -22,6 +22,7 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/masks/base/InputMask.h"
+#include "controls/masks/dates/DateMask.h"
 #include <cstring>
 #include "platform/controls/Edit.h"
 #include "platform/display/Backend.h"
@@ -904,6 +905,111 @@ TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
   EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
   error->Release();
   EXPECT_EQ(edit->pMask(), nullptr);
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// A number mask gives its value type to the field unless the field keeps
+// its own: currency values always, second-numeric ones without flag 2.
+TEST_F(Edit, ANumberMaskGivesItsValueTypeUnlessTheFieldKeepsItsOwn) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+    const char16_t* mask;
+    uint32_t flags;
+    uint16_t type;
+  };
+  const Case cases[] = {
+      {"decimals: a real", CEdit::kNumeric, u"999,99", 0, 12},
+      {"nine digits: 4 bytes", CEdit::kNumeric, u"999999999", 0, 8},
+      {"ten digits: 8 bytes", CEdit::kNumeric, u"9999999999", 0, 9},
+      {"currency keeps 10", CEdit::kCurrency, u"999,99", 0, 10},
+      {"second numeric keeps 13", CEdit::kSecondNumeric, u"999,99", 0, 13},
+      {"flag 2 retypes 13", CEdit::kSecondNumeric, u"999,99", CEdit::kMaskRetypesSecondNumeric, 12},
+  };
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  for (const Case& c : cases) {
+    edit->SetInputKind(c.kind);
+    CTypedValue mask;
+    mask.SetString(c.mask);
+    EXPECT_EQ(edit->ApplyMask(mask, nullptr, u"", c.flags), 1) << c.name;
+    EXPECT_EQ(edit->nValueType, c.type) << c.name;
+    EXPECT_EQ(TextOfValue(edit->MaskValue), std::u16string(c.mask)) << c.name;
+  }
+}
+
+TEST_F(Edit, TheMaskPropertyRetypesTheFieldAndShowsTheValueThroughTheNewMask) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 8;
+  spec.mask = u"999 999";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->nValueType, 8);
+  CTypedValue mask;
+  mask.SetString(u"999 999,99");
+  edit->SetProperty16(&mask);
+  EXPECT_EQ(edit->nValueType, 12);
+  CTypedValue value = RealValue(2.25);
+  edit->SetProperty1(&value);
+  CTypedValue stored;
+  edit->GetProperty1(&stored);
+  EXPECT_EQ(stored.nLowType(), 12) << "a real field keeps the real";
+  EXPECT_EQ(Text(edit), u"2,25") << "shown through the new mask";
+  mask.SetString(u"999 999,999");
+  edit->SetProperty16(&mask);
+  EXPECT_EQ(Text(edit), u"2,250") << "a new mask shows the value again";
+}
+
+// Dates are stored in the field's own storage format when it has one,
+// else in the one given with the mask.
+TEST_F(Edit, ADateMaskTakesTheGivenStorageFormatWhenTheFieldHasNone) {
+  struct Case {
+    const char* name;
+    const char16_t* own;
+    const char16_t* given;
+    const char16_t* stored;
+  };
+  const Case cases[] = {
+      {"none: the given one", u"", u"JJMMAAAA", u"JJMMAAAA"},
+      {"its own wins", u"AAAAMMJJ", u"JJMMAAAA", u"AAAAMMJJ"},
+  };
+  CEdit* edit = Open(DateSpec());
+  ASSERT_NE(edit, nullptr);
+  for (const Case& c : cases) {
+    edit->StorageFormat = c.own;
+    CTypedValue mask;
+    mask.SetString(u"JJ/MM/AAAA");
+    edit->ApplyMask(mask, nullptr, c.given, 0);
+    auto* dates = dynamic_cast<CDateMask*>(edit->pMask());
+    ASSERT_NE(dates, nullptr) << c.name;
+    EXPECT_EQ(dates->StorageMask(), std::u16string(c.stored)) << c.name;
+  }
+}
+
+TEST_F(Edit, ARefusedExpressionLeavesNoMaskAnEmptyMaskValueAndItsErrorInTheGivenObject) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  CTypedValue mask;
+  mask.SetInt32(22);
+  edit->ApplyMask(mask, nullptr, u"", 0);
+  ASSERT_NE(edit->pMask(), nullptr);
+  EXPECT_EQ(edit->MaskValue.nLowType(), kTypeInt32) << "a predefined mask is kept as its number";
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  mask.SetString(u"regexp:[");
+  EXPECT_EQ(edit->ApplyMask(mask, error, u"", 0), 1);
+  EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
+  error->Release();
+  EXPECT_EQ(pTakePendingError(), nullptr) << "the error went to the given object";
+  EXPECT_EQ(edit->pMask(), nullptr);
+  EXPECT_EQ(TextOfValue(edit->MaskValue), u"");
 }
 
 }  // namespace
