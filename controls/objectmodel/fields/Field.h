@@ -618,6 +618,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
 
+  // Reads or (`write`) writes a property through the property table, with
+  // the not-available and pending errors reported in `error`: 1 when done.
+  int32_t nGetPropertyThroughTable(uint32_t id, CTypedValue* value, bool write, CXError* error) noexcept;
+
   // Base part.
   platform::ui::WindowProc pPrevWndProc() const noexcept { return pPreviousProcedure(); }
   // A message to the subclassed native procedure (else the default one).

@@ -173,13 +173,8 @@ int32_t CEdit::ApplyMask(const CTypedValue& mask, CXError* error, const std::u16
     int32_t number = 0;
     mask.nGetInt32(&number);
     MaskValue.SetInt32(number);
-  } else if (auto* numbers = dynamic_cast<CNumberMask*>(mask_)) {
-    const bool keepsType = nValueType == kCurrencyValueType ||
-                           (nValueType == kSecondNumericValueType && !(buildFlags & kMaskRetypesSecondNumeric));
-    if (!keepsType) nValueType = numbers->ValueType();
-    SetMaskDigits();
   }
-  if (hWnd()) ShowValue(bHasFocus());
+  if (hWnd() && !(buildFlags & kMaskAtCreation)) ShowValue(bHasFocus());
   return 1;
 }
 

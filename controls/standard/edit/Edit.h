@@ -58,15 +58,14 @@ class CEdit : public CInteractiveField, public IMaskHost {
   void OnMaskChanged() noexcept override {}
   std::u16string MaskStorageFormat() noexcept override { return StorageFormat; }
 
-  // Build flags of ApplyMask: the mask the field is created with; a
-  // second-numeric field takes the value type of its number mask.
-  static constexpr uint32_t kMaskAtCreation = 1, kMaskRetypesSecondNumeric = 2;
+  // Build flag of ApplyMask: the mask the field is created with (the
+  // creation shows the value itself).
+  static constexpr uint32_t kMaskAtCreation = 1;
   // Makes the mask that a mask value names: dates, times and durations in
-  // the field's own storage format, else the given one; a number mask gives
-  // its value type to the field (not to currency fields, nor to second-
-  // numeric ones without flag 2); a refused expression leaves no mask and
-  // an empty mask value, its error in `error` (null: the pending error).
-  // The control shows the value again. 1.
+  // the field's own storage format, else the given one; a refused
+  // expression leaves no mask and an empty mask value, its error in
+  // `error` (null: the pending error); a predefined mask is kept as its
+  // number. The control then shows the value through the new mask. 1.
   int32_t ApplyMask(const CTypedValue& mask, CXError* error, const std::u16string& storageFormat,
                     uint32_t buildFlags) noexcept;
   // The input kind and its value type; 4 makes a numeric field of

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
@@ -913,55 +915,18 @@ TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
 namespace standardtest {
 namespace {
 
-// A number mask gives its value type to the field unless the field keeps
-// its own: currency values always, second-numeric ones without flag 2.
-TEST_F(Edit, ANumberMaskGivesItsValueTypeUnlessTheFieldKeepsItsOwn) {
-  struct Case {
-    const char* name;
-    int32_t kind;
-    const char16_t* mask;
-    uint32_t flags;
-    uint16_t type;
-  };
-  const Case cases[] = {
-      {"decimals: a real", CEdit::kNumeric, u"999,99", 0, 12},
-      {"nine digits: 4 bytes", CEdit::kNumeric, u"999999999", 0, 8},
-      {"ten digits: 8 bytes", CEdit::kNumeric, u"9999999999", 0, 9},
-      {"currency keeps 10", CEdit::kCurrency, u"999,99", 0, 10},
-      {"second numeric keeps 13", CEdit::kSecondNumeric, u"999,99", 0, 13},
-      {"flag 2 retypes 13", CEdit::kSecondNumeric, u"999,99", CEdit::kMaskRetypesSecondNumeric, 12},
-  };
-  CEdit* edit = Open();
-  ASSERT_NE(edit, nullptr);
-  for (const Case& c : cases) {
-    edit->SetInputKind(c.kind);
-    CTypedValue mask;
-    mask.SetString(c.mask);
-    EXPECT_EQ(edit->ApplyMask(mask, nullptr, u"", c.flags), 1) << c.name;
-    EXPECT_EQ(edit->nValueType, c.type) << c.name;
-    EXPECT_EQ(TextOfValue(edit->MaskValue), std::u16string(c.mask)) << c.name;
-  }
-}
-
-TEST_F(Edit, TheMaskPropertyRetypesTheFieldAndShowsTheValueThroughTheNewMask) {
+TEST_F(Edit, ANewMaskShowsTheValueAgain) {
   EditSpec spec;
   spec.kind = CEdit::kNumeric;
-  spec.valueType = 8;
-  spec.mask = u"999 999";
+  spec.valueType = 12;
+  spec.mask = u"999 999,99";
   spec.minimum = spec.maximum = u"";
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->nValueType, 8);
-  CTypedValue mask;
-  mask.SetString(u"999 999,99");
-  edit->SetProperty16(&mask);
-  EXPECT_EQ(edit->nValueType, 12);
   CTypedValue value = RealValue(2.25);
   edit->SetProperty1(&value);
-  CTypedValue stored;
-  edit->GetProperty1(&stored);
-  EXPECT_EQ(stored.nLowType(), 12) << "a real field keeps the real";
-  EXPECT_EQ(Text(edit), u"2,25") << "shown through the new mask";
+  EXPECT_EQ(Text(edit), u"2,25");
+  CTypedValue mask;
   mask.SetString(u"999 999,999");
   edit->SetProperty16(&mask);
   EXPECT_EQ(Text(edit), u"2,250") << "a new mask shows the value again";
@@ -1010,6 +975,51 @@ TEST_F(Edit, ARefusedExpressionLeavesNoMaskAnEmptyMaskValueAndItsErrorInTheGiven
   EXPECT_EQ(pTakePendingError(), nullptr) << "the error went to the given object";
   EXPECT_EQ(edit->pMask(), nullptr);
   EXPECT_EQ(TextOfValue(edit->MaskValue), u"");
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// Another thread reads and writes an edit field's properties through
+// message 1902 and 1911, served on the window's thread through the
+// property table; the same number with a word nobody registered is refused.
+TEST_F(Edit, AnotherThreadWritesAndReadsItsPropertiesAndAForgedRequestIsRefused) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  bool wrote = false, read = false, refused = false;
+  std::u16string seen;
+  int32_t missing = 0;
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    CTypedValue value;
+    value.SetString(u"Marie");
+    wrote = bWriteFieldProperty(edit, 1, &value, nullptr);
+    CTypedValue out;
+    read = bReadFieldProperty(edit, 1, &out, nullptr);
+    seen = TextOfValue(out);
+    CXError* error = pNewControlsError();
+    refused = !bWriteFieldProperty(edit, 254, &value, error);
+    missing = error ? error->nCode : 0;
+    if (error) error->Release();
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  other.join();
+  EXPECT_TRUE(wrote);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(seen, u"Marie");
+  EXPECT_EQ(Text(edit), u"Marie");
+  EXPECT_TRUE(refused) << "a property the field lacks";
+  EXPECT_EQ(missing, int32_t(kErrPropertyNotImplemented));
+  CTypedValue forged;
+  forged.SetString(u"Paul");
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), kMsgWriteProperty, 1, int32_t(reinterpret_cast<uintptr_t>(&forged))), 0);
+  EXPECT_EQ(Text(edit), u"Marie") << "an address nobody registered is not taken as a value";
+  EXPECT_EQ(edit->nGetPropertyThroughTable(1, &forged, true, nullptr), 1) << "the table road itself";
+  EXPECT_EQ(Text(edit), u"Paul");
 }
 
 }  // namespace
