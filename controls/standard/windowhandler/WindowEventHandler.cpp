@@ -11,6 +11,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -18,6 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
+constexpr uint32_t kSettingChange = 0x001A;
 constexpr uint32_t kActivate = 0x0006, kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kHotKey = 0x0312;
 constexpr uint32_t kCloseCommand = 0xF060, kCommandMask = 0xFFF0;
@@ -53,6 +55,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kVScroll, Route<&CWindowEventHandler::OnVScroll>},
     {kHotKey, Route<&CWindowEventHandler::OnHotKey>},
     {kActivate, Route<&CWindowEventHandler::OnActivate>},
+    {kSettingChange, Route<&CWindowEventHandler::OnSettingChange>},
     {CWindowEventHandler::kMsgRefocus, Route<&CWindowEventHandler::OnRefocus>},
     {CWindowEventHandler::kMsgCloseFromThread, Route<&CWindowEventHandler::OnCloseFromThread>},
     {CWindowEventHandler::kMsgIsCurrentWindow, Route<&CWindowEventHandler::OnIsCurrentWindow>},
@@ -204,6 +207,13 @@ int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept 
   if (kind == kEditKind || kind == kComboKind) return 0;
   ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
   return 0;
+}
+
+int32_t CWindowEventHandler::OnSettingChange(uint32_t wParam, int32_t lParam) noexcept {
+  constexpr int32_t kShellDisplayMode = 1;
+  if (window_->nHandheldMode == kShellDisplayMode)
+    ui::ShellHandleSettingChange(window_->hWnd(), wParam, lParam, &activation_);
+  return Default(kSettingChange, wParam, lParam);
 }
 
 int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcept {
