@@ -110,6 +110,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The initialisation that follows construction: makes the appearance
   // object. 0, or E_FAIL when it cannot be made.
   virtual int32_t nInitialise() noexcept;
+  // Makes the field's appearance object once, the kind's (none for a kind
+  // without one): 0.
+  int32_t nCreateAppearance() noexcept;
   // Makes the kind's appearance object; null for none.
   virtual IFieldAppearance* pMakeAppearance() noexcept { return nullptr; }
   // The kind's description: the common part, then its own versioned part.
