@@ -4,7 +4,7 @@
 // with its value type, a grey hint text that fades in steps of 20 ms, a
 // password value saved scrambled, the edit commands with their context
 // menu, and its description record. Texts are formatted and checked
-// through masks (the mask host below), none of which is made yet.
+// through the mask its mask value names (ApplyMask, EditMask.cpp).
 #include <cstdint>
 #include <memory>
 #include <string>
