@@ -33,32 +33,21 @@ constexpr uint32_t kTopMost = 0x00000008;
 
 std::atomic<bool> gSkipMouseMove{false};
 
-template <int32_t (CWindowEventHandler::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* window = dynamic_cast<CWindow*>(object->pOwningField());
-  CWindowEventHandler* handler = window ? window->pEventHandler() : nullptr;
-  if (!handler) return 0;
-  window->nAddReference();
-  const int32_t result = (handler->*kOperation)(wParam, lParam);
-  window->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kLeftButtonDown, Route<&CWindowEventHandler::OnButtonDown>},
-    {kMouseMove, Route<&CWindowEventHandler::OnMouseMove>},
-    {kLeftButtonUp, Route<&CWindowEventHandler::OnButtonUp>},
-    {kTimer, Route<&CWindowEventHandler::OnTimer>},
-    {kSize, Route<&CWindowEventHandler::OnSize>},
-    {kClose, Route<&CWindowEventHandler::OnClose>},
-    {kSysCommand, Route<&CWindowEventHandler::OnSysCommand>},
-    {kVScroll, Route<&CWindowEventHandler::OnVScroll>},
-    {kHotKey, Route<&CWindowEventHandler::OnHotKey>},
-    {kActivate, Route<&CWindowEventHandler::OnActivate>},
-    {kSettingChange, Route<&CWindowEventHandler::OnSettingChange>},
-    {CWindowEventHandler::kMsgRefocus, Route<&CWindowEventHandler::OnRefocus>},
-    {CWindowEventHandler::kMsgCloseFromThread, Route<&CWindowEventHandler::OnCloseFromThread>},
-    {CWindowEventHandler::kMsgIsCurrentWindow, Route<&CWindowEventHandler::OnIsCurrentWindow>},
+    {kLeftButtonDown, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonDown>},
+    {kMouseMove, CWindowEventHandler::Route<&CWindowEventHandler::OnMouseMove>},
+    {kLeftButtonUp, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonUp>},
+    {kTimer, CWindowEventHandler::Route<&CWindowEventHandler::OnTimer>},
+    {kSize, CWindowEventHandler::Route<&CWindowEventHandler::OnSize>},
+    {kClose, CWindowEventHandler::Route<&CWindowEventHandler::OnClose>},
+    {kSysCommand, CWindowEventHandler::Route<&CWindowEventHandler::OnSysCommand>},
+    {kVScroll, CWindowEventHandler::Route<&CWindowEventHandler::OnVScroll>},
+    {kHotKey, CWindowEventHandler::Route<&CWindowEventHandler::OnHotKey>},
+    {kActivate, CWindowEventHandler::Route<&CWindowEventHandler::OnActivate>},
+    {kSettingChange, CWindowEventHandler::Route<&CWindowEventHandler::OnSettingChange>},
+    {CWindowEventHandler::kMsgRefocus, CWindowEventHandler::Route<&CWindowEventHandler::OnRefocus>},
+    {CWindowEventHandler::kMsgCloseFromThread, CWindowEventHandler::Route<&CWindowEventHandler::OnCloseFromThread>},
+    {CWindowEventHandler::kMsgIsCurrentWindow, CWindowEventHandler::Route<&CWindowEventHandler::OnIsCurrentWindow>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -67,9 +56,7 @@ int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
 }  // namespace
 
 WindowHandler CWindowEventHandler::GetMessageHandler(uint32_t message) noexcept {
-  for (const auto& [number, handler] : kHandlers)
-    if (number == message) return handler;
-  return nullptr;
+  return pFindHandler(kHandlers, message);
 }
 
 void CWindowEventHandler::SkipNextMouseMove() noexcept { gSkipMouseMove = true; }

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/fields/FieldEventHandler.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 #include "platform/ui/Types.h"
 
 class CWindow;
 
-class CWindowEventHandler {
+class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandler> {
  public:
   static constexpr uint32_t kEventResize = 13, kEventCloseRequest = 40, kEventClick = 18;
   static constexpr uint32_t kCloseMark = 0xFE00E;
