@@ -28,7 +28,7 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kAddOption = 361, kInsertOption = 362, kInsertCopy = 360;
+constexpr uint32_t kAddOption = 361, kInsertOption = 362, kInsertCopy = 360, kInsertItems = 253;
 constexpr uint32_t kErrProcedureNotFound = 1027;
 
 class MenuOptionProcedures : public MenuSuite {
@@ -147,6 +147,20 @@ TEST_F(MenuOptionProcedures, ACopyOfTheOptionRunsTheSameProcedureWithTheSameValu
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->pAssignedProcedure(), Item(u"OPT_Count")->pAssignedProcedure());
   EXPECT_EQ(Choose(copy), 10);
+}
+
+TEST_F(MenuOptionProcedures, ThePopupsOptionsInsertedIntoAMenuRunTheirProceduresWithTheirValues) {
+  CTypedValue value;
+  value.SetInt32(5);
+  ASSERT_GT(Call(kAddOption, 1, {u"MENU_Popup", u"OPT_Count", u"Count", u"Chosen", &value}), 0);
+  caller_.Call(RowOf(MenuFunctionRows(), kInsertItems), 1, {u"MENU_File", u"MENU_Popup", int32_t(-1)});
+  ASSERT_EQ(caller_.nErrorCode(), 0u);
+  CMenu* file = dynamic_cast<CMenu*>(Item(u"MENU_File"));
+  ASSERT_NE(file, nullptr);
+  CMenuItem* copy = file->Items.back();
+  ASSERT_EQ(copy->Caption, u"Count");
+  ASSERT_NE(copy->pParameter(), nullptr);
+  EXPECT_EQ(Choose(copy), 6) << "the copy runs the popup option's procedure with its value";
 }
 
 }  // namespace
