@@ -114,9 +114,10 @@ ILanguageObject* CField::pGetLanguageObject() noexcept {
   return this;
 }
 
-int32_t CField::nInitialise() noexcept {
-  if (pAppearance) return 0;
-  pAppearance = pMakeAppearance();
+int32_t CField::nInitialise() noexcept { return nCreateAppearance(); }
+
+int32_t CField::nCreateAppearance() noexcept {
+  if (!pAppearance) pAppearance = pMakeAppearance();
   return 0;
 }
 

@@ -110,6 +110,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The initialisation that follows construction: makes the appearance
   // object. 0, or E_FAIL when it cannot be made.
   virtual int32_t nInitialise() noexcept;
+  // Makes the field's appearance object once, the kind's (none for a kind
+  // without one): 0.
+  int32_t nCreateAppearance() noexcept;
   // Makes the kind's appearance object; null for none.
   virtual IFieldAppearance* pMakeAppearance() noexcept { return nullptr; }
   // The kind's description: the common part, then its own versioned part.
@@ -617,6 +620,10 @@ class CField : public CWindowObject, public CLanguageObject {
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
+
+  // Reads or (`write`) writes a property through the property table, with
+  // the not-available and pending errors reported in `error`: 1 when done.
+  int32_t nGetPropertyThroughTable(uint32_t id, CTypedValue* value, bool write, CXError* error) noexcept;
 
   // Base part.
   platform::ui::WindowProc pPrevWndProc() const noexcept { return pPreviousProcedure(); }

@@ -63,12 +63,12 @@ bool bCreateChildFieldWindow(CField* parent, CField* child, bool shown) noexcept
 
 int32_t nServeWriteProperty(CField* field, uint32_t id, int32_t word) noexcept {
   PropertyRequest* request = pLiveRequest<PropertyRequest>(word);
-  return request && bSetProperty(field, id, request->value, request->error) ? 1 : 0;
+  return request ? field->nGetPropertyThroughTable(id, request->value, true, request->error) : 0;
 }
 
 int32_t nServeReadProperty(CField* field, uint32_t id, int32_t word) noexcept {
   PropertyRequest* request = pLiveRequest<PropertyRequest>(word);
-  return request && bGetProperty(field, id, request->value, request->error) ? 1 : 0;
+  return request ? field->nGetPropertyThroughTable(id, request->value, false, request->error) : 0;
 }
 
 int32_t nServeCreateChildWindow(CField* parent, uint32_t word, int32_t) noexcept {

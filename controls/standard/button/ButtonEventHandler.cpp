@@ -22,30 +22,19 @@ constexpr uint32_t kSpace = 0x20;
 constexpr int32_t kDefaultButtonCode = 0x2017, kButtonCode = 0x2027;
 constexpr uint32_t kPerMille = 1000;
 
-template <int32_t (CButtonEventHandler::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* button = dynamic_cast<CButton*>(object->pOwningField());
-  CButtonEventHandler* handler = button ? button->pEventHandler() : nullptr;
-  if (!handler) return 0;
-  button->nAddReference();
-  const int32_t result = (handler->*kOperation)(wParam, lParam);
-  button->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kLeftButtonDown, Route<&CButtonEventHandler::OnButtonDown>},
-    {kMouseMove, Route<&CButtonEventHandler::OnMouseMove>},
-    {kLeftButtonUp, Route<&CButtonEventHandler::OnButtonUp>},
-    {kKeyDown, Route<&CButtonEventHandler::OnKeyDown>},
-    {kKeyUp, Route<&CButtonEventHandler::OnKeyUp>},
-    {kSetText, Route<&CButtonEventHandler::OnSetText>},
-    {kGetText, Route<&CButtonEventHandler::OnGetText>},
-    {kGetTextLength, Route<&CButtonEventHandler::OnGetTextLength>},
-    {kGetDialogCode, Route<&CButtonEventHandler::OnGetDialogCode>},
-    {kSetStyle, Route<&CButtonEventHandler::OnSetStyle>},
-    {kSetFocus, Route<&CButtonEventHandler::OnSetFocus>},
-    {kKillFocus, Route<&CButtonEventHandler::OnKillFocus>},
+    {kLeftButtonDown, CButtonEventHandler::Route<&CButtonEventHandler::OnButtonDown>},
+    {kMouseMove, CButtonEventHandler::Route<&CButtonEventHandler::OnMouseMove>},
+    {kLeftButtonUp, CButtonEventHandler::Route<&CButtonEventHandler::OnButtonUp>},
+    {kKeyDown, CButtonEventHandler::Route<&CButtonEventHandler::OnKeyDown>},
+    {kKeyUp, CButtonEventHandler::Route<&CButtonEventHandler::OnKeyUp>},
+    {kSetText, CButtonEventHandler::Route<&CButtonEventHandler::OnSetText>},
+    {kGetText, CButtonEventHandler::Route<&CButtonEventHandler::OnGetText>},
+    {kGetTextLength, CButtonEventHandler::Route<&CButtonEventHandler::OnGetTextLength>},
+    {kGetDialogCode, CButtonEventHandler::Route<&CButtonEventHandler::OnGetDialogCode>},
+    {kSetStyle, CButtonEventHandler::Route<&CButtonEventHandler::OnSetStyle>},
+    {kSetFocus, CButtonEventHandler::Route<&CButtonEventHandler::OnSetFocus>},
+    {kKillFocus, CButtonEventHandler::Route<&CButtonEventHandler::OnKillFocus>},
 };
 
 bool bAcceptsInput(CField* field) { return field->nState == CField::kActive && !field->bIsDisabled(); }
@@ -65,9 +54,7 @@ int32_t PerMille(int32_t size, int32_t value) { return int32_t(int64_t(size) * v
 CButtonEventHandler::~CButtonEventHandler() { ForgetPreviousFocus(); }
 
 WindowHandler CButtonEventHandler::GetMessageHandler(uint32_t message) noexcept {
-  for (const auto& [number, handler] : kHandlers)
-    if (number == message) return handler;
-  return nullptr;
+  return pFindHandler(kHandlers, message);
 }
 
 bool CButtonEventHandler::bInside(int32_t lParam) const noexcept {

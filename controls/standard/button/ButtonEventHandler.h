@@ -5,13 +5,14 @@
 // releases it; its caption is its window text.
 #include <cstdint>
 
+#include "controls/objectmodel/fields/FieldEventHandler.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 #include "platform/ui/Types.h"
 
 class CButton;
 class CField;
 
-class CButtonEventHandler {
+class CButtonEventHandler : public CFieldEventHandler<CButton, CButtonEventHandler> {
  public:
   explicit CButtonEventHandler(CButton* button) noexcept : button_(button) {}
   ~CButtonEventHandler();

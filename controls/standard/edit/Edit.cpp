@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/currency/CurrencyOptions.h"
+#include "controls/masks/factory/MaskFactory.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -73,7 +74,7 @@ bool CEdit::bHasFocus() noexcept { return hWnd() && ui::GetFocus() == hWnd(); }
 void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CInteractiveField::AfterCreate(flags, wParam, lParam);
   KeepFullScreenEditor(*this);
-  if (!mask_) BuildMask();
+  if (!mask_) ApplyMask(CTypedValue(MaskValue), nullptr, StorageFormat, kMaskAtCreation);
   if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
   ShowValue(false);
 }
@@ -141,17 +142,43 @@ std::u16string CEdit::SignatureText() noexcept {
   return std::u16string(digits.begin(), digits.end());
 }
 
-// Keyword number masks of a 1-, 2- or 4-byte integer value hold its digits.
 void CEdit::BuildMask() noexcept {
   uint32_t error = 0;
-  ReleaseMask(mask_);
-  mask_ = pBuildMask(*this, MaskValue, &error);
+  BuildMask(StorageFormat, &error);
   if (error) SetPendingError(error);
+}
+
+void CEdit::BuildMask(const std::u16string& storage, uint32_t* error) noexcept {
+  ReleaseMask(mask_);
+  mask_ = pBuildMask(*this, MaskValue, storage, error);
+  SetMaskDigits();
+}
+
+// Keyword number masks of a 1-, 2- or 4-byte integer value hold its digits.
+void CEdit::SetMaskDigits() noexcept {
   const int32_t digits = nValueType == kTypeUInt8 || nValueType == kTypeInt8     ? 3
                          : nValueType == kTypeUInt16 || nValueType == kTypeInt16 ? 5
                          : nValueType == kTypeUInt32 || nValueType == kTypeInt32 ? 10
                                                                                  : 0;
   if (auto* numbers = dynamic_cast<CNumberMask*>(mask_); numbers && digits) numbers->SetIntegerDigits(digits);
+}
+
+int32_t CEdit::ApplyMask(const CTypedValue& mask, CXError* error, const std::u16string& storageFormat,
+                         uint32_t buildFlags) noexcept {
+  MaskValue = mask;
+  uint32_t refused = 0;
+  BuildMask(StorageFormat.empty() ? storageFormat : StorageFormat, &refused);
+  if (refused) {
+    MaskValue.SetString(u"");
+    if (error) RaiseControlsError(error, refused);
+    else SetPendingError(refused);
+  } else if (bIsPredefinedNumber(mask)) {
+    int32_t number = 0;
+    mask.nGetInt32(&number);
+    MaskValue.SetInt32(number);
+  }
+  if (hWnd() && !(buildFlags & kMaskAtCreation)) ShowValue(bHasFocus());
+  return 1;
 }
 
 ILanguageObject* CEdit::SetProperty1(CTypedValue* value) noexcept {
@@ -173,8 +200,7 @@ ILanguageObject* CEdit::GetProperty2(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CEdit::SetProperty16(CTypedValue* value) noexcept {
-  MaskValue = *value;
-  BuildMask();
+  ApplyMask(*value, nullptr, std::u16string(), 0);
   return this;
 }
 

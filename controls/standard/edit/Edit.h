@@ -4,7 +4,7 @@
 // with its value type, a grey hint text that fades in steps of 20 ms, a
 // password value saved scrambled, the edit commands with their context
 // menu, and its description record. Texts are formatted and checked
-// through masks (the mask host below), none of which is made yet.
+// through the mask its mask value names (ApplyMask, EditMask.cpp).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +59,16 @@ class CEdit : public CInteractiveField, public IMaskHost {
   void OnMaskChanged() noexcept override {}
   std::u16string MaskStorageFormat() noexcept override { return StorageFormat; }
 
+  // Build flag of ApplyMask: the mask the field is created with (the
+  // creation shows the value itself).
+  static constexpr uint32_t kMaskAtCreation = 1;
+  // Makes the mask that a mask value names: dates, times and durations in
+  // the field's own storage format, else the given one; a refused
+  // expression leaves no mask and an empty mask value, its error in
+  // `error` (null: the pending error); a predefined mask is kept as its
+  // number. The control then shows the value through the new mask. 1.
+  int32_t ApplyMask(const CTypedValue& mask, CXError* error, const std::u16string& storageFormat,
+                    uint32_t buildFlags) noexcept;
   // The input kind and its value type; 4 makes a numeric field of
   // currency values, 7 one of the second numeric form.
   void SetInputKind(int32_t kind) noexcept;
@@ -216,6 +226,8 @@ class CEdit : public CInteractiveField, public IMaskHost {
  private:
   void ReadItems(CBinaryStream& stream, int32_t version) noexcept;
   void BuildMask() noexcept;
+  void BuildMask(const std::u16string& storage, uint32_t* error) noexcept;
+  void SetMaskDigits() noexcept;
   void ShowText(const std::u16string& text) noexcept;
   CDateMask* pDateMask() noexcept;
   bool bMaskTypesFully() noexcept;

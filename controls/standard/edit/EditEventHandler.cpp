@@ -39,17 +39,6 @@ constexpr int32_t kEndOfMenuMark = 0xFFFF;
 constexpr int32_t kHintLeft = 2, kHintTop = 1;
 constexpr uint32_t kLeftButtonMenu = 0x0000;
 
-template <int32_t (CEditEventHandler::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* edit = dynamic_cast<CEdit*>(object->pOwningField());
-  CEditEventHandler* handler = edit ? edit->pEventHandler() : nullptr;
-  if (!handler) return 0;
-  edit->nAddReference();
-  const int32_t result = (handler->*kOperation)(wParam, lParam);
-  edit->nReleaseReference();
-  return result;
-}
-
 // Messages the native control answers as they come.
 template <uint32_t kMessage>
 int32_t ToNative(CWindowObject* object, uint32_t wParam, int32_t lParam) {
@@ -57,25 +46,25 @@ int32_t ToNative(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 }
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kGetText, Route<&CEditEventHandler::OnGetText>},
-    {kKeyDown, Route<&CEditEventHandler::OnKeyDown>},
-    {kChar, Route<&CEditEventHandler::OnChar>},
-    {kSetFocus, Route<&CEditEventHandler::OnSetFocus>},
-    {kKillFocus, Route<&CEditEventHandler::OnKillFocus>},
-    {kPaint, Route<&CEditEventHandler::OnPaint>},
-    {kContextMenu, Route<&CEditEventHandler::OnContextMenu>},
-    {kCommand, Route<&CEditEventHandler::OnCommand>},
-    {kTimer, Route<&CEditEventHandler::OnTimer>},
-    {kLeftButtonDown, Route<&CEditEventHandler::OnTap>},
-    {kDoubleTap, Route<&CEditEventHandler::OnDoubleTap>},
-    {kCut, Route<&CEditEventHandler::OnCut>},
+    {kGetText, CEditEventHandler::Route<&CEditEventHandler::OnGetText>},
+    {kKeyDown, CEditEventHandler::Route<&CEditEventHandler::OnKeyDown>},
+    {kChar, CEditEventHandler::Route<&CEditEventHandler::OnChar>},
+    {kSetFocus, CEditEventHandler::Route<&CEditEventHandler::OnSetFocus>},
+    {kKillFocus, CEditEventHandler::Route<&CEditEventHandler::OnKillFocus>},
+    {kPaint, CEditEventHandler::Route<&CEditEventHandler::OnPaint>},
+    {kContextMenu, CEditEventHandler::Route<&CEditEventHandler::OnContextMenu>},
+    {kCommand, CEditEventHandler::Route<&CEditEventHandler::OnCommand>},
+    {kTimer, CEditEventHandler::Route<&CEditEventHandler::OnTimer>},
+    {kLeftButtonDown, CEditEventHandler::Route<&CEditEventHandler::OnTap>},
+    {kDoubleTap, CEditEventHandler::Route<&CEditEventHandler::OnDoubleTap>},
+    {kCut, CEditEventHandler::Route<&CEditEventHandler::OnCut>},
     {kCopy, ToNative<kCopy>},
-    {kPaste, Route<&CEditEventHandler::OnPaste>},
+    {kPaste, CEditEventHandler::Route<&CEditEventHandler::OnPaste>},
     {kClear, ToNative<kClear>},
     {kUndo, ToNative<kUndo>},
-    {kNativeNotification, Route<&CEditEventHandler::OnNotify>},
-    {CEditEventHandler::kMsgSetControlText, Route<&CEditEventHandler::OnSetControlText>},
-    {CEditEventHandler::kMsgTakeBackFocus, Route<&CEditEventHandler::OnTakeBackFocus>},
+    {kNativeNotification, CEditEventHandler::Route<&CEditEventHandler::OnNotify>},
+    {CEditEventHandler::kMsgSetControlText, CEditEventHandler::Route<&CEditEventHandler::OnSetControlText>},
+    {CEditEventHandler::kMsgTakeBackFocus, CEditEventHandler::Route<&CEditEventHandler::OnTakeBackFocus>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -94,9 +83,7 @@ int32_t CEditEventHandler::DefaultProcessing(uint32_t message, uint32_t wParam, 
 }
 
 WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
-  for (const auto& [number, handler] : kHandlers)
-    if (number == message) return handler;
-  return nullptr;
+  return pFindHandler(kHandlers, message);
 }
 
 int32_t CEditEventHandler::OnSetFocus(uint32_t wParam, int32_t lParam) noexcept {

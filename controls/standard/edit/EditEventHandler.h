@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/fields/FieldEventHandler.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 
 class CEdit;
 
-class CEditEventHandler {
+class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
  public:
   static constexpr uint32_t kMsgSetControlText = 1900;
   // Posted to itself by a field whose text was refused as the user left it.

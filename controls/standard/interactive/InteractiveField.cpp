@@ -40,7 +40,7 @@ WindowHandler CInteractiveField::GetMessageHandler(uint32_t message) noexcept {
   return CField::pGetWindowHandlerFor(message);
 }
 
-int32_t CInteractiveField::nInitialise() noexcept { return CField::nInitialise() < 0 ? kNoAppearance : 0; }
+int32_t CInteractiveField::nInitialise() noexcept { return nCreateAppearance() < 0 ? kNoAppearance : 0; }
 
 int32_t CInteractiveField::PressButton(uint32_t wParam, int32_t lParam) noexcept {
   return CallDefaultProc(kLeftButtonDown, wParam, lParam);

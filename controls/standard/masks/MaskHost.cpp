@@ -11,7 +11,12 @@ constexpr int32_t kRelativeDateId = 74;
 }  // namespace
 
 CInputMask* pBuildMask(IMaskHost& host, const CTypedValue& mask, uint32_t* error) noexcept {
-  std::unique_ptr<CInputMask> made = CreateMask(host.nMaskKind(), mask, host.MaskStorageFormat(), error);
+  return pBuildMask(host, mask, host.MaskStorageFormat(), error);
+}
+
+CInputMask* pBuildMask(IMaskHost& host, const CTypedValue& mask, const std::u16string& storage,
+                       uint32_t* error) noexcept {
+  std::unique_ptr<CInputMask> made = CreateMask(host.nMaskKind(), mask, storage, error);
   // A relative-date mask is attached with no options.
   if (made) made->Attach(nullptr, made->GetPredefinedId() == kRelativeDateId ? 0 : kFieldAttachOptions, 0);
   return made.release();

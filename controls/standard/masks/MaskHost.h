@@ -24,6 +24,9 @@ class IMaskHost {
 // The mask a value names for a host, or null: no mask. A refused mask
 // answers null with its error number in `error` (0 otherwise).
 CInputMask* pBuildMask(IMaskHost& host, const CTypedValue& mask, uint32_t* error) noexcept;
+// The same with the storage format given (dates, times and durations).
+CInputMask* pBuildMask(IMaskHost& host, const CTypedValue& mask, const std::u16string& storage,
+                       uint32_t* error) noexcept;
 void ReleaseMask(CInputMask* mask) noexcept;
 // A text shown through a mask (null: as it stands).
 std::u16string FormatThroughMask(CInputMask* mask, const std::u16string& text) noexcept;

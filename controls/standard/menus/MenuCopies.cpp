@@ -65,6 +65,7 @@ void CMenu::CopyItemsFrom(CMenu& source, int32_t start, int32_t mode, uint32_t* 
     else target->CopyAppearanceFrom(*appearance);
     target->SetOwnerWindow(pWindow, mode);
     if (q->pContextField) target->SetContextField(q->pContextField);
+    q->CopyHandlersTo(*target);
     if (!native_.bExists()) continue;
     if (target->bItemVisible) native_.InsertItem(target, at - invisible);
     else ++invisible;

@@ -1,5 +1,7 @@
 #include "controls/standard/menus/MenuItem.h"
 
+#include "controls/standard/menus/AssignedProcedure.h"
+
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageComponents.h"
@@ -58,6 +60,7 @@ CMenuItem::CMenuItem(CMenu* parent, const std::u16string& caption) noexcept : CM
 }
 
 CMenuItem::~CMenuItem() {
+  AssignProcedure(nullptr);
   ReleaseImage();
   LiveOwnerDrawnItems().Remove(static_cast<IOwnerDrawnItem*>(this));
 }
@@ -192,11 +195,42 @@ void CMenuItem::Run(CField* target) noexcept {
   nAddReference();
   pRunFor = target;
   if (!pWindow) pWindow = window;
-  RunEvent(kSelectionEvent);
+  if (procedure_) RunAssignedProcedure();
+  else RunEvent(kSelectionEvent);
   pRunFor = nullptr;
   // The field that was current takes the focus back when it still is.
   if (noted && owner->hWnd() && ui::IsWindow(owner->hWnd()) && owner->pCurrentField == noted && noted->hWnd())
     noted->SetFocusDirect();
   if (noted) noted->nReleaseReference();
   nReleaseReference();
+}
+
+void CMenuItem::AssignProcedure(IAssignedProcedure* procedure) noexcept {
+  if (procedure) procedure->AddReference();
+  if (procedure_) procedure_->Release();
+  procedure_ = procedure;
+}
+
+void CMenuItem::SetParameter(const CTypedValue* value) noexcept {
+  try {
+    parameter_ = value ? std::make_unique<CTypedValue>(*value) : nullptr;
+  } catch (...) {
+    parameter_.reset();
+  }
+}
+
+void CMenuItem::CopyHandlersTo(CMenuItem& target) noexcept {
+  target.AssignProcedure(procedure_);
+  target.SetParameter(parameter_.get());
+}
+
+void CMenuItem::RunAssignedProcedure() noexcept {
+  if (!procedure_) return;
+  IAssignedProcedure* procedure = procedure_;
+  procedure->AddReference();
+  void* self = pGetCompanion();  // one reference on the item
+  // The machine deals with the errors of the run, as with event code.
+  procedure->bRun(*this, self, parameter_.get(), nullptr);
+  if (self) nReleaseReference();
+  procedure->Release();
 }

@@ -7,14 +7,18 @@
 // groups and its four-state appearance, and reads and writes its record
 // inside the window description.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "common/values/CTypedValue.h"
 
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/standard/menus/MenuItemAppearance.h"
 
 class CMenu;
+class IAssignedProcedure;
 class IPaintImage;
 
 class CMenuItem : public CField, public IOwnerDrawnItem {
@@ -67,6 +71,9 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   virtual void CopyVisibilityTo(CMenuItem& target) noexcept { target.bItemVisible = bItemVisible; }
   virtual void Renumber(uint32_t& counter) noexcept { wCommand = uint16_t(counter++); }
   virtual void SetContextField(CField* field) noexcept { pContextField = field; }
+  // The target takes this item's assigned procedure (a new reference) and
+  // a copy of its parameter (none when this item has none).
+  virtual void CopyHandlersTo(CMenuItem& target) noexcept;
 
   // The image of the image name: nothing for the resource marker, none for
   // an empty name or one holding markup (drawn instead), else loaded
@@ -92,6 +99,16 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   bool bIsBarItem() const noexcept;
   // Runs the option for the window or field that received its command.
   void Run(CField* target) noexcept;
+  // The procedure that runs in place of the selection code (one reference
+  // taken; null removes it), and the value it is given (an owned copy;
+  // null clears it).
+  void AssignProcedure(IAssignedProcedure* procedure) noexcept;
+  IAssignedProcedure* pAssignedProcedure() const noexcept { return procedure_; }
+  void SetParameter(const CTypedValue* value) noexcept;
+  const CTypedValue* pParameter() const noexcept { return parameter_.get(); }
+  // Runs the assigned procedure on the item's language value, with the
+  // parameter as its one argument when there is one.
+  void RunAssignedProcedure() noexcept;
   // Shows the change in the parent's native menu (and in the bar).
   void Refresh() noexcept;
   // The caption's mnemonic as a shortcut key (marked), 0 without one.
@@ -173,4 +190,6 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
  private:
   void ReleaseImage() noexcept;
   IPaintImage* image_ = nullptr;
+  IAssignedProcedure* procedure_ = nullptr;
+  std::unique_ptr<CTypedValue> parameter_;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -18,6 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
+constexpr uint32_t kSettingChange = 0x001A;
 constexpr uint32_t kActivate = 0x0006, kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kHotKey = 0x0312;
 constexpr uint32_t kCloseCommand = 0xF060, kCommandMask = 0xFFF0;
@@ -31,31 +33,21 @@ constexpr uint32_t kTopMost = 0x00000008;
 
 std::atomic<bool> gSkipMouseMove{false};
 
-template <int32_t (CWindowEventHandler::*kOperation)(uint32_t, int32_t)>
-int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  auto* window = dynamic_cast<CWindow*>(object->pOwningField());
-  CWindowEventHandler* handler = window ? window->pEventHandler() : nullptr;
-  if (!handler) return 0;
-  window->nAddReference();
-  const int32_t result = (handler->*kOperation)(wParam, lParam);
-  window->nReleaseReference();
-  return result;
-}
-
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {kLeftButtonDown, Route<&CWindowEventHandler::OnButtonDown>},
-    {kMouseMove, Route<&CWindowEventHandler::OnMouseMove>},
-    {kLeftButtonUp, Route<&CWindowEventHandler::OnButtonUp>},
-    {kTimer, Route<&CWindowEventHandler::OnTimer>},
-    {kSize, Route<&CWindowEventHandler::OnSize>},
-    {kClose, Route<&CWindowEventHandler::OnClose>},
-    {kSysCommand, Route<&CWindowEventHandler::OnSysCommand>},
-    {kVScroll, Route<&CWindowEventHandler::OnVScroll>},
-    {kHotKey, Route<&CWindowEventHandler::OnHotKey>},
-    {kActivate, Route<&CWindowEventHandler::OnActivate>},
-    {CWindowEventHandler::kMsgRefocus, Route<&CWindowEventHandler::OnRefocus>},
-    {CWindowEventHandler::kMsgCloseFromThread, Route<&CWindowEventHandler::OnCloseFromThread>},
-    {CWindowEventHandler::kMsgIsCurrentWindow, Route<&CWindowEventHandler::OnIsCurrentWindow>},
+    {kLeftButtonDown, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonDown>},
+    {kMouseMove, CWindowEventHandler::Route<&CWindowEventHandler::OnMouseMove>},
+    {kLeftButtonUp, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonUp>},
+    {kTimer, CWindowEventHandler::Route<&CWindowEventHandler::OnTimer>},
+    {kSize, CWindowEventHandler::Route<&CWindowEventHandler::OnSize>},
+    {kClose, CWindowEventHandler::Route<&CWindowEventHandler::OnClose>},
+    {kSysCommand, CWindowEventHandler::Route<&CWindowEventHandler::OnSysCommand>},
+    {kVScroll, CWindowEventHandler::Route<&CWindowEventHandler::OnVScroll>},
+    {kHotKey, CWindowEventHandler::Route<&CWindowEventHandler::OnHotKey>},
+    {kActivate, CWindowEventHandler::Route<&CWindowEventHandler::OnActivate>},
+    {kSettingChange, CWindowEventHandler::Route<&CWindowEventHandler::OnSettingChange>},
+    {CWindowEventHandler::kMsgRefocus, CWindowEventHandler::Route<&CWindowEventHandler::OnRefocus>},
+    {CWindowEventHandler::kMsgCloseFromThread, CWindowEventHandler::Route<&CWindowEventHandler::OnCloseFromThread>},
+    {CWindowEventHandler::kMsgIsCurrentWindow, CWindowEventHandler::Route<&CWindowEventHandler::OnIsCurrentWindow>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -64,9 +56,7 @@ int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
 }  // namespace
 
 WindowHandler CWindowEventHandler::GetMessageHandler(uint32_t message) noexcept {
-  for (const auto& [number, handler] : kHandlers)
-    if (number == message) return handler;
-  return nullptr;
+  return pFindHandler(kHandlers, message);
 }
 
 void CWindowEventHandler::SkipNextMouseMove() noexcept { gSkipMouseMove = true; }
@@ -204,6 +194,13 @@ int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept 
   if (kind == kEditKind || kind == kComboKind) return 0;
   ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
   return 0;
+}
+
+int32_t CWindowEventHandler::OnSettingChange(uint32_t wParam, int32_t lParam) noexcept {
+  constexpr int32_t kShellDisplayMode = 1;
+  if (window_->nHandheldMode == kShellDisplayMode)
+    ui::ShellHandleSettingChange(window_->hWnd(), wParam, lParam, &activation_);
+  return Default(kSettingChange, wParam, lParam);
 }
 
 int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcept {

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/fields/FieldEventHandler.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 #include "platform/ui/Types.h"
 
 class CWindow;
 
-class CWindowEventHandler {
+class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandler> {
  public:
   static constexpr uint32_t kEventResize = 13, kEventCloseRequest = 40, kEventClick = 18;
   static constexpr uint32_t kCloseMark = 0xFE00E;
@@ -40,6 +41,9 @@ class CWindowEventHandler {
   int32_t OnRefocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnCloseFromThread(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnIsCurrentWindow(uint32_t wParam, int32_t lParam) noexcept;
+  // A change of the device's settings: a window of display mode 1 lets the
+  // shell bring its activation record up to date; then the default handling.
+  int32_t OnSettingChange(uint32_t wParam, int32_t lParam) noexcept;
   // Set while a window operation must not give the focus back.
   bool bRefocusSuppressed = false;
   // Another window took the activation: a popup closes when it is not one
@@ -56,7 +60,15 @@ class CWindowEventHandler {
 
  private:
   int32_t Default(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+  // The record the shell keeps of the window's activation (its size, the
+  // window that had the focus last, the shell's flags).
+  struct ActivationInfo {
+    uint32_t size = sizeof(ActivationInfo);
+    platform::ui::Hwnd lastFocus = 0;
+    uint32_t flags = 0;
+  };
   CWindow* window_;
+  ActivationInfo activation_;
   bool dragging_ = false;
   int32_t startX_ = 0, startY_ = 0, pointX_ = 0, pointY_ = 0;
   bool firstSize_ = true;

@@ -52,4 +52,18 @@ bool bSetCallResult(void* context, uint32_t argumentCount, const void* value, ui
                                                                       typeCode);
 }
 
+bool bFindProcedure(void* context, const char16_t* name, uint32_t numbers[3], CXError* error) noexcept {
+  uint32_t event = 0;
+  bool hasCode = false;
+  return CallNumberedOperation<bool, const char16_t*, const char16_t*, uint32_t*, uint32_t*, CXError*, bool*>(
+      context, kProcedureNumbers, name, nullptr, numbers, &event, error, &hasCode);
+}
+
+bool bRunProcedure(void* context, const uint32_t numbers[3], uint32_t argumentCount, CXError* error) noexcept {
+  constexpr int32_t kRan = 0, kNothingRan = 1;
+  const int32_t outcome = CallNumberedOperation<int32_t, uint32_t, uint32_t, uint32_t, CXError*, uint32_t, uint32_t>(
+      context, kRunWithPendingState, numbers[0], numbers[1], numbers[2], error, argumentCount, 0u);
+  return outcome == kRan || outcome == kNothingRan;
+}
+
 }  // namespace exec_context

@@ -22,6 +22,8 @@ inline constexpr uint32_t kSetCurrentObject = 97;
 inline constexpr uint32_t kAddRef = 113;
 inline constexpr uint32_t kAttachWindow = 208;
 inline constexpr uint32_t kSetStackValue = 149;
+inline constexpr uint32_t kProcedureNumbers = 62;
+inline constexpr uint32_t kRunWithPendingState = 165;
 
 void AddRef(void* context) noexcept;
 void Release(void* context) noexcept;
@@ -54,5 +56,13 @@ void* pNewChildContext(void* context, int32_t mode) noexcept;
 // The result of the element call running with `argumentCount` stack slots:
 // a value of the type code.
 bool bSetCallResult(void* context, uint32_t argumentCount, const void* value, uint32_t typeCode) noexcept;
+
+// The three numbers the machine runs a procedure of the name by (the
+// window's own, then the project's): false with the error set when the
+// context's code has none.
+bool bFindProcedure(void* context, const char16_t* name, uint32_t numbers[3], CXError* error) noexcept;
+// Runs the procedure of those numbers with the object and the values set
+// up on the context: whether it ran without error.
+bool bRunProcedure(void* context, const uint32_t numbers[3], uint32_t argumentCount, CXError* error) noexcept;
 
 }  // namespace exec_context

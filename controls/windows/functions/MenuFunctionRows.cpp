@@ -21,6 +21,22 @@ void AddEntryHandler(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
+// The arguments: the menu, the option's name, caption and procedure, its
+// value in the second form, then the place when it is inserted.
+template <bool placed>
+void AddOptionHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    const bool valued = call.nSyntax() == 1;
+    MenuOptionCode code{call.pszText(3), valued ? call.pValue(4) : nullptr};
+    const CTypedValue* place = placed ? call.pValue(valued ? 5 : 4) : nullptr;
+    call.ReturnInteger(nAddMenuItem(call.pszText(0), MenuEntryKind::kOption, call.pszText(1), call.pszText(2), place,
+                                    call.pError(), &code));
+  } catch (...) {
+  }
+}
+
 void PopupMenuHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (call.bUsable()) PopupMenuAt(call.pszText(0), call.nInteger(1, -1), call.nInteger(2, -1));
@@ -59,6 +75,16 @@ constexpr uint32_t kCopy[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kCopyPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
 constexpr ControlsSyntaxRow kInsertCopy[] = {{InsertCopyHandler, kCopy}, {InsertCopyHandler, kCopyPlaced}};
 
+constexpr uint32_t kOption[] = {kSigInteger, kSigText, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kOptionWithValue[] = {kSigInteger, kSigText, kSigText, kSigText, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kOptionPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kOptionWithValuePlaced[] = {kSigInteger, kSigText,     kSigText,     kSigText,
+                                               kSigText,    kSigAnyValue, kSigAnyValue, 0};
+constexpr ControlsSyntaxRow kAddOption[] = {{AddOptionHandler<false>, kOption},
+                                            {AddOptionHandler<false>, kOptionWithValue}};
+constexpr ControlsSyntaxRow kInsertOption[] = {{AddOptionHandler<true>, kOptionPlaced},
+                                               {AddOptionHandler<true>, kOptionWithValuePlaced}};
+
 constexpr uint32_t kSubMenu[] = {kSigInteger, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kSubMenuPlaced[] = {kSigInteger, kSigText, kSigText, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kSeparator[] = {kSigInteger, kSigText, 0};
@@ -75,6 +101,8 @@ constexpr ControlsFunctionRow kRows[] = {
     {249, u"MenuContextuelOuvre", u"PopupMenuOpen", kPopupMenu, kRunsWithoutLock},
     {253, u"MenuInsereOptions", u"MenuInsertItems", kInsertItems},
     {360, u"MenuInsereCopie", u"MenuInsertCopy", kInsertCopy},
+    {361, u"MenuAjouteOption", u"MenuAddOption", kAddOption},
+    {362, u"MenuInsereOption", u"MenuInsertOption", kInsertOption},
     {363, u"MenuAjouteSousMenu", u"MenuAddSubMenu", kAddSubMenu},
     {364, u"MenuInsereSousMenu", u"MenuInsertSubMenu", kInsertSubMenu},
     {365, u"MenuAjouteSeparateur", u"MenuAddSeparator", kAddSeparator},

@@ -11,6 +11,7 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/menus/AssignedProcedure.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
@@ -51,6 +52,16 @@ CMenu* pTargetMenu(CMenuItem& item, CXError* error) noexcept {
   return item.pConvertToMenu();
 }
 
+// The option runs the named procedure, with the value when one is given.
+bool bGiveOptionItsCode(CMenuItem& option, const MenuOptionCode& code) noexcept {
+  CNamedProcedure* procedure = CNamedProcedure::pCreate(code.procedure);
+  if (!procedure) return false;
+  option.AssignProcedure(procedure);
+  procedure->Release();
+  option.SetParameter(code.value);
+  return true;
+}
+
 }  // namespace
 
 CMenuItem* pMenuItemOf(const char16_t* name, CXError* error) noexcept {
@@ -85,7 +96,8 @@ int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noe
 }
 
 int32_t nAddMenuItem(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
-                      const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept {
+                      const std::u16string& caption, const CTypedValue* place, CXError* error,
+                      const MenuOptionCode* code) noexcept {
   try {
     CMenuItem* item = pMenuItemOf(menuName, error);
     CMenu* menu = item ? pTargetMenu(*item, error) : nullptr;
@@ -101,9 +113,15 @@ int32_t nAddMenuItem(const char16_t* menuName, MenuEntryKind kind, const std::u1
     if (command > int32_t(kLastCommand)) return -1;
     const int32_t position = nMenuPosition(*menu, place, error);
     if (position < 0) return -1;
-    const bool separator = kind == MenuEntryKind::kSeparator;
-    CMenuItem* entry = menu->pInsertChild(separator ? u"" : caption, uint32_t(command), !separator, position);
+    const bool separator = kind == MenuEntryKind::kSeparator, option = kind == MenuEntryKind::kOption;
+    if (option && (!code || !CNamedProcedure::bExistsFor(*window, code->procedure, error))) return -1;
+    CMenuItem* entry = menu->pInsertChild(separator ? u"" : caption, uint32_t(command),
+                                          kind == MenuEntryKind::kSubMenu, position);
     if (!entry) return -1;
+    if (option && !bGiveOptionItsCode(*entry, *code)) {
+      menu->DeleteItem(menu->nIndexOf(entry));
+      return -1;
+    }
     if (separator) {
       entry->bSeparator = 1;
       char text[16];
@@ -196,6 +214,7 @@ int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, 
     copy->pCodeOwner = source->pCodeOwner;
     copy->nCodeNumber = source->nCodeNumber;
     copy->Value = source->Value;
+    source->CopyHandlersTo(*copy);
     if (sourceMenu) copy->pAsMenu()->CopyItemsFrom(*sourceMenu, -1, CMenu::kCopyWhole, &command);
     copy->Refresh();
     return menu->nIndexOf(copy) + 1;

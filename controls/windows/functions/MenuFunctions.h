@@ -11,7 +11,14 @@ class CTypedValue;
 class CXError;
 
 // What is added.
-enum class MenuEntryKind { kSeparator, kSubMenu };
+enum class MenuEntryKind { kSeparator, kSubMenu, kOption };
+
+// What an option runs: the procedure of the window's or the project's code
+// of that name, given the value (when there is one) as its argument.
+struct MenuOptionCode {
+  std::u16string procedure;
+  const CTypedValue* value = nullptr;
+};
 
 // The menu item of the name in the current window's menus; null after
 // raising 10409 (name, "Inconnu") when there is none.
@@ -27,9 +34,12 @@ int32_t nMenuPosition(CMenu& menu, const CTypedValue* place, CXError* error) noe
 // its 1-based position, -1 on error. An option named as the menu becomes a
 // sub-menu first (10411 when it belongs to no menu); a sub-menu's name must
 // be new to the menu (10407). Each entry takes the next command number of
-// the current window's menus; numbers past 15 bits are refused.
+// the current window's menus; numbers past 15 bits are refused. An option
+// runs the code given (it is taken out again, -1, when the window's code
+// has no procedure of that name).
 int32_t nAddMenuItem(const char16_t* menuName, MenuEntryKind kind, const std::u16string& name,
-                      const std::u16string& caption, const CTypedValue* place, CXError* error) noexcept;
+                      const std::u16string& caption, const CTypedValue* place, CXError* error,
+                      const MenuOptionCode* code = nullptr) noexcept;
 
 // Copies of the items of a popup menu of the current window inserted into
 // the target menu (the window's main menu for an empty name or the

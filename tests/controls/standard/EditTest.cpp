@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
@@ -22,6 +24,7 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/masks/base/InputMask.h"
+#include "controls/masks/dates/DateMask.h"
 #include <cstring>
 #include "platform/controls/Edit.h"
 #include "platform/display/Backend.h"
@@ -904,6 +907,119 @@ TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
   EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
   error->Release();
   EXPECT_EQ(edit->pMask(), nullptr);
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(Edit, ANewMaskShowsTheValueAgain) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 12;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  CTypedValue value = RealValue(2.25);
+  edit->SetProperty1(&value);
+  EXPECT_EQ(Text(edit), u"2,25");
+  CTypedValue mask;
+  mask.SetString(u"999 999,999");
+  edit->SetProperty16(&mask);
+  EXPECT_EQ(Text(edit), u"2,250") << "a new mask shows the value again";
+}
+
+// Dates are stored in the field's own storage format when it has one,
+// else in the one given with the mask.
+TEST_F(Edit, ADateMaskTakesTheGivenStorageFormatWhenTheFieldHasNone) {
+  struct Case {
+    const char* name;
+    const char16_t* own;
+    const char16_t* given;
+    const char16_t* stored;
+  };
+  const Case cases[] = {
+      {"none: the given one", u"", u"JJMMAAAA", u"JJMMAAAA"},
+      {"its own wins", u"AAAAMMJJ", u"JJMMAAAA", u"AAAAMMJJ"},
+  };
+  CEdit* edit = Open(DateSpec());
+  ASSERT_NE(edit, nullptr);
+  for (const Case& c : cases) {
+    edit->StorageFormat = c.own;
+    CTypedValue mask;
+    mask.SetString(u"JJ/MM/AAAA");
+    edit->ApplyMask(mask, nullptr, c.given, 0);
+    auto* dates = dynamic_cast<CDateMask*>(edit->pMask());
+    ASSERT_NE(dates, nullptr) << c.name;
+    EXPECT_EQ(dates->StorageMask(), std::u16string(c.stored)) << c.name;
+  }
+}
+
+TEST_F(Edit, ARefusedExpressionLeavesNoMaskAnEmptyMaskValueAndItsErrorInTheGivenObject) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  CTypedValue mask;
+  mask.SetInt32(22);
+  edit->ApplyMask(mask, nullptr, u"", 0);
+  ASSERT_NE(edit->pMask(), nullptr);
+  EXPECT_EQ(edit->MaskValue.nLowType(), kTypeInt32) << "a predefined mask is kept as its number";
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  mask.SetString(u"regexp:[");
+  EXPECT_EQ(edit->ApplyMask(mask, error, u"", 0), 1);
+  EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
+  error->Release();
+  EXPECT_EQ(pTakePendingError(), nullptr) << "the error went to the given object";
+  EXPECT_EQ(edit->pMask(), nullptr);
+  EXPECT_EQ(TextOfValue(edit->MaskValue), u"");
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// Another thread reads and writes an edit field's properties through
+// message 1902 and 1911, served on the window's thread through the
+// property table; the same number with a word nobody registered is refused.
+TEST_F(Edit, AnotherThreadWritesAndReadsItsPropertiesAndAForgedRequestIsRefused) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  bool wrote = false, read = false, refused = false;
+  std::u16string seen;
+  int32_t missing = 0;
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    CTypedValue value;
+    value.SetString(u"Marie");
+    wrote = bWriteFieldProperty(edit, 1, &value, nullptr);
+    CTypedValue out;
+    read = bReadFieldProperty(edit, 1, &out, nullptr);
+    seen = TextOfValue(out);
+    CXError* error = pNewControlsError();
+    refused = !bWriteFieldProperty(edit, 254, &value, error);
+    missing = error ? error->nCode : 0;
+    if (error) error->Release();
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  other.join();
+  EXPECT_TRUE(wrote);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(seen, u"Marie");
+  EXPECT_EQ(Text(edit), u"Marie");
+  EXPECT_TRUE(refused) << "a property the field lacks";
+  EXPECT_EQ(missing, int32_t(kErrPropertyNotImplemented));
+  CTypedValue forged;
+  forged.SetString(u"Paul");
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), kMsgWriteProperty, 1, int32_t(reinterpret_cast<uintptr_t>(&forged))), 0);
+  EXPECT_EQ(Text(edit), u"Marie") << "an address nobody registered is not taken as a value";
+  EXPECT_EQ(edit->nGetPropertyThroughTable(1, &forged, true, nullptr), 1) << "the table road itself";
+  EXPECT_EQ(Text(edit), u"Paul");
 }
 
 }  // namespace

@@ -241,3 +241,21 @@ TEST_F(WindowHandler, ScrollingMovesByLinesAndPagesWithinTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings change reaches the handler in every display mode and goes on
+// to the default handling: no event runs and the window stays as it is.
+TEST_F(WindowHandler, ASettingsChangeGoesToTheShellAndOnToTheDefaultHandling) {
+  constexpr uint32_t kSettingChange = 0x001A;
+  ASSERT_NE(CWindowEventHandler::GetMessageHandler(kSettingChange), nullptr);
+  for (int32_t mode : {0, 1}) {
+    window->nHandheldMode = mode;
+    EXPECT_EQ(Send(kSettingChange, 0, 0), 0) << mode;
+    ui::RunUntilIdle();
+    EXPECT_FALSE(bClosed()) << mode;
+    EXPECT_TRUE(log.events.empty()) << mode;
+  }
+}
+
+}  // namespace
