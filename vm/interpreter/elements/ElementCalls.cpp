@@ -21,6 +21,7 @@
 #include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -236,7 +237,6 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
 
 int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverloadEntry& syntax, uint32_t nComponent,
                                           void** ppArguments, uint32_t nFirstParameter) noexcept {
-  (void)nComponent;
   const uint32_t n = nSyntaxParameterCount(syntax);
   const uint32_t* pSignature = pSyntaxSignature(syntax);
   for (uint32_t i = nFirstParameter; i < n; ++i) {
@@ -267,6 +267,13 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       target = CValueType(kDescriptorSubCode, nDescriptor >> 16);
     else
       target = CValueType(nLow, 0);
+    // An object of one of the component's own types: the handler reads
+    // the object from the word it is given.
+    if (bIsComponentTypeCode(nDescriptor)) {
+      ppArguments[i] = pComponentTypeArgument(this, nComponent, nDescriptor, *pSlot, &m_clError);
+      if (!ppArguments[i]) return nRefuseArgument(this, nPosition);
+      continue;
+    }
     SStringForm form;
     const bool bAsIs = (nLow & 0xff) == kDescriptorClass || (nLow & 0xff) == kDescriptorMappedClass;
     const int nAnswer =
