@@ -165,7 +165,8 @@ TEST_F(BarcodeValueCalls, TheReaderHandsBackAValueWhosePropertiesRead) {
 
   // The value syntax of the check digit takes the instance's object.
   CXError error;
-  void* value = pComponentTypeArgument(&h.context, kBarcodeComponent, kCodeBarres, result, &error);
+  void* value = nullptr;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, kBarcodeComponent, kCodeBarres, result, &value, &error));
   ASSERT_NE(value, nullptr);
   void* checkArguments[] = {value};
   CStackEntry refused = Call(2, 0, checkArguments, 1);

@@ -17,10 +17,13 @@ namespace {
 // The class of the component's type the code names; null when none.
 CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode) noexcept {
   CValueType type;
-  if (!pContext || !pContext->m_pElementTable ||
-      !pContext->m_pElementTable->bParameterType(int32_t(nComponent), nTypeCode, &type))
-    return nullptr;
-  return pComponentTypeClass(type);
+  const bool bNamed = pContext && pContext->m_pElementTable &&
+                      pContext->m_pElementTable->bParameterType(int32_t(nComponent), nTypeCode, &type);
+  // The class keeps the component type for the process; the value type's
+  // own count goes.
+  CClassDescription* pClass = bNamed ? pComponentTypeClass(type) : nullptr;
+  type.Release();
+  return pClass;
 }
 
 }  // namespace
@@ -31,17 +34,21 @@ CInstance* pComponentInstanceIn(const CStackEntry& slot) noexcept {
   return pComponentTypeObject(pInstance) ? pInstance : nullptr;
 }
 
-void* pComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
-                             const CStackEntry& slot, CXError* pError) noexcept {
+bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
+                            const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept {
   static void* const kNoObject = nullptr;
-  CInstance* pInstance = pComponentInstanceIn(slot);
-  if (!pInstance) return const_cast<void**>(&kNoObject);
   CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor);
-  if (!pClass || pInstance->pDescription() != pClass) {
+  if (!pClass) return false;
+  CInstance* pInstance = pComponentInstanceIn(slot);
+  if (!pInstance) {
+    *ppArgument = const_cast<void**>(&kNoObject);
+  } else if (pInstance->pDescription() == pClass) {
+    *ppArgument = const_cast<void**>(ppComponentTypeObjectWord(pInstance));
+  } else {
+    *ppArgument = nullptr;
     SetVmError(pError, kErrNotAssignableType);
-    return nullptr;
   }
-  return const_cast<void**>(ppComponentTypeObjectWord(pInstance));
+  return true;
 }
 
 bool bStoreComponentTypeResult(CStackEntry& slot, CExecContext* pContext, uint32_t nTypeCode, void* pObject,

@@ -21,13 +21,15 @@ constexpr bool bIsComponentTypeCode(uint32_t nTypeCode) noexcept {
 // refers to; null for any other slot.
 CInstance* pComponentInstanceIn(const CStackEntry& slot) noexcept;
 
-// The argument for a parameter of such a type (code nDescriptor) of the
-// component's function: the address of the object word of the instance
-// the slot holds or refers to (the instance lives through the call), or of
-// a null word when the slot holds no object of a component's type. Null
-// with the error set when the object is of another type.
-void* pComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
-                             const CStackEntry& slot, CXError* pError) noexcept;
+// The argument for a parameter of the component's function whose code
+// (nDescriptor) names one of its types: the address of the object word of
+// the instance the slot holds or refers to (the instance lives through the
+// call), or of a null word when the slot holds no object of a component's
+// type; null with the error set when the object is of another type. False
+// when the code names no type a component publishes (the machine's own
+// types): the slot is then the argument, as for any class parameter.
+bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
+                            const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept;
 
 // Stores the object (a counted value interface of the type, or null for
 // none) into the slot; the slot takes a count of its own. False with the

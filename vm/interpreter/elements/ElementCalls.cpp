@@ -269,8 +269,8 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       target = CValueType(nLow, 0);
     // An object of one of the component's own types: the handler reads
     // the object from the word it is given.
-    if (bIsComponentTypeCode(nDescriptor)) {
-      ppArguments[i] = pComponentTypeArgument(this, nComponent, nDescriptor, *pSlot, &m_clError);
+    if (bIsComponentTypeCode(nDescriptor) &&
+        bComponentTypeArgument(this, nComponent, nDescriptor, *pSlot, &ppArguments[i], &m_clError)) {
       if (!ppArguments[i]) return nRefuseArgument(this, nPosition);
       continue;
     }

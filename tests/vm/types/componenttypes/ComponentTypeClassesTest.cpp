@@ -382,7 +382,8 @@ TEST_F(ComponentTypeClassesTest, ResultsOfTheComponentsTypesBecomeInstances) {
 
 // An argument for a parameter of a component's type is the address of the
 // word holding the object; a slot without such an object gives a null
-// word, and an object of another type is refused (1053).
+// word, and an object of another type is refused (1053). A code that names
+// no type a component publishes is not taken.
 TEST_F(ComponentTypeClassesTest, ArgumentsOfTheComponentsTypesAreTheirObjects) {
   CInterpreterHarness h;
   CNoComponents components;
@@ -394,17 +395,25 @@ TEST_F(ComponentTypeClassesTest, ArgumentsOfTheComponentsTypesAreTheirObjects) {
   CStackEntry held{};
   held.SetEmpty();
   held.SetObject(instance);
-  void* word = pComponentTypeArgument(&h.context, 70, kCounterCode, held, &error);
+  void* word = nullptr;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 70, kCounterCode, held, &word, &error));
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(*static_cast<void**>(word), pComponentTypeObject(instance));
   CXError refused;
-  EXPECT_EQ(pComponentTypeArgument(&h.context, 70, kPlainCode, held, &refused), nullptr);
+  void* other = &refused;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 70, kPlainCode, held, &other, &refused));
+  EXPECT_EQ(other, nullptr);
   EXPECT_EQ(refused.nCode, 1053u);
   CStackEntry number{};
   number.SetInt32(4);
-  void* none = pComponentTypeArgument(&h.context, 70, kCounterCode, number, &error);
+  void* none = nullptr;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 70, kCounterCode, number, &none, &error));
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(*static_cast<void**>(none), nullptr);
+  void* untouched = nullptr;
+  EXPECT_FALSE(bComponentTypeArgument(&h.context, 70, kNoTypeCode, held, &untouched, &error))
+      << "a code that names no published type leaves the slot as the argument";
+  EXPECT_FALSE(bComponentTypeArgument(&h.context, 0, kCounterCode, held, &untouched, &error));
   held.Clear(&h.context);
   CInstance::Release(instance, 0, nullptr, nullptr);
   EXPECT_EQ(gLive, 0);
