@@ -18,6 +18,7 @@
 #include "pcl/page/PclImageItem.h"
 #include "pcl/page/PageImage.h"
 #include "pcl/page/PclPageItem.h"
+#include "pcl/page/PclTextItem.h"
 #include "pcl/output/FontWeight.h"
 
 namespace {
@@ -72,6 +73,7 @@ uint32_t CPclDriver::AddElement(IPageElement* element) noexcept {
   if ((kind >= kElementLineFirst && kind <= kElementLineLast) || kind == kElementRectangle)
     return bAddShape(element, kind) ? 1 : 0;
   if (kind == kElementText && nCurrentPrinterType() == kUniversalPclType) return bPrintText(element) ? 1 : 0;
+  if (kind == kElementText) return bAddText(element) ? 1 : 0;
   if (kind == kElementImage) return bAddImage(element) ? 1 : 0;
   if (kind == kElementBarcode && !element->pBarcodeDescription()) return 1;
   return 0;
@@ -123,6 +125,20 @@ bool CPclDriver::bPrintText(IPageElement* element) noexcept {
   std::free(text);
   delete font;
   return printed;
+}
+
+bool CPclDriver::bAddText(IPageElement* element) noexcept {
+  const TextLook look = LookOf(element);
+  const char16_t* text = element->pszText();
+  CPclTextItem* item = nullptr;
+  try {
+    item = new (std::nothrow) CPclTextItem(
+        &m_error, ElementBox(element), m_context->nOutputRowWidth(), text ? text : u"",
+        {look.face ? look.face : u"", look.points, look.weightCode, look.italic, look.underline, look.colour});
+  } catch (...) {
+    item = nullptr;
+  }
+  return bAddItem(item);
 }
 
 bool CPclDriver::bAddShape(IPageElement* element, int32_t kind) noexcept {
