@@ -38,4 +38,23 @@ TEST_F(PclEntry, TheLibraryHandsOutTheDriver) {
   EXPECT_EQ(contents, "\x1b" "E\x1b*t300R\x0c\x1b" "E");
 }
 
+// The library starts on a device without the platform's font-link service,
+// and starting or ending it again does nothing more.
+TEST_F(PclEntry, TheLibraryStartsWithoutAFontLinkService) {
+  void* module = dlopen(KP_FRAMEWORK_DIR "/kp200pcl.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto start = reinterpret_cast<bool (*)(void*)>(dlsym(module, "bInitLibrary"));
+  auto end = reinterpret_cast<void (*)()>(dlsym(module, "TermLibrary"));
+  ASSERT_TRUE(start && end);
+  EXPECT_TRUE(start(module)) << "started again after the load's own start";
+  end();
+  end();
+  EXPECT_TRUE(start(module));
+  auto query = reinterpret_cast<void* (*)(uint32_t)>(dlsym(module, "pQueryProxy"));
+  auto* driver = static_cast<IPclDriver*>(query(0));
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->Destroy(), 0u);
+  dlclose(module);
+}
+
 }  // namespace
