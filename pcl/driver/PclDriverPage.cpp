@@ -230,7 +230,8 @@ bool CPclDriver::bRasterize() noexcept {
     bool blackUsed = false, colourUsed = false;
     for (uint32_t i = 0; i < m_items.nCount();) {
       CPclPageItem* item = m_items.pAt(i);
-      if (uint32_t(item->Box().top) > row) {
+      // Signed: an item may start above the page.
+      if (item->Box().top > int32_t(row)) {
         ++i;
         continue;
       }
@@ -238,7 +239,7 @@ bool CPclDriver::bRasterize() noexcept {
       if (!item->bRenderRow(int32_t(row), black.get(), colour.get(), &itemBlack, &itemColour)) return false;
       blackUsed |= itemBlack;
       colourUsed |= itemColour;
-      if (uint32_t(item->Box().bottom) <= row) {
+      if (item->Box().bottom <= int32_t(row)) {
         m_items.Remove(i);
       } else {
         ++i;
@@ -254,8 +255,8 @@ bool CPclDriver::bRasterize() noexcept {
     uint32_t next = UINT32_MAX;
     for (uint32_t i = 0; i < m_items.nCount();) {
       const DotRect& box = m_items.pAt(i)->Box();
-      if (uint32_t(box.top) > row) next = std::min(next, uint32_t(box.top));
-      if (uint32_t(box.bottom) <= row) {
+      if (box.top > int32_t(row)) next = std::min(next, uint32_t(box.top));
+      if (box.bottom <= int32_t(row)) {
         m_items.Remove(i);
       } else {
         ++i;

@@ -234,6 +234,21 @@ TEST_F(PclDriverPage, TextForAPrinterModelIsDrawnIntoRasterRows) {
   EXPECT_GT(inked, 5u);
 }
 
+// A text at the top of the page has its box moved above the page: its rows
+// on the page are sent all the same.
+TEST_F(PclDriverPage, TextAtThePageTopIsNotLost) {
+  Start(u"DeskJet 930");
+  Element text(kElementText, kLeft, 0, kRight, 2540);
+  text.text = u"Hello";
+  EXPECT_EQ(driver_->AddElement(&text), 1u);
+  EXPECT_EQ(driver_->NewPage(), 1u);
+  const std::string printed = Printed();
+  const size_t move = printed.find("\x1b*p0x");
+  ASSERT_NE(move, std::string::npos) << "the text's rows are sent";
+  EXPECT_LT(std::stoi(printed.substr(move + 5)), 30) << "from the rows above the element's bottom";
+  EXPECT_NE(printed.find("Y\x1b*r1A", move), std::string::npos);
+}
+
 TEST_F(PclDriverPage, OtherElementsAreNotPlaced) {
   Start(nullptr);
   Element unknown(29, 0, 0, 0, 0), other(30, 0, 0, 0, 0), barcode(kElementBarcode, 0, 0, 0, 0);
