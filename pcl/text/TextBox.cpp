@@ -37,8 +37,8 @@ class CTextBox {
   int32_t nRun();
 
  private:
-  uint32_t nWidth(std::u16string_view text) const noexcept {
-    return text.empty() ? 0 : nTextExtentTabbed(m_measure, text.data(), int32_t(text.size())) & 0xffff;
+  int32_t nWidth(std::u16string_view text) const noexcept {
+    return nTabbedWidth(m_measure, text.data(), int32_t(text.size()));
   }
   // The smallest multiple of the tab width beyond x (counted from the
   // device context's origin; a negative x goes to 0).
@@ -99,7 +99,7 @@ int32_t CTextBox::nDraw() {
   std::u16string text;
   for (size_t i = 0; i < m_text.size(); ++i)
     if (!(m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n')) text.push_back(m_text[i]);
-  m_spaceWidth = int32_t(nWidth(u" "));
+  m_spaceWidth = nWidth(u" ");
   gdi::TextMetric metrics = {};
   gdi::TextMetrics(m_measure, &metrics);
   m_lineHeight = metrics.height;
@@ -126,11 +126,11 @@ void CTextBox::BuildLines(std::u16string_view paragraph) {
 size_t CTextBox::nFittingPrefix(std::u16string_view word, int32_t room) const noexcept {
   if (word.size() < kLongCut) {
     for (size_t n = word.size(); n > 0; --n)
-      if (int32_t(nWidth(word.substr(0, n))) <= room) return n;
+      if (nWidth(word.substr(0, n)) <= room) return n;
     return 0;
   }
   size_t n = 0;
-  while (n < word.size() && int32_t(nWidth(word.substr(0, n + 1))) <= room) ++n;
+  while (n < word.size() && nWidth(word.substr(0, n + 1)) <= room) ++n;
   return n;
 }
 
@@ -149,12 +149,12 @@ size_t CTextBox::nBreakLine(std::u16string_view paragraph, size_t start) {
     bool fits = true;
     if (word.size() > kLongWord) {
       for (size_t n = kLongWord; fits; n = std::min(word.size(), 2 * n)) {
-        width = int32_t(nWidth(word.substr(0, n)));
+        width = nWidth(word.substr(0, n));
         fits = x + width <= boxWidth;
         if (n == word.size()) break;
       }
     } else {
-      width = int32_t(nWidth(word));
+      width = nWidth(word);
       fits = x + width <= boxWidth;
     }
     if (!fits) {
@@ -206,12 +206,12 @@ void CTextBox::DrawFirstLine() {
     const std::u16string_view segment = std::u16string_view(text).substr(position, end - position);
     size_t taken = 0;
     if (!segment.empty()) {
-      const int32_t slack = nMulDiv(int32_t(nWidth(segment.substr(0, 1))), 1, 2);
-      while (taken < segment.size() && x + int32_t(nWidth(segment.substr(0, taken + 1))) <= m_box->right + slack)
+      const int32_t slack = nMulDiv(nWidth(segment.substr(0, 1)), 1, 2);
+      while (taken < segment.size() && x + nWidth(segment.substr(0, taken + 1)) <= m_box->right + slack)
         ++taken;
       if (taken) DrawPiece(x, top, segment.substr(0, taken));
       if (taken < segment.size() && noRoom) return;
-      x += int32_t(nWidth(segment.substr(0, taken)));
+      x += nWidth(segment.substr(0, taken));
     }
     position = end;
     if (position < text.size() && text[position] == u'\t') {

@@ -131,12 +131,15 @@ int32_t nDrawTextEx(gdi::Hdc dc, const char16_t* text, int32_t length, gdi::Rect
   return y - rect->top;
 }
 
+int32_t nTabbedWidth(gdi::Hdc dc, const char16_t* text, int32_t count) noexcept {
+  if (count < 1 || !text) return 0;
+  gdi::TextMetric metrics = {};
+  gdi::TextMetrics(dc, &metrics);
+  return nLineWidth(dc, std::u16string_view(text, size_t(count)), true, kDefaultTabLength * metrics.aveCharWidth);
+}
+
 uint32_t nTextExtentTabbed(gdi::Hdc dc, const char16_t* text, int32_t count) noexcept {
   gdi::TextMetric metrics = {};
   gdi::TextMetrics(dc, &metrics);
-  const int32_t width =
-      count < 1 || !text ? 0
-                         : nLineWidth(dc, std::u16string_view(text, size_t(count)), true,
-                                      kDefaultTabLength * metrics.aveCharWidth);
-  return (uint32_t(width) & 0xffff) | uint32_t(metrics.height) << 16;
+  return (uint32_t(nTabbedWidth(dc, text, count)) & 0xffff) | uint32_t(metrics.height) << 16;
 }

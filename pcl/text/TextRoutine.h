@@ -33,3 +33,6 @@ int32_t nDrawTextEx(platform::gdi::Hdc dc, const char16_t* text, int32_t length,
 // character widths) in the low 16 bits and the font's character height in
 // the high 16 bits; a count below 1 measures 0.
 uint32_t nTextExtentTabbed(platform::gdi::Hdc dc, const char16_t* text, int32_t count) noexcept;
+// The same width whole: the text box measures with it, so that a text
+// wider than 65535 dots is not taken for a narrow one.
+int32_t nTabbedWidth(platform::gdi::Hdc dc, const char16_t* text, int32_t count) noexcept;

@@ -97,6 +97,12 @@ TEST(TextRoutine, TheTabbedExtentHoldsTheWidthAndTheHeight) {
             height | uint32_t(8 * metrics.aveCharWidth + canvas.nTextWidth(u"b")));
   EXPECT_EQ(nTextExtentTabbed(canvas.dc, u"abc", 0), height);
   EXPECT_EQ(nTextExtentTabbed(canvas.dc, u"abc", -1), height);
+  // The whole width of a text wider than 16 bits hold.
+  const std::u16string wide(size_t(70000 / canvas.nTextWidth(u"W") + 1), u'W');
+  const int32_t whole = nTabbedWidth(canvas.dc, wide.c_str(), int32_t(wide.size()));
+  EXPECT_EQ(whole, canvas.nTextWidth(wide.c_str()));
+  EXPECT_GT(whole, 0xffff);
+  EXPECT_EQ(nTextExtentTabbed(canvas.dc, wide.c_str(), int32_t(wide.size())), height | (uint32_t(whole) & 0xffff));
 }
 
 }  // namespace
