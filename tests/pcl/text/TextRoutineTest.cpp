@@ -105,4 +105,28 @@ TEST(TextRoutine, TheTabbedExtentHoldsTheWidthAndTheHeight) {
   EXPECT_EQ(nTextExtentTabbed(canvas.dc, wide.c_str(), int32_t(wide.size())), height | (uint32_t(whole) & 0xffff));
 }
 
+// Drawing places a single line by the alignment flags.
+TEST(TextRoutine, AlignmentFlagsPlaceTheLine) {
+  CTextCanvas canvas(400, 120);
+  const int32_t w = canvas.nTextWidth(u"W"), line = canvas.Metrics().height;
+  struct Row {
+    uint32_t format;
+    int32_t left;  // where the line starts
+  } rows[] = {
+      {0, 0},
+      {gdi::DT_CENTER, (400 - w) / 2},
+      {gdi::DT_RIGHT, 400 - w},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.format);
+    canvas.Clear();
+    gdi::Rect rect = {0, 0, 400, 120};
+    DrawTextParams params;
+    EXPECT_EQ(nDrawTextEx(canvas.dc, u"W", -1, &rect, row.format | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX, &params),
+              line);
+    EXPECT_GE(canvas.nFirstInk(), row.left);
+    EXPECT_LE(canvas.nLastInk(), row.left + w);
+  }
+}
+
 }  // namespace
