@@ -234,6 +234,15 @@ TEST_F(PclDriverPage, TextForAPrinterModelIsDrawnIntoRasterRows) {
   EXPECT_GT(inked, 5u);
 }
 
+TEST_F(PclDriverPage, AnEmptyTextDrawsNothing) {
+  Start(u"DeskJet 930");
+  Element text(kElementText, kLeft, kTop, kRight, kBottom);
+  text.text = u"";
+  EXPECT_EQ(driver_->AddElement(&text), 1u);
+  EXPECT_EQ(driver_->NewPage(), 1u) << driver_->GetError()->nCode;
+  EXPECT_EQ(Printed(), kJobStart + "\x0c" + kJobEnd);
+}
+
 // A text at the top of the page has its box moved above the page: its rows
 // on the page are sent all the same.
 TEST_F(PclDriverPage, TextAtThePageTopIsNotLost) {
