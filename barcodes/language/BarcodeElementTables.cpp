@@ -15,10 +15,6 @@ namespace {
 
 // Signature codes: results first, then the parameters.
 constexpr uint32_t kBool = 1, kInt = 8, kValue = 31, kTextResult = 0x82, kText = 0x83;
-constexpr uint32_t kCodeBarres = 0x1006f;
-// The machine cannot yet hold a value of a component's type: until it can,
-// the functions that make a CodeBarres value hand back the value's text.
-constexpr uint32_t kBarcodeValueResult = kTextResult;
 constexpr uint32_t kComponentWord = 40u << 16;
 
 struct SyntaxRow {
@@ -33,10 +29,10 @@ struct FunctionRow {
 };
 
 const FunctionRow kFunctions[] = {
-    {0xc122821c, kBarcodeValueResult, {{{}, CreateBarcodeHandler}, {{kInt}, CreateBarcodeHandler},
+    {0xc122821c, kCodeBarresCode, {{{}, CreateBarcodeHandler}, {{kInt}, CreateBarcodeHandler},
                                {{kInt, kBool}, CreateBarcodeHandler}}},
-    {0xc0228000, kBarcodeValueResult, {{{kValue}, ReadQRCodeHandler}}},
-    {0xc0228000, kTextResult, {{{kCodeBarres}, CheckDigitOfValueHandler}, {{kInt, kText}, CheckDigitHandler<2>},
+    {0xc0228000, kCodeBarresCode, {{{kValue}, ReadQRCodeHandler}}},
+    {0xc0228000, kTextResult, {{{kCodeBarresCode}, CheckDigitOfValueHandler}, {{kInt, kText}, CheckDigitHandler<2>},
                                {{kInt, kText, kInt}, CheckDigitHandler<3>}}},
 };
 static_assert(std::size(kFunctions) == kBarcodeFunctionCount);

@@ -6,6 +6,7 @@
 #include "barcodes/component/BarcodeMessages.h"
 #include "barcodes/component/BarcodeModule.h"
 #include "barcodes/language/BarcodeNames.h"
+#include "barcodes/language/BarcodeTypeRecord.h"
 #include "barcodes/object/Barcode.h"
 #include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/qrcode/QrReader.h"
@@ -38,9 +39,10 @@ void ReturnText(CElementCallRecord* call, const std::u16string& text) noexcept {
   Return(call, &result, kTypeString);
 }
 
-// A CodeBarres value as its text (see the function table), then released.
+// A CodeBarres value (the machine takes a count of its own), then released.
 void ReturnValue(CElementCallRecord* call, CBarcodeValue* value) noexcept {
-  ReturnText(call, value ? value->Text() : std::u16string());
+  void* object = value;
+  Return(call, &object, kCodeBarresCode);
   if (value) value->Release();
 }
 

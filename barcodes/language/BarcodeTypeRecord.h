@@ -55,6 +55,9 @@ using BarcodeCopy = bool (*)(void* target, const void* source, SAccessRecord* ac
 using BarcodeConstructor = void* (*)();
 
 inline constexpr uint32_t kBarcodeTypeCount = 1;
+// A CodeBarres value in a signature: code 111 with the type's descriptor
+// position (1) in the high word.
+inline constexpr uint32_t kCodeBarresCode = 0x1006f;
 inline constexpr uint32_t kBarcodeTypeNumber = 56;
 inline constexpr uint32_t kBarcodePropertyCount = 6;
 

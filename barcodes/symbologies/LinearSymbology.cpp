@@ -54,11 +54,19 @@ const CLinearSymbology::CharacterTableCache& CLinearSymbology::BuiltTable(std::s
   return table;
 }
 
+const SymbolRecord* CLinearSymbology::FindEntry(std::u16string_view name) const noexcept {
+  if (name.size() >= kMaximumName || !m_table) return nullptr;
+  try {
+    const auto found = m_table->index.find(std::u16string(name));
+    return found == m_table->index.end() ? nullptr : &m_table->records[size_t(found->second)];
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 int32_t CLinearSymbology::IndexOfEntry(std::u16string_view name) const noexcept {
-  if (name.size() >= kMaximumName) return -1;
-  if (!m_table) return -1;
-  const auto found = m_table->index.find(std::u16string(name));
-  return found == m_table->index.end() ? -1 : found->second;
+  const SymbolRecord* entry = FindEntry(name);
+  return entry ? int32_t(entry - m_table->records.data()) : -1;
 }
 
 int32_t CLinearSymbology::EmitIndex(int32_t index, int32_t mode) noexcept {

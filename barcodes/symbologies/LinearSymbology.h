@@ -56,6 +56,9 @@ class CLinearSymbology : public CBarcodeSymbology {
   const std::vector<BarElement>& BarElements() const noexcept { return m_bars; }
   // The symbols' names joined by spaces (what a test or a trace reads).
   std::u16string SymbolNames() const;
+  // The character table's entry of that exact name (IndexOfEntry gives its
+  // index); names of the maximum length or longer are never found.
+  const SymbolRecord* FindEntry(std::u16string_view name) const noexcept;
 
  protected:
   virtual int32_t EncodeSymbols() noexcept = 0;

@@ -26,11 +26,11 @@ KP_EXPORT bool bInitKSCalcFromVM(platform::ModuleHandle vmModule, uint32_t level
 // runs bInitLibrary; unloading it runs TermLibrary.
 #define KP_COMPONENT_ENTRY_POINTS_WITH(description, startLibrary, endLibrary, beforeExecution)                \
   KP_EXPORT bool bInitLibrary(void* module) noexcept {                                                      \
-    const bool glue = component::InitLibrary(description, module);                                         \
+    const bool glue = component::bInitLibraryCommon(description, module);                                   \
     return startLibrary(module) && glue;                                                                    \
   }                                                                                                           \
   KP_EXPORT void TermLibrary() noexcept {                                                                   \
-    component::TermLibrary(description);                                                                    \
+    component::TermLibraryCommon(description);                                                              \
     endLibrary();                                                                                           \
   }                                                                                                           \
   KP_EXPORT void DeclareProxy(const ProvidedProxy** provided, uint16_t* providedCount,                      \

@@ -174,7 +174,7 @@ bool IsInitialised() noexcept { return State().initialised; }
 platform::ModuleHandle OwnModule() noexcept { return State().module; }
 const ComponentDescription* Description() noexcept { return State().description; }
 
-bool InitLibrary(const ComponentDescription& component, platform::ModuleHandle module) noexcept {
+bool bInitLibraryCommon(const ComponentDescription& component, platform::ModuleHandle module) noexcept {
   Enter(component);
   GlueState& state = State();
   state.module = module;
@@ -183,7 +183,7 @@ bool InitLibrary(const ComponentDescription& component, platform::ModuleHandle m
   return true;
 }
 
-void TermLibrary(const ComponentDescription& component) noexcept {
+void TermLibraryCommon(const ComponentDescription& component) noexcept {
   Enter(component);
   GlueState& state = State();
   // During the last detach the link is being destroyed by the detach itself.

@@ -92,8 +92,8 @@ platform::ModuleHandle OwnModule() noexcept;
 const ComponentDescription* Description() noexcept;
 
 // The entry points' behaviour.
-bool InitLibrary(const ComponentDescription& component, platform::ModuleHandle module) noexcept;
-void TermLibrary(const ComponentDescription& component) noexcept;
+bool bInitLibraryCommon(const ComponentDescription& component, platform::ModuleHandle module) noexcept;
+void TermLibraryCommon(const ComponentDescription& component) noexcept;
 void DeclareProxy(const ComponentDescription& component, const ProvidedProxy** provided, uint16_t* providedCount,
                   const RequiredProxy** required, uint16_t* requiredCount) noexcept;
 uintptr_t Execution(const ComponentDescription& component, uint32_t code, uintptr_t arg, uintptr_t extra) noexcept;

@@ -18,6 +18,7 @@
 #include "pcl/page/PclImageItem.h"
 #include "pcl/page/PageImage.h"
 #include "pcl/page/PclPageItem.h"
+#include "pcl/page/PclTextItem.h"
 #include "pcl/output/FontWeight.h"
 
 namespace {
@@ -72,6 +73,7 @@ uint32_t CPclDriver::AddElement(IPageElement* element) noexcept {
   if ((kind >= kElementLineFirst && kind <= kElementLineLast) || kind == kElementRectangle)
     return bAddShape(element, kind) ? 1 : 0;
   if (kind == kElementText && nCurrentPrinterType() == kUniversalPclType) return bPrintText(element) ? 1 : 0;
+  if (kind == kElementText) return bAddText(element) ? 1 : 0;
   if (kind == kElementImage) return bAddImage(element) ? 1 : 0;
   if (kind == kElementBarcode && !element->pBarcodeDescription()) return 1;
   return 0;
@@ -123,6 +125,20 @@ bool CPclDriver::bPrintText(IPageElement* element) noexcept {
   std::free(text);
   delete font;
   return printed;
+}
+
+bool CPclDriver::bAddText(IPageElement* element) noexcept {
+  const TextLook look = LookOf(element);
+  const char16_t* text = element->pszText();
+  CPclTextItem* item = nullptr;
+  try {
+    item = new (std::nothrow) CPclTextItem(
+        &m_error, ElementBox(element), m_context->nOutputRowWidth(), text ? text : u"",
+        {look.face ? look.face : u"", look.points, look.weightCode, look.italic, look.underline, look.colour});
+  } catch (...) {
+    item = nullptr;
+  }
+  return bAddItem(item);
 }
 
 bool CPclDriver::bAddShape(IPageElement* element, int32_t kind) noexcept {
@@ -214,7 +230,8 @@ bool CPclDriver::bRasterize() noexcept {
     bool blackUsed = false, colourUsed = false;
     for (uint32_t i = 0; i < m_items.nCount();) {
       CPclPageItem* item = m_items.pAt(i);
-      if (uint32_t(item->Box().top) > row) {
+      // Signed: an item may start above the page.
+      if (item->Box().top > int32_t(row)) {
         ++i;
         continue;
       }
@@ -222,7 +239,7 @@ bool CPclDriver::bRasterize() noexcept {
       if (!item->bRenderRow(int32_t(row), black.get(), colour.get(), &itemBlack, &itemColour)) return false;
       blackUsed |= itemBlack;
       colourUsed |= itemColour;
-      if (uint32_t(item->Box().bottom) <= row) {
+      if (item->Box().bottom <= int32_t(row)) {
         m_items.Remove(i);
       } else {
         ++i;
@@ -238,8 +255,8 @@ bool CPclDriver::bRasterize() noexcept {
     uint32_t next = UINT32_MAX;
     for (uint32_t i = 0; i < m_items.nCount();) {
       const DotRect& box = m_items.pAt(i)->Box();
-      if (uint32_t(box.top) > row) next = std::min(next, uint32_t(box.top));
-      if (uint32_t(box.bottom) <= row) {
+      if (box.top > int32_t(row)) next = std::min(next, uint32_t(box.top));
+      if (box.bottom <= int32_t(row)) {
         m_items.Remove(i);
       } else {
         ++i;

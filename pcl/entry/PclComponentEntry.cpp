@@ -1,7 +1,8 @@
 // The entry points of the PCL output component library (component 44): the
-// component glue's.
+// component glue's, with the library's own start and end.
 #include "common/component/ComponentExports.h"
 #include "pcl/component/PclComponent.h"
+#include "pcl/component/PclLibrary.h"
 #include "pcl/component/PclMessages.h"
 
 namespace {
@@ -12,4 +13,4 @@ const ComponentDescription kPclComponent = {
 
 }  // namespace
 
-KP_COMPONENT_ENTRY_POINTS(kPclComponent)
+KP_COMPONENT_ENTRY_POINTS_WITH(kPclComponent, bStartPclLibrary, EndPclLibrary, [](uint32_t, uintptr_t) noexcept {})

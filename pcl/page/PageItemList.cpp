@@ -1,5 +1,6 @@
 #include "pcl/page/PageItemList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pcl/page/PclPageItem.h"
@@ -18,7 +19,8 @@ bool CPageItemList::bAdd(CPclPageItem* item) noexcept {
     delete item;
     return false;
   }
-  const uint32_t top = uint32_t(item->Box().top);
+  // An item that starts above the page is pending from its first row.
+  const uint32_t top = uint32_t(std::max(item->Box().top, 0));
   if (top < m_firstPendingRow) m_firstPendingRow = top;
   return true;
 }

@@ -12,11 +12,8 @@
 
 namespace gdi = platform::gdi;
 
-namespace {
-
-// Copies pixels swapping the first and third byte (blue-green-red and
-// red-green-blue into each other).
-void CopySwapped(uint8_t* to, const uint8_t* from, int32_t pixels) noexcept {
+// Blue-green-red and red-green-blue into each other.
+void CPclImageItem::CopySwapped(uint8_t* to, const uint8_t* from, int32_t pixels) noexcept {
   for (int32_t i = 0; i < pixels; ++i) {
     to[3 * i] = from[3 * i + 2];
     to[3 * i + 1] = from[3 * i + 1];
@@ -24,12 +21,13 @@ void CopySwapped(uint8_t* to, const uint8_t* from, int32_t pixels) noexcept {
   }
 }
 
-}  // namespace
-
 CPclImageItem::CPclImageItem(IPageImage* image, CXError* error, const DotRect& box, uint32_t rowWidth) noexcept
     : CPclPageItem(error, kLayerPicture, box, rowWidth), m_image(image) {
   m_image->Prepare(24, 0);
 }
+
+CPclImageItem::CPclImageItem(CXError* error, uint32_t layer, const DotRect& box, uint32_t rowWidth) noexcept
+    : CPclPageItem(error, layer, box, rowWidth) {}
 
 CPclImageItem::~CPclImageItem() {
   if (m_dc) {
@@ -37,7 +35,7 @@ CPclImageItem::~CPclImageItem() {
     gdi::DeleteDc(m_dc);
   }
   if (m_bitmap) gdi::DeleteObject(m_bitmap);
-  m_image->Release();
+  if (m_image) m_image->Release();
 }
 
 bool CPclImageItem::bSetUpBitmap() noexcept {
@@ -59,7 +57,7 @@ bool CPclImageItem::bSetUpBitmap() noexcept {
   return true;
 }
 
-void CPclImageItem::Draw(const uint8_t* pageColour, uint32_t stride) noexcept {
+void CPclImageItem::Draw(int32_t, const uint8_t* pageColour, uint32_t stride) noexcept {
   for (int32_t y = 0; y < m_height; ++y) CopySwapped(m_bits + size_t(y) * stride, pageColour, m_width);
   gdi::Rect bounds = {0, 0, m_width, m_height};
   m_image->SetBounds(bounds);
@@ -73,8 +71,7 @@ bool CPclImageItem::bRenderOwnRow(int32_t row, uint8_t*, uint8_t* colour, bool*,
   *colourUsed = true;
   const uint32_t stride = ((uint32_t(m_width) * 24 + 31) / 32) * 4;
   uint8_t* pageColour = colour + 3 * size_t(m_box.left);
-  if (row == m_box.top) Draw(pageColour, stride);
-  // The bitmap is bottom-up.
-  CopySwapped(pageColour, m_bits + size_t(m_box.bottom - row) * stride, m_width);
+  if (bDrawsOnRow(row)) Draw(row, pageColour, stride);
+  CopySwapped(pageColour, pBitmapRow(row, stride), m_width);
   return true;
 }

@@ -62,6 +62,10 @@ class BarcodeLanguageTables : public MachineComponentManagerTest {
 };
 
 TEST_F(BarcodeLanguageTables, CountsAndRecordsAreThoseTheMachineReads) {
+  EXPECT_EQ(m_info(0, 0), 13u);
+  EXPECT_EQ(m_info(1, 0), 40u);
+  EXPECT_EQ(m_info(2, 0), 79u);
+  EXPECT_EQ(m_info(3, 0), 1u);
   EXPECT_EQ(m_info(24, 0), 52u);
   EXPECT_EQ(m_info(34, 0), 3u);
   EXPECT_NE(m_info(40, 0), 0u);

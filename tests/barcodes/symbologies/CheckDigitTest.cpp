@@ -144,6 +144,19 @@ TEST(Code128, ParenthesesAroundIdentifiersAreShownButNotEncoded) {
   EXPECT_EQ(Utf16ToUtf8(shown.pSymbology()->DisplayText()), "(01)12345678901231");
 }
 
+// Entries of a character table are found by their exact name only.
+TEST(CharacterTable, EntriesAreFoundByTheirExactName) {
+  CBarcode barcode(kBarcodeForLanguage);
+  ASSERT_EQ(barcode.Init(kTypeCode128, u"AB", nullptr, 0, 0, 0), 0);
+  const auto* symbology = static_cast<const CLinearSymbology*>(barcode.pSymbology());
+  const SymbolRecord* startB = symbology->FindEntry(u"START B");
+  ASSERT_NE(startB, nullptr);
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(startB->name)), "START B");
+  for (const char16_t* name : {u"start b", u"START ", u"START BB", u"", u"Ź"})
+    EXPECT_EQ(symbology->FindEntry(name), nullptr) << Utf16ToUtf8(name);
+  EXPECT_EQ(symbology->FindEntry(std::u16string(252, u'A')), nullptr);
+}
+
 TEST(Escapes, AreParsedOnlyWhenAsked) {
   struct Case {
     const char* text;

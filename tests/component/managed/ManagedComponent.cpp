@@ -122,8 +122,8 @@ const ComponentDescription kComponent = {
     kProvided, 1, nullptr, 0, true};
 }  // namespace
 
-KP_EXPORT bool bInitLibrary(void* module) noexcept { return component::InitLibrary(kComponent, module); }
-KP_EXPORT void TermLibrary() noexcept { component::TermLibrary(kComponent); }
+KP_EXPORT bool bInitLibrary(void* module) noexcept { return component::bInitLibraryCommon(kComponent, module); }
+KP_EXPORT void TermLibrary() noexcept { component::TermLibraryCommon(kComponent); }
 KP_EXPORT void DeclareProxy(const ProvidedProxy** provided, uint16_t* providedCount, const RequiredProxy** required,
                             uint16_t* requiredCount) noexcept {
   component::DeclareProxy(kComponent, provided, providedCount, required, requiredCount);

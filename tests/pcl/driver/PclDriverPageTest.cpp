@@ -209,12 +209,53 @@ TEST_F(PclDriverPage, LongTextIsSentInTransparentChunks) {
                            "\x1b&p1X\x1b" + kJobEnd);
 }
 
-TEST_F(PclDriverPage, TextForAPrinterModelIsNotPlaced) {
+// On a printer model the text becomes raster rows: black dots on the rows
+// its measured box covers, and nothing where the text has no ink.
+TEST_F(PclDriverPage, TextForAPrinterModelIsDrawnIntoRasterRows) {
   Start(u"DeskJet 930");
-  Element text(kElementText, 0, 0, 0, 0);
+  Element text(kElementText, kLeft, kTop, kRight, kBottom);
   text.text = u"Hello";
-  EXPECT_EQ(driver_->AddElement(&text), 0u);
-  EXPECT_EQ(Printed(), kJobStart + kJobEnd);
+  EXPECT_EQ(driver_->AddElement(&text), 1u);
+  EXPECT_FALSE(driver_->GetError()->bIsError());
+  EXPECT_EQ(driver_->NewPage(), 1u);
+  const std::string printed = Printed();
+  ASSERT_EQ(printed.rfind(kJobStart, 0), 0u);
+  const size_t raster = printed.find("\x1b*r1A");
+  ASSERT_NE(raster, std::string::npos) << "the text's rows are sent";
+  EXPECT_NE(printed.find("\x1b*rB\x0c" + kJobEnd), std::string::npos);
+  size_t rows = 0, inked = 0;
+  for (size_t at = printed.find("\x1b*b300W", raster); at != std::string::npos;
+       at = printed.find("\x1b*b300W", at + 1)) {
+    ++rows;
+    const std::string dots = printed.substr(at + 8, 300);
+    inked += dots.find_first_not_of('\0') != std::string::npos ? 1 : 0;
+  }
+  EXPECT_GT(rows, 10u) << "a 12-point text is taller than ten dots";
+  EXPECT_GT(inked, 5u);
+}
+
+TEST_F(PclDriverPage, AnEmptyTextDrawsNothing) {
+  Start(u"DeskJet 930");
+  Element text(kElementText, kLeft, kTop, kRight, kBottom);
+  text.text = u"";
+  EXPECT_EQ(driver_->AddElement(&text), 1u);
+  EXPECT_EQ(driver_->NewPage(), 1u) << driver_->GetError()->nCode;
+  EXPECT_EQ(Printed(), kJobStart + "\x0c" + kJobEnd);
+}
+
+// A text at the top of the page has its box moved above the page: its rows
+// on the page are sent all the same.
+TEST_F(PclDriverPage, TextAtThePageTopIsNotLost) {
+  Start(u"DeskJet 930");
+  Element text(kElementText, kLeft, 0, kRight, 2540);
+  text.text = u"Hello";
+  EXPECT_EQ(driver_->AddElement(&text), 1u);
+  EXPECT_EQ(driver_->NewPage(), 1u);
+  const std::string printed = Printed();
+  const size_t move = printed.find("\x1b*p0x");
+  ASSERT_NE(move, std::string::npos) << "the text's rows are sent";
+  EXPECT_LT(std::stoi(printed.substr(move + 5)), 30) << "from the rows above the element's bottom";
+  EXPECT_NE(printed.find("Y\x1b*r1A", move), std::string::npos);
 }
 
 TEST_F(PclDriverPage, OtherElementsAreNotPlaced) {

@@ -21,11 +21,19 @@ namespace {
 using PropertyGetterFn = bool (*)(void* pObject, SAccessRecord* pAccess, CXError* pError);
 using PropertySetterFn = bool (*)(void* pObject, const void* pValue, uintptr_t nUnused, CXError* pError);
 
-// A routine's answer: true only when it succeeded and reported nothing; a
-// refusal without an error of its own reports the property unavailable.
-bool bSucceeded(bool bAnswer, CXError* pError, const char16_t* pszName) noexcept {
-  if (!bAnswer && pError && !pError->bIsError()) SetVmError(pError, kErrPropertyNotAvailable, pszName);
-  return bAnswer && !(pError && pError->bIsError());
+// Runs a routine with an error object of its own, so that an error left
+// in the caller's from earlier work is not taken for the routine's. True
+// only when it succeeded and reported nothing; its error goes to the
+// caller's, and a refusal without an error of its own reports the
+// property unavailable.
+template <class Routine>
+bool bSucceeded(Routine&& routine, CXError* pError, const char16_t* pszName) noexcept {
+  CXError own;
+  const bool bAnswer = routine(&own);
+  if (bAnswer && !own.bIsError()) return true;
+  if (!own.bIsError()) SetVmError(&own, kErrPropertyNotAvailable, pszName);
+  if (pError) pError->CopyFrom(own);
+  return false;
 }
 
 // The language type of a property's value code: the counted texts of
@@ -71,25 +79,31 @@ bool CComponentPropertyAccessor::bGetPropriete(CStackEntry* pOut, CExecContext* 
   }
   pOut->SetEmpty();
   SAccessRecord access{pOut, 0, pContext};
-  return bSucceeded(pfnGet(m_pObject, &access, pError), pError, m_pszName);
+  return bSucceeded([&](CXError* pOwn) { return pfnGet(m_pObject, &access, pOwn); }, pError, m_pszName);
 }
 
 // The value goes to the setter converted to the property's type, in the
-// slot whose first bytes hold it (a counted text for the text results).
+// form a function's argument of that type takes (a counted text for the
+// text results, a typed value for a value). A record without a setter may
+// name one that takes the value as a text.
 bool CComponentPropertyAccessor::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                                                uint32_t) noexcept {
-  const auto pfnSet = reinterpret_cast<PropertySetterFn>(m_record.setter);
+  const bool bTextSetter = !m_record.setter && m_record.textSetter;
+  const auto pfnSet = reinterpret_cast<PropertySetterFn>(bTextSetter ? m_record.textSetter : m_record.setter);
   if (!pfnSet || !pContext) {
     SetVmError(pError, kErrReadOnly, m_pszName);
     return false;
   }
-  const uint16_t nCode = nLanguageCode(m_record.valueType);
+  const uint16_t nCode = bTextSetter ? uint16_t(kTypeString) : nLanguageCode(m_record.valueType);
   CStackEntry value{};
   value.SetEmpty();
   value.Duplicate(source);
   SStringForm form;
-  const bool bDone = nPrepareParameter(pContext, &value, nCode, nCode, 0, 0, &form, pError) != kPrepareFailed &&
-                     bSucceeded(pfnSet(m_pObject, &value, 0, pError), pError, m_pszName);
+  bool bDone = nPrepareParameter(pContext, &value, nCode, nCode, 0, 0, &form, pError) != kPrepareFailed;
+  const void* pArgument = bDone ? pContext->pArgumentAs(nCode, &value) : nullptr;
+  if (bDone)
+    bDone = bSucceeded([&](CXError* pOwn) { return pArgument && pfnSet(m_pObject, pArgument, 0, pOwn); }, pError,
+                       m_pszName);
   value.Clear(pContext);
   return bDone;
 }

@@ -36,6 +36,7 @@ class CTypeObjectImplementation final : public CHeldObjectImplementation {
  public:
   CTypeObjectImplementation(CTypeClass& owner, void* pObject) noexcept : m_owner(owner), m_pObject(pObject) {}
   void* pObject() const noexcept { return m_pObject; }
+  void* const* ppObjectWord() const noexcept { return &m_pObject; }
 
   void Release() noexcept override {
     if (bReleaseLast()) delete this;
@@ -61,7 +62,10 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   CComponentType& Type() const noexcept { return m_type; }
 
   bool bBuild(const CComponentType& type) noexcept;
-  CInstance* pNewInstance(CXError* pError) noexcept;
+  CInstance* pNewInstance(CXError* pError) noexcept { return pInstanceAround(m_pfnCreate(), pError); }
+  // The instance takes over the object's count (the object is released
+  // when no instance can be made).
+  CInstance* pInstanceAround(void* pObject, CXError* pError) noexcept;
   // The type's release routine frees what the object holds, then its
   // creator's count goes.
   void ReleaseObject(void* pObject) noexcept {
@@ -71,9 +75,13 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
     static_cast<IValueInterface*>(pObject)->Release();
   }
   void* pObjectOf(CInstance* pInstance) noexcept {
+    const CTypeObjectImplementation* pImplementation = pImplementationOf(pInstance);
+    return pImplementation ? pImplementation->pObject() : nullptr;
+  }
+  const CTypeObjectImplementation* pImplementationOf(CInstance* pInstance) noexcept {
     IInstanceImplementation* pImplementation = pInstance ? pInstance->pImplementation() : nullptr;
     if (!pImplementation || pImplementation->pClass() != this) return nullptr;
-    return static_cast<CTypeObjectImplementation*>(pImplementation)->pObject();
+    return static_cast<CTypeObjectImplementation*>(pImplementation);
   }
 
   // The instance stands for its object: it reads as itself.
@@ -133,8 +141,7 @@ bool CTypeClass::bBuild(const CComponentType& type) noexcept {
   }
 }
 
-CInstance* CTypeClass::pNewInstance(CXError* pError) noexcept {
-  void* pObject = m_pfnCreate();
+CInstance* CTypeClass::pInstanceAround(void* pObject, CXError* pError) noexcept {
   if (!pObject) {
     SetVmError(pError, kErrNoMemory);
     return nullptr;
@@ -199,9 +206,25 @@ CInstance* pNewComponentTypeInstance(CClassDescription* pClass, CXError* pError)
   return nullptr;
 }
 
+CInstance* pComponentTypeInstanceFor(CClassDescription* pClass, void* pObject, CXError* pError) noexcept {
+  CTypeClass* pOwner = pTypeClassOf(pClass);
+  if (!pOwner || !pObject) {
+    SetVmError(pError, kErrElementNotUsable, pClass ? pszDescriptionName(pClass) : u"");
+    return nullptr;
+  }
+  static_cast<IValueInterface*>(pObject)->AddRef();
+  return pOwner->pInstanceAround(pObject, pError);
+}
+
 void* pComponentTypeObject(CInstance* pInstance) noexcept {
   CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
   return pOwner ? pOwner->pObjectOf(pInstance) : nullptr;
+}
+
+void* const* ppComponentTypeObjectWord(CInstance* pInstance) noexcept {
+  CTypeClass* pOwner = pInstance ? pTypeClassOf(pInstance->pDescription()) : nullptr;
+  const CTypeObjectImplementation* pImplementation = pOwner ? pOwner->pImplementationOf(pInstance) : nullptr;
+  return pImplementation ? pImplementation->ppObjectWord() : nullptr;
 }
 
 CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept {

@@ -21,9 +21,16 @@ CClassDescription* pComponentTypeClass(const CValueType& type) noexcept;
 // A new instance of such a class (one count) around a new object of its
 // type; null with the error set.
 CInstance* pNewComponentTypeInstance(CClassDescription* pClass, CXError* pError) noexcept;
+// A new instance (one count) of such a class around an object of its type
+// that a component hands over; the instance takes a count of its own on
+// the object. Null with the error set.
+CInstance* pComponentTypeInstanceFor(CClassDescription* pClass, void* pObject, CXError* pError) noexcept;
 
 // The object an instance of such a class wraps; null for any other instance.
 void* pComponentTypeObject(CInstance* pInstance) noexcept;
+// The word of such an instance that holds its object, which lives as long
+// as the instance; null for any other instance.
+void* const* ppComponentTypeObjectWord(CInstance* pInstance) noexcept;
 // The component type of the object such an instance wraps; null for any
 // other instance.
 CComponentType* pComponentTypeOfInstance(CInstance* pInstance) noexcept;

@@ -21,7 +21,7 @@
 #include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
-#include "vm/interpreter/componenttypes/ComponentTypeArguments.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -237,7 +237,6 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
 
 int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverloadEntry& syntax, uint32_t nComponent,
                                           void** ppArguments, uint32_t nFirstParameter) noexcept {
-  (void)nComponent;
   const uint32_t n = nSyntaxParameterCount(syntax);
   const uint32_t* pSignature = pSyntaxSignature(syntax);
   for (uint32_t i = nFirstParameter; i < n; ++i) {
@@ -261,18 +260,20 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       return nRefuseArgument(this, nPosition);
     }
     // A class parameter takes the slot as it is: its handler reads the
-    // object from it; a component's own type gets the object itself.
+    // object from it.
     const uint16_t nLow = uint16_t(nTranslated & 0xffff & ~kDescriptorByReference);
-    if ((nLow & 0xff) == kDescriptorClass) {
-      const int nObject = nComponentObjectArgument(this, nComponent, nDescriptor, *pSlot, &ppArguments[i]);
-      if (nObject == kObjectArgumentRefused) return nRefuseArgument(this, nPosition);
-      if (nObject == kObjectArgumentGiven) continue;
-    }
     CValueType target;
     if ((nLow & 0xff) == kDescriptorSubCode)
       target = CValueType(kDescriptorSubCode, nDescriptor >> 16);
     else
       target = CValueType(nLow, 0);
+    // An object of one of the component's own types: the handler reads
+    // the object from the word it is given.
+    if (bIsComponentTypeCode(nDescriptor) &&
+        bComponentTypeArgument(this, nComponent, nDescriptor, *pSlot, &ppArguments[i], &m_clError)) {
+      if (!ppArguments[i]) return nRefuseArgument(this, nPosition);
+      continue;
+    }
     SStringForm form;
     const bool bAsIs = (nLow & 0xff) == kDescriptorClass || (nLow & 0xff) == kDescriptorMappedClass;
     const int nAnswer =

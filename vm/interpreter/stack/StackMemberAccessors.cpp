@@ -55,21 +55,13 @@ IVariable* pValueObjectMember(const CStackEntry& slot, const char16_t* pszName, 
   return CSlotMemberAccessor::pNew(slot, pMember);
 }
 
-// The instance of a component's type the slot holds or whose variable it
-// refers to; null for any other slot.
-CInstance* pComponentInstance(const CStackEntry& slot) noexcept {
-  IVariable* pReferenced = slot.pReferencedObjectOrNull();
-  CInstance* pInstance = pReferenced ? pReferenced->pGetObject() : slot.pGetInstance();
-  return pComponentTypeObject(pInstance) ? pInstance : nullptr;
-}
-
 }  // namespace
 
 int CStackEntry::nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, IVariable** ppAccessor,
                                     CExecContext* pContext, CXError* pError) const noexcept {
   *ppAccessor = nullptr;
   if (!pszName) pszName = u"";
-  if (CInstance* pInstance = pComponentInstance(*this)) {
+  if (CInstance* pInstance = pComponentInstanceOfSlot(*this)) {
     *ppAccessor = CComponentPropertyAccessor::pNew(pInstance, pszName, pError);
     return *ppAccessor ? 1 : 0;
   }

@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/members/AccessRecord.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/ObjectResult.h"
 #include "vm/interpreter/slots/SlotValues.h"
@@ -52,6 +53,10 @@ bool bStoreObject(CStackEntry& slot, CExecContext* pContext, IObjectBase* pObjec
 bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, uint32_t nTypeCode,
                  CXError* pError) noexcept {
   if (!pValue) return false;
+  if (bIsComponentTypeCode(nTypeCode)) {
+    if (slot.m_nOwns) slot.Clear(pContext);
+    return bStoreComponentTypeResult(slot, pContext, nTypeCode, Load<void*>(pValue), pError);
+  }
   const uint16_t nCode = uint16_t(nTypeCode & 0xffff);
   switch (nCode) {
     case kTypeBoolean:

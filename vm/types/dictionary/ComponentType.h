@@ -48,7 +48,8 @@ struct SPropertyMemberRecord {
   uintptr_t getter;  // 0: cannot be read
   uint32_t reserved32;
   uintptr_t setter;  // 0: cannot be written
-  uint8_t reserved40[5];
+  uintptr_t textSetter;  // a setter that takes the value as a text, when there is no setter
+  uint8_t reserved44;
   uint8_t bits;  // kProperty*
   uint8_t reserved46[2];
 };

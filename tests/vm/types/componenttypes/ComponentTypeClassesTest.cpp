@@ -19,7 +19,10 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/interpreter/componenttypes/ComponentPropertyAccessor.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -68,6 +71,12 @@ bool SetLabel(void* object, const void* value, uintptr_t, CXError*) {
   Of(object).label = text->pszGet() ? text->pszGet() : u"";
   return true;
 }
+bool SetLabelFromValue(void* object, const void* value, uintptr_t, CXError*) {
+  CRefString text;
+  if (static_cast<const CTypedValue*>(value)->nGetRefString(&text) != 0) return false;
+  Of(object).label = text.pszGet() ? text.pszGet() : u"";
+  return true;
+}
 bool SetRefusing(void*, const void*, uintptr_t, CXError* error) {
   SetVmError(error, kErrElementNotUsable, u"refused");
   return false;
@@ -78,14 +87,31 @@ bool AssignCounter(void* target, const void* source, SAccessRecord*, CXError*) {
   return true;
 }
 
-SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, uintptr_t setter) {
+SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, uintptr_t setter,
+                               uintptr_t textSetter = 0) {
   SPropertyMemberRecord record{};
   record.name = names;
   record.valueType = type;
   record.getter = getter;
   record.setter = setter;
+  record.textSetter = textSetter;
   return record;
 }
+
+class CNoComponents final : public IComponentElementSource {
+ public:
+  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
+    return false;
+  }
+  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
+  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
+  int32_t nPlatformCode() noexcept override { return 0; }
+  const char16_t* pszPlatformName() noexcept override { return nullptr; }
+};
+
+// Codes of the fixture's types in signatures: 111 with the descriptor
+// position in the high word.
+constexpr uint32_t kCounterCode = 0x1006f, kPlainCode = 0x2006f, kNoTypeCode = 0x3006f;
 
 class ComponentTypeClassesTest : public ::testing::Test {
  protected:
@@ -99,10 +125,13 @@ class ComponentTypeClassesTest : public ::testing::Test {
     properties[2] = Property(model.Names(u"Etiquette", u"Label"), kTypeText1252, 0, uintptr_t(SetLabel));
     properties[3] = Property(model.Names(u"Refus", u"Refusal"), kTypeInt32, 0, uintptr_t(SetRefusing));
     properties[4] = Property(model.Names(u"Muet", u"Silent"), kTypeInt32, 0, uintptr_t(SetSilently));
+    properties[5] = Property(model.Names(u"Titre", u"Title"), kTypeString, 0, 0, uintptr_t(SetLabel));
+    properties[6] = Property(model.Names(u"Contenu", u"Content"), 73, 0, uintptr_t(SetLabelFromValue));
+    model.descriptors = {"+:070:0:MODEL:Compteur", "+:070:5:MODEL:SansRelease"};
     STypeRecord& counter = Add("+:070:0:MODEL:Compteur", u"Compteur", &creators[0], 1);
     counter.release = uintptr_t(ReleaseCounter);
     counter.assign = uintptr_t(AssignCounter);
-    counter.propertyCount = 5;
+    counter.propertyCount = 7;
     counter.properties = uintptr_t(properties);
     Add("+:070:1:MODEL:SansCreateur", u"SansCreateur", &creators[0], 0);  // no creator counted
     Add("+:070:2:MODEL:CreateurNul", u"CreateurNul", &creators[1], 1);    // an entry without handler
@@ -127,7 +156,7 @@ class ComponentTypeClassesTest : public ::testing::Test {
   FakeComponent model{70};
   CLanguageDictionary dictionary;
   SOverloadEntry creators[3] = {};
-  SPropertyMemberRecord properties[5] = {};
+  SPropertyMemberRecord properties[7] = {};
 };
 
 TEST_F(ComponentTypeClassesTest, TheCreatorMakesTheObjectAndTheReleaseFreesIt) {
@@ -264,6 +293,131 @@ TEST_F(ComponentTypeClassesTest, AssignmentsGoThroughTheAssignRoutine) {
   otherGiven.Clear(&h.context);
   for (CInstance* instance : {target, source, other, otherSource}) CInstance::Release(instance, 0, nullptr, nullptr);
   EXPECT_EQ(gLive, 0);
+}
+
+// A record without a setter may name one that takes a text; a value
+// property's setter gets a typed value; an error left in the caller's
+// error object from earlier work does not fail a routine that succeeds.
+TEST_F(ComponentTypeClassesTest, TextSettersAndValuePropertiesGetTheirForms) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(instance, nullptr);
+  CRefString word;
+  word.nAssignWide(u"mot", 3);
+  CStackEntry text{};
+  text.SetEmpty();
+  text.SetString(word);
+  for (const char16_t* name : {u"Title", u"Content"}) {
+    CComponentPropertyAccessor* accessor = CComponentPropertyAccessor::pNew(instance, name, &error);
+    ASSERT_NE(accessor, nullptr);
+    Of(pComponentTypeObject(instance)).label.clear();
+    ASSERT_TRUE(accessor->bSetPropriete(text, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(Of(pComponentTypeObject(instance)).label, u"mot");
+    accessor->Release();
+  }
+  CXError stale;
+  SetVmError(&stale, kErrElementNotUsable, u"earlier");
+  CComponentPropertyAccessor* value = CComponentPropertyAccessor::pNew(instance, u"Value", &error);
+  ASSERT_NE(value, nullptr);
+  CStackEntry out{};
+  out.SetEmpty();
+  EXPECT_TRUE(value->bGetPropriete(&out, &h.context, &stale, 0));
+  EXPECT_EQ(out.Get<int32_t>(), 7);
+  value->Release();
+  text.Clear(&h.context);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+// A function of the component hands back an object of one of its types:
+// the result slot holds an instance of the type's class around it, with a
+// count of its own on the object. A code naming no type of the running
+// call's component, or no running call, is refused (1053).
+TEST_F(ComponentTypeClassesTest, ResultsOfTheComponentsTypesBecomeInstances) {
+  CInterpreterHarness h;
+  CNoComponents components;
+  CComponentElementTable table(components, &dictionary, 0);
+  h.context.m_pElementTable = &table;
+  CElementCallRecord call{&h.context, 70, 0, 0, 0, 0, 0};
+  const struct {
+    uint32_t code;
+    CElementCallRecord* call;
+    const char16_t* type;  // null: refused
+  } cases[] = {
+      {kCounterCode, &call, u"Compteur"},
+      {kPlainCode, &call, u"SansRelease"},
+      {kNoTypeCode, &call, nullptr},
+      {kCounterCode, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    h.context.m_pCurrentElementCall = c.call;
+    void* object = pCreateCounter();
+    CStackEntry slot{};
+    slot.SetEmpty();
+    CXError error;
+    EXPECT_EQ(bStoreComponentTypeResult(slot, &h.context, c.code, object, &error), c.type != nullptr) << c.code;
+    Of(object).Release();
+    CInstance* held = slot.pGetInstance();
+    if (c.type) {
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(held->pDescription(), pClass(c.type));
+      EXPECT_EQ(pComponentTypeObject(held), object);
+      EXPECT_EQ(gLive, 1) << "the slot keeps the object";
+    } else {
+      EXPECT_EQ(held, nullptr);
+      EXPECT_EQ(error.nCode, 1053u);
+    }
+    slot.Clear(&h.context);
+    EXPECT_EQ(gLive, 0);
+  }
+  h.context.m_pCurrentElementCall = &call;
+  CStackEntry none{};
+  CXError error;
+  EXPECT_TRUE(bStoreComponentTypeResult(none, &h.context, kCounterCode, nullptr, &error));
+  EXPECT_EQ(none.pGetInstance(), nullptr);
+  h.context.m_pCurrentElementCall = nullptr;
+  h.context.m_pElementTable = nullptr;
+}
+
+// An argument for a parameter of a component's type is the address of the
+// word holding the object; a slot without such an object gives a null
+// word, and an object of another type is refused (1053). A code that names
+// no type a component publishes is not taken.
+TEST_F(ComponentTypeClassesTest, ArgumentsOfTheComponentsTypesAreTheirObjects) {
+  CInterpreterHarness h;
+  CNoComponents components;
+  CComponentElementTable table(components, &dictionary, 0);
+  h.context.m_pElementTable = &table;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(instance, nullptr);
+  CStackEntry held{};
+  held.SetEmpty();
+  held.SetObject(instance);
+  void* word = nullptr;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 70, kCounterCode, held, &word, &error));
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(*static_cast<void**>(word), pComponentTypeObject(instance));
+  CXError refused;
+  void* other = &refused;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 70, kPlainCode, held, &other, &refused));
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(refused.nCode, 1053u);
+  CStackEntry number{};
+  number.SetInt32(4);
+  void* none = nullptr;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 70, kCounterCode, number, &none, &error));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(*static_cast<void**>(none), nullptr);
+  void* untouched = nullptr;
+  EXPECT_FALSE(bComponentTypeArgument(&h.context, 70, kNoTypeCode, held, &untouched, &error))
+      << "a code that names no published type leaves the slot as the argument";
+  EXPECT_FALSE(bComponentTypeArgument(&h.context, 0, kCounterCode, held, &untouched, &error));
+  held.Clear(&h.context);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+  h.context.m_pElementTable = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
+
+#include "common/errors/CXError.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The class of the component's type the code names; null when none.
+CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode) noexcept {
+  CValueType type;
+  const bool bNamed = pContext && pContext->m_pElementTable &&
+                      pContext->m_pElementTable->bParameterType(int32_t(nComponent), nTypeCode, &type);
+  // The class keeps the component type for the process; the value type's
+  // own count goes.
+  CClassDescription* pClass = bNamed ? pComponentTypeClass(type) : nullptr;
+  type.Release();
+  return pClass;
+}
+
+}  // namespace
+
+bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
+                            const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept {
+  static void* const kNoObject = nullptr;
+  CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor);
+  if (!pClass) return false;
+  CInstance* pInstance = pComponentInstanceOfSlot(slot);
+  if (!pInstance) {
+    *ppArgument = const_cast<void**>(&kNoObject);
+  } else if (pInstance->pDescription() == pClass) {
+    *ppArgument = const_cast<void**>(ppComponentTypeObjectWord(pInstance));
+  } else {
+    *ppArgument = nullptr;
+    SetVmError(pError, kErrNotAssignableType);
+  }
+  return true;
+}
+
+bool bStoreComponentTypeResult(CStackEntry& slot, CExecContext* pContext, uint32_t nTypeCode, void* pObject,
+                               CXError* pError) noexcept {
+  slot.SetObject(nullptr);
+  if (!pObject) return true;
+  const CElementCallRecord* pCall = pContext ? pContext->m_pCurrentElementCall : nullptr;
+  CClassDescription* pClass = pCall ? pClassOfCode(pContext, pCall->nComponent, nTypeCode) : nullptr;
+  if (!pClass) {
+    SetVmError(pError, kErrNotAssignableType);
+    return false;
+  }
+  CInstance* pInstance = pComponentTypeInstanceFor(pClass, pObject, pError);
+  if (!pInstance) return false;
+  slot.SetObject(pInstance);
+  CInstance::Release(pInstance, 0, nullptr, pContext);
+  return true;
+}
