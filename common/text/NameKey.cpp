@@ -20,3 +20,10 @@ void UpdateNameKey(CNameKey& key) {
   const char16_t* longText = key.longKey.bIsNull() ? nullptr : key.longKey.pszGet();
   key.key = key.inlineKey[0] ? key.inlineKey : longText ? longText : u"";
 }
+
+std::u16string FoldedNameKey(const char16_t* name) {
+  CNameKey key;
+  key.source = name;
+  UpdateNameKey(key);
+  return key.key;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Folded lookup key of a name (case and accents removed), kept inline for
 // names up to 40 characters and in a reference-counted string beyond.
+#include <string>
+
 #include "common/strings/CRefString.h"
 
 struct CNameKey {
@@ -14,3 +16,6 @@ struct CNameKey {
 
 // Refreshes the key from the source text.
 void UpdateNameKey(CNameKey& key);
+
+// The folded form of a name, as a string of its own.
+std::u16string FoldedNameKey(const char16_t* name);

@@ -24,13 +24,6 @@ namespace {
 constexpr uint32_t kSameText = kTextUpperCase | kTextIgnoreAccents;
 constexpr uint8_t kMemberFlags = 0x02;
 
-std::u16string FoldedName(const std::u16string& name) {
-  CNameKey key;
-  key.source = name.c_str();
-  UpdateNameKey(key);
-  return key.key;
-}
-
 // Each class is written under its own name.
 class COwnNames final : public IClassNameProvider {
  public:
@@ -147,7 +140,7 @@ bool bOwnElement(CCodeGenerator& generator, const char16_t* name) noexcept {
 
 }  // namespace
 
-std::u16string CDeclaredClass::ComputeNameText() const { return FoldedName(m_desc->Name()); }
+std::u16string CDeclaredClass::ComputeNameText() const { return FoldedNameKey(m_desc->Name().c_str()); }
 
 
 int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request) noexcept {

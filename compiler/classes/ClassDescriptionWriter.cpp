@@ -3,11 +3,11 @@
 // properties. Each part opens with a 32-bit end word: the stream position
 // just past the part, which the machine's class reader moves to.
 #include "common/binarystream/BinaryStream.h"
+#include "compiler/classes/ClassNumbers.h"
 #include "compiler/classes/CompiledClassDesc.h"
 
 namespace {
 
-constexpr uint16_t kClassTag = 0xA1C1;
 constexpr uint16_t kFormatVersion = 95;
 constexpr uint16_t kSecondVersion = 94;
 constexpr uint16_t kHeaderTag = 0xA2C1;
@@ -83,7 +83,7 @@ void WriteProperty(CBinaryStream& stream, const SClassPropertyEntry& property) n
 void CCompiledClassDesc::WriteDescription(CBinaryStream& stream, IClassNameProvider* names) noexcept {
   if (m_state & kWriting) return;
   m_state |= kWriting;
-  stream.WriteInt16(kClassTag);
+  stream.WriteInt16(kClassDescriptionTag);
   stream.WriteInt16(kFormatVersion);
   stream.WriteInt16(kSecondVersion);
   {

@@ -27,13 +27,6 @@ const CLeaf* pProcedureName(const CNod* record) noexcept {
   return leaf && leaf->text && *leaf->text ? leaf : nullptr;
 }
 
-std::u16string FoldedName(const char16_t* name) {
-  CNameKey key;
-  key.source = name;
-  UpdateNameKey(key);
-  return key.key;
-}
-
 // The record of the name, made when the table has none; null when memory
 // is short.
 CInternalProcedureScope* pEnterProcedure(CNameTable& table, const char16_t* name) noexcept {
@@ -44,7 +37,7 @@ CInternalProcedureScope* pEnterProcedure(CNameTable& table, const char16_t* name
   try {
     auto scope = std::make_unique<CInternalProcedureScope>();
     scope->name = name;
-    scope->foldedName = FoldedName(name);
+    scope->foldedName = FoldedNameKey(name);
     table.ChildScopes().push_back(std::move(scope));
     return table.ChildScopes().back().get();
   } catch (const std::bad_alloc&) {
@@ -121,7 +114,7 @@ CInternalProcedureScope* pFindInternalProcedure(CNameTable& table, CNameKey& key
   if (!*key.key) UpdateNameKey(key);
   auto& children = table.ChildScopes();
   for (size_t i = 0; i < children.size(); ++i) {
-    if (children[i]->foldedName.empty()) children[i]->foldedName = FoldedName(children[i]->name.c_str());
+    if (children[i]->foldedName.empty()) children[i]->foldedName = FoldedNameKey(children[i]->name.c_str());
     if (children[i]->foldedName != key.key) continue;
     *index = int32_t(i);
     return children[i].get();

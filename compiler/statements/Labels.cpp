@@ -22,13 +22,6 @@ const char16_t* pNameText(const CNod* name) noexcept {
   return leaf && leaf->text ? leaf->text : u"";
 }
 
-std::u16string FoldedName(const char16_t* text) {
-  CNameKey key;
-  key.source = text;
-  UpdateNameKey(key);
-  return key.key;
-}
-
 std::vector<int32_t> CurrentPath(const StatementState& state) {
   const auto length = std::size_t(state.scopeDepth + 1);
   return {state.scopeCounters.begin(), state.scopeCounters.begin() + std::min(length, state.scopeCounters.size())};
@@ -45,7 +38,7 @@ void CompileGoto(CCodeGenerator& generator, const CNod* name) noexcept {
   code.AppendInt32(0);
   const CLeaf* leaf = name ? pPositionLeaf(name) : nullptr;
   try {
-    state.labels.fixups.push_back({FoldedName(pNameText(name)), pNameText(name), leaf ? leaf->span : CSourceSpan{},
+    state.labels.fixups.push_back({FoldedNameKey(pNameText(name)), pNameText(name), leaf ? leaf->span : CSourceSpan{},
                                    at, state.runtimeLevels, state.labels.withDepth, CurrentPath(state),
                                    state.labels.withPath});
   } catch (const std::bad_alloc&) {
@@ -58,7 +51,7 @@ void CompileLabel(CCodeGenerator& generator, const CNod* name, const CNod* state
   const char16_t* text = pNameText(name);
   if (*text) {
     try {
-      const std::u16string folded = FoldedName(text);
+      const std::u16string folded = FoldedNameKey(text);
       if (pFindLabel(generator, folded))
         generator.ReportMessage(kErrLabelRepeated, name ? pPositionLeaf(name) : nullptr, {text});
       else

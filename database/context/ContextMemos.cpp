@@ -124,9 +124,9 @@ bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& f
         *previous = int32_t(memo->nSetMemoMode(*record, mode));
         return true;
       }
-    }
-    for (uint32_t at = 0; record && description && item == u"*" && at < description->nGetItemCount(); ++at) {
-      if (CSourceMemoItem* memo = pMemoItemOf(*open, *description->pGetItem(at))) memo->nSetMemoMode(*record, mode);
+    } else if (record && description) {
+      for (uint32_t at = 0; at < description->nGetItemCount(); ++at)
+        if (CSourceMemoItem* memo = pMemoItemOf(*open, *description->pGetItem(at))) memo->nSetMemoMode(*record, mode);
     }
     *previous = m_core.nItemOption(file, item, kItemMemoModeOption, int32_t(mode));
     return true;

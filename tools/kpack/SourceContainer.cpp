@@ -20,9 +20,6 @@ constexpr uint64_t kFirstProcedureObject = 0x7002;
 // and its menu's after it.
 constexpr uint64_t kFirstWindowObject = 0x0000000100000000ull;
 constexpr uint64_t kWindowObjectStride = 0x1000;
-// The first tag of a class description, little-endian.
-constexpr uint16_t kDescriptionTag = 0xA1C1;
-
 bool bCompileFile(CSourceCompiler& compiler, const std::string& path, const std::string& element,
                   fixture::ProjectCodeSpec* code, std::string* error) {
   fixture::Bytes text;
@@ -61,7 +58,7 @@ bool bCompileDeclaration(CSourceCompiler& compiler, const std::string& path, fix
   if (!bCompileFile(compiler, path, Utf16ToUtf8(element->block.name), &declaration, error)) return false;
   // A file that declares no class of its name compiles into plain code.
   const fixture::Bytes& bytes = declaration.compiled;
-  if (bytes.size() < 2 || bytes[0] != (kDescriptionTag & 0xFF) || bytes[1] != kDescriptionTag >> 8) {
+  if (bytes.size() < 2 || bytes[0] != (kClassDescriptionTag & 0xFF) || bytes[1] != kClassDescriptionTag >> 8) {
     *error = path + ": declares no class " + Utf16ToUtf8(element->block.name);
     return false;
   }

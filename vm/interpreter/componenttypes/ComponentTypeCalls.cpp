@@ -29,12 +29,14 @@ CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uin
 
 bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
                             const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept {
-  static void* const kNoObject = nullptr;
+  // A writable word of this thread's own, null again for every call.
+  static thread_local void* noObject;
   CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor);
   if (!pClass) return false;
   CInstance* pInstance = pComponentInstanceOfSlot(slot);
   if (!pInstance) {
-    *ppArgument = const_cast<void**>(&kNoObject);
+    noObject = nullptr;
+    *ppArgument = &noObject;
   } else if (pInstance->pDescription() == pClass) {
     *ppArgument = const_cast<void**>(ppComponentTypeObjectWord(pInstance));
   } else {
