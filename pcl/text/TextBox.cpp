@@ -105,7 +105,8 @@ int32_t CTextBox::nDraw() {
   m_lineHeight = metrics.height;
   if (m_box->right >= m_box->left) {
     std::u16string_view rest = text;
-    for (;;) {
+    // Only the first line is drawn: the layout stops once it has one.
+    while (m_lines.empty()) {
       const size_t end = rest.find(u'\n');
       BuildLines(rest.substr(0, end));
       if (end == rest.npos) break;
@@ -120,7 +121,7 @@ int32_t CTextBox::nDraw() {
 void CTextBox::BuildLines(std::u16string_view paragraph) {
   if (paragraph.empty()) m_lines.push_back(std::make_unique<CTextLine>(paragraph, m_measure, m_font,
                                                                        std::vector<TextTabStop>()));
-  for (size_t start = 0; start < paragraph.size();) start = nBreakLine(paragraph, start);
+  for (size_t start = 0; start < paragraph.size() && m_lines.empty();) start = nBreakLine(paragraph, start);
 }
 
 size_t CTextBox::nFittingPrefix(std::u16string_view word, int32_t room) const noexcept {

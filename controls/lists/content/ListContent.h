@@ -282,7 +282,8 @@ class CListContent {
   // 1 more records to read, 0 all read, 2 the row limit reached, -1 failed.
   int32_t nTreeFillBatch(int64_t batch) noexcept;
   int32_t nAddCurrentNode() noexcept;
-  int64_t nMaximumNodes() noexcept;
+  // The owner's row limit, or the default one when it sets none.
+  int64_t nMaximumRows() noexcept;
   // A variable's element as a node: past the row limit the walk ends
   // (full) after the limit message; false when the node cannot be made.
   bool bAddElementNode(const std::u16string& path) noexcept;

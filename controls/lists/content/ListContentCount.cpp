@@ -217,7 +217,7 @@ bool CListContent::bCountByReading() noexcept {
 
 bool CListContent::bFillBatch() noexcept {
   const uint32_t start = platform::TickCount();
-  const int64_t maximum = sink_->nMaximumRows() > 0 ? sink_->nMaximumRows() : IListRowSink::kDefaultMaximumRows;
+  const int64_t maximum = nMaximumRows();
   for (int64_t read = 0; read < batch_; ++read) {
     std::u16string item;
     if (!bReadRowAfter(-1) || !bCurrentItemData(&item)) {
@@ -305,7 +305,7 @@ bool CListContent::bFillAll(uint32_t* error) noexcept {
     if (timerWindow_ = sink_->hTimerWindow(); timerWindow_) ui::PostMessage(timerWindow_, kMsgFillEnded, 0, 0);
     return true;
   }
-  const int32_t maximum = sink_->nMaximumRows() > 0 ? sink_->nMaximumRows() : IListRowSink::kDefaultMaximumRows;
+  const int32_t maximum = int32_t(nMaximumRows());
   const int32_t limit = std::min(maximum, std::max(sink_->nFirstPageRows(), 1));
   int32_t read = 1;
   while (read <= limit && bFetchRow(read)) ++read;

@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kTreeGoesOn = 1, kTreeComplete = 0, kTreeFull = 2, kTreeFailed = -1;
 }  // namespace
 
-int64_t CListContent::nMaximumNodes() noexcept {
+int64_t CListContent::nMaximumRows() noexcept {
   return sink_->nMaximumRows() > 0 ? sink_->nMaximumRows() : IListRowSink::kDefaultMaximumRows;
 }
 
@@ -22,7 +22,7 @@ int32_t CListContent::nAddCurrentNode() noexcept {
   std::u16string path;
   if (!bCurrentItemData(&path)) return kTreeFailed;
   const int32_t position = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
-  const int32_t made = sink_->nAddTreeNode(path, position, nMaximumNodes() - treeFill_.nodes);
+  const int32_t made = sink_->nAddTreeNode(path, position, nMaximumRows() - treeFill_.nodes);
   if (made == IListRowSink::kTooManyNodes) return kTreeFull;
   if (made < 0) return kTreeFailed;
   treeFill_.nodes += made;
@@ -57,7 +57,7 @@ bool CListContent::bTreeFill(uint32_t flags, uint32_t* error) noexcept {
   EndBackground();
   if (state != kTreeFull) return state != kTreeFailed;
   if (error) *error = kErrTooManyRows;
-  sink_->ShowLimitMessage(int32_t(nMaximumNodes()));
+  sink_->ShowLimitMessage(int32_t(nMaximumRows()));
   return false;
 }
 
@@ -85,15 +85,15 @@ bool CListContent::bFillTreeBatch() noexcept {
   }
   EndTreeFill();
   EndBackground();
-  if (state == kTreeFull) sink_->ShowLimitMessage(int32_t(nMaximumNodes()));
+  if (state == kTreeFull) sink_->ShowLimitMessage(int32_t(nMaximumRows()));
   return false;
 }
 
 bool CListContent::bAddElementNode(const std::u16string& path) noexcept {
-  const int32_t made = sink_->nAddTreeNode(path, listsource::kNoPosition, nMaximumNodes() - treeFill_.nodes);
+  const int32_t made = sink_->nAddTreeNode(path, listsource::kNoPosition, nMaximumRows() - treeFill_.nodes);
   if (made == IListRowSink::kTooManyNodes) {
     treeFill_.full = true;
-    sink_->ShowLimitMessage(int32_t(nMaximumNodes()));
+    sink_->ShowLimitMessage(int32_t(nMaximumRows()));
     return true;
   }
   if (made < 0) return false;

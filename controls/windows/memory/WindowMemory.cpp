@@ -29,16 +29,12 @@ class LanguageObjectOf {
   void* object_;
 };
 
-void ReportObject(const CMemoryCensus& census, CWindow& window, CField* object) noexcept {
+void ReportObject(const CMemoryCensus& census, uintptr_t window, CField* object) noexcept {
   const uint64_t size = nObjectMemorySize(*object, 0);
   if (size == 0) return;
-  {
-    const LanguageObjectOf language(object);
-    census.RecordTypedBlock(language.nAddress(), kCensusObject, size, object->pszGetName(),
-                            object->nGetControlType());
-  }
-  const LanguageObjectOf windowObject(&window), held(object);
-  if (windowObject.nAddress() != held.nAddress()) census.RecordLink(windowObject.nAddress(), held.nAddress());
+  const LanguageObjectOf language(object);
+  census.RecordTypedBlock(language.nAddress(), kCensusObject, size, object->pszGetName(), object->nGetControlType());
+  if (window != language.nAddress()) census.RecordLink(window, language.nAddress());
 }
 
 }  // namespace
@@ -72,12 +68,10 @@ uint64_t nObjectMemorySize(CField& field, uint32_t flags) noexcept {
 void CWindow::ReportMemory(const CMemoryCensus& census) noexcept {
   const uint64_t size = nObjectMemorySize(*this, kWithoutObjectPart) + kWindowObjectSize + pszDescTitle.size() +
                         pszTitle.size() + pszDescStringD.size() + pszDescStringE.size();
-  {
-    const LanguageObjectOf language(this);
-    census.RecordBlock(language.nAddress(), kCensusWindow, size, pszGetName());
-    if (pDatabaseContext) census.RecordLink(language.nAddress(), reinterpret_cast<uintptr_t>(pDatabaseContext));
-  }
-  ForEachObject([&](CField* object) { ReportObject(census, *this, object); }, kAllObjects);
+  const LanguageObjectOf language(this);
+  census.RecordBlock(language.nAddress(), kCensusWindow, size, pszGetName());
+  if (pDatabaseContext) census.RecordLink(language.nAddress(), reinterpret_cast<uintptr_t>(pDatabaseContext));
+  ForEachObject([&](CField* object) { ReportObject(census, language.nAddress(), object); }, kAllObjects);
 }
 
 bool bReportWindowsMemory(void* machineCensus) noexcept {
