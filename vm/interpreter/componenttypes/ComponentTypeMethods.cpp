@@ -18,8 +18,6 @@
 
 namespace {
 
-// Bit of the run flags: an empty result is kept (a nested run asked for it).
-constexpr uint32_t kRunKeepsEmptyResult = 0x2;
 
 // The element number of the function of the name the component has; false
 // (1027 with the name) when the dictionary knows no function of that name
@@ -90,14 +88,6 @@ int nCallComponentTypeMethod(CExecContext* p, CStackEntry& object, const char16_
   if (!bChooseObjectForm(p, uint32_t(nComponent), nElement, uint32_t(nArgCount), pszName, &nSyntax) ||
       !p->SendElementCall(uint32_t(nComponent), nElement, nSyntax, &nArgCount, nCallFlags))
     return kTypeMethodFailed;
-  p->PopN(uint32_t(nArgCount));
-  if (!bWithResult) {
-    p->Pop();
-    return kTypeMethodCalled;
-  }
-  if (p->m_pStackTop[-1].nKind() == 0 && !(p->m_nRunFlags & kRunKeepsEmptyResult)) {
-    ReportFunctionGaveNoValue(p, uint32_t(nComponent), nElement);
-    return kTypeMethodFailed;
-  }
-  return kTypeMethodCalled;
+  return bTakeElementResult(p, uint32_t(nComponent), nElement, uint32_t(nArgCount), bWithResult) ? kTypeMethodCalled
+                                                                                                : kTypeMethodFailed;
 }

@@ -12,6 +12,9 @@ enum : uint32_t {
   kErrCallRefusedHere = 5005,
   kErrComponentOfControls = 5009,  // component 31 cannot be had
 };
+// Bit of the context's run flags: an empty result is kept (a nested run
+// asked for it).
+constexpr uint32_t kRunKeepsEmptyResult = 0x2;
 // The components whose missing library has its own error.
 constexpr uint32_t kComponentDatabase = 1;
 constexpr uint32_t kComponentControls = 31;
@@ -26,6 +29,11 @@ void ReportUnknownElementName(CExecContext* pContext, uint32_t nKind, uint32_t n
 // Sets error 1005 (a result was wanted and none came) with the function's
 // name and its component and index line.
 void ReportFunctionGaveNoValue(CExecContext* pContext, uint32_t nComponent, uint32_t nElement) noexcept;
+// After an element call: its arguments leave the stack, and its result
+// slot too when no result is wanted; false with 1005 set when a wanted
+// result is empty and the run does not keep empty results.
+bool bTakeElementResult(CExecContext* pContext, uint32_t nComponent, uint32_t nElement, uint32_t nArgCount,
+                        bool bWithResult) noexcept;
 
 // The line naming the function of an element call: component and index.
 inline constexpr char16_t kFunctionLine[] = u"Fonction (%d,%d)";

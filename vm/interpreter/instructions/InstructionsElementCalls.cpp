@@ -23,8 +23,6 @@ constexpr uint32_t kPlaceCallSubOperation = 16;
 // kind mark of such a function in the element reference.
 constexpr uint32_t kRunModeWithoutInterface = 30;
 constexpr uint8_t kKindNeedsInterface = 'A';
-// Bit of the run flags: an empty result is kept (a nested run asked for it).
-constexpr uint32_t kRunKeepsEmptyResult = 0x2;
 
 struct SFunctionCall {
   uint8_t nComponent = 0;
@@ -74,18 +72,23 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
   if (!p->SendElementCall(call.nComponent, call.nElement, call.nOverload, &nArgCount, call.nFlags) &&
       !p->RaiseError(&p->m_clError))
     return;
-  p->PopN(uint32_t(nArgCount));
-  if (!call.bResultWanted) {
-    p->Pop();
-    return;
-  }
-  if (Top(p).nKind() == 0 && !(p->m_nRunFlags & kRunKeepsEmptyResult)) {
-    ReportFunctionGaveNoValue(p, call.nComponent, call.nElement);
+  if (!bTakeElementResult(p, call.nComponent, call.nElement, uint32_t(nArgCount), call.bResultWanted))
     p->RaiseError(&p->m_clError);
-  }
 }
 
 }  // namespace
+
+bool bTakeElementResult(CExecContext* p, uint32_t nComponent, uint32_t nElement, uint32_t nArgCount,
+                        bool bWithResult) noexcept {
+  p->PopN(nArgCount);
+  if (!bWithResult) {
+    p->Pop();
+    return true;
+  }
+  if (p->m_pStackTop[-1].nKind() != 0 || (p->m_nRunFlags & kRunKeepsEmptyResult)) return true;
+  ReportFunctionGaveNoValue(p, nComponent, nElement);
+  return false;
+}
 
 void ReportFunctionGaveNoValue(CExecContext* p, uint32_t nComponent, uint32_t nElement) noexcept {
   char16_t* pszName = nullptr;

@@ -21,9 +21,6 @@
 
 namespace {
 
-// Bit of the run flags: an empty result is accepted.
-constexpr uint32_t kRunKeepsEmptyResult = 0x2;
-
 // Copies the native side's status into the caller's error object (when
 // given and another one) and resets it.
 void HandOver(CXError& status, CXError* pError) noexcept {
