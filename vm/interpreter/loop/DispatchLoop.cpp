@@ -244,7 +244,13 @@ lStoreLocal:
   KP_TAKES(1);
   KP_OR_TABLE(hot::bStoreLocal(*pCode, pIp, pTop));
 lIncLocalInt32:
-  KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, 1));
+  // With the jump back that closes a loop, else alone.
+  if (!hot::bStepLocalInt32(*pCode, pIp, 1)) goto lTable;
+  if (nOpcodeAt(pIp) == kJump && hot::bRunFlag(p)) {
+    const uint8_t* pAt = pIp + 1;
+    if (hot::bJump(span, pAt)) pIp = pAt;
+  }
+  KP_NEXT;
 lDecLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
 KP_COMPARE_JUMP_FORMS(KP_JUMP_OR_TABLE, span)

@@ -51,9 +51,14 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
   const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
   if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal) return false;
   const uint16_t a = Peek<uint16_t>(pIp), d = Peek<uint16_t>(pIp + nOp + 2);
-  const CVariable* pLeft = code.pLocalOrNull(a);
-  CVariable* pTarget = code.pLocalOrNull(d);
-  if (!bDirectInteger(code, a, pLeft) || !bDirectInteger(code, d, pTarget)) return false;
+  // `a = a + b`, the common form, looks its local up once.
+  CVariable* pLeft = code.pLocalOrNull(a);
+  if (!bDirectInteger(code, a, pLeft)) return false;
+  CVariable* pTarget = pLeft;
+  if (d != a) {
+    pTarget = code.pLocalOrNull(d);
+    if (!bDirectInteger(code, d, pTarget)) return false;
+  }
   int32_t nRight;
   if (!bInt32Pushed(code, nPush, pIp + 3, &nRight)) return false;
   int64_t nLeftValue;

@@ -129,11 +129,14 @@ std::string Sum(const std::string& a, const std::string& right, const char* pszO
 }
 const std::string kLocal2 = "OP_PUSH_LOCAL_INT32 2";
 
+// nFused 0: the step has no function of its own to ask.
 void ExpectRoadsAgree(const std::vector<SCase>& cases, uint8_t nFused) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    const SOutcome fused = RunProgram(c.text, c.locals, ERun::kFusedOnly, nFused, c.nRoom, c.nCut);
-    EXPECT_EQ(fused.nState != 0, c.bFused);
+    if (nFused) {
+      const SOutcome fused = RunProgram(c.text, c.locals, ERun::kFusedOnly, nFused, c.nRoom, c.nCut);
+      EXPECT_EQ(fused.nState != 0, c.bFused);
+    }
     const SOutcome inlined = RunProgram(c.text, c.locals, ERun::kInline, nFused, c.nRoom, c.nCut);
     const SOutcome table = RunProgram(c.text, c.locals, ERun::kTable, nFused, c.nRoom, c.nCut);
     EXPECT_TRUE(inlined == table);
@@ -233,6 +236,26 @@ TEST_F(LocalSumsTest, ACompareJumpCutShortIsLeftToTheInstructions) {
           {"one field short", text, {2, 0, 0}, false, kErrInvalidInstruction, 0, 4},
       },
       kPushLocalInt32);
+}
+
+// A step of a 32-bit local with the jump after it, taken at once: back
+// to the loop's test (which ends it here), out of the code, cut short.
+TEST_F(LocalSumsTest, AStepAndItsJumpAgreeWithTheTwoInstructions) {
+  const std::string loop =
+      "top:\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_LT_INT_JUMP_IF_FALSE @done\n"
+      "OP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 2\nOP_JUMP @top\ndone:\nOP_RETURN";
+  const std::string out = "OP_INC_LOCAL_INT32 0\nOP_JUMP j:4000\nOP_RETURN";
+  const std::string last = "OP_INC_LOCAL_INT32 0\nOP_JUMP j:0";
+  ExpectRoadsAgree(
+      {
+          {"the loop's passes", loop, {0, 0, 0}, true, 0},
+          {"no pass", loop, {3, 0, 0}, true, 0},
+          {"a step of a 64-bit local", "OP_INC_LOCAL_INT32 1\nOP_JUMP j:0\nOP_RETURN", {}, false, 0},
+          {"a jump out of the code", out, {}, false, kErrInvalidInstruction},
+          {"the jump one byte short", last, {}, false, kErrInvalidInstruction, 0, 1},
+          {"the jump one field short", last, {}, false, kErrInvalidInstruction, 0, 4},
+      },
+      0);
 }
 
 }  // namespace
