@@ -47,9 +47,10 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
   using namespace inline_opcodes;
   constexpr uint32_t nOp = nPush == kPushInt32 ? 7 : 5;  // the arithmetic's offset
   constexpr uint32_t nBytes = nOp + 4;                  // to past the store's operand
-  if (!bInCode(span, uintptr_t(pIp) + nBytes - 1) || pEnd - pTop <= 2) return false;
+  if (!bInCode(span, uintptr_t(pIp) + nBytes - 1)) return false;
   const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
-  if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal) return false;
+  if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal || pEnd - pTop <= 2)
+    return false;
   const uint16_t a = Peek<uint16_t>(pIp), d = Peek<uint16_t>(pIp + nOp + 2);
   // `a = a + b`, the common form, looks its local up once.
   CVariable* pLeft = code.pLocalOrNull(a);
