@@ -4,6 +4,8 @@
 
 #include "vm/interpreter/loop/ArrayLocalElements.h"
 #include "vm/interpreter/loop/FrameOperands.h"
+#include "vm/interpreter/loop/LocalCompareJumps.h"
+#include "vm/interpreter/loop/LocalSums.h"
 #include "vm/interpreter/members/HotMembers.h"
 #include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
@@ -242,7 +244,13 @@ lStoreLocal:
   KP_TAKES(1);
   KP_OR_TABLE(hot::bStoreLocal(*pCode, pIp, pTop));
 lIncLocalInt32:
-  KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, 1));
+  // With the jump back that closes a loop, else alone.
+  if (!hot::bStepLocalInt32(*pCode, pIp, 1)) goto lTable;
+  if (nOpcodeAt(pIp) == kJump && hot::bRunFlag(p)) {
+    const uint8_t* pAt = pIp + 1;
+    if (hot::bJump(span, pAt)) pIp = pAt;
+  }
+  KP_NEXT;
 lDecLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
 KP_COMPARE_JUMP_FORMS(KP_JUMP_OR_TABLE, span)
@@ -269,11 +277,23 @@ lPushTypedConst:
   if (bRealConstantArithmetic(*pCode, pIp, pTop, pFloorTakes1, pEnd)) KP_NEXT;
   KP_PUSH_OR_TABLE(hot::bPushTypedConst(pIp, pTop));
 lPushLocal:
-  // A plain value, else an array's element at an integer local (the
-  // array's push, the index's and the element instruction at once).
+  // A sum stored into a local (the two pushes, the arithmetic and the
+  // store at once), else a plain value, else an array's element at an
+  // integer local (the array's push, the index's and the element
+  // instruction at once).
+  if (hot::bLocalSumStored(*pCode, span, pIp, pTop, pEnd)) KP_NEXT;
   if (hot::bPushLocal(*pCode, pIp, pTop)) KP_NEXT_PUSHED;
   KP_PUSH_OR_TABLE(hot::bArrayLocalElement(*pCode, span, pIp, pTop, pFloorTakes1, pEnd));
 lPushLocalInt32:
+  // With a constant and the compare-jump that follow, else alone.
+  {
+    const hot::EJump nHow = hot::nLocalConstantJump(*pCode, span, pIp, pTop, pEnd);
+    if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;
+    if (nHow == hot::kJumped) {
+      if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;
+      KP_NEXT;
+    }
+  }
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
 lPushLocalReal8:
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));

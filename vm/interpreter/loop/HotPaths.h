@@ -67,11 +67,12 @@ inline void SetPlain(CStackEntry& slot, uint16_t nCode) noexcept {
 enum Op : int { kNe, kLt, kLe, kEq, kGe, kGt };
 
 // Whether the sign of a three-way comparison satisfies the operator: bit
-// sign + 1 of the operator's mask, so that an operator known only at run
-// time costs no branch.
+// sign + 1 of the operator's three-bit mask, so that an operator known
+// only at run time costs no branch. The masks are packed into one word,
+// an immediate operand (no table laid out on the stack at every test).
 constexpr bool bHolds(Op k, int nOrder) noexcept {
-  constexpr uint8_t kMasks[] = {0b101, 0b001, 0b011, 0b010, 0b110, 0b100};
-  return (kMasks[k] >> ((nOrder > 0) - (nOrder < 0) + 1)) & 1;
+  constexpr uint32_t kMasks = 0b101 | 0b001 << 3 | 0b011 << 6 | 0b010 << 9 | 0b110 << 12 | 0b100 << 15;
+  return (kMasks >> (3 * int(k) + (nOrder > 0) - (nOrder < 0) + 1)) & 1;
 }
 
 constexpr double kRealTolerance = 0.000001;

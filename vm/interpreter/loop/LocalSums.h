@@ -1,0 +1,99 @@
+#pragma once
+// The sum or difference of an integer local and a 32-bit integer stored
+// into a local, done as the four instructions
+//   OP_PUSH_LOCAL a, OP_PUSH_LOCAL_INT32 b (or OP_PUSH_INT32 n),
+//   OP_ADD (or OP_SUB), OP_STORE_LOCAL d
+// do it, without the two slots between: the common `d = a + b` of loops.
+// Only a plain 32- or 64-bit integer in a, a typed 32-bit integer in b, no
+// overflow of the 64-bit result and a result of d's own code are taken;
+// anything else declines, changing nothing, and the four run one by one.
+#include <cstdint>
+
+#include "vm/interpreter/loop/CodeBounds.h"
+#include "vm/interpreter/loop/HotPaths.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
+
+namespace hot {
+
+// The right operand pushed after OP_PUSH_LOCAL's operand (at pAt, past
+// its opcode): false when it is not a 32-bit integer of either push.
+inline bool bInt32Pushed(const CRunningCode& code, uint8_t nPush, const uint8_t* pAt, int32_t* pn) noexcept {
+  using namespace inline_opcodes;
+  if (nPush == kPushInt32) {
+    *pn = Peek<int32_t>(pAt);
+    return true;
+  }
+  const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pAt));
+  if (!bTypedLocal(pVariable, 8)) return false;
+  std::memcpy(pn, pVariable->m_pStorage, 4);
+  return true;
+}
+
+// Local i holds a plain 32- or 64-bit integer of its own in its storage
+// (nDirectBytes for those two codes).
+inline bool bDirectInteger(const CRunningCode& code, uint32_t i, const CVariable* pVariable) noexcept {
+  if (!pVariable) return false;
+  const uint16_t nCode = pVariable->m_type.nCode();
+  return (nCode == 8 || nCode == 9) && pVariable->m_nProperty == -1 && code.bWritableClass(i);
+}
+
+// pIp is past OP_PUSH_LOCAL's opcode, the right operand's push (nPush)
+// known. The two pushes it saves must not reach the stack's end. The
+// result's code is that of OP_ADD on the two slots (bAddIntegers64): 32
+// bits when it fits, else 64.
+template <uint8_t nPush>
+inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp,
+                                 const CStackEntry* pTop, const CStackEntry* pEnd) noexcept {
+  using namespace inline_opcodes;
+  constexpr uint32_t nOp = nPush == kPushInt32 ? 7 : 5;  // the arithmetic's offset
+  constexpr uint32_t nBytes = nOp + 4;                  // to past the store's operand
+  if (!bInCode(span, uintptr_t(pIp) + nBytes - 1)) return false;
+  const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
+  if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal || pEnd - pTop <= 2)
+    return false;
+  const uint16_t a = Peek<uint16_t>(pIp), d = Peek<uint16_t>(pIp + nOp + 2);
+  // `a = a + b`, the common form, looks its local up once.
+  CVariable* pLeft = code.pLocalOrNull(a);
+  if (!bDirectInteger(code, a, pLeft)) return false;
+  CVariable* pTarget = pLeft;
+  if (d != a) {
+    pTarget = code.pLocalOrNull(d);
+    if (!bDirectInteger(code, d, pTarget)) return false;
+  }
+  int32_t nRight;
+  if (!bInt32Pushed(code, nPush, pIp + 3, &nRight)) return false;
+  int64_t nLeftValue;
+  if (pLeft->m_type.nCode() == 9) {
+    std::memcpy(&nLeftValue, pLeft->m_pStorage, 8);
+  } else {
+    int32_t n;
+    std::memcpy(&n, pLeft->m_pStorage, 4);
+    nLeftValue = n;
+  }
+  int64_t nResult;
+  if (nArithmetic == kSub ? __builtin_sub_overflow(nLeftValue, int64_t(nRight), &nResult)
+                          : __builtin_add_overflow(nLeftValue, int64_t(nRight), &nResult))
+    return false;
+  const bool bFits = nResult >= INT32_MIN && nResult <= INT32_MAX;
+  if (pTarget->m_type.nCode() != (bFits ? 8 : 9)) return false;
+  if (bFits) {
+    const int32_t n = int32_t(nResult);
+    std::memcpy(pTarget->m_pStorage, &n, 4);
+  } else {
+    StoreWhole(pTarget->m_pStorage, nResult);
+  }
+  pIp += nBytes;
+  return true;
+}
+
+// pIp is past OP_PUSH_LOCAL's opcode.
+inline bool bLocalSumStored(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp, const CStackEntry* pTop,
+                            const CStackEntry* pEnd) noexcept {
+  using namespace inline_opcodes;
+  const uint8_t nPush = nOpcodeAt(pIp + 2);
+  if (nPush == kPushLocalInt32) return bLocalSumStoredAfter<kPushLocalInt32>(code, span, pIp, pTop, pEnd);
+  if (nPush == kPushInt32) return bLocalSumStoredAfter<kPushInt32>(code, span, pIp, pTop, pEnd);
+  return false;
+}
+
+}  // namespace hot
