@@ -7,7 +7,7 @@
 #include "archives/language/ArchiveTypeObjects.h"
 #include "archives/manager/ArchiveManager.h"
 #include "archives/objects/ArchiveBase.h"
-#include "vm/startup/dump/MemoryReport.h"
+#include "common/component/MemoryReportFace.h"
 
 namespace archives {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/component/MemoryReportFace.h"
 #include "common/errors/CXError.h"
 #include "vm/startup/dump/HashTables.h"
 
@@ -41,25 +42,6 @@ enum : uint32_t { kRecordBlock = 1, kRecordCountedBlock = 2, kRecordLink = 3 };
 constexpr uint16_t kStreamFrameMark = 5;
 constexpr uint8_t kStreamFrameKind = 14;
 constexpr uint32_t kStreamFrameSize = 7;
-
-// The operations a component or an object is handed to report its memory;
-// their order is fixed.
-class IMemoryReport {
- public:
-  virtual uint32_t nReady() noexcept = 0;  // 0
-  virtual void RecordBlock(uintptr_t address, uint32_t category, uint64_t size,
-                           const char16_t* name) noexcept = 0;  // 1
-  virtual void RecordLink(uintptr_t from, uintptr_t to) noexcept = 0;  // 2
-  virtual void RecordBlockAgain(uintptr_t address, uint32_t category, uint64_t size,
-                                const char16_t* name) noexcept = 0;  // 3
-  virtual void RecordValue(const void* value, uint32_t typeCode, const char16_t* name) noexcept = 0;  // 4
-  virtual uintptr_t nPassOn(uintptr_t argument) noexcept = 0;  // 5
-  virtual void RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
-                                uint32_t type) noexcept = 0;  // 6
-
- protected:
-  ~IMemoryReport() = default;
-};
 
 class CMemoryReport final : public IMemoryReport {
  public:
