@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 
 namespace ls = listsource;
 
@@ -40,7 +41,7 @@ bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const st
   file_ = file;
   keyItem_ = keyItem;
   variableName_.clear();
-  filterProcedure_ = sink_->bHasFilterProcedure();
+  filterProcedure_ = sink_->bHasEventCode(kFilterEvent);
   programmedBrowse_ = sink_->bProgrammedBrowse();
   if (file_.empty()) {
     bound_ = false;
@@ -51,11 +52,21 @@ bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const st
     bound_ = false;
     return false;
   }
+  if (bLacksFirstBrowseProcedure()) {
+    if (error) *error = kErrNoBrowseProcedure;
+    bound_ = false;
+    return false;
+  }
   if (cacheSizeHint > 0) source_->SetSizeHint(file_.c_str(), cacheSizeHint);
   if (!source_->bOpenFile(file_.c_str())) return false;
   bound_ = true;
   UpdateCountStrategy();
   return true;
+}
+
+// An owner whose code does not run yet cannot tell its procedures.
+bool CListContent::bLacksFirstBrowseProcedure() noexcept {
+  return programmedBrowse_ && sink_->bHasCodeContext() && !sink_->bHasEventCode(kBrowseFirst);
 }
 
 void CListContent::ReleaseRows() noexcept {

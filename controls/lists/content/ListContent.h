@@ -82,6 +82,7 @@ class CListContent {
   // the program ended the browse or the file is out of range after it;
   // true at once while another procedure of the owner runs.
   static constexpr uint32_t kBrowseFirst = 22, kBrowseNext = 23, kBrowsePrevious = 24, kBrowseLast = 25;
+  static constexpr uint32_t kFilterEvent = 45;
   bool bRunBrowseProcedure(uint32_t event) noexcept;
   bool bProgrammedBrowse() const noexcept { return programmedBrowse_; }
   // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
@@ -270,6 +271,7 @@ class CListContent {
 
  private:
   bool bAfterRead(bool read) noexcept;
+  bool bLacksFirstBrowseProcedure() noexcept;
   bool bReadWithSearchValue(bool first) noexcept;
   CListRow* pNewCurrentRow(std::u16string itemData) noexcept;
   bool bCurrentItemData(std::u16string* out) noexcept;

@@ -47,10 +47,11 @@ class IListRowSink {
   // The step the content's timer runs: the content's background step, which
   // the owner may wrap to take the rows it added (1 while the work goes on).
   virtual int32_t nRunBackgroundStep(CListContent& content) noexcept;
-  // The owner's row filter procedure: whether it has one, and running it
-  // on the current record (false when it could not run); an empty result
-  // keeps the record, else 1 keeps it, 0 skips it, 2 ends the list.
-  virtual bool bHasFilterProcedure() noexcept { return false; }
+  // Whether the owner's code has code for the event.
+  virtual bool bHasEventCode(uint32_t) noexcept { return false; }
+  // The owner's row filter procedure (its code for event 45), run on the
+  // current record (false when it could not run); an empty result keeps
+  // the record, else 1 keeps it, 0 skips it, 2 ends the list.
   virtual bool bRunFilterProcedure(CTypedValue*) noexcept { return false; }
   // A browse the owner's procedures make (events 22 to 25: first, next,
   // previous, last record), and running one of them.

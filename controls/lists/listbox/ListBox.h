@@ -529,8 +529,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // give.
   bool bProgrammedBrowse() noexcept override { return programmedBrowse != 0 && fillMode == kFillBrowse; }
   void RunBrowseProcedure(uint32_t event) noexcept override { bRunEvent(event); }
+  bool bHasEventCode(uint32_t event) noexcept override { return CField::bHasEventCode(event); }
+  // The filter procedure runs with the field's code context, its result
+  // taken as the row's answer.
+  bool bRunFilterProcedure(CTypedValue* result) noexcept override;
   void ReserveItems(int32_t count) noexcept override;
-  // Reports a failed binding's error (a variable that cannot be shown).
+  // Reports a failed binding's error (a variable that cannot be shown, a
+  // programmed browse without its procedures).
   void ReportBindError(uint32_t error) noexcept;
 
   // Description fields.

@@ -1,6 +1,7 @@
 // A list box showing the elements of a language variable: the variable is
 // found by its name from the field's code context when the list is filled,
-// and a failure is reported with the variable's and the field's names.
+// and a failure is reported with the variable's and the field's names. Its
+// filter procedure runs with that context too.
 #include <algorithm>
 
 #include "common/errors/CXError.h"
@@ -9,6 +10,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/events/ExecContext.h"
 
 bool CListBox::bHasCodeContext() noexcept { return pCodeContextOf(this) != nullptr; }
 
@@ -34,4 +36,16 @@ void CListBox::ReserveItems(int32_t count) noexcept {
 void CListBox::ReportBindError(uint32_t error) noexcept {
   if (error == kErrVariableNotIterable || error == kErrNoMemberRows)
     SetPendingError(error, content_.VariableName().c_str(), pszGetName());
+  else if (error == kErrNoBrowseProcedure)
+    SetPendingError(error, pszGetName());
+}
+
+bool CListBox::bRunFilterProcedure(CTypedValue* result) noexcept {
+  void* context = pCodeContextOf(this);
+  if (!context) return false;
+  exec_context::SetResultReceiver(context, result);
+  CXError error;
+  RunEventCode(CListContent::kFilterEvent, this, context, 0, &error);
+  exec_context::SetResultReceiver(context, nullptr);
+  return !error.bIsError();
 }

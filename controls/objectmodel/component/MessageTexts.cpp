@@ -89,6 +89,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrBadSpecialDay, u"The special day %1 must have 2 or 4 to 8 characters."},
     {kErrNoSavedState, u"The table %1 keeps no saved position and selection."},
     {kErrNoMemberRows, u"The variable %1 shown by %2 has no rows of members."},
+    {kErrNoBrowseProcedure, u"The list %1 is browsed by its procedures but has no code for its first-record event."},
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
     {kErrStorageFormatNotAvailable, u"Only date, time and duration fields have a storage format."},
     {kErrInvalidTreeRow, u"The row %1!d! is not valid."},

@@ -40,6 +40,7 @@ enum ControlsError : uint32_t {
   kErrInvalidCodePage = 10458,           // (code page, character set)
   kErrVariableNotIterable = 10415,       // (variable name, field name)
   kErrNoMemberRows = 10425,              // (variable name, field name)
+  kErrNoBrowseProcedure = 10123,         // (field name)
   kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
   kErrBadSavedPosition = 10420,          // (10240)

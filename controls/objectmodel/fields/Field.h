@@ -389,6 +389,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // field's code context, when that window has its system window and
   // accepts the event for the field.
   void RunEvent(uint32_t event) noexcept;
+  // Whether the field's code context holds code for the event (false
+  // without a code context).
+  bool bHasEventCode(uint32_t event) noexcept;
   // Whether the field takes its key messages untranslated (the message
   // loops then translate only Alt and Alt with keypad digits).
   virtual bool bTakesKeysUntranslated() noexcept { return false; }

@@ -1,7 +1,9 @@
 // Running an event of a field: its code runs through the window that holds
-// it, with the field's code context.
+// it, with the field's code context, which also tells whether it has code
+// for an event.
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/events/ExecContext.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -14,4 +16,9 @@ void CField::RunEvent(uint32_t event) noexcept {
   window->nAddReference();
   RunEventCode(event, this, pCodeContextOf(this), 0, nullptr);
   window->nReleaseReference();
+}
+
+bool CField::bHasEventCode(uint32_t event) noexcept {
+  void* context = pCodeContextOf(this);
+  return context && exec_context::bHasEventCode(context, pCodeOwner, nCodeNumber, event);
 }

@@ -31,6 +31,12 @@ bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event
       context, kRunEventCode, codeOwner, code, event, error, parameterCount, &handled);
 }
 
+bool bHasEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event) noexcept {
+  // The object word travels as the low word of the code's element number.
+  const auto element = uint32_t(reinterpret_cast<uintptr_t>(codeOwner));
+  return CallNumberedOperation<bool, uint32_t, uint32_t, uint32_t>(context, kCodeExists, element, code, event);
+}
+
 CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBinaryStream* destination) noexcept {
   // The words: logical name, physical name, destination, kind, option word, flags.
   const uintptr_t answer = CallNumberedOperation<uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,

@@ -24,6 +24,7 @@ inline constexpr uint32_t kAttachWindow = 208;
 inline constexpr uint32_t kSetStackValue = 149;
 inline constexpr uint32_t kProcedureNumbers = 62;
 inline constexpr uint32_t kRunWithPendingState = 165;
+inline constexpr uint32_t kCodeExists = 84;
 
 void AddRef(void* context) noexcept;
 void Release(void* context) noexcept;
@@ -40,6 +41,9 @@ void AttachWindow(void* context, void* window) noexcept;
 // whether it ran without error; the error object receives the run's errors.
 bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event, CXError* error,
                    uint32_t parameterCount) noexcept;
+// Whether the context's code holds code for that event of the object (the
+// same object word and code number as bRunEventCode).
+bool bHasEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event) noexcept;
 
 // The running project's element of that name and kind, found in the
 // application's library containers (its code loaded into the project's code

@@ -47,7 +47,8 @@ class CTestSink final : public IListRowSink {
     if (ended) ++endings;
   }
   void ShowLimitMessage(int32_t limit) noexcept override { limitShown = limit; }
-  bool bHasFilterProcedure() noexcept override { return bool(filter); }
+  // Only a filter's code (event 45) exists.
+  bool bHasEventCode(uint32_t event) noexcept override { return event == 45 && bool(filter); }
   // The filter answers a number for a record's key, or -1 for no value.
   bool bRunFilterProcedure(CTypedValue* result) noexcept override {
     CTypedValue key;

@@ -112,7 +112,7 @@ class CRowsOwner final : public IListRowSink {
     handles.push_back(element);
     return int32_t(items.size()) - 1;
   }
-  bool bHasFilterProcedure() noexcept override { return !filterAnswers.empty(); }
+  bool bHasEventCode(uint32_t event) noexcept override { return event == 45 && !filterAnswers.empty(); }
   bool bRunFilterProcedure(CTypedValue* result) noexcept override {
     CTypedValue value;
     filtered.push_back(content->pCurrentElement() && content->pCurrentElement()->bGetValue(0, &value) ? Text(value)

@@ -44,6 +44,8 @@ struct FakeContext {
     if (context->failRun && error) error->nLevel = 2;
     return !context->failRun;
   }
+  // Its "code" is no stored code: no event has any.
+  static bool HasCode(void*, uint32_t, uint32_t, uint32_t) { return false; }
 };
 
 struct FakeTable {
@@ -55,6 +57,7 @@ struct FakeTable {
     entries[exec_context::kSetCurrentObject] = reinterpret_cast<void*>(&FakeContext::SetObject);
     entries[exec_context::kRunEventCode] = reinterpret_cast<void*>(&FakeContext::Run);
     entries[exec_context::kAttachWindow] = reinterpret_cast<void*>(&FakeContext::Attach);
+    entries[exec_context::kCodeExists] = reinterpret_cast<void*>(&FakeContext::HasCode);
   }
 };
 inline const FakeTable kTable;
