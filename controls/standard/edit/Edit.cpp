@@ -6,6 +6,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/currency/CurrencyOptions.h"
 #include "controls/masks/factory/MaskFactory.h"
 #include "controls/masks/numbers/NumberMask.h"
@@ -169,9 +170,11 @@ int32_t CEdit::ApplyMask(const CTypedValue& mask, CXError* error, const std::u16
   uint32_t refused = 0;
   BuildMask(StorageFormat.empty() ? storageFormat : StorageFormat, &refused);
   if (refused) {
+    // The refused expression is the message's one insert.
+    const std::u16string expression = pszGetValueString(mask, -1);
     MaskValue.SetString(u"");
-    if (error) RaiseControlsError(error, refused);
-    else SetPendingError(refused);
+    if (error) RaiseControlsError(error, refused, expression.c_str());
+    else SetPendingError(refused, expression.c_str());
   } else if (bIsPredefinedNumber(mask)) {
     int32_t number = 0;
     mask.nGetInt32(&number);

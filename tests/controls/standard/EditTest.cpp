@@ -905,6 +905,8 @@ TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
   CXError* error = pTakePendingError();
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
+  ASSERT_NE(error->pszMessage, nullptr);
+  EXPECT_NE(std::u16string(error->pszMessage).find(u"regexp:"), std::u16string::npos) << "the message names it";
   error->Release();
   EXPECT_EQ(edit->pMask(), nullptr);
 }
@@ -971,6 +973,8 @@ TEST_F(Edit, ARefusedExpressionLeavesNoMaskAnEmptyMaskValueAndItsErrorInTheGiven
   mask.SetString(u"regexp:[");
   EXPECT_EQ(edit->ApplyMask(mask, error, u"", 0), 1);
   EXPECT_EQ(error->nCode, int32_t(kErrBadMaskExpression));
+  ASSERT_NE(error->pszMessage, nullptr);
+  EXPECT_NE(std::u16string(error->pszMessage).find(u"regexp:["), std::u16string::npos) << "the message names it";
   error->Release();
   EXPECT_EQ(pTakePendingError(), nullptr) << "the error went to the given object";
   EXPECT_EQ(edit->pMask(), nullptr);
