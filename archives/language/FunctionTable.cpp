@@ -9,6 +9,7 @@
 #include "archives/language/ArchiveTypeRecords.h"
 #include "archives/language/NameFormHandlers.h"
 #include "archives/language/ObjectFormHandlers.h"
+#include "common/containers/BuiltOnce.h"
 
 namespace archives {
 
@@ -201,16 +202,7 @@ struct Tables {
   }
 };
 
-const Tables* pTables() noexcept {
-  static const std::unique_ptr<Tables> tables = []() noexcept -> std::unique_ptr<Tables> {
-    try {
-      return std::make_unique<Tables>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return tables.get();
-}
+const Tables* pTables() noexcept { return pBuiltOnce<Tables>(); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "barcodes/language/BarcodeFunctions.h"
 #include "barcodes/language/BarcodeNames.h"
 #include "barcodes/language/BarcodeTypeRecord.h"
+#include "common/containers/BuiltOnce.h"
 
 namespace barcodes {
 
@@ -93,16 +94,7 @@ struct Tables {
   }
 };
 
-const Tables* pTables() noexcept {
-  static const std::unique_ptr<Tables> tables = []() noexcept -> std::unique_ptr<Tables> {
-    try {
-      return std::make_unique<Tables>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return tables.get();
-}
+const Tables* pTables() noexcept { return pBuiltOnce<Tables>(); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/containers/BuiltOnce.h"
 #include "database/language/FunctionHandlers.h"
 #include "database/language/FunctionNames.h"
 #include "database/language/LanguageTypes.h"
@@ -82,16 +83,7 @@ struct Tables {
   }
 };
 
-const Tables* pTables() noexcept {
-  static const std::unique_ptr<Tables> tables = []() noexcept -> std::unique_ptr<Tables> {
-    try {
-      return std::make_unique<Tables>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return tables.get();
-}
+const Tables* pTables() noexcept { return pBuiltOnce<Tables>(); }
 
 }  // namespace
 
