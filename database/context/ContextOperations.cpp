@@ -8,6 +8,7 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
@@ -505,6 +506,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   for (uint16_t position : kReservedPositions) table[position] = Reserved;
   for (const Built& built : kBuilt) table[built.position] = built.operation;
   InstallFilterOperations(table.data());
+  InstallBookmarkOperations(table.data());
   return table;
 }
 

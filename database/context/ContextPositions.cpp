@@ -26,23 +26,23 @@ void CheckScale(uint32_t scale, uint32_t location) {
 
 }  // namespace
 
-CDatabaseContext::SSavedPosition& CDatabaseContext::SavedPosition(int32_t handle) {
-  const auto found = m_positions.find(handle);
-  // A handle whose file was closed names nothing more.
-  if (found == m_positions.end() || !m_core.bIsOpenDataSource(found->second.source) ||
-      FileSource(found->second.source).nGetSerial() != found->second.serial)
-    RaiseCoreError(kErrPositionHandle, 40);
-  return found->second;
+CSavedPosition& CDatabaseContext::SavedPosition(uint32_t table, int32_t handle) {
+  return m_core.pHandleObject(table, handle);
+}
+
+std::shared_ptr<CSavedPosition> CDatabaseContext::pSaveSourcePosition(CFileDataSource& source,
+                                                                      const std::u16string& key) {
+  auto saved = std::make_shared<CSavedPosition>();
+  saved->source = &source;
+  saved->position = source.pSavePosition(key.empty() ? nullptr : key.c_str());
+  return saved;
 }
 
 bool CDatabaseContext::SavePosition(int32_t* out, const std::u16string& name, const std::u16string& key,
                                     uint32_t mode) {
   if (out) *out = -1;
   return bRecordCall(name, kNeedRead, [&] { CheckedOptions(mode, kSaveModes, 40); }, [&](CFileDataSource& source) {
-    if (m_nextPositionHandle == std::numeric_limits<int32_t>::max()) RaiseCoreError(kErrPositionHandle, 41);
-    std::shared_ptr<CFilePosition> position = source.pSavePosition(key.empty() ? nullptr : key.c_str());
-    const int32_t handle = m_nextPositionHandle++;
-    m_positions[handle] = {&source, source.nGetSerial(), std::move(position)};
+    const int32_t handle = m_core.nAddHandle(kPositionTable, pSaveSourcePosition(source, key));
     m_lastSavedPositions[&source] = handle;
     if (out) *out = handle;
     return true;
@@ -50,7 +50,7 @@ bool CDatabaseContext::SavePosition(int32_t* out, const std::u16string& name, co
 }
 
 bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
-  SSavedPosition& saved = SavedPosition(handle);
+  CSavedPosition& saved = SavedPosition(kPositionTable, handle);
   CDataSource* opened = saved.source;
   CFileDataSource& source = FileSource(opened);
   struct SRecordOnExit {
@@ -66,11 +66,12 @@ bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
 }
 
 void CDatabaseContext::ForgetPosition(int32_t handle) noexcept {
-  const auto found = m_positions.find(handle);
-  if (found == m_positions.end()) return;
-  const auto last = m_lastSavedPositions.find(found->second.source);
-  if (last != m_lastSavedPositions.end() && last->second == handle) m_lastSavedPositions.erase(last);
-  m_positions.erase(found);
+  for (auto last = m_lastSavedPositions.begin(); last != m_lastSavedPositions.end(); ++last) {
+    if (last->second != handle) continue;
+    m_lastSavedPositions.erase(last);
+    break;
+  }
+  m_core.RemoveHandle(kPositionTable, handle);
 }
 
 bool CDatabaseContext::RestorePosition(int32_t handle, uint32_t mode) {
@@ -87,7 +88,9 @@ bool CDatabaseContext::RestoreLastPosition(const std::u16string& name) {
   return bRunFramed(call, [&] {
     CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
     const auto last = m_lastSavedPositions.find(opened);
-    if (last == m_lastSavedPositions.end()) RaiseCoreError(kErrPositionHandle, 42);
+    // A handle left by a closed source at the same place names another.
+    if (last == m_lastSavedPositions.end() || SavedPosition(kPositionTable, last->second).source != opened)
+      RaiseCoreError(kErrPositionHandle, 42);
     return bRestoreSaved(last->second, false);
   });
 }
@@ -95,7 +98,7 @@ bool CDatabaseContext::RestoreLastPosition(const std::u16string& name) {
 bool CDatabaseContext::FreePosition(int32_t handle) {
   FramedCall call;
   return bRunFramed(call, [&] {
-    SavedPosition(handle);
+    SavedPosition(kPositionTable, handle);
     ForgetPosition(handle);
     return true;
   });

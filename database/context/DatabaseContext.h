@@ -340,6 +340,35 @@ class CDatabaseContext : public IDatabaseContextFace {
   // record and answers whether the file is not out afterwards.
   bool GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t scale);
   bool SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction, uint32_t scale);
+  // Bookmarks (ContextBookmarks.cpp): saved like positions, but in the
+  // second table, without making the file current nor its last saved one;
+  // a copy is a second handle of the same bookmark (-1 for one without a
+  // data source). Restoring one without a data source only sets the last
+  // state to out, not found, record -1.
+  bool SaveBookmark(int32_t* out, const std::u16string& name, const std::u16string& key);
+  bool CopyBookmark(int32_t* out, int32_t handle);
+  bool RestoreBookmark(int32_t handle, uint32_t mode);
+  bool FreeBookmark(int32_t handle);
+  // The record a saved position or bookmark stands on (-1 on failure),
+  // the logical name of its file copied into the buffer of the size (its
+  // end included; empty on failure), and the order of two of them by
+  // their records (0 on failure).
+  bool GetPositionRecord(int64_t* out, int32_t handle) { return bSavedRecord(out, kPositionTable, handle); }
+  bool GetBookmarkRecord(int64_t* out, int32_t handle) { return bSavedRecord(out, kBookmarkTable, handle); }
+  bool GetPositionFileName(char16_t* buffer, uint32_t size, int32_t handle) {
+    return bSavedFileName(buffer, size, kPositionTable, handle);
+  }
+  bool GetBookmarkFileName(char16_t* buffer, uint32_t size, int32_t handle) {
+    return bSavedFileName(buffer, size, kBookmarkTable, handle);
+  }
+  int32_t ComparePositions(int32_t first, int32_t second) {
+    return nCompareSavedPositions(kPositionTable, first, second);
+  }
+  int32_t CompareBookmarks(int32_t first, int32_t second) {
+    return nCompareSavedPositions(kBookmarkTable, first, second);
+  }
+  // No frame, no error: whether the bookmark exists and holds a data source.
+  bool bBookmarkHasSource(int32_t handle) noexcept;
 
   bool CloseFiles(const std::u16string& name);
   bool SetPassword(const std::u16string& name, const std::u16string& password);
@@ -457,17 +486,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
   void RecordState(const CFileDataSource& source) noexcept;
 
-  struct SSavedPosition {
-    CDataSource* source = nullptr;
-    uint64_t serial = 0;  // to tell the source from a later one at its address
-    std::shared_ptr<CFilePosition> position;
-  };
-  SSavedPosition& SavedPosition(int32_t handle);
+  CSavedPosition& SavedPosition(uint32_t table, int32_t handle);
+  static std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key);
   bool bRestoreSaved(int32_t handle, bool keep);
+  bool bSavedRecord(int64_t* out, uint32_t table, int32_t handle);
+  bool bSavedFileName(char16_t* buffer, uint32_t size, uint32_t table, int32_t handle);
+  int32_t nCompareSavedPositions(uint32_t table, int32_t first, int32_t second);
   void ForgetPosition(int32_t handle) noexcept;
-  std::map<int32_t, SSavedPosition> m_positions;
+  // The handle of the last position saved for each data source.
   std::map<const CDataSource*, int32_t> m_lastSavedPositions;
-  int32_t m_nextPositionHandle = 1;
 
   CDataSource* m_pRepairedSource = nullptr;
   int64_t m_autoReindexLimit = 100000;

@@ -10,6 +10,7 @@
 
 void CEngineCore::CloseDataSource(CDataSource* source) {
   source->PrepareClose();
+  DropHandlesOfSource(source);
   if (source->nUses() == 1) {
     source->ReleaseUse();  // the last use comes back here
     return;

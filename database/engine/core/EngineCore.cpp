@@ -11,6 +11,8 @@ CEngineCore::CEngineCore(CDatabaseContext& owner, CEngineManager& manager, bool 
 
 CEngineCore::~CEngineCore() {
   CloseAllDataSources();
+  ClearHandleTable(kPositionTable);
+  ClearHandleTable(kBookmarkTable);
   ReleaseAllConnections();
   for (auto& [key, settings] : m_settings) settings->Release();
   m_manager.ReleaseAnalysis(m_analysis);

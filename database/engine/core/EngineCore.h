@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "database/engine/core/HandleTable.h"
 #include "database/engine/tables/KnownNameTable.h"
 #include "database/localfile/AliasTables.h"
 #include "database/settings/FileSettings.h"
@@ -50,6 +51,9 @@ struct SConnectionParameters {
   std::u16string name, user, password, source, database, provider, extended;
   uint32_t access = 0xC0000000u;
 };
+
+// The two handle tables of the core.
+enum : uint32_t { kPositionTable = 0, kBookmarkTable = 1 };
 
 class CEngineCore {
  public:
@@ -138,6 +142,18 @@ class CEngineCore {
   void BuildFolder(const std::u16string& name, const std::u16string& folder, const std::u16string& mainFolder,
                    char16_t out[261]) const;
   std::u16string pszSubstituteFolder(const std::u16string& folder) const;
+
+  // The handle tables (HandleTables.cpp), under their own lock: an object
+  // entered answers its handle; a handle that names nothing raises 72314
+  // on lookup and is ignored on removal. Closing a data source frees its
+  // saved positions, and its bookmarks then hold no data source.
+  int32_t nAddHandle(uint32_t table, std::shared_ptr<CSavedPosition> object);
+  CSavedPosition& pHandleObject(uint32_t table, int32_t handle);
+  std::shared_ptr<CSavedPosition> pSharedHandleObject(uint32_t table, int32_t handle);
+  void RemoveHandle(uint32_t table, int32_t handle) noexcept;
+  void DropHandlesOfSource(const CDataSource* source) noexcept;
+  void ClearHandleTable(uint32_t table) noexcept;
+  size_t nHandleCapacity(uint32_t table) const noexcept;
 
   // Open data sources.
   CDataSource* pFindOpenDataSource(const std::u16string& name);
@@ -278,6 +294,8 @@ class CEngineCore {
   CDatabaseContext& m_owner;
   CEngineManager& m_manager;
   std::recursive_mutex m_lock;
+  mutable std::mutex m_handleLock;
+  CHandleTable m_handleTables[2];
   int32_t m_nesting = 0;
   CFileSettings m_defaultSettings;
   std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code

@@ -375,6 +375,92 @@ TEST_F(ContextFilters, PositionModesAndClosedFiles) {
   EXPECT_EQ(nError(), int32_t(kPositionHandle));
 }
 
+TEST_F(ContextFilters, BookmarksAreCopiedRestoredAndOutliveTheirFile) {
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Age"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u"Age"), 0x80), 1u);
+  const std::string marked = Name();
+  int32_t bookmark = -1, copy = -1, later = -1;
+  ASSERT_EQ(nCall(kOpSaveBookmark, Word(&bookmark), Word(u"People"), Word(u"Age")), 1u) << nError();
+  EXPECT_EQ(nCall(kOpRestoreLastPosition, Word(u"People")), 0u) << "a bookmark is no saved position";
+  ASSERT_EQ(nCall(kOpCopyBookmark, Word(&copy), uint32_t(bookmark)), 1u);
+  EXPECT_NE(copy, bookmark);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u"Age"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSaveBookmark, Word(&later), Word(u"People"), Word(u"Age")), 1u);
+  EXPECT_EQ(int32_t(nCall(kOpCompareBookmarks, uint32_t(bookmark), uint32_t(copy))), 0);
+  EXPECT_NE(int32_t(nCall(kOpCompareBookmarks, uint32_t(bookmark), uint32_t(later))), 0);
+  uint32_t record[2] = {0, 0};
+  ASSERT_EQ(nCall(kOpGetBookmarkRecord, Word(record), uint32_t(copy)), 1u);
+  EXPECT_EQ(record[0], 1u) << "Morgan, the first record of age 6";
+  EXPECT_EQ(record[1], 0u);
+
+  // Freeing one of the two handles leaves the other usable.
+  ASSERT_EQ(nCall(kOpFreeBookmark, uint32_t(bookmark)), 1u);
+  EXPECT_EQ(nCall(kOpFreeBookmark, uint32_t(bookmark)), 0u);
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+  ASSERT_EQ(nCall(kOpReadLast, Word(u"People"), Word(u"Age"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpRestoreBookmark, uint32_t(copy), 2), 1u) << nError();
+  EXPECT_EQ(Name(), marked);
+  EXPECT_EQ(nCall(kOpBookmarkHasSource, uint32_t(copy)), 1u) << "mode 2 kept it";
+  EXPECT_EQ(nCall(kOpRestoreBookmark, uint32_t(copy), 16), 0u) << "one past the restore modes";
+  EXPECT_EQ(nError(), int32_t(kOptionOutsideMask));
+
+  // Closed, its file is gone from it: the copy is refused, the restore
+  // only leaves the state out and frees the handle.
+  char16_t name[8] = u"x";
+  ASSERT_EQ(nCall(kOpGetBookmarkFileName, Word(name), 8, uint32_t(copy)), 1u);
+  EXPECT_EQ(std::u16string(name), u"People");
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
+  EXPECT_EQ(nCall(kOpBookmarkHasSource, uint32_t(copy)), 0u);
+  ASSERT_EQ(nCall(kOpGetBookmarkFileName, Word(name), 8, uint32_t(copy)), 1u);
+  EXPECT_EQ(std::u16string(name), u"");
+  int32_t none = 0;
+  ASSERT_EQ(nCall(kOpCopyBookmark, Word(&none), uint32_t(copy)), 1u);
+  EXPECT_EQ(none, -1);
+  ASSERT_EQ(nCall(kOpRestoreBookmark, uint32_t(copy), 0), 1u);
+  uint32_t out = 0, found = 1;
+  ASSERT_EQ(nCall(kOpIsOut, Word(&out), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpIsFound, Word(&found), Word(u"")), 1u);
+  EXPECT_EQ(out, 1u);
+  EXPECT_EQ(found, 0u);
+  EXPECT_EQ(nCall(kOpBookmarkHasSource, uint32_t(copy)), 0u) << "freed by the restore";
+  EXPECT_EQ(nCall(kOpBookmarkHasSource, 0), 0u) << "no error for a bad handle";
+  EXPECT_EQ(nError(), 0);
+}
+
+TEST_F(ContextFilters, WhatSavedPositionsTellAboutThemselves) {
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  int32_t first = -1, second = -1;
+  ASSERT_EQ(nCall(kOpSavePosition, Word(&first), Word(u"People"), Word(u"Name")), 1u);
+  ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpSavePosition, Word(&second), Word(u"People"), Word(u"Name")), 1u);
+  uint32_t record[2] = {0, 0};
+  ASSERT_EQ(nCall(kOpGetPositionRecord, Word(record), uint32_t(first)), 1u);
+  EXPECT_EQ(record[0], 2u) << "Alvarez comes first by name";
+  EXPECT_EQ(int32_t(nCall(kOpComparePositions, uint32_t(first), uint32_t(second))), -1) << "Bartholomew, record 6";
+  EXPECT_EQ(int32_t(nCall(kOpComparePositions, uint32_t(second), uint32_t(first))), 1);
+  EXPECT_EQ(int32_t(nCall(kOpComparePositions, uint32_t(first), uint32_t(first))), 0);
+  EXPECT_EQ(int32_t(nCall(kOpComparePositions, uint32_t(first), 99)), 0);
+  EXPECT_EQ(nError(), int32_t(kPositionHandle));
+
+  struct SRow {
+    uint32_t size;
+    std::u16string name;
+  };
+  const SRow rows[] = {{0, u"untouched"}, {1, u""}, {6, u"Peopl"}, {7, u"People"}, {8, u"People"}};
+  for (const SRow& row : rows) {
+    char16_t buffer[10] = u"untouched";
+    ASSERT_EQ(nCall(kOpGetPositionFileName, Word(buffer), row.size, uint32_t(first)), 1u) << row.size;
+    EXPECT_EQ(std::u16string(buffer), row.name) << row.size;
+  }
+  char16_t buffer[10] = u"untouched";
+  EXPECT_EQ(nCall(kOpGetPositionFileName, Word(buffer), 10, 99), 0u);
+  EXPECT_EQ(std::u16string(buffer), u"") << "empty on failure";
+  uint32_t failed[2] = {0, 0};
+  EXPECT_EQ(nCall(kOpGetPositionRecord, Word(failed), 99), 0u);
+  EXPECT_EQ(failed[0], 0xFFFFFFFFu);
+  EXPECT_EQ(failed[1], 0xFFFFFFFFu);
+}
+
 TEST_F(ContextFilters, KeyCounts) {
   int64_t count = 0;
   ASSERT_TRUE(context_->CountByKey(&count, u"People", u"Name"));

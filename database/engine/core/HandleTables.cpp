@@ -1,0 +1,59 @@
+// The core's two handle tables: the saved positions and the bookmarks of
+// its data sources.
+#include "database/engine/EngineErrors.h"
+#include "database/engine/core/EngineCore.h"
+
+namespace {
+constexpr uint32_t kErrBadHandle = 72314;
+}
+
+int32_t CEngineCore::nAddHandle(uint32_t table, std::shared_ptr<CSavedPosition> object) {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  return m_handleTables[table & 1].nAdd(std::move(object));
+}
+
+CSavedPosition& CEngineCore::pHandleObject(uint32_t table, int32_t handle) {
+  CSavedPosition* object = nullptr;
+  {
+    std::lock_guard<std::mutex> locked(m_handleLock);
+    object = m_handleTables[table & 1].pFind(handle);
+  }
+  if (!object) RaiseCoreError(kErrBadHandle, 1);
+  return *object;
+}
+
+std::shared_ptr<CSavedPosition> CEngineCore::pSharedHandleObject(uint32_t table, int32_t handle) {
+  std::shared_ptr<CSavedPosition> object;
+  {
+    std::lock_guard<std::mutex> locked(m_handleLock);
+    object = m_handleTables[table & 1].pShared(handle);
+  }
+  if (!object) RaiseCoreError(kErrBadHandle, 1);
+  return object;
+}
+
+void CEngineCore::RemoveHandle(uint32_t table, int32_t handle) noexcept {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  m_handleTables[table & 1].Remove(handle);
+}
+
+void CEngineCore::DropHandlesOfSource(const CDataSource* source) noexcept {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  m_handleTables[kPositionTable].RemoveIf([&](const CSavedPosition& saved) { return saved.source == source; });
+  try {
+    m_handleTables[kBookmarkTable].ForEach([&](CSavedPosition& saved) {
+      if (saved.source == source) saved.source = nullptr;
+    });
+  } catch (...) {
+  }
+}
+
+void CEngineCore::ClearHandleTable(uint32_t table) noexcept {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  m_handleTables[table & 1].Clear();
+}
+
+size_t CEngineCore::nHandleCapacity(uint32_t table) const noexcept {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  return m_handleTables[table & 1].nCapacity();
+}
