@@ -45,8 +45,9 @@ void CDatabaseContext::BeginCall() {
   m_selectedIndex = -1;
 }
 
-void CDatabaseContext::ClearLastError() noexcept {
-  m_lastError.Reset();
+void CDatabaseContext::ResetError() noexcept {
+  if (m_errorMode & 1) return;
+  if (m_lastError.nLevel != kErrorLevelNone) m_lastError.Reset();
   m_selectedIndex = -1;
   MarkErrorsTested();
 }
@@ -54,7 +55,7 @@ void CDatabaseContext::ClearLastError() noexcept {
 void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!(m_errorMode & 1)) {
-    ClearLastError();
+    ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrMemory);
     m_lastError.nCode = kPublishedMemoryError;
     m_lastError.nLevel = levelTwo ? kErrorLevelWarning : kErrorLevelError;
@@ -68,7 +69,7 @@ void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, co
 void CDatabaseContext::CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!(m_errorMode & 1)) {
-    ClearLastError();
+    ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrInternalFailure);
     SetErrorFileName(m_lastError, fileName);
     m_lastErrorNumber = static_cast<int32_t>(nFixPublicErrorCode(m_lastError)) - 70000;

@@ -151,8 +151,10 @@ bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::
 }
 
 bool CDatabaseContext::ResetRecord(const std::u16string& name, const std::u16string* item) {
-  return bRecordViewCall(name, [&](const CDataSource&, CRecordView& view) {
+  return bRecordViewCall(name, [&](const CDataSource& source, CRecordView& view) {
     view.ResetItems(item);
+    // Every item emptied: the buffer holds a record not in the file yet.
+    if (!item || *item == u"*") m_newRecords.insert(&source);
     return true;
   });
 }

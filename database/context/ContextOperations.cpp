@@ -88,6 +88,20 @@ Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Word
   return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
 }
 
+// The saved error states take the address of the record's pointer.
+SSavedErrorState** ErrorState(Words word) noexcept { return reinterpret_cast<SSavedErrorState**>(word); }
+Words SaveErrorState(IDatabaseContextFace* self, Words out, Words, Words, Words, Words, Words) {
+  return Context(self).SaveErrorState(ErrorState(out)) ? 1 : 0;
+}
+Words RestoreErrorState(IDatabaseContextFace* self, Words state, Words, Words, Words, Words, Words) {
+  Context(self).RestoreErrorState(ErrorState(state));
+  return 1;
+}
+Words FreeErrorState(IDatabaseContextFace*, Words state, Words, Words, Words, Words, Words) {
+  CDatabaseContext::FreeErrorState(ErrorState(state));
+  return 1;
+}
+
 Words bHasError(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).bHasError() ? 1 : 0;
 }
@@ -145,6 +159,14 @@ Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, W
 }
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
+}
+Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
+                              Words) {
+  return Context(self).DeleteRecordWithOptions(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+}
+// Saving takes (file, options, a word the local files do not use).
+Words SaveRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
+  return Context(self).SaveRecord(Text(name), uint32_t(options)) ? 1 : 0;
 }
 Words ReadRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
   return Context(self).ReadRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
@@ -291,6 +313,16 @@ Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words op
   PutTwoWords(out, count);
   return done ? 1 : 0;
 }
+template <bool (CDatabaseContext::*Count)(int64_t*, const std::u16string&)>
+Words RecordCountOf(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  int64_t count = -1;
+  const bool done = (Context(self).*Count)(&count, Text(name));
+  PutTwoWords(out, count);
+  return done ? 1 : 0;
+}
+Words NoOperation(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  return Context(self).NoOperation(reinterpret_cast<uint32_t*>(out), Text(name)) ? 1 : 0;
+}
 Words GetCurrentRecord(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
   int64_t record = -1;
   const bool done = Context(self).GetCurrentRecord(&record, Text(name));
@@ -435,6 +467,8 @@ constexpr Built kBuilt[] = {
     {127, MoveAlongKey<&CDatabaseContext::Next>},
     {128, DeleteRecord},
     {130, StateFlag<&CDatabaseContext::bIsFound>},
+    {kOpGetRecordCount16, RecordCountOf<&CDatabaseContext::GetRecordCount16>},
+    {kOpGetRecordCount32, RecordCountOf<&CDatabaseContext::GetRecordCount32>},
     {142, ErrorTest<&CDatabaseContext::bTestLockError>},
     {143, ErrorTest<&CDatabaseContext::bTestError70010>},
     {151, AddRef},
@@ -454,6 +488,8 @@ constexpr Built kBuilt[] = {
     {176, SearchBytesGeneric},
     {177, SearchBytesGenericLockMode2},
     {178, SearchBytesGenericLockMode1},
+    {kOpNoOperation, NoOperation},
+    {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
@@ -466,6 +502,9 @@ constexpr Built kBuilt[] = {
     {255, SetItemValue},
     {256, GetItemValue},
     {265, pGetLastError},
+    {kOpSaveErrorState, SaveErrorState},
+    {kOpRestoreErrorState, RestoreErrorState},
+    {kOpFreeErrorState, FreeErrorState},
     {289, IsItemOfFile},
     {290, ClassifyName},
     {296, SetVMLink},
@@ -497,6 +536,7 @@ constexpr Built kBuilt[] = {
     {562, Release},
     {568, pGetVMLink},
     {618, GetItem},
+    {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},
 };
 

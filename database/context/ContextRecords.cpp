@@ -35,12 +35,15 @@ struct SOptionPair {
 constexpr SOptionPair kAddPairs[] = {{0x100, 0x400}, {0x8000, 0x20000}, {0x10000, 0x40000}};
 constexpr uint32_t kWriteOptions = 0x738;
 constexpr uint32_t kCrossOptions = 0x50038;
+constexpr uint32_t kDeleteOptions = ~0xEFFAFFFFu;
 constexpr SOptionPair kWritePairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}};
 constexpr SOptionPair kCrossPairs[] = {{0x10000, 0x40000}};
 constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}, {0x8000, 0x20000},
                                         {0x10000, 0x40000}};
 constexpr uint32_t kCountKinds = 0x0F;
 constexpr uint32_t kCountQuickOnly = 0x80000000u;
+// The selectors of the data source's counts beside the kinds.
+constexpr uint32_t kCountEvery = 0x08, kCountActive = 0x10, kCountOthers = 0x20;
 
 // The checked options with no pair of the list in them.
 template <size_t N>
@@ -79,6 +82,7 @@ void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSourc
 }
 
 void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
+  m_newRecords.erase(&source);
   m_lastState.record = source.wGetCurrentRecordNumber();
   m_lastState.found = source.bIsFound();
   m_lastState.out = source.bIsOut();
@@ -87,6 +91,14 @@ void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     return source.bAddRecord(CheckedWriteOptions(options, kAddOptions, kAddPairs, 3));
+  });
+}
+
+bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
+    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10);
+    if (m_newRecords.count(&source) || source.wGetCurrentRecordNumber() < 1) return source.bAddRecord(checked);
+    return source.bModifyRecord(source.wGetCurrentRecordNumber(), checked);
   });
 }
 
@@ -133,6 +145,13 @@ bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) 
                      [&](CFileDataSource& source) { return source.bDeleteAt(nTargetRecord(source, record)); });
 }
 
+bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
+    CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
+    return source.bDeleteAt(nTargetRecord(source, record));
+  });
+}
+
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     CheckedOptions(options, kReadOptions, 5);
@@ -160,6 +179,23 @@ bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string
   });
 }
 
+// The records of the selector's kinds: 0x20 stands for the crossed-out and
+// deleted ones, 0x08 for every kind, 0x10 for the active ones.
+int64_t CDatabaseContext::llRecordCount(CFileDataSource& source, uint32_t selector) {
+  uint32_t kinds = (selector & kCountOthers) ? kStateCrossedOut | kStateDeleted : selector & 0xFF;
+  if (kinds & kCountEvery) kinds |= kStateActive | kStateCrossedOut | kStateDeleted;
+  if (kinds & kCountActive) kinds |= kStateActive;
+  kinds &= kStateActive | kStateCrossedOut | kStateDeleted;
+  if (kinds == kStateActive) return source.wGetRecordCount();
+  int64_t count = 0;
+  for (int64_t record = 1;; ++record) {
+    const uint32_t state = nSlotState(source, record);
+    if (state == 0) break;
+    if (state & kinds) ++count;
+  }
+  return count;
+}
+
 bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t) {
   if (out) *out = -1;
   FramedCall call;
@@ -167,22 +203,32 @@ bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name
   return bRunFramed(call, [&] {
     if (options & ~(kCountKinds | kCountQuickOnly)) RefuseOption(7);
     const uint32_t kinds = (options & kCountKinds) ? options & kCountKinds : kStateActive;
-    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
-    int64_t count = 0;
-    if (options & kCountQuickOnly) {
-      // no quick count here
-    } else if (kinds == kStateActive) {
-      count = source.wGetRecordCount();
-    } else {
-      for (int64_t record = 1;; ++record) {
-        const uint32_t state = nSlotState(source, record);
-        if (state == 0) break;
-        if (state & kinds) ++count;
-      }
-    }
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    // No count is known here without counting.
+    const int64_t count = (options & kCountQuickOnly) ? 0 : llRecordCount(FileSource(opened), kinds);
     if (out) *out = count;
+    m_core.SetCurrentDataSource(opened);
     return true;
   });
+}
+
+bool CDatabaseContext::GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector) {
+  if (out) *out = -1;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
+    const int64_t count = llRecordCount(FileSource(opened), selector);
+    if (out) *out = count;
+    m_core.SetCurrentDataSource(opened);
+    return true;
+  });
+}
+
+bool CDatabaseContext::NoOperation(uint32_t* out, const std::u16string&) {
+  const bool done = bRunFramed({}, [] { return true; });
+  if (!done && out) *out = 0;
+  return done;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -18,6 +19,7 @@
 #include "database/foundation/EngineError.h"
 
 struct BrowseIterator;
+struct SSavedErrorState;
 class CDataSource;
 class IExecContext;
 class CRecordView;
@@ -121,7 +123,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   // password error of the last call fails this one; else the last error is
   // emptied.
   void BeginCall();
-  void ClearLastError() noexcept;
+  // Empties the last error (not while errors are not checked): nothing is
+  // selected and the four kinds count as tested.
+  void ResetError() noexcept;
+  // The last error and the tested flags kept in a new record (false only
+  // when it cannot be had); putting them back frees the record, as freeing
+  // does without putting them back; either leaves the pointer null.
+  bool SaveErrorState(SSavedErrorState** out) noexcept;
+  void RestoreErrorState(SSavedErrorState** state) noexcept;
+  static void FreeErrorState(SSavedErrorState** state) noexcept;
   void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
@@ -194,6 +204,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool AddRecord(const std::u16string& name, uint32_t options);
   bool ModifyRecord(const std::u16string& name, int64_t record, uint32_t options);
   bool DeleteRecord(const std::u16string& name, int64_t record);
+  // The delete with its options (0x10000, 0x40000, 0x10000000; not the
+  // first two together).
+  bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
+  // Adds the record buffer when it holds a new record (every item reset
+  // since the last operation on the file, or no current record), else
+  // modifies the current record; the options are the modify's.
+  bool SaveRecord(const std::u16string& name, uint32_t options);
   // Writes the record buffer at the number (a new slot past the end).
   bool WriteRecord(const std::u16string& name, int64_t record, uint32_t options);
   // Crosses the record out (kept, but skipped by the walks until freed).
@@ -292,6 +309,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
+  // The counts of the data source's combined selectors: 16 the active
+  // records, 32 the crossed-out and deleted ones; -1 on failure.
+  bool GetRecordCount16(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 16); }
+  bool GetRecordCount32(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 32); }
+  // Only starts a call (the obligations of the last one tested): out 0
+  // when that fails.
+  bool NoOperation(uint32_t* out, const std::u16string& name);
   // The found (or out) flag of the file's last move; without a name and a
   // current file, the last one the context recorded.
   bool bIsFound(bool* out, const std::u16string& name);
@@ -469,6 +493,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector);
+  static int64_t llRecordCount(CFileDataSource& source, uint32_t selector);
   // The entries of the key item, or its duplicated ones, computed first
   // when the index has none; -1 in *out on failure.
   bool bCountKeyEntries(int64_t* out, const std::u16string& name, const std::u16string& item, bool duplicates);
@@ -485,6 +511,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   static void BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept;
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
   void RecordState(const CFileDataSource& source) noexcept;
+  // The data sources whose record buffer was reset whole since their last
+  // operation recorded a state.
+  std::set<const CDataSource*> m_newRecords;
 
   CSavedPosition& SavedPosition(uint32_t table, int32_t handle);
   static std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key);

@@ -111,7 +111,7 @@ TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
     EXPECT_EQ(nSucceed(), 5u) << "tested: the next call runs";
 
     nFailWith(row.identifier);
-    context_->ClearLastError();
+    context_->ResetError();
     EXPECT_EQ(nSucceed(), 5u) << "clearing the last error clears the obligation";
   }
   uint32_t flag = 9;
@@ -168,7 +168,7 @@ TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
     if (row.done) EXPECT_EQ(code, row.code);
     else EXPECT_EQ(context_->LastError().nCode, 70501) << "a mode outside the range fails";
     EXPECT_EQ(nSucceed(), row.tested ? 5u : 0u);
-    context_->ClearLastError();
+    context_->ResetError();
   }
   int32_t code = -1;
   EXPECT_TRUE(context_->nSelectError(&code, 2001));
@@ -190,6 +190,6 @@ TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
     else EXPECT_FALSE(text.empty()) << "the message";
     if (row.info == 1069 || row.info == 1095) EXPECT_EQ(context_->LastError().nCode, 70501);
     else EXPECT_EQ(nSucceed(), 5u) << "reading a piece counts as testing";
-    context_->ClearLastError();
+    context_->ResetError();
   }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "platform/DevicePaths.h"
@@ -398,6 +399,98 @@ TEST_F(ContextRecords, ACrossedOutRecordIsNotReadByNumber) {
   EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x80), 1u);
   EXPECT_EQ(nFlag(kOpIsFound), 1u);
   EXPECT_EQ(nCount(0x2), 1) << "one crossed out";
+}
+
+TEST_F(ContextRecords, TheCountsOfEachSelector) {
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  ASSERT_EQ(nCall(kOpCrossRecord, Word(u"Note"), 2, 0, 0x80), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Note"), 5, 0), 1u);
+  const auto count = [&](uint32_t position) {
+    uint32_t words[2] = {};
+    EXPECT_EQ(nCall(position, reinterpret_cast<uintptr_t>(words), Word(u"Note")), 1u) << nError();
+    return int64_t(uint64_t(words[1]) << 32 | words[0]);
+  };
+  EXPECT_EQ(count(kOpGetRecordCount16), 2) << "the active records";
+  EXPECT_EQ(count(kOpGetRecordCount32), 3) << "the crossed-out and deleted ones";
+  struct SRow {
+    uint32_t options;
+    int64_t count;
+  };
+  const SRow rows[] = {{0, 2}, {0x1, 2}, {0x2, 1}, {0x4, 2}, {0x6, 3}, {0x8, 5}, {0x80000000u, 0}, {0x10, -1}};
+  for (const SRow& row : rows) EXPECT_EQ(nCount(row.options), row.count) << std::hex << row.options;
+  EXPECT_EQ(nError(), 70501) << "0x10 is no option of the count";
+  uint32_t failed[2] = {};
+  EXPECT_EQ(nCall(kOpGetRecordCount16, reinterpret_cast<uintptr_t>(failed), Word(u"Nothing")), 0u);
+  EXPECT_EQ(failed[0], 0xFFFFFFFFu);
+  EXPECT_EQ(failed[1], 0xFFFFFFFFu);
+}
+
+TEST_F(ContextRecords, SavingAddsANewRecordAndModifiesARecordRead) {
+  const auto size = [&](int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
+  };
+  const auto sizeOf = [&](int64_t record) {
+    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    CTypedValue value;
+    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  };
+  size(1);
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "no current record: added";
+  size(2);
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "the current one: modified";
+  EXPECT_EQ(nCount(), 1);
+  EXPECT_EQ(sizeOf(1), 2);
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
+  size(3);
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "reset whole: added";
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(sizeOf(2), 3);
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
+  EXPECT_EQ(sizeOf(1), 2);
+  size(4);
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "a read after the reset: modified";
+  EXPECT_EQ(nCount(), 2);
+  EXPECT_EQ(sizeOf(1), 4);
+  EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x300, 0), 0u);
+  EXPECT_EQ(nError(), 70500) << "0x100 with 0x200";
+  EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x1, 0), 0u);
+  EXPECT_EQ(nError(), 70501);
+}
+
+TEST_F(ContextRecords, ADeleteTakesItsOwnOptions) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    int64_t record;
+    uint32_t options;
+    uintptr_t answer;
+    int32_t error;
+  };
+  const SRow rows[] = {{1, 0x50000, 0, 70500}, {1, 0x20000, 0, 70501}, {1, 0x8, 0, 70501},
+                       {-1, 0x80, 0, 70500},   {1, 0x10010080, 1, 0},  {0, 0x40000, 1, 0}};
+  for (const SRow& row : rows) {
+    EXPECT_EQ(nCall(kOpDeleteRecordWithOptions, Word(u"Note"), uint32_t(row.record),
+                    uint32_t(uint64_t(row.record) >> 32), row.options),
+              row.answer)
+        << std::hex << row.options;
+    EXPECT_EQ(nError(), row.error) << std::hex << row.options;
+  }
+  EXPECT_EQ(nCount(), 1) << "record 1, then the current one";
+}
+
+TEST_F(ContextRecords, TheEmptyOperationOnlyStartsACall) {
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x1), 0u);
+  ASSERT_NE(nError(), 0);
+  uint32_t out = 7;
+  EXPECT_EQ(nCall(kOpNoOperation, reinterpret_cast<uintptr_t>(&out), Word(u"Note")), 1u);
+  EXPECT_EQ(out, 7u);
+  EXPECT_EQ(nError(), 0) << "the last error emptied";
+  EXPECT_EQ(nCount(), 0);
 }
 
 }  // namespace

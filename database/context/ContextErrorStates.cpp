@@ -1,0 +1,51 @@
+// The error state of the context kept aside and put back: the last error
+// with the tested flags of its four kinds, so that an operation made in
+// between (a handler's, another component's) leaves the program's view of
+// the last failure as it was.
+#include <new>
+
+#include "database/context/DatabaseContext.h"
+
+struct SSavedErrorState {
+  CXError error;
+  int32_t number = 0;
+  bool duplicateTested = true, integrityTested = true, lockTested = true, passwordTested = true;
+};
+
+bool CDatabaseContext::SaveErrorState(SSavedErrorState** out) noexcept {
+  if (!out) return false;
+  *out = new (std::nothrow) SSavedErrorState;
+  if (!*out) return false;
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  SSavedErrorState& saved = **out;
+  saved.error.CopyFrom(m_lastError);
+  saved.number = m_lastErrorNumber;
+  saved.duplicateTested = m_bError70010Tested;
+  saved.integrityTested = m_bIntegrityErrorTested;
+  saved.lockTested = m_bLockErrorTested;
+  saved.passwordTested = m_bPasswordErrorTested;
+  return true;
+}
+
+void CDatabaseContext::RestoreErrorState(SSavedErrorState** state) noexcept {
+  if (!state || !*state) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_csCall);
+    const SSavedErrorState& saved = **state;
+    m_lastError.Reset();
+    m_lastError.CopyFrom(saved.error);
+    m_lastErrorNumber = saved.number;
+    m_bError70010Tested = saved.duplicateTested;
+    m_bIntegrityErrorTested = saved.integrityTested;
+    m_bLockErrorTested = saved.lockTested;
+    m_bPasswordErrorTested = saved.passwordTested;
+    m_selectedIndex = -1;
+  }
+  FreeErrorState(state);
+}
+
+void CDatabaseContext::FreeErrorState(SSavedErrorState** state) noexcept {
+  if (!state) return;
+  delete *state;
+  *state = nullptr;
+}
