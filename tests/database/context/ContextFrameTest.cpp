@@ -120,6 +120,33 @@ TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
   EXPECT_EQ(flag, 0u) << "another error clears the lock flag";
 }
 
+TEST_F(ContextFrame, TheErrorStateKeptAsideComesBackWithItsObligation) {
+  const auto call = [&](uint32_t position, SSavedErrorState** state) {
+    return nCallContext(context_, position, reinterpret_cast<uintptr_t>(state));
+  };
+  nFailWith(70907);  // 70010, not tested yet
+  SSavedErrorState* state = nullptr;
+  ASSERT_EQ(call(kOpSaveErrorState, &state), 1u);
+  ASSERT_NE(state, nullptr);
+  context_->ResetError();
+  EXPECT_EQ(nSucceed(), 5u) << "the obligation went with the reset";
+  EXPECT_EQ(call(kOpRestoreErrorState, &state), 1u);
+  EXPECT_EQ(state, nullptr) << "freed by the restore";
+  EXPECT_EQ(context_->LastError().nCode, 70010);
+  EXPECT_EQ(context_->nLastErrorNumber(), 10);
+  EXPECT_EQ(nSucceed(), 0u) << "untested again: the next call fails";
+  EXPECT_EQ(context_->LastError().nCode, 70802);
+
+  ASSERT_EQ(call(kOpSaveErrorState, &state), 1u);
+  nFailWith(kErrOptionOutsideMask);
+  EXPECT_EQ(call(kOpFreeErrorState, &state), 1u);
+  EXPECT_EQ(state, nullptr);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "freeing puts nothing back";
+  EXPECT_EQ(call(kOpRestoreErrorState, &state), 1u) << "nothing to restore";
+  EXPECT_EQ(call(kOpFreeErrorState, nullptr), 1u);
+  EXPECT_EQ(call(kOpSaveErrorState, nullptr), 0u);
+}
+
 TEST_F(ContextFrame, TheQuietErrorModeKeepsTheLastErrorAndStillFails) {
   nFailWith(kErrOptionOutsideMask);
   context_->SetErrorMode(1);
