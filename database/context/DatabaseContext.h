@@ -249,6 +249,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return ReadStep(f, k, kReadTypePrevious, count, true, o);
   }
+  // The language's moves: the positioning forms (the record buffer not
+  // read) and the reads by a count of records.
+  bool GoFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return First(f, k, o); }
+  bool GoLast(const std::u16string& f, const std::u16string& k, uint32_t o) { return Last(f, k, o); }
+  bool GoNext(const std::u16string& f, const std::u16string& k, uint32_t o) { return Next(f, k, o); }
+  bool GoPrevious(const std::u16string& f, const std::u16string& k, uint32_t o) { return Previous(f, k, o); }
+  bool ReadForward(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
+    return ReadNextBy(f, k, count, o);
+  }
+  bool ReadBackward(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
+    return ReadPreviousBy(f, k, count, o);
+  }
   // Searches of a value on a key item (empty: the file's current key),
   // forwards or backwards, reading the record found or only standing on
   // it; the answer is the found flag. The value as the language gives it
@@ -258,6 +270,20 @@ class CDatabaseContext : public IDatabaseContextFace {
   // entries that start with the value (generic), 0x80000 takes it back.
   bool SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value, bool reading,
                    uint32_t options, bool forward);
+  // The language's value searches: reading (Search) or standing on the
+  // record (Seek), from the start (First) or from the end (Last).
+  bool SearchFirstByValue(const std::u16string& f, const std::u16string& k, const CTypedValue* v, uint32_t o) {
+    return SearchByKey(f, k, v, true, o, true);
+  }
+  bool SearchLastByValue(const std::u16string& f, const std::u16string& k, const CTypedValue* v, uint32_t o) {
+    return SearchByKey(f, k, v, true, o, false);
+  }
+  bool SeekFirstByValue(const std::u16string& f, const std::u16string& k, const CTypedValue* v, uint32_t o) {
+    return SearchByKey(f, k, v, false, o, true);
+  }
+  bool SeekLastByValue(const std::u16string& f, const std::u16string& k, const CTypedValue* v, uint32_t o) {
+    return SearchByKey(f, k, v, false, o, false);
+  }
   bool SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value, uint32_t size,
                         bool reading, uint32_t options, bool forward);
   // The browses of the loops (ContextBrowse.cpp): the start at the first
@@ -320,6 +346,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // current file, the last one the context recorded.
   bool bIsFound(bool* out, const std::u16string& name);
   bool bIsOut(bool* out, const std::u16string& name);
+  // The language's entries of the two flags.
+  bool IsFound(bool* out, const std::u16string& name) { return bIsFound(out, name); }
+  bool IsOut(bool* out, const std::u16string& name) { return bIsOut(out, name); }
   // The file's current record number, -1 when it has none.
   bool GetCurrentRecord(int64_t* out, const std::u16string& name);
   // Closes the file of the name; "*" closes every file.

@@ -266,44 +266,66 @@ void ReadRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpReadRecord, Word(args.file), Low(args.record), High(args.record), args.options);
   });
 }
+// A direct call on the engine's context: false without one, the context's
+// error brought over on failure.
+template <class Operation>
+bool bEngineCall(CCall& call, Operation&& operation) {
+  CDatabaseContext* context = call.pEngineContext();
+  if (!context) return false;
+  if (operation(*context, call.Arguments())) return true;
+  call.TakeContextError();
+  return false;
+}
+std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
 // A move that finds nothing answers false without an error.
-template <uint32_t Position>
+using MoveOperation = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, uint32_t);
+template <MoveOperation Operation>
 void Move(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(Position, Word(args.file), Word(args.item), args.options);
-  });
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return (context.*Operation)(TextOf(args.file), TextOf(args.item), args.options);
+  }));
 }
 // Moves by a count of records (1 when the call gives none).
-template <uint32_t Position>
+using CountedMove = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, int64_t, uint32_t);
+template <CountedMove Operation>
 void MoveBy(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
     const int64_t count = args.recordGiven ? args.record : 1;
     const uint32_t options = args.integers.empty() ? kOmittedOptions : uint32_t(args.integers.front());
-    return call.nRun(Position, Word(args.file), Word(args.item), Low(count), High(count), options);
-  });
+    return (context.*Operation)(TextOf(args.file), TextOf(args.item), count, options);
+  }));
 }
 // A search of the value on the key item from the start or from the end:
 // of the whole value, or with option 0x1000 of the keys that start with it
 // (an empty value then reads the first or last record). Whether a record
 // with it was found (a search that finds nothing answers false without an
 // error).
-template <uint32_t Position>
+using ValueSearch = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, const CTypedValue*,
+                                               uint32_t);
+template <ValueSearch Operation>
 void Search(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(Position, Word(args.file), Word(args.item), Word(args.value), args.options);
-  });
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return (context.*Operation)(TextOf(args.file), TextOf(args.item), args.value, args.options);
+  }));
 }
 void CancelSearch(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpCancelSearch, Word(args.file), Word(args.item));
   });
 }
-template <uint32_t Position, bool Preset>
+// The flag itself; found false and out true when the call fails.
+template <bool (CDatabaseContext::*Test)(bool*, const std::u16string&), bool Preset>
 void StateFlag(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
-  uint32_t flag = Preset ? 1 : 0;
-  if (call.pContext()) call.nRun(Position, Word(&flag), Word(call.Arguments().file));
-  call.ReturnBoolean(flag != 0);
+  bool flag = Preset;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    return (context.*Test)(&flag, TextOf(args.file));
+  });
+  call.ReturnBoolean(flag);
 }
 // The tests of the last error's kind: each marks the kind tested.
 template <uint32_t Position, bool Integer>
@@ -515,17 +537,6 @@ void CountBetween(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt64(count);
 }
 
-// A direct call on the engine's context: false without one, the context's
-// error brought over on failure.
-template <class Operation>
-bool bEngineCall(CCall& call, Operation&& operation) {
-  CDatabaseContext* context = call.pEngineContext();
-  if (!context) return false;
-  if (operation(*context, call.Arguments())) return true;
-  call.TakeContextError();
-  return false;
-}
-std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 
 constexpr int32_t kDefaultMemoKind = 23;
 constexpr int32_t kPresetMemoMode = 1002;
@@ -586,16 +597,16 @@ constexpr SBuilt kBuilt[] = {
     {3, WriteRecord},
     {4, CloseFile},
     {5, ReadRecord},
-    {6, Move<kOpReadLast>},
-    {7, Move<kOpLast>},
-    {8, Move<kOpReadPrevious>},
-    {9, Move<kOpPrevious>},
-    {10, Move<kOpReadFirst>},
-    {11, Move<kOpFirst>},
-    {12, Search<kOpReadSearchForward>},
-    {13, Search<kOpSearchForward>},
-    {14, Move<kOpReadNext>},
-    {15, Move<kOpNext>},
+    {6, Move<&CDatabaseContext::ReadLast>},
+    {7, Move<&CDatabaseContext::GoLast>},
+    {8, Move<&CDatabaseContext::ReadPrevious>},
+    {9, Move<&CDatabaseContext::GoPrevious>},
+    {10, Move<&CDatabaseContext::ReadFirst>},
+    {11, Move<&CDatabaseContext::GoFirst>},
+    {12, Search<&CDatabaseContext::SearchFirstByValue>},
+    {13, Search<&CDatabaseContext::SeekFirstByValue>},
+    {14, Move<&CDatabaseContext::ReadNext>},
+    {15, Move<&CDatabaseContext::GoNext>},
     {16, ModifyRecord},
     {17, OpenFile},
     {18, CrossRecord},
@@ -607,17 +618,17 @@ constexpr SBuilt kBuilt[] = {
     {32, FilterSwitch<kOpActivateFilter>},
     {33, FilterSwitch<kOpDeactivateFilter>},
     {35, ErrorKind<kOpTestIntegrityError, true>},
-    {37, MoveBy<kOpReadNextBy>},
-    {38, MoveBy<kOpReadPreviousBy>},
+    {37, MoveBy<&CDatabaseContext::ReadForward>},
+    {38, MoveBy<&CDatabaseContext::ReadBackward>},
     {39, SetPlace},
     {40, SetAlias},
     {41, CopyRecord},
     {42, CloseAnalysis},
     {47, ResetRecord},
-    {50, StateFlag<kOpIsFound, false>},
-    {51, StateFlag<kOpIsOut, true>},
-    {52, Search<kOpReadSearchBackward>},
-    {53, Search<kOpSearchBackward>},
+    {50, StateFlag<&CDatabaseContext::IsFound, false>},
+    {51, StateFlag<&CDatabaseContext::IsOut, true>},
+    {52, Search<&CDatabaseContext::SearchLastByValue>},
+    {53, Search<&CDatabaseContext::SeekLastByValue>},
     {57, FreePosition},
     {58, RecordCount},
     {60, CurrentRecordNumber},
