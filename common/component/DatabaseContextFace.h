@@ -132,6 +132,10 @@ enum ContextPosition : uint32_t {
   kOpCompareBookmarks = 347,
   kOpBookmarkHasSource = 581,
   kOpSaveRecord = 624,
+  kOpCancelDeclaration = 19,
+  kOpDeclare = 35,
+  kOpDeclareEx = 481,
+  kOpChangeName = 26,
 };
 
 // The browses the loops walk a file with, beside the numbered table: the

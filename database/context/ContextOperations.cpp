@@ -348,6 +348,24 @@ Words SetAlias(IDatabaseContextFace* self, Words name, Words alias, Words, Words
 Words CancelAlias(IDatabaseContextFace* self, Words alias, Words, Words, Words, Words, Words) {
   return Context(self).CancelAlias(Text(alias)) ? 1 : 0;
 }
+// The declarations take (name, description file, data file path, password
+// [, mode]); cancelling takes the name.
+Words Declare(IDatabaseContextFace* self, Words name, Words description, Words path, Words password, Words,
+              Words) {
+  return Context(self).DeclareFile(Text(name), Text(description), Text(path), Text(password)) ? 1 : 0;
+}
+Words DeclareEx(IDatabaseContextFace* self, Words name, Words description, Words path, Words password, Words mode,
+                Words) {
+  return Context(self).DeclareFileEx(Text(name), Text(description), Text(path), Text(password), uint32_t(mode))
+             ? 1
+             : 0;
+}
+Words ChangeName(IDatabaseContextFace* self, Words name, Words physicalName, Words, Words, Words, Words) {
+  return Context(self).ChangeName(Text(name), Text(physicalName)) ? 1 : 0;
+}
+Words CancelDeclaration(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).CancelDeclaration(Text(name)) ? 1 : 0;
+}
 Words SubstituteDirectory(IDatabaseContextFace* self, Words folder, Words replacement, Words, Words, Words, Words) {
   return Context(self).SubstituteDirectory(Text(folder), Text(replacement)) ? 1 : 0;
 }
@@ -418,6 +436,7 @@ constexpr Built kBuilt[] = {
     {6, ReleaseNoCaller},
     {9, GetCurrentSourceName},
     {16, AddRecord},
+    {19, CancelDeclaration},
     {20, CancelSearch},
     {25, ChangeKey},
     {14, bHasError},
@@ -426,10 +445,12 @@ constexpr Built kBuilt[] = {
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
     {23, LockFile},
     {24, LockRecord},
+    {26, ChangeName},
     {27, ChangeDirectory},
     {30, CopyRecord},
     {31, bCreateFile},
     {32, bCreateIfAbsent},
+    {35, Declare},
     {37, UnlockFile},
     {38, UnlockRecord},
     {39, MoveAlongKey<&CDatabaseContext::Last>},
@@ -532,6 +553,7 @@ constexpr Built kBuilt[] = {
     {397, pGetCore},
     {451, nGetContextNumber},
     {465, ReturnsOne},
+    {481, DeclareEx},
     {521, IsDirectAccess},
     {562, Release},
     {568, pGetVMLink},

@@ -433,6 +433,21 @@ class CDatabaseContext : public IDatabaseContextFace {
   // "*". The file becomes current when it can be had.
   bool SetAlias(const std::u16string& name, const std::u16string& alias);
   bool CancelAlias(const std::u16string& alias);
+  // Declarations (ContextDeclarations.cpp): the file of the name in the
+  // description file, its data file at the path (none: the default place);
+  // the modes 0 to 3 (0: 2), others refused with 72302. An external file
+  // is a data file whose header describes it, declared under the name
+  // and opened with the password as the current file. Cancelling (no
+  // name: the current file's) closes the file first.
+  bool DeclareFile(const std::u16string& name, const std::u16string& descriptionFile, const std::u16string& path,
+                   const std::u16string& password);
+  bool DeclareFileEx(const std::u16string& name, const std::u16string& descriptionFile, const std::u16string& path,
+                     const std::u16string& password, uint32_t mode);
+  bool DeclareExternalFile(const std::u16string& path, const std::u16string& name, const std::u16string& password);
+  bool CancelDeclaration(const std::u16string& name);
+  // The physical name of the file's data file from its next opening on
+  // (empty: the description's).
+  bool ChangeName(const std::u16string& name, const std::u16string& physicalName);
   // The folder files of the first folder are looked for in instead ("?"
   // and "*" the default folder); an empty replacement ends it.
   bool SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement);
@@ -522,6 +537,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,
+                       const std::u16string& path, const std::u16string& password, uint32_t mode);
   bool GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector);
   static int64_t llRecordCount(CFileDataSource& source, uint32_t selector);
   // The entries of the key item, or its duplicated ones, computed first

@@ -7,12 +7,14 @@ enum EngineCoreError : uint32_t {
   kErrDeclaredNameInUse = 70102,   // (name) a declared file still in use cannot be forgotten
   kErrDeclaredNameTaken = 70103,   // (name) a declared file has the name
   kErrNoDescriptionSource = 70107, // (name) nothing describes the file
+  kErrAnalysisFileForgotten = 70110, // (name) the analysis describes the file: its name cannot be forgotten
   kErrNameIsQuery = 70112,         // (name) an open query result or view has the name
   kErrAnalysisHasName = 70113,     // (name) the analysis describes a file of the name
   kErrNoDescription = 70114,       // (name) the name is neither declared nor in an analysis
   kErrDescriptionHeader = 70119,   // (name, path, "7") a description file's header cannot be read
   kErrNotATableKind = 72108,       // (name) the kind cannot be opened as a table
   kErrStructureDiffers = 72136,    // (name, physical name) in the comparison modes 0x80001, 0x80003
+  kErrUntrimmedName = 72113,       // (name) a logical name empty or with blanks around it
   kErrNoCurrentSource = 72117,
   kErrEmptyLogicalName = 72121,
   kErrNotOpenable = 74308,         // (name) the description forbids opening

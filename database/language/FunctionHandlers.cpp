@@ -584,6 +584,38 @@ void ItemText(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnText(text);
 }
 
+// A file of a description file (its path, then the data file's path and
+// the password, each optional), with a mode or not.
+void DeclareFile(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string name = TextOf(args.file), description = TextOf(TextAt(args, 0));
+    const std::u16string path = TextOf(TextAt(args, 1)), password = TextOf(TextAt(args, 2));
+    if (args.integers.empty()) return context.DeclareFile(name, description, path, password);
+    return context.DeclareFileEx(name, description, path, password, uint32_t(args.integers.front()));
+  }));
+}
+// A data file that describes itself: its path, the logical name, the
+// password or none.
+void DeclareExternalFile(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return context.DeclareExternalFile(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), TextOf(TextAt(args, 2)));
+  }));
+}
+void CancelDeclaration(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return context.CancelDeclaration(TextOf(args.file));
+  }));
+}
+void ChangeName(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return context.ChangeName(TextOf(args.file), TextOf(TextAt(args, 0)));
+  }));
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -611,6 +643,10 @@ constexpr SBuilt kBuilt[] = {
     {17, OpenFile},
     {18, CrossRecord},
     {19, SubstituteDirectory},
+    {20, ChangeName},
+    {70, DeclareFile},
+    {72, DeclareExternalFile},
+    {73, CancelDeclaration},
     {21, DeleteRecord},
     {29, SavePosition},
     {30, RestorePosition},
@@ -670,6 +706,7 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       if (element == 2) return shape.find(",8)") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 75) return shape.find("45") == std::string::npos;
+      if (element == 72) return shape.find("2F") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;
     }
     if (*at == ';') ++index;

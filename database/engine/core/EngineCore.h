@@ -155,6 +155,20 @@ class CEngineCore {
   void ClearHandleTable(uint32_t table) noexcept;
   size_t nHandleCapacity(uint32_t table) const noexcept;
 
+  // Declarations (Declarations.cpp). A logical name must be trimmed
+  // (72113) and free; the declared description is known under it, its
+  // data file at the path when one is given. An external file's own
+  // header describes it; it is opened with the password. Forgetting a
+  // name the analysis describes fails with 70110, one still in use with
+  // 70102.
+  void DeclareFromDescriptionFile(const std::u16string& descriptionFile, const std::u16string& password,
+                                  const std::u16string& name, const std::u16string& path);
+  CDataSource* pDeclareExternalFile(const std::u16string& path, const std::u16string& name,
+                                    const std::u16string& password);
+  void ForgetDeclaredName(const std::u16string& name);
+  // The description stored in the data file at the path (one use).
+  CFileDescription* pReadFileDescription(const std::u16string& path);
+
   // Open data sources.
   CDataSource* pFindOpenDataSource(const std::u16string& name);
   bool bIsOpenDataSource(const CDataSource* source);
@@ -206,6 +220,7 @@ class CEngineCore {
                                   const std::u16string& password, uint32_t access, bool storedDescription);
   void CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description);
   CFileDescription* pGetDescriptionInUse(const std::u16string& name);
+  void DeclareDescription(CFileDescription* description, const std::u16string& name, const std::u16string& path);
 
   // Descriptions.
   CFileDescription* pFindDescription(const std::u16string& name);

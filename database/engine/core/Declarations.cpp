@@ -1,0 +1,78 @@
+// Files declared at run time under a logical name: from a description
+// file, or from an existing data file whose header holds its description
+// (an external file); and the declaration forgotten again.
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/localfile/DataFile.h"
+
+namespace {
+
+bool bIsTrimmedName(const std::u16string& name) noexcept {
+  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  return !name.empty() && !blank(name.front()) && !blank(name.back());
+}
+
+void CheckTrimmed(const std::u16string& name, uint32_t location) {
+  if (!bIsTrimmedName(name)) RaiseCoreError(kErrUntrimmedName, location, name.c_str());
+}
+
+// The description's use taken by its reader, given back on every path.
+struct SHeldDescription {
+  CFileDescription* description;
+  ~SHeldDescription() {
+    if (description) description->Release();
+  }
+};
+
+}  // namespace
+
+CFileDescription* CEngineCore::pReadFileDescription(const std::u16string& path) {
+  CDataFile file(nullptr);
+  file.Open(path, true);
+  CFileDescription* description = file.pGetDescription();
+  if (!description) RaiseCoreError(kErrNoDescriptionSource, 60, path.c_str());
+  description->AddRef();
+  return description;
+}
+
+void CEngineCore::DeclareDescription(CFileDescription* description, const std::u16string& name,
+                                     const std::u16string& path) {
+  description->SetName(name);
+  description->SetPhysicalName(u"");
+  m_knownNames.AddUse(description, name, kKnownDeclared);
+  if (!path.empty()) SetFilePath(path, name, description);
+}
+
+void CEngineCore::DeclareFromDescriptionFile(const std::u16string& descriptionFile, const std::u16string& password,
+                                             const std::u16string& name, const std::u16string& path) {
+  CLocked locked(*this);
+  CheckTrimmed(name, 61);
+  CheckNameFree(name);
+  SHeldDescription held{pLoadDescriptionFile(name, descriptionFile, password)};
+  if (!held.description) RaiseCoreError(kErrNoDescriptionSource, 62, name.c_str());
+  DeclareDescription(held.description, name, path);
+}
+
+CDataSource* CEngineCore::pDeclareExternalFile(const std::u16string& path, const std::u16string& name,
+                                               const std::u16string& password) {
+  CLocked locked(*this);
+  CheckTrimmed(name, 63);
+  CheckNameFree(name);
+  SHeldDescription held{pReadFileDescription(path)};
+  DeclareDescription(held.description, name, path);
+  try {
+    return pGetOrOpenDataSource(name, true, password, true, 0);
+  } catch (...) {
+    m_knownNames.RemoveDeclared(name);
+    throw;
+  }
+}
+
+void CEngineCore::ForgetDeclaredName(const std::u16string& name) {
+  CLocked locked(*this);
+  const std::u16string resolved = pszResolveAlias(name);
+  if (bAnalysisKnowsName(resolved)) RaiseCoreError(kErrAnalysisFileForgotten, 64, name.c_str());
+  m_knownNames.RemoveDeclared(resolved);
+}
