@@ -136,6 +136,7 @@ enum ContextPosition : uint32_t {
   kOpDeclare = 35,
   kOpDeclareEx = 481,
   kOpChangeName = 26,
+  kOpReadMemo = 462,
 };
 
 // The browses the loops walk a file with, beside the numbered table: the

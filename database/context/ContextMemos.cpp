@@ -1,6 +1,6 @@
 // The memos of a file's current record taken from device files and
-// written out to them, the text that describes a memo, and the memo modes
-// of items.
+// written out to them, the memo of any record read as a value, the text
+// that describes a memo, and the memo modes of items.
 #include "database/context/DatabaseContext.h"
 
 #include "database/context/ContextErrors.h"
@@ -11,6 +11,8 @@
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
 #include "database/records/MemoFileTransfer.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
@@ -98,6 +100,39 @@ bool CDatabaseContext::ExtractMemo(const std::u16string& file, const std::u16str
   return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
     ExtractOne(MemoItemOf(source, item), CurrentRecord(source), path);
     return true;
+  });
+}
+
+bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string& item, int64_t record,
+                                CTypedValue* out) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 48);
+    if (!out) return false;
+    CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
+    CSourceMemoItem& memo = MemoItemOf(source, item);
+    if (record == 0 || record == source.wGetCurrentRecordNumber()) {
+      CRecordBuffer& current = CurrentRecord(source);
+      memo.pGetMemoObject(current, false);
+      return memo.ReadValue(*out, current);
+    }
+    // Another record is read apart: the file stays where it stands.
+    CPhysicalFile* physical = source.pGetPhysicalFile();
+    if (!physical) RaiseCoreError(kErrNoCurrentSource, 49);
+    CRecordBuffer* other = nullptr;
+    try {
+      other = physical->ReadRecord(record, nullptr);
+    } catch (const CXException_EOF&) {
+      return false;
+    }
+    struct SHeld {
+      CRecordBuffer* record;
+      ~SHeld() { record->Release(); }
+    } held{other};
+    if (other->bIsFlag80() || other->bIsFlag40()) return false;
+    memo.pGetMemoObject(*other, false);
+    return memo.ReadValue(*out, *other);
   });
 }
 

@@ -407,6 +407,12 @@ Words CopyRecord(IDatabaseContextFace* self, Words first, Words second, Words fi
              ? 1
              : 0;
 }
+// Reading a memo takes (file, item, record low, high, out value).
+Words ReadMemo(IDatabaseContextFace* self, Words name, Words item, Words low, Words high, Words out, Words) {
+  return Context(self).ReadMemo(Text(name), Text(item), RecordNumber(low, high), reinterpret_cast<CTypedValue*>(out))
+             ? 1
+             : 0;
+}
 Words IsItemOfFile(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
   return Context(self).bIsItemOfFile(Text(file), Text(item)) ? 1 : 0;
 }
@@ -552,6 +558,7 @@ constexpr Built kBuilt[] = {
     {383, pGetExecContext},
     {397, pGetCore},
     {451, nGetContextNumber},
+    {462, ReadMemo},
     {465, ReturnsOne},
     {481, DeclareEx},
     {521, IsDirectAccess},

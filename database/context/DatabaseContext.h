@@ -485,6 +485,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // of an open file that now loads its memos with the record loads the
   // current record's memo at once.
   bool SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item, uint32_t mode);
+  // The memo of the item in the record of the number (0: the current one)
+  // as a value, without moving the file; false, without an error, for a
+  // record past the end or not active.
+  bool ReadMemo(const std::u16string& file, const std::u16string& item, int64_t record, CTypedValue* out);
   // The text that describes the memo of the item in the current record;
   // empty for an item that is no memo or has none.
   bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);

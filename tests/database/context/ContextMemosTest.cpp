@@ -316,3 +316,41 @@ TEST_F(ContextMemos, MemoModesAreKeptPerItemAndLoadTheMemoWhenTheyLoadWithTheRec
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMemos, TheMemoOfAnyRecordIsReadWithoutMovingTheFile) {
+  const struct {
+    const char* title;
+    std::string data;
+  } records[] = {{"first", std::string("one\0\x01", 5)}, {"second", "two two"}, {"third", ""}};
+  for (const auto& row : records) {
+    CTypedValue title, data;
+    title.SetAnsiText(row.title);
+    ASSERT_TRUE(context_->SetNamedItemValue(u"Notes", u"Title", -1, title));
+    Put(Host("data.bin"), row.data);
+    ASSERT_TRUE(bAttach(u"Data", row.data.empty() ? u"" : Device("data.bin"))) << nError();
+    ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  }
+  ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"Notes"), 3, 0), 1u);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 2, 0, 0x80), 1u);
+  const auto memo = [&](int64_t record, const char16_t* item = u"Data") {
+    CTypedValue value;
+    const uintptr_t done = nCall(kOpReadMemo, Word(u"Notes"), Word(item), uint32_t(record),
+                                 uint32_t(uint64_t(record) >> 32), Word(&value));
+    return done ? Bytes(value) : "<none: " + std::to_string(nError()) + ">";
+  };
+  EXPECT_EQ(memo(1), std::string("one\0\x01", 5)) << "another record";
+  EXPECT_EQ(memo(0), "two two") << "the current one";
+  EXPECT_EQ(memo(2), "two two");
+  EXPECT_EQ(memo(3), "<none: 0>") << "a deleted record";
+  EXPECT_EQ(memo(4), "<none: 0>") << "past the end";
+  EXPECT_EQ(memo(-1), "<none: 70500>");
+  EXPECT_EQ(memo(1, u"Title"), "<none: 70402>") << "not a memo";
+  uint32_t words[2] = {};
+  nCall(kOpGetCurrentRecord, Word(words), Word(u"Notes"));
+  EXPECT_EQ(words[0], 2u) << "the file stays where it stood";
+  EXPECT_EQ(Read(u"Data"), "two two");
+}
+
+}  // namespace
