@@ -5,6 +5,8 @@
 namespace {
 
 using Words = uintptr_t;
+// The last word of the engine's own calls.
+constexpr uint32_t kInternalCall = 0x80000000u;
 
 CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
 std::u16string Text(Words word) {
@@ -57,15 +59,25 @@ Words KeyCount(IDatabaseContextFace* self, Words out, Words name, Words item, Wo
   return done ? 1 : 0;
 }
 
-// The places take (out, file, key, scale) and (file, key, place, scale).
+// The places take (out, file, key, scale) and (file, key, place, scale);
+// the engine's own callers reach the same bodies with their last word.
+template <uint32_t Extra>
 Words GetPositionFraction(IDatabaseContextFace* self, Words out, Words name, Words key, Words scale, Words, Words) {
   int32_t place = -1;
-  const bool done = Context(self).GetPositionFraction(&place, Text(name), Text(key), uint32_t(scale));
+  const bool done = Context(self).DoGetPositionFraction(&place, Text(name), Text(key), uint32_t(scale), Extra);
   PutHandle(out, place);
   return done ? 1 : 0;
 }
+template <uint32_t Extra>
 Words SetPositionFraction(IDatabaseContextFace* self, Words name, Words key, Words place, Words scale, Words, Words) {
-  return Context(self).SetPositionFraction(Text(name), Text(key), int32_t(place), uint32_t(scale)) ? 1 : 0;
+  return Context(self).DoSetPositionFraction(Text(name), Text(key), int32_t(place), uint32_t(scale), Extra) ? 1 : 0;
+}
+// The engine's own count takes (out two words, file, options).
+Words GetRecordCountInternal(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
+  int64_t count = -1;
+  const bool done = Context(self).DoGetRecordCount(&count, Text(name), uint32_t(options), kInternalCall);
+  PutTwoWords(out, count);
+  return done ? 1 : 0;
 }
 // The statistics take (file, item, options); the options are not used.
 Words ComputeStatistics(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
@@ -80,14 +92,17 @@ constexpr SInstalled kInstalled[] = {
     {15, ActivateFilter},
     {40, DeactivateFilter},
     {78, FreePosition},
-    {104, GetPositionFraction},
-    {105, SetPositionFraction},
+    {104, GetPositionFraction<0>},
+    {105, SetPositionFraction<0>},
     {118, RestorePosition},
     {120, ComputeStatistics},
     {119, SavePosition},
     {123, KeyCount<&CDatabaseContext::CountDuplicates>},
     {124, KeyCount<&CDatabaseContext::CountByKey>},
     {146, RestoreLastPosition},
+    {354, GetPositionFraction<kInternalCall>},
+    {355, SetPositionFraction<kInternalCall>},
+    {356, GetRecordCountInternal},
     {474, SavePositionWithMode},
 };
 

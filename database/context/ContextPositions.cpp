@@ -104,8 +104,8 @@ bool CDatabaseContext::FreePosition(int32_t handle) {
   });
 }
 
-bool CDatabaseContext::GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key,
-                                           uint32_t scale) {
+bool CDatabaseContext::DoGetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key,
+                                             uint32_t scale, uint32_t) {
   if (out) *out = -1;
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
@@ -119,8 +119,8 @@ bool CDatabaseContext::GetPositionFraction(int32_t* out, const std::u16string& n
   });
 }
 
-bool CDatabaseContext::SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction,
-                                           uint32_t scale) {
+bool CDatabaseContext::DoSetPositionFraction(const std::u16string& name, const std::u16string& key,
+                                             int32_t fraction, uint32_t scale, uint32_t) {
   const auto check = [&] {
     if (fraction < 1 || fraction > 1000) throw _CXErrorModule7(kErrFractionRange, fraction, 1, 1000);
     CheckScale(scale, 44);

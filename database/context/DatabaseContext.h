@@ -391,8 +391,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The place of the current record along the key in thousandths (scale
   // 1040-1042), -1 on failure; positioning at a place (1-1000) reads its
   // record and answers whether the file is not out afterwards.
-  bool GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t scale);
-  bool SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction, uint32_t scale);
+  // The bodies take a last word the engine's own callers give (0x80000000)
+  // and the local files do not read.
+  bool DoGetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t scale,
+                             uint32_t extra);
+  bool DoSetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction,
+                             uint32_t scale, uint32_t extra);
+  bool GetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key, uint32_t scale) {
+    return DoGetPositionFraction(out, name, key, scale, 0);
+  }
+  bool SetPositionFraction(const std::u16string& name, const std::u16string& key, int32_t fraction, uint32_t scale) {
+    return DoSetPositionFraction(name, key, fraction, scale, 0);
+  }
   // Bookmarks (ContextBookmarks.cpp): saved like positions, but in the
   // second table, without making the file current nor its last saved one;
   // a copy is a second handle of the same bookmark (-1 for one without a

@@ -461,6 +461,28 @@ TEST_F(ContextFilters, WhatSavedPositionsTellAboutThemselves) {
   EXPECT_EQ(failed[1], 0xFFFFFFFFu);
 }
 
+TEST_F(ContextFilters, TheEnginesOwnEntriesPlaceAndCountAsTheProgramsDo) {
+  constexpr uint32_t kGetPlaceInternal = 354, kSetPlaceInternal = 355, kCountInternal = 356;
+  for (const uint32_t set : {uint32_t(kOpSetPositionFraction), kSetPlaceInternal}) {
+    ASSERT_EQ(nCall(set, Word(u"People"), Word(u"Age"), 1000, 1041), 1u) << set;
+    EXPECT_EQ(Name(), "Bartholome") << set;
+    EXPECT_EQ(nCall(set, Word(u"People"), Word(u"Age"), 1001, 1041), 0u) << set;
+    EXPECT_EQ(nError(), 70500) << "one past the last place";
+  }
+  ASSERT_EQ(nCall(kOpSetPositionFraction, Word(u"People"), Word(u"Age"), 1, 1041), 1u);
+  int32_t place = -1, internal = -2;
+  ASSERT_EQ(nCall(kOpGetPositionFraction, Word(&place), Word(u"People"), Word(u"Age"), 1041), 1u);
+  ASSERT_EQ(nCall(kGetPlaceInternal, Word(&internal), Word(u"People"), Word(u"Age"), 1041), 1u);
+  EXPECT_EQ(internal, place);
+  EXPECT_EQ(nCall(kGetPlaceInternal, Word(&internal), Word(u"People"), Word(u"Age"), 1043), 0u);
+  EXPECT_EQ(internal, -1);
+  uint32_t count[2] = {};
+  ASSERT_EQ(nCall(kCountInternal, Word(count), Word(u"People"), 0), 1u);
+  EXPECT_EQ(count[0], 6u);
+  EXPECT_EQ(nCall(kCountInternal, Word(count), Word(u"People"), 0x10), 0u);
+  EXPECT_EQ(nError(), int32_t(kOptionOutsideMask));
+}
+
 TEST_F(ContextFilters, KeyCounts) {
   int64_t count = 0;
   ASSERT_TRUE(context_->CountByKey(&count, u"People", u"Name"));
