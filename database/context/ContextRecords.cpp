@@ -225,6 +225,19 @@ bool CDatabaseContext::GetRecordCountOf(int64_t* out, const std::u16string& name
   });
 }
 
+bool CDatabaseContext::GetRecordState(uint32_t* out, const std::u16string& name, int64_t record) {
+  if (out) *out = 0;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 24);
+    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
+    const uint32_t state = nSlotState(source, nTargetRecord(source, record));
+    if (out) *out = state;
+    return true;
+  });
+}
+
 bool CDatabaseContext::NoOperation(uint32_t* out, const std::u16string&) {
   const bool done = bRunFramed({}, [] { return true; });
   if (!done && out) *out = 0;

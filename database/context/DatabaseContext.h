@@ -339,6 +339,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // records, 32 the crossed-out and deleted ones; -1 on failure.
   bool GetRecordCount16(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 16); }
   bool GetRecordCount32(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 32); }
+  // The state of the record of the number (0: the current one): 1
+  // active, 2 crossed out, 4 deleted, 0 past the end of the file.
+  bool GetRecordState(uint32_t* out, const std::u16string& name, int64_t record);
   // Only starts a call (the obligations of the last one tested): out 0
   // when that fails.
   bool NoOperation(uint32_t* out, const std::u16string& name);

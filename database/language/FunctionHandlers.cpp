@@ -616,6 +616,17 @@ void ChangeName(CElementCallRecord* r, CComponentBase* c, void** a) {
   }));
 }
 
+// The state of a record (the current one without a number); 0 when the
+// call fails.
+void RecordState(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t state = 0;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    return context.GetRecordState(&state, TextOf(args.file), args.record);
+  });
+  call.ReturnInt(int32_t(state));
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -680,6 +691,7 @@ constexpr SBuilt kBuilt[] = {
     {75, FileExists},
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
+    {79, RecordState},
     {80, CancelSearch},
     {82, SelectError},
     {83, ErrorInfoText},

@@ -493,4 +493,16 @@ TEST_F(ContextRecords, TheEmptyOperationOnlyStartsACall) {
   EXPECT_EQ(nCount(), 0);
 }
 
+TEST_F(ContextRecords, TheStateOfARecordIsRefusedForANegativeNumberOrNoCurrentRecord) {
+  uint32_t state = 9;
+  EXPECT_FALSE(context_->GetRecordState(&state, u"Note", 0)) << "no current record";
+  EXPECT_EQ(state, 0u);
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  EXPECT_TRUE(context_->GetRecordState(&state, u"Note", 0));
+  EXPECT_EQ(state, 1u);
+  EXPECT_FALSE(context_->GetRecordState(&state, u"Note", -1));
+  EXPECT_EQ(nError(), 70500);
+  EXPECT_EQ(state, 0u);
+}
+
 }  // namespace
