@@ -93,13 +93,12 @@ bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16str
   });
 }
 
-bool CDatabaseContext::bCreateFileIfMissing(const std::u16string& names, const std::u16string& password,
-                                            uint32_t options) {
-  constexpr uint32_t kCreationOptions = 0x100181;
+bool CDatabaseContext::bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
+                                    uint32_t allowed) {
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
   return bRunFramed(call, [&] {
-    if (options & ~kCreationOptions) RefuseOption(1);
+    if (options & ~allowed) RefuseOption(1);
     std::vector<std::u16string> files;
     const CAnalysis* analysis = m_core.pGetAnalysis();
     if (names.empty() || names == u"*") {

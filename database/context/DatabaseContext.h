@@ -197,7 +197,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   // the analysis) made when it is missing, or opened with the password
   // when it exists; the last becomes current. Options outside 0x100181
   // fail with 72302.
-  bool bCreateFileIfMissing(const std::u16string& names, const std::u16string& password, uint32_t options);
+  bool bCreateFileIfMissing(const std::u16string& names, const std::u16string& password, uint32_t options) {
+    return bCreateFiles(names, password, options, 0x100181);
+  }
+  // The same list made with the creation's options (outside 0x100180:
+  // 72302).
+  bool CreateFileEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
+    return bCreateFiles(names, password, options, 0x100180);
+  }
 
   // The record operations on the file of the name (empty: the current
   // file), which becomes current. Record number 0 is the current record.
@@ -554,6 +561,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
+                    uint32_t allowed);
   bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,
                        const std::u16string& path, const std::u16string& password, uint32_t mode);
   bool GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector);

@@ -189,15 +189,33 @@ void RunBoolean(CElementCallRecord* record, CComponentBase* component, void** ar
   call.ReturnBoolean(operation(call, call.Arguments()) != 0);
 }
 
+// A direct call on the engine's context: false without one, the context's
+// error brought over on failure.
+template <class Operation>
+bool bEngineCall(CCall& call, Operation&& operation) {
+  CDatabaseContext* context = call.pEngineContext();
+  if (!context) return false;
+  if (operation(*context, call.Arguments())) return true;
+  call.TakeContextError();
+  return false;
+}
+std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
 void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     return call.nRun(kOpOpenAnalysis, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
   });
 }
+// With options, every file of the list is made with them.
 void CreateFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(kOpCreateFile, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
-  });
+  CCall call(r, c, a);
+  if (!call.Arguments().integers.empty()) {
+    return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+      return context.CreateFileEx(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), uint32_t(args.integers.front()));
+    }));
+  }
+  const SArguments& args = call.Arguments();
+  call.ReturnBoolean(call.pContext() && call.nRun(kOpCreateFile, Word(TextAt(args, 0)), Word(TextAt(args, 1))));
 }
 void CreateFileIfMissing(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -266,18 +284,6 @@ void ReadRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpReadRecord, Word(args.file), Low(args.record), High(args.record), args.options);
   });
 }
-// A direct call on the engine's context: false without one, the context's
-// error brought over on failure.
-template <class Operation>
-bool bEngineCall(CCall& call, Operation&& operation) {
-  CDatabaseContext* context = call.pEngineContext();
-  if (!context) return false;
-  if (operation(*context, call.Arguments())) return true;
-  call.TakeContextError();
-  return false;
-}
-std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
-
 // A move that finds nothing answers false without an error.
 using MoveOperation = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, uint32_t);
 template <MoveOperation Operation>
@@ -715,7 +721,6 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const char* end = std::strchr(at, ';');
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("6F") != std::string::npos || shape.find("253") != std::string::npos) return false;
-      if (element == 2) return shape.find(",8)") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 75) return shape.find("45") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;

@@ -505,4 +505,16 @@ TEST_F(ContextRecords, TheStateOfARecordIsRefusedForANegativeNumberOrNoCurrentRe
   EXPECT_EQ(state, 0u);
 }
 
+TEST_F(ContextRecords, AListOfFilesIsMadeWithTheCreationsOptions) {
+  ASSERT_EQ(nCall(kOpSubstituteDirectory, Word(u"?"), Word((device_).c_str())), 1u) << nError();
+  EXPECT_FALSE(context_->CreateFileEx(u"Note,Memo", u"", 0x1)) << "the if-missing bit is no creation option";
+  EXPECT_EQ(nError(), 70501);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/memo.fic"));
+  ASSERT_TRUE(context_->CreateFileEx(u"Note,Memo", u"", 0x100180)) << nError();
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/memo.fic"));
+  char16_t current[8] = {};
+  nCall(kOpGetCurrentSourceName, Word(current), 8);
+  EXPECT_EQ(std::u16string(current), u"Memo") << "the last one made is current";
+}
+
 }  // namespace
