@@ -137,6 +137,7 @@ enum ContextPosition : uint32_t {
   kOpDeclareEx = 481,
   kOpChangeName = 26,
   kOpReadMemo = 462,
+  kOpSetBinaryMemo = 21,
 };
 
 // The browses the loops walk a file with, beside the numbered table: the

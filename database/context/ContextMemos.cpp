@@ -3,17 +3,21 @@
 // that describes a memo, and the memo modes of items.
 #include "database/context/DatabaseContext.h"
 
+#include "common/values/CTypedValue.h"
+
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/MemoFileTransfer.h"
+#include "database/records/RecordMemo.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
 #include "database/settings/FileSettings.h"
@@ -92,6 +96,45 @@ bool CDatabaseContext::AttachMemo(const std::u16string& file, const std::u16stri
     const std::u16string full = path && !path->empty() ? CompletedPath(*path) : u"";
     memo.SetMemoFile(record, full, type, kind & kKeptKindBit);
     if (comment && !full.empty()) memo.SetMemoDetails(record, *comment);
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetBinaryMemo(const std::u16string& file, const std::u16string& item, const CTypedValue& value,
+                                     uint32_t kind) {
+  return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
+    const uint8_t type = MemoContentType(kind);
+    CRecordBuffer& record = CurrentRecord(source);
+    // A text or a byte string gives its bytes as they stand; any other
+    // value goes the way of the object memo's own writes.
+    CTypedValue content(value);
+    const void* bytes = nullptr;
+    uint32_t size = 0;
+    const bool raw = !IsFailure(content.nGetContentPtr(&bytes)) && !IsFailure(content.nGetDataSize(&size));
+    const auto give = [&](CSourceMemoItem& memo) {
+      if (!raw) memo.WriteObjectMemo(record, value);
+      else if (!memo.WriteRaw(record, static_cast<const uint8_t*>(bytes), size))
+        throw _CXErrorModule7(kErrInternalFailure);
+      IRecordMemo* stored = memo.pGetMemoObject(record, false);
+      SMemoDetails details;
+      if (!stored || !stored->bGetDetails(&details)) return;
+      details.typeCode = type;
+      details.attributeWord = kind & kKeptKindBit;
+      stored->SetDetails(details);
+    };
+    if (item != u"*") {
+      CSourceMemoItem& memo = MemoItemOf(source, item);
+      if (memo.pGetDescription()->nKind() != kKindObjectMemo)
+        throw _CXErrorModule7(kErrNotAMemoItem, source.LogicalName().c_str(), item.c_str());
+      give(memo);
+      return true;
+    }
+    const CFileDescription& description = *source.pGetDescription();
+    for (uint32_t at = 0; at < description.nGetItemCount(); ++at) {
+      const CItemDescription& each = *description.pGetItem(at);
+      CSourceMemoItem* memo = pMemoItemOf(source, each);
+      if (memo && each.nKind() == kKindObjectMemo) give(*memo);
+    }
     return true;
   });
 }

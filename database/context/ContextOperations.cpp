@@ -407,6 +407,13 @@ Words CopyRecord(IDatabaseContextFace* self, Words first, Words second, Words fi
              ? 1
              : 0;
 }
+// Giving an object memo its value takes (file, item, value, kind, an
+// information word the local files do not keep).
+Words SetBinaryMemo(IDatabaseContextFace* self, Words name, Words item, Words value, Words kind, Words, Words) {
+  const auto* typed = reinterpret_cast<const CTypedValue*>(value);
+  if (!typed) return 0;
+  return Context(self).SetBinaryMemo(Text(name), Text(item), *typed, uint32_t(kind)) ? 1 : 0;
+}
 // Reading a memo takes (file, item, record low, high, out value).
 Words ReadMemo(IDatabaseContextFace* self, Words name, Words item, Words low, Words high, Words out, Words) {
   return Context(self).ReadMemo(Text(name), Text(item), RecordNumber(low, high), reinterpret_cast<CTypedValue*>(out))
@@ -448,6 +455,7 @@ constexpr Built kBuilt[] = {
     {14, bHasError},
     {17, SetAlias},
     {18, CancelAlias},
+    {21, SetBinaryMemo},
     {22, MoveBy<&CDatabaseContext::ReadNextBy>},
     {23, LockFile},
     {24, LockRecord},

@@ -496,6 +496,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // (20 to 23, 0 for 23; bit 31 kept as its attribute) and the comment.
   bool AttachMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path,
                   uint32_t kind, const std::u16string* comment);
+  // The value becomes the memo of the object memo item ("*": of every one)
+  // of the current record, with the content kind as AttachMemo takes it;
+  // another item is refused with 71026.
+  bool SetBinaryMemo(const std::u16string& file, const std::u16string& item, const CTypedValue& value,
+                     uint32_t kind);
   // The memo of the item written into the file at the path; without a
   // path into the file it came from, whose times then become the memo's
   // (71405 when it names none). An empty memo writes nothing.

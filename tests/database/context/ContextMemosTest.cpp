@@ -353,4 +353,43 @@ TEST_F(ContextMemos, TheMemoOfAnyRecordIsReadWithoutMovingTheFile) {
   EXPECT_EQ(Read(u"Data"), "two two");
 }
 
+TEST_F(ContextMemos, AValueBecomesAnObjectMemoWithItsKind) {
+  const auto type = [&]() {
+    auto* source = dynamic_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Notes"));
+    auto* memo =
+        dynamic_cast<CSourceMemoItem*>(source->pGetSourceItem(*source->pGetDescription()->pFindItem(u"Picture")));
+    return std::make_pair(memo->nGetMemoType(*source->pGetCurrentRecord()),
+                          memo->nGetMemoAttribute(*source->pGetCurrentRecord()));
+  };
+  const auto give = [&](const char16_t* item, const char* bytes, uint32_t kind) {
+    CTypedValue value;
+    value.SetAnsiText(bytes);
+    return nCall(kOpSetBinaryMemo, Word(u"Notes"), Word(item), Word(&value), kind);
+  };
+  struct SRow {
+    uint32_t kind;
+    uintptr_t done;
+    uint32_t type, attribute;
+  };
+  const SRow rows[] = {{20, 1, 0, 0}, {22 | 0x80000000u, 1, 2, 0x80000000u}, {0, 1, 3, 0}, {23, 1, 3, 0},
+                       {19, 0, 3, 0}, {24, 0, 3, 0}};
+  for (const SRow& row : rows) {
+    EXPECT_EQ(give(u"Picture", "pixels", row.kind), row.done) << row.kind;
+    if (!row.done) EXPECT_EQ(nError(), 70501) << row.kind;
+    EXPECT_EQ(type(), std::make_pair(row.type, row.attribute)) << row.kind;
+  }
+  EXPECT_EQ(Read(u"Picture"), "pixels");
+  EXPECT_EQ(give(u"Data", "bytes", 23), 0u) << "a binary memo keeps no kind";
+  EXPECT_EQ(nError(), 70402);
+  EXPECT_EQ(give(u"*", "every", 21), 1u);
+  EXPECT_EQ(Read(u"Picture"), "every");
+  EXPECT_EQ(type().first, 1u);
+  EXPECT_EQ(Read(u"Data"), "") << "only the object memos";
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Notes"), 0), 1u);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u);
+  EXPECT_EQ(Read(u"Picture"), "every") << "written with the record";
+  EXPECT_EQ(type().first, 1u);
+}
+
 }  // namespace
