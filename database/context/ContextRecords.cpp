@@ -373,13 +373,8 @@ bool CDatabaseContext::SetAlias(const std::u16string& name, const std::u16string
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    if (!alias.empty()) {
-      m_core.Aliases().AddAlias(alias, nullptr, name);
-    } else if (name == u"*") {
-      m_core.Aliases().RemoveAll();
-    } else {
-      m_core.Aliases().RemoveTarget(name);
-    }
+    if (!alias.empty()) m_core.DeclareAliases(name, alias);
+    else m_core.RemoveAliasesOf(name);
     if (name.empty() || name == u"*") return true;
     try {
       m_core.SetCurrentDataSource(pGetOperationSource(name, kNeedNoCheck, false, u""));
@@ -394,7 +389,7 @@ bool CDatabaseContext::CancelAlias(const std::u16string& alias) {
   FramedCall call;
   call.fileName = pszErrorFileName(alias, nullptr);
   return bRunFramed(call, [&] {
-    m_core.Aliases().RemoveAlias(alias);
+    m_core.RemoveAliases(alias);
     return true;
   });
 }

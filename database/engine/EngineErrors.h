@@ -11,11 +11,15 @@ enum EngineCoreError : uint32_t {
   kErrNameIsQuery = 70112,         // (name) an open query result or view has the name
   kErrAnalysisHasName = 70113,     // (name) the analysis describes a file of the name
   kErrNoDescription = 70114,       // (name) the name is neither declared nor in an analysis
+  kErrNotAnAlias = 70115,          // (name) the name is no alias
+  kErrUnknownTarget = 70116,       // (name) no file of the name is known (no analysis is open)
   kErrDescriptionHeader = 70119,   // (name, path, "7") a description file's header cannot be read
+  kErrAliasIsKnown = 72101,        // (name) the alias is already the name of a file
   kErrNotATableKind = 72108,       // (name) the kind cannot be opened as a table
   kErrStructureDiffers = 72136,    // (name, physical name) in the comparison modes 0x80001, 0x80003
   kErrUntrimmedName = 72113,       // (name) a logical name empty or with blanks around it
   kErrNoCurrentSource = 72117,
+  kErrAliasTooLong = 72120,        // (name) an alias of more than 255 characters
   kErrEmptyLogicalName = 72121,
   kErrNotOpenable = 74308,         // (name) the description forbids opening
   kErrOptionOutsideMask = 72302,

@@ -169,6 +169,16 @@ class CEngineCore {
   // The description stored in the data file at the path (one use).
   CFileDescription* pReadFileDescription(const std::u16string& path);
 
+  // Aliases (Aliases.cpp), of comma-separated lists: the i-th alias for
+  // the i-th file, which must be known (70117, 70116 without an
+  // analysis), the alias no known name (72101) of at most 255 characters
+  // (72120). Removing the aliases of files ("*": every alias; none: the
+  // current file's) or aliases themselves (each one an alias, 70115)
+  // closes what is open under them.
+  void DeclareAliases(const std::u16string& targets, const std::u16string& aliases);
+  void RemoveAliasesOf(const std::u16string& targets);
+  void RemoveAliases(const std::u16string& aliases);
+
   // Open data sources.
   CDataSource* pFindOpenDataSource(const std::u16string& name);
   bool bIsOpenDataSource(const CDataSource* source);
@@ -221,6 +231,7 @@ class CEngineCore {
   void CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description);
   CFileDescription* pGetDescriptionInUse(const std::u16string& name);
   void DeclareDescription(CFileDescription* description, const std::u16string& name, const std::u16string& path);
+  void CloseAliasSource(const std::u16string& alias);
 
   // Descriptions.
   CFileDescription* pFindDescription(const std::u16string& name);

@@ -517,4 +517,31 @@ TEST_F(ContextRecords, AListOfFilesIsMadeWithTheCreationsOptions) {
   EXPECT_EQ(std::u16string(current), u"Memo") << "the last one made is current";
 }
 
+TEST_F(ContextRecords, AliasesAreCheckedAndTheirFilesCloseWithThem) {
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  const std::u16string longest(255, u'a'), tooLong(256, u'a');
+  struct SRow {
+    const char16_t* file;
+    std::u16string alias;
+    int32_t error;
+  };
+  const SRow rows[] = {{u"Note", tooLong, 70220}, {u"Nobody", u"Copy", 70018}, {u"Note", u"Memo", 70213},
+                       {u"Note", u"Note", 70213}, {u"Note", longest, 0},      {u"Note", u"Copy", 0}};
+  for (const SRow& row : rows) {
+    EXPECT_EQ(nCall(kOpSetAlias, Word(row.file), Word(row.alias.c_str())), row.error ? 0u : 1u) << row.alias.size();
+    EXPECT_EQ(nError(), row.error) << Utf16ToUtf8(row.alias.substr(0, 8));
+  }
+  EXPECT_EQ(nCall(kOpSetAlias, Word(u"Note"), Word(u"Copy")), 0u) << "an alias is a known name";
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Copy"), Word(u""), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadFirst, Word(longest.c_str()), Word(u""), 0x80), 1u) << nError();
+  EXPECT_EQ(nCall(kOpCancelAlias, Word(u"Note")), 0u);
+  EXPECT_EQ(nError(), 70500) << "a file is no alias";
+  ASSERT_EQ(nCall(kOpCancelAlias, Word(u"Copy")), 1u);
+  EXPECT_EQ(nCall(kOpReadFirst, Word(u"Copy"), Word(u""), 0x80), 0u) << "closed with its alias";
+  EXPECT_NE(nError(), 0);
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Note"), 0), 1u) << "every alias of the file";
+  EXPECT_EQ(nCall(kOpReadFirst, Word(longest.c_str()), Word(u""), 0x80), 0u);
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), Word(u""), 0x80), 1u) << "the file itself stays";
+}
+
 }  // namespace
