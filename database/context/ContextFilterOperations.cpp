@@ -72,6 +72,8 @@ template <uint32_t Extra>
 Words SetPositionFraction(IDatabaseContextFace* self, Words name, Words key, Words place, Words scale, Words, Words) {
   return Context(self).DoSetPositionFraction(Text(name), Text(key), int32_t(place), uint32_t(scale), Extra) ? 1 : 0;
 }
+constexpr ContextOperation GetPositionFractionInternal = GetPositionFraction<kInternalCall>;
+constexpr ContextOperation SetPositionFractionInternal = SetPositionFraction<kInternalCall>;
 // The engine's own count takes (out two words, file, options).
 Words GetRecordCountInternal(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
   int64_t count = -1;
@@ -100,8 +102,8 @@ constexpr SInstalled kInstalled[] = {
     {123, KeyCount<&CDatabaseContext::CountDuplicates>},
     {124, KeyCount<&CDatabaseContext::CountByKey>},
     {146, RestoreLastPosition},
-    {354, GetPositionFraction<kInternalCall>},
-    {355, SetPositionFraction<kInternalCall>},
+    {354, GetPositionFractionInternal},
+    {355, SetPositionFractionInternal},
     {356, GetRecordCountInternal},
     {474, SavePositionWithMode},
 };
