@@ -236,10 +236,17 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Forgets the value searched on the key.
   void CancelSearch(const char16_t* keyName);
 
-  // Writes of the working record, and locks.
+  // Writes of the working record, and locks. A write on a file opened
+  // for reading raises 72118; an add or modify that keeps the working
+  // record's automatic identifier (0x100, 0x400) refuses a negative one
+  // with 72114. Deleting or crossing out the current record marks the
+  // working record and the read image so; a modify writes an active
+  // record.
   bool bAddRecord(uint32_t options);
   bool bModifyRecord(int64_t recordNumber, uint32_t options);
+  bool bModifyAt(int64_t recordNumber, uint32_t options);
   bool bDeleteAt(int64_t recordNumber);
+  bool bCross(int64_t recordNumber);
   bool bCrossAt(int64_t recordNumber);
   bool bLockRecord(int64_t recordNumber, uint32_t mode);
   void UnlockRecord(int64_t recordNumber);
@@ -351,11 +358,21 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
-  bool bRangeStep(int32_t key, uint32_t walk);
+  // One entry of the walk inside the key's bounds: first and last place
+  // on the bounds; a multi-range walk goes on into the next range in the
+  // walk's direction. False at the end of the key or of the ranges.
+  bool ReadKeyStep(int32_t key, uint32_t walk);
   void CommitRecord(CRecordBuffer* record, bool wantRecord);
   void RequireKey(int32_t key, const char16_t* keyName) const;
   int64_t llCurrentOr(int64_t recordNumber) const;
   void AfterWrite();
+  // The add itself, under the caller's lock.
+  void AddRecordCore(uint32_t options);
+  void RequireWriteAccess(uint32_t location) const;
+  void CheckForcedIdentifier(uint32_t options, uint32_t location) const;
+  // Marks the working record and the read image deleted (else crossed
+  // out) when they hold the record.
+  void MarkCurrentRecord(int64_t recordNumber, bool deleted) noexcept;
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
 

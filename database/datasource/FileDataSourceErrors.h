@@ -9,6 +9,8 @@ enum FileDataSourceError : uint32_t {
   kErrNoSuchRecord = 70412,      // (record number, source) a delete or cross out past the file
   kErrKeyNotPositioned = 71025,  // (key, source) next, previous or current on a key never placed
   kErrNotAKeyItem = 71032,       // (source, item) a read that needs a key on an item that is none
+  kErrNegativeIdentifier = 72114,  // (item, source) a write keeping a negative automatic identifier
+  kErrNotOpenForWriting = 72118,   // (source) a write on a file opened for reading
   kErrSourceNotOpen = 72119,     // (source) the source holds no local file to work on
   kErrWalkType = 72302,          // (source) a walk type the keyed reads do not know
 };

@@ -193,7 +193,7 @@ bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
 }
 
-bool CFileDataSource::bRangeStep(int32_t key, uint32_t walk) {
+bool CFileDataSource::ReadKeyStep(int32_t key, uint32_t walk) {
   SKeyState& state = m_keys[size_t(key)];
   const bool ranged = key == m_filterKey && !m_ranges.empty() && state.filtered;
   auto load = [&] {
@@ -226,7 +226,7 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
   CLocalFile& file = LocalFile();
   SKeyState& state = m_keys[size_t(key)];
   for (;;) {
-    if (!bRangeStep(key, walk)) return false;
+    if (!ReadKeyStep(key, walk)) return false;
     walk = move;
     const bool laterRange = key == m_filterKey && m_rangeIndex > 0 && state.filtered;
     if (laterRange && filtersOn) {
