@@ -256,10 +256,14 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   // Counts: active records, entries of a key, entries between stored
   // values (null: open end) walked exactly; -1 for a name that is no key.
+  // The first range form makes the key current, the NoSelect one leaves
+  // the current key.
   int64_t wGetRecordCount();
   int64_t wGetKeyEntryCount(const char16_t* keyName);
   int64_t wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                    const uint8_t* upper, int32_t upperLength);
+  int64_t wGetKeyEntryCountInRangeNoSelect(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                           const uint8_t* upper, int32_t upperLength);
   // The same between two values the language holds (a name that is no key
   // raises 71032).
   int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);

@@ -236,7 +236,7 @@ CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffe
   }
 }
 
-int64_t CLocalFile::llGetActiveCount() {
+int64_t CLocalFile::wCountRecords() {
   CFileLock lock(*this);
   RequireOpen();
   m_dataFile->RereadCounters();

@@ -446,6 +446,15 @@ TEST_F(FileDataSourceTest, PositionsCountsAndCopiesFollowTheModel) {
   EXPECT_EQ(source_->wGetKeyEntryCount(u"Amount"), -1) << "no key";
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", nullptr, 0, nullptr, 0), int64_t(model_.size()));
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Amount", nullptr, 0, nullptr, 0), -1);
+  // Counting a range on another key makes it current, unless the NoSelect
+  // form counts.
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetKeyEntryCountInRangeNoSelect(u"Name", nullptr, 0, nullptr, 0), int64_t(model_.size()));
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Code");
+  EXPECT_EQ(source_->wGetKeyEntryCountInRangeNoSelect(u"Amount", nullptr, 0, nullptr, 0), -1);
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Code");
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Name", nullptr, 0, nullptr, 0), int64_t(model_.size()));
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Name");
   std::u16string report = u"?";
   EXPECT_TRUE(source_->bCheckIndex(u"*", &report));
   EXPECT_EQ(report, u"");

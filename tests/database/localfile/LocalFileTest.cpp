@@ -429,16 +429,16 @@ TEST_F(LocalFileTest, KeyStatisticsAreComputedStampedAndEstimated) {
   EXPECT_GT(file.nGetStatisticsStamp(key, &counter), 0u);
   EXPECT_GE(counter, 50u) << "the data file's write counter after 50 additions";
   int64_t entries = 0, duplicates = 0, inRange = 0;
-  ASSERT_TRUE(file.bGetKeyStatistics(key, &entries, &duplicates, &inRange, nullptr, 0, nullptr, 0, false, false));
+  ASSERT_TRUE(file.bCountKeyEntries(key, &entries, &duplicates, &inRange, nullptr, 0, nullptr, 0, false, false));
   EXPECT_EQ(entries, 50);
   EXPECT_EQ(duplicates, 40);
   EXPECT_EQ(inRange, 50) << "no bounds: every key, within the active records";
   const int32_t three = 3, five = 5;
   auto bytes = [](const int32_t& n) { return reinterpret_cast<const uint8_t*>(&n); };
-  ASSERT_TRUE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(three), 4, bytes(five), 4, false, false));
+  ASSERT_TRUE(file.bCountKeyEntries(key, nullptr, nullptr, &inRange, bytes(three), 4, bytes(five), 4, false, false));
   EXPECT_EQ(inRange, 16) << "samples from the last below 3 to the first above 5";
-  EXPECT_FALSE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(five), 4, bytes(three), 4, false, false));
-  EXPECT_FALSE(file.bGetKeyStatistics(notKey, &entries, nullptr, nullptr, nullptr, 0, nullptr, 0, false, false));
+  EXPECT_FALSE(file.bCountKeyEntries(key, nullptr, nullptr, &inRange, bytes(five), 4, bytes(three), 4, false, false));
+  EXPECT_FALSE(file.bCountKeyEntries(notKey, &entries, nullptr, nullptr, nullptr, 0, nullptr, 0, false, false));
   file.DeleteFiles();
 }
 
@@ -530,7 +530,7 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
   EXPECT_EQ(Read(*file, 3), std::make_pair(30, int64_t(3)));
   EXPECT_EQ(file->nGetRecordState(2), uint32_t(kStateDeleted));
-  EXPECT_EQ(local->llGetActiveCount(), 2);
+  EXPECT_EQ(local->wCountRecords(), 2);
   int64_t first = -1, last = -1;
   file->GetIdentifierRange(&first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));
