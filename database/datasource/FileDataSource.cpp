@@ -88,6 +88,7 @@ void CFileDataSource::CreateItems(const CFileDescription& description) {
 }
 
 void CFileDataSource::ReleaseItems() noexcept {
+  m_pLastItem = nullptr;
   for (CSourceMemoItem* memo : m_memoItems) memo->Release();
   m_memoItems.clear();
   for (CSourceItem* item : m_items) item->Release();

@@ -113,6 +113,22 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CSourceItem* pGetSourceItem(const CItemDescription& item) const noexcept;
   uint32_t nGetSourceItemCount() const noexcept { return uint32_t(m_items.size()); }
   uint32_t nGetMemoItemCount() const noexcept { return uint32_t(m_memoItems.size()); }
+  // Look-ups (null when there is none): by name, case and accents
+  // ignored, aliases included; the n-th item, memo item and key item (0
+  // first).
+  CSourceItem* pFindItem(const std::u16string& name) const noexcept;
+  CSourceItem* pGetItemAt(uint32_t n) const noexcept;
+  CSourceMemoItem* pGetMemoItemAt(uint32_t n) const noexcept;
+  CSourceItem* pGetKeyItemAt(uint32_t n) const noexcept;
+  uint32_t nGetKeyCount() const noexcept;
+  // The item of the name, else of the 1-based number the text writes
+  // (71036 when neither); it becomes the item named last, which an empty
+  // text gives back (71020 when there is none).
+  CSourceItem& pGetItemByNameOrNumber(const std::u16string& text) const;
+  // The first key item, else the first item that is no memo, else the
+  // first item; null without items.
+  CSourceItem* pGetDefaultKeyItem() const noexcept;
+  const char16_t* pszGetDefaultItemName() const noexcept;
 
   // The key bytes of a value the language holds, built by the key item's
   // own object; a value that does not convert raises 71051.
@@ -383,6 +399,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   const uint64_t m_serial;
   std::vector<CSourceItem*> m_items;
   std::vector<CSourceMemoItem*> m_memoItems;
+  mutable CSourceItem* m_pLastItem = nullptr;  // the item named last
   CRecordBuffer* m_pRecordBuffer = nullptr;
   CRecordBuffer* m_pReadImage = nullptr;
   std::vector<SKeyState> m_keys;
