@@ -10,6 +10,7 @@
 #include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
 #include "database/settings/FileSettings.h"
 
@@ -156,7 +157,11 @@ int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const {
 int32_t CFileDataSource::nResolveKey(const char16_t* keyName) const {
   CLocalFile& file = LocalFile();
   if (!file.pKeys()) return -1;
-  if (!keyName || !*keyName) return m_currentKey >= 0 ? m_currentKey : 0;
+  if (!keyName || !*keyName) {
+    if (m_currentKey >= 0) return m_currentKey;
+    const CSourceItem* fallback = pGetDefaultKeyItem();
+    return fallback ? nKeyRank(fallback->pGetDescription()) : -1;
+  }
   const CFileDescription* description = file.pGetDescription();
   return nKeyRank(description->pFindItem(keyName));
 }

@@ -348,8 +348,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   };
 
   CLocalFile& LocalFile() const;
-  // The key rank of a name (null or empty: the current key, else the first
-  // key); -1 when it names no key.
+  // The key rank of a name (null or empty: the current key, else the
+  // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
   int32_t nKeyRank(const CItemDescription* item) const;
   // Whether a place along the name goes by a key: a key named, or none
