@@ -238,7 +238,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // bytes (generic); without a match the source stands on the next entry
   // in the walk's direction with found clear.
   bool bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options, bool generic);
-  // The same with the bounds and the condition suspended.
+  // The same with the bounds and the condition suspended; the key searched
+  // does not become the current key.
   bool bSeekIgnoringFilter(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options);
   // The item of the key the name resolves to (null or empty: the current
   // key, else the first); a name that is no key raises 71032.
@@ -376,6 +377,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
+  // The search on the key that both entries share.
+  bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
   // One entry of the walk inside the key's bounds: first and last place

@@ -401,8 +401,10 @@ TEST_F(FileDataSourceTest, SearchesPlaceTheSourceOnTheFirstMatchOrTheNextEntry) 
   source_->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr);
   const int32_t probe = 5;
   const Numbers fromFive = Ordered(0, [](const SModelRecord& record) { return record.code >= 5; });
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 1, kReadRecordItself));
   source_->bSeekIgnoringFilter(u"Code", Bytes(probe), 4, kSearchForward);
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), fromFive[0]) << "the filter is suspended";
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Name") << "the key searched stays aside";
   source_->bSearchRange(u"Code", Bytes(probe), 4, kSearchForward, false);
   EXPECT_EQ(source_->wGetCurrentRecordNumber(),
             Ordered(0, [](const SModelRecord& record) { return record.code >= 50 && record.code <= 60; })[0])
