@@ -285,8 +285,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // raises 71032).
   int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
   int64_t wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower, const CTypedValue& upper);
-  // Statistics of the key computed and their answers; the first form
-  // makes the key current, the NoSelect ones leave the current key.
+  // Statistics of the key computed (the file open for writing, else
+  // 72118) and their answers; the first form makes the key current, the
+  // NoSelect ones leave the current key.
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
   bool bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates);

@@ -62,6 +62,7 @@ int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyNam
 
 bool CFileDataSource::bComputeStatistics(const char16_t* keyName) {
   CLocalFile& file = LocalFile();
+  RequireWriteAccess(14);
   if (!keyName || std::u16string_view(keyName) == u"*") {
     file.ComputeStatistics(nullptr, 0);
     return true;

@@ -1,6 +1,7 @@
 // Writes of a local data file through its data source: the write access
-// they need, the automatic identifier a write may keep, and what deleting
-// or crossing out the current record leaves in the working record.
+// they (and the statistics) need, the automatic identifier a write may
+// keep, and what deleting or crossing out the current record leaves in
+// the working record.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -111,6 +112,7 @@ TEST_F(FileDataSourceWritesTest, AFileOpenedForReadingRefusesEveryWrite) {
       {"modify the current record", [&] { source_->bModifyRecord(0, 0); }},
       {"delete", [&] { source_->bDeleteAt(first); }},
       {"cross out", [&] { source_->bCross(first); }},
+      {"statistics of every key", [&] { source_->bComputeStatistics(u"*"); }},
   };
   for (const auto& row : rows) EXPECT_EQ(uint32_t(Raised(row.call).nCode), 72118u) << row.what;
   EXPECT_EQ(source_->wGetRecordCount(), 2);
