@@ -30,6 +30,16 @@ CFileDataSource::CFileDataSource(CEngineCore& core, int32_t kind, const std::u16
                                  const CFileSettings& settings)
     : CDataSource(core, kind, logicalName, settings), m_serial(nNextSerial()) {}
 
+std::unique_ptr<CFileDataSource> CFileDataSource::pCreateFileDataSource(CEngineCore& core,
+                                                                       const std::u16string& logicalName,
+                                                                       CPhysicalFile* file,
+                                                                       const CFileSettings& settings,
+                                                                       uint32_t openFlags) {
+  auto source = std::make_unique<CFileDataSource>(core, logicalName, settings);
+  source->AttachPhysicalFile(file, openFlags);
+  return source;
+}
+
 CFileDataSource::~CFileDataSource() {
   ReleaseItems();
   if (m_pReadImage) m_pReadImage->Release();

@@ -98,6 +98,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
  public:
   CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
   ~CFileDataSource() override;
+  // The maker of kind 0: a source with the file attached; nothing is left
+  // when the attach fails.
+  static std::unique_ptr<CFileDataSource> pCreateFileDataSource(CEngineCore& core, const std::u16string& logicalName,
+                                                                CPhysicalFile* file, const CFileSettings& settings,
+                                                                uint32_t openFlags);
 
   // Keeps the file and makes the working record and the read image of its
   // layout; the source stands nowhere (out, not found).
