@@ -118,7 +118,7 @@ std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, co
   return item->BuildKeyValue(value, 0);
 }
 
-uint32_t CFileDataSource::nPhysicalKind() const noexcept {
+uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {
   // 1: a local data file.
   return dynamic_cast<const CLocalFile*>(pGetPhysicalFile()) ? 1 : 0;
 }

@@ -140,7 +140,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
 
   // What the items need of their data source.
-  uint32_t nPhysicalKind() const noexcept override;
+  uint32_t nGetPhysicalKind() const noexcept override;
   const std::u16string& FileName() const noexcept override { return LogicalName(); }
   IPositionSource* pCloneSource(CCloneMap& map) override { return pDuplicate(map); }
   const CFileDescription* pGetFileDescription() const noexcept override;
