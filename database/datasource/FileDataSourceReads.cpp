@@ -46,7 +46,7 @@ bool bForward(uint32_t walk) noexcept { return walk == kWalkFirst || walk == kWa
 uint32_t nSlotState(CLocalFile& file, int64_t record) {
   if (record < 1) return 0;
   try {
-    return file.nGetRecordState(record);
+    return file.GetRecordState(record);
   } catch (const CXException_EOF&) {
     return 0;
   }

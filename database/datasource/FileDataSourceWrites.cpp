@@ -113,7 +113,7 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   // A free slot is no record to modify: writing it would put a record in
   // the free chain. Past the file the write extends it.
   try {
-    if (file.nGetRecordState(number) == kStateDeleted) RaiseNoSuchRecord(number, 24, LogicalName());
+    if (file.GetRecordState(number) == kStateDeleted) RaiseNoSuchRecord(number, 24, LogicalName());
   } catch (const CXException_EOF&) {
   }
   // The record written is active, whatever a delete or cross-out of the
@@ -175,5 +175,5 @@ void CFileDataSource::UnlockFile(uint32_t options) { LocalFile().UnlockFile(opti
 uint32_t CFileDataSource::nGetRecordState(int64_t recordNumber) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  return file.nGetRecordState(llCurrentOr(recordNumber));
+  return file.GetRecordState(llCurrentOr(recordNumber));
 }

@@ -423,7 +423,7 @@ void CLocalFile::FreeCrossedRecords() {
   FreeMemoChains(chains);
 }
 
-uint32_t CLocalFile::nGetRecordState(int64_t recordNumber) {
+uint32_t CLocalFile::GetRecordState(int64_t recordNumber) {
   CFileLock lock(*this);
   RequireOpen();
   return m_dataFile->nRecordState(recordNumber);

@@ -61,7 +61,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CrossRecord(CRecordBuffer& buffer) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
-  uint32_t nGetRecordState(int64_t recordNumber) override;
+  uint32_t GetRecordState(int64_t recordNumber) override;
   // Records whose memo slots make memo values of this file.
   CRecordBuffer* pCreateDefaultRecord() override;
   IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept override;
