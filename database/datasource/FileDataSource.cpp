@@ -48,8 +48,8 @@ CFileDataSource::~CFileDataSource() {
 
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
   CDataSource::AttachPhysicalFile(file, openFlags);
-  m_out = true;
-  m_found = false;
+  SetOut(true);
+  SetFound(false);
   m_keys.clear();
   m_currentKey = m_filterKey = m_suspendedKey = -1;
   // A condition reads the items of the description it was read with.
@@ -61,10 +61,16 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   ReleaseItems();
   if (!description) return;
   auto* local = dynamic_cast<CLocalFile*>(file);
-  CRecordBuffer* record = CRecordBuffer::pCreate(*description, local);
+  CreateRecordBuffers(*description, local);
+  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
+  CreateItems(*description);
+}
+
+void CFileDataSource::CreateRecordBuffers(const CFileDescription& description, CLocalFile* file) {
+  CRecordBuffer* record = CRecordBuffer::pCreate(description, file);
   CRecordBuffer* image = nullptr;
   try {
-    image = CRecordBuffer::pCreate(*description, local);
+    image = CRecordBuffer::pCreate(description, file);
   } catch (...) {
     record->Release();
     throw;
@@ -75,8 +81,6 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_pReadImage = image;
   m_pReadImage->SetRecordNumber(-1);
   m_pRecordBuffer->SetRecordNumber(-1);
-  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
-  CreateItems(*description);
 }
 
 void CFileDataSource::CreateItems(const CFileDescription& description) {
@@ -227,7 +231,7 @@ void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {
     m_pRecordBuffer->ForgetMemos();
     m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
   } else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
-  m_out = false;
+  SetOut(false);
 }
 
 int64_t CFileDataSource::llCurrentOr(int64_t recordNumber) const {

@@ -133,6 +133,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The first key item, else the first item that is no memo, else the
   // first item; null without items.
   CSourceItem* pGetDefaultKeyItem() const noexcept;
+  // The item of the automatic identifier, null when the file has none.
+  CSourceItem* pGetAutoIdItem() const noexcept;
   const char16_t* pszGetDefaultItemName() const noexcept;
 
   // The key bytes of a value the language holds, built by the key item's
@@ -151,6 +153,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   bool bIsOut() const noexcept { return m_out; }
   bool bIsFound() const noexcept { return m_found; }
+  // Out: the source stands on no record; found: its last move or search
+  // met what it looked for.
+  void SetOut(bool out) noexcept { m_out = out; }
+  void SetFound(bool found) noexcept { m_found = found; }
   CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
   CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
   // The record number of the record last read (-1: none).
@@ -402,6 +408,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Marks the working record and the read image deleted (else crossed
   // out) when they hold the record.
   void MarkCurrentRecord(int64_t recordNumber, bool deleted) noexcept;
+  // The working record and the read image of the layout, standing on no
+  // record; nothing changes when one cannot be made.
+  void CreateRecordBuffers(const CFileDescription& description, CLocalFile* file);
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
 

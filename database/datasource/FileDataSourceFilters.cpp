@@ -178,8 +178,8 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
 bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  m_found = false;
-  m_out = true;
+  SetFound(false);
+  SetOut(true);
   SKeyState& state = m_keys[size_t(key)];
   CLocalFileKeys& keys = *file.pKeys();
   const CItemDescription& item = keys.Item(uint32_t(key));
@@ -224,7 +224,7 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
       state.cursor.Invalidate();
       return false;
     }
-    m_found = bMatchesSearch(key);
+    SetFound(bMatchesSearch(key));
   }
   return m_found;
 }

@@ -75,6 +75,12 @@ CSourceItem* CFileDataSource::pGetDefaultKeyItem() const noexcept {
   return m_items.front();
 }
 
+CSourceItem* CFileDataSource::pGetAutoIdItem() const noexcept {
+  for (CSourceItem* item : m_items)
+    if (item->pGetDescription()->bIsAutomaticIdentifier()) return item;
+  return nullptr;
+}
+
 const char16_t* CFileDataSource::pszGetDefaultItemName() const noexcept {
   const CSourceItem* item = pGetDefaultKeyItem();
   return item ? item->pGetDescription()->Name().c_str() : nullptr;

@@ -12,6 +12,7 @@
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void CFileDataSource::RequireWriteAccess(uint32_t location) const {
 
 void CFileDataSource::CheckForcedIdentifier(uint32_t options, uint32_t location) const {
   if (!(options & (kWriteKeepIdentifier | kWriteTakeIdentifier))) return;
-  const CItemDescription* item = LocalFile().pAutoIdItem();
+  const CSourceItem* id = pGetAutoIdItem();
+  const CItemDescription* item = id ? id->pGetDescription() : nullptr;
   const uint8_t* value = item ? m_pRecordBuffer->pGetItemValue(*item, 0) : nullptr;
   if (!value) return;
   const bool negative = item->nItemType() == 24 ? nLoad64(value) < 0 : int32_t(nLoad32(value)) < 0;
@@ -79,8 +81,8 @@ void CFileDataSource::MarkCurrentRecord(int64_t recordNumber, bool deleted) noex
 
 void CFileDataSource::AfterWrite() {
   m_pReadImage->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
-  m_out = false;
-  m_found = true;
+  SetOut(false);
+  SetFound(true);
   // The current key stands on the record written, so that the walk goes on
   // from it.
   if (m_currentKey >= 0 && m_keys[size_t(m_currentKey)].positioned) ChangeKey(pszGetCurrentKeyName(), 0);

@@ -134,13 +134,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
-  // The item of the automatic identifier, null when the file has none.
-  const CItemDescription* pAutoIdItem() const noexcept;
 
  private:
   void RequireOpen() const;
   void RequireWritable() const;
   void CheckStoredParts() const;
+  const CItemDescription* pAutoIdItem() const noexcept;
   void OpenKeys(bool readOnly);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.

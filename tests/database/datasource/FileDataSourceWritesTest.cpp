@@ -9,6 +9,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 #include "tests/database/engine/EngineCoreFixture.h"
 
 namespace {
@@ -78,6 +79,8 @@ TEST_F(FileDataSourceWritesTest, AKeptAutomaticIdentifierMustNotBeNegative) {
   char16_t name = u'a';
   for (const auto& row : rows) {
     Open(row.type, row.size, std::u16string(u"tickets") + name++);
+    ASSERT_NE(source_->pGetAutoIdItem(), nullptr);
+    EXPECT_EQ(source_->pGetAutoIdItem()->pGetDescription(), &Item(0));
     const int64_t first = Added(1);
     Fill(row.id, 2);
     EXPECT_EQ(uint32_t(Raised([&] { source_->bAddRecord(row.options); }).nCode), row.add)

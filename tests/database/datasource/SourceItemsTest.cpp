@@ -215,6 +215,7 @@ TEST_F(SourceItemsTest, ItemsAreFoundByNameByNumberByRankAndAsTheDefaultKey) {
   EXPECT_EQ(source_->pGetMemoItemAt(2), nullptr);
   EXPECT_EQ(source_->pGetDefaultKeyItem(), &Item(0));
   EXPECT_EQ(std::u16string(source_->pszGetDefaultItemName()), u"Code");
+  EXPECT_EQ(source_->pGetAutoIdItem(), nullptr);
 }
 
 }  // namespace
