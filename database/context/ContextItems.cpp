@@ -120,8 +120,9 @@ auto ByNumber(int32_t number) {
 }
 auto ByName(const std::u16string& name) {
   return [&name](const CDataSource& source) -> const CItemDescription& {
+    // A binding names its item: an empty name is no item.
     const auto* file = dynamic_cast<const CFileDataSource*>(&source);
-    if (!file) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
+    if (!file || name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
     return *file->pGetItemByNameOrNumber(name).pGetDescription();
   };
 }

@@ -33,6 +33,7 @@ uint8_t MemoContentType(uint32_t kind) {
 }
 
 const CItemDescription& NamedItem(const CFileDataSource& source, const std::u16string& name) {
+  if (name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
   return *source.pGetItemByNameOrNumber(name).pGetDescription();
 }
 
