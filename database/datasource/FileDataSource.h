@@ -312,7 +312,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Rebuilds the file's indexes (options of the local file's reindex) at
   // the fill rate; the key places of this source are lost. Option 0x1000
   // rebuilds the file by copying its records into a new file set instead;
-  // option 0x0800 (a server capability) is refused with 72327. The gauge,
+  // option 0x0800 (a server capability) is refused with 71512, first. The gauge,
   // when given, ends at its maximum.
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 

@@ -698,6 +698,9 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   WriteHost("App/orders.fic", data);
   const std::string index = ReadHost("App/orders.ndx");
   Open();
+  // A server's reindex is refused before anything else is looked at.
+  for (const uint32_t options : {0x800u, 0x1800u})
+    EXPECT_EQ(Raised([&] { source_->Reindex(options, nullptr, 80); }).nCode, 71512) << options;
   EXPECT_EQ(Raised([&] { source_->Reindex(0, nullptr, 80); }).nCode, int32_t(kErrReindexRunning));
   EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 50);
   EXPECT_EQ(ReadHost("App/orders.ndx"), index);
