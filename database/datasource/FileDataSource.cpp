@@ -103,7 +103,7 @@ void CFileDataSource::CreateItems(const CFileDescription& description) {
 }
 
 void CFileDataSource::ReleaseItems() noexcept {
-  m_pLastItem = nullptr;
+  m_pLastItem.store(nullptr, std::memory_order_relaxed);
   for (CSourceMemoItem* memo : m_memoItems) memo->Release();
   m_memoItems.clear();
   for (CSourceItem* item : m_items) item->Release();

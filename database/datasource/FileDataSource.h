@@ -6,6 +6,7 @@
 // with its bounds, and an optional record condition; reads by number and
 // on keys, searches, writes, locks, counts, saved positions and copies go
 // through it to the physical file.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -417,7 +418,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   const uint64_t m_serial;
   std::vector<CSourceItem*> m_items;
   std::vector<CSourceMemoItem*> m_memoItems;
-  mutable CSourceItem* m_pLastItem = nullptr;  // the item named last
+  // The item named last; look-ups may run on several threads at once.
+  mutable std::atomic<CSourceItem*> m_pLastItem{nullptr};
   CRecordBuffer* m_pRecordBuffer = nullptr;
   CRecordBuffer* m_pReadImage = nullptr;
   std::vector<SKeyState> m_keys;

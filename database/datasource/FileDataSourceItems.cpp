@@ -1,6 +1,7 @@
 // Item look-ups of a data file's data source: by name (case and accents
 // ignored, aliases included), by a 1-based number written as text, by
 // rank among the items, the memo items and the keys, and the default key.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -55,14 +56,15 @@ CSourceItem* CFileDataSource::pGetKeyItemAt(uint32_t n) const noexcept {
 
 CSourceItem& CFileDataSource::pGetItemByNameOrNumber(const std::u16string& text) const {
   if (text.empty()) {
-    if (!m_pLastItem) RaiseSourceError(kErrNoItemNamed, 6, LogicalName());
-    return *m_pLastItem;
+    CSourceItem* last = m_pLastItem.load(std::memory_order_relaxed);
+    if (!last) RaiseSourceError(kErrNoItemNamed, 6, LogicalName());
+    return *last;
   }
   CSourceItem* item = pFindItem(text);
   const int64_t number = item ? -1 : nDecimalOf(text);
   if (!item && number >= 1 && number <= int64_t(m_items.size())) item = pGetItemAt(uint32_t(number - 1));
   if (!item) RaiseSourceError(kErrUnknownItem, 1, text, LogicalName());
-  m_pLastItem = item;
+  m_pLastItem.store(item, std::memory_order_relaxed);
   return *item;
 }
 
