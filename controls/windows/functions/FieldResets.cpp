@@ -34,17 +34,14 @@ void ResetFieldValue(CField& field) noexcept {
   field.SetProperty1(&value);
 }
 
-// A field's code may change the list: the walks keep their own copy.
-void ResetWindowFields(CWindow& window) noexcept {
-  try {
-    const std::vector<CField*> fields = window.Fields;
-    for (CField* field : fields) ResetFieldValue(*field);
-  } catch (...) {
-  }
-}
-
+// A field's code may change the list: the walk keeps its own copy.
 void ResetElement(const char16_t* name, CXError* error) noexcept {
   CField* element = pFindFieldInCurrentWindow(name);
+  CWindow* current = element ? nullptr : pGetCurrentOrMainWindow();
+  if (current && current->bHasGroup(name)) {
+    current->ResetGroup(name, kResetMode);
+    return;
+  }
   if (!element) {
     RaiseControlsError(error, kErrElementNotReset, name ? name : u"", u"?");
     return;
