@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -11,8 +12,13 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeBarPainter.h"
+#include "controls/standard/gauge/GaugeDialPainter.h"
+#include "controls/standard/gauge/GaugeEventHandler.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
@@ -318,6 +324,125 @@ TEST_F(Gauge, AsADialTheNeedleMovesWithTheValue) {
   };
   EXPECT_GT(needleInk(100), 0) << "the needle toward the maximum";
   EXPECT_GT(needleInk(50), 0) << "and straight up at the middle";
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// The bar's text in a memory device context of the default font.
+class GaugeText : public Gauge {
+ protected:
+  void SetUp() override {
+    Gauge::SetUp();
+    dc_ = platform::gdi::CreateMemoryDc(0);
+    ASSERT_NE(Fresh(), nullptr);
+  }
+  void TearDown() override {
+    platform::gdi::DeleteDc(dc_);
+    Gauge::TearDown();
+  }
+  std::u16string Text(ui::Rect* content) { return CGaugeBarPainter(*gauge_).BuildText(dc_, content); }
+  ui::Hdc dc_ = 0;
+};
+
+TEST_F(GaugeText, TheTextIsTheValueOverTheRangeThroughTheMaskAndTheFormat) {
+  struct Row {
+    const char* what;
+    double value, minimum, maximum;
+    int32_t symmetric, hideAtZero;
+    std::u16string mask, format, text;
+  } rows[] = {
+      {"the default mask", 50, 0, 100, 0, 1, u"", u"", u"50,0 %"},
+      {"nothing at zero", 0, 0, 100, 0, 1, u"", u"", u""},
+      {"zero shown when asked", 0, 0, 100, 0, 0, u"", u"", u"0,0 %"},
+      {"the minimum is not subtracted", 60, 20, 120, 0, 1, u"", u"", u"60,0 %"},
+      {"a range of no width", 50, 50, 50, 0, 0, u"", u"", u""},
+      {"the value in the format", 50, 0, 100, 0, 1, u"", u"Done %1 now", u"Done 50,0 % now"},
+      {"only the first mark", 50, 0, 100, 0, 1, u"", u"%1 of %1", u"50,0 % of %1"},
+      {"a format without the mark", 25, 0, 50, 0, 1, u"", u"Busy", u"Busy"},
+      {"a mask of its own", 50, 0, 100, 0, 1, u"999,99", u"", u"0,50"},
+  };
+  for (const Row& row : rows) {
+    gauge_->value = row.value, gauge_->minimum = row.minimum, gauge_->maximum = row.maximum;
+    gauge_->symmetric = row.symmetric, gauge_->hideTextAtZero = row.hideAtZero;
+    gauge_->displayMask = row.mask, gauge_->textFormat = row.format;
+    ui::Rect content{0, 0, 200, 20};
+    EXPECT_EQ(Text(&content), row.text) << row.what;
+    EXPECT_EQ(content.right, 200) << "a centred text takes no room: " << row.what;
+  }
+}
+
+TEST_F(GaugeText, ASideAlignedTextTakesItsRoomAndTheBarKeepsFiftyPixels) {
+  gauge_->value = 50;
+  platform::gdi::TextMetric metrics{};
+  platform::gdi::TextMetrics(dc_, &metrics);
+  const int32_t reserved = 4 * std::abs(metrics.height);
+  ASSERT_GT(reserved, 0);
+  struct Row {
+    int32_t alignment, width, left, right;
+  } rows[] = {
+      {2, 300, 0, 300 - reserved},
+      {0, 300, reserved, 300},
+      {2, reserved + 10, 0, CGaugeBarPainter::kLeastContentWidth},
+      {0, reserved + 10, reserved, reserved + CGaugeBarPainter::kLeastContentWidth},
+  };
+  for (const Row& row : rows) {
+    gauge_->horizontalAlignment = row.alignment;
+    ui::Rect content{0, 0, row.width, 20};
+    EXPECT_FALSE(Text(&content).empty());
+    EXPECT_EQ(content.left, row.left) << row.alignment << " " << row.width;
+    EXPECT_EQ(content.right, row.right) << row.alignment << " " << row.width;
+  }
+}
+
+TEST_F(Gauge, ThePainterFollowsTheRenderer) {
+  ASSERT_NE(Fresh(), nullptr);
+  EXPECT_NE(dynamic_cast<CGaugeBarPainter*>(gauge_->pPainter()), nullptr);
+  auto setRenderer = [&](int32_t renderer) {
+    CTypedValue in;
+    in.SetInt32(renderer);
+    gauge_->SetProperty183(&in);
+  };
+  setRenderer(CGauge::kDial);
+  EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(gauge_->pPainter()), nullptr);
+  setRenderer(2);
+  EXPECT_EQ(gauge_->renderer, CGauge::kDial) << "an unknown renderer is refused";
+  EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(gauge_->pPainter()), nullptr);
+  setRenderer(CGauge::kBar);
+  EXPECT_NE(dynamic_cast<CGaugeBarPainter*>(gauge_->pPainter()), nullptr);
+  GaugeSpec dial;
+  dial.renderer = CGauge::kDial;
+  EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(LoadGauge(dial)->pPainter()), nullptr) << "from the description";
+}
+
+TEST(GaugeEventHandler, OnlyThePrivateMessagesAreTheGaugesOwn) {
+  for (uint32_t message : {CGauge::kMsgSetMinimum, CGauge::kMsgSetMaximum, CGauge::kMsgSetValue})
+    EXPECT_NE(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
+  for (uint32_t message : {0u, 275u, 1833u, 1837u}) EXPECT_EQ(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
+}
+
+TEST_F(Gauge, AnImageNameThatDoesNotLoadIsKeptWithoutImage) {
+  ASSERT_NE(Fresh(), nullptr);
+  CTypedValue name;
+  name.SetString(u"missing-bar.png");
+  gauge_->SetProperty52(&name);
+  EXPECT_EQ(gauge_->barImageName, u"missing-bar.png");
+  EXPECT_EQ(gauge_->barImage, nullptr);
+  EXPECT_EQ(gauge_->nLastWarning, 10600u);
+  name.SetString(u"missing-back.png");
+  gauge_->nLastWarning = 0;
+  gauge_->SetProperty54(&name);
+  EXPECT_EQ(gauge_->backgroundImageName, u"missing-back.png");
+  EXPECT_EQ(gauge_->backgroundImage, nullptr);
+  EXPECT_EQ(gauge_->nLastWarning, 10600u);
+  CTypedValue out;
+  gauge_->GetProperty54(&out);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(out.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"missing-back.png");
 }
 
 }  // namespace
