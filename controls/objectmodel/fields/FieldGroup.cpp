@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/windows/window/Window.h"
@@ -77,6 +79,25 @@ CField* CFieldGroup::pMemberByOrder(int32_t n, uint32_t property) noexcept {
   } catch (...) {
     return nullptr;
   }
+}
+
+ILanguageObject* CFieldGroup::pMemberAt(int32_t number, CXError* error) noexcept {
+  try {
+    const std::vector<CField*> members = window_ ? window_->CollectGroup(Name().c_str()) : std::vector<CField*>();
+    if (number >= 1 && size_t(number) <= members.size()) {
+      CField* member = members[size_t(number - 1)];
+      member->nAddReference();
+      return member;
+    }
+    const auto text = [](int64_t n) {
+      const std::string digits = std::to_string(n);
+      return std::u16string(digits.begin(), digits.end());
+    };
+    RaiseControlsError(error, kErrArgumentOutOfRange, u"1", text(number).c_str(), u"1",
+                       text(int64_t(members.size())).c_str());
+  } catch (...) {
+  }
+  return nullptr;
 }
 
 ILanguageObject* CFieldGroup::GiveToMembers(uint32_t property, CTypedValue* value) noexcept {

@@ -11,6 +11,7 @@
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 
 class CField;
+class CXError;
 class CWindow;
 
 class CFieldGroup final : public CLanguageObject, public IFieldWindowPart {
@@ -37,6 +38,9 @@ class CFieldGroup final : public CLanguageObject, public IFieldWindowPart {
   // The member at position n once the members are sorted by the integer
   // value of property p (equal keys keep no defined order); null outside.
   CField* pMemberByOrder(int32_t n, uint32_t property) noexcept;
+  // The language's indexing: the member at a 1-based position in creation
+  // order, with one reference; null and error 10055 outside the group.
+  ILanguageObject* pMemberAt(int32_t number, CXError* error) noexcept;
 
   int32_t nGetTypeDirect() noexcept override { return int32_t(kControlType); }
   int32_t nGetStateDirect() noexcept override { return nState(); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -149,6 +150,29 @@ TEST_F(WindowGroups, MembersAreOrderedByTheIntegerOfAProperty) {
   EXPECT_EQ(std::u16string(group->pMemberByOrder(2, kPropertyY)->pszGetName()), u"EDT_Street");
   EXPECT_EQ(group->pMemberByOrder(3, kPropertyY), nullptr);
   EXPECT_EQ(group->pMemberByOrder(-1, kPropertyY), nullptr);
+}
+
+TEST_F(WindowGroups, IndexingAGroupGivesItsMembersInCreationOrder) {
+  CWindow* window = LoadGrouped();
+  CFieldGroup* group = GroupOf(window, u"Totals");
+  ASSERT_NE(group, nullptr);
+  struct Row {
+    int32_t number;
+    const char16_t* name;  // null: outside the group
+  } rows[] = {{1, u"EDT_Town"}, {2, u"EDT_Sum"}, {0, nullptr}, {3, nullptr}, {-1, nullptr}};
+  for (const Row& row : rows) {
+    CXError error;
+    ILanguageObject* member = group->pMemberAt(row.number, &error);
+    if (!row.name) {
+      EXPECT_EQ(member, nullptr) << row.number;
+      EXPECT_EQ(error.nCode, 10055) << row.number;
+      continue;
+    }
+    ASSERT_NE(member, nullptr) << row.number;
+    EXPECT_EQ(std::u16string(member->pszGetName()), row.name);
+    EXPECT_FALSE(error.bIsError());
+    member->nReleaseReference();
+  }
 }
 
 TEST_F(WindowGroups, AGroupObjectOfTheFactoryAnswersNothing) {
