@@ -1,14 +1,10 @@
 #pragma once
-// Fields put back to their initial value: the value their description
-// gave them, or the one the code stored since as the initial value.
+// The language's resets of the fields inside a field, or of a window's
+// group, by name.
 #include <cstdint>
 
-class CField;
-class CWindow;
 class CXError;
 
-// The field's value becomes its initial value (an empty text without one).
-void ResetFieldValue(CField& field) noexcept;
 // The mode the language's reset passes to the window's resets.
 inline constexpr int32_t kResetMode = 2;
 // The field of the name in the current window ("window.field" names one in

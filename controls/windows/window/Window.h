@@ -516,6 +516,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // language's reset is passed on.
   void ResetFields(int32_t mode) noexcept;
   void ResetGroup(const char16_t* name, int32_t mode) noexcept;
+  // 16 while parked off screen, else the field's state.
+  int32_t nGetDisplayState() noexcept override { return nGetState(); }
   // The language's object of a group (one per name, kept by the window);
   // null when the name is no group of the window.
   CFieldGroup* pGroupObject(const char16_t* name) noexcept;

@@ -12,7 +12,6 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/standard/menus/Menu.h"
-#include "controls/windows/functions/FieldResets.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Paint.h"
 
@@ -196,23 +195,23 @@ bool CWindow::bGroupHasProperty24(const char16_t* name) noexcept {
 int32_t CWindow::nGroupState(const char16_t* name) noexcept {
   if (bEmptyName(name)) return 0;
   for (CField* field : Fields)
-    if (field->bInNoteList(name)) return field->nState;
+    if (field->bInNoteList(name)) return field->nGetDisplayState();
   return 0;
 }
 
-void CWindow::ResetFields(int32_t) noexcept {
+void CWindow::ResetFields(int32_t mode) noexcept {
   try {
     const HeldMembers held(Fields);
-    for (CField* field : held.Members()) ResetFieldValue(*field);
+    for (CField* field : held.Members()) field->ResetValue(mode);
   } catch (...) {
   }
 }
 
-void CWindow::ResetGroup(const char16_t* name, int32_t) noexcept {
+void CWindow::ResetGroup(const char16_t* name, int32_t mode) noexcept {
   if (!bHasGroup(name)) return;
   try {
     const HeldMembers held(CollectGroup(name));
-    for (CField* member : held.Members()) ResetFieldValue(*member);
+    for (CField* member : held.Members()) member->ResetValue(mode);
   } catch (...) {
   }
 }
