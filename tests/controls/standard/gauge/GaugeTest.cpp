@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/gauge/Gauge.h"
@@ -396,6 +398,47 @@ TEST_F(GaugeText, ASideAlignedTextTakesItsRoomAndTheBarKeepsFiftyPixels) {
     EXPECT_EQ(content.left, row.left) << row.alignment << " " << row.width;
     EXPECT_EQ(content.right, row.right) << row.alignment << " " << row.width;
   }
+}
+
+TEST_F(Gauge, ACentredTextTakesTheComplementaryColourOverTheFilledPart) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 100}));
+  GaugeSpec spec;
+  spec.minimum = 0, spec.maximum = 100, spec.value = 50, spec.bar = u"";
+  auto* gauge = LoadGauge(spec);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  const uint32_t ink = nColourToRgb(gauge->pStyle()->Frame.CaptionStyle.nFontColour) & 0xFFFFFF;
+  auto inkCounts = [&](int32_t inverted) {
+    gauge->invertedText = inverted;
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-gauge-text-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    std::array<int, 4> counts{};  // ink, complement: in the filled half, then in the rest
+    if (!shot) return counts;
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(gauge->hWnd(), &origin);
+    const int32_t half = gauge->nClientWidth / 2;
+    for (int32_t y = 0; y < gauge->nClientHeight; ++y)
+      for (int32_t x = 0; x < gauge->nClientWidth; ++x) {
+        const uint32_t raw = shot->Read(origin.x + x, origin.y + y) & 0xFFFFFF;
+        const uint32_t rgb = (raw & 0xFF) << 16 | (raw & 0xFF00) | (raw >> 16 & 0xFF);
+        const int side = x < half - 1 ? 0 : x > half + 1 ? 2 : -1;
+        if (side < 0) continue;
+        counts[size_t(side)] += rgb == ink || raw == ink;
+        counts[size_t(side) + 1] += rgb == (ink ^ 0xFFFFFF) || raw == (ink ^ 0xFFFFFF);
+      }
+    return counts;
+  };
+  const std::array<int, 4> inverted = inkCounts(1);
+  EXPECT_GT(inverted[1], 0) << "the complement over the bar";
+  EXPECT_EQ(inverted[0], 0) << "no plain ink over the bar";
+  EXPECT_GT(inverted[2], 0) << "the plain ink beside it";
+  const std::array<int, 4> plain = inkCounts(0);
+  EXPECT_GT(plain[0], 0) << "without the option the ink is plain over the bar too";
+  EXPECT_EQ(plain[1], 0);
 }
 
 TEST_F(Gauge, ThePainterFollowsTheRenderer) {
