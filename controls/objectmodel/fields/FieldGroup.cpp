@@ -89,12 +89,8 @@ ILanguageObject* CFieldGroup::pMemberAt(int32_t number, CXError* error) noexcept
       member->nAddReference();
       return member;
     }
-    const auto text = [](int64_t n) {
-      const std::string digits = std::to_string(n);
-      return std::u16string(digits.begin(), digits.end());
-    };
-    RaiseControlsError(error, kErrArgumentOutOfRange, u"1", text(number).c_str(), u"1",
-                       text(int64_t(members.size())).c_str());
+    constexpr int32_t kIndexArgument = 1;
+    RaiseControlsError(error, kErrArgumentOutOfRange, kIndexArgument, number, 1, int32_t(members.size()));
   } catch (...) {
   }
   return nullptr;

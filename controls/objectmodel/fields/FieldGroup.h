@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 
@@ -17,7 +18,7 @@ class CWindow;
 class CFieldGroup final : public CLanguageObject, public IFieldWindowPart {
  public:
   static constexpr uint32_t kControlType = 58;
-  static constexpr uint32_t kKindNameMessage = 986;
+  static constexpr uint32_t kKindNameMessage = kTypeNameFieldGroup;
 
   // A group of a window: the window holds the one reference it starts with.
   CFieldGroup(CWindow* window, const char16_t* name) noexcept;
