@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
+#include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/windows/window/Window.h"
 #include "tests/controls/windows/WindowFixtures.h"
@@ -135,6 +136,25 @@ TEST_F(WindowGroups, TheLanguageReachesAGroupByItsNameAndActsOnEveryMember) {
   EXPECT_TRUE(window->pFindField(u"BTN_OK")->bVisible);
   EXPECT_FALSE(window->bGroupVisible(u"Address"));
   EXPECT_FALSE(window->bGroupVisible(u"Totals")) << "its first member is hidden";
+}
+
+TEST_F(WindowGroups, AMemberWithoutThePropertyIsPassedOverSilently) {
+  CWindow* window = LoadGrouped();
+  constexpr uint32_t kThreeStates = 90, kCaption = 5;
+  CTypedValue value;
+  value.SetInt32(1);
+  window->SetGroupProperty(u"Address", kThreeStates, &value);
+  EXPECT_FALSE(bNotAvailable()) << "the members' refusals leave no flag behind";
+  CTypedValue out;
+  EXPECT_FALSE(window->bGetGroupProperty(u"Address", kThreeStates, &out)) << "no member answers";
+  EXPECT_FALSE(window->bGetGroupProperty(u"Nowhere", kCaption, &out));
+  CTypedValue caption;
+  caption.SetString(u"Town");
+  window->pFindField(u"EDT_Town")->SetProperty5(&caption);
+  ASSERT_TRUE(window->bGetGroupProperty(u"Totals", kCaption, &out)) << "the first member answers";
+  const char16_t* text = nullptr;
+  ASSERT_EQ(out.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"Town");
 }
 
 TEST_F(WindowGroups, MembersAreOrderedByTheIntegerOfAProperty) {
