@@ -158,6 +158,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   if (!field->tab.empty() && field->pane == 0) reader.Fail("TAB is given without PANE");
   field->tree = reader.Text("TREE");
   if (!field->tree.empty() && field->kind != kTableKind) reader.Fail("TREE is given to a field that is no TABLE");
+  field->groups = reader.Text("GROUPS");
   reader.Number("TREEVIEW", 0, &field->treeView);
   if (field->treeView > 1) reader.Fail("TREEVIEW is 0 or 1");
   if (field->treeView && (field->kind != kTableKind || !field->tree.empty()))
@@ -194,6 +195,7 @@ bool bReadWindow(SectionReader& reader, WindowSource* window) {
   reader.Number("HEIGHT", 1, &window->height);
   reader.Number("COUNTDOWN", 0, &window->countdown);
   window->countdownButton = reader.Text("COUNTDOWNBUTTON");
+  window->groups = reader.Text("GROUPS");
   reader.Event("INIT", kInitialisationEvent, &window->events);
   return !reader.bFailed();
 }
@@ -427,6 +429,18 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
 
 namespace {
 
+// The window's group names, each followed by CR LF as the window keeps them.
+std::u16string GroupLines(const std::u16string& names) {
+  std::u16string lines;
+  for (size_t start = 0; start < names.size();) {
+    size_t end = names.find(u',', start);
+    if (end == std::u16string::npos) end = names.size();
+    if (end > start) lines.append(names, start, end - start).append(u"\r\n");
+    start = end + 1;
+  }
+  return lines;
+}
+
 // One field's record; a tab's holds its pages with the fields on them.
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
   fixture::FieldRecordSpec record;
@@ -438,6 +452,7 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.caption = field.caption;
   record.binding = field.link;
   record.order = order;
+  record.note = field.groups;
   record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind ? 0 : 1;
   // Lists and tables keep no appearance object: their records carry none.
   const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
@@ -472,6 +487,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
   spec.clientWidth = window.width, spec.clientHeight = window.height;
   spec.countdownDelay = window.countdown;
   spec.countdownButton = window.countdownButton;
+  spec.groups = GroupLines(window.groups);
   spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_" + window.name, ++next);
   spec.fieldList = fixture::FieldList(list);
   return fixture::WindowDescription(spec);

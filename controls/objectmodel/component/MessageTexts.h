@@ -11,6 +11,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameObject = 740,
   kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,
+  kTypeNameFieldGroup = 986,
 };
 
 // Texts of the application's image description.

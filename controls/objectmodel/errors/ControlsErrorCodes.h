@@ -18,6 +18,7 @@ enum ControlsError : uint32_t {
   kErrWindowNotCreated = 10023,          // (window name, system text)
   kErrNoCurrentWindow = 10034,           // no parameters
   kErrMissingArgument = 10051,           // (argument count, argument position)
+  kErrArgumentOutOfRange = 10055,        // (argument number, value, minimum, maximum)
   kErrInvalidWindowState = 10059,        // (state value)
   kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)

@@ -197,6 +197,27 @@ TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
   EXPECT_NE(mandatory, plain);
 }
 
+TEST_F(WindowSourceTest, AWindowNamesItsGroupsAndAFieldTheGroupsItBelongsTo) {
+  auto description = [&](const std::string& windowGroups, const std::string& fieldGroups) {
+    kpack::WindowSource window;
+    std::string error;
+    EXPECT_TRUE(bRead("[WINDOW]\nNAME=W\n" + windowGroups + "[FIELD]\nKIND=EDIT\nNAME=EDT_A\n" + fieldGroups, &window,
+                      &error))
+        << error;
+    return window;
+  };
+  const kpack::WindowSource grouped = description("GROUPS=Address,Totals\n", "GROUPS=Address\n");
+  EXPECT_EQ(grouped.groups, u"Address,Totals");
+  EXPECT_EQ(grouped.fields.at(0).groups, u"Address");
+  const auto plain = kpack::WindowDescriptionOf(description("", ""), 0x100000000ull);
+  const auto bytes = kpack::WindowDescriptionOf(grouped, 0x100000000ull);
+  // Each name takes its length and two characters more (CR LF), twice.
+  EXPECT_EQ(bytes.size(), plain.size() + 2 * (7 + 2 + 6 + 2) + 2 * 7);
+  EXPECT_EQ(kpack::WindowDescriptionOf(description("GROUPS=Address,,Totals,\n", "GROUPS=Address\n"), 0x100000000ull),
+            bytes)
+      << "empty names are left out";
+}
+
 TEST_F(WindowSourceTest, AnEditIsACurrencyFieldWhenItsSourceNamesItsCurrency) {
   const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
   kpack::WindowSource plain, euros, francs;
