@@ -18,7 +18,6 @@ namespace {
 enum : uint8_t {
   kOpLocalToCurrentObject = 223,  // the instance a local holds as the current object
   kOpCurrentObjectMember = 14,    // the current object's member named by a text
-  kOpCurrentObjectMethod = 18,    // a call of the current object's method named by a text
   kOpBaseConstructor = 67,        // the constructor of a base part of the current object
   kOpPushEmpty = 11,
   kOpIntegerConstant = 163,
@@ -57,10 +56,7 @@ bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local
     return true;
   }
   // The result slot, the arguments and their count are written before.
-  code.AppendByte(kOpCurrentObjectMethod);
-  EmitStringOperand(generator, next.pszName.c_str(), false);
-  code.AppendInt32(0);
-  EmitCallFlags(generator, generator.nMode() != 0 || (value && (next.nFlags & 0x2)) ? 2 : 0, 0);
+  EmitCallByName(generator, next.pszName.c_str(), generator.nMode() != 0 || (value && (next.nFlags & 0x2)) ? 2 : 0);
   return true;
 }
 
