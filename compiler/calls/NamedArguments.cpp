@@ -23,7 +23,7 @@ enum : uint8_t {
   kServiceNameArgument = 88,    // the named slot, its name
   kOpArgumentCount = 163,
 };
-// The most named slots the record's byte counts.
+// The most positional arguments and named slots the record's bytes count.
 constexpr uint32_t kMaxNamedSlots = 255;
 
 bool bNamed(const CNod* argument) noexcept {
@@ -59,7 +59,7 @@ void EmitNamedArguments(CCodeGenerator& generator, const CNod* arguments) noexce
     if (!firstNamed && bNamed(cell->child[0])) firstNamed = cell;
     if (!firstNamed) ++positional;
   }
-  if (total - positional > kMaxNamedSlots) {
+  if (positional > kMaxNamedSlots || total - positional > kMaxNamedSlots) {
     generator.ReportMessage(kErrTooManyParameters, pPositionLeaf(firstNamed->child[0]), {});
     return;
   }

@@ -62,4 +62,27 @@ TEST_F(NamedArgumentsTest, AnUnnamedArgumentAfterANamedOneIsRefused) {
   }
 }
 
+// The record counts its positional arguments and its named slots in a
+// byte each: 255 of either are taken, 256 refused.
+TEST_F(NamedArgumentsTest, TheRecordCountsAtMost255OfEach) {
+  const auto call = [](int positional, int named) {
+    std::u16string source = u"Pose(";
+    for (int i = 0; i < positional; ++i) source += u"1, ";
+    for (int i = 0; i < named; ++i) source += u"<n" + std::u16string(1, u'a' + i % 26) + u">: 1, ";
+    source.resize(source.size() - 2);
+    return source + u")\r\n";
+  };
+  const struct {
+    int positional, named;
+    bool compiles;
+  } cases[] = {{255, 1, true}, {256, 1, false}, {0, 255, true}, {0, 256, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.positional << " positional, " << c.named << " named");
+    std::u16string message;
+    EXPECT_EQ(!Compile(call(c.positional, c.named), message).empty(), c.compiles);
+    if (!c.compiles)
+      EXPECT_NE(message.find(u"au plus 255 paramètres"), std::u16string::npos) << std::string(message.begin(), message.end());
+  }
+}
+
 }  // namespace
