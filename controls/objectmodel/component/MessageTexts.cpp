@@ -80,6 +80,8 @@ constexpr WideMessageText kTexts[] = {
     {kErrNotATree, u"%1 is not a hierarchical table."},
     {kErrTreeRowNotFound, u"The row or the path given does not exist in %1."},
     {kErrInsertInsideBranch, u"A row can only be inserted before a row of the top level."},
+    {kErrNotADayOfCalendar, u"%1 is not a date: no day of the calendar answers it."},
+    {kErrNotADateLimit, u"%1 is not a date: the limit of the calendar is unchanged."},
     {kErrMenuNameInUse, u"The menu %2 already has an option named %1."},
     {kErrItemNotInMenu, u"The option %1 is not in the menu %2."},
     {kErrNotAMenuItem, u"%1 (%2) is not a menu option."},
@@ -94,6 +96,8 @@ constexpr WideMessageText kTexts[] = {
     {kErrStorageFormatNotAvailable, u"Only date, time and duration fields have a storage format."},
     {kErrInvalidTreeRow, u"The row %1!d! is not valid."},
     {kErrInvalidDescriptionBuffer, u"The value is not a description of a field of this kind."},
+    {kMessageCalendarToday, u"Today"},
+    {kMessageCalendarKind, u"calendar"},
     {kMessageRelativeDates,
      u"RAA years ago\n"
      u"a year ago\n"

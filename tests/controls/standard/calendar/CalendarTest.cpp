@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/calendar/Calendar.h"
+#include "controls/standard/calendar/CalendarDay.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100;
+
+struct Events final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    selections += event == CCalendar::kEventSelection ? 1 : 0;
+    pages += event == CCalendar::kEventPage ? 1 : 0;
+  }
+  int selections = 0, pages = 0;
+};
+
+struct CalendarSpec {
+  uint32_t version = 13005, style = 10;
+  std::u16string minimum, maximum, title = u"MMMM AAAA", initials, caption;
+  uint32_t firstDay = 1;
+  std::u16string format = u"AAAAMMJJ", background;
+};
+
+Bytes CalendarPart(const CalendarSpec& spec) {
+  Bytes body;
+  Put(body, {spec.style});
+  for (const std::u16string* text : {&spec.minimum, &spec.maximum, &spec.title, &spec.initials, &spec.caption})
+    PutText(body, *text);
+  if (spec.version > 13002) Put(body, {spec.firstDay});
+  if (spec.version > 13003) PutText(body, spec.format);
+  if (spec.version > 13004) PutText(body, spec.background);
+  Bytes out;
+  Put(out, {spec.version});
+  const Bytes sized = Sized(body);
+  out.insert(out.end(), sized.begin(), sized.end());
+  return out;
+}
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+CTypedValue Text(const char16_t* text) {
+  CTypedValue value;
+  value.SetString(text);
+  return value;
+}
+
+class Calendar : public StandardTest {
+ protected:
+  CCalendar* LoadCalendar(const CalendarSpec& spec) {
+    return dynamic_cast<CCalendar*>(Load({Record(CCalendar::kControlType, CalendarPart(spec))}));
+  }
+  void Open(const CalendarSpec& spec = {}) {
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 260}));
+    calendar_ = LoadCalendar(spec);
+    ASSERT_NE(calendar_, nullptr) << "type 47 is made by the factory from library start";
+    const ui::Rect place{10, 10, 220, 190};
+    ASSERT_TRUE(calendar_->bCreateFieldWindow(window_->hWnd(), true, nullptr, &place));
+    calendar_->pEventObserver = &events_;
+    ui::RunUntilIdle();
+    ASSERT_GT(calendar_->nClientWidth, 100);
+  }
+  void TearDown() override {
+    if (calendar_) calendar_->pEventObserver = nullptr;
+    StandardTest::TearDown();
+  }
+  void Select(const char16_t* date) {
+    CTypedValue value = Text(date);
+    calendar_->SetProperty1(&value);
+  }
+  int32_t At(const ui::Rect& rect) {
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    return int32_t(uint32_t(y) << 16 | uint32_t(x));
+  }
+  void Click(const ui::Rect& rect) {
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(rect));
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(rect));
+  }
+  ui::Rect Day(const char16_t* date) {
+    ui::Rect rect{};
+    EXPECT_TRUE(calendar_->Painter().bGetDayRect(date, &rect)) << Narrow(date);
+    return rect;
+  }
+  void Key(uint32_t key) { ui::SendMessage(calendar_->hWnd(), kKeyDown, key, 0); }
+  CCalendar* calendar_ = nullptr;
+  Events events_;
+};
+
+TEST_F(Calendar, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
+  CalendarSpec spec;
+  spec.minimum = u"20080101", spec.maximum = u"20091231", spec.initials = u"abcdefg", spec.caption = u"Now";
+  spec.firstDay = 0, spec.style = 0x41;
+  const Bytes record = Record(CCalendar::kControlType, CalendarPart(spec));
+  auto* calendar = dynamic_cast<CCalendar*>(Load({record}));
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(calendar->minimumDate, u"20080101");
+  EXPECT_EQ(calendar->dayInitials, u"abcdefg") << "Sunday first: no rotation";
+  EXPECT_EQ(Narrow(calendar->GetKindKey()), "112");
+  EXPECT_TRUE(calendar->bIsWithinLimits(calendar->mainDate)) << "today clamped into the limits";
+  EXPECT_EQ(Written(calendar), record);
+}
+
+TEST_F(Calendar, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
+  CalendarSpec old, eightInitials, tooNew;
+  old.version = 13002, old.firstDay = 0, old.format = u"JJ/MM/AAAA";
+  eightInitials.initials = u"abcdefgh";
+  tooNew.version = 14000;
+  const Bytes whole = CalendarPart({});
+  Bytes oneFieldShort = whole;
+  oneFieldShort.resize(whole.size() - 4);
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+    int32_t firstDay;
+  } rows[] = {
+      {"version 13005", whole, 0, 1},
+      {"version 13002 keeps the defaults", CalendarPart(old), 0, 1},
+      {"initials of eight letters dropped", CalendarPart(eightInitials), 0, 1},
+      {"version 14000", CalendarPart(tooNew), kErrDescriptionTooNew, -1},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun, -1},
+      {"one field short", oneFieldShort, kErrRecordOverrun, -1},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    auto* calendar = dynamic_cast<CCalendar*>(Load({Record(CCalendar::kControlType, row.part)}));
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    if (row.firstDay >= 0) {
+      ASSERT_NE(calendar, nullptr) << row.what;
+      EXPECT_EQ(calendar->firstDayOfWeek, row.firstDay) << row.what;
+      EXPECT_EQ(calendar->valueFormat, u"AAAAMMJJ") << row.what;
+      EXPECT_EQ(calendar->dayInitials.size(), 7u) << row.what;
+    }
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Calendar, ADefaultCalendarSelectsTodayAndShowsItsMonth) {
+  Open();
+  DateText today;
+  DateTextToday(today);
+  EXPECT_EQ(calendar_->mainDate, today);
+  EXPECT_EQ(calendar_->displayedMonth, today.substr(0, 6) + u"01");
+  EXPECT_EQ(Narrow(calendar_->GetKindKey()), "57");
+  EXPECT_EQ(Narrow(calendar_->dayInitials), "MTWTFSS") << "Monday first";
+}
+
+TEST_F(Calendar, MultipleSelectionKeepsTheOrderAddedAndAnswersTheNthInOrder) {
+  Open();
+  CTypedValue on;
+  on.SetBoolean(1);
+  calendar_->SetProperty156(&on);
+  calendar_->SetDate({}, CCalendar::kByProgram, CCalendar::kPageProgram);
+  EXPECT_EQ(calendar_->GetValueText(), u"");
+  Select(u"20081203");
+  Click(Day(u"20081201"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081201") << "a plain click replaces the selection";
+  calendar_->SetValueText(u"20081203");
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  Click(Day(u"20081201"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081203,20081201");
+  DateText first;
+  ASSERT_TRUE(calendar_->GetNthSelectedDate(0, first));
+  EXPECT_EQ(first, u"20081201");
+  EXPECT_FALSE(calendar_->GetNthSelectedDate(2, first));
+  Click(Day(u"20081203"));
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  EXPECT_EQ(calendar_->mainDate, u"20081201") << "unselecting the main date promotes the oldest other date";
+  EXPECT_TRUE(calendar_->extraDates.empty());
+  EXPECT_GE(events_.selections, 3);
+}
+
+TEST_F(Calendar, RangeSelectionTakesEveryDayBetweenTwoClicks) {
+  Open();
+  calendar_->SetStyleFlag(CCalendar::kRange, true);
+  Select(u"20081210");
+  Click(Day(u"20081203"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081203-20081210") << "a second click ends the range";
+  EXPECT_EQ(calendar_->extraDates.size(), 7u);
+  CTypedValue low, high;
+  calendar_->GetProperty172(&low);
+  calendar_->GetProperty173(&high);
+  EXPECT_EQ(Narrow(TextOf(&low)), "20081203");
+  EXPECT_EQ(Narrow(TextOf(&high)), "20081210");
+  Click(Day(u"20081220"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081220-20081220") << "a third click starts a new range";
+  calendar_->SetValueText(u"20090105-20090101");
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20090101-20090105");
+}
+
+TEST_F(Calendar, LimitsDropTheSelectionAndRefuseTextsThatAreNoDates) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20090101");
+  calendar_->SetProperty56(&limit);
+  EXPECT_EQ(calendar_->mainDate, u"20090101");
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101");
+  EXPECT_TRUE(calendar_->bIsPageStepBlocked(CCalendarPainter::kHitPrevious));
+  TakePendingCode();
+  CTypedValue bad = Text(u"20091340");
+  calendar_->SetProperty57(&bad);
+  EXPECT_EQ(TakePendingCode(), kErrNotADateLimit);
+  EXPECT_TRUE(calendar_->maximumDate.empty()) << "the limit is unchanged";
+  CTypedValue both = Text(u"20090110\t20090320");
+  calendar_->SetProperty1(&both);
+  EXPECT_EQ(calendar_->minimumDate, u"20090110");
+  EXPECT_EQ(calendar_->maximumDate, u"20090320");
+  EXPECT_EQ(calendar_->mainDate, u"20090110");
+}
+
+TEST_F(Calendar, TheArrowsStepPagesUntilTheMaximumAndTheTitleSwitchesTheView) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20090220");
+  calendar_->SetProperty57(&limit);
+  const int pagesBefore = events_.pages;
+  const ui::Rect next = calendar_->Painter().GetArrowRect(CCalendarPainter::kHitNext);
+  for (int i = 0; i < 4; ++i) Click(next);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090201") << "two steps, then the step is refused";
+  EXPECT_EQ(events_.pages - pagesBefore, 2);
+  Click(calendar_->Painter().GetTitleTextRect());
+  EXPECT_EQ(calendar_->view, CCalendar::kYearView);
+  EXPECT_TRUE(calendar_->bIsPageStepBlocked(CCalendarPainter::kHitNext)) << "2010 begins after the maximum";
+  DateText month;
+  const ui::Rect grid = calendar_->Painter().GetYearGridRect();
+  const int32_t x = grid.left + grid.Width() / 6, y = grid.top + grid.Height() / 8;
+  EXPECT_EQ(calendar_->Painter().nHitTest(x, y, &month), CCalendarPainter::kHitMonth);
+  EXPECT_EQ(month, u"20090101");
+  Click({x, y, x + 1, y + 1});
+  EXPECT_EQ(calendar_->view, CCalendar::kMonthView);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101");
+}
+
+TEST_F(Calendar, KeysMoveTheSelectionByDaysAndWeeks) {
+  Open();
+  Select(u"20081231");
+  Key(ui::VK_RIGHT);
+  EXPECT_EQ(calendar_->mainDate, u"20090101");
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "the page follows the date";
+  Key(ui::VK_UP);
+  EXPECT_EQ(calendar_->mainDate, u"20081225");
+  Key(ui::VK_DOWN);
+  Key(ui::VK_LEFT);
+  EXPECT_EQ(calendar_->mainDate, u"20081231");
+  EXPECT_EQ(events_.selections, 4);
+}
+
+TEST_F(Calendar, TheGridStartsAWeekEarlyWhenTheMonthBeginsOnTheFirstDayOfTheWeek) {
+  Open();
+  Select(u"20081215");  // 1 December 2008 is a Monday
+  CCalendarPainter& painter = calendar_->Painter();
+  const ui::Rect grid = painter.GetGridRect();
+  const ui::Size cell = painter.GetCellSize();
+  DateText date;
+  EXPECT_EQ(painter.nHitTest(grid.left + 1, grid.top + 1, &date), CCalendarPainter::kHitPreviousMonthDay);
+  EXPECT_EQ(date, u"20081124");
+  EXPECT_EQ(painter.nHitTest(grid.left + 1, grid.top + cell.cy + 1, &date), CCalendarPainter::kHitDay);
+  EXPECT_EQ(date, u"20081201");
+  EXPECT_EQ(painter.nHitTest(grid.right - 2, grid.top + 5 * cell.cy + 1, &date), CCalendarPainter::kHitNextMonthDay);
+  EXPECT_EQ(date, u"20090104");
+  EXPECT_EQ(painter.nHitTest(-1, 5, &date), CCalendarPainter::kHitOutside);
+  calendar_->SetStyleFlag(CCalendar::kOtherMonthsHidden, true);
+  EXPECT_EQ(painter.nHitTest(grid.left + 1, grid.top + 1, &date), CCalendarPainter::kHitNothing);
+  Click({grid.left + 1, grid.top + 1, grid.left + 2, grid.top + 2});
+  EXPECT_EQ(calendar_->mainDate, u"20081215") << "a hidden day cannot be hit";
+}
+
+TEST_F(Calendar, TheTodayBarSelectsTodayAndOutsideClicksCancelADropDown) {
+  Open();
+  Select(u"20081215");
+  Click(calendar_->Painter().GetTodayBarRect());
+  DateText today;
+  DateTextToday(today);
+  EXPECT_EQ(calendar_->mainDate, today);
+  calendar_->dropDownMode = 1;
+  calendar_->dateSelectorMode = 0;
+  ui::SendMessage(calendar_->hWnd(), kKeyDown, ui::VK_ESCAPE, 0);
+  EXPECT_TRUE(calendar_->mainDate.empty()) << "a cancelled drop-down clears its date";
+}
+
+TEST_F(Calendar, DayObjectsAreKeptPerDateAndNamedAfterTheCalendar) {
+  Open();
+  CTypedValue index = Text(u"20081201");
+  ILanguageObject* first = calendar_->GetDay(&index, nullptr);
+  ILanguageObject* second = calendar_->GetDay(&index, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  CTypedValue name;
+  first->GetProperty0(&name);
+  EXPECT_EQ(Narrow(TextOf(&name)), "FIELD1[20081201]");
+  CTypedValue tip = Text(u"Party");
+  first->SetProperty4(&tip);
+  Select(u"20081215");
+  calendar_->Handler().UpdateToolTip(CCalendarPainter::kHitDay, u"20081201");
+  EXPECT_EQ(calendar_->Handler().toolTip, u"Party");
+  CTypedValue bad = Text(u"nope");
+  CXError* error = nullptr;
+  (void)error;
+  EXPECT_EQ(calendar_->GetDay(&bad, nullptr), nullptr);
+  first->nReleaseReference();
+  second->nReleaseReference();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CCalendarDay::kControlType, &made), 0);
+  auto* alone = dynamic_cast<CCalendarDay*>(made);
+  ASSERT_NE(alone, nullptr);
+  alone->GetProperty0(&name);
+  EXPECT_EQ(Narrow(TextOf(&name)), "") << "a day of no calendar has no name";
+  alone->SetToolTip(u"ignored");
+  alone->nReleaseReference();
+}
+
+TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {
+  Open();
+  Select(u"20081215");
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-calendar-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  if (getenv("KP_KEEP_SHOT") == nullptr) unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(calendar_->hWnd(), &origin);
+  const ui::Rect selected = Day(u"20081215"), other = Day(u"20081216");
+  // The screenshot reads red in the high byte, colour values keep it low.
+  const uint32_t colour = nColourToRgb(0xF5000000);
+  const uint32_t highlight = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+  EXPECT_EQ(shot->Read(origin.x + selected.left + 2, origin.y + selected.top + 2), highlight);
+  EXPECT_NE(shot->Read(origin.x + other.left + 2, origin.y + other.top + 2), highlight);
+}
+
+}  // namespace
+}  // namespace standardtest
