@@ -88,6 +88,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrBadMenuPosition, u"The position %1!d! is not valid in a menu of %2!d! options."},
     {kErrMenuItemWithoutParent, u"The option %1 belongs to no menu."},
     {kErrVariableNotIterable, u"The variable %1 shown by %2 has no elements to walk."},
+    {kErrNotACalendar, u"%1: %2 (%3) is not a %4."},
     {kErrBadSpecialDay, u"The special day %1 must have 2 or 4 to 8 characters."},
     {kErrNoSavedState, u"The table %1 keeps no saved position and selection."},
     {kErrNoMemberRows, u"The variable %1 shown by %2 has no rows of members."},

@@ -54,8 +54,8 @@ int32_t OnTimerMessage(CCalendar* field, uint32_t id, int32_t) noexcept {
   return 0;
 }
 
-// The arrows, the letters and the Enter key go to the calendar.
-int32_t OnGetDialogCodeMessage(CCalendar*, uint32_t, int32_t) noexcept { return 0x0001 | 0x0004; }
+// The arrow keys go to the calendar.
+int32_t OnGetDialogCodeMessage(CCalendar*, uint32_t, int32_t) noexcept { return 0x0001; }
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_LBUTTONDOWN, Route<&OnButtonDownMessage>},     {ui::WM_LBUTTONUP, Route<&OnButtonUpMessage>},

@@ -63,6 +63,18 @@ CTypedValue Text(const char16_t* text) {
   return value;
 }
 
+TEST(CalendarRepeat, AHeldArrowWaitsASecondThenRepeatsFasterDownToTwentyMilliseconds) {
+  struct Row {
+    uint32_t speed;
+    int32_t count;
+    uint32_t interval;
+  } rows[] = {{0, 0, 1000}, {1, 1, 128}, {1, 5, 128}, {33, 6, 245}, {33, 7, 220},
+              {33, 14, 45}, {33, 15, 20}, {33, 16, 20}, {33, 400, 20}};
+  for (const Row& row : rows)
+    EXPECT_EQ(CCalendarWindowHandler::nRepeatInterval(row.speed, row.count), row.interval)
+        << row.speed << " " << row.count;
+}
+
 class Calendar : public StandardTest {
  protected:
   CCalendar* LoadCalendar(const CalendarSpec& spec) {
