@@ -17,6 +17,9 @@
 
 namespace {
 
+// A description starts with the kind code the field list reads.
+constexpr uint32_t kAfterKindCode = 4;
+
 bool bNoError() {
   CXError* pending = pTakePendingError();
   if (!pending) return true;
@@ -43,14 +46,14 @@ void CheckRecord(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   if (!calendar->bWriteCommonPart(stream)) std::abort();
   stream.WriteBytes(data, uint32_t(size));
-  stream.bSetPosition(0);
+  stream.bSetPosition(kAfterKindCode);
   calendar->ReadDescription(stream);
   if (bNoError()) {
     const std::vector<uint8_t> first = Written(calendar);
     CCalendar* again = pMake();
     CBinaryStream copy;
     copy.WriteBytes(first.data(), uint32_t(first.size()));
-    copy.bSetPosition(0);
+    copy.bSetPosition(kAfterKindCode);
     again->ReadDescription(copy);
     if (!bNoError() || Written(again) != first) std::abort();
     again->nReleaseReference();

@@ -165,6 +165,8 @@ class CCalendar : public CInteractiveField {
   std::u16string valueFormat = kPlainFormat;
   uint32_t notifying = 0;
   CCalendarStyle looks;
+  // The popup that shows a drop-down calendar (0: none).
+  platform::ui::Hwnd popupHost = 0;
   // What the window closed by a drop-down or a date selector answers.
   std::u16string returnValue;
 

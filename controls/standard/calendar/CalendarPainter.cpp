@@ -231,7 +231,12 @@ void CCalendarPainter::SetPressedElement(int32_t code, const DateText& date) noe
   InvalidateElement(pressedCode, pressedDate);
 }
 
+// A drop-down closes its popup, a date selector its window.
 void CCalendarPainter::CloseFieldWindow() noexcept {
+  if (calendar_.popupHost) {
+    ui::PostMessage(calendar_.popupHost, ui::WM_CLOSE, 0, 0);
+    return;
+  }
   CField* window = calendar_.pWindow;
   if (window && window->hWnd()) ui::PostMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
 }
