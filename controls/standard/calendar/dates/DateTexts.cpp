@@ -4,7 +4,7 @@
 
 #include "common/datetime/DateTime.h"
 #include "common/strings/CRefString.h"
-#include "controls/masks/dates/CompactDates.h"
+#include "controls/standard/calendar/dates/DayNumbers.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -83,9 +83,9 @@ int32_t nCompareDateText(std::u16string_view a, std::u16string_view b) noexcept 
 }
 
 int32_t nDayOfWeekOfDateText(std::u16string_view date) noexcept {
-  int32_t year = 0, month = 0, day = 0, number = 0;
+  int32_t year = 0, month = 0, day = 0;
   SplitDateText(date, &year, &month, &day);
-  return DayNumber(day, month, year, &number) ? nDayOfWeek(number) : 0;
+  return bIsValidDate(day, month, year) ? nWeekdayOfDayNumber(nDayNumberOf(day, month, year)) : 0;
 }
 
 // The anonymous Gregorian computus on the year moved by a whole number of

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controls/standard/calendar/dates/DateTexts.h"
+#include "controls/standard/calendar/dates/DayNumbers.h"
 
 namespace {
 
@@ -95,6 +96,38 @@ TEST(DateTexts, HolidayRulesOfEachLength) {
   EXPECT_TRUE(bIsHoliday(list, u"20080323"));
   EXPECT_FALSE(bIsHoliday(list, u"20080502"));
   EXPECT_EQ(nHolidayRuleDiffers(u"20081127", u"11-4-4"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+SPackedDate Packed(int day, int month, int year) { return {uint8_t(day), uint8_t(month), uint16_t(year)}; }
+
+TEST(DayNumbers, CountFromTheFirstDayOf1800) {
+  struct Row {
+    int32_t day, month, year, number, weekday;
+  } rows[] = {
+      {1, 1, 2000, 73049, 6}, {1, 1, 1800, 1, 3},     {31, 12, 1799, 0, 2},  {29, 2, 2000, 73108, 2},
+      {1, 3, 1900, 36584, 4}, {15, 10, 1582, -79335, 5}, {4, 10, 1582, -79336, 4}, {31, 12, 9999, 2994988, 5},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(nDayNumberOf(row.day, row.month, row.year), row.number) << row.day << "." << row.month << "." << row.year;
+    EXPECT_EQ(nWeekdayOfDayNumber(row.number), row.weekday) << row.year;
+  }
+  EXPECT_EQ(nDayNumberOf(29, 2, 1900), 0) << "invalid";
+  int32_t number = -7;
+  EXPECT_EQ(nDateToDayNumber(Packed(29, 2, 1900), &number), 110);
+  EXPECT_EQ(number, -7) << "untouched";
+  EXPECT_EQ(nDateToDayNumber(Packed(1, 1, 2000), &number), 0);
+  EXPECT_EQ(number, 73049);
+  int32_t difference = 0;
+  EXPECT_TRUE(bDaysBetween(Packed(1, 3, 2008), Packed(1, 2, 2008), &difference));
+  EXPECT_EQ(difference, 29);
+  EXPECT_FALSE(bDaysBetween(Packed(1, 1, 2000), Packed(31, 2, 2000), &difference));
+  EXPECT_EQ(difference, 73049) << "the first date's number";
+  EXPECT_FALSE(bDaysBetween(Packed(0, 1, 2000), Packed(1, 1, 2000), &difference));
+  EXPECT_EQ(difference, 0);
 }
 
 }  // namespace
