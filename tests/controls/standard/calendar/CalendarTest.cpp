@@ -10,6 +10,8 @@
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/calendar/CalendarDay.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/functions/SpecialDays.h"
+#include "common/errors/CXError.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
@@ -307,6 +309,41 @@ TEST_F(Calendar, TheTodayBarSelectsTodayAndOutsideClicksCancelADropDown) {
   calendar_->dateSelectorMode = 0;
   ui::SendMessage(calendar_->hWnd(), kKeyDown, ui::VK_ESCAPE, 0);
   EXPECT_TRUE(calendar_->mainDate.empty()) << "a cancelled drop-down clears its date";
+}
+
+TEST_F(Calendar, ADragExtendsARangeAndADoubleClickOnTheTitleLeavesTheView) {
+  Open();
+  calendar_->SetStyleFlag(CCalendar::kRange, true);
+  Select(u"20081215");
+  calendar_->SetValueText(u"20081201-20081202");
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(Day(u"20081210")));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081210-20081210") << "the press starts a new range";
+  ui::SendMessage(calendar_->hWnd(), 0x0200, 1, At(Day(u"20081212")));
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(Day(u"20081212")));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081210-20081212");
+  const int32_t title = At(calendar_->Painter().GetTitleTextRect());
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, title);
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, title);
+  EXPECT_EQ(calendar_->view, CCalendar::kYearView) << "the first press switches";
+  ui::SendMessage(calendar_->hWnd(), 0x0203, 1, title);
+  EXPECT_EQ(calendar_->view, CCalendar::kMonthView) << "the double click switches back";
+}
+
+TEST_F(Calendar, SpecialDaysAndWeekendsMarkTheirCells) {
+  Open();
+  Select(u"20081215");
+  CXError error;
+  AddSpecialDays(u"1225\r\n11-4-4", &error);
+  const uint32_t christmas = calendar_->GetDayState(u"20081225").bits;
+  EXPECT_TRUE(christmas & CCalendar::kStateHoliday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081127").bits & CCalendar::kStateHoliday) << "the fourth Thursday";
+  EXPECT_FALSE(calendar_->GetDayState(u"20081120").bits & CCalendar::kStateHoliday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081221").bits & CCalendar::kStateSunday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081220").bits & CCalendar::kStateSaturday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081215").bits & CCalendar::kStateSelected);
+  EXPECT_TRUE(calendar_->GetDayState(u"20090101").bits & CCalendar::kStateOtherMonth);
+  EXPECT_EQ(calendar_->GetDayState(u"20081201").bits & 3, CCalendar::kStateOddWeek) << "row 1: the first week is row 0";
+  EXPECT_EQ(calendar_->GetDayState(u"20081208").bits & 3, CCalendar::kStateEvenWeek);
 }
 
 TEST_F(Calendar, DayObjectsAreKeptPerDateAndNamedAfterTheCalendar) {
