@@ -136,6 +136,13 @@ class CCalendar : public CInteractiveField {
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  // The value as a whole (remembered and restored): the value text.
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty56(CTypedValue* value) noexcept override;

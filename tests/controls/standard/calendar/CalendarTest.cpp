@@ -377,6 +377,26 @@ TEST_F(Calendar, DayObjectsAreKeptPerDateAndNamedAfterTheCalendar) {
   alone->nReleaseReference();
 }
 
+TEST_F(Calendar, ItsColoursAreTheDayCellsOrTheColourBothRowsShare) {
+  Open();
+  CTypedValue colour;
+  calendar_->GetProperty20(&colour);
+  EXPECT_EQ(IntOf(&colour), 0) << "black day-cell text";
+  calendar_->GetProperty21(&colour);
+  EXPECT_EQ(uint32_t(IntOf(&colour)), CCalendarLook::kDefaultColour) << "a colour code and its resolved value differ";
+  calendar_->looks.evenRows.background = calendar_->looks.oddRows.background = 0x123456;
+  calendar_->GetProperty21(&colour);
+  EXPECT_EQ(IntOf(&colour), 0x123456) << "both rows share it";
+  colour.SetInt32(0x00FF00);
+  calendar_->SetProperty21(&colour);
+  calendar_->GetProperty21(&colour);
+  EXPECT_EQ(IntOf(&colour), 0x00FF00);
+  EXPECT_EQ(calendar_->looks.oddRows.background, CCalendarLook::kDefaultColour);
+  calendar_->SetStyleFlag(CCalendar::kMultiple, true);
+  calendar_->SetSavedValueText(u"20081203,20081201");
+  EXPECT_EQ(Narrow(calendar_->SavedValueText()), "20081203,20081201");
+}
+
 TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {
   Open();
   Select(u"20081215");
