@@ -353,6 +353,13 @@ ILanguageObject* CCalendar::GetDay(CTypedValue* index, CXError* error) noexcept 
   return day;
 }
 
+ILanguageObject* CCalendar::pGetElement(int32_t number, CXError* error) noexcept {
+  const std::string digits = std::to_string(number);
+  CTypedValue index;
+  index.SetString(std::u16string(digits.begin(), digits.end()).c_str());
+  return GetDay(&index, error);
+}
+
 void CCalendar::ReleaseDayObjects() noexcept {
   std::map<DateText, CCalendarDay*> days;
   days.swap(days_);

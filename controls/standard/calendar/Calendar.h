@@ -127,6 +127,8 @@ class CCalendar : public CInteractiveField {
   CCalendarDay* pGetDay(const DateText& date) noexcept;
   CCalendarDay* pFindDay(const DateText& date) const noexcept;
   ILanguageObject* GetDay(CTypedValue* index, CXError* error) noexcept;
+  // The language's subscript: the date's digits as a number.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   void ReleaseDayObjects() noexcept;
 
   CCalendarPainter& Painter() noexcept { return painter_; }

@@ -362,9 +362,14 @@ TEST_F(Calendar, DayObjectsAreKeptPerDateAndNamedAfterTheCalendar) {
   calendar_->Handler().UpdateToolTip(CCalendarPainter::kHitDay, u"20081201");
   EXPECT_EQ(calendar_->Handler().toolTip, u"Party");
   CTypedValue bad = Text(u"nope");
-  CXError* error = nullptr;
-  (void)error;
   EXPECT_EQ(calendar_->GetDay(&bad, nullptr), nullptr);
+  CXError error;
+  ILanguageObject* byNumber = calendar_->pGetElement(20081201, &error);
+  EXPECT_EQ(byNumber, first) << "the language's subscript by the date's digits";
+  EXPECT_EQ(error.nCode, 0u);
+  if (byNumber) byNumber->nReleaseReference();
+  EXPECT_EQ(calendar_->pGetElement(20081301, &error), nullptr);
+  EXPECT_EQ(error.nCode, kErrNotADayOfCalendar);
   first->nReleaseReference();
   second->nReleaseReference();
   IFieldWindowPart* made = nullptr;
