@@ -5,6 +5,7 @@
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/calendar/CalendarDay.h"
 #include "controls/windows/functions/SpecialDays.h"
+#include "controls/windows/window/Window.h"
 
 void CCalendar::SetDate(const DateText& date, int32_t selectionReason, int32_t pageReason) noexcept {
   mainDate = date.substr(0, std::min<size_t>(8, date.size()));
@@ -137,7 +138,10 @@ void CCalendar::NotifySelection(int32_t selectionReason, int32_t pageReason) noe
   nAddReference();
   const bool byUser = selectionReason == 1 || selectionReason == kByUser || selectionReason == 3 ||
                       selectionReason == 10;
-  if (byUser) bRunEvent(kEventSelection);
+  if (byUser) {
+    bRunEvent(kEventSelection);
+    if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
+  }
   if (!mainDate.empty()) ShowDate(mainDate, pageReason);
   InvalidateField(nullptr, 0);
   nReleaseReference();

@@ -276,6 +276,11 @@ TEST_F(Calendar, KeysMoveTheSelectionByDaysAndWeeks) {
   Key(ui::VK_LEFT);
   EXPECT_EQ(calendar_->mainDate, u"20081231");
   EXPECT_EQ(events_.selections, 4);
+  ui::InjectKey(ui::VK_MENU, true, 0);
+  Key(ui::VK_RIGHT);
+  ui::InjectKey(ui::VK_MENU, false, 0);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "Alt+Right steps a page";
+  EXPECT_EQ(calendar_->mainDate, u"20081231") << "and leaves the date";
 }
 
 TEST_F(Calendar, TheGridStartsAWeekEarlyWhenTheMonthBeginsOnTheFirstDayOfTheWeek) {
