@@ -40,8 +40,6 @@ int32_t CCalendar::nInitialise() noexcept {
   return CInteractiveField::nInitialise() < 0 || !styleDesc_ ? kFailed : 0;
 }
 
-bool CCalendar::bCanTakeFocus() noexcept { return CInteractiveField::bCanTakeFocus(); }
-
 bool CCalendar::bHasFocus() noexcept { return hWnd() && platform::ui::GetFocus() == hWnd(); }
 
 std::u16string CCalendar::GetKindKey() const {

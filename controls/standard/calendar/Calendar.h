@@ -63,7 +63,6 @@ class CCalendar : public CInteractiveField {
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
-  bool bCanTakeFocus() noexcept override;
 
   // The decimal text of the type code plus the style flags.
   std::u16string GetKindKey() const;

@@ -263,19 +263,19 @@ std::u16string CCalendarPainter::GetHeaderText(int32_t column, int32_t columnWid
 CCalendarLook CCalendarPainter::pGetDayLook(uint32_t state, CCalendarDay* day) const noexcept {
   const CCalendarStyle& style = calendar_.looks;
   CCalendarLook look = style.dayCells;
-  look.bLayer((state & CCalendar::kStateOddWeek) ? style.oddRows : style.evenRows);
-  if (state & CCalendar::kStateSunday) look.bLayer(style.sundays);
-  if (state & CCalendar::kStateSaturday) look.bLayer(style.saturdays);
-  if (state & CCalendar::kStateHoliday) look.bLayer(style.holidays);
-  if (state & CCalendar::kStateOutOfLimits) look.bLayer(style.outOfLimits);
+  look.pLayer((state & CCalendar::kStateOddWeek) ? style.oddRows : style.evenRows);
+  if (state & CCalendar::kStateSunday) look.pLayer(style.sundays);
+  if (state & CCalendar::kStateSaturday) look.pLayer(style.saturdays);
+  if (state & CCalendar::kStateHoliday) look.pLayer(style.holidays);
+  if (state & CCalendar::kStateOutOfLimits) look.pLayer(style.outOfLimits);
   if (state & CCalendar::kStateOtherMonth) {
     if (calendar_.bHasStyleFlag(CCalendar::kOtherMonthsHidden)) return style.otherMonths;
-    look.bLayer(style.otherMonths);
+    look.pLayer(style.otherMonths);
   }
-  if (state & CCalendar::kStateToday) look.bLayer(style.today);
+  if (state & CCalendar::kStateToday) look.pLayer(style.today);
   if (day && (!(state & CCalendar::kStateOtherMonth) || calendar_.bHasStyleFlag(CCalendar::kDayLooksOnOtherMonths)))
-    look.bLayer(day->look);
-  if (state & CCalendar::kStateSelected) look.bLayer(style.selected);
+    look.pLayer(day->look);
+  if (state & CCalendar::kStateSelected) look.pLayer(style.selected);
   return look;
 }
 
@@ -334,7 +334,7 @@ void CCalendarPainter::PaintTitleBar(ui::Hdc dc) noexcept {
   PaintArrow(dc, kHitNext);
   CCalendarLook look = calendar_.looks.dayCells;
   look.frameShape = 0;
-  look.bLayer(calendar_.looks.title);
+  look.pLayer(calendar_.looks.title);
   look.horizontal = 1;
   const bool year = calendar_.view == CCalendar::kYearView;
   const std::u16string format = calendar_.titleFormat.empty() ? u"MMMM AAAA" : calendar_.titleFormat;
@@ -365,7 +365,7 @@ void CCalendarPainter::PaintArrow(ui::Hdc dc, int32_t code) noexcept {
 
 void CCalendarPainter::PaintHeader(ui::Hdc dc) noexcept {
   CCalendarLook look = calendar_.looks.dayCells;
-  look.bLayer(calendar_.looks.dayHeader);
+  look.pLayer(calendar_.looks.dayHeader);
   look.frameShape = 0;
   const ui::Rect header = GetHeaderRect();
   const int32_t width = header.Width() / 7;
@@ -414,7 +414,7 @@ void CCalendarPainter::PaintYearView(ui::Hdc dc) noexcept {
     const bool selectedMonth = calendar_.mainDate.size() == 8 && calendar_.mainDate.compare(0, 6, first, 0, 6) == 0;
     const bool hovered = hoverCode == kHitMonth && hoverDate == first;
     const bool pressed = pressedCode == kHitMonth && pressedDate == first;
-    if (selectedMonth || hovered || pressed) look.bLayer(calendar_.looks.selected);
+    if (selectedMonth || hovered || pressed) look.pLayer(calendar_.looks.selected);
     DrawLook(dc, look, rect, FormatDate(first, u"MMMM"),
              !calendar_.bIsActive() || calendar_.bMonthHasNoSelectableDay(first));
   }
@@ -422,7 +422,7 @@ void CCalendarPainter::PaintYearView(ui::Hdc dc) noexcept {
 
 void CCalendarPainter::PaintTodayBar(ui::Hdc dc) noexcept {
   CCalendarLook look = calendar_.looks.dayCells;
-  look.bLayer(calendar_.looks.todayBar);
+  look.pLayer(calendar_.looks.todayBar);
   const bool pressed = pressedCode == kHitToday || pressedCode == kHitTodayRange;
   DrawLook(dc, look, GetTodayBarRect(), TodayCaption(), !calendar_.bIsActive(), pressed);
 }

@@ -17,9 +17,9 @@ uint32_t CCalendarLook::nEffectiveMask() const noexcept {
   return mask;
 }
 
-bool CCalendarLook::bLayer(const CCalendarLook& upper) noexcept {
+CCalendarLook* CCalendarLook::pLayer(const CCalendarLook& upper) noexcept {
   const uint32_t mask = upper.nEffectiveMask();
-  if (mask == 0) return false;
+  if (mask == 0) return this;
   if (mask & kFace) face = upper.face;
   if (mask & kWeight) weight = upper.weight;
   if (mask & kItalic) italic = upper.italic;
@@ -31,7 +31,7 @@ bool CCalendarLook::bLayer(const CCalendarLook& upper) noexcept {
   if (mask & kTextSet) text = upper.text;
   if (mask & kVertical) vertical = upper.vertical;
   if (mask & kHorizontal) horizontal = upper.horizontal;
-  return true;
+  return this;
 }
 
 CCalendarStyle::CCalendarStyle() noexcept {

@@ -20,8 +20,9 @@ class CCalendarLook {
   }
   // The mask that counts when this look is laid over another.
   uint32_t nEffectiveMask() const noexcept;
-  // This look with another laid over it; answers whether anything changed.
-  bool bLayer(const CCalendarLook& upper) noexcept;
+  // Lays another look over this one, as far as the other's mask says;
+  // answers this look.
+  CCalendarLook* pLayer(const CCalendarLook& upper) noexcept;
   void SetLayerBits(uint32_t bits) noexcept { layerMask |= bits & ~kDerived; }
 
   int32_t frameShape = 0;

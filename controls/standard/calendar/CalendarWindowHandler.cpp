@@ -74,8 +74,10 @@ WindowHandler CCalendarWindowHandler::GetMessageHandler(uint32_t message) noexce
 
 CCalendarWindowHandler::~CCalendarWindowHandler() { StopRepeat(); }
 
+CCalendarPainter* CCalendarWindowHandler::pGetPainter() const noexcept { return &calendar_.Painter(); }
+
 int32_t CCalendarWindowHandler::nHitTest(int32_t x, int32_t y, DateText* date) const noexcept {
-  const int32_t code = calendar_.Painter().nHitTest(x, y, date);
+  const int32_t code = pGetPainter()->nHitTest(x, y, date);
   const bool arrow = code == CCalendarPainter::kHitPrevious || code == CCalendarPainter::kHitNext;
   return arrow && calendar_.bIsPageStepBlocked(code) ? CCalendarPainter::kHitNothing : code;
 }
@@ -124,7 +126,7 @@ int32_t CCalendarWindowHandler::nPress(uint32_t modifier, int32_t x, int32_t y) 
   DateText date;
   const int32_t code = nHitTest(x, y, &date);
   if (calendar_.hWnd()) ui::SetCapture(calendar_.hWnd());
-  calendar_.Painter().SetPressedElement(code, date);
+  pGetPainter()->SetPressedElement(code, date);
   const bool multiple = calendar_.bIsMultiple() && !calendar_.bIsRange(), range = calendar_.bIsRange();
   const bool shift = modifier == kShift, ctrl = modifier == kCtrl;
   switch (code) {
@@ -173,7 +175,7 @@ void CCalendarWindowHandler::OnButtonDown(uint32_t modifier, int32_t x, int32_t 
 
 void CCalendarWindowHandler::OnMouseMove(int32_t x, int32_t y) noexcept {
   if (!calendar_.bIsActive()) return;
-  CCalendarPainter& painter = calendar_.Painter();
+  CCalendarPainter& painter = *pGetPainter();
   DateText date;
   const int32_t code = nHitTest(x, y, &date);
   const int32_t pressed = painter.pressedCode;
@@ -189,7 +191,7 @@ void CCalendarWindowHandler::OnButtonUp(int32_t x, int32_t y) noexcept {
   if (calendar_.hWnd() && ui::GetCapture() == calendar_.hWnd()) ui::ReleaseCapture();
   StopRepeat();
   repeatCode = repeatCount = 0;
-  CCalendarPainter& painter = calendar_.Painter();
+  CCalendarPainter& painter = *pGetPainter();
   DateText date;
   const int32_t code = nHitTest(x, y, &date);
   const int32_t pressed = painter.pressedCode;

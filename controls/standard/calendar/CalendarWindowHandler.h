@@ -11,6 +11,7 @@
 #include "controls/standard/calendar/dates/DateTexts.h"
 
 class CCalendar;
+class CCalendarPainter;
 
 class CCalendarWindowHandler {
  public:
@@ -21,6 +22,7 @@ class CCalendarWindowHandler {
   ~CCalendarWindowHandler();
 
   static WindowHandler GetMessageHandler(uint32_t message) noexcept;
+  CCalendarPainter* pGetPainter() const noexcept;
 
   // The painter's hit code, with a refused page step as nothing.
   int32_t nHitTest(int32_t x, int32_t y, DateText* date) const noexcept;
