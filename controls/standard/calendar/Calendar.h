@@ -175,8 +175,6 @@ class CCalendar : public CInteractiveField {
   CCalendarStyle looks;
   // The popup that shows a drop-down calendar (0: none).
   platform::ui::Hwnd popupHost = 0;
-  // What the window closed by a drop-down or a date selector answers.
-  std::u16string returnValue;
 
  private:
   void ReadOwnRecord(CBinaryStream& stream) noexcept;

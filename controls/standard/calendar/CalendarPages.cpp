@@ -2,6 +2,7 @@
 // years, the month and year views, and closing a drop-down calendar.
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/calendar/Calendar.h"
+#include "controls/windows/window/Window.h"
 
 namespace {
 
@@ -104,9 +105,11 @@ bool CCalendar::bMonthHasNoSelectableDay(const DateText& firstOfMonth) const noe
 void CCalendar::CloseDropDown(int32_t how) noexcept {
   if (!dateSelectorMode && !dropDownMode) return;
   if (dateSelectorMode) {
-    CTypedValue value;
-    DateTextToValue(mainDate, &value);
-    returnValue = how == kValidate ? TextOf(&value) : std::u16string();
+    if (auto* window = dynamic_cast<CWindow*>(pWindow)) {
+      CTypedValue value;
+      DateTextToValue(mainDate, &value);
+      window->vReturnValue.SetString(how == kValidate ? TextOf(&value).c_str() : u"");
+    }
   } else if (how == kCancel) {
     mainDate.clear();
   }
