@@ -264,6 +264,47 @@ TEST_F(Calendar, TheArrowsStepPagesUntilTheMaximumAndTheTitleSwitchesTheView) {
   EXPECT_EQ(calendar_->displayedMonth, u"20090101");
 }
 
+TEST_F(Calendar, TheDayHeaderShowsInitialsAbbreviationsOrFullNamesByWidth) {
+  Open();
+  CCalendarPainter& painter = calendar_->Painter();
+  struct Row {
+    int32_t column, width, font;
+    const char* text;
+  } rows[] = {
+      {0, 14, 10, "M"},        {6, 30, 10, "S"},       {0, 31, 10, "Mon."},  {2, 100, 10, "Wed."},
+      {0, 101, 10, "Monday"},  {6, 400, 10, "Sunday"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Narrow(painter.GetHeaderText(row.column, row.width, row.font)), row.text) << row.width;
+  calendar_->SetFirstDayOfWeek(0);
+  EXPECT_EQ(Narrow(painter.GetHeaderText(0, 400, 10)), "Sunday") << "Sunday first";
+  EXPECT_EQ(Narrow(calendar_->GetDayHeader(1)), "M");
+  calendar_->SetFirstDayOfWeek(7);
+  EXPECT_EQ(calendar_->firstDayOfWeek, 0) << "7 is ignored";
+}
+
+TEST_F(Calendar, AHeldArrowRepeatsUntilTheStepIsRefused) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20090220");
+  calendar_->SetProperty57(&limit);
+  const ui::Rect next = calendar_->Painter().GetArrowRect(CCalendarPainter::kHitNext);
+  ui::InjectKey(ui::VK_LBUTTON, true, 0);
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(next));
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "the first step at the press";
+  CCalendarWindowHandler& handler = calendar_->Handler();
+  EXPECT_EQ(handler.repeatCode, CCalendarPainter::kHitNext);
+  handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090201");
+  EXPECT_EQ(handler.repeatCount, 1);
+  handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090201") << "the maximum refuses the third step";
+  EXPECT_EQ(handler.timer, 0u) << "and the repeat stops";
+  ui::InjectKey(ui::VK_LBUTTON, false, 0);
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(next));
+  EXPECT_EQ(handler.repeatCode, 0);
+}
+
 TEST_F(Calendar, KeysMoveTheSelectionByDaysAndWeeks) {
   Open();
   Select(u"20081231");
