@@ -203,6 +203,27 @@ TEST_F(Calendar, MultipleSelectionKeepsTheOrderAddedAndAnswersTheNthInOrder) {
   EXPECT_GE(events_.selections, 3);
 }
 
+TEST_F(Calendar, APressSelectsItsDayAndOtherMonthsTakeClicksOnlyWithTheirFlag) {
+  Open();
+  Select(u"20081215");
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(Day(u"20081210")));
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(Day(u"20081211")));
+  EXPECT_EQ(calendar_->mainDate, u"20081210") << "the pressed day, not the released one";
+  EXPECT_TRUE(calendar_->extraDates.empty());
+  const ui::Rect grid = calendar_->Painter().GetGridRect();
+  const ui::Rect firstCell{grid.left + 1, grid.top + 1, grid.left + 2, grid.top + 2};  // 24 November
+  calendar_->SetStyleFlag(CCalendar::kMultiple, true);
+  calendar_->SetStyleFlag(CCalendar::kOtherMonthsClickable, false);
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  Click(firstCell);
+  EXPECT_FALSE(calendar_->bIsSelectedText(u"20081124")) << "without flag 8 another month's day takes no click";
+  calendar_->SetStyleFlag(CCalendar::kOtherMonthsClickable, true);
+  Click(firstCell);
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  EXPECT_TRUE(calendar_->bIsSelectedText(u"20081124")) << "with it, Ctrl+click adds the day";
+  EXPECT_TRUE(calendar_->bIsSelectedText(u"20081210"));
+}
+
 TEST_F(Calendar, RangeSelectionTakesEveryDayBetweenTwoClicks) {
   Open();
   calendar_->SetStyleFlag(CCalendar::kRange, true);
