@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/strings/CRefString.h"
+
 #include "controls/standard/calendar/dates/DateTexts.h"
 #include "controls/standard/calendar/dates/DayNumbers.h"
 
@@ -49,6 +51,16 @@ TEST(DateTexts, ClampingAndArithmeticKeepEightDigits) {
   EXPECT_EQ(nDaysInMonthOfDateText(u"20090201"), 28);
   EXPECT_EQ(nDaysInMonthOfDateText(u""), 31);
   EXPECT_LT(nCompareDateText(u"20081231", u"20090101"), 0);
+}
+
+TEST(DateTexts, AppendedTextsGrowACountedString) {
+  CRefString text;
+  text.nAssignWideZ(u"20081201");
+  AppendWideText(&text, u"-20081231");
+  AppendWideText(&text, u"");
+  AppendWideText(&text, nullptr);
+  AppendWideText(nullptr, u"ignored");
+  EXPECT_EQ(std::u16string(text.pszGet()), u"20081201-20081231");
 }
 
 TEST(DateTexts, TodayIsAValidDate) {
