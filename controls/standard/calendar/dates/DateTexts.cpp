@@ -101,9 +101,17 @@ void EasterSundayText(int32_t year, DateText& out) noexcept {
   out = MakeDateText(year, total / 31, total % 31 + 1);
 }
 
+// A painted month asks for the same year's Easter once per cell and rule:
+// the last year's answer is kept by each thread.
 bool bIsEasterOffset(std::u16string_view date, int32_t year, int32_t offset) noexcept {
-  DateText easter, moved(date);
-  EasterSundayText(year, easter);
+  thread_local int32_t cachedYear = 0;
+  thread_local DateText cachedEaster;
+  if (year != cachedYear) {
+    EasterSundayText(year, cachedEaster);
+    cachedYear = year;
+  }
+  const DateText& easter = cachedEaster;
+  DateText moved(date);
   if (easter.empty() || !bIsValidDateText(date)) return false;
   DateTextAddDays(moved, -offset);
   return moved == easter;
