@@ -59,7 +59,8 @@ void CCalendar::SetFirstDayOfWeek(int32_t day) noexcept {
   InvalidateField(nullptr, 0);
 }
 
-// The first letter of each day name, upper-cased; custom initials as they
+// The first letter of each day name as the names write it (the third for
+// a name beginning with the Arabic article); custom initials as they
 // stand. Column 0 is the first day of the week.
 void CCalendar::BuildDayInitials() noexcept {
   std::u16string initials = customInitials;
@@ -69,7 +70,6 @@ void CCalendar::BuildDayInitials() noexcept {
       const std::u16string name = DayName(nullptr, day);
       char16_t letter = name.empty() ? u' ' : name[0];
       if (name.size() > 2 && name[0] == 0x0627 && name[1] == 0x0644) letter = name[2];
-      if (letter >= u'a' && letter <= u'z') letter = char16_t(letter - u'a' + u'A');
       initials += letter;
     }
   }
