@@ -57,6 +57,9 @@ enum ControlsDateNameMessage : uint32_t {
   kMessageSundayName = 28210,
 };
 
+// The calendar's today bar caption and its kind text.
+enum ControlsCalendarMessage : uint32_t { kMessageCalendarToday = 25589, kMessageCalendarKind = 25590 };
+
 // The 24 texts of relative dates, one a line.
 enum ControlsRelativeDateMessage : uint32_t { kMessageRelativeDates = 25888 };
 

@@ -85,6 +85,9 @@ enum ControlsError : uint32_t {
   kErrNodePathNotFound = 10129,          // (path, tabs shown as "+TAB+")
   kErrNodeTextInUse = 10131,             // (text)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
+  kErrNotADayOfCalendar = 10405,         // (the value)
+  kErrNotADateLimit = 10406,             // (the value)
+  kErrNotACalendar = 10416,              // (function name, field name, kind text, calendar kind text)
 };
 
 // The module name and number that description version errors carry.

@@ -114,10 +114,12 @@ TEST_F(WindowSourceTest, OptionAndRangeKindsTakeTheirOptionsBoundsAndSteps) {
   ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=check\nNAME=CBOX_A\nOPTIONS=Red|Green|Blue\nCOLUMNS=2\n"
                     "THREESTATE=1\n[FIELD]\nKIND=RADIO\nNAME=RADIO_B\nOPTIONS=Yes|No\n"
                     "[FIELD]\nKIND=GAUGE\nNAME=JAUGE_C\nMINIMUM=-32767\nMAXIMUM=32767\nVALUE=40\n"
-                    "[FIELD]\nKIND=SLIDER\nNAME=SLD_D\nSTEP=5\n[FIELD]\nKIND=SPIN\nNAME=SPIN_E\nMAXIMUM=9\n",
+                    "[FIELD]\nKIND=SLIDER\nNAME=SLD_D\nSTEP=5\n[FIELD]\nKIND=SPIN\nNAME=SPIN_E\nMAXIMUM=9\n"
+                    "[FIELD]\nKIND=calendar\nNAME=CAL_F\n",
                     &window, &error))
       << error;
-  ASSERT_EQ(window.fields.size(), 5u);
+  ASSERT_EQ(window.fields.size(), 6u);
+  EXPECT_EQ(window.fields[5].kind, 47u);
   const kpack::FieldSource &check = window.fields[0], &radio = window.fields[1], &gauge = window.fields[2];
   EXPECT_EQ(check.kind, 5u);
   EXPECT_EQ(check.options, u"Red|Green|Blue");
@@ -254,7 +256,7 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN or TAB: TREE"},
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB or CALENDAR: TREE"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
       {"a field of a tab without its page", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\n",
        "[FIELD] at line 3: TAB is given without PANE"},
