@@ -41,10 +41,7 @@ extern char** environ;
 
 namespace {
 
-std::string LuaFolder() {
-  std::string file = __FILE__;
-  return file.substr(0, file.rfind('/')) + "/lua/";
-}
+std::string LuaFolder() { return KP_BENCH_LUA_FOLDER; }
 
 void RunLua(benchmark::State& state, const char* pszScript) {
   const std::string script = LuaFolder() + pszScript;

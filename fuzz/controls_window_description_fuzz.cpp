@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes to a window's description reader: nothing may
 // crash or leak, and a window counts as loaded only when no error is left
-// pending.
+// pending. The groups the description names are then asked for their
+// members.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 
@@ -19,6 +22,20 @@ class CFuzzField final : public CField {
  public:
   uint32_t nGetControlType() noexcept override { return kKind; }
 };
+
+constexpr uint32_t kGroupsAsked = 64;
+
+void AskGroups(CWindow& window) {
+  for (uint32_t position = 0; position < kGroupsAsked; ++position) {
+    const char16_t* found = window.pszGroupAt(position);
+    if (!found) return;
+    const std::u16string name = found;
+    window.CollectGroup(name.c_str());
+    window.bGroupVisible(name.c_str());
+    window.nGroupState(name.c_str());
+    if (CFieldGroup* group = window.pGroupObject(name.c_str())) group->pMemberByOrder(0, 9);
+  }
+}
 
 }  // namespace
 
@@ -39,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   window->Load(stream);
   CXError* pending = pTakePendingError();
   if (window->bLoaded && pending) std::abort();
+  AskGroups(*window);
   if (pending) pending->Release();
   window->nReleaseReference();
   return 0;

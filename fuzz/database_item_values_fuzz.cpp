@@ -31,7 +31,7 @@ class CMemos final : public IRecordFile {
 class CSource final : public IItemSource {
  public:
   CSource(const CFileDescription& description, CRecordBuffer& record) : m_description(description), m_record(record) {}
-  uint32_t nPhysicalKind() const noexcept override { return 1; }
+  uint32_t nGetPhysicalKind() const noexcept override { return 1; }
   const std::u16string& FileName() const noexcept override { return m_description.Name(); }
   IPositionSource* pCloneSource(CCloneMap&) override { return this; }
   const CFileDescription* pGetFileDescription() const noexcept override { return &m_description; }

@@ -8,6 +8,7 @@
 #include "compiler/codegen/CodeWriters.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/NameCalls.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -25,6 +26,7 @@ enum : uint8_t {
   kOpSkipIfPassed = 4,       // jumps over a default value block
   kOpInitVariable = 3,       // gives the local its first value
   kOpCallInternal = 113,     // the internal procedure's number, the call word
+  kOpCallByName = 18,        // the current object's method named by a text
 };
 
 // Kind words of call-reference entries (encoding operations 52 and 56):
@@ -169,6 +171,14 @@ bool EmitExternalCall(CCodeGenerator& generator, const CInstrRecord& call, bool 
   EmitDword(code, uint32_t(entry));
   EmitCallFlags(generator, 0, 0);
   return true;
+}
+
+void EmitCallByName(CCodeGenerator& generator, const char16_t* name, uint32_t flags) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpCallByName);
+  EmitStringOperand(generator, name, false);
+  EmitDword(code, flags & 1);
+  EmitCallFlags(generator, flags & 2, 0);
 }
 
 void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept {

@@ -39,6 +39,10 @@ bool EmitExternalCall(CCodeGenerator& generator, const CInstrRecord& call, bool 
 // arguments written before; false, with nothing written, for a number the
 // instruction cannot carry.
 bool EmitInternalProcedureCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+// The call of the current object's method named by the text, its
+// arguments written before: flags bit 0 is the word written after the
+// name, bit 1 reads the result.
+void EmitCallByName(CCodeGenerator& generator, const char16_t* name, uint32_t flags) noexcept;
 // The call of the procedure value on the stack (kind 160).
 void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept;
 // The block that gives parameter n its default value when the call passes

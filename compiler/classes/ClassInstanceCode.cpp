@@ -3,8 +3,12 @@
 #include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/calls/CallEmission.h"
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/ListCode.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/designators/NameCalls.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/types/CompiledType.h"
@@ -14,11 +18,12 @@ namespace {
 enum : uint8_t {
   kOpLocalToCurrentObject = 223,  // the instance a local holds as the current object
   kOpCurrentObjectMember = 14,    // the current object's member named by a text
-  kOpCurrentObjectMethod = 18,    // a call of the current object's method named by a text
   kOpBaseConstructor = 67,        // the constructor of a base part of the current object
   kOpPushEmpty = 11,
   kOpIntegerConstant = 163,
+  kOpCreate = 222,
 };
+constexpr uint16_t kCreateNamedClass = 37;  // the class named by the operand
 constexpr uint16_t kReferenceForm = 0x1000;
 
 }  // namespace
@@ -51,9 +56,28 @@ bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local
     return true;
   }
   // The result slot, the arguments and their count are written before.
-  code.AppendByte(kOpCurrentObjectMethod);
-  EmitStringOperand(generator, next.pszName.c_str(), false);
-  code.AppendInt32(0);
-  EmitCallFlags(generator, generator.nMode() != 0 || (value && (next.nFlags & 0x2)) ? 2 : 0, 0);
+  EmitCallByName(generator, next.pszName.c_str(), generator.nMode() != 0 || (value && (next.nFlags & 0x2)) ? 2 : 0);
+  return true;
+}
+
+bool EmitClassAllocation(CCodeGenerator& generator, const char16_t* name, const CNod* arguments,
+                         const CLeaf* position) noexcept {
+  CCompiledType found;
+  if (!name || !*name || !FindClassByName(generator, name, &found)) return false;
+  // The machine's creation runs the constructor with no argument, and not
+  // the constructors of the base parts.
+  if (arguments && arguments->child[0]) {
+    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(arguments), {});
+    return true;
+  }
+  CheckClassInstantiable(generator, found.typeName, position);
+  if (!BaseConstructorParts(generator, found.typeName).empty()) {
+    generator.ReportMessage(kErrNoCodeGenerator, position, {});
+    return true;
+  }
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpCreate);
+  code.AppendInt16(kCreateNamedClass);
+  EmitNames(generator, found.typeName);
   return true;
 }

@@ -7,6 +7,8 @@
 
 class CCodeGenerator;
 struct CInstrRecord;
+struct CLeaf;
+struct CNod;
 
 // Calls the constructor of each base part of the instance the local holds,
 // with no argument.
@@ -16,3 +18,9 @@ void EmitBaseConstructions(CCodeGenerator& generator, uint16_t slot, const std::
 // written, otherwise. value: whether the call's result is read.
 bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local, uint16_t slot, uint16_t type,
                             const CInstrRecord& next, bool value) noexcept;
+// A new instance of the project class of that name, made by its
+// constructor with no argument and left on the stack; false, nothing
+// written, when no class has that name. Arguments, and a class whose base
+// parts have constructors, are refused with a message.
+bool EmitClassAllocation(CCodeGenerator& generator, const char16_t* name, const CNod* arguments,
+                         const CLeaf* position) noexcept;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/bytebuffer/LittleEndian.h"
+#include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ModuleWriter.h"
@@ -88,11 +89,12 @@ void CCodeGenerator::RecordNoLine() noexcept {
   m_lines.push_back({0, m_buffers.code.nLength() - m_bodyStart});
 }
 
-void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* /*arguments*/,
+void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* arguments,
                                             const CLeaf* position) noexcept {
   const CLeaf* leaf = name && name->child[1] ? name->child[1]->leaf : nullptr;
   const char16_t* text = leaf && leaf->text ? leaf->text : u"";
-  ReportMessage(kErrUnknownType, leaf ? leaf : position, {text});
+  if (!EmitClassAllocation(*this, text, arguments, leaf ? leaf : position))
+    ReportMessage(kErrUnknownType, leaf ? leaf : position, {text});
 }
 
 int32_t CCodeGenerator::ReportMessageAt(const CLeaf* position) noexcept {

@@ -207,9 +207,8 @@ class CCodeGenerator final : public CNameResolver {
   bool bImplicitDeclarationAllowed() const noexcept override { return true; }
   bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 
-  // An allocation of the project element the name names: no project
-  // element is known to this compiler, so the name is reported (message
-  // 103) and nothing is written.
+  // An allocation of the project class the name names; an unknown name is
+  // reported (message 103) and nothing is written.
   void CompileNamedAllocation(const CNod* name, const CNod* arguments, const CLeaf* position) noexcept;
 
   // The routine's declared variables, in declaration order (their index

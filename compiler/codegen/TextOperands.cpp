@@ -5,6 +5,7 @@
 #include "common/text/CodePages.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/CodeWriters.h"
 #include "compiler/codegen/LiteralPool.h"
 #include "compiler/messages/CompileMessageTexts.h"
 
@@ -24,8 +25,7 @@ void EmitLiteralOperand(CCodeGenerator& generator, const void* bytes, uint32_t k
 void EmitStringOperand(CCodeGenerator& generator, const char16_t* text, bool emptyAsNull) noexcept {
   CGrowBuffer& code = generator.Buffers().code;
   if (!text || (!*text && emptyAsNull)) {
-    code.AppendInt32(0);
-    code.AppendInt32(0);
+    EmitQword(code, 0, 0);
     return;
   }
   const uint64_t size = 2 * (uint64_t(std::char_traits<char16_t>::length(text)) + 1);
@@ -39,8 +39,7 @@ void EmitStringOperand(CCodeGenerator& generator, const char16_t* text, bool emp
 void EmitAnsiStringOperand(CCodeGenerator& generator, const char16_t* text, const CLeaf* position) noexcept {
   CGrowBuffer& code = generator.Buffers().code;
   if (!text || !*text) {
-    code.AppendInt32(0);
-    code.AppendInt32(0);
+    EmitQword(code, 0, 0);
     return;
   }
   std::string bytes;

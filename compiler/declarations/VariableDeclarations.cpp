@@ -9,6 +9,7 @@
 #include "common/text/NameKey.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/classes/ClassInstanceCode.h"
+#include "compiler/calls/CallEmission.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -18,6 +19,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/NameCalls.h"
 #include "compiler/messages/CompileErrors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -38,7 +40,6 @@ enum : uint8_t {
   kDeclareWithoutStorage = 6,
   kDeclareGlobal = 0x80,
   kOpIntegerConstant = 163,
-  kOpPushEmpty = 11,
   kOpAutomation = 27,  // an Automation object made into the variable
   kAutomationLocal = 0,
   kAutomationGlobal = 1,
@@ -285,7 +286,7 @@ CVariableRecord* CreateLocalVariable(CCodeGenerator& generator, const CLeaf* nam
   }
 }
 
-void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* /*brackets*/,
+void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* brackets,
                              uint32_t flags, const CLeaf* position) noexcept {
   const CCompiledType& type = variable.type;
   switch (type.nMasked()) {
@@ -313,19 +314,23 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
     {
       CheckClassInstantiable(generator, type.typeName, position);
       // The instance is made as the variable is prepared; the constructors
-      // of its bases run first, then its own, each with no argument.
+      // of its bases run first, with no argument, then its own with the
+      // arguments written after the class's name.
       const std::vector<uint32_t> bases =
           generator.nLocalCode() == 1 ? BaseConstructorParts(generator, type.typeName) : std::vector<uint32_t>{};
       const bool own = bClassHasConstructor(generator, type.typeName);
+      if (!own && brackets && brackets->child[0]) {
+        generator.ReportMessage(kErrTakesNoArguments, pPositionLeaf(brackets), {type.typeName.c_str()});
+        return;
+      }
       if (bases.empty() && !own) break;
       if (!bases.empty()) {
         EmitDeclare(generator, kDeclarePlain, variable.index);
         EmitBaseConstructions(generator, uint16_t(variable.index), bases);
         if (!own) return;
       }
-      generator.CodeBuffer().AppendByte(kOpPushEmpty);
-      generator.CodeBuffer().AppendByte(kOpIntegerConstant);
-      generator.CodeBuffer().AppendInt32(0);
+      nCompileArguments(generator, brackets);
+      EmitPlainArguments(generator, brackets);
       EmitDeclare(generator, kDeclareConstructed, variable.index);
       return;
     }

@@ -6,6 +6,7 @@
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
 #include "compiler/calls/CallEmission.h"
+#include "compiler/calls/NamedArguments.h"
 #include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
@@ -386,9 +387,15 @@ bool bArgumentsFirst(int32_t kind) noexcept {
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
                            uint32_t flags) noexcept {
-  for (int32_t i = list.nCount(); i-- > 0;)
-    if (bArgumentsFirst(list.Entry(i).nKind))
-      EmitPlainArguments(generator, static_cast<const CNod*>(list.Entry(i).pExtra));
+  for (int32_t i = list.nCount(); i-- > 0;) {
+    const CInstrRecord& record = list.Entry(i);
+    const auto* arguments = static_cast<const CNod*>(record.pExtra);
+    // Calls of procedures and methods by name may name their arguments.
+    if (record.nKind == IK_NAME_CALL || record.nKind == IK_SUB_ELEMENT_CALL)
+      EmitNamedArguments(generator, arguments);
+    else if (bArgumentsFirst(record.nKind))
+      EmitPlainArguments(generator, arguments);
+  }
   for (int32_t i = 0; i < list.nCount(); ++i) {
     const CInstrRecord& record = list.Entry(i);
     if (i + 1 < list.nCount() && bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),

@@ -56,6 +56,7 @@ enum CompileErrorNumber : int32_t {
   kErrUnknownCompileMode = 9000,
   kErrNoCodeGenerator = 9001,
   kErrTooManyParameters = 9002,
+  kErrPositionalAfterNamed = 9004,
   kErrUnknownType = 103,
   kErrUnknownVariable = 362,
   kErrNameNotVisible = 318,

@@ -1,5 +1,6 @@
 #include "compiler/types/AllocationOperands.h"
 
+#include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -24,7 +25,12 @@ void CompileAllocationOperandType(CCodeGenerator& generator, const CNod* operand
       output->Set(kTypeCodeError);
     }
   }
-  // The allocations of classes, of objects named at run time and of
-  // Automation objects are typed when the code runs.
+  if (head == KW_DYNAMIC) {
+    const CNod* name = operand->child[1] ? operand->child[1]->child[1] : nullptr;
+    const char16_t* text = name && name->leaf && name->leaf->text ? name->leaf->text : u"";
+    if (*text && FindClassByName(generator, text, output)) *classification = kAllocatesObject;
+  }
+  // The allocations of objects named at run time and of Automation
+  // objects are typed when the code runs.
   *code = output->nMasked();
 }

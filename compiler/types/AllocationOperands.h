@@ -9,6 +9,7 @@ struct CNod;
 // Classification codes of an allocation operand.
 enum : int32_t {
   kAllocatesArray = 0,
+  kAllocatesObject = 46,
   kAllocatesUnknown = 50,
 };
 

@@ -1,6 +1,7 @@
 #include "controls/standard/StandardKinds.h"
 
 #include "controls/standard/button/Button.h"
+#include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
@@ -22,4 +23,5 @@ void InstallStandardKinds() noexcept {
   InstallSliderKind();
   InstallGaugeKind();
   InstallScrollBarKind();
+  InstallCalendarKind();
 }

@@ -22,15 +22,14 @@ namespace {
 
 // The item of the number (from 1) in the source's description.
 const CItemDescription& ItemOfNumber(const CDataSource& source, int32_t number) {
-  const CFileDescription* description = source.pGetDescription();
-  const CItemDescription* item =
-      description && number >= 1 ? description->pGetItem(uint32_t(number - 1)) : nullptr;
+  const auto* file = dynamic_cast<const CFileDataSource*>(&source);
+  const CSourceItem* item = file && number >= 1 ? file->pGetItemAt(uint32_t(number - 1)) : nullptr;
   if (!item) {
     const std::string digits = std::to_string(number);
     const std::u16string text(digits.begin(), digits.end());
     throw _CXErrorModule7(kErrItemDisabled, text.c_str(), source.LogicalName().c_str());
   }
-  return *item;
+  return *item->pGetDescription();
 }
 
 // A name that is no known name of the core.
@@ -121,10 +120,10 @@ auto ByNumber(int32_t number) {
 }
 auto ByName(const std::u16string& name) {
   return [&name](const CDataSource& source) -> const CItemDescription& {
-    const CFileDescription* description = source.pGetDescription();
-    const CItemDescription* item = description ? description->pFindItem(name) : nullptr;
-    if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
-    return *item;
+    // A binding names its item: an empty name is no item.
+    const auto* file = dynamic_cast<const CFileDataSource*>(&source);
+    if (!file || name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
+    return *file->pGetItemByNameOrNumber(name).pGetDescription();
   };
 }
 

@@ -39,10 +39,8 @@ uint8_t MemoContentType(uint32_t kind) {
 }
 
 const CItemDescription& NamedItem(const CFileDataSource& source, const std::u16string& name) {
-  const CFileDescription* description = source.pGetDescription();
-  const CItemDescription* item = description ? description->pFindItem(name) : nullptr;
-  if (!item) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
-  return *item;
+  if (name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
+  return *source.pGetItemByNameOrNumber(name).pGetDescription();
 }
 
 // The object of the item in the source, when it is a memo item.
@@ -203,8 +201,7 @@ bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& f
         return true;
       }
     } else if (record && description) {
-      for (uint32_t at = 0; at < description->nGetItemCount(); ++at)
-        if (CSourceMemoItem* memo = pMemoItemOf(*open, *description->pGetItem(at))) memo->nSetMemoMode(*record, mode);
+      for (uint32_t at = 0; at < open->nGetMemoItemCount(); ++at) open->pGetMemoItemAt(at)->nSetMemoMode(*record, mode);
     }
     *previous = m_core.nItemOption(file, item, kItemMemoModeOption, int32_t(mode));
     return true;

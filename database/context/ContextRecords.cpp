@@ -127,7 +127,7 @@ bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, u
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
-    return source.bCrossAt(nTargetRecord(source, record));
+    return source.bCross(nTargetRecord(source, record));
   });
 }
 

@@ -10,6 +10,7 @@
 #include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
 #include "database/settings/FileSettings.h"
 
@@ -29,6 +30,16 @@ CFileDataSource::CFileDataSource(CEngineCore& core, int32_t kind, const std::u16
                                  const CFileSettings& settings)
     : CDataSource(core, kind, logicalName, settings), m_serial(nNextSerial()) {}
 
+std::unique_ptr<CFileDataSource> CFileDataSource::pCreateFileDataSource(CEngineCore& core,
+                                                                       const std::u16string& logicalName,
+                                                                       CPhysicalFile* file,
+                                                                       const CFileSettings& settings,
+                                                                       uint32_t openFlags) {
+  auto source = std::make_unique<CFileDataSource>(core, logicalName, settings);
+  source->AttachPhysicalFile(file, openFlags);
+  return source;
+}
+
 CFileDataSource::~CFileDataSource() {
   ReleaseItems();
   if (m_pReadImage) m_pReadImage->Release();
@@ -37,8 +48,8 @@ CFileDataSource::~CFileDataSource() {
 
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
   CDataSource::AttachPhysicalFile(file, openFlags);
-  m_out = true;
-  m_found = false;
+  SetOut(true);
+  SetFound(false);
   m_keys.clear();
   m_currentKey = m_filterKey = m_suspendedKey = -1;
   // A condition reads the items of the description it was read with.
@@ -50,10 +61,16 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   ReleaseItems();
   if (!description) return;
   auto* local = dynamic_cast<CLocalFile*>(file);
-  CRecordBuffer* record = CRecordBuffer::pCreate(*description, local);
+  CreateRecordBuffers(*description, local);
+  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
+  CreateItems(*description);
+}
+
+void CFileDataSource::CreateRecordBuffers(const CFileDescription& description, CLocalFile* file) {
+  CRecordBuffer* record = CRecordBuffer::pCreate(description, file);
   CRecordBuffer* image = nullptr;
   try {
-    image = CRecordBuffer::pCreate(*description, local);
+    image = CRecordBuffer::pCreate(description, file);
   } catch (...) {
     record->Release();
     throw;
@@ -64,8 +81,6 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_pReadImage = image;
   m_pReadImage->SetRecordNumber(-1);
   m_pRecordBuffer->SetRecordNumber(-1);
-  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
-  CreateItems(*description);
 }
 
 void CFileDataSource::CreateItems(const CFileDescription& description) {
@@ -88,6 +103,7 @@ void CFileDataSource::CreateItems(const CFileDescription& description) {
 }
 
 void CFileDataSource::ReleaseItems() noexcept {
+  m_pLastItem.store(nullptr, std::memory_order_relaxed);
   for (CSourceMemoItem* memo : m_memoItems) memo->Release();
   m_memoItems.clear();
   for (CSourceItem* item : m_items) item->Release();
@@ -106,7 +122,7 @@ std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, co
   return item->BuildKeyValue(value, 0);
 }
 
-uint32_t CFileDataSource::nPhysicalKind() const noexcept {
+uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {
   // 1: a local data file.
   return dynamic_cast<const CLocalFile*>(pGetPhysicalFile()) ? 1 : 0;
 }
@@ -155,7 +171,11 @@ int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const {
 int32_t CFileDataSource::nResolveKey(const char16_t* keyName) const {
   CLocalFile& file = LocalFile();
   if (!file.pKeys()) return -1;
-  if (!keyName || !*keyName) return m_currentKey >= 0 ? m_currentKey : 0;
+  if (!keyName || !*keyName) {
+    if (m_currentKey >= 0) return m_currentKey;
+    const CSourceItem* fallback = pGetDefaultKeyItem();
+    return fallback ? nKeyRank(fallback->pGetDescription()) : -1;
+  }
   const CFileDescription* description = file.pGetDescription();
   return nKeyRank(description->pFindItem(keyName));
 }
@@ -211,7 +231,7 @@ void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {
     m_pRecordBuffer->ForgetMemos();
     m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
   } else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
-  m_out = false;
+  SetOut(false);
 }
 
 int64_t CFileDataSource::llCurrentOr(int64_t recordNumber) const {

@@ -6,6 +6,7 @@
 // with its bounds, and an optional record condition; reads by number and
 // on keys, searches, writes, locks, counts, saved positions and copies go
 // through it to the physical file.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
  public:
   CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
   ~CFileDataSource() override;
+  // The maker of kind 0: a source with the file attached; nothing is left
+  // when the attach fails.
+  static std::unique_ptr<CFileDataSource> pCreateFileDataSource(CEngineCore& core, const std::u16string& logicalName,
+                                                                CPhysicalFile* file, const CFileSettings& settings,
+                                                                uint32_t openFlags);
 
   // Keeps the file and makes the working record and the read image of its
   // layout; the source stands nowhere (out, not found).
@@ -113,13 +119,31 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CSourceItem* pGetSourceItem(const CItemDescription& item) const noexcept;
   uint32_t nGetSourceItemCount() const noexcept { return uint32_t(m_items.size()); }
   uint32_t nGetMemoItemCount() const noexcept { return uint32_t(m_memoItems.size()); }
+  // Look-ups (null when there is none): by name, case and accents
+  // ignored, aliases included; the n-th item, memo item and key item (0
+  // first).
+  CSourceItem* pFindItem(const std::u16string& name) const noexcept;
+  CSourceItem* pGetItemAt(uint32_t n) const noexcept;
+  CSourceMemoItem* pGetMemoItemAt(uint32_t n) const noexcept;
+  CSourceItem* pGetKeyItemAt(uint32_t n) const noexcept;
+  uint32_t nGetKeyCount() const noexcept;
+  // The item of the name, else of the 1-based number the text writes
+  // (71036 when neither); it becomes the item named last, which an empty
+  // text gives back (71020 when there is none).
+  CSourceItem& pGetItemByNameOrNumber(const std::u16string& text) const;
+  // The first key item, else the first item that is no memo, else the
+  // first item; null without items.
+  CSourceItem* pGetDefaultKeyItem() const noexcept;
+  // The item of the automatic identifier, null when the file has none.
+  CSourceItem* pGetAutoIdItem() const noexcept;
+  const char16_t* pszGetDefaultItemName() const noexcept;
 
   // The key bytes of a value the language holds, built by the key item's
   // own object; a value that does not convert raises 71051.
   std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
 
   // What the items need of their data source.
-  uint32_t nPhysicalKind() const noexcept override;
+  uint32_t nGetPhysicalKind() const noexcept override;
   const std::u16string& FileName() const noexcept override { return LogicalName(); }
   IPositionSource* pCloneSource(CCloneMap& map) override { return pDuplicate(map); }
   const CFileDescription* pGetFileDescription() const noexcept override;
@@ -130,6 +154,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   bool bIsOut() const noexcept { return m_out; }
   bool bIsFound() const noexcept { return m_found; }
+  // Out: the source stands on no record; found: its last move or search
+  // met what it looked for.
+  void SetOut(bool out) noexcept { m_out = out; }
+  void SetFound(bool found) noexcept { m_found = found; }
   CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
   CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
   // The record number of the record last read (-1: none).
@@ -222,7 +250,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // bytes (generic); without a match the source stands on the next entry
   // in the walk's direction with found clear.
   bool bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options, bool generic);
-  // The same with the bounds and the condition suspended.
+  // The same with the bounds and the condition suspended; the key searched
+  // does not become the current key.
   bool bSeekIgnoringFilter(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options);
   // The item of the key the name resolves to (null or empty: the current
   // key, else the first); a name that is no key raises 71032.
@@ -236,10 +265,17 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Forgets the value searched on the key.
   void CancelSearch(const char16_t* keyName);
 
-  // Writes of the working record, and locks.
+  // Writes of the working record, and locks. A write on a file opened
+  // for reading raises 72118; an add or modify that keeps the working
+  // record's automatic identifier (0x100, 0x400) refuses a negative one
+  // with 72114. Deleting or crossing out the current record marks the
+  // working record and the read image so; a modify writes an active
+  // record.
   bool bAddRecord(uint32_t options);
   bool bModifyRecord(int64_t recordNumber, uint32_t options);
+  bool bModifyAt(int64_t recordNumber, uint32_t options);
   bool bDeleteAt(int64_t recordNumber);
+  bool bCross(int64_t recordNumber);
   bool bCrossAt(int64_t recordNumber);
   bool bLockRecord(int64_t recordNumber, uint32_t mode);
   void UnlockRecord(int64_t recordNumber);
@@ -249,16 +285,21 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   // Counts: active records, entries of a key, entries between stored
   // values (null: open end) walked exactly; -1 for a name that is no key.
+  // The first range form makes the key current, the NoSelect one leaves
+  // the current key.
   int64_t wGetRecordCount();
   int64_t wGetKeyEntryCount(const char16_t* keyName);
   int64_t wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                    const uint8_t* upper, int32_t upperLength);
+  int64_t wGetKeyEntryCountInRangeNoSelect(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                           const uint8_t* upper, int32_t upperLength);
   // The same between two values the language holds (a name that is no key
   // raises 71032).
   int64_t wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower, const CTypedValue& upper);
   int64_t wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower, const CTypedValue& upper);
-  // Statistics of the key computed and their answers; the first form
-  // makes the key current, the NoSelect ones leave the current key.
+  // Statistics of the key computed (the file open for writing, else
+  // 72118) and their answers; the first form makes the key current, the
+  // NoSelect ones leave the current key.
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
   bool bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
@@ -272,7 +313,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Rebuilds the file's indexes (options of the local file's reindex) at
   // the fill rate; the key places of this source are lost. Option 0x1000
   // rebuilds the file by copying its records into a new file set instead;
-  // option 0x0800 (a server capability) is refused with 72327. The gauge,
+  // option 0x0800 (a server capability) is refused with 71512, first. The gauge,
   // when given, ends at its maximum.
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 
@@ -321,8 +362,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   };
 
   CLocalFile& LocalFile() const;
-  // The key rank of a name (null or empty: the current key, else the first
-  // key); -1 when it names no key.
+  // The key rank of a name (null or empty: the current key, else the
+  // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
   int32_t nKeyRank(const CItemDescription* item) const;
   // Whether a place along the name goes by a key: a key named, or none
@@ -349,19 +390,36 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
+  // The search on the key that both entries share.
+  bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
-  bool bRangeStep(int32_t key, uint32_t walk);
+  // One entry of the walk inside the key's bounds: first and last place
+  // on the bounds; a multi-range walk goes on into the next range in the
+  // walk's direction. False at the end of the key or of the ranges.
+  bool ReadKeyStep(int32_t key, uint32_t walk);
   void CommitRecord(CRecordBuffer* record, bool wantRecord);
   void RequireKey(int32_t key, const char16_t* keyName) const;
   int64_t llCurrentOr(int64_t recordNumber) const;
   void AfterWrite();
+  // The add itself, under the caller's lock.
+  void AddRecordCore(uint32_t options);
+  void RequireWriteAccess(uint32_t location) const;
+  void CheckForcedIdentifier(uint32_t options, uint32_t location) const;
+  // Marks the working record and the read image deleted (else crossed
+  // out) when they hold the record.
+  void MarkCurrentRecord(int64_t recordNumber, bool deleted) noexcept;
+  // The working record and the read image of the layout, standing on no
+  // record; nothing changes when one cannot be made.
+  void CreateRecordBuffers(const CFileDescription& description, CLocalFile* file);
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
 
   const uint64_t m_serial;
   std::vector<CSourceItem*> m_items;
   std::vector<CSourceMemoItem*> m_memoItems;
+  // The item named last; look-ups may run on several threads at once.
+  mutable std::atomic<CSourceItem*> m_pLastItem{nullptr};
   CRecordBuffer* m_pRecordBuffer = nullptr;
   CRecordBuffer* m_pReadImage = nullptr;
   std::vector<SKeyState> m_keys;

@@ -5,7 +5,7 @@
 
 int64_t CFileDataSource::wGetRecordCount() {
   CLocalFile& file = LocalFile();
-  return file.llGetActiveCount();
+  return file.wCountRecords();
 }
 
 int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {
@@ -15,6 +15,16 @@ int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {
 
 int64_t CFileDataSource::wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                                   const uint8_t* upper, int32_t upperLength) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0) return -1;
+  m_currentKey = key;
+  return wGetKeyEntryCountInRangeNoSelect(keyName, lower, lowerLength, upper, upperLength);
+}
+
+int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyName, const uint8_t* lower,
+                                                          int32_t lowerLength, const uint8_t* upper,
+                                                          int32_t upperLength) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   const int32_t key = nResolveKey(keyName);
@@ -52,6 +62,7 @@ int64_t CFileDataSource::wGetKeyEntryCountInRange(const char16_t* keyName, const
 
 bool CFileDataSource::bComputeStatistics(const char16_t* keyName) {
   CLocalFile& file = LocalFile();
+  RequireWriteAccess(14);
   if (!keyName || std::u16string_view(keyName) == u"*") {
     file.ComputeStatistics(nullptr, 0);
     return true;
@@ -73,8 +84,8 @@ bool CFileDataSource::bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t
   CLocalFile& file = LocalFile();
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return false;
-  return file.bGetKeyStatistics(file.pKeys()->Item(uint32_t(key)), entries, duplicates, nullptr, nullptr, 0, nullptr,
-                                0, false, false);
+  return file.bCountKeyEntries(file.pKeys()->Item(uint32_t(key)), entries, duplicates, nullptr, nullptr, 0, nullptr,
+                               0, false, false);
 }
 
 int64_t CFileDataSource::wGetKeyRecordCount(const char16_t* keyName) {

@@ -7,8 +7,13 @@
 enum FileDataSourceError : uint32_t {
   kErrNoCurrentRecord = 70403,   // (source) record number 0 without a current record
   kErrNoSuchRecord = 70412,      // (record number, source) a delete or cross out past the file
+  kErrNoItemNamed = 71020,       // (source) no item named and none named before
   kErrKeyNotPositioned = 71025,  // (key, source) next, previous or current on a key never placed
   kErrNotAKeyItem = 71032,       // (source, item) a read that needs a key on an item that is none
+  kErrUnknownItem = 71036,       // (text, source) neither the name nor the number of an item
+  kErrServerReindex = 71512,     // (source) a reindex that asks for a server
+  kErrNegativeIdentifier = 72114,  // (item, source) a write keeping a negative automatic identifier
+  kErrNotOpenForWriting = 72118,   // (source) a write on a file opened for reading
   kErrSourceNotOpen = 72119,     // (source) the source holds no local file to work on
   kErrWalkType = 72302,          // (source) a walk type the keyed reads do not know
 };

@@ -64,5 +64,5 @@ int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, c
                                                   const CTypedValue& upper) {
   CFileLock lock(LocalFile());
   const std::vector<uint8_t> low = KeyValueOf(key, lower), high = KeyValueOf(key, upper);
-  return wGetKeyEntryCountInRange(key.Name().c_str(), low.data(), -1, high.data(), -1);
+  return wGetKeyEntryCountInRangeNoSelect(key.Name().c_str(), low.data(), -1, high.data(), -1);
 }

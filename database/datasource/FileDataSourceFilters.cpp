@@ -168,13 +168,18 @@ std::u16string CFileDataSource::pszCopyKeyName() const {
 
 bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options,
                                    bool generic) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
+  CFileLock lock(LocalFile());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
-  m_found = false;
-  m_out = true;
+  return SearchCore(key, value, length, options, generic);
+}
+
+bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  SetFound(false);
+  SetOut(true);
   SKeyState& state = m_keys[size_t(key)];
   CLocalFileKeys& keys = *file.pKeys();
   const CItemDescription& item = keys.Item(uint32_t(key));
@@ -219,7 +224,7 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
       state.cursor.Invalidate();
       return false;
     }
-    m_found = bMatchesSearch(key);
+    SetFound(bMatchesSearch(key));
   }
   return m_found;
 }
@@ -246,5 +251,7 @@ bool CFileDataSource::bSeekIgnoringFilter(const char16_t* keyName, const uint8_t
       source.m_conditionOn = conditionOn;
     }
   } restore{*this, keys, filterKey, conditionOn};
-  return bSearchRange(keyName, value, length, options, true);
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  return SearchCore(key, value, length, options, true);
 }

@@ -1,10 +1,10 @@
 // The index check and the reindex of a data file through its data source.
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
-#include "database/localfile/LocalFileErrors.h"
 #include "database/settings/FileSettings.h"
 
 bool CFileDataSource::bCheckIndex(const char16_t* keyName, std::u16string* report) {
@@ -22,7 +22,7 @@ bool CFileDataSource::bCheckIndex(const char16_t* keyName, std::u16string* repor
 
 void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill) {
   constexpr uint32_t kNeedsServerCapability = 0x0800, kByCopy = 0x1000;
-  if (options & kNeedsServerCapability) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
+  if (options & kNeedsServerCapability) RaiseSourceError(kErrServerReindex, 33, LogicalName());
   const std::u16string& password = Settings().Password();
   const char16_t* given = password.empty() ? nullptr : password.c_str();
   if (options & kByCopy) LocalFile().ReindexByCopy(gauge, given);

@@ -35,11 +35,11 @@ void CFileDataSource::RestorePosition(const CFilePosition* position) {
   }
   if (!all) m_currentKey = position->key;
   if (position->recordNumber == -1 || position->out || !bReadRecord(position->recordNumber, 0, 0, true)) {
-    m_out = true;
-    m_found = false;
+    SetOut(true);
+    SetFound(false);
     return;
   }
-  m_found = position->found;
+  SetFound(position->found);
 }
 
 CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {

@@ -46,7 +46,7 @@ bool bForward(uint32_t walk) noexcept { return walk == kWalkFirst || walk == kWa
 uint32_t nSlotState(CLocalFile& file, int64_t record) {
   if (record < 1) return 0;
   try {
-    return file.nGetRecordState(record);
+    return file.GetRecordState(record);
   } catch (const CXException_EOF&) {
     return 0;
   }
@@ -80,20 +80,20 @@ bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   SRecordHolder held;
-  m_found = false;
+  SetFound(false);
   try {
     held.record = file.ReadRecord(number, nullptr);
   } catch (const CXException_EOF&) {
-    m_out = true;
+    SetOut(true);
     return false;
   }
   // A deleted or crossed-out slot holds no record to read.
   if (held.record->bIsFlag80() || held.record->bIsFlag40()) {
-    m_out = true;
+    SetOut(true);
     return false;
   }
   CommitRecord(held.record, true);
-  m_found = true;
+  SetFound(true);
   return true;
 }
 
@@ -101,7 +101,7 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   if (walk > kWalkPrevious) RaiseSourceError(kErrWalkType, 22, LogicalName());
-  m_found = false;
+  SetFound(false);
   const bool forward = bForward(walk);
   int64_t record = wGetCurrentRecordNumber();
   if (walk == kWalkFirst || (walk == kWalkNext && record < 1)) record = 0;
@@ -128,11 +128,11 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   else if (!held.record)
     held.Hold(file.ReadRecord(record, nullptr));
   if (!held.record) {
-    m_out = true;
+    SetOut(true);
     return false;
   }
   CommitRecord(held.record, (options & kReadRecordItself) != 0);
-  m_found = true;
+  SetFound(true);
   return true;
 }
 
@@ -193,7 +193,7 @@ bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
 }
 
-bool CFileDataSource::bRangeStep(int32_t key, uint32_t walk) {
+bool CFileDataSource::ReadKeyStep(int32_t key, uint32_t walk) {
   SKeyState& state = m_keys[size_t(key)];
   const bool ranged = key == m_filterKey && !m_ranges.empty() && state.filtered;
   auto load = [&] {
@@ -226,7 +226,7 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
   CLocalFile& file = LocalFile();
   SKeyState& state = m_keys[size_t(key)];
   for (;;) {
-    if (!bRangeStep(key, walk)) return false;
+    if (!ReadKeyStep(key, walk)) return false;
     walk = move;
     const bool laterRange = key == m_filterKey && m_rangeIndex > 0 && state.filtered;
     if (laterRange && filtersOn) {
@@ -251,8 +251,8 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
 bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  m_found = false;
-  m_out = true;
+  SetFound(false);
+  SetOut(true);
   if (key < 0 || !file.pKeys()) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName());
   if (walk > kWalkCurrent) RaiseSourceError(kErrWalkType, 21, LogicalName());
   SKeyState& state = m_keys[size_t(key)];
@@ -272,20 +272,20 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
     // again.
     if (state.cursor.recordNumber == -1) return false;
     if (wantRecord && !bReadRecord(state.cursor.recordNumber, options, 0, true)) return false;
-    m_out = false;
-    m_found = true;
+    SetOut(false);
+    SetFound(true);
     return true;
   }
   for (int64_t n = 0; n < count; ++n) {
     if (!bReadAccepted(key, n == 0 ? walk : move, move, true, wantRecord)) {
       if (options & kReadClearOnEnd) state.cursor.Invalidate();
-      m_out = true;
+      SetOut(true);
       return false;
     }
   }
   // Along a search, only the entries with the searched value are found.
   const bool searching = m_searchActive && walk >= kWalkNext && !state.searched.empty();
-  m_found = !searching || bMatchesSearch(key);
+  SetFound(!searching || bMatchesSearch(key));
   return true;
 }
 
@@ -318,7 +318,7 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   CKeyReading reading(keys);
   const std::vector<uint8_t> value = keys.KeyValue(uint32_t(key), *m_pReadImage);
   int64_t record = -1;
-  if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.cursor, value.data(), current) != 1) m_out = true;
+  if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.cursor, value.data(), current) != 1) SetOut(true);
 }
 
 bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
@@ -363,7 +363,7 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
                                    uint64_t options) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  m_found = false;
+  SetFound(false);
   int64_t record = -1;
   if (bOnKey(keyName)) {
     const int32_t key = nResolveKey(keyName);
@@ -383,7 +383,7 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
     }
   }
   if (record < 1 || !bReadRecord(record, options | kReadRecordItself, 0, true)) {
-    m_out = true;
+    SetOut(true);
     return false;
   }
   return true;

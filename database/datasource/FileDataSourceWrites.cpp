@@ -1,14 +1,18 @@
 // Writes and locks of a data file through its data source: the working
 // record is added or written over a record number (0: the current
-// record); deletes and cross-outs name the record.
+// record); deletes and cross-outs name the record. Every write needs the
+// file open for writing.
 #include <string>
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -43,35 +47,80 @@ class CStoredRecord {
   CRecordBuffer* m_record = nullptr;
 };
 
+// The access of a file open for writing only.
+constexpr uint32_t kAccessWriteOnly = 0x40000000u;
+
 }  // namespace
+
+void CFileDataSource::RequireWriteAccess(uint32_t location) const {
+  const CPhysicalFile* file = pGetPhysicalFile();
+  // A closed file raises its own error at the write.
+  if (!file || !file->bIsOpen()) return;
+  const uint32_t access = file->nAccessMode();
+  if (access != kAccessWriteOnly && access != kAccessReadWrite)
+    RaiseSourceError(kErrNotOpenForWriting, location, LogicalName());
+}
+
+void CFileDataSource::CheckForcedIdentifier(uint32_t options, uint32_t location) const {
+  if (!(options & (kWriteKeepIdentifier | kWriteTakeIdentifier))) return;
+  const CSourceItem* id = pGetAutoIdItem();
+  const CItemDescription* item = id ? id->pGetDescription() : nullptr;
+  const uint8_t* value = item ? m_pRecordBuffer->pGetItemValue(*item, 0) : nullptr;
+  if (!value) return;
+  const bool negative = item->nItemType() == 24 ? nLoad64(value) < 0 : int32_t(nLoad32(value)) < 0;
+  if (negative) RaiseSourceError(kErrNegativeIdentifier, location, item->Name(), LogicalName());
+}
+
+void CFileDataSource::MarkCurrentRecord(int64_t recordNumber, bool deleted) noexcept {
+  if (recordNumber != wGetCurrentRecordNumber()) return;
+  for (CRecordBuffer* record : {m_pRecordBuffer, m_pReadImage}) {
+    record->ClearFlag10();
+    deleted ? record->SetFlag80() : record->SetFlag40();
+  }
+}
 
 void CFileDataSource::AfterWrite() {
   m_pReadImage->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
-  m_out = false;
-  m_found = true;
+  SetOut(false);
+  SetFound(true);
   // The current key stands on the record written, so that the walk goes on
   // from it.
   if (m_currentKey >= 0 && m_keys[size_t(m_currentKey)].positioned) ChangeKey(pszGetCurrentKeyName(), 0);
 }
 
+void CFileDataSource::AddRecordCore(uint32_t options) {
+  RequireWriteAccess(8);
+  CheckForcedIdentifier(options, 18);
+  LocalFile().AddRecord(*m_pRecordBuffer, options);
+}
+
 bool CFileDataSource::bAddRecord(uint32_t options) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
-  file.AddRecord(*m_pRecordBuffer, options);
+  CFileLock lock(LocalFile());
+  AddRecordCore(options);
   AfterWrite();
   return true;
 }
 
 bool CFileDataSource::bModifyRecord(int64_t recordNumber, uint32_t options) {
+  CFileLock lock(LocalFile());
+  CheckForcedIdentifier(options, 24);
+  return bModifyAt(recordNumber, options);
+}
+
+bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
+  RequireWriteAccess(10);
   // A free slot is no record to modify: writing it would put a record in
   // the free chain. Past the file the write extends it.
   try {
-    if (file.nGetRecordState(number) == kStateDeleted) RaiseNoSuchRecord(number, 24, LogicalName());
+    if (file.GetRecordState(number) == kStateDeleted) RaiseNoSuchRecord(number, 24, LogicalName());
   } catch (const CXException_EOF&) {
   }
+  // The record written is active, whatever a delete or cross-out of the
+  // current record left marked in the working record.
+  m_pRecordBuffer->ClearFlags80And40();
   file.WriteRecord(*m_pRecordBuffer, number, options);
   m_pRecordBuffer->SetRecordNumber(number);
   AfterWrite();
@@ -81,17 +130,28 @@ bool CFileDataSource::bModifyRecord(int64_t recordNumber, uint32_t options) {
 bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  const CStoredRecord record(file, llCurrentOr(recordNumber), 7, LogicalName());
+  const int64_t number = llCurrentOr(recordNumber);
+  RequireWriteAccess(9);
+  const CStoredRecord record(file, number, 7, LogicalName());
   file.DeleteRecord(*record);
+  MarkCurrentRecord(number, true);
   return true;
+}
+
+bool CFileDataSource::bCross(int64_t recordNumber) {
+  CFileLock lock(LocalFile());
+  return bCrossAt(recordNumber);
 }
 
 bool CFileDataSource::bCrossAt(int64_t recordNumber) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  const CStoredRecord record(file, llCurrentOr(recordNumber), 4, LogicalName());
+  const int64_t number = llCurrentOr(recordNumber);
+  RequireWriteAccess(12);
+  const CStoredRecord record(file, number, 4, LogicalName());
   // Crossed out already: crossing it again would count it twice.
   if (!(*record).bIsFlag40()) file.CrossRecord(*record);
+  MarkCurrentRecord(number, false);
   return true;
 }
 
@@ -117,5 +177,5 @@ void CFileDataSource::UnlockFile(uint32_t options) { LocalFile().UnlockFile(opti
 uint32_t CFileDataSource::nGetRecordState(int64_t recordNumber) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  return file.nGetRecordState(llCurrentOr(recordNumber));
+  return file.GetRecordState(llCurrentOr(recordNumber));
 }

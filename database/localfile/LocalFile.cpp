@@ -236,7 +236,7 @@ CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffe
   }
 }
 
-int64_t CLocalFile::llGetActiveCount() {
+int64_t CLocalFile::wCountRecords() {
   CFileLock lock(*this);
   RequireOpen();
   m_dataFile->RereadCounters();
@@ -423,7 +423,7 @@ void CLocalFile::FreeCrossedRecords() {
   FreeMemoChains(chains);
 }
 
-uint32_t CLocalFile::nGetRecordState(int64_t recordNumber) {
+uint32_t CLocalFile::GetRecordState(int64_t recordNumber) {
   CFileLock lock(*this);
   RequireOpen();
   return m_dataFile->nRecordState(recordNumber);

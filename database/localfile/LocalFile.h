@@ -61,7 +61,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CrossRecord(CRecordBuffer& buffer) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
-  uint32_t nGetRecordState(int64_t recordNumber) override;
+  uint32_t GetRecordState(int64_t recordNumber) override;
   // Records whose memo slots make memo values of this file.
   CRecordBuffer* pCreateDefaultRecord() override;
   IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept override;
@@ -71,7 +71,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // must be this file's). A damaged chain raises 71404.
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
   // The number of active records.
-  int64_t llGetActiveCount();
+  int64_t wCountRecords();
   // Rebuilds the index file from the records: every key's tree bulk-built
   // at the fill rate (a percentage), the counters recounted first. The
   // data file's progress byte is non-zero while it runs; a reindex already
@@ -127,9 +127,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // given by stored values, an end absent when null, next-value flags
   // taking the successor of an end.
   void ComputeStatistics(const CItemDescription* keyItem, int32_t samples);
-  bool bGetKeyStatistics(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,
-                         const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper, uint32_t upperLength,
-                         bool lowerNext, bool upperNext);
+  bool bCountKeyEntries(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,
+                        const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper, uint32_t upperLength,
+                        bool lowerNext, bool upperNext);
   bool bHasStatistics(const CItemDescription& item);
   uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
   // The key trees, for the searches by key (null without keys).

@@ -75,9 +75,9 @@ std::vector<uint8_t> CLocalFile::StatisticsBound(uint32_t key, const uint8_t* va
   return bound;
 }
 
-bool CLocalFile::bGetKeyStatistics(const CItemDescription& item, int64_t* entries, int64_t* duplicates,
-                                   int64_t* inRange, const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper,
-                                   uint32_t upperLength, bool lowerNext, bool upperNext) {
+bool CLocalFile::bCountKeyEntries(const CItemDescription& item, int64_t* entries, int64_t* duplicates,
+                                  int64_t* inRange, const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper,
+                                  uint32_t upperLength, bool lowerNext, bool upperNext) {
   CFileLock lock(*this);
   RequireOpen();
   const int32_t key = nKeyOf(item);

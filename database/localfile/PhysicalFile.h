@@ -80,7 +80,7 @@ class CPhysicalFile {
   virtual void CrossRecord(CRecordBuffer& buffer) = 0;
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
   virtual void FreeCrossedRecords() = 0;
-  virtual uint32_t nGetRecordState(int64_t recordNumber) = 0;
+  virtual uint32_t GetRecordState(int64_t recordNumber) = 0;
   // A new record image holding the description's default values (the
   // caller's); null before Initialize.
   virtual CRecordBuffer* pCreateDefaultRecord();

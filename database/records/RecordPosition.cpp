@@ -10,7 +10,7 @@ void CRecordPosition::SetRecordNumber(int64_t number) noexcept {
 
 bool CRecordPosition::bSamePosition(const CRecordPosition& other) noexcept {
   m_changed = true;
-  return m_source && other.m_source && m_source->nPhysicalKind() == other.m_source->nPhysicalKind() &&
+  return m_source && other.m_source && m_source->nGetPhysicalKind() == other.m_source->nGetPhysicalKind() &&
          FoldedName(m_source->FileName()) == FoldedName(other.m_source->FileName()) && m_position == other.m_position;
 }
 

@@ -13,7 +13,7 @@ class CCloneMap;
 // are the query layer's).
 class IPositionSource {
  public:
-  virtual uint32_t nPhysicalKind() const noexcept = 0;
+  virtual uint32_t nGetPhysicalKind() const noexcept = 0;
   virtual const std::u16string& FileName() const noexcept = 0;
   // A copy for a deep copy of a graph of objects.
   virtual IPositionSource* pCloneSource(CCloneMap& map) = 0;

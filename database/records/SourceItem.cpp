@@ -104,7 +104,7 @@ void CSourceItem::Detach() noexcept {
 
 void CSourceItem::AttachSearchState() {
   if (!m_source || !m_description) return;
-  const uint32_t size = nSearchKeySize(m_source->nPhysicalKind(), *m_description);
+  const uint32_t size = nSearchKeySize(m_source->nGetPhysicalKind(), *m_description);
   std::unique_ptr<CItemSearchState> fresh;
   if (size) {
     fresh = std::make_unique<CItemSearchState>(size, nTextTerminator(*m_description), m_description->pGetCollation());

@@ -182,8 +182,9 @@ int WriteApplication(int argc, char** argv)
 // One item of the analysis command: <name>[:<kind>[:<size>]][:key|:unique],
 // the kind integer (the default, 4 bytes), text (20 characters unless
 // sized), real (8 bytes), date, memo (a text memo), bytes (a binary
-// memo) or object (an object memo), and a key that takes duplicates or not;
-// false for another kind or a size that is no number.
+// memo), object (an object memo) or identifier (a 4-byte automatic
+// identifier), and a key that takes duplicates or not; false for another
+// kind or a size that is no number.
 bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
 {
     struct Kind {
@@ -192,7 +193,7 @@ bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
         uint16_t size;
     };
     constexpr Kind kKinds[] = {{"integer", 5, 4}, {"text", 2, 20}, {"real", 7, 8}, {"date", 14, 8},
-                               {"memo", 40, 8}, {"bytes", 15, 8}, {"object", 18, 8}};
+                               {"memo", 40, 8}, {"bytes", 15, 8}, {"object", 18, 8}, {"identifier", 38, 4}};
     constexpr uint16_t kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {

@@ -7,6 +7,7 @@
 
 #include "common/text/Utf8.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/CalendarPartWriter.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -26,7 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
-                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14;
+                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
+                   kCalendarKind = 47;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
 constexpr uint32_t kTreeViewKind = 19;
@@ -120,11 +122,13 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   const std::pair<const char*, uint32_t> kinds[] = {
       {"STATIC", kStaticKind}, {"EDIT", kEditKind},   {"BUTTON", kButtonKind}, {"LIST", kListKind},
       {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
-      {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind}};
+      {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind},
+      {"CALENDAR", kCalendarKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
   if (!field->kind)
-    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN or TAB: " + kind);
+    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB or CALENDAR: " +
+                kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
   field->caption = reader.Text("CAPTION");
@@ -158,6 +162,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   if (!field->tab.empty() && field->pane == 0) reader.Fail("TAB is given without PANE");
   field->tree = reader.Text("TREE");
   if (!field->tree.empty() && field->kind != kTableKind) reader.Fail("TREE is given to a field that is no TABLE");
+  field->groups = reader.Text("GROUPS");
   reader.Number("TREEVIEW", 0, &field->treeView);
   if (field->treeView > 1) reader.Fail("TREEVIEW is 0 or 1");
   if (field->treeView && (field->kind != kTableKind || !field->tree.empty()))
@@ -194,6 +199,7 @@ bool bReadWindow(SectionReader& reader, WindowSource* window) {
   reader.Number("HEIGHT", 1, &window->height);
   reader.Number("COUNTDOWN", 0, &window->countdown);
   window->countdownButton = reader.Text("COUNTDOWNBUTTON");
+  window->groups = reader.Text("GROUPS");
   reader.Event("INIT", kInitialisationEvent, &window->events);
   return !reader.bFailed();
 }
@@ -367,6 +373,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
+  if (kind == kCalendarKind) return fixture::CalendarPart({});
   if (kind == kEditKind && field.currency >= 0) return CurrencyEditPart(field);
   if (kind == kEditKind) return PlainEditPart(field.mandatory != 0);
   return fixture::EmptyKindPart();
@@ -427,6 +434,18 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
 
 namespace {
 
+// The window's group names, each followed by CR LF as the window keeps them.
+std::u16string GroupLines(const std::u16string& names) {
+  std::u16string lines;
+  for (size_t start = 0; start < names.size();) {
+    size_t end = names.find(u',', start);
+    if (end == std::u16string::npos) end = names.size();
+    if (end > start) lines.append(names, start, end - start).append(u"\r\n");
+    start = end + 1;
+  }
+  return lines;
+}
+
 // One field's record; a tab's holds its pages with the fields on them.
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
   fixture::FieldRecordSpec record;
@@ -438,6 +457,7 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.caption = field.caption;
   record.binding = field.link;
   record.order = order;
+  record.note = field.groups;
   record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind ? 0 : 1;
   // Lists and tables keep no appearance object: their records carry none.
   const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
@@ -472,6 +492,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
   spec.clientWidth = window.width, spec.clientHeight = window.height;
   spec.countdownDelay = window.countdown;
   spec.countdownButton = window.countdownButton;
+  spec.groups = GroupLines(window.groups);
   spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_" + window.name, ++next);
   spec.fieldList = fixture::FieldList(list);
   return fixture::WindowDescription(spec);

@@ -82,6 +82,8 @@ struct FieldSource {
   std::u16string tree;
   // A table shown as a tree view (1): one column of nodes, no [COLUMN].
   int32_t treeView = 0;
+  // The window's groups the field belongs to ("," between names).
+  std::u16string groups;
 };
 
 struct WindowSource {
@@ -91,6 +93,8 @@ struct WindowSource {
   std::u16string countdownButton;
   std::vector<EventSource> events;
   std::vector<FieldSource> fields;
+  // The names of the window's groups of fields ("," between names).
+  std::u16string groups;
 };
 
 // Reads the window file `name` of the folder; false with a message naming

@@ -11,6 +11,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameObject = 740,
   kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,
+  kTypeNameFieldGroup = 986,
 };
 
 // Texts of the application's image description.
@@ -55,6 +56,9 @@ enum ControlsDateNameMessage : uint32_t {
   kMessageMondayName = 28204,
   kMessageSundayName = 28210,
 };
+
+// The calendar's today bar caption and its kind text.
+enum ControlsCalendarMessage : uint32_t { kMessageCalendarToday = 25589, kMessageCalendarKind = 25590 };
 
 // The 24 texts of relative dates, one a line.
 enum ControlsRelativeDateMessage : uint32_t { kMessageRelativeDates = 25888 };

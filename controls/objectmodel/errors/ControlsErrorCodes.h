@@ -18,6 +18,7 @@ enum ControlsError : uint32_t {
   kErrWindowNotCreated = 10023,          // (window name, system text)
   kErrNoCurrentWindow = 10034,           // no parameters
   kErrMissingArgument = 10051,           // (argument count, argument position)
+  kErrArgumentOutOfRange = 10055,        // (argument number, value, minimum, maximum)
   kErrInvalidWindowState = 10059,        // (state value)
   kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
@@ -84,6 +85,9 @@ enum ControlsError : uint32_t {
   kErrNodePathNotFound = 10129,          // (path, tabs shown as "+TAB+")
   kErrNodeTextInUse = 10131,             // (text)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
+  kErrNotADayOfCalendar = 10405,         // (the value)
+  kErrNotADateLimit = 10406,             // (the value)
+  kErrNotACalendar = 10416,              // (function name, field name, kind text, calendar kind text)
 };
 
 // The module name and number that description version errors carry.

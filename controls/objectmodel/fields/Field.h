@@ -621,6 +621,12 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bHoldsMenu(platform::ui::Hmenu) noexcept { return false; }
   virtual int32_t nMenuOptionWithShortcut(platform::ui::Hmenu, uint32_t) noexcept { return -1; }
 
+  // The field's value back to its initial value (an empty text without
+  // one); the mode of the language's reset is passed on.
+  virtual void ResetValue(int32_t how) noexcept;
+  // The state word of the field (a window's own rule answers for it).
+  virtual int32_t nGetDisplayState() noexcept { return nState; }
+
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
 

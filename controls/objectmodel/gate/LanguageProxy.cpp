@@ -13,6 +13,7 @@
 #include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
@@ -170,6 +171,8 @@ bool CLanguageProxy::bIsPropertyAvailable(uint32_t type, uint32_t id, bool read,
 ILanguageObject* CLanguageProxy::pGetElement(ILanguageObject* object, int32_t number, CXError* error) noexcept {
   CField* field = dynamic_cast<CField*>(object);
   ILanguageObject* element = field ? field->pGetElement(number, error) : nullptr;
+  // A window's group answers its members.
+  if (auto* group = dynamic_cast<CFieldGroup*>(object)) element = group->pMemberAt(number, error);
   // The field holds its sub-elements as long as it lives.
   if (element) element->nReleaseReference();
   return element;

@@ -10,6 +10,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/windows/exports/WindowExports.h"
 #include "controls/windows/functions/ContextItemValues.h"
 #include "controls/windows/opening/ModelessWindows.h"
@@ -95,6 +96,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallHierarchicalTableKind();
   InstallTreeViewKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
+  SetKindCreator(CFieldGroup::kControlType, CFieldGroup::nCreate);
   SetItemValues(&TheContextItemValues());
   return 1;
 }

@@ -109,6 +109,9 @@ class CEdit : public CInteractiveField, public IMaskHost {
   // The edit menu and its commands (0: not handled).
   platform::ui::Hmenu BuildContextMenu() noexcept;
   int32_t OnCommand(uint32_t command) noexcept;
+  // Shows the calendar under a date field and takes the date picked in it.
+  static constexpr uint32_t kCommandCalendar = 31996;
+  void DropDownCalendar() noexcept;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
 
   // Through the mask (EditMask.cpp). A typed character or a deletion:

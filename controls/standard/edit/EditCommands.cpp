@@ -68,6 +68,10 @@ ui::Hmenu CEdit::BuildContextMenu() noexcept {
 // that changed the text runs the modification once itself.
 int32_t CEdit::OnCommand(uint32_t command) noexcept {
   if (bRunCurrencyCommand(command)) return 1;
+  if (command == kCommandCalendar) {
+    DropDownCalendar();
+    return 1;
+  }
   INativeEdit* native = pGetControlInterface();
   if (!native) return 0;
   const std::u16string before = native->GetText();

@@ -10,9 +10,9 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/gauge/GaugeBarPainter.h"
+#include "controls/standard/gauge/GaugeDialPainter.h"
 #include "controls/standard/interactive/InteractiveField.h"
-#include "platform/gdi/Draw.h"
-#include "platform/gdi/Objects.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -34,11 +34,22 @@ void InstallGaugeKind() noexcept { SetKindCreator(CGauge::kControlType, nCreateF
 
 CGauge::CGauge() noexcept = default;
 
+CGauge::~CGauge() {
+  if (backgroundImage) backgroundImage->Release();
+  if (barImage) barImage->Release();
+}
+
+void CGauge::LoadImages() noexcept {
+  bLoadImage(backgroundImageName.c_str(), nullptr, &backgroundImage, &backgroundImageSize, nullptr);
+  bLoadImage(barImageName.c_str(), nullptr, &barImage, &barImageSize, nullptr);
+}
+
 IFieldAppearance* CGauge::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CGauge::nInitialise() noexcept {
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;
   percent = 0;
+  CreatePainter();
   return 0;
 }
 
@@ -133,17 +144,11 @@ void CGauge::PaintContent(ui::Hdc dc) noexcept {
   const CPaintContext context{dc, 0, 0};
   style_->Frame.SetRect(0, 0, nClientWidth, nClientHeight);
   style_->Frame.Draw(context);
-  if (renderer == kDial) {
-    CGaugeDial(dial, nClientWidth, nClientHeight).Paint(dc, value, minimum, maximum, nColourToRgb(positiveColour));
-    return;
-  }
-  if (renderer != kBar || percent == 0) return;
-  ui::Rect content{0, 0, nClientWidth, nClientHeight};
-  style_->Frame.CFrameStyle::GetInnerRect(content, &content);
-  const ui::Rect filled = symmetric ? FillRectSymmetric(percent, content) : FillRect(percent, content);
-  if (filled.right <= filled.left || filled.bottom <= filled.top) return;
-  const gdi::Hgdi brush = gdi::CreateSolidBrush(nColourToRgb(percent >= 0 ? positiveColour : negativeColour));
-  gdi::FillRect(dc, filled, brush);
-  gdi::DeleteObject(brush);
+  if (painter_) painter_->Paint(dc);
 }
 
+void CGauge::CreatePainter() noexcept {
+  painter_.reset();
+  if (renderer == kBar) painter_.reset(new (std::nothrow) CGaugeBarPainter(*this));
+  else if (renderer == kDial) painter_.reset(new (std::nothrow) CGaugeDialPainter(*this));
+}

@@ -6,9 +6,12 @@
 // properties, by three private messages and by a progress interface that
 // takes integers.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/standard/gauge/GaugeDial.h"
+#include "controls/standard/gauge/GaugePainter.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/ui/Types.h"
 
@@ -36,6 +39,7 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   enum Renderer : int32_t { kBar = 0, kDial = 1 };
 
   CGauge() noexcept;
+  ~CGauge() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   IFieldAppearance* pMakeAppearance() noexcept override;
@@ -45,6 +49,13 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
+  // The background and bar images by their names (none for an empty
+  // name; a name that does not load leaves no image and warns).
+  void LoadImages() noexcept;
+  // The painter of the renderer (none for another value).
+  void CreatePainter() noexcept;
+  IGaugePainter* pPainter() const noexcept { return painter_.get(); }
+  CStyleDesc* pStyle() const noexcept { return style_; }
 
   // IProgressIndicator.
   int32_t nVersion() noexcept override { return 2; }
@@ -73,6 +84,14 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty16(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty16(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty41(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty54(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty54(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty56(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty56(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty57(CTypedValue* value) noexcept override;
@@ -102,11 +121,19 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   int32_t dialOptionWord = 0, dialWord2 = 0, dialWord3 = 0, dialCount = 16;
   // The dial's scale and needle (the appearance's defaults).
   GaugeDialGeometry dial;
+  // The text's alignments: 0 left (top), 1 centred, 2 right (bottom).
+  int32_t horizontalAlignment = 1, verticalAlignment = 1;
+  // Over the filled part the text takes the complementary colour.
+  int32_t invertedText = 1;
+  // The loaded images (one reference each; null: none) and their sizes.
+  IPaintImage *backgroundImage = nullptr, *barImage = nullptr;
+  ImageSize backgroundImageSize, barImageSize;
 
  private:
   // The lowest value kept: the mirrored minimum in symmetric mode.
   double LowerBound() const noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  std::unique_ptr<IGaugePainter> painter_;
 };
 
 // Installs the creator of type 10 in the control factory.

@@ -73,4 +73,6 @@ void CGauge::ReadDescription(CBinaryStream& stream) noexcept {
   if (version >= kWithFollowingImage) barImageFollowsBar = int32_t(stream.ReadInt32());
   if (stream.bReadPastEnd() && !bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nSize(), 0);
   RecomputePercent();
+  CreatePainter();
+  LoadImages();
 }

@@ -1,4 +1,4 @@
-// The gauge's properties and its three private messages.
+// The gauge's properties.
 #include <cstring>
 #include <utility>
 
@@ -18,29 +18,7 @@ void PutReal(CTypedValue* out, double x) {
   out->AttachRaw(kTypeReal64, data);
 }
 
-int32_t OnSetMinimum(CWindowObject* object, uint32_t wParam, int32_t) {
-  if (auto* gauge = dynamic_cast<CGauge*>(object->pOwningField())) gauge->SetMinimumValue(double(int32_t(wParam)));
-  return 0;
-}
-int32_t OnSetMaximum(CWindowObject* object, uint32_t wParam, int32_t) {
-  if (auto* gauge = dynamic_cast<CGauge*>(object->pOwningField())) gauge->SetMaximumValue(double(int32_t(wParam)));
-  return 0;
-}
-int32_t OnSetValue(CWindowObject* object, uint32_t wParam, int32_t) {
-  if (auto* gauge = dynamic_cast<CGauge*>(object->pOwningField())) gauge->SetValue(int32_t(wParam));
-  return 0;
-}
-
-constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {CGauge::kMsgSetMinimum, OnSetMinimum}, {CGauge::kMsgSetMaximum, OnSetMaximum}, {CGauge::kMsgSetValue, OnSetValue}};
-
 }  // namespace
-
-WindowHandler CGauge::pGetWindowHandlerFor(uint32_t message) noexcept {
-  for (const auto& [number, handler] : kHandlers)
-    if (number == message) return handler;
-  return CInteractiveField::pGetWindowHandlerFor(message);
-}
 
 ILanguageObject* CGauge::SetProperty1(CTypedValue* number) noexcept {
   SetRealValue(dGetValueReal(*number));
@@ -59,6 +37,52 @@ ILanguageObject* CGauge::SetProperty16(CTypedValue* mask) noexcept {
 
 ILanguageObject* CGauge::GetProperty16(CTypedValue* out) noexcept {
   out->SetString(displayMask.c_str());
+  return this;
+}
+
+ILanguageObject* CGauge::SetProperty40(CTypedValue* number) noexcept {
+  horizontalAlignment = IntOf(number);
+  Repaint();
+  return this;
+}
+
+ILanguageObject* CGauge::GetProperty40(CTypedValue* out) noexcept {
+  out->SetInt32(horizontalAlignment);
+  return this;
+}
+
+ILanguageObject* CGauge::SetProperty41(CTypedValue* number) noexcept {
+  verticalAlignment = IntOf(number);
+  Repaint();
+  return this;
+}
+
+ILanguageObject* CGauge::GetProperty41(CTypedValue* out) noexcept {
+  out->SetInt32(verticalAlignment);
+  return this;
+}
+
+ILanguageObject* CGauge::SetProperty52(CTypedValue* name) noexcept {
+  barImageName = TextOf(name);
+  bLoadImage(barImageName.c_str(), nullptr, &barImage, &barImageSize, nullptr);
+  Repaint();
+  return this;
+}
+
+ILanguageObject* CGauge::GetProperty52(CTypedValue* out) noexcept {
+  out->SetString(barImageName.c_str());
+  return this;
+}
+
+ILanguageObject* CGauge::SetProperty54(CTypedValue* name) noexcept {
+  backgroundImageName = TextOf(name);
+  bLoadImage(backgroundImageName.c_str(), nullptr, &backgroundImage, &backgroundImageSize, nullptr);
+  Repaint();
+  return this;
+}
+
+ILanguageObject* CGauge::GetProperty54(CTypedValue* out) noexcept {
+  out->SetString(backgroundImageName.c_str());
   return this;
 }
 
@@ -143,6 +167,7 @@ ILanguageObject* CGauge::SetProperty183(CTypedValue* number) noexcept {
   const int32_t wanted = IntOf(number);
   if ((wanted == kBar || wanted == kDial) && wanted != renderer) {
     renderer = wanted;
+    CreatePainter();
     Repaint();
   }
   return this;

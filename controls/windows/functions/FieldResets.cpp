@@ -1,7 +1,5 @@
 #include "controls/windows/functions/FieldResets.h"
 
-#include "common/values/CTypedValue.h"
-#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -25,26 +23,14 @@ bool bInside(const CField& field, const CField& container) noexcept {
 
 }  // namespace
 
-void ResetFieldValue(CField& field) noexcept {
-  CTypedValue value;
-  if (field.Value.bIsEmpty())
-    value.SetString(u"");
-  else
-    value = field.Value;
-  field.SetProperty1(&value);
-}
-
-// A field's code may change the list: the walks keep their own copy.
-void ResetWindowFields(CWindow& window) noexcept {
-  try {
-    const std::vector<CField*> fields = window.Fields;
-    for (CField* field : fields) ResetFieldValue(*field);
-  } catch (...) {
-  }
-}
-
+// A field's code may change the list: the walk keeps its own copy.
 void ResetElement(const char16_t* name, CXError* error) noexcept {
   CField* element = pFindFieldInCurrentWindow(name);
+  CWindow* current = element ? nullptr : pGetCurrentOrMainWindow();
+  if (current && current->bHasGroup(name)) {
+    current->ResetGroup(name, kResetMode);
+    return;
+  }
   if (!element) {
     RaiseControlsError(error, kErrElementNotReset, name ? name : u"", u"?");
     return;
@@ -57,7 +43,7 @@ void ResetElement(const char16_t* name, CXError* error) noexcept {
   try {
     const std::vector<CField*> fields = window->Fields;
     for (CField* field : fields)
-      if (bInside(*field, *element)) ResetFieldValue(*field);
+      if (bInside(*field, *element)) field->ResetValue(kResetMode);
   } catch (...) {
   }
 }

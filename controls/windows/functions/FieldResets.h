@@ -1,18 +1,15 @@
 #pragma once
-// Fields put back to their initial value: the value their description
-// gave them, or the one the code stored since as the initial value.
+// The language's resets of the fields inside a field, or of a window's
+// group, by name.
 #include <cstdint>
 
-class CField;
-class CWindow;
 class CXError;
 
-// The field's value becomes its initial value (an empty text without one).
-void ResetFieldValue(CField& field) noexcept;
-// Every field of the window.
-void ResetWindowFields(CWindow& window) noexcept;
+// The mode the language's reset passes to the window's resets.
+inline constexpr int32_t kResetMode = 2;
 // The field of the name in the current window ("window.field" names one in
 // another window) when it holds other fields (a pane or a group box): every
-// field inside it; 10144 is raised when there is no such field or it
-// holds none.
+// field inside it; else the current window's group of that name: its
+// members. 10144 is raised when there is no such field or group, or the
+// field holds none.
 void ResetElement(const char16_t* name, CXError* error) noexcept;

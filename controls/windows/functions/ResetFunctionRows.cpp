@@ -15,7 +15,7 @@ void ResetWindowHandler(void* record, CComponentBase* library, void** arguments)
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   if (CWindow* window = pGetCurrentOrMainWindow())
-    ResetWindowFields(*window);
+    window->ResetFields(kResetMode);
   else
     RaiseControlsError(call.pError(), kErrNoCurrentWindow);
 }

@@ -23,6 +23,7 @@ class CMenu;
 class CMenuItem;
 class CStatusBarHook;
 class CButton;
+class CFieldGroup;
 class CMemoryCensus;
 
 // The hook the application or a window installs around event code: told the
@@ -488,6 +489,44 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   static int32_t OnActivateMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
+
+ public:
+  // ---- Groups of fields (window/WindowGroups.cpp) ----
+  // The window's group names, each followed by CR LF in pszGroups; a field
+  // belongs to a group whose name stands in its own comma list (property
+  // 79). Names compare with case and accents ignored.
+  bool bHasGroup(const char16_t* name) noexcept;
+  void AddGroup(const char16_t* name) noexcept;
+  void RemoveGroup(const char16_t* name) noexcept;
+  void RenameGroup(const char16_t* oldName, const char16_t* newName) noexcept;
+  // The name at a 0-based position; null past the end.
+  const char16_t* pszGroupAt(uint32_t position) noexcept;
+  // The members: the fields of Fields, then the menus' items of the group.
+  std::vector<CField*> CollectGroup(const char16_t* name) noexcept;
+  // A property given to every member (members without it are skipped),
+  // and read from the first member that answers (false: none did).
+  void SetGroupProperty(const char16_t* name, uint32_t property, CTypedValue* value) noexcept;
+  bool bGetGroupProperty(const char16_t* name, uint32_t property, CTypedValue* out) noexcept;
+  void SetGroupVisible(const char16_t* name, bool visible) noexcept;
+  bool bGroupVisible(const char16_t* name) noexcept;
+  bool bGroupHasProperty24(const char16_t* name) noexcept;
+  // The state of the group's first field of Fields; 0 when none.
+  int32_t nGroupState(const char16_t* name) noexcept;
+  // The fields (of a group) back to their initial value; the mode of the
+  // language's reset is passed on.
+  void ResetFields(int32_t mode) noexcept;
+  void ResetGroup(const char16_t* name, int32_t mode) noexcept;
+  // 16 while parked off screen, else the field's state.
+  int32_t nGetDisplayState() noexcept override { return nGetState(); }
+  // The language's object of a group (one per name, kept by the window);
+  // null when the name is no group of the window.
+  CFieldGroup* pGroupObject(const char16_t* name) noexcept;
+  struct GroupObjectRelease {
+    void operator()(CFieldGroup* group) const noexcept;
+  };
+  std::vector<std::unique_ptr<CFieldGroup, GroupObjectRelease>> GroupObjects;
+  // The copy of the name pszGroupAt answered last.
+  std::u16string pszGroupSlot_;
 };
 
 // The application's windows, in its list's order.

@@ -2,6 +2,8 @@
 // search under a parent asks the window for its child of that name.
 #include "controls/windows/window/Window.h"
 
+#include "controls/objectmodel/fields/FieldGroup.h"
+
 namespace {
 
 constexpr uint32_t kFindChild = 1;
@@ -10,5 +12,7 @@ constexpr uint32_t kFindChild = 1;
 
 ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   if (ILanguageObject* self = CField::pFindByName(name, kind)) return self;
-  return kind == kFindChild ? pFindField(name) : nullptr;
+  if (kind != kFindChild) return nullptr;
+  if (CField* field = pFindField(name)) return field;
+  return pGroupObject(name);
 }

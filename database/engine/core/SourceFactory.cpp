@@ -42,15 +42,15 @@ CDataSource* CEngineCore::pCreateDataSource(const std::u16string& logicalName, C
     std::unique_ptr<CDataSource> source;
     switch (kind) {
       case kSourceFile:
-        source = std::make_unique<CFileDataSource>(*this, name, *settings);
+        source = CFileDataSource::pCreateFileDataSource(*this, name, file, *settings, openFlags);
         break;
       case kSourceProviderFile:
         source = std::make_unique<CProviderFileDataSource>(*this, name, *settings);
+        source->AttachPhysicalFile(file, openFlags);
         break;
       default:  // the query, remote and server kinds are not made by this engine
         RaiseCoreError(kErrNotATableKind, 12, name.c_str());
     }
-    source->AttachPhysicalFile(file, openFlags);
     source->AddReference();
     if (!shortCode.empty()) source->SetSecondName(shortCode);
     return source.release();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "compiler/classes/ClassNumbers.h"
@@ -214,6 +215,74 @@ TEST_F(ClassElementTest, AClassDerivesFromAClassKnownBeforeIt) {
   EXPECT_TRUE(Compile(u"P", u"d est un Diplome\r\n", message).empty());
   EXPECT_NE(message.find(u"ne peut pas encore être généré"), std::u16string::npos);
   EXPECT_FALSE(Compile(u"P", u"d est un Diplome dynamique\r\n", message).empty()) << "a reference makes none";
+}
+
+// The arguments written after the class's name go to its constructor
+// before the declaration, with their count; without any, the count is 0.
+TEST_F(ClassElementTest, TheConstructorTakesTheDeclarationsArguments) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  ASSERT_FALSE(Compile(u"Personne.Constructeur", u"PROCEDURE Constructeur(n est un entier = 0)\r\n:Age = n\r\n", message)
+                   .empty())
+      << std::string(message.begin(), message.end());
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  struct Case {
+    const char16_t* source;
+    std::vector<uint8_t> tail;  // the argument count and the declaration
+  } const cases[] = {
+      {u"o est une Personne\r\n", {11, 163, 0, 0, 0, 0, 84, 2, 0, 0}},
+      {u"o est une Personne()\r\n", {11, 163, 0, 0, 0, 0, 84, 2, 0, 0}},
+      {u"o est une Personne(4)\r\n", {163, 1, 0, 0, 0, 84, 2, 0, 0}},
+      {u"n est un entier\r\no est une Personne(n, n + 1)\r\n", {163, 2, 0, 0, 0, 84, 2, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    message.clear();
+    const std::vector<uint8_t> made = Compile(u"P", c.source, message);
+    ASSERT_FALSE(made.empty()) << std::string(message.begin(), message.end());
+    EXPECT_NE(std::search(made.begin(), made.end(), c.tail.begin(), c.tail.end()), made.end())
+        << std::string(c.source, c.source + std::char_traits<char16_t>::length(c.source));
+  }
+}
+
+// "allouer un X" makes an instance of the project class X by its
+// constructor with no argument.
+TEST_F(ClassElementTest, AnAllocationMakesAnInstanceOfTheNamedClass) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  const std::vector<uint8_t> made = Compile(u"P", u"r est une Personne dynamique = allouer une Personne\r\n", message);
+  ASSERT_FALSE(made.empty()) << std::string(message.begin(), message.end());
+  const uint8_t create[] = {222, 37, 0};
+  EXPECT_NE(std::search(made.begin(), made.end(), std::begin(create), std::end(create)), made.end());
+}
+
+// Arguments for a class without a constructor, allocations of unknown,
+// abstract or base-constructed classes and allocations with arguments
+// are refused.
+TEST_F(ClassElementTest, RefusedConstructionsGiveTheirMessages) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  ASSERT_FALSE(Compile(u"Forme", u"Forme est une Classe, abstraite\r\n\tCote est un entier\r\nFIN\r\n", message).empty());
+  ASSERT_FALSE(Compile(u"Personne.Constructeur", u":Age = 7\r\n", message).empty());
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  ASSERT_FALSE(Compile(u"Etudiant", u"Etudiant est une Classe\r\n\thérite de Personne\r\nFIN\r\n", message).empty());
+  ASSERT_FALSE(Compile(u"Point", u"Point est une Classe\r\n\tX est un entier\r\nFIN\r\n", message).empty());
+  struct Case {
+    const char16_t* source;
+    const char16_t* message;
+  } const cases[] = {
+      {u"p est un Point(1)\r\n", u"Point ne prend pas de paramètres"},
+      {u"r est un Point dynamique = allouer un Inconnu\r\n", u"Type inconnu : Inconnu"},
+      {u"r est une Personne dynamique = allouer une Personne(1)\r\n", u"ne peut pas encore être généré"},
+      {u"r est un Etudiant dynamique = allouer un Etudiant\r\n", u"ne peut pas encore être généré"},
+      {u"r est une Forme dynamique = allouer une Forme\r\n", u"La classe Forme est abstraite"},
+  };
+  for (const Case& c : cases) {
+    message.clear();
+    EXPECT_TRUE(Compile(u"P", c.source, message).empty()) << std::string(c.source, c.source + std::char_traits<char16_t>::length(c.source));
+    EXPECT_NE(message.find(c.message), std::u16string::npos) << std::string(message.begin(), message.end());
+  }
+  EXPECT_FALSE(Compile(u"P", u"p est un Point()\r\nr est un Point dynamique = allouer un Point\r\n", message).empty())
+      << std::string(message.begin(), message.end());
 }
 
 TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {

@@ -12,7 +12,8 @@ namespace {
 
 class RecordLoopTest : public CompiledModuleFixture {
  protected:
-  // The code from the first browse start (244) on.
+  // The code from the browse start (244) on, after the texts pushed
+  // before it.
   std::vector<uint8_t> CodeFrom(const std::u16string& source) {
     std::u16string message;
     CCodeModule* module = pCompileBody(u"PROC_Records", source, message);
@@ -21,8 +22,13 @@ class RecordLoopTest : public CompiledModuleFixture {
     const uint8_t* code = module->pByteCode();
     std::vector<uint8_t> all(code, code + module->nCodeLength());
     module->Release();
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == 244) return std::vector<uint8_t>(all.begin() + long(i), all.end());
+    // A text constant is its opcode and two words; the first, the text's
+    // address once the module is loaded, may hold any byte.
+    constexpr uint8_t kOpText = 9;
+    constexpr size_t kTextLength = 9;
+    size_t i = 0;
+    while (i + kTextLength <= all.size() && all[i] == kOpText) i += kTextLength;
+    if (i < all.size() && all[i] == 244) return std::vector<uint8_t>(all.begin() + long(i), all.end());
     return {};
   }
 };

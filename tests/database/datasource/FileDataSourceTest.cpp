@@ -401,8 +401,10 @@ TEST_F(FileDataSourceTest, SearchesPlaceTheSourceOnTheFirstMatchOrTheNextEntry) 
   source_->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr);
   const int32_t probe = 5;
   const Numbers fromFive = Ordered(0, [](const SModelRecord& record) { return record.code >= 5; });
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 1, kReadRecordItself));
   source_->bSeekIgnoringFilter(u"Code", Bytes(probe), 4, kSearchForward);
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), fromFive[0]) << "the filter is suspended";
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Name") << "the key searched stays aside";
   source_->bSearchRange(u"Code", Bytes(probe), 4, kSearchForward, false);
   EXPECT_EQ(source_->wGetCurrentRecordNumber(),
             Ordered(0, [](const SModelRecord& record) { return record.code >= 50 && record.code <= 60; })[0])
@@ -446,6 +448,15 @@ TEST_F(FileDataSourceTest, PositionsCountsAndCopiesFollowTheModel) {
   EXPECT_EQ(source_->wGetKeyEntryCount(u"Amount"), -1) << "no key";
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", nullptr, 0, nullptr, 0), int64_t(model_.size()));
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Amount", nullptr, 0, nullptr, 0), -1);
+  // Counting a range on another key makes it current, unless the NoSelect
+  // form counts.
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetKeyEntryCountInRangeNoSelect(u"Name", nullptr, 0, nullptr, 0), int64_t(model_.size()));
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Code");
+  EXPECT_EQ(source_->wGetKeyEntryCountInRangeNoSelect(u"Amount", nullptr, 0, nullptr, 0), -1);
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Code");
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Name", nullptr, 0, nullptr, 0), int64_t(model_.size()));
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Name");
   std::u16string report = u"?";
   EXPECT_TRUE(source_->bCheckIndex(u"*", &report));
   EXPECT_EQ(report, u"");
@@ -687,6 +698,9 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   WriteHost("App/orders.fic", data);
   const std::string index = ReadHost("App/orders.ndx");
   Open();
+  // A server's reindex is refused before anything else is looked at.
+  for (const uint32_t options : {0x800u, 0x1800u})
+    EXPECT_EQ(Raised([&] { source_->Reindex(options, nullptr, 80); }).nCode, 71512) << options;
   EXPECT_EQ(Raised([&] { source_->Reindex(0, nullptr, 80); }).nCode, int32_t(kErrReindexRunning));
   EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 50);
   EXPECT_EQ(ReadHost("App/orders.ndx"), index);

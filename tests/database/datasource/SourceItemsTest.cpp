@@ -183,4 +183,39 @@ TEST_F(SourceItemsTest, AnItemHeldAfterItsDataSourceClosesRefusesEveryCall) {
   item.ReleaseHolder();  // the last reference: the item goes
 }
 
+TEST_F(SourceItemsTest, ItemsAreFoundByNameByNumberByRankAndAsTheDefaultKey) {
+  EXPECT_EQ(uint32_t(Raised([&] { source_->pGetItemByNameOrNumber(u""); }).nCode), 71020u)
+      << "no item named yet";
+  const struct {
+    const char16_t* text;
+    int32_t item;  // -1: refused with 71036
+  } rows[] = {
+      {u"Name", 2}, {u"nAmE", 2}, {u"3", 2}, {u"1", 0}, {u"5", 4}, {u"6", -1}, {u"0", -1},
+      {u"-1", -1},  {u"2x", -1},  {u"Nam", -1}, {u"99999999999", -1},
+  };
+  for (const auto& row : rows) {
+    if (row.item < 0) {
+      EXPECT_EQ(uint32_t(Raised([&] { source_->pGetItemByNameOrNumber(row.text); }).nCode), 71036u);
+      continue;
+    }
+    EXPECT_EQ(&source_->pGetItemByNameOrNumber(row.text), &Item(uint32_t(row.item)));
+    EXPECT_EQ(&source_->pGetItemByNameOrNumber(u""), &Item(uint32_t(row.item))) << "the item named last";
+  }
+  EXPECT_EQ(source_->pFindItem(u"BODY"), &Item(1));
+  EXPECT_EQ(source_->pFindItem(u"3"), nullptr) << "no number for the plain look-up";
+  EXPECT_EQ(source_->pGetItemAt(4), &Item(4));
+  EXPECT_EQ(source_->pGetItemAt(5), nullptr);
+  ASSERT_EQ(source_->nGetKeyCount(), 3u);
+  const uint32_t keys[] = {0, 2, 4};
+  for (uint32_t n = 0; n < 3; ++n) EXPECT_EQ(source_->pGetKeyItemAt(n), &Item(keys[n]));
+  EXPECT_EQ(source_->pGetKeyItemAt(3), nullptr);
+  ASSERT_EQ(source_->nGetMemoItemCount(), 2u);
+  EXPECT_EQ(source_->pGetMemoItemAt(0), &Item(1));
+  EXPECT_EQ(source_->pGetMemoItemAt(1), &Item(3));
+  EXPECT_EQ(source_->pGetMemoItemAt(2), nullptr);
+  EXPECT_EQ(source_->pGetDefaultKeyItem(), &Item(0));
+  EXPECT_EQ(std::u16string(source_->pszGetDefaultItemName()), u"Code");
+  EXPECT_EQ(source_->pGetAutoIdItem(), nullptr);
+}
+
 }  // namespace

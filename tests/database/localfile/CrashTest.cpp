@@ -178,7 +178,7 @@ void SetMemo(CLocalFile& file, CRecordBuffer& record, int32_t value) {
     if (write(pipe, &added, sizeof added) != sizeof added) _exit(1);
     record->Release();
     const int64_t older = 1 + value % added.number;
-    if (file->nGetRecordState(older) != kStateActive) continue;
+    if (file->GetRecordState(older) != kStateActive) continue;
     if (value % 3 == 0) {
       SCommitted deleting{older, kDeleting};
       if (write(pipe, &deleting, sizeof deleting) != sizeof deleting) _exit(1);

@@ -233,7 +233,7 @@ TEST_F(LocalFileMemoTest, AReindexByCopyCarriesTheMemosAndLeavesTheDeletedNumber
   EXPECT_EQ(Memo(first, kWide), "uno");
   EXPECT_EQ(Memo(last, kText), "three");
   EXPECT_EQ(Address(last, kWide), -1) << "an empty memo stays without a chain";
-  EXPECT_EQ(file_->nGetRecordState(middle), uint32_t(kStateDeleted));
+  EXPECT_EQ(file_->GetRecordState(middle), uint32_t(kStateDeleted));
   EXPECT_LT(MemoLength(), int64_t(big.size())) << "the freed chains are not carried";
   // The free slot is taken again, the unique key still checked.
   EXPECT_EQ(Add(4, "four", "vier"), middle);

@@ -150,11 +150,11 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   FileHolder again = Make();
   again->Open(kAccessRead, u"sECRET", kOpenCheckPassword);
   EXPECT_EQ(Read(*again, 1), std::make_pair(10, int64_t(1)));
-  EXPECT_EQ(again->nGetRecordState(2), uint32_t(kStateDeleted));
-  EXPECT_EQ(again->nGetRecordState(3), uint32_t(kStateCrossedOut));
+  EXPECT_EQ(again->GetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(again->GetRecordState(3), uint32_t(kStateCrossedOut));
   EXPECT_EQ(Read(*again, 4), std::make_pair(40, int64_t(4)));
   EXPECT_EQ(Read(*again, 5).first, 99) << "written over";
-  EXPECT_EQ(again->nGetRecordState(6), uint32_t(kStateDeleted)) << "the slots before 8 are free";
+  EXPECT_EQ(again->GetRecordState(6), uint32_t(kStateDeleted)) << "the slots before 8 are free";
   EXPECT_EQ(Read(*again, 8), std::make_pair(99, int64_t(6))) << "a record written past the end takes the next id";
   EXPECT_TRUE(again->bIsRecordCountWithin(8));
   EXPECT_FALSE(again->bIsRecordCountWithin(7));
@@ -167,7 +167,7 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   again->Open(kAccessReadWrite, u"secret", kOpenCheckPassword);
   EXPECT_EQ(again->nAccessMode(), kAccessReadWrite) << "a read-only open is reopened for writing";
   again->FreeCrossedRecords();
-  EXPECT_EQ(again->nGetRecordState(3), uint32_t(kStateDeleted));
+  EXPECT_EQ(again->GetRecordState(3), uint32_t(kStateDeleted));
   EXPECT_EQ(Add(*again, 7), 3) << "the last freed slot is reused first";
 }
 
@@ -305,7 +305,7 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_EQ(Add(file, 3), 2);
   EXPECT_EQ(Add(file, 9), 3);
   EXPECT_EQ(nRaisedCode([&] { Add(file, 3); }), uint32_t(kErrDuplicateKey));
-  EXPECT_THROW(file.nGetRecordState(4), CXException_EOF) << "the refused record is not written";
+  EXPECT_THROW(file.GetRecordState(4), CXException_EOF) << "the refused record is not written";
   EXPECT_EQ(KeyWalk(file).size(), 3u);
 
   // Modify: the old value leaves the tree, the new one enters; a value of
@@ -429,16 +429,16 @@ TEST_F(LocalFileTest, KeyStatisticsAreComputedStampedAndEstimated) {
   EXPECT_GT(file.nGetStatisticsStamp(key, &counter), 0u);
   EXPECT_GE(counter, 50u) << "the data file's write counter after 50 additions";
   int64_t entries = 0, duplicates = 0, inRange = 0;
-  ASSERT_TRUE(file.bGetKeyStatistics(key, &entries, &duplicates, &inRange, nullptr, 0, nullptr, 0, false, false));
+  ASSERT_TRUE(file.bCountKeyEntries(key, &entries, &duplicates, &inRange, nullptr, 0, nullptr, 0, false, false));
   EXPECT_EQ(entries, 50);
   EXPECT_EQ(duplicates, 40);
   EXPECT_EQ(inRange, 50) << "no bounds: every key, within the active records";
   const int32_t three = 3, five = 5;
   auto bytes = [](const int32_t& n) { return reinterpret_cast<const uint8_t*>(&n); };
-  ASSERT_TRUE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(three), 4, bytes(five), 4, false, false));
+  ASSERT_TRUE(file.bCountKeyEntries(key, nullptr, nullptr, &inRange, bytes(three), 4, bytes(five), 4, false, false));
   EXPECT_EQ(inRange, 16) << "samples from the last below 3 to the first above 5";
-  EXPECT_FALSE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(five), 4, bytes(three), 4, false, false));
-  EXPECT_FALSE(file.bGetKeyStatistics(notKey, &entries, nullptr, nullptr, nullptr, 0, nullptr, 0, false, false));
+  EXPECT_FALSE(file.bCountKeyEntries(key, nullptr, nullptr, &inRange, bytes(five), 4, bytes(three), 4, false, false));
+  EXPECT_FALSE(file.bCountKeyEntries(notKey, &entries, nullptr, nullptr, nullptr, 0, nullptr, 0, false, false));
   file.DeleteFiles();
 }
 
@@ -529,8 +529,8 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   local->ReindexByCopy(nullptr, nullptr);
   EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
   EXPECT_EQ(Read(*file, 3), std::make_pair(30, int64_t(3)));
-  EXPECT_EQ(file->nGetRecordState(2), uint32_t(kStateDeleted));
-  EXPECT_EQ(local->llGetActiveCount(), 2);
+  EXPECT_EQ(file->GetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(local->wCountRecords(), 2);
   int64_t first = -1, last = -1;
   file->GetIdentifierRange(&first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));

@@ -115,7 +115,7 @@ namespace {
 class FileSource final : public IPositionSource {
  public:
   FileSource(uint32_t kind, std::u16string name) : kind(kind), name(std::move(name)) {}
-  uint32_t nPhysicalKind() const noexcept override { return kind; }
+  uint32_t nGetPhysicalKind() const noexcept override { return kind; }
   const std::u16string& FileName() const noexcept override { return name; }
   IPositionSource* pCloneSource(CCloneMap&) override {
     clones.push_back(std::make_unique<FileSource>(kind, name));

@@ -13,7 +13,7 @@ namespace {
 
 class Customers final : public IItemSource {
  public:
-  uint32_t nPhysicalKind() const noexcept override { return kind; }
+  uint32_t nGetPhysicalKind() const noexcept override { return kind; }
   const std::u16string& FileName() const noexcept override { return name; }
   IPositionSource* pCloneSource(CCloneMap&) override { return this; }
   const CFileDescription* pGetFileDescription() const noexcept override { return nullptr; }

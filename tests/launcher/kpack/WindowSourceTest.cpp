@@ -114,10 +114,12 @@ TEST_F(WindowSourceTest, OptionAndRangeKindsTakeTheirOptionsBoundsAndSteps) {
   ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=check\nNAME=CBOX_A\nOPTIONS=Red|Green|Blue\nCOLUMNS=2\n"
                     "THREESTATE=1\n[FIELD]\nKIND=RADIO\nNAME=RADIO_B\nOPTIONS=Yes|No\n"
                     "[FIELD]\nKIND=GAUGE\nNAME=JAUGE_C\nMINIMUM=-32767\nMAXIMUM=32767\nVALUE=40\n"
-                    "[FIELD]\nKIND=SLIDER\nNAME=SLD_D\nSTEP=5\n[FIELD]\nKIND=SPIN\nNAME=SPIN_E\nMAXIMUM=9\n",
+                    "[FIELD]\nKIND=SLIDER\nNAME=SLD_D\nSTEP=5\n[FIELD]\nKIND=SPIN\nNAME=SPIN_E\nMAXIMUM=9\n"
+                    "[FIELD]\nKIND=calendar\nNAME=CAL_F\n",
                     &window, &error))
       << error;
-  ASSERT_EQ(window.fields.size(), 5u);
+  ASSERT_EQ(window.fields.size(), 6u);
+  EXPECT_EQ(window.fields[5].kind, 47u);
   const kpack::FieldSource &check = window.fields[0], &radio = window.fields[1], &gauge = window.fields[2];
   EXPECT_EQ(check.kind, 5u);
   EXPECT_EQ(check.options, u"Red|Green|Blue");
@@ -197,6 +199,27 @@ TEST_F(WindowSourceTest, AnEditIsMandatoryOnlyWhenItsSourceSaysSo) {
   EXPECT_NE(mandatory, plain);
 }
 
+TEST_F(WindowSourceTest, AWindowNamesItsGroupsAndAFieldTheGroupsItBelongsTo) {
+  auto description = [&](const std::string& windowGroups, const std::string& fieldGroups) {
+    kpack::WindowSource window;
+    std::string error;
+    EXPECT_TRUE(bRead("[WINDOW]\nNAME=W\n" + windowGroups + "[FIELD]\nKIND=EDIT\nNAME=EDT_A\n" + fieldGroups, &window,
+                      &error))
+        << error;
+    return window;
+  };
+  const kpack::WindowSource grouped = description("GROUPS=Address,Totals\n", "GROUPS=Address\n");
+  EXPECT_EQ(grouped.groups, u"Address,Totals");
+  EXPECT_EQ(grouped.fields.at(0).groups, u"Address");
+  const auto plain = kpack::WindowDescriptionOf(description("", ""), 0x100000000ull);
+  const auto bytes = kpack::WindowDescriptionOf(grouped, 0x100000000ull);
+  // Each name takes its length and two characters more (CR LF), twice.
+  EXPECT_EQ(bytes.size(), plain.size() + 2 * (7 + 2 + 6 + 2) + 2 * 7);
+  EXPECT_EQ(kpack::WindowDescriptionOf(description("GROUPS=Address,,Totals,\n", "GROUPS=Address\n"), 0x100000000ull),
+            bytes)
+      << "empty names are left out";
+}
+
 TEST_F(WindowSourceTest, AnEditIsACurrencyFieldWhenItsSourceNamesItsCurrency) {
   const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
   kpack::WindowSource plain, euros, francs;
@@ -233,7 +256,7 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN or TAB: TREE"},
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB or CALENDAR: TREE"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
       {"a field of a tab without its page", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\n",
        "[FIELD] at line 3: TAB is given without PANE"},

@@ -16,6 +16,9 @@ namespace {
 
 constexpr uint16_t kVariantCode = 31;
 constexpr uint16_t kStructureCode = 36;
+constexpr uint16_t kUntypedCode = 50;
+// Preparation option: the storage is made for the value given.
+constexpr uint32_t kPrepareForValue = 24;
 // Procedure flag: the code's variables live in the context's default instance.
 constexpr uint8_t kProcedureFlagDefaultHolder = 2;
 
@@ -80,6 +83,12 @@ bool bShowHolderVariable(CRunningCode& code, uint32_t i, CVariable* pVariable, C
 
 bool bAssignInitial(CVariable* pVariable, const CStackEntry& value, CExecContext* p) noexcept {
   if (value.bIsNull() && (pVariable->m_type.nCode() & 0xfeff) == kStructureCode) return true;
+  // A variable without a type of its own (a parameter written without one
+  // and left out by the call) takes the type of its first value.
+  if ((pVariable->m_type.nCode() & 0xfeff) == kUntypedCode) {
+    pVariable->FreeVariableStorage(p);
+    if (pVariable->bInitVariable(kPrepareForValue, &value, &p->m_clError) == 0) return false;
+  }
   return pVariable->bSetPropriete(value, p, &p->m_clError, 0);
 }
 

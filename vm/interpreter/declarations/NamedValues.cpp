@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/text/TextCompare.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
 
@@ -15,6 +16,12 @@ constexpr uint16_t kNamedValueRefType = 74;
 
 bool bSameName(const char16_t* a, const char16_t* b) noexcept {
   return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");
+}
+
+// A parameter is named as the language names: case and accents aside.
+bool bNamesParameter(const char16_t* pszParameter, const char16_t* pszName) noexcept {
+  constexpr uint32_t kCaseAndAccentsIgnored = 3;
+  return nCompareText(pszParameter ? pszParameter : u"", pszName ? pszName : u"", kCaseAndAccentsIgnored) == 0;
 }
 
 SNamedValue* pEntryOf(std::vector<SNamedValue>& entries, const char16_t* pszName) noexcept {
@@ -140,7 +147,7 @@ int32_t MapNamedArguments(CArgumentRecord& record, CStackEntry* pSlots, std::spa
   };
   for (SNamedValue& argument : record.named) {
     uint32_t p = 0;
-    while (p < parameters.size() && !bSameName(parameters[p], argument.pszName)) ++p;
+    while (p < parameters.size() && !bNamesParameter(parameters[p], argument.pszName)) ++p;
     if (p == parameters.size()) return fail(kErrNoValueOfName, argument.pszName);
     if (p >= nFilled) {
       for (; nFilled < p; ++nFilled) pSlots[nFilled].SetEmpty();

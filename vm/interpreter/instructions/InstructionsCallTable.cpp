@@ -128,6 +128,9 @@ bool bCallByName(CExecContext* p, const char16_t* pszName, bool bWithResult, uin
   lookup.name = pszName ? pszName : u"";
   if (p->bFindProcedure(lookup, &p->m_clError)) {
     SObjectHolder* pSelf = lookup.self.pObject ? &lookup.self : nullptr;
+    // The wide entries lay out their arguments as a resolved call does
+    // (lists given as values, an argument record by the parameters' names).
+    if (bNewForm) return p->CallProcedureOfStackFrame(pSelf, lookup.pFound, false, bWithResult, nCallFlags) != 0;
     return p->CallProcedureOfFrame(pSelf, lookup.pFound, nCountOnTop(p), bWithResult, nCallFlags) < kCallFailed;
   }
   const size_t nPoint = lookup.name.rfind(u'.');

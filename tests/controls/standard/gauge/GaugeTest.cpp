@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeBarPainter.h"
+#include "controls/standard/gauge/GaugeDialPainter.h"
+#include "controls/standard/gauge/GaugeEventHandler.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
@@ -318,6 +326,166 @@ TEST_F(Gauge, AsADialTheNeedleMovesWithTheValue) {
   };
   EXPECT_GT(needleInk(100), 0) << "the needle toward the maximum";
   EXPECT_GT(needleInk(50), 0) << "and straight up at the middle";
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// The bar's text in a memory device context of the default font.
+class GaugeText : public Gauge {
+ protected:
+  void SetUp() override {
+    Gauge::SetUp();
+    dc_ = platform::gdi::CreateMemoryDc(0);
+    ASSERT_NE(Fresh(), nullptr);
+  }
+  void TearDown() override {
+    platform::gdi::DeleteDc(dc_);
+    Gauge::TearDown();
+  }
+  std::u16string Text(ui::Rect* content) { return CGaugeBarPainter(*gauge_).BuildText(dc_, content); }
+  ui::Hdc dc_ = 0;
+};
+
+TEST_F(GaugeText, TheTextIsTheValueOverTheRangeThroughTheMaskAndTheFormat) {
+  struct Row {
+    const char* what;
+    double value, minimum, maximum;
+    int32_t symmetric, hideAtZero;
+    std::u16string mask, format, text;
+  } rows[] = {
+      {"the default mask", 50, 0, 100, 0, 1, u"", u"", u"50,0 %"},
+      {"nothing at zero", 0, 0, 100, 0, 1, u"", u"", u""},
+      {"zero shown when asked", 0, 0, 100, 0, 0, u"", u"", u"0,0 %"},
+      {"the minimum is not subtracted", 60, 20, 120, 0, 1, u"", u"", u"60,0 %"},
+      {"a range of no width", 50, 50, 50, 0, 0, u"", u"", u""},
+      {"the value in the format", 50, 0, 100, 0, 1, u"", u"Done %1 now", u"Done 50,0 % now"},
+      {"only the first mark", 50, 0, 100, 0, 1, u"", u"%1 of %1", u"50,0 % of %1"},
+      {"a format without the mark", 25, 0, 50, 0, 1, u"", u"Busy", u"Busy"},
+      {"a mask of its own", 50, 0, 100, 0, 1, u"999,99", u"", u"0,50"},
+  };
+  for (const Row& row : rows) {
+    gauge_->value = row.value, gauge_->minimum = row.minimum, gauge_->maximum = row.maximum;
+    gauge_->symmetric = row.symmetric, gauge_->hideTextAtZero = row.hideAtZero;
+    gauge_->displayMask = row.mask, gauge_->textFormat = row.format;
+    ui::Rect content{0, 0, 200, 20};
+    EXPECT_EQ(Text(&content), row.text) << row.what;
+    EXPECT_EQ(content.right, 200) << "a centred text takes no room: " << row.what;
+  }
+}
+
+TEST_F(GaugeText, ASideAlignedTextTakesItsRoomAndTheBarKeepsFiftyPixels) {
+  gauge_->value = 50;
+  platform::gdi::TextMetric metrics{};
+  platform::gdi::TextMetrics(dc_, &metrics);
+  const int32_t reserved = 4 * std::abs(metrics.height);
+  ASSERT_GT(reserved, 0);
+  struct Row {
+    int32_t alignment, width, left, right;
+  } rows[] = {
+      {2, 300, 0, 300 - reserved},
+      {0, 300, reserved, 300},
+      {2, reserved + 10, 0, CGaugeBarPainter::kLeastContentWidth},
+      {0, reserved + 10, reserved, reserved + CGaugeBarPainter::kLeastContentWidth},
+  };
+  for (const Row& row : rows) {
+    gauge_->horizontalAlignment = row.alignment;
+    ui::Rect content{0, 0, row.width, 20};
+    EXPECT_FALSE(Text(&content).empty());
+    EXPECT_EQ(content.left, row.left) << row.alignment << " " << row.width;
+    EXPECT_EQ(content.right, row.right) << row.alignment << " " << row.width;
+  }
+}
+
+TEST_F(Gauge, ACentredTextTakesTheComplementaryColourOverTheFilledPart) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 100}));
+  GaugeSpec spec;
+  spec.minimum = 0, spec.maximum = 100, spec.value = 50, spec.bar = u"";
+  auto* gauge = LoadGauge(spec);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  const uint32_t ink = nColourToRgb(gauge->pStyle()->Frame.CaptionStyle.nFontColour) & 0xFFFFFF;
+  auto inkCounts = [&](int32_t inverted) {
+    gauge->invertedText = inverted;
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-gauge-text-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    std::array<int, 4> counts{};  // ink, complement: in the filled half, then in the rest
+    if (!shot) return counts;
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(gauge->hWnd(), &origin);
+    const int32_t half = gauge->nClientWidth / 2;
+    for (int32_t y = 0; y < gauge->nClientHeight; ++y)
+      for (int32_t x = 0; x < gauge->nClientWidth; ++x) {
+        const uint32_t raw = shot->Read(origin.x + x, origin.y + y) & 0xFFFFFF;
+        const uint32_t rgb = (raw & 0xFF) << 16 | (raw & 0xFF00) | (raw >> 16 & 0xFF);
+        const int side = x < half - 1 ? 0 : x > half + 1 ? 2 : -1;
+        if (side < 0) continue;
+        counts[size_t(side)] += rgb == ink || raw == ink;
+        counts[size_t(side) + 1] += rgb == (ink ^ 0xFFFFFF) || raw == (ink ^ 0xFFFFFF);
+      }
+    return counts;
+  };
+  const std::array<int, 4> inverted = inkCounts(1);
+  EXPECT_GT(inverted[1], 0) << "the complement over the bar";
+  EXPECT_EQ(inverted[0], 0) << "no plain ink over the bar";
+  EXPECT_GT(inverted[2], 0) << "the plain ink beside it";
+  const std::array<int, 4> plain = inkCounts(0);
+  EXPECT_GT(plain[0], 0) << "without the option the ink is plain over the bar too";
+  EXPECT_EQ(plain[1], 0);
+}
+
+TEST_F(Gauge, ThePainterFollowsTheRenderer) {
+  ASSERT_NE(Fresh(), nullptr);
+  EXPECT_NE(dynamic_cast<CGaugeBarPainter*>(gauge_->pPainter()), nullptr);
+  auto setRenderer = [&](int32_t renderer) {
+    CTypedValue in;
+    in.SetInt32(renderer);
+    gauge_->SetProperty183(&in);
+  };
+  setRenderer(CGauge::kDial);
+  EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(gauge_->pPainter()), nullptr);
+  setRenderer(2);
+  EXPECT_EQ(gauge_->renderer, CGauge::kDial) << "an unknown renderer is refused";
+  EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(gauge_->pPainter()), nullptr);
+  setRenderer(CGauge::kBar);
+  EXPECT_NE(dynamic_cast<CGaugeBarPainter*>(gauge_->pPainter()), nullptr);
+  GaugeSpec dial;
+  dial.renderer = CGauge::kDial;
+  EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(LoadGauge(dial)->pPainter()), nullptr) << "from the description";
+}
+
+TEST(GaugeEventHandler, OnlyThePrivateMessagesAreTheGaugesOwn) {
+  for (uint32_t message : {CGauge::kMsgSetMinimum, CGauge::kMsgSetMaximum, CGauge::kMsgSetValue})
+    EXPECT_NE(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
+  for (uint32_t message : {0u, 275u, 1833u, 1837u}) EXPECT_EQ(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
+}
+
+TEST_F(Gauge, AnImageNameThatDoesNotLoadIsKeptWithoutImage) {
+  ASSERT_NE(Fresh(), nullptr);
+  CTypedValue name;
+  name.SetString(u"missing-bar.png");
+  gauge_->SetProperty52(&name);
+  EXPECT_EQ(gauge_->barImageName, u"missing-bar.png");
+  EXPECT_EQ(gauge_->barImage, nullptr);
+  EXPECT_EQ(gauge_->nLastWarning, 10600u);
+  name.SetString(u"missing-back.png");
+  gauge_->nLastWarning = 0;
+  gauge_->SetProperty54(&name);
+  EXPECT_EQ(gauge_->backgroundImageName, u"missing-back.png");
+  EXPECT_EQ(gauge_->backgroundImage, nullptr);
+  EXPECT_EQ(gauge_->nLastWarning, 10600u);
+  CTypedValue out;
+  gauge_->GetProperty54(&out);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(out.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"missing-back.png");
 }
 
 }  // namespace

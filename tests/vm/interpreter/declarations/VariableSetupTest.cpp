@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/values/TypeCodes.h"
@@ -49,6 +50,25 @@ TEST_F(VariableSetupTest, InitVarCreatesTheVariableOnFirstUseAndAssignsLater) {
       EXPECT_EQ(h.result.Get<int32_t>(), c.nExpected);
       EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
+  }
+}
+
+// A local without a type of its own (an untyped parameter that the call
+// left out) takes the type of the first value it is given.
+TEST_F(VariableSetupTest, InitVarGivesAnUntypedLocalTheTypeOfItsValue) {
+  struct SCase {
+    const char* pszValue;
+    uint16_t nType;
+  } const cases[] = {{"OP_PUSH_INT32 7", kTypeInt32}, {"OP_PUSH_TEXT t:\"z\" d:0", 16}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszValue);
+    CInterpreterHarness h;
+    h.AddLocal(50);
+    h.Load(std::string(c.pszValue) + "\nOP_INIT_VAR 0\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE", 600);
+    ASSERT_TRUE(h.bRun()) << (gFatalCodes.empty() ? 0 : gFatalCodes.back());
+    EXPECT_EQ(h.result.nKind(), c.nType);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
   }
 }
 

@@ -266,6 +266,23 @@ TEST_F(CallTableTest, CallsByNameAreSearchedAtEveryRun) {
   }
 }
 
+// A wide entry by name lays out an argument record on the parameters of
+// the procedure it finds, whose names are matched as the language matches
+// names, case aside, at every run.
+TEST_F(CallTableTest, AWideEntryByNameTakesArgumentsByTheirNames) {
+  for (const char* pszName : {"v0", "V0"}) {
+    SCOPED_TRACE(pszName);
+    const std::string text = std::string("OP_PUSH_EMPTY\nOP_SERVICE b:87 b:0 b:1\nOP_PUSH_INT32 21\n") +
+                             "OP_SERVICE b:88 b:0 t:\"" + pszName + "\" d:0 d:1 d:0\nOP_PUSH_INT32 1\n" +
+                             "OP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n";
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      ASSERT_TRUE(bRun(kTable10, ByName(kTable10, kWithResult, u"Twice"), text)) << gRaised.nCode;
+      EXPECT_EQ(h.result.Get<int32_t>(), 42);
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
 TEST_F(CallTableTest, ANameThatFindsNothingReportsItsError) {
   struct SCase {
     SForm form;

@@ -1,0 +1,78 @@
+#pragma once
+// CCalendarPainter: lays out, paints and hit-tests a calendar. The month
+// view is a title bar with two arrows, a row of day names and a grid of
+// 6 x 7 days; the year view a title bar and 4 x 3 months; a today bar
+// may follow below. Each day cell's look is its state looks laid over the
+// day-cell look.
+#include <cstdint>
+#include <string>
+
+#include "controls/standard/calendar/CalendarStyle.h"
+#include "controls/standard/calendar/dates/DateTexts.h"
+#include "platform/ui/Types.h"
+
+class CCalendar;
+class CCalendarDay;
+
+class CCalendarPainter {
+ public:
+  // Hit codes.
+  enum : int32_t {
+    kHitNothing = 0, kHitPrevious = 2, kHitNext = 3, kHitTitle = 4, kHitDay = 6, kHitOutOfLimits = 7,
+    kHitNextMonthDay = 8, kHitPreviousMonthDay = 9, kHitToday = 10, kHitTodayRange = 11, kHitOutside = 12,
+    kHitMonth = 13, kHitEmptyMonth = 14
+  };
+  // Element look states.
+  enum : int32_t { kNormal = 0, kPressed = 1, kDisabled = 2, kFocused = 3, kHover = 4 };
+
+  explicit CCalendarPainter(CCalendar& calendar) noexcept : calendar_(calendar) {}
+
+  // Layout for the field's client size.
+  int32_t nGetTitleHeight() const noexcept;
+  int32_t nGetHeaderHeight() const noexcept;
+  platform::ui::Rect GetGridRect() const noexcept;
+  platform::ui::Rect GetTitleBarRect() const noexcept;
+  platform::ui::Rect GetArrowRect(int32_t kind) const noexcept;
+  platform::ui::Rect GetTitleTextRect() const noexcept;
+  platform::ui::Rect GetHeaderRect() const noexcept;
+  platform::ui::Size GetCellSize() const noexcept;
+  platform::ui::Rect GetTodayBarRect() const noexcept;
+  platform::ui::Rect GetYearGridRect() const noexcept;
+  bool bGetDayRect(const DateText& date, platform::ui::Rect* out) const noexcept;
+  // The hit code at a point, with the date where one applies.
+  int32_t nHitTest(int32_t x, int32_t y, DateText* date) const noexcept;
+  int32_t nGetView() const noexcept;
+  int32_t nGetElementState(int32_t code) const noexcept;
+
+  void Paint(platform::ui::Hdc dc) noexcept;
+  // Repaints the element's rectangle.
+  void InvalidateElement(int32_t code, const DateText& date) noexcept;
+  void InvalidateDay(uint32_t reason, CCalendarDay* day) noexcept;
+  static bool bIsRepaintProperty(uint32_t reason) noexcept;
+  void SetHoverElement(int32_t code, const DateText& date) noexcept;
+  void SetPressedElement(int32_t code, const DateText& date) noexcept;
+  void Repaint() noexcept;
+  void CloseFieldWindow() noexcept;
+  // The day look of a state: the state looks laid over the day-cell look.
+  CCalendarLook pGetDayLook(uint32_t state, CCalendarDay* day) const noexcept;
+  std::u16string GetHeaderText(int32_t column, int32_t columnWidth, int32_t fontHeight) const;
+  std::u16string TodayCaption() const;
+  // A date through a date display mask.
+  static std::u16string FormatDate(const DateText& date, const std::u16string& mask);
+
+  int32_t hoverCode = 0, pressedCode = 0;
+  DateText hoverDate, pressedDate;
+
+ private:
+  int32_t nGridOffset() const noexcept;
+  int32_t nHitTestMonth(int32_t x, int32_t y, DateText* date) const noexcept;
+  int32_t nHitTestYear(int32_t x, int32_t y, DateText* date) const noexcept;
+  void PaintTitleBar(platform::ui::Hdc dc) noexcept;
+  void PaintArrow(platform::ui::Hdc dc, int32_t code) noexcept;
+  void PaintHeader(platform::ui::Hdc dc) noexcept;
+  void PaintMonthGrid(platform::ui::Hdc dc) noexcept;
+  void PaintYearView(platform::ui::Hdc dc) noexcept;
+  void PaintTodayBar(platform::ui::Hdc dc) noexcept;
+  bool bElementMatches(int32_t code, const DateText& date, int32_t otherCode, const DateText& otherDate) const;
+  CCalendar& calendar_;
+};

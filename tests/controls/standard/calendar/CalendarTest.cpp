@@ -1,0 +1,493 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/calendar/Calendar.h"
+#include "controls/standard/calendar/CalendarDay.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/windows/functions/SpecialDays.h"
+#include "common/errors/CXError.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100;
+
+struct Events final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    selections += event == CCalendar::kEventSelection ? 1 : 0;
+    pages += event == CCalendar::kEventPage ? 1 : 0;
+  }
+  int selections = 0, pages = 0;
+};
+
+struct CalendarSpec {
+  uint32_t version = 13005, style = 10;
+  std::u16string minimum, maximum, title = u"MMMM AAAA", initials, caption;
+  uint32_t firstDay = 1;
+  std::u16string format = u"AAAAMMJJ", background;
+};
+
+Bytes CalendarPart(const CalendarSpec& spec) {
+  Bytes body;
+  Put(body, {spec.style});
+  for (const std::u16string* text : {&spec.minimum, &spec.maximum, &spec.title, &spec.initials, &spec.caption})
+    PutText(body, *text);
+  if (spec.version > 13002) Put(body, {spec.firstDay});
+  if (spec.version > 13003) PutText(body, spec.format);
+  if (spec.version > 13004) PutText(body, spec.background);
+  Bytes out;
+  Put(out, {spec.version});
+  const Bytes sized = Sized(body);
+  out.insert(out.end(), sized.begin(), sized.end());
+  return out;
+}
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+CTypedValue Text(const char16_t* text) {
+  CTypedValue value;
+  value.SetString(text);
+  return value;
+}
+
+TEST(CalendarRepeat, AHeldArrowWaitsASecondThenRepeatsFasterDownToTwentyMilliseconds) {
+  struct Row {
+    uint32_t speed;
+    int32_t count;
+    uint32_t interval;
+  } rows[] = {{0, 0, 1000}, {1, 1, 128}, {1, 5, 128}, {33, 6, 245}, {33, 7, 220},
+              {33, 14, 45}, {33, 15, 20}, {33, 16, 20}, {33, 400, 20}};
+  for (const Row& row : rows)
+    EXPECT_EQ(CCalendarWindowHandler::nRepeatInterval(row.speed, row.count), row.interval)
+        << row.speed << " " << row.count;
+}
+
+class Calendar : public StandardTest {
+ protected:
+  CCalendar* LoadCalendar(const CalendarSpec& spec) {
+    return dynamic_cast<CCalendar*>(Load({Record(CCalendar::kControlType, CalendarPart(spec))}));
+  }
+  void Open(const CalendarSpec& spec = {}) {
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 260}));
+    calendar_ = LoadCalendar(spec);
+    ASSERT_NE(calendar_, nullptr) << "type 47 is made by the factory from library start";
+    const ui::Rect place{10, 10, 220, 190};
+    ASSERT_TRUE(calendar_->bCreateFieldWindow(window_->hWnd(), true, nullptr, &place));
+    calendar_->pEventObserver = &events_;
+    ui::RunUntilIdle();
+    ASSERT_GT(calendar_->nClientWidth, 100);
+  }
+  void TearDown() override {
+    if (calendar_) calendar_->pEventObserver = nullptr;
+    StandardTest::TearDown();
+  }
+  void Select(const char16_t* date) {
+    CTypedValue value = Text(date);
+    calendar_->SetProperty1(&value);
+  }
+  int32_t At(const ui::Rect& rect) {
+    const int32_t x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    return int32_t(uint32_t(y) << 16 | uint32_t(x));
+  }
+  void Click(const ui::Rect& rect) {
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(rect));
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(rect));
+  }
+  ui::Rect Day(const char16_t* date) {
+    ui::Rect rect{};
+    EXPECT_TRUE(calendar_->Painter().bGetDayRect(date, &rect)) << Narrow(date);
+    return rect;
+  }
+  void Key(uint32_t key) { ui::SendMessage(calendar_->hWnd(), kKeyDown, key, 0); }
+  CCalendar* calendar_ = nullptr;
+  Events events_;
+};
+
+TEST_F(Calendar, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
+  CalendarSpec spec;
+  spec.minimum = u"20080101", spec.maximum = u"20091231", spec.initials = u"abcdefg", spec.caption = u"Now";
+  spec.firstDay = 0, spec.style = 0x41;
+  const Bytes record = Record(CCalendar::kControlType, CalendarPart(spec));
+  auto* calendar = dynamic_cast<CCalendar*>(Load({record}));
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(calendar->minimumDate, u"20080101");
+  EXPECT_EQ(calendar->dayInitials, u"abcdefg") << "Sunday first: no rotation";
+  EXPECT_EQ(Narrow(calendar->GetKindKey()), "112");
+  EXPECT_TRUE(calendar->bIsWithinLimits(calendar->mainDate)) << "today clamped into the limits";
+  EXPECT_EQ(Written(calendar), record);
+}
+
+TEST_F(Calendar, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
+  CalendarSpec old, eightInitials, tooNew;
+  old.version = 13002, old.firstDay = 0, old.format = u"JJ/MM/AAAA";
+  eightInitials.initials = u"abcdefgh";
+  tooNew.version = 14000;
+  const Bytes whole = CalendarPart({});
+  Bytes oneFieldShort = whole;
+  oneFieldShort.resize(whole.size() - 4);
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+    int32_t firstDay;
+  } rows[] = {
+      {"version 13005", whole, 0, 1},
+      {"version 13002 keeps the defaults", CalendarPart(old), 0, 1},
+      {"initials of eight letters dropped", CalendarPart(eightInitials), 0, 1},
+      {"version 14000", CalendarPart(tooNew), kErrDescriptionTooNew, -1},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun, -1},
+      {"one field short", oneFieldShort, kErrRecordOverrun, -1},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    auto* calendar = dynamic_cast<CCalendar*>(Load({Record(CCalendar::kControlType, row.part)}));
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    if (row.firstDay >= 0) {
+      ASSERT_NE(calendar, nullptr) << row.what;
+      EXPECT_EQ(calendar->firstDayOfWeek, row.firstDay) << row.what;
+      EXPECT_EQ(calendar->valueFormat, u"AAAAMMJJ") << row.what;
+      EXPECT_EQ(calendar->dayInitials.size(), 7u) << row.what;
+    }
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Calendar, ADefaultCalendarSelectsTodayAndShowsItsMonth) {
+  Open();
+  DateText today;
+  DateTextToday(today);
+  EXPECT_EQ(calendar_->mainDate, today);
+  EXPECT_EQ(calendar_->displayedMonth, today.substr(0, 6) + u"01");
+  EXPECT_EQ(Narrow(calendar_->GetKindKey()), "57");
+  EXPECT_EQ(Narrow(calendar_->dayInitials), "MTWTFSS") << "Monday first";
+}
+
+TEST_F(Calendar, MultipleSelectionKeepsTheOrderAddedAndAnswersTheNthInOrder) {
+  Open();
+  CTypedValue on;
+  on.SetBoolean(1);
+  calendar_->SetProperty156(&on);
+  calendar_->SetDate({}, CCalendar::kByProgram, CCalendar::kPageProgram);
+  EXPECT_EQ(calendar_->GetValueText(), u"");
+  Select(u"20081203");
+  Click(Day(u"20081201"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081201") << "a plain click replaces the selection";
+  calendar_->SetValueText(u"20081203");
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  Click(Day(u"20081201"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081203,20081201");
+  DateText first;
+  ASSERT_TRUE(calendar_->GetNthSelectedDate(0, first));
+  EXPECT_EQ(first, u"20081201");
+  EXPECT_FALSE(calendar_->GetNthSelectedDate(2, first));
+  Click(Day(u"20081203"));
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  EXPECT_EQ(calendar_->mainDate, u"20081201") << "unselecting the main date promotes the oldest other date";
+  EXPECT_TRUE(calendar_->extraDates.empty());
+  EXPECT_GE(events_.selections, 3);
+}
+
+TEST_F(Calendar, APressSelectsItsDayAndOtherMonthsTakeClicksOnlyWithTheirFlag) {
+  Open();
+  Select(u"20081215");
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(Day(u"20081210")));
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(Day(u"20081211")));
+  EXPECT_EQ(calendar_->mainDate, u"20081210") << "the pressed day, not the released one";
+  EXPECT_TRUE(calendar_->extraDates.empty());
+  const ui::Rect grid = calendar_->Painter().GetGridRect();
+  const ui::Rect firstCell{grid.left + 1, grid.top + 1, grid.left + 2, grid.top + 2};  // 24 November
+  calendar_->SetStyleFlag(CCalendar::kMultiple, true);
+  calendar_->SetStyleFlag(CCalendar::kOtherMonthsClickable, false);
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  Click(firstCell);
+  EXPECT_FALSE(calendar_->bIsSelectedText(u"20081124")) << "without flag 8 another month's day takes no click";
+  calendar_->SetStyleFlag(CCalendar::kOtherMonthsClickable, true);
+  Click(firstCell);
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  EXPECT_TRUE(calendar_->bIsSelectedText(u"20081124")) << "with it, Ctrl+click adds the day";
+  EXPECT_TRUE(calendar_->bIsSelectedText(u"20081210"));
+}
+
+TEST_F(Calendar, RangeSelectionTakesEveryDayBetweenTwoClicks) {
+  Open();
+  calendar_->SetStyleFlag(CCalendar::kRange, true);
+  Select(u"20081210");
+  Click(Day(u"20081203"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081203-20081210") << "a second click ends the range";
+  EXPECT_EQ(calendar_->extraDates.size(), 7u);
+  CTypedValue low, high;
+  calendar_->GetProperty172(&low);
+  calendar_->GetProperty173(&high);
+  EXPECT_EQ(Narrow(TextOf(&low)), "20081203");
+  EXPECT_EQ(Narrow(TextOf(&high)), "20081210");
+  Click(Day(u"20081220"));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081220-20081220") << "a third click starts a new range";
+  calendar_->SetValueText(u"20090105-20090101");
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20090101-20090105");
+}
+
+TEST_F(Calendar, LimitsDropTheSelectionAndRefuseTextsThatAreNoDates) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20090101");
+  calendar_->SetProperty56(&limit);
+  EXPECT_EQ(calendar_->mainDate, u"20090101");
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101");
+  EXPECT_TRUE(calendar_->bIsPageStepBlocked(CCalendarPainter::kHitPrevious));
+  TakePendingCode();
+  CTypedValue bad = Text(u"20091340");
+  calendar_->SetProperty57(&bad);
+  EXPECT_EQ(TakePendingCode(), kErrNotADateLimit);
+  EXPECT_TRUE(calendar_->maximumDate.empty()) << "the limit is unchanged";
+  CTypedValue both = Text(u"20090110\t20090320");
+  calendar_->SetProperty1(&both);
+  EXPECT_EQ(calendar_->minimumDate, u"20090110");
+  EXPECT_EQ(calendar_->maximumDate, u"20090320");
+  EXPECT_EQ(calendar_->mainDate, u"20090110");
+}
+
+TEST_F(Calendar, TheArrowsStepPagesUntilTheMaximumAndTheTitleSwitchesTheView) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20090220");
+  calendar_->SetProperty57(&limit);
+  const int pagesBefore = events_.pages;
+  const ui::Rect next = calendar_->Painter().GetArrowRect(CCalendarPainter::kHitNext);
+  for (int i = 0; i < 4; ++i) Click(next);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090201") << "two steps, then the step is refused";
+  EXPECT_EQ(events_.pages - pagesBefore, 2);
+  Click(calendar_->Painter().GetTitleTextRect());
+  EXPECT_EQ(calendar_->view, CCalendar::kYearView);
+  EXPECT_TRUE(calendar_->bIsPageStepBlocked(CCalendarPainter::kHitNext)) << "2010 begins after the maximum";
+  DateText month;
+  const ui::Rect grid = calendar_->Painter().GetYearGridRect();
+  const int32_t x = grid.left + grid.Width() / 6, y = grid.top + grid.Height() / 8;
+  EXPECT_EQ(calendar_->Painter().nHitTest(x, y, &month), CCalendarPainter::kHitMonth);
+  EXPECT_EQ(month, u"20090101");
+  Click({x, y, x + 1, y + 1});
+  EXPECT_EQ(calendar_->view, CCalendar::kMonthView);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101");
+}
+
+TEST_F(Calendar, TheDayHeaderShowsInitialsAbbreviationsOrFullNamesByWidth) {
+  Open();
+  CCalendarPainter& painter = calendar_->Painter();
+  struct Row {
+    int32_t column, width, font;
+    const char* text;
+  } rows[] = {
+      {0, 14, 10, "M"},        {6, 30, 10, "S"},       {0, 31, 10, "Mon."},  {2, 100, 10, "Wed."},
+      {0, 101, 10, "Monday"},  {6, 400, 10, "Sunday"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Narrow(painter.GetHeaderText(row.column, row.width, row.font)), row.text) << row.width;
+  calendar_->SetFirstDayOfWeek(0);
+  EXPECT_EQ(Narrow(painter.GetHeaderText(0, 400, 10)), "Sunday") << "Sunday first";
+  EXPECT_EQ(Narrow(calendar_->GetDayHeader(1)), "M");
+  calendar_->SetFirstDayOfWeek(7);
+  EXPECT_EQ(calendar_->firstDayOfWeek, 0) << "7 is ignored";
+}
+
+TEST_F(Calendar, AHeldArrowRepeatsUntilTheStepIsRefused) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20090220");
+  calendar_->SetProperty57(&limit);
+  const ui::Rect next = calendar_->Painter().GetArrowRect(CCalendarPainter::kHitNext);
+  ui::InjectKey(ui::VK_LBUTTON, true, 0);
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(next));
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "the first step at the press";
+  CCalendarWindowHandler& handler = calendar_->Handler();
+  EXPECT_EQ(handler.repeatCode, CCalendarPainter::kHitNext);
+  handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090201");
+  EXPECT_EQ(handler.repeatCount, 1);
+  handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090201") << "the maximum refuses the third step";
+  EXPECT_EQ(handler.timer, 0u) << "and the repeat stops";
+  ui::InjectKey(ui::VK_LBUTTON, false, 0);
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(next));
+  EXPECT_EQ(handler.repeatCode, 0);
+}
+
+TEST_F(Calendar, KeysMoveTheSelectionByDaysAndWeeks) {
+  Open();
+  Select(u"20081231");
+  Key(ui::VK_RIGHT);
+  EXPECT_EQ(calendar_->mainDate, u"20090101");
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "the page follows the date";
+  Key(ui::VK_UP);
+  EXPECT_EQ(calendar_->mainDate, u"20081225");
+  Key(ui::VK_DOWN);
+  Key(ui::VK_LEFT);
+  EXPECT_EQ(calendar_->mainDate, u"20081231");
+  EXPECT_EQ(events_.selections, 4);
+  ui::InjectKey(ui::VK_MENU, true, 0);
+  Key(ui::VK_RIGHT);
+  ui::InjectKey(ui::VK_MENU, false, 0);
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "Alt+Right steps a page";
+  EXPECT_EQ(calendar_->mainDate, u"20081231") << "and leaves the date";
+}
+
+TEST_F(Calendar, TheGridStartsAWeekEarlyWhenTheMonthBeginsOnTheFirstDayOfTheWeek) {
+  Open();
+  Select(u"20081215");  // 1 December 2008 is a Monday
+  CCalendarPainter& painter = calendar_->Painter();
+  const ui::Rect grid = painter.GetGridRect();
+  const ui::Size cell = painter.GetCellSize();
+  DateText date;
+  EXPECT_EQ(painter.nHitTest(grid.left + 1, grid.top + 1, &date), CCalendarPainter::kHitPreviousMonthDay);
+  EXPECT_EQ(date, u"20081124");
+  EXPECT_EQ(painter.nHitTest(grid.left + 1, grid.top + cell.cy + 1, &date), CCalendarPainter::kHitDay);
+  EXPECT_EQ(date, u"20081201");
+  EXPECT_EQ(painter.nHitTest(grid.right - 2, grid.top + 5 * cell.cy + 1, &date), CCalendarPainter::kHitNextMonthDay);
+  EXPECT_EQ(date, u"20090104");
+  EXPECT_EQ(painter.nHitTest(-1, 5, &date), CCalendarPainter::kHitOutside);
+  calendar_->SetStyleFlag(CCalendar::kOtherMonthsHidden, true);
+  EXPECT_EQ(painter.nHitTest(grid.left + 1, grid.top + 1, &date), CCalendarPainter::kHitNothing);
+  Click({grid.left + 1, grid.top + 1, grid.left + 2, grid.top + 2});
+  EXPECT_EQ(calendar_->mainDate, u"20081215") << "a hidden day cannot be hit";
+}
+
+TEST_F(Calendar, TheTodayBarSelectsTodayAndOutsideClicksCancelADropDown) {
+  Open();
+  Select(u"20081215");
+  Click(calendar_->Painter().GetTodayBarRect());
+  DateText today;
+  DateTextToday(today);
+  EXPECT_EQ(calendar_->mainDate, today);
+  calendar_->dropDownMode = 1;
+  calendar_->dateSelectorMode = 0;
+  ui::SendMessage(calendar_->hWnd(), kKeyDown, ui::VK_ESCAPE, 0);
+  EXPECT_TRUE(calendar_->mainDate.empty()) << "a cancelled drop-down clears its date";
+}
+
+TEST_F(Calendar, ADragExtendsARangeAndADoubleClickOnTheTitleLeavesTheView) {
+  Open();
+  calendar_->SetStyleFlag(CCalendar::kRange, true);
+  Select(u"20081215");
+  calendar_->SetValueText(u"20081201-20081202");
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(Day(u"20081210")));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081210-20081210") << "the press starts a new range";
+  ui::SendMessage(calendar_->hWnd(), 0x0200, 1, At(Day(u"20081212")));
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(Day(u"20081212")));
+  EXPECT_EQ(Narrow(calendar_->GetValueText()), "20081210-20081212");
+  const int32_t title = At(calendar_->Painter().GetTitleTextRect());
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, title);
+  ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, title);
+  EXPECT_EQ(calendar_->view, CCalendar::kYearView) << "the first press switches";
+  ui::SendMessage(calendar_->hWnd(), 0x0203, 1, title);
+  EXPECT_EQ(calendar_->view, CCalendar::kMonthView) << "the double click switches back";
+}
+
+TEST_F(Calendar, SpecialDaysAndWeekendsMarkTheirCells) {
+  Open();
+  Select(u"20081215");
+  CXError error;
+  AddSpecialDays(u"1225\r\n11-4-4", &error);
+  const uint32_t christmas = calendar_->GetDayState(u"20081225").bits;
+  EXPECT_TRUE(christmas & CCalendar::kStateHoliday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081127").bits & CCalendar::kStateHoliday) << "the fourth Thursday";
+  EXPECT_FALSE(calendar_->GetDayState(u"20081120").bits & CCalendar::kStateHoliday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081221").bits & CCalendar::kStateSunday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081220").bits & CCalendar::kStateSaturday);
+  EXPECT_TRUE(calendar_->GetDayState(u"20081215").bits & CCalendar::kStateSelected);
+  EXPECT_TRUE(calendar_->GetDayState(u"20090101").bits & CCalendar::kStateOtherMonth);
+  EXPECT_EQ(calendar_->GetDayState(u"20081201").bits & 3, CCalendar::kStateOddWeek) << "row 1: the first week is row 0";
+  EXPECT_EQ(calendar_->GetDayState(u"20081208").bits & 3, CCalendar::kStateEvenWeek);
+}
+
+TEST_F(Calendar, DayObjectsAreKeptPerDateAndNamedAfterTheCalendar) {
+  Open();
+  CTypedValue index = Text(u"20081201");
+  ILanguageObject* first = calendar_->GetDay(&index, nullptr);
+  ILanguageObject* second = calendar_->GetDay(&index, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  CTypedValue name;
+  first->GetProperty0(&name);
+  EXPECT_EQ(Narrow(TextOf(&name)), "FIELD1[20081201]");
+  CTypedValue tip = Text(u"Party");
+  first->SetProperty4(&tip);
+  Select(u"20081215");
+  calendar_->Handler().UpdateToolTip(CCalendarPainter::kHitDay, u"20081201");
+  EXPECT_EQ(calendar_->Handler().toolTip, u"Party");
+  CTypedValue bad = Text(u"nope");
+  EXPECT_EQ(calendar_->GetDay(&bad, nullptr), nullptr);
+  CXError error;
+  ILanguageObject* byNumber = calendar_->pGetElement(20081201, &error);
+  EXPECT_EQ(byNumber, first) << "the language's subscript by the date's digits";
+  EXPECT_EQ(error.nCode, 0u);
+  if (byNumber) byNumber->nReleaseReference();
+  EXPECT_EQ(calendar_->pGetElement(20081301, &error), nullptr);
+  EXPECT_EQ(error.nCode, kErrNotADayOfCalendar);
+  first->nReleaseReference();
+  second->nReleaseReference();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CCalendarDay::kControlType, &made), 0);
+  auto* alone = dynamic_cast<CCalendarDay*>(made);
+  ASSERT_NE(alone, nullptr);
+  alone->GetProperty0(&name);
+  EXPECT_EQ(Narrow(TextOf(&name)), "") << "a day of no calendar has no name";
+  alone->SetToolTip(u"ignored");
+  alone->nReleaseReference();
+}
+
+TEST_F(Calendar, ItsColoursAreTheDayCellsOrTheColourBothRowsShare) {
+  Open();
+  CTypedValue colour;
+  calendar_->GetProperty20(&colour);
+  EXPECT_EQ(IntOf(&colour), 0) << "black day-cell text";
+  calendar_->GetProperty21(&colour);
+  EXPECT_EQ(uint32_t(IntOf(&colour)), CCalendarLook::kDefaultColour) << "a colour code and its resolved value differ";
+  calendar_->looks.evenRows.background = calendar_->looks.oddRows.background = 0x123456;
+  calendar_->GetProperty21(&colour);
+  EXPECT_EQ(IntOf(&colour), 0x123456) << "both rows share it";
+  colour.SetInt32(0x00FF00);
+  calendar_->SetProperty21(&colour);
+  calendar_->GetProperty21(&colour);
+  EXPECT_EQ(IntOf(&colour), 0x00FF00);
+  EXPECT_EQ(calendar_->looks.oddRows.background, CCalendarLook::kDefaultColour);
+  calendar_->SetStyleFlag(CCalendar::kMultiple, true);
+  calendar_->SetSavedValueText(u"20081203,20081201");
+  EXPECT_EQ(Narrow(calendar_->SavedValueText()), "20081203,20081201");
+}
+
+TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {
+  Open();
+  Select(u"20081215");
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-calendar-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  if (getenv("KP_KEEP_SHOT") == nullptr) unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(calendar_->hWnd(), &origin);
+  const ui::Rect selected = Day(u"20081215"), other = Day(u"20081216");
+  // The screenshot reads red in the high byte, colour values keep it low.
+  const uint32_t colour = nColourToRgb(0xF5000000);
+  const uint32_t highlight = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+  EXPECT_EQ(shot->Read(origin.x + selected.left + 2, origin.y + selected.top + 2), highlight);
+  EXPECT_NE(shot->Read(origin.x + other.left + 2, origin.y + other.top + 2), highlight);
+}
+
+}  // namespace
+}  // namespace standardtest
