@@ -463,6 +463,18 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t nSavedX = 0, nSavedY = 0;
   uint32_t nShowTick = 0;
 
+  // Geometry beside the resize pass (window/WindowPopup.cpp and
+  // window/WindowGeometryHelpers.cpp): a popup window opens beside the
+  // field it was opened for, by the placement flags of its opening.
+  uint32_t nPopupFlags = 0;
+  platform::ui::Rect rcPopup{};
+  // The field of the parent window the popup was opened for (the parent
+  // itself when opened for it); null when it is gone or has no window.
+  CField* pPopupAnchor() noexcept;
+  // Moves `rect` (only its size counts) beside the anchor, fitted into the
+  // screen unless the flags say otherwise; nothing without an anchor.
+  void PlacePopup(platform::ui::Rect* rect) noexcept;
+
  protected:
   ~CWindow() override;
   CField* pOwnerField() noexcept override { return this; }

@@ -451,11 +451,13 @@ namespace {
 // The popup's initialisation code notes the field it was opened for, sets
 // its return value and closes it.
 std::u16string gPopupOpener;
+ui::Rect gPopupRect{};
 void CloseThePopup(FakeContext*, uint32_t event) {
   if (event != kEventInitialisation) return;
   CWindow* popup = dynamic_cast<CWindow*>(pTheApplication()->Windows().back());
   if (!popup || !popup->bPopup) return;
   gPopupOpener = popup->pszOpenerField;
+  ui::WindowRect(popup->hWnd(), &gPopupRect);
   popup->vReturnValue.SetInt32(99);
   ui::PostMessage(popup->hWnd(), ui::WM_CLOSE, 0, 0);
 }
@@ -491,6 +493,35 @@ TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
   pTheApplication()->SetCurrentWindow(nullptr);
   caller.Call(popup, 0, {u"WIN_Popup"});
   EXPECT_EQ(caller.nErrorCode(), 10019u) << "no current window: no owner";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFunctions, APopupOpensBesideItsFieldByItsPlacementFlags) {
+  const ControlsFunctionRow& popupAt = RowOf(WindowOpeningFunctionRows(), 238);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Popup";
+  spec.base.width = spec.base.height = 30;
+  spec.clientWidth = spec.clientHeight = 20;
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Popup", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  caller.Machine().windowCode.code = CloseThePopup;
+  ui::Rect anchor{};
+  ASSERT_TRUE(ui::WindowRect(main->pFindField(u"BTN_OK")->hWnd(), &anchor));
+  const struct {
+    int32_t flags;
+    bool right, above;
+  } cases[] = {{8, false, false}, {8 | 1, true, false}, {8 | 2 | 4, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    gPopupRect = {};
+    caller.Call(popupAt, 1, {u"WIN_Popup", c.flags, u"BTN_OK"});
+    ASSERT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(c.right ? gPopupRect.right : gPopupRect.left, c.right ? anchor.right : anchor.left);
+    EXPECT_EQ(c.above ? gPopupRect.bottom : gPopupRect.top, c.above ? anchor.top : anchor.bottom);
+  }
 }
 
 }  // namespace
