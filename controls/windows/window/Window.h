@@ -474,6 +474,12 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Moves `rect` (only its size counts) beside the anchor, fitted into the
   // screen unless the flags say otherwise; nothing without an anchor.
   void PlacePopup(platform::ui::Rect* rect) noexcept;
+  // The window dragged larger by its bottom (edge 6) or right (edge 2)
+  // edge: a scrolled content scrolls back first, never below 0.
+  void OnSizingBottom(const platform::ui::Rect& rect, int32_t edge) noexcept;
+  void OnSizingRight(const platform::ui::Rect& rect, int32_t edge) noexcept;
+  // The visible field that can take the focus with the smallest top.
+  bool bIsTopmostField(CField* field) noexcept;
 
  protected:
   ~CWindow() override;
