@@ -480,6 +480,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void OnSizingRight(const platform::ui::Rect& rect, int32_t edge) noexcept;
   // The visible field that can take the focus with the smallest top.
   bool bIsTopmostField(CField* field) noexcept;
+  // The client height; with an active scroll area the taller of it and the area.
+  int32_t nUsableHeight() noexcept;
 
  protected:
   ~CWindow() override;

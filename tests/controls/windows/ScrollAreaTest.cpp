@@ -105,6 +105,7 @@ class ScrolledWindow : public ScrollArea {
       field.appearance = testkinds::AppearancePart(0);
       field.base.name = name;
       field.base.x = 10, field.base.y = y, field.base.width = 60, field.base.height = 20;
+      if (y == 500) field.anchorFlags = CField::kAnchorMoveY;  // follows the bottom
       fields.push_back(fixture::FieldRecord(field));
     }
     spec.fieldList = ListOf(fields);
@@ -180,6 +181,19 @@ TEST_F(ScrolledWindow, OnASmartphoneTheTopmostFieldScrollsTheWindowToTheTop) {
   }
   top->bVisible = 0;
   EXPECT_TRUE(window->bIsTopmostField(low)) << "a hidden field is passed over";
+  window->pCodeContext = nullptr;
+}
+
+TEST_F(ScrolledWindow, AnchoredFieldsFollowTheVirtualAreaNotTheVisibleOne) {
+  CWindow* window = OpenTall();
+  ASSERT_LT(window->nClientHeight, window->nClientHeight2) << "the screen shows only part of the area";
+  EXPECT_EQ(window->nUsableHeight(), window->nClientHeight2);
+  EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 500) << "the window shrank to the screen, the area did not";
+  window->SetScrollArea(-1, 700);
+  window->OnResized();
+  EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 600) << "a taller area moves the bottom-anchored field down";
+  window->SetScrollArea(-1, 100);
+  EXPECT_EQ(window->nUsableHeight(), window->nClientHeight) << "an area within the client height";
   window->pCodeContext = nullptr;
 }
 
