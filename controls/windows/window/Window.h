@@ -482,6 +482,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bIsTopmostField(CField* field) noexcept;
   // The client height; with an active scroll area the taller of it and the area.
   int32_t nUsableHeight() noexcept;
+  // The window's own area (rect or all), then the part of each shown field
+  // the area covers; not while the window is hidden.
+  void Invalidate(const platform::ui::Rect* rect, uint32_t flags) noexcept override;
 
  protected:
   ~CWindow() override;
