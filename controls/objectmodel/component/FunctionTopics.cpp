@@ -23,6 +23,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TableColumnFunctionRows,
     TreeTableFunctionRows,
     TreeViewFunctionRows,
+    PointerFunctionRows,
 };
 
 }  // namespace

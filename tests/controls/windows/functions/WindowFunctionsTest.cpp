@@ -525,3 +525,53 @@ TEST_F(WindowFunctions, APopupOpensBesideItsFieldByItsPlacementFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowFunctions, ThePointerPositionOfTheRunningEventInFourCoordinateSystems) {
+  const ControlsFunctionRow& pointerX = RowOf(PointerFunctionRows(), 136);
+  const ControlsFunctionRow& pointerY = RowOf(PointerFunctionRows(), 137);
+  CField* button = main->pFindField(u"BTN_OK");
+  ui::Point onScreen{0, 0}, inWindow{0, 0};
+  ui::ClientToScreen(button->hWnd(), &onScreen);
+  ui::MapPoints(button->hWnd(), main->hWnd(), &inWindow, 1);
+  const auto packed = [](int32_t x, int32_t y) { return int32_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); };
+  constexpr uint32_t kButtonDown = 0x0201, kContextMenu = 0x007B;
+  const struct {
+    const char* what;
+    uint32_t message;
+    int32_t lParam;
+    std::vector<functioncalls::Argument> mode;
+    int32_t x, y;
+  } cases[] = {
+      {"in the field by default", kButtonDown, packed(5, 7), {}, 5, 7},
+      {"in the field", kButtonDown, packed(5, 7), {2}, 5, 7},
+      {"on the screen", kButtonDown, packed(5, 7), {1}, onScreen.x + 5, onScreen.y + 7},
+      {"in the window", kButtonDown, packed(5, 7), {0}, inWindow.x + 5, inWindow.y + 7},
+      {"as allowed", kButtonDown, packed(5, 7), {3}, 5, 7},
+      {"left of and above the field", kButtonDown, packed(-2, -3), {}, -2, -3},
+      {"a context menu's screen point", kContextMenu, packed(onScreen.x + 4, onScreen.y + 6), {}, 4, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    main->CurrentEvent.fieldName = u"BTN_OK";
+    main->CurrentEvent.message = c.message;
+    main->CurrentEvent.lParam = c.lParam;
+    caller.Call(pointerX, c.mode.empty() ? 0 : 1, c.mode);
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(caller.Result().integer, c.x);
+    caller.Call(pointerY, c.mode.empty() ? 0 : 1, c.mode);
+    EXPECT_EQ(caller.Result().integer, c.y);
+  }
+  caller.Call(pointerX, 1, {4});
+  EXPECT_EQ(caller.nErrorCode(), 10042u) << "an unknown mode";
+  EXPECT_EQ(caller.Result().integer, -1);
+  main->CurrentEvent.fieldName = u"Missing";
+  caller.Call(pointerY, 0, {});
+  EXPECT_EQ(caller.Result().integer, -1) << "no field for the event";
+  pTheApplication()->SetCurrentWindow(nullptr);
+  caller.Call(pointerX, 0, {});
+  EXPECT_EQ(caller.Result().integer, -1) << "no current window";
+}
+
+}  // namespace
