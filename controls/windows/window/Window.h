@@ -327,6 +327,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void TakeMainMenu() noexcept;
   // The main menu's bar, when the window has a main menu.
   void CreateMenuBar() noexcept;
+  // Every field's described and current place moves down by dy (a command
+  // bar above them); their reference places become the described ones.
+  void ShiftFields(int32_t dy) noexcept;
   // Whether the main menu holds items (its bar then takes room).
   bool bMenuHasItems() noexcept;
   // The main menu, then the popup menus.
