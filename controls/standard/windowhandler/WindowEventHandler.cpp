@@ -67,9 +67,10 @@ int32_t CWindowEventHandler::Default(uint32_t message, uint32_t wParam, int32_t 
   return window_->CallDefaultProc(message, wParam, lParam);
 }
 
-// A movable window that is neither full screen nor a popup follows the
-// stylus from a tap on it.
-int32_t CWindowEventHandler::OnButtonDown(uint32_t, int32_t lParam) noexcept {
+// A tap on a field's frame is the field's; otherwise a movable window that
+// is neither full screen nor a popup follows the stylus from the tap.
+int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
+  if (window_->nForwardBorderClick(wParam, X(lParam), Y(lParam), window_->hWnd())) return 0;
   if (!window_->bMovableByDrag || window_->nHandheldMode != 0 || window_->bPopup) return 0;
   ui::Point point{X(lParam), Y(lParam)};
   ui::ClientToScreen(window_->hWnd(), &point);

@@ -488,6 +488,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The window's own area (rect or all), then the part of each shown field
   // the area covers; not while the window is hidden.
   void Invalidate(const platform::ui::Rect* rect, uint32_t flags) noexcept override;
+  // A press at (x, y) of `parent` on the frame (not the client part) of a
+  // shown field of that parent goes to the field as a press on its border,
+  // relative to its outer corner: 1 when one took it.
+  int32_t nForwardBorderClick(uint32_t wParam, int32_t x, int32_t y, platform::ui::Hwnd parent) noexcept;
 
  protected:
   ~CWindow() override;
