@@ -111,7 +111,8 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   SyncStatusBar();
   InitScrollArea();
   pCurrentField = nullptr;
-  if (modal) pMakeApplicationCurrent();
+  // A popup runs modally too: its own code finds it as the current window.
+  if (modal || bPopup) pMakeApplicationCurrent();
   return true;
 }
 

@@ -452,11 +452,13 @@ namespace {
 // its return value and closes it.
 std::u16string gPopupOpener;
 ui::Rect gPopupRect{};
+bool gPopupWasCurrent = false;
 void CloseThePopup(FakeContext*, uint32_t event) {
   if (event != kEventInitialisation) return;
   CWindow* popup = dynamic_cast<CWindow*>(pTheApplication()->Windows().back());
   if (!popup || !popup->bPopup) return;
   gPopupOpener = popup->pszOpenerField;
+  gPopupWasCurrent = pGetCurrentWindow() == popup;
   ui::WindowRect(popup->hWnd(), &gPopupRect);
   popup->vReturnValue.SetInt32(99);
   ui::PostMessage(popup->hWnd(), ui::WM_CLOSE, 0, 0);
@@ -475,6 +477,8 @@ TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
   EXPECT_EQ(caller.Result().type, kTypeVariant);
   EXPECT_EQ(caller.Result().integer, 99);
   EXPECT_EQ(gPopupOpener, u"BTN_OK");
+  EXPECT_TRUE(gPopupWasCurrent) << "the popup's own code finds it as the current window";
+  EXPECT_EQ(pGetCurrentWindow(), main) << "and its opener again once it closed";
 
   const struct {
     std::vector<functioncalls::Argument> arguments;
