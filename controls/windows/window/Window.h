@@ -166,8 +166,12 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
   // The gauge mode of the status bar: a gauge and a text side by side in
   // place of the platform's status window (statusbar/StatusGauge.cpp). The
-  // update answers 0 when nothing changed or the window has no status bar.
-  int32_t nUpdateGauge(int32_t value, int32_t maximum, const std::u16string& text) noexcept;
+  // update answers 0 when nothing changed or the window has no status bar;
+  // a colour other than kNoGaugeColour becomes the bar's.
+  static constexpr uint32_t kNoGaugeColour = 0xFBADC0DE;
+  void EnterGaugeMode() noexcept;
+  int32_t UpdateGauge(int32_t value, int32_t maximum, const std::u16string& text,
+                      uint32_t colour = kNoGaugeColour) noexcept;
   void LayoutGaugeMode(bool first) noexcept;
   void EndGaugeMode() noexcept;
   CField* pStatusGauge = nullptr;      // one reference; null outside the mode
@@ -508,7 +512,6 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
-  bool bEnterGaugeMode() noexcept;
   void ApplyStandardShellMode() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
