@@ -3,7 +3,9 @@
 // the status bar (or its gauge mode) stays at the bottom of the client area.
 #include <algorithm>
 
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/windows/window/Window.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -26,6 +28,8 @@ void CWindow::OnResized() noexcept {
   GetGrowth(&dx, &dy);
   // Fields of a scroll area follow the virtual area, not the visible one.
   if (bScrollAreaActive()) dy = Saturated(int64_t(nUsableHeight()) - nClientHeight3);
+  // A command bar's room (the fields were moved below it) is no growth.
+  if (hMenuBar && bIsStandardShellDevice()) dy = Saturated(int64_t(dy) - ui::CommandBarHeight(hMenuBar));
   UpdateScrollBars();
   ResizeFields(hWnd(), dx, dy, true);
   LayoutGaugeMode(false);

@@ -119,7 +119,11 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
   field.appearance = testkinds::AppearancePart(0);
   field.base.name = u"EDT_Top";
   field.base.x = 10, field.base.y = 5, field.base.width = 60, field.base.height = 20;
-  spec.fieldList = ListOf({fixture::FieldRecord(field)});
+  fixture::FieldRecordSpec low = field;
+  low.base.name = u"EDT_Low";
+  low.base.y = 120;
+  low.anchorFlags = CField::kAnchorMoveY;  // keeps its distance to the bottom
+  spec.fieldList = ListOf({fixture::FieldRecord(field), fixture::FieldRecord(low)});
   CWindow* window = Loaded(spec);
   ASSERT_TRUE(Open(window, false));
   ASSERT_NE(window->hMenuBar, 0u);
@@ -132,6 +136,11 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
   ui::WindowRect(top->hWnd(), &rect);
   ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
   EXPECT_EQ(rect.top, 5 + bar) << "the field's window is below the bar";
+  ui::Rect client{}, lowRect{};
+  ui::ClientRect(window->hWnd(), &client);
+  ui::WindowRect(window->pFindField(u"EDT_Low")->hWnd(), &lowRect);
+  ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&lowRect), 2);
+  EXPECT_EQ(client.Height() - lowRect.top, 180 - 120) << "the bar's room is not the window's growth";
   window->DestroyOwnWindow();
 }
 
