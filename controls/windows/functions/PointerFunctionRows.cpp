@@ -9,21 +9,23 @@
 
 namespace {
 
-template <bool vertical>
+using PointerRead = int32_t (*)(CWindow*, int32_t, bool*) noexcept;
+
+template <PointerRead read>
 void PointerHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const int32_t mode = call.nInteger(0, kPointerInField);
   bool badMode = false;
-  const int32_t coordinate = nPointerCoordinate(pGetCurrentWindow(), vertical, mode, &badMode);
+  const int32_t coordinate = read(pGetCurrentWindow(), mode, &badMode);
   if (badMode) RaiseControlsError(call.pError(), kErrBadWaitPolicy, mode);
   call.ReturnInteger(coordinate);
 }
 
 constexpr uint32_t kPlain[] = {kSigInteger, 0};
 constexpr uint32_t kWithMode[] = {kSigInteger, kSigInteger, 0};
-constexpr ControlsSyntaxRow kX[] = {{PointerHandler<false>, kPlain}, {PointerHandler<false>, kWithMode}};
-constexpr ControlsSyntaxRow kY[] = {{PointerHandler<true>, kPlain}, {PointerHandler<true>, kWithMode}};
+constexpr ControlsSyntaxRow kX[] = {{PointerHandler<nGetPointerX>, kPlain}, {PointerHandler<nGetPointerX>, kWithMode}};
+constexpr ControlsSyntaxRow kY[] = {{PointerHandler<nGetPointerY>, kPlain}, {PointerHandler<nGetPointerY>, kWithMode}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {136, u"SourisPosX", u"MouseX", kX},

@@ -17,8 +17,6 @@ CField* pEventField(CWindow& window) noexcept {
   return name == window.pszGetName() ? &window : nullptr;
 }
 
-}  // namespace
-
 int32_t nPointerCoordinate(CWindow* window, bool vertical, int32_t mode, bool* badMode) noexcept {
   *badMode = mode < kPointerInWindow || mode > kPointerAsAllowed;
   if (*badMode || !window) return -1;
@@ -32,4 +30,14 @@ int32_t nPointerCoordinate(CWindow* window, bool vertical, int32_t mode, bool* b
   if (own && mode == kPointerOnScreen) ui::ClientToScreen(own, &point);
   if (own && mode == kPointerInWindow && window->hWnd()) ui::MapPoints(own, window->hWnd(), &point, 1);
   return vertical ? point.y : point.x;
+}
+
+}  // namespace
+
+int32_t nGetPointerX(CWindow* window, int32_t mode, bool* badMode) noexcept {
+  return nPointerCoordinate(window, false, mode, badMode);
+}
+
+int32_t nGetPointerY(CWindow* window, int32_t mode, bool* badMode) noexcept {
+  return nPointerCoordinate(window, true, mode, badMode);
 }

@@ -10,4 +10,5 @@ enum PointerMode : int32_t { kPointerInWindow = 0, kPointerOnScreen = 1, kPointe
 
 // The x (or y) of the pointer for the running event of the window; -1
 // without a window, an event field or for an unknown mode (*badMode set).
-int32_t nPointerCoordinate(CWindow* window, bool vertical, int32_t mode, bool* badMode) noexcept;
+int32_t nGetPointerX(CWindow* window, int32_t mode, bool* badMode) noexcept;
+int32_t nGetPointerY(CWindow* window, int32_t mode, bool* badMode) noexcept;
