@@ -68,6 +68,7 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
       state.leaving = nullptr;
       return false;
     }
+    if (leaving->pWindow) leaving->pWindow->OnFieldFocus(leaving, 0);
   }
   const ui::Hwnd focusNow = ui::GetFocus();
   if (focusNow != focusBefore) {
@@ -89,6 +90,7 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
     if (target->hWnd()) target->SetFocusDirect();
     else ui::SetFocus(targetWindow);
   }
+  if (owner && owner->hWnd()) owner->OnFieldFocus(target, CField::kFocusGained);
   target->nReleaseReference();
   return true;
 }

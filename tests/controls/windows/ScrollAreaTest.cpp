@@ -188,12 +188,34 @@ TEST_F(ScrolledWindow, AnchoredFieldsFollowTheVirtualAreaNotTheVisibleOne) {
   CWindow* window = OpenTall();
   ASSERT_LT(window->nClientHeight, window->nClientHeight2) << "the screen shows only part of the area";
   EXPECT_EQ(window->nUsableHeight(), window->nClientHeight2);
-  EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 500) << "the window shrank to the screen, the area did not";
+  // Places in the area: the opening focus may have scrolled it.
+  const auto inArea = [&] { return nFieldTop(window, u"EDT_Low") + window->nScrollY; };
+  EXPECT_EQ(inArea(), 500) << "the window shrank to the screen, the area did not";
   window->SetScrollArea(-1, 700);
   window->OnResized();
-  EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 600) << "a taller area moves the bottom-anchored field down";
+  EXPECT_EQ(inArea(), 600) << "a taller area moves the bottom-anchored field down";
   window->SetScrollArea(-1, 100);
   EXPECT_EQ(window->nUsableHeight(), window->nClientHeight) << "an area within the client height";
+  window->pCodeContext = nullptr;
+}
+
+TEST_F(ScrolledWindow, TheFieldThatTakesTheFocusBecomesCurrentAndComesIntoView) {
+  CWindow* window = OpenTall();
+  CField* top = window->pFindField(u"EDT_Top");
+  CField* low = window->pFindField(u"EDT_Low");
+  ui::Rect client{};
+  ui::ClientRect(window->hWnd(), &client);
+  EXPECT_EQ(window->pCurrentField, top) << "the opening gave it the focus";
+  EXPECT_GT(window->nScrollY, 0);
+  EXPECT_GE(nFieldTop(window, u"EDT_Top"), 0);
+  EXPECT_LE(nFieldTop(window, u"EDT_Top") + 20, client.Height());
+  window->ScrollContent(0, -window->nScrollY);
+  window->nScrollY = 0;
+  ASSERT_TRUE(low->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(window->pCurrentField, low);
+  EXPECT_EQ(window->pPreviousField, top);
+  EXPECT_GT(window->nScrollY, 0);
+  EXPECT_LE(nFieldTop(window, u"EDT_Low") + 20, client.Height()) << "the new current field is in view";
   window->pCodeContext = nullptr;
 }
 

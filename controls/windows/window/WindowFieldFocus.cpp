@@ -1,0 +1,10 @@
+// The window follows the focus of its fields: the field that took it is the
+// window's current field.
+#include "controls/windows/window/Window.h"
+
+void CWindow::OnFieldFocus(CField* field, uint32_t flags) noexcept {
+  if (!(flags & kFocusGained) || !field || field == this) return;
+  if (field != pCurrentField) pPreviousField = pCurrentField;
+  pCurrentField = field;
+  ScrollFieldIntoView(field);
+}
