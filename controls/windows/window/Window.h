@@ -496,8 +496,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // shown field of that parent goes to the field as a press on its border,
   // relative to its outer corner: 1 when one took it.
   int32_t nForwardBorderClick(uint32_t wParam, int32_t x, int32_t y, platform::ui::Hwnd parent) noexcept;
-  // A field of the window took the focus: it is the current field (the one
-  // before it the previous), scrolled into view in a scroll area.
+  // A field of the window took the focus: the countdown stops, the field is
+  // the current field (the one before it the previous), scrolled into view
+  // in a scroll area.
   void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
 
  protected:
