@@ -38,7 +38,8 @@ TEST(PopupPlacement, BelowAboveAlignedAndKeptOnTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const PopupPlacement placed = PlacePopupAt(c.anchor, {5, 7, 5 + c.width, 7 + c.height}, c.flags, 240, 320, c.shrinkTo);
+    const ui::Rect popup{5, 7, 5 + c.width, 7 + c.height};  // only its size counts
+    const PopupPlacement placed = PlacePopupAt(c.anchor, popup, c.flags, 240, 320, c.shrinkTo);
     EXPECT_EQ(placed.rect, c.placed);
     EXPECT_EQ(placed.flags, c.answer);
   }
