@@ -43,8 +43,7 @@ void InvalidateChildWindows(ui::Hwnd window, const ui::Rect& rect) noexcept {
 
 void CWindow::Invalidate(const ui::Rect* rect, uint32_t flags) noexcept {
   if (!hWnd() || (byFlags & kFlagFrozen) || !ui::IsWindowVisible(hWnd())) return;
-  if (!(flags & kInvalidateForget)) nLastInvalidateFlags = flags;
-  CWindowObject::Invalidate(rect, flags);
+  CField::Invalidate(rect, flags);
   for (CField* field : std::vector<CField*>(Fields)) {
     if (!field->hWnd() || !ui::IsWindowVisible(field->hWnd())) continue;
     if (!rect) {
