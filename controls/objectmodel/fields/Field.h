@@ -126,8 +126,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual uint32_t nBackgroundColour() noexcept;
   // Whether the field can take the focus now: tab stop, visible, enabled.
   virtual bool bCanTakeFocus() noexcept;
-  // The window that holds a field hears of the field's focus changes
-  // (kFocusGained set: it took the focus); the field base ignores them.
+  // The window that holds a field hears that the field took the focus
+  // (flags kFocusGained); the field base ignores it.
   static constexpr uint32_t kFocusGained = 1;
   virtual void OnFieldFocus(CField*, uint32_t) noexcept {}
   virtual bool bIsAlwaysInFront() noexcept { return false; }

@@ -68,7 +68,6 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
       state.leaving = nullptr;
       return false;
     }
-    if (leaving->pWindow) leaving->pWindow->OnFieldFocus(leaving, 0);
   }
   const ui::Hwnd focusNow = ui::GetFocus();
   if (focusNow != focusBefore) {
