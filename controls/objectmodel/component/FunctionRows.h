@@ -68,6 +68,7 @@ std::span<const ControlsFunctionRow> InputBoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TreeTableFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TreeViewFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> CalendarFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> PointerFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

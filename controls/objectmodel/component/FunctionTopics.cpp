@@ -24,6 +24,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TreeTableFunctionRows,
     TreeViewFunctionRows,
     CalendarFunctionRows,
+    PointerFunctionRows,
 };
 
 }  // namespace

@@ -126,6 +126,10 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual uint32_t nBackgroundColour() noexcept;
   // Whether the field can take the focus now: tab stop, visible, enabled.
   virtual bool bCanTakeFocus() noexcept;
+  // The window that holds a field hears that the field took the focus
+  // (flags kFocusGained); the field base ignores it.
+  static constexpr uint32_t kFocusGained = 1;
+  virtual void OnFieldFocus(CField*, uint32_t) noexcept {}
   virtual bool bIsAlwaysInFront() noexcept { return false; }
   // The fields a container field holds, and the named sub-elements of a
   // field (list columns and the like); the base has none.

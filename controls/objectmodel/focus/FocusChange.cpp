@@ -89,6 +89,7 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
     if (target->hWnd()) target->SetFocusDirect();
     else ui::SetFocus(targetWindow);
   }
+  if (owner && owner->hWnd()) owner->OnFieldFocus(target, CField::kFocusGained);
   target->nReleaseReference();
   return true;
 }

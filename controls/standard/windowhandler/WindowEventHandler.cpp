@@ -19,7 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kSettingChange = 0x001A;
+constexpr uint32_t kSettingChange = 0x001A, kSizing = 0x0214;
 constexpr uint32_t kActivate = 0x0006, kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kHotKey = 0x0312;
 constexpr uint32_t kCloseCommand = 0xF060, kCommandMask = 0xFFF0;
@@ -39,6 +39,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kLeftButtonUp, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonUp>},
     {kTimer, CWindowEventHandler::Route<&CWindowEventHandler::OnTimer>},
     {kSize, CWindowEventHandler::Route<&CWindowEventHandler::OnSize>},
+    {kSizing, CWindowEventHandler::Route<&CWindowEventHandler::OnSizing>},
     {kClose, CWindowEventHandler::Route<&CWindowEventHandler::OnClose>},
     {kSysCommand, CWindowEventHandler::Route<&CWindowEventHandler::OnSysCommand>},
     {kVScroll, CWindowEventHandler::Route<&CWindowEventHandler::OnVScroll>},
@@ -66,9 +67,10 @@ int32_t CWindowEventHandler::Default(uint32_t message, uint32_t wParam, int32_t 
   return window_->CallDefaultProc(message, wParam, lParam);
 }
 
-// A movable window that is neither full screen nor a popup follows the
-// stylus from a tap on it.
-int32_t CWindowEventHandler::OnButtonDown(uint32_t, int32_t lParam) noexcept {
+// A tap on a field's frame is the field's; otherwise a movable window that
+// is neither full screen nor a popup follows the stylus from the tap.
+int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
+  if (window_->nForwardBorderClick(wParam, X(lParam), Y(lParam), window_->hWnd())) return 0;
   if (!window_->bMovableByDrag || window_->nHandheldMode != 0 || window_->bPopup) return 0;
   ui::Point point{X(lParam), Y(lParam)};
   ui::ClientToScreen(window_->hWnd(), &point);
@@ -106,6 +108,15 @@ int32_t CWindowEventHandler::OnButtonUp(uint32_t, int32_t) noexcept {
 
 int32_t CWindowEventHandler::OnTimer(uint32_t id, int32_t lParam) noexcept {
   return window_->OnCountdownTimer(id) ? 0 : Default(kTimer, id, lParam);
+}
+
+// The edge being dragged and the new window rectangle, which the window
+// may scroll back for.
+int32_t CWindowEventHandler::OnSizing(uint32_t edge, int32_t lParam) noexcept {
+  const int32_t result = Default(kSizing, edge, lParam);
+  const auto* rect = reinterpret_cast<const ui::Rect*>(uintptr_t(uint32_t(lParam)));
+  if (rect && window_->hWnd()) window_->OnSizingBottom(*rect, int32_t(edge));
+  return result;
 }
 
 int32_t CWindowEventHandler::OnSize(uint32_t type, int32_t lParam) noexcept {

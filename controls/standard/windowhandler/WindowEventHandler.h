@@ -33,6 +33,7 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
   int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSize(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSizing(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnClose(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSysCommand(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnVScroll(uint32_t wParam, int32_t lParam) noexcept;

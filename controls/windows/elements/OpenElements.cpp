@@ -48,7 +48,7 @@ CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowO
 enum class OpenMode { kModal, kSister, kChild, kPopup };
 
 void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode,
-                        CField* opener = nullptr) noexcept {
+                        CField* opener = nullptr, uint32_t popupFlags = 0) noexcept {
   CXError& error = *call.pError();
   CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kPopup) {
@@ -64,6 +64,7 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
   request.child = mode == OpenMode::kChild;
   request.modal = mode == OpenMode::kModal;
   request.popup = mode == OpenMode::kPopup;
+  request.popupFlags = popupFlags;
   if (opener) request.openerField = opener->pszGetName();
   CTypedValue returned;
   CWindow* window = pOpenDescribedWindow(call.pContext(), text, request, &returned, error);
@@ -108,9 +109,9 @@ void OpenChildWindow(void* call, CComponentBase* library, void** arguments) {
   OpenHandler<OpenMode::kChild>(call, library, arguments);
 }
 
-void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener) noexcept {
+void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener, uint32_t flags) noexcept {
   try {
-    OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, &opener);
+    OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, &opener, flags);
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
   }

@@ -32,5 +32,6 @@ class CXError;
 // `error`.
 CWindow* pOpenWindowForHost(void* machine, const char16_t* openText, CWindow* parent, CXError* error) noexcept;
 // A popup window of the opener's window, opened for the opener field and
-// run modally; the call's result is its return value.
-void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener) noexcept;
+// run modally, beside the opener by the placement flags; the call's result
+// is its return value.
+void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener, uint32_t flags) noexcept;

@@ -13,14 +13,15 @@ constexpr int32_t kFlagAtField = 8;
 constexpr uint32_t kFieldArgument = 3;
 
 // The popup opens for its owner field, else the failure is the caller's.
-void OpenPopupFor(const CFunctionCall& call, const char16_t* text, const char16_t* fieldName) noexcept {
+void OpenPopupFor(const CFunctionCall& call, const char16_t* text, const char16_t* fieldName,
+                  uint32_t flags) noexcept {
   CField* field = nullptr;
   CWindow* window = pFindPopupOwner(fieldName, &field);
   if (!window || !field) {
     RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, text, fieldName);
     return call.ReturnText(u"");
   }
-  OpenPopupWindow(call, text, *field);
+  OpenPopupWindow(call, text, *field, flags);
 }
 
 }  // namespace
@@ -36,13 +37,14 @@ CWindow* pFindPopupOwner(const char16_t* fieldName, CField** field) noexcept {
 
 void vOpenPopup(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
-  if (call.bUsable()) OpenPopupFor(call, call.pszText(0), u"");
+  if (call.bUsable()) OpenPopupFor(call, call.pszText(0), u"", 0);
 }
 
 void vOpenPopupAt(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  if (!(call.nInteger(1) & kFlagAtField)) return OpenPopupFor(call, call.pszText(0), u"");
+  const auto flags = uint32_t(call.nInteger(1));
+  if (!(flags & kFlagAtField)) return OpenPopupFor(call, call.pszText(0), u"", flags);
   if (call.nCount() < kFieldArgument) {
     RaiseControlsError(call.pError(), kErrMissingArgument, int32_t(call.nCount()), int32_t(kFieldArgument));
     return call.ReturnText(u"");
@@ -52,5 +54,5 @@ void vOpenPopupAt(void* record, CComponentBase* library, void** arguments) {
     RaiseControlsError(call.pError(), kErrMissingFieldArgument, int32_t(kFieldArgument));
     return call.ReturnText(u"");
   }
-  OpenPopupFor(call, call.pszText(0), fieldName);
+  OpenPopupFor(call, call.pszText(0), fieldName, flags);
 }

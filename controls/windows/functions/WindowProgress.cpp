@@ -6,7 +6,8 @@
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
-void SetWindowProgress(int32_t value, int32_t maximum, const std::u16string& text) noexcept {
+void SetWindowProgress(int32_t value, int32_t maximum, const std::u16string& text,
+                       std::optional<uint32_t> colour) noexcept {
   CWindow* window = pGetCurrentOrMainWindow();
   if (!window) return;
   maximum = std::max(maximum, 1);
@@ -18,7 +19,7 @@ void SetWindowProgress(int32_t value, int32_t maximum, const std::u16string& tex
       std::snprintf(percent, sizeof percent, "%d %%", int(value * 100.0 / maximum));
       shown.assign(percent, percent + std::char_traits<char>::length(percent));
     }
-    window->nUpdateGauge(value, maximum, shown);
+    window->UpdateGauge(value, maximum, shown, colour.value_or(CWindow::kNoGaugeColour));
   } catch (...) {
   }
 }

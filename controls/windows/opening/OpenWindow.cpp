@@ -60,6 +60,7 @@ CWindow* CreateWindowFromDescription(const WindowOpenRequest& request) noexcept 
   window->pParentWindow = request.parent;
   window->bOpenedAsChild = request.child ? 1 : 0;
   window->bPopup = request.popup;
+  window->nPopupFlags = request.popupFlags;
   if (request.openerField) window->pszOpenerField = request.openerField;
   if (request.codeContext) {
     exec_context::AddRef(request.codeContext);

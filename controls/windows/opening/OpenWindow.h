@@ -25,6 +25,7 @@ struct WindowOpenRequest {
   const WindowOpenParameters* parameters = nullptr;
   bool child = false;  // opened as a child window
   bool popup = false;  // opened as a popup of a field of the parent
+  uint32_t popupFlags = 0;  // where a popup goes beside its field
   const char16_t* openerField = nullptr;  // the field it is opened for (null: none)
   bool modal = true;
 };

@@ -45,16 +45,15 @@ void RepaintAtOnce(CField* field) noexcept {
 
 }  // namespace
 
-bool CWindow::bEnterGaugeMode() noexcept {
-  if (pStatusGauge) return true;
-  if (!hWnd() || !bStatusBar) return false;
+void CWindow::EnterGaugeMode() noexcept {
+  if (pStatusGauge || !hWnd() || !bStatusBar) return;
   if (!hStatusWindow) SyncStatusBar();
   const int32_t height = nStatusBarHeight();
   CField* gauge = pNewField(CGauge::kControlType);
   CField* text = gauge ? pNewField(CStatic::kControlType) : nullptr;
   if (!text) {
     if (gauge) gauge->nReleaseReference();
-    return false;
+    return;
   }
   DropStatusWindow();
   pStatusGauge = gauge, pStatusGaugeText = text;
@@ -66,7 +65,6 @@ bool CWindow::bEnterGaugeMode() noexcept {
   text->bCreateFieldWindow(hWnd(), true, nullptr, &textRect);
   RepaintAtOnce(gauge);
   RepaintAtOnce(text);
-  return true;
 }
 
 void CWindow::LayoutGaugeMode(bool first) noexcept {
@@ -88,10 +86,12 @@ void CWindow::EndGaugeMode() noexcept {
   }
 }
 
-int32_t CWindow::nUpdateGauge(int32_t value, int32_t maximum, const std::u16string& text) noexcept {
-  if (!bEnterGaugeMode()) return 0;
+int32_t CWindow::UpdateGauge(int32_t value, int32_t maximum, const std::u16string& text, uint32_t colour) noexcept {
+  EnterGaugeMode();
+  if (!pStatusGauge) return 0;
   auto* gauge = static_cast<CGauge*>(pStatusGauge);
   auto* caption = static_cast<CStatic*>(pStatusGaugeText);
+  if (colour != kNoGaugeColour) gauge->positiveColour = colour;
   if (gauge->maximum == double(maximum) && gauge->value == double(value) && caption->pszCaption == text) return 0;
   gauge->SetMaximumValue(double(maximum));
   gauge->SetRealValue(double(value));

@@ -167,8 +167,12 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
   // The gauge mode of the status bar: a gauge and a text side by side in
   // place of the platform's status window (statusbar/StatusGauge.cpp). The
-  // update answers 0 when nothing changed or the window has no status bar.
-  int32_t nUpdateGauge(int32_t value, int32_t maximum, const std::u16string& text) noexcept;
+  // update answers 0 when nothing changed or the window has no status bar;
+  // a colour other than kNoGaugeColour becomes the bar's.
+  static constexpr uint32_t kNoGaugeColour = 0xFBADC0DE;
+  void EnterGaugeMode() noexcept;
+  int32_t UpdateGauge(int32_t value, int32_t maximum, const std::u16string& text,
+                      uint32_t colour = kNoGaugeColour) noexcept;
   void LayoutGaugeMode(bool first) noexcept;
   void EndGaugeMode() noexcept;
   CField* pStatusGauge = nullptr;      // one reference; null outside the mode
@@ -328,6 +332,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void TakeMainMenu() noexcept;
   // The main menu's bar, when the window has a main menu.
   void CreateMenuBar() noexcept;
+  // Every field's described and current place moves down by dy (a command
+  // bar above them); their reference places become the described ones.
+  void ShiftFields(int32_t dy) noexcept;
   // Whether the main menu holds items (its bar then takes room).
   bool bMenuHasItems() noexcept;
   // The main menu, then the popup menus.
@@ -464,6 +471,37 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t nSavedX = 0, nSavedY = 0;
   uint32_t nShowTick = 0;
 
+  // Geometry beside the resize pass (window/WindowPopup.cpp and
+  // window/WindowGeometryHelpers.cpp): a popup window opens beside the
+  // field it was opened for, by the placement flags of its opening.
+  uint32_t nPopupFlags = 0;
+  platform::ui::Rect rcPopup{};
+  // The field of the parent window the popup was opened for (the parent
+  // itself when opened for it); null when it is gone or has no window.
+  CField* pPopupAnchor() noexcept;
+  // Moves `rect` (only its size counts) beside the anchor, fitted into the
+  // screen unless the flags say otherwise; nothing without an anchor.
+  void PlacePopup(platform::ui::Rect* rect) noexcept;
+  // The window dragged larger by its bottom (edge 6) or right (edge 2)
+  // edge: a scrolled content scrolls back first, never below 0.
+  void OnSizingBottom(const platform::ui::Rect& rect, int32_t edge) noexcept;
+  void OnSizingRight(const platform::ui::Rect& rect, int32_t edge) noexcept;
+  // The visible field that can take the focus with the smallest top.
+  bool bIsTopmostField(CField* field) noexcept;
+  // The client height; with an active scroll area the taller of it and the area.
+  int32_t nUsableHeight() noexcept;
+  // The window's own area (rect or all), then the part of each shown field
+  // the area covers; not while the window is hidden.
+  void Invalidate(const platform::ui::Rect* rect, uint32_t flags) noexcept override;
+  // A press at (x, y) of `parent` on the frame (not the client part) of a
+  // shown field of that parent goes to the field as a press on its border,
+  // relative to its outer corner: 1 when one took it.
+  int32_t nForwardBorderClick(uint32_t wParam, int32_t x, int32_t y, platform::ui::Hwnd parent) noexcept;
+  // A field of the window took the focus: the countdown stops, the field is
+  // the current field (the one before it the previous), scrolled into view
+  // in a scroll area.
+  void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
+
  protected:
   ~CWindow() override;
   CField* pOwnerField() noexcept override { return this; }
@@ -479,7 +517,6 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
-  bool bEnterGaugeMode() noexcept;
   void ApplyStandardShellMode() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;

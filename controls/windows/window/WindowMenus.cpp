@@ -3,6 +3,8 @@
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -71,6 +73,22 @@ void CWindow::CreateMenuBar() noexcept {
       (nHandheldMode == 1 || nHandheldMode == 2) && (bMenuHasItems() || bDoneButton || bSystemMenu);
   if (!(bIsGenericCE() ? standardShellBar : nHandheldMode == 1)) return;
   hMenuBar = menu->hCreateMenuBar(hWnd());
+  // A command bar takes the top of the client area: the fields go below it.
+  if (hMenuBar && bIsStandardShellDevice()) ShiftFields(ui::CommandBarHeight(hMenuBar));
+}
+
+void CWindow::ShiftFields(int32_t dy) noexcept {
+  for (CField* field : Fields) {
+    field->nDescY = Saturated(int64_t(field->nDescY) + dy);
+    field->nY = Saturated(int64_t(field->nY) + dy);
+    field->nBaseX = field->nDescX, field->nBaseY = field->nDescY;
+    if (!field->hWnd() || ui::ParentOf(field->hWnd()) != hWnd()) continue;
+    ui::Rect rect{};
+    ui::WindowRect(field->hWnd(), &rect);
+    ui::MapPoints(0, hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+    ui::SetWindowPosition(field->hWnd(), 0, rect.left, rect.top + dy, 0, 0,
+                          ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  }
 }
 
 // Commands of the library's own range are the target's, not options.

@@ -111,7 +111,8 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   SyncStatusBar();
   InitScrollArea();
   pCurrentField = nullptr;
-  if (modal) pMakeApplicationCurrent();
+  // A popup runs modally too: its own code finds it as the current window.
+  if (modal || bPopup) pMakeApplicationCurrent();
   return true;
 }
 
@@ -144,6 +145,10 @@ ui::Rect CWindow::ComputeCreateRect() noexcept {
   }
   if (mode == kScreenCentre || mode == kOwnerCentre) nDescX = at.x, nDescY = at.y;
   ui::Rect rect{at.x, at.y, at.x + nWidth, at.y + nHeight};
+  if (bPopup && pPopupAnchor()) {
+    PlacePopup(&rect);
+    return rect;
+  }
   const int32_t screenBottom = ui::SystemMetric(ui::SM_CYSCREEN);
   if (rect.bottom > screenBottom) rect = {rect.left, rect.top - (rect.bottom - screenBottom), rect.right, screenBottom};
   if (rect.top < 0) rect = {rect.left, 0, rect.right, rect.bottom - rect.top};

@@ -1,13 +1,21 @@
 // A window's fields follow its size: each new client size moves and resizes
 // the anchored fields by the window's growth since its described size, and
 // the status bar (or its gauge mode) stays at the bottom of the client area.
+#include <algorithm>
+
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/windows/window/Window.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
 void CWindow::OnClientSize(int32_t, int32_t) noexcept { OnResized(); }
+
+int32_t CWindow::nUsableHeight() noexcept {
+  return bScrollAreaActive() ? std::max(nClientHeight, nClientHeight2) : nClientHeight;
+}
 
 void CWindow::OnResized() noexcept {
   if (byFlags & kFlagFrozen) return;
@@ -18,6 +26,10 @@ void CWindow::OnResized() noexcept {
   UpdateClientSize();
   int32_t dx = 0, dy = 0;
   GetGrowth(&dx, &dy);
+  // Fields of a scroll area follow the virtual area, not the visible one.
+  if (bScrollAreaActive()) dy = Saturated(int64_t(nUsableHeight()) - nClientHeight3);
+  // A command bar's room (the fields were moved below it) is no growth.
+  if (hMenuBar && bIsStandardShellDevice()) dy = Saturated(int64_t(dy) - ui::CommandBarHeight(hMenuBar));
   UpdateScrollBars();
   ResizeFields(hWnd(), dx, dy, true);
   LayoutGaugeMode(false);

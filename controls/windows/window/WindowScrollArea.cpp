@@ -2,6 +2,7 @@
 // range, and the fields and pixels that move when it scrolls.
 #include <algorithm>
 
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
@@ -119,14 +120,16 @@ void CWindow::ScrollFieldIntoView(CField* field) noexcept {
   ui::Rect client{};
   ui::ClientRect(hWnd(), &client);
   const int32_t height = client.Height();
+  const bool topmost = bIsSmartphone() && bIsTopmostField(field);
   const bool outside = rect.top < 0 || rect.top >= height || rect.bottom < 0 || rect.bottom >= height;
   const bool fits = rect.Height() <= height;
-  if (!outside || !fits || rect.right < -nScrollX || !field->bVisible ||
+  if (!(outside || topmost) || !(fits || topmost) || rect.right < -nScrollX || !field->bVisible ||
       !(ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL))
     return;
   ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE, 0, 0, 0, 0, 0};
   ui::ScrollInfoOf(hWnd(), ui::SB_VERT, &info);
-  const int32_t position = std::min(std::max(0, nScrollY + rect.top), std::max(0, info.maximum - height));
+  const int32_t wanted = topmost ? 0 : std::max(0, nScrollY + rect.top);
+  const int32_t position = std::min(wanted, std::max(0, info.maximum - height));
   ui::SetScrollPosition(hWnd(), ui::SB_VERT, position, true);
   if (position != nScrollY) ScrollContent(0, position - nScrollY);
   nScrollY = position;

@@ -7,6 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/standard/menus/MenuKind.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/opening/OpenWindow.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/standard/menus/MenuRecords.h"
 #include "tests/controls/windows/FakeContext.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/WindowFixtures.h"
@@ -96,6 +98,50 @@ TEST_F(Handheld, OnAStandardShellDeviceAHandheldWindowLosesItsCaptionAndLeavesTh
     }
     window->DestroyOwnWindow();
   }
+}
+
+TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kStandardShell;
+  platform::display::SetDeviceProfile(profile);
+  InstallMenuKind();  // the real menu: its bar is a command bar here
+  fixture::WindowSpec spec = BasicWindow(7126);
+  spec.handheldMode = 1;
+  spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+  spec.popups = {};
+  fixture::FieldRecordSpec field;
+  field.kind = testkinds::kPlainKind;
+  field.appearance = testkinds::AppearancePart(0);
+  field.base.name = u"EDT_Top";
+  field.base.x = 10, field.base.y = 5, field.base.width = 60, field.base.height = 20;
+  fixture::FieldRecordSpec low = field;
+  low.base.name = u"EDT_Low";
+  low.base.y = 120;
+  low.anchorFlags = CField::kAnchorMoveY;  // keeps its distance to the bottom
+  spec.fieldList = ListOf({fixture::FieldRecord(field), fixture::FieldRecord(low)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  ASSERT_NE(window->hMenuBar, 0u);
+  const int32_t bar = ui::CommandBarHeight(window->hMenuBar);
+  ASSERT_GT(bar, 0);
+  CField* top = window->pFindField(u"EDT_Top");
+  EXPECT_EQ(top->nDescY, 5 + bar);
+  EXPECT_EQ(top->nBaseY, 5 + bar) << "anchors start from the shifted place";
+  ui::Rect rect{};
+  ui::WindowRect(top->hWnd(), &rect);
+  ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+  EXPECT_EQ(rect.top, 5 + bar) << "the field's window is below the bar";
+  ui::Rect client{}, lowRect{};
+  ui::ClientRect(window->hWnd(), &client);
+  ui::WindowRect(window->pFindField(u"EDT_Low")->hWnd(), &lowRect);
+  ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&lowRect), 2);
+  EXPECT_EQ(client.Height() - lowRect.top, 180 - 120) << "the bar's room is not the window's growth";
+  window->DestroyOwnWindow();
 }
 
 }  // namespace

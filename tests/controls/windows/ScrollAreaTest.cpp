@@ -12,6 +12,7 @@
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -84,6 +85,138 @@ TEST_F(ScrollArea, AWindowWithoutCodeContextOrBarsHasNoScrollArea) {
   ASSERT_TRUE(Open(window, false));
   EXPECT_FALSE(window->bScrollAreaActive());
   EXPECT_EQ(ui::WindowWord(window->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u);
+}
+
+// A window of two fields far down a 600-pixel scroll area, with a code
+// context so that the area is active.
+class ScrolledWindow : public ScrollArea {
+ protected:
+  CWindow* OpenTall() {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.scrollBars = 1;
+    spec.statusBar = 0;
+    spec.openPosition = 0;
+    spec.base.x = 0, spec.base.y = 0, spec.base.width = 200, spec.base.height = 630;
+    spec.clientWidth = 194, spec.clientHeight = 600;
+    std::vector<Bytes> fields;
+    for (auto [name, y] : {std::pair{u"EDT_Top", 330}, std::pair{u"EDT_Low", 500}}) {
+      fixture::FieldRecordSpec field;
+      field.kind = testkinds::kPlainKind;
+      field.appearance = testkinds::AppearancePart(0);
+      field.base.name = name;
+      field.base.x = 10, field.base.y = y, field.base.width = 60, field.base.height = 20;
+      if (y == 500) field.anchorFlags = CField::kAnchorMoveY;  // follows the bottom
+      fields.push_back(fixture::FieldRecord(field));
+    }
+    spec.fieldList = ListOf(fields);
+    uint32_t code = 0;
+    CWindow* window = Load(fixture::WindowDescription(spec), &code);
+    EXPECT_EQ(code, 0u);
+    window->pCodeContext = &context;
+    EXPECT_TRUE(Open(window, false));
+    return window;
+  }
+  static int32_t nFieldTop(CWindow* window, const char16_t* name) {
+    ui::Rect rect{};
+    ui::WindowRect(window->pFindField(name)->hWnd(), &rect);
+    ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+    return rect.top;
+  }
+};
+
+TEST_F(ScrolledWindow, DraggingTheBottomEdgeScrollsBackFirstAndNeverBelowZero) {
+  constexpr uint32_t kSizing = 0x0214;
+  CWindow* window = OpenTall();
+  window->ScrollFieldIntoView(window->pFindField(u"EDT_Low"));
+  const int32_t scrolled = window->nScrollY;
+  ASSERT_GT(scrolled, 20);
+  ui::Rect outer{};
+  ui::WindowRect(window->hWnd(), &outer);
+  // The room the content leaves below itself before the drag eats into it.
+  const int32_t slack = window->nClientHeight2 - scrolled - window->nClientHeight - 1;
+  const struct {
+    const char* what;
+    uint32_t edge;
+    int32_t growth, position;
+  } cases[] = {
+      {"the right edge", 2, 400, scrolled},
+      {"no further than the room below", 6, slack, scrolled},
+      {"seven pixels past it", 6, slack + 7, scrolled - 7},
+      {"far past it", 6, 5000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::Rect rect{outer.left, outer.top, outer.right, outer.bottom + c.growth};
+    ui::SendMessage(window->hWnd(), kSizing, c.edge, int32_t(uintptr_t(&rect)));
+    EXPECT_EQ(window->nScrollY, c.position);
+    EXPECT_EQ(ui::ScrollPosition(window->hWnd(), ui::SB_VERT), c.position);
+  }
+  EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 500) << "the content is back at its origin";
+  window->pCodeContext = nullptr;
+}
+
+TEST_F(ScrolledWindow, OnASmartphoneTheTopmostFieldScrollsTheWindowToTheTop) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  CWindow* window = OpenTall();
+  CField* top = window->pFindField(u"EDT_Top");
+  CField* low = window->pFindField(u"EDT_Low");
+  EXPECT_TRUE(window->bIsTopmostField(top));
+  EXPECT_FALSE(window->bIsTopmostField(low));
+  EXPECT_FALSE(window->bIsTopmostField(nullptr));
+  for (auto platform : {platform::display::PlatformType::kPocketPc, platform::display::PlatformType::kSmartphone}) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = platform;
+    platform::display::SetDeviceProfile(profile);
+    window->ScrollFieldIntoView(low);
+    ASSERT_GT(window->nScrollY, 0);
+    const int32_t scrolled = window->nScrollY;
+    ASSERT_GE(nFieldTop(window, u"EDT_Top"), 0) << "the top field is in view already";
+    window->ScrollFieldIntoView(top);
+    EXPECT_EQ(window->nScrollY, platform == platform::display::PlatformType::kSmartphone ? 0 : scrolled)
+        << int(platform);
+  }
+  top->bVisible = 0;
+  EXPECT_TRUE(window->bIsTopmostField(low)) << "a hidden field is passed over";
+  window->pCodeContext = nullptr;
+}
+
+TEST_F(ScrolledWindow, AnchoredFieldsFollowTheVirtualAreaNotTheVisibleOne) {
+  CWindow* window = OpenTall();
+  ASSERT_LT(window->nClientHeight, window->nClientHeight2) << "the screen shows only part of the area";
+  EXPECT_EQ(window->nUsableHeight(), window->nClientHeight2);
+  // Places in the area: the opening focus may have scrolled it.
+  const auto inArea = [&] { return nFieldTop(window, u"EDT_Low") + window->nScrollY; };
+  EXPECT_EQ(inArea(), 500) << "the window shrank to the screen, the area did not";
+  window->SetScrollArea(-1, 700);
+  window->OnResized();
+  EXPECT_EQ(inArea(), 600) << "a taller area moves the bottom-anchored field down";
+  window->SetScrollArea(-1, 100);
+  EXPECT_EQ(window->nUsableHeight(), window->nClientHeight) << "an area within the client height";
+  window->pCodeContext = nullptr;
+}
+
+TEST_F(ScrolledWindow, TheFieldThatTakesTheFocusBecomesCurrentAndComesIntoView) {
+  CWindow* window = OpenTall();
+  CField* top = window->pFindField(u"EDT_Top");
+  CField* low = window->pFindField(u"EDT_Low");
+  ui::Rect client{};
+  ui::ClientRect(window->hWnd(), &client);
+  EXPECT_EQ(window->pCurrentField, top) << "the opening gave it the focus";
+  EXPECT_GT(window->nScrollY, 0);
+  EXPECT_GE(nFieldTop(window, u"EDT_Top"), 0);
+  EXPECT_LE(nFieldTop(window, u"EDT_Top") + 20, client.Height());
+  window->ScrollContent(0, -window->nScrollY);
+  window->nScrollY = 0;
+  ASSERT_TRUE(low->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(window->pCurrentField, low);
+  EXPECT_EQ(window->pPreviousField, top);
+  EXPECT_GT(window->nScrollY, 0);
+  EXPECT_LE(nFieldTop(window, u"EDT_Low") + 20, client.Height()) << "the new current field is in view";
+  window->pCodeContext = nullptr;
 }
 
 }  // namespace

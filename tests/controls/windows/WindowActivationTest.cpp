@@ -77,6 +77,17 @@ TEST_F(WindowActivation, TheFieldThatHadTheFocusGetsItBack) {
   EXPECT_EQ(second->pKeyFocusField(), second->pFindField(u"EDT_Third"));
 }
 
+TEST_F(WindowActivation, TheFieldThatTookTheFocusGetsItBackWhenTheWindowIsActivatedAgain) {
+  Activate(second);
+  CField* third = second->pFindField(u"EDT_Third");
+  ASSERT_TRUE(third->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(second->pCurrentField, third) << "the window notes the field that took the focus";
+  Activate(first);
+  EXPECT_NE(second->pKeyFocusField(), third);
+  Activate(second);
+  EXPECT_EQ(second->pKeyFocusField(), third);
+}
+
 TEST_F(WindowActivation, AClosingWindowLosesTheCurrentRoleWithoutItsEvent) {
   Activate(second);
   events.clear();

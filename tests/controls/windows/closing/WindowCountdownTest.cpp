@@ -91,6 +91,17 @@ TEST_F(WindowCountdown, TheCountdownShowsTheWholeDelayAtOnceAndAKeyPutsTheCaptio
   EXPECT_TRUE(log.empty()) << "a stopped countdown presses nothing";
 }
 
+TEST_F(WindowCountdown, TheFocusMovingToAnotherFieldStopsTheCountdown) {
+  CWindow* window = OpenedAs(u"WIN_Form");
+  const std::u16string own = Ok()->pszCaption;
+  window->StartCountdown();
+  ASSERT_EQ(window->idCountdownTimer, CWindow::kCountdownTimer);
+  ASSERT_TRUE(window->pFindField(u"EDT_Second")->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(window->idCountdownTimer, 0u);
+  EXPECT_EQ(Ok()->pszCaption, own) << "the button's own caption is back";
+  EXPECT_EQ(window->pCurrentField, window->pFindField(u"EDT_Second"));
+}
+
 TEST_F(WindowCountdown, ATimedBoxCountsOnlyOnTheProjectsQuestionAndDialogBoxWindows) {
   struct Row {
     const char16_t* name;

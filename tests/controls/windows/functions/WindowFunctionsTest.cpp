@@ -451,11 +451,15 @@ namespace {
 // The popup's initialisation code notes the field it was opened for, sets
 // its return value and closes it.
 std::u16string gPopupOpener;
+ui::Rect gPopupRect{};
+bool gPopupWasCurrent = false;
 void CloseThePopup(FakeContext*, uint32_t event) {
   if (event != kEventInitialisation) return;
   CWindow* popup = dynamic_cast<CWindow*>(pTheApplication()->Windows().back());
   if (!popup || !popup->bPopup) return;
   gPopupOpener = popup->pszOpenerField;
+  gPopupWasCurrent = pGetCurrentWindow() == popup;
+  ui::WindowRect(popup->hWnd(), &gPopupRect);
   popup->vReturnValue.SetInt32(99);
   ui::PostMessage(popup->hWnd(), ui::WM_CLOSE, 0, 0);
 }
@@ -473,6 +477,8 @@ TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
   EXPECT_EQ(caller.Result().type, kTypeVariant);
   EXPECT_EQ(caller.Result().integer, 99);
   EXPECT_EQ(gPopupOpener, u"BTN_OK");
+  EXPECT_TRUE(gPopupWasCurrent) << "the popup's own code finds it as the current window";
+  EXPECT_EQ(pGetCurrentWindow(), main) << "and its opener again once it closed";
 
   const struct {
     std::vector<functioncalls::Argument> arguments;
@@ -491,6 +497,85 @@ TEST_F(WindowFunctions, APopupOpensForAFieldAndGivesItsReturnValue) {
   pTheApplication()->SetCurrentWindow(nullptr);
   caller.Call(popup, 0, {u"WIN_Popup"});
   EXPECT_EQ(caller.nErrorCode(), 10019u) << "no current window: no owner";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFunctions, APopupOpensBesideItsFieldByItsPlacementFlags) {
+  const ControlsFunctionRow& popupAt = RowOf(WindowOpeningFunctionRows(), 238);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Popup";
+  spec.base.width = spec.base.height = 30;
+  spec.clientWidth = spec.clientHeight = 20;
+  const Bytes bytes = fixture::WindowDescription(spec);
+  caller.Machine().descriptions = {{u"WIN_Popup", std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+  caller.Machine().windowCode.code = CloseThePopup;
+  ui::Rect anchor{};
+  ASSERT_TRUE(ui::WindowRect(main->pFindField(u"BTN_OK")->hWnd(), &anchor));
+  const struct {
+    int32_t flags;
+    bool right, above;
+  } cases[] = {{8, false, false}, {8 | 1, true, false}, {8 | 2 | 4, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    gPopupRect = {};
+    caller.Call(popupAt, 1, {u"WIN_Popup", c.flags, u"BTN_OK"});
+    ASSERT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(c.right ? gPopupRect.right : gPopupRect.left, c.right ? anchor.right : anchor.left);
+    EXPECT_EQ(c.above ? gPopupRect.bottom : gPopupRect.top, c.above ? anchor.top : anchor.bottom);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFunctions, ThePointerPositionOfTheRunningEventInFourCoordinateSystems) {
+  const ControlsFunctionRow& pointerX = RowOf(PointerFunctionRows(), 136);
+  const ControlsFunctionRow& pointerY = RowOf(PointerFunctionRows(), 137);
+  CField* button = main->pFindField(u"BTN_OK");
+  ui::Point onScreen{0, 0}, inWindow{0, 0};
+  ui::ClientToScreen(button->hWnd(), &onScreen);
+  ui::MapPoints(button->hWnd(), main->hWnd(), &inWindow, 1);
+  const auto packed = [](int32_t x, int32_t y) { return int32_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); };
+  constexpr uint32_t kButtonDown = 0x0201, kContextMenu = 0x007B;
+  const struct {
+    const char* what;
+    uint32_t message;
+    int32_t lParam;
+    std::vector<functioncalls::Argument> mode;
+    int32_t x, y;
+  } cases[] = {
+      {"in the field by default", kButtonDown, packed(5, 7), {}, 5, 7},
+      {"in the field", kButtonDown, packed(5, 7), {2}, 5, 7},
+      {"on the screen", kButtonDown, packed(5, 7), {1}, onScreen.x + 5, onScreen.y + 7},
+      {"in the window", kButtonDown, packed(5, 7), {0}, inWindow.x + 5, inWindow.y + 7},
+      {"as allowed", kButtonDown, packed(5, 7), {3}, 5, 7},
+      {"left of and above the field", kButtonDown, packed(-2, -3), {}, -2, -3},
+      {"a context menu's screen point", kContextMenu, packed(onScreen.x + 4, onScreen.y + 6), {}, 4, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    main->CurrentEvent.fieldName = u"BTN_OK";
+    main->CurrentEvent.message = c.message;
+    main->CurrentEvent.lParam = c.lParam;
+    caller.Call(pointerX, c.mode.empty() ? 0 : 1, c.mode);
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(caller.Result().integer, c.x);
+    caller.Call(pointerY, c.mode.empty() ? 0 : 1, c.mode);
+    EXPECT_EQ(caller.Result().integer, c.y);
+  }
+  caller.Call(pointerX, 1, {4});
+  EXPECT_EQ(caller.nErrorCode(), 10042u) << "an unknown mode";
+  EXPECT_EQ(caller.Result().integer, -1);
+  main->CurrentEvent.fieldName = u"Missing";
+  caller.Call(pointerY, 0, {});
+  EXPECT_EQ(caller.Result().integer, -1) << "no field for the event";
+  pTheApplication()->SetCurrentWindow(nullptr);
+  caller.Call(pointerX, 0, {});
+  EXPECT_EQ(caller.Result().integer, -1) << "no current window";
 }
 
 }  // namespace

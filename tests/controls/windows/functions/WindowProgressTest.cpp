@@ -81,6 +81,19 @@ TEST_F(WindowProgress, TheValueIsKeptInItsRangeAndShownAsAPercentage) {
   }
 }
 
+TEST_F(WindowProgress, AGivenColourBecomesTheBarsAndAnOmittedOneKeepsIt) {
+  CWindow* window = Opened(1);
+  Show({int32_t(10), int32_t(100), std::u16string(u""), int32_t(0x000000FF)});
+  auto* gauge = dynamic_cast<CGauge*>(window->pStatusGauge);
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->positiveColour, 0x000000FFu);
+  EXPECT_EQ(gauge->value, 10);
+  Show({int32_t(20), int32_t(100)});
+  EXPECT_EQ(gauge->positiveColour, 0x000000FFu) << "no colour given: the bar keeps its own";
+  EXPECT_EQ(window->UpdateGauge(20, 100, u"20 %", 0x0000FF00), 0) << "nothing else changed: no repaint";
+  EXPECT_EQ(gauge->positiveColour, 0x0000FF00u);
+}
+
 TEST_F(WindowProgress, TheNextStatusTextEndsTheGaugeMode) {
   CWindow* window = Opened(1);
   Show({int32_t(10)});
