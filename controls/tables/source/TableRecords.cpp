@@ -119,6 +119,14 @@ bool CTable::bRereadShownRows() noexcept {
   return true;
 }
 
+int64_t CTable::llRecordNumberOfRow(int32_t row) noexcept {
+  if (fillMode == kFillByProgram || row < 0 || row >= nGetRowCount()) return 0;
+  auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
+  const CListRow* record = pGetRowRecord(row);
+  if (!source || !record || record->position == listsource::kNoPosition) return 0;
+  return std::max<int64_t>(source->llRecordOfPosition(record->position), 0);
+}
+
 void CTable::KeepSourceError(IListSource* source) noexcept {
   auto* context = dynamic_cast<CContextListSource*>(source);
   if (!context) return;

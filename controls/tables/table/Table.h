@@ -208,6 +208,9 @@ class CTable : public CListBox {
   bool bPositionOnRowRecord(IListSource* source, int32_t row) noexcept;
   bool bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept;
   bool bReloadRowFromRecord(IListSource* source, int32_t row) noexcept;
+  // The record number of a row of a table filled from its data file; 0
+  // for a table the program fills and a row without a record.
+  int64_t llRecordNumberOfRow(int32_t row) noexcept;
   // The data file's error of a failed read or write becomes pending.
   void KeepSourceError(IListSource* source) noexcept;
   // A cell of the row on screen changed since its record was read.

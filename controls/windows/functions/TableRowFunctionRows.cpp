@@ -1,11 +1,13 @@
 // The language functions that add, insert and replace a table's rows from
 // one argument per column, that replace a row or one cell from a
-// tab-separated text, that move a row, and that make a selected row of a
-// table linked to a data file its current row.
+// tab-separated text, that move a row, that make a selected row of a
+// table linked to a data file its current row, and that answer the record
+// number of its current row.
 #include <algorithm>
 #include <array>
 #include <utility>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -114,6 +116,17 @@ void TableSelectedToCurrent(void* record, CComponentBase* library, void** argume
   table->bReadRow(row, 0);
 }
 
+// The current row's record number as a 64-bit integer; 0 for a table the
+// program fills, without a current row or for a row without a record.
+void wTableRecordNumber(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  CTypedValue number;
+  number.SetInt64(table ? table->llRecordNumberOfRow(table->nGetCurrentRow()) : 0);
+  call.ReturnValue(number);
+}
+
 // The table (and a row), then from none to the most values.
 namespace vs = value_signatures;
 constexpr auto kCounts = std::make_index_sequence<vs::kMostValues + 1>{};
@@ -141,6 +154,8 @@ constexpr uint32_t kMoveMode[] = {kSigInteger, kSigText, kSigInteger, kSigIntege
 constexpr ControlsSyntaxRow kMoves[] = {{nTableMoveRow, kMove}, {nTableMoveRow, kMoveMode}};
 constexpr uint32_t kRank[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kToCurrent[] = {{TableSelectedToCurrent, kRank}};
+constexpr uint32_t kRecordNumber[] = {kSigValue, kSigText, 0};
+constexpr ControlsSyntaxRow kRecordNumbers[] = {{wTableRecordNumber, kRecordNumber}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {38, u"TableAjoute", u"TableAdd", kAdd},
@@ -149,6 +164,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {145, u"TableModifieLigne", u"TableModifyLine", kModifyLines},
     {358, u"TableDeplaceLigne", u"TableMoveRow", kMoves},
     {257, u"TableSelectVersCourant", u"TableSelectedToCurrent", kToCurrent},
+    {78, u"TableEnregistrement", u"TableRecordNumber", kRecordNumbers},
 };
 
 }  // namespace

@@ -132,9 +132,32 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     ui::RunUntilIdle();
   }
 
+  // The record number function's answer for a field; -1 when it is not a
+  // 64-bit integer.
+  int64_t RecordNumber(const char16_t* field) {
+    caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 78), 0, {field});
+    const CTypedValue& value = caller_.Result().value;
+    int64_t number = -1;
+    if (value.nType() != kTypeInt64 || value.nGetRaw(&number) != 0) return -1;
+    return number;
+  }
+
+  void ExpectRecordNumbers(CTable* table) {
+    const std::pair<int32_t, int64_t> cases[] = {{0, 1}, {2, 3}, {kRecords - 1, kRecords}, {-1, 0}};
+    for (const auto& [current, record] : cases) {
+      table->SetCurrentRow(current);
+      EXPECT_EQ(RecordNumber(u"TABLE1"), record) << current;
+      EXPECT_EQ(caller_.nErrorCode(), 0u);
+    }
+    EXPECT_EQ(RecordNumber(u"TABLE2"), 0) << "a table the program fills has no records";
+    EXPECT_EQ(RecordNumber(u"BTN_OK"), 0);
+    EXPECT_EQ(caller_.nErrorCode(), 10010u);
+  }
+
   platform::TestClock clock_{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped_{clock_};
   enginefile::EngineDataFile file_;
+  functioncalls::Caller caller_;
 };
 
 TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
@@ -336,6 +359,31 @@ TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurren
     caller.Call(toCurrent, 0, {u"TABLE1", rank});
     EXPECT_EQ(caller.nErrorCode(), 10140u) << rank;
   }
+}
+
+// The rows show records 1 to 5 in both orders (the key's values grow
+// with the record numbers); the answer is a 64-bit integer.
+TEST_P(TableDataFile, TheRecordNumberFunctionAnswersTheCurrentRowsRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ExpectRecordNumbers(table);
+}
+
+TEST_P(TableDataFile, TheRecordNumberFunctionAnswersInATableHoldingTheFileInMemory) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  ExpectRecordNumbers(table);
+}
+
+// A row added to a browsing table has no record until it is left.
+TEST_P(TableDataFile, TheRowBeingAddedHasNoRecordNumber) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
+  ASSERT_EQ(caller_.Result().integer, kRecords + 1);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(table->bIsRowBeingAdded(table->nGetCurrentRow()));
+  EXPECT_EQ(RecordNumber(u"TABLE1"), 0);
 }
 
 TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
