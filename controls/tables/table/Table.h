@@ -192,6 +192,19 @@ class CTable : public CListBox {
   // The item a column shows ("File.Item" names "Item"); empty when unbound.
   std::u16string ColumnItem(int32_t column) const noexcept;
   bool bShowsDataFile() noexcept;
+  // The browsed file from a name, of which a file's name followed by "."
+  // and an item keeps the file's name.
+  void SetBrowsedFileFromName(const std::u16string& name) noexcept;
+  // The first column showing the item (accents and case ignored), or -1.
+  int32_t nColumnOfItem(const std::u16string& item) const noexcept;
+  // The browse key and its direction (0 descending): the key's column
+  // becomes the sort column and the rows are read again in the key's
+  // order; a table holding its file in memory only remembers the key.
+  // Flags are the list's browse item flags.
+  void SetBrowseKey(const std::u16string& key, int32_t direction, uint32_t flags) noexcept;
+  // The properties naming the browsed file and the browse key.
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
   bool bCurrentRowNeedsWriting() noexcept;
   // Writes the current row to its record; false, with the data file's
   // error pending, when the write failed (the row keeps its edits).

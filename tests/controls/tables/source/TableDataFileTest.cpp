@@ -12,6 +12,7 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
@@ -568,6 +569,67 @@ TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
     EXPECT_EQ(TextOf(table, table->nGetCurrentRow()), Row(c.record ? c.record : 2)) << int(c.typed[0]) << " then " << int(c.typed[1]);
     ui::DestroyWindow(ui::ParentOf(table->hWnd()));
     ui::RunUntilIdle();
+  }
+}
+
+// The browse key property: its column becomes the sort column and the
+// rows are read again in the key's order; a key no column shows leaves
+// the table without sort column.
+TEST_P(TableDataFile, TheBrowseKeyPropertyMakesItsColumnTheSortColumn) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    const char16_t* key;
+    int32_t sortColumn, sortDirection;
+    int64_t firstRecord;
+  } cases[] = {{u"-Size", 1, 0, kRecords}, {u"Size", 1, 1, 1}, {u"", -1, 1, 1}, {u"-Size", 1, 0, kRecords}};
+  for (const Case& c : cases) {
+    CTypedValue value;
+    value.SetString(c.key);
+    table->SetProperty49(&value);
+    ui::RunUntilIdle();
+    CountAll(table);
+    EXPECT_EQ(table->sortColumn, c.sortColumn) << int(c.key[0]) << c.sortDirection;
+    EXPECT_EQ(table->sortDirection, c.sortDirection) << int(c.key[0]) << c.sortDirection;
+    ASSERT_EQ(table->nGetRowCount(), kRecords);
+    EXPECT_EQ(TextOf(table, 0), Row(c.firstRecord)) << int(c.key[0]) << c.sortDirection;
+    EXPECT_EQ(TextOf(table, 1), Row(c.firstRecord == 1 ? 2 : kRecords - 1));
+    CTypedValue read;
+    table->GetProperty49(&read);
+    EXPECT_EQ(::TextOf(&read), c.key);
+  }
+}
+
+// A table holding its file in memory keeps its rows and only remembers
+// the key.
+TEST_P(TableDataFile, ATableInMemoryOnlyRemembersTheBrowseKey) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  const int32_t sortColumn = table->sortColumn;
+  CTypedValue value;
+  value.SetString(u"-Size");
+  table->SetProperty49(&value);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->browseItem, u"Size");
+  EXPECT_EQ(table->ascendingBrowse, 0);
+  EXPECT_EQ(table->sortColumn, sortColumn);
+  for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
+}
+
+// The browsed file property takes a file's name, or a file's name and an
+// item joined by ".", whose file part is kept.
+TEST_P(TableDataFile, TheBrowsedFilePropertyKeepsTheFilePartOfAnItemName) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  for (const char16_t* name : {u"Note.Size", u"Note", u"Note.", u"Note.Title.Size"}) {
+    CTypedValue value;
+    value.SetString(name);
+    table->SetProperty48(&value);
+    ui::RunUntilIdle();
+    CountAll(table);
+    EXPECT_EQ(table->linkedFile, u"Note") << int(name[4]);
+    ASSERT_EQ(table->nGetRowCount(), kRecords) << int(name[4]);
+    EXPECT_EQ(TextOf(table, 0), Row(1));
   }
 }
 
