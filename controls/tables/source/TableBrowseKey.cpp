@@ -1,7 +1,7 @@
-// The file a table browses and the key it browses it by: a file named
-// with an item ("File.Item") stands for its file; the key's column is the
-// table's sort column, and a table holding its file in memory only
-// remembers a new key.
+// The file a table browses, the key it browses it by, and the rows read
+// again from them: a file named with an item ("File.Item") stands for its
+// file; the key's column is the table's sort column, and a table holding
+// its file in memory only remembers a new key.
 #include <string>
 
 #include "common/text/TextCompare.h"
@@ -40,6 +40,24 @@ void CTable::SetBrowseKey(const std::u16string& key, int32_t direction, uint32_t
   sortColumn = nColumnOfItem(key);
   if (hWnd()) InvalidateHeader();
   SetBrowseItem(key, descending, flags | kBrowseItemForce);
+}
+
+int32_t CTable::RefreshFromDataSource(uint32_t flags, IListSource* source, int32_t* filled) noexcept {
+  if (fillMode == kFillByProgram) return CListBox::nBoundOperation(flags, source, filled);
+  CancelRowAdd();
+  selectionOverride = 0;
+  lastSortColumn = -1;
+  multiSort.clear();
+  if (!(flags & kRefreshKeepsEdit)) EndEdit();
+  nAddReference();
+  const int32_t result = CListBox::nBoundOperation(flags, source, filled);
+  if (hWnd()) {
+    if (!Content().bBound()) selectionOverride = 1;
+    if (calculationRows && !(flags & kRefreshKeepsTotals) && (fillMode == kFillBrowse || nGetRowCount() == 0))
+      recomputePending = 1;
+  }
+  nReleaseReference();
+  return result;
 }
 
 ILanguageObject* CTable::SetProperty48(CTypedValue* value) noexcept {

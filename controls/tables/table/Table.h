@@ -202,6 +202,14 @@ class CTable : public CListBox {
   // order; a table holding its file in memory only remembers the key.
   // Flags are the list's browse item flags.
   void SetBrowseKey(const std::u16string& key, int32_t direction, uint32_t flags) noexcept;
+  // The rows of a table filled from its source read again: a row being
+  // added is dropped, the title sorts are forgotten and, without flag 32,
+  // the edit ends; a table left without its data has no selection.
+  static constexpr uint32_t kRefreshKeepsEdit = 0x20, kRefreshKeepsTotals = 0x4;
+  int32_t RefreshFromDataSource(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept override {
+    return RefreshFromDataSource(flags, source, filled);
+  }
   // The properties naming the browsed file and the browse key.
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;

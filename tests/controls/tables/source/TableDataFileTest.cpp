@@ -633,6 +633,55 @@ TEST_P(TableDataFile, TheBrowsedFilePropertyKeepsTheFilePartOfAnItemName) {
   }
 }
 
+// Filled again from the start ("I"): the row being added goes without a
+// record, the edit ends with its record unchanged, the title sorts are
+// forgotten.
+TEST_P(TableDataFile, TheTableDisplayDropsTheRowBeingAddedAndEndsTheEdit) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const ControlsFunctionRow& display = functioncalls::RowOf(TableDisplayFunctionRows(), 27);
+  caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
+  ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
+  ASSERT_GE(table->rowBeingAdded, 0);
+  caller_.Call(display, 1, {u"TABLE1"});
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+
+  EditTitleOfRow1(table, u"Dropped");
+  table->multiSort = {{0, true}, {1, false}};
+  table->lastSortColumn = 1;
+  caller_.Call(display, 1, {u"TABLE1"});
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(table->editColumn, -1);
+  EXPECT_TRUE(table->multiSort.empty());
+  EXPECT_EQ(table->lastSortColumn, -1);
+  EXPECT_EQ(Record(2), Row(2));
+  EXPECT_EQ(TextOf(table, 1), Row(2));
+}
+
+// A table whose file cannot be read has no selection until it is read.
+TEST_P(TableDataFile, ATableLeftWithoutItsDataHasNoSelection) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->nSelectionMode(), 0);
+  CTypedValue value;
+  value.SetString(u"Absent");
+  table->SetProperty48(&value);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nSelectionMode(), 0);
+  value.SetString(u"Note");
+  table->SetProperty48(&value);
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  EXPECT_NE(table->nSelectionMode(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
