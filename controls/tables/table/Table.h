@@ -524,6 +524,9 @@ class CTable : public CListBox {
   bool bApplyPositionText(const std::u16string& text, CXError* error) noexcept;
   virtual void SavePositionAndSelection() noexcept;
   void RestorePositionAndSelection() noexcept;
+  // Once the window is built: the selection follows the data's link, and
+  // the saved position and selection come back.
+  void OnWindowInitialised() noexcept;
   void RestoreState() noexcept override;
   std::u16string lastSavedState;
   // The window is being destroyed: the position is saved, the edit and

@@ -13,6 +13,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/savedstate/SavedState.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
@@ -44,7 +45,8 @@ fixture::TableColumnEntry BoundColumn(const std::u16string& name, const std::u16
 
 // The table browses the file in record order (no key) or on the key
 // "Size"; it is high enough for two rows under its header.
-Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode) {
+Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode,
+                       const std::u16string& file = u"Note") {
   const bool bound = fillMode != CListBox::kFillByProgram;
   fixture::TablePartSpec part;
   part.selectionMode = 4;
@@ -57,7 +59,7 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, in
   fixture::ListBoxPartSpec list;
   list.notBound = bound ? 0 : 1;
   list.fillMode = fillMode;
-  list.file = bound ? u"Note" : u"";
+  list.file = bound ? file : u"";
   list.browseItem = key;
   record.kindPart = fixture::ListBoxPart(list);
   const Bytes table = fixture::TablePart(part);
@@ -78,9 +80,9 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     TableWindow::TearDown();
     file_.Stop();
   }
-  CTable* Open(int32_t fillMode = CListBox::kFillBrowse) {
+  CTable* Open(int32_t fillMode = CListBox::kFillBrowse, const std::u16string& file = u"Note") {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
+    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode, file), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
                              BoundTableRecord(u"TABLE2", u"", CListBox::kFillByProgram)});
     CWindow* window = Loaded(spec);
     if (!window || !Open(window, false)) return nullptr;
@@ -662,6 +664,30 @@ TEST_P(TableDataFile, TheTableDisplayDropsTheRowBeingAddedAndEndsTheEdit) {
   EXPECT_EQ(table->lastSortColumn, -1);
   EXPECT_EQ(Record(2), Row(2));
   EXPECT_EQ(TextOf(table, 1), Row(2));
+}
+
+// A table whose file cannot be reached opens without selection and puts
+// back no saved position; the saved position of one that reaches it
+// comes back.
+TEST_P(TableDataFile, TheSavedPositionComesBackOnlyForATableThatReachesItsFile) {
+  pTheApplication()->SavedState().SetProjectKeyPath(u"Software\\Tables");
+  for (const char16_t* file : {u"Absent", u"Note"}) {
+    CTable* table = Open(CListBox::kFillBrowse, file);
+    ASSERT_NE(table, nullptr);
+    table->saveState = 1;
+    table->SetCurrentRow(-1);
+    ASSERT_TRUE(table->bApplyPositionText(u"", nullptr));
+    table->lastSavedState.clear();
+    const std::u16string key = table->GetPersistenceName();
+    table->SaveState(key.c_str(), u"PositionEtSelection", u"<POS & SEL KX>\r\n0,0\r\n2");
+    table->OnWindowInitialised();
+    const bool reached = std::u16string(file) == u"Note";
+    EXPECT_EQ(table->nSelectionMode() != 0, reached);
+    EXPECT_EQ(table->nGetCurrentRow(), reached ? 2 : -1);
+    table->SaveState(key.c_str(), u"PositionEtSelection", u"");
+    ui::DestroyWindow(ui::ParentOf(table->hWnd()));
+    ui::RunUntilIdle();
+  }
 }
 
 // A table whose file cannot be read has no selection until it is read.
