@@ -25,7 +25,10 @@ void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modif
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (row < 0 && (!editing || x < 1)) return;
   if (row >= 0 && bIsRowLocked(row)) return;
-  bCellClick(row, column, modifiers);
+  nAddReference();
+  if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column))
+    bCellClick(row, column, modifiers);
+  nReleaseReference();
 }
 
 bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept {

@@ -509,6 +509,19 @@ class CTable : public CListBox {
   // Clicks in the cell area (the input handler calls them).
   virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
+  // Check-box columns: a cell read as a box value (its text form, bit 2
+  // "O"/"N" or bit 4 "1"/"0", in *form), a tap on the square of a cell,
+  // the toggle and the write (flag 1 runs the column's modification
+  // event; the form bits keep the text form).
+  enum BoxValue : int32_t { kBoxUnchecked = 0, kBoxChecked = 1, kBoxIndeterminate = -1 };
+  static constexpr uint32_t kCheckRunsEvent = 0x1, kCheckLetters = 0x2, kCheckDigits = 0x4;
+  int32_t nCheckBoxValue(int32_t column, int32_t row, uint32_t* form) noexcept;
+  bool bCheckBoxClick(int32_t row, int32_t column, int32_t x, int32_t y, uint32_t modifiers) noexcept;
+  void ToggleCheckBox(int32_t row, int32_t column) noexcept;
+  void SetCheckBoxValue(int32_t column, int32_t row, int32_t value, uint32_t flags) noexcept;
+  void WriteRowOfCheckBox(int32_t row) noexcept;
+  // A tap on an image column: true when it ends there.
+  bool bImageColumnClick(int32_t row, int32_t column) noexcept;
   virtual int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
   void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;
   // A button-down that reached an editor's window.
