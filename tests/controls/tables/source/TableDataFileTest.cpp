@@ -666,6 +666,27 @@ TEST_P(TableDataFile, TheTableDisplayDropsTheRowBeingAddedAndEndsTheEdit) {
   EXPECT_EQ(TextOf(table, 1), Row(2));
 }
 
+// A check-box value set on a row showing a record goes to the record at
+// once; the file keeps its current record.
+TEST_P(TableDataFile, ACheckBoxValueIsWrittenToTheRowsRecordAtOnce) {
+  for (const int32_t fillMode : {CListBox::kFillBrowse, CListBox::kFillMemory}) {
+    CTable* table = Open(fillMode);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    const std::u16string current = Record(4);
+    table->SetCheckBoxValue(1, 2, CTable::kBoxUnchecked, CTable::kCheckDigits);
+    EXPECT_EQ(file_.CurrentRecord(), 4) << fillMode;
+    // In the key's order the record changes its place.
+    if (std::u16string(GetParam()).empty()) EXPECT_EQ(TextOf(table, 2), u"Note 3\t0");
+    EXPECT_EQ(Record(3), u"Note 3\t0");
+    EXPECT_EQ(current, Row(4));
+    EXPECT_FALSE(bHasPendingError());
+    EXPECT_EQ(Count(), uintptr_t(kRecords));
+    ui::DestroyWindow(ui::ParentOf(table->hWnd()));
+    ui::RunUntilIdle();
+  }
+}
+
 // A table whose file cannot be reached opens without selection and puts
 // back no saved position; the saved position of one that reaches it
 // comes back.
