@@ -259,6 +259,42 @@ TEST_F(TableFunctions, AColumnMovesToADisplayPosition) {
   EXPECT_EQ(caller.nErrorCode(), kUnknownColumn);
 }
 
+// Each line gives one column its title, its width in widths of "E" and
+// its alignment; a missing line, or an empty one, empties the title and
+// takes the width to 0, held at the column's minimum width; a line of one
+// piece changes the title alone.
+TEST_F(TableFunctions, TheColumnsTakeTheirTitlesWidthsAndAlignmentsFromAText) {
+  const int32_t unit = table->nTextWidth(u"E");
+  ASSERT_GT(unit, 0);
+  CTableColumn* name = table->pGetColumn(0);
+  CTableColumn* town = table->pGetColumn(1);
+  const int32_t least = name->nMinimumWidth();
+  ASSERT_EQ(town->nMinimumWidth(), least);
+  struct Case {
+    const char16_t* text;
+    const char16_t *nameTitle, *townTitle;
+    int32_t nameWidth, townWidth, nameAlignment, townAlignment;
+  } cases[] = {
+      {u"Name\t10\tD\r\nTown\t5\tC", u"Name", u"Town", 10 * unit, 5 * unit, 2, 1},
+      {u"Nom\t 3x\tG", u"Nom", u"", 3 * unit, least, 0, 1},      // one line short
+      {u"N\r\nT\t7\tZ\r\nExtra\t9", u"N", u"T", 3 * unit, 7 * unit, 0, 1},  // one line too many
+      {u"\r\nVille\t-4", u"", u"Ville", least, least, 0, 1},
+      {u"A\t2147483647\r\nB\t+2", u"A", u"B", CTableColumn::kMaximumWidth, 2 * unit, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Call(81, 0, {u"TABLE1", c.text});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(name->title, c.nameTitle);
+    EXPECT_EQ(town->title, c.townTitle);
+    EXPECT_EQ(name->nWidth(), c.nameWidth) << name->title.size();
+    EXPECT_EQ(town->nWidth(), c.townWidth) << town->title.size();
+    EXPECT_EQ(name->options[0], c.nameAlignment);
+    EXPECT_EQ(town->options[0], c.townAlignment);
+  }
+  Call(81, 0, {u"BTN_OK", u"Name"});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
 TEST_F(TableFunctions, ThePositionIsRestoredFromAGivenOrTheKeptText) {
   Call(391, 0, {u"TABLE1"});
   EXPECT_EQ(caller.nErrorCode(), kNoSavedState);
