@@ -342,6 +342,44 @@ TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
   table->fillMode = CTable::kFillByProgram;
 }
 
+// The destination named by a direction keyword, case ignored; the cases
+// follow each other.
+TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
+  const Texts start = Rows(), moved = {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"};
+  ASSERT_GE(table->nVisibleRows(), 3);
+  const struct {
+    int32_t from;
+    const char16_t* direction;
+    int32_t mode, result;
+    Texts rows;
+  } cases[] = {
+      {1, u"tdDernier", 0, 3, moved},
+      {3, u"tdPremier", 0, 1, start},
+      {1, u"TDSUIVANT", 0, 2, {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}},
+      {2, u"tdPrecedent", int32_t(0x80000000), 1, start},
+      {1, u"tdPrecedent", 0, 1, start},
+      {3, u"tdSuivant", 0, 3, start},
+      {1, u"tdPageSuivante", 0, 3, moved},
+      {3, u"tdPagePrecedente", 0, 1, start},
+      {3, u"tdAilleurs", 0, 3, start},
+      {4, u"tdPremier", 0, 0, start},
+      {0, u"tdPremier", 0, 0, start},
+  };
+  for (const auto& c : cases) {
+    Call(358, c.mode ? 3 : 2, c.mode ? std::vector<Argument>{u"TABLE1", c.from, c.direction, c.mode}
+                                     : std::vector<Argument>{u"TABLE1", c.from, c.direction});
+    EXPECT_EQ(Integer(), c.result) << c.from << " " << std::string(c.direction, c.direction + 3);
+    EXPECT_EQ(caller.nErrorCode(), c.result ? 0u : kNoSuchRow);
+    EXPECT_EQ(Rows(), c.rows) << c.from;
+  }
+  table->fillMode = CTable::kFillBrowse;
+  Call(358, 2, {u"TABLE1", 1, u"tdDernier"});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  table->fillMode = CTable::kFillByProgram;
+  Call(358, 2, {u"BTN_OK", 1, u"tdDernier"});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
 TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
   for (int32_t n = 0; n < 20; ++n) table->nAddRowFromText(u"row\t" + std::u16string(1, char16_t(u'a' + n)));
   const struct {
