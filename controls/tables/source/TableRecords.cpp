@@ -67,7 +67,8 @@ bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std:
 
 bool CTable::bCurrentRowNeedsWriting() noexcept {
   const int32_t row = nGetCurrentRow();
-  return rowModified && bShowsDataFile() && row >= 0 && row < nGetRowCount() && !pCalculationRow(row);
+  return rowModified && (bShowsDataFile() || bShowsVariable()) && row >= 0 && row < nGetRowCount() &&
+         !pCalculationRow(row);
 }
 
 bool CTable::bPositionOnRowRecord(IListSource* source, int32_t row) noexcept {
@@ -170,6 +171,7 @@ bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std:
 // error pending.
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
   if (!bCurrentRowNeedsWriting()) return true;
+  if (bShowsVariable()) return WriteRowThroughRecord(nGetCurrentRow());
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
   if (!source) {
     SetPendingError(kErrNotLinkedToFile, pszGetName());

@@ -192,6 +192,11 @@ class CTable : public CListBox {
   // The item a column shows ("File.Item" names "Item"); empty when unbound.
   std::u16string ColumnItem(int32_t column) const noexcept;
   bool bShowsDataFile() noexcept;
+  // Rows of a language variable: fill mode 3, or a source named ":name".
+  bool bShowsVariable() const noexcept;
+  // The row's cells written into its element of the variable; false, with
+  // 10068 pending, for a row that has no element.
+  bool WriteRowThroughRecord(int32_t row) noexcept;
   // The browsed file from a name, of which a file's name followed by "."
   // and an item keeps the file's name.
   void SetBrowsedFileFromName(const std::u16string& name) noexcept;

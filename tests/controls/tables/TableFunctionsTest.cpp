@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -378,6 +380,27 @@ TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
   table->fillMode = CTable::kFillByProgram;
   Call(358, 2, {u"BTN_OK", 1, u"tdDernier"});
   EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+// A table showing a variable writes a left row into its element; a row
+// the program added has none: the write fails with 10068 pending and
+// the row keeps its change.
+TEST_F(TableFunctions, ARowWithoutElementOfTheVariableIsNotWritten) {
+  table->linkedFile = u":gtTowns";
+  table->fillMode = CTable::kFillVariable;
+  ASSERT_TRUE(table->bShowsVariable());
+  table->SetCurrentRow(1);
+  ASSERT_TRUE(table->bWriteCellText(0, 1, u"Moreau"));
+  EXPECT_TRUE(table->bCurrentRowNeedsWriting());
+  EXPECT_FALSE(table->WriteCurrentRow(0));
+  CXError error;
+  ASSERT_TRUE(bTakePendingErrorInto(&error));
+  EXPECT_EQ(error.nCode, 10068u);
+  EXPECT_TRUE(table->bCurrentRowNeedsWriting()) << "the change is kept";
+  table->fillMode = CTable::kFillByProgram;
+  EXPECT_FALSE(table->bShowsVariable()) << "a table the program fills writes nothing";
+  EXPECT_TRUE(table->WriteCurrentRow(0));
+  table->linkedFile.clear();
 }
 
 TEST_F(TableFunctions, ARowIsScrolledToTheTop) {
