@@ -42,6 +42,8 @@ bool CTable::WriteRowThroughRecord(int32_t row) noexcept {
     written = variable->bWriteElement(record->element, c, value);
   }
   variable->Release();
-  if (written) rowModified = 0;
+  // An element gone since the rows were read keeps the row's change.
+  if (!written) SetPendingError(kErrRowWithoutRecord, row + 1, pszGetName());
+  else rowModified = 0;
   return written;
 }

@@ -195,7 +195,8 @@ class CTable : public CListBox {
   // Rows of a language variable: fill mode 3, or a source named ":name".
   bool bShowsVariable() const noexcept;
   // The row's cells written into its element of the variable; false, with
-  // 10068 pending, for a row that has no element.
+  // 10068 pending, for a row that has no element or whose element cannot
+  // be written.
   bool WriteRowThroughRecord(int32_t row) noexcept;
   // The browsed file from a name, of which a file's name followed by "."
   // and an item keeps the file's name.
