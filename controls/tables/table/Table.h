@@ -529,6 +529,11 @@ class CTable : public CListBox {
   // A tap on an image column: true when it ends there.
   bool bImageColumnClick(int32_t row, int32_t column) noexcept;
   virtual int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
+  // A double tap on a row runs the field's action (the field its action
+  // text names runs its event 18); elsewhere nothing.
+  bool bAcceptsDoubleClick() noexcept override;
+  void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
+  void OnDoubleClickAt(int32_t x, int32_t y) noexcept;
   void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;
   // A button-down that reached an editor's window.
   // Answers the message's result; handled when the table took it.
