@@ -57,11 +57,13 @@ bool CTable::bCheckBoxClick(int32_t row, int32_t column, int32_t x, int32_t y, u
 }
 
 void CTable::ToggleCheckBox(int32_t row, int32_t column) noexcept {
+  const CTableColumn* own = pGetColumn(column);
+  const auto* box = dynamic_cast<CCheckBoxCell*>(own ? own->pCell() : nullptr);
+  if (!box) return;
   uint32_t form = 0;
   const int32_t old = nCheckBoxValue(column, row, &form);
-  const auto* box = dynamic_cast<CCheckBoxCell*>(pGetColumn(column)->pCell());
   int32_t value = old == kBoxChecked ? kBoxUnchecked : kBoxChecked;
-  if (box && box->threeState)
+  if (box->threeState)
     value = old == kBoxIndeterminate ? kBoxUnchecked : old == kBoxChecked ? kBoxIndeterminate : kBoxChecked;
   const uint32_t flags = kCheckRunsEvent | form;
   nAddReference();
@@ -86,8 +88,8 @@ void CTable::SetCheckBoxValue(int32_t column, int32_t row, int32_t value, uint32
   const bool toRecord = bShowsDataFile() && !ColumnItem(column).empty() && !bIsRowBeingAdded(row) && record &&
                         record->position != listsource::kNoPosition;
   if (bShowsDataFile() && row == nGetCurrentRow()) rowModified = 1;
-  if (flags & kCheckRunsEvent) {
-    bRunColumnEvent(pGetColumn(column)->pCell(), kEventModified);
+  if (CField* cell = pGetColumn(column)->pCell(); cell && (flags & kCheckRunsEvent)) {
+    bRunColumnEvent(cell, kEventModified);
     if (!bHasLiveWindow()) return;
   }
   const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));

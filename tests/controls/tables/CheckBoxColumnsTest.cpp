@@ -4,10 +4,13 @@
 // table that takes no input changes nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -18,6 +21,12 @@ namespace {
 using namespace tablewindow;
 
 constexpr int32_t kCheck = 2;
+
+// Counts the modification events (17) a field runs.
+struct SModifiedCount final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { count += event == 17 ? 1 : 0; }
+  int32_t count = 0;
+};
 
 class CheckBoxColumns : public TableWindow {
  protected:
@@ -41,6 +50,8 @@ TEST_F(CheckBoxColumns, ATapOnTheSquareTogglesTheCellInItsTextForm) {
     int32_t row;
     const char16_t* after;
   } cases[] = {{0, u"N"}, {0, u"O"}, {1, u"1"}, {1, u"0"}, {2, u"1"}, {2, u"0"}, {3, u"O"}};
+  SModifiedCount modified;
+  table->pGetColumn(kCheck)->pCell()->pEventObserver = &modified;
   for (const Case& c : cases) {
     TapSquare(table, c.row);
     EXPECT_EQ(table->CellText(kCheck, c.row), c.after) << c.row;
@@ -48,6 +59,8 @@ TEST_F(CheckBoxColumns, ATapOnTheSquareTogglesTheCellInItsTextForm) {
   }
   EXPECT_EQ(table->CellText(kCheck, 0), u"O") << "the other rows keep their values";
   EXPECT_EQ(table->editing, 0) << "the check box is not entered for editing";
+  EXPECT_EQ(modified.count, int32_t(std::size(cases))) << "one modification event per tap";
+  table->pGetColumn(kCheck)->pCell()->pEventObserver = nullptr;
 }
 
 TEST_F(CheckBoxColumns, ATapBesideTheSquareOrOnATableWithoutInputChangesNothing) {
