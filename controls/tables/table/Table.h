@@ -539,6 +539,20 @@ class CTable : public CListBox {
   // Answers the message's result; handled when the table took it.
   int32_t nClickInEditor(int32_t column, int32_t* handled) noexcept;
 
+  // The automatic context menu's copies: the cell and the column under
+  // the menu's point (its row and column kept), the selected rows and the
+  // whole table.
+  static constexpr uint32_t kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  bool bHasAutoOptions() noexcept override;
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  void FillAutoMenu(platform::ui::Hmenu menu) noexcept;
+  void AddCopyMenuItems(platform::ui::Hmenu menu, int32_t column, bool enabled) noexcept;
+  bool bIsAutoCommandAvailable(uint32_t command) noexcept;
+  bool bExecuteAutoCommand(uint32_t command) noexcept;
+  void CopyContextColumn() noexcept;
+  int32_t contextRow = -1, contextColumn = -1;
+
   // Saved position and selection, under the field's saved-state key.
   virtual std::u16string GetPersistenceName() noexcept;
   // The position text; false (and nothing kept) for a table without rows.
