@@ -79,4 +79,16 @@ TEST_F(TableAutoMenu, BelowTheRowsOnlyTheRowsAndTheTableAreCopied) {
   EXPECT_EQ(MenuAt(table, below), (std::vector<std::u16string>{u"Copy the row", u"Copy the whole table"}));
 }
 
+// In a horizontal table the rows are columns: the captions say so.
+TEST_F(TableAutoMenu, AHorizontalTableCopiesColumnsAndLines) {
+  CTable* table = Open(1);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1)),
+            (std::vector<std::u16string>{u"Copy \"Paris\"", u"Copy the column", u"Copy the whole line",
+                                         u"Copy the whole table"}));
+  table->AddToSelection(1);
+  EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1))[1], u"Copy the selected columns");
+}
+
 }  // namespace
