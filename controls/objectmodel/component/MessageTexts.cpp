@@ -14,6 +14,7 @@ constexpr WideMessageText kTexts[] = {
     {kTypeNameApplication, u"application"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},
+    {kMessageCutRows, u"Cut the selected rows"},
     {kMessageCopyTable, u"Copy the whole table"},
     {kMessageCopyRow, u"Copy the row"},
     {kMessageCopyCell, u"Copy \"%1\""},

@@ -1,8 +1,11 @@
-// The table's automatic context menu: besides the list's items, copying
-// the cell under the menu's point, the selected rows, that cell's column
-// and the whole table as text. An item whose automatic feature is
-// switched off is not shown.
+// The table's automatic context menu: besides the list's items, cutting
+// the selected rows, copying the cell under the menu's point, the
+// selected rows, that cell's column and the whole table as text. An item
+// whose automatic feature is switched off is not shown.
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/appearance/utilities/ClipboardText.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -16,7 +19,7 @@ namespace ui = platform::ui;
 
 bool CTable::bHasAutoOptions() noexcept {
   if (owningCombo) return false;
-  for (uint32_t command : {kCommandCopyCell, kCommandCopySelected, kCommandCopyAll})
+  for (uint32_t command : {kCommandCut, kCommandCopyCell, kCommandCopySelected, kCommandCopyAll})
     if (bIsAutoFeatureEnabled(this, command)) return true;
   return CListBox::bHasAutoOptions();
 }
@@ -32,7 +35,9 @@ void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
   contextRow = hWnd() ? nRowAtPoint(point.x, point.y) : -1;
   contextColumn = contextRow >= 0 ? nColumnAtX(horizontal ? point.y : point.x, contextRow) : -1;
   CListBox::AddAutoOptions(menu);
-  AddCopyMenuItems(menu, contextColumn, !SelectedRows().empty());
+  const bool selected = !SelectedRows().empty();
+  CAutoMenuOption::pAddOption(this, menu, kMessageCutRows, kCommandCut, selected && !bIsDisabled(), 0, false);
+  AddCopyMenuItems(menu, contextColumn, selected);
   CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, nGetRowCount() > 0, 0, false);
 }
 
@@ -66,6 +71,9 @@ bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
     case kCommandCopyColumn:
       CopyContextColumn();
       return true;
+    case kCommandCut:
+      CutSelectedRows();
+      return true;
     case kCommandCopyAll:
       GetContentText(text, kCopyOptions);
       break;
@@ -80,4 +88,18 @@ void CTable::CopyContextColumn() noexcept {
   std::u16string text;
   if (contextColumn >= 0) GetColumnText(contextColumn, text);
   bCopyTextToClipboard(text);
+}
+
+// The rows go from the last to the first, so that each number still
+// names its row.
+void CTable::CutSelectedRows() noexcept {
+  std::u16string text;
+  GetSelectionText(text, kCopyOptions);
+  bCopyTextToClipboard(text);
+  std::vector<int32_t> rows = SelectedRows();
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  nAddReference();
+  for (int32_t row : rows)
+    if (!bHasLiveWindow() || !bDeleteRow(row)) break;
+  nReleaseReference();
 }

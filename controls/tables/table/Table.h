@@ -539,10 +539,10 @@ class CTable : public CListBox {
   // Answers the message's result; handled when the table took it.
   int32_t nClickInEditor(int32_t column, int32_t* handled) noexcept;
 
-  // The automatic context menu's copies: the cell and the column under
-  // the menu's point (its row and column kept), the selected rows and the
-  // whole table.
-  static constexpr uint32_t kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  // The automatic context menu: the selected rows cut, and the copies of
+  // the cell and the column under the menu's point (its row and column
+  // kept), of the selected rows and of the whole table.
+  static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;
@@ -551,6 +551,7 @@ class CTable : public CListBox {
   bool bIsAutoCommandAvailable(uint32_t command) noexcept;
   bool bExecuteAutoCommand(uint32_t command) noexcept;
   void CopyContextColumn() noexcept;
+  void CutSelectedRows() noexcept;
   int32_t contextRow = -1, contextColumn = -1;
 
   // Saved position and selection, under the field's saved-state key.

@@ -54,7 +54,7 @@ TEST_F(TableAutoMenu, TheCopiesFollowTheCellUnderThePointAndTheSelection) {
   table->SetCurrentAndSelect(0);
   table->AddToSelection(2);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 1, 1)),
-            (std::vector<std::u16string>{u"Copy \"Lyon\"", u"Copy the selected rows", u"Copy the whole column",
+            (std::vector<std::u16string>{u"Cut the selected rows", u"Copy \"Lyon\"", u"Copy the selected rows", u"Copy the whole column",
                                          u"Copy the whole table"}));
   EXPECT_EQ(table->contextRow, 1);
   EXPECT_EQ(table->contextColumn, 1);
@@ -73,10 +73,27 @@ TEST_F(TableAutoMenu, BelowTheRowsOnlyTheRowsAndTheTableAreCopied) {
   const ui::Rect last = table->GetCellRect(2, 0);
   ui::Point below{(last.left + last.right) / 2, last.bottom + 8};
   ui::ClientToScreen(table->hWnd(), &below);
-  EXPECT_EQ(MenuAt(table, below), (std::vector<std::u16string>{u"!Copy the row", u"Copy the whole table"}));
+  EXPECT_EQ(MenuAt(table, below),
+            (std::vector<std::u16string>{u"!Cut the selected rows", u"!Copy the row", u"Copy the whole table"}));
   EXPECT_EQ(table->contextColumn, -1);
   table->SetCurrentAndSelect(1);
-  EXPECT_EQ(MenuAt(table, below), (std::vector<std::u16string>{u"Copy the row", u"Copy the whole table"}));
+  EXPECT_EQ(MenuAt(table, below),
+            (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table"}));
+}
+
+// The selected rows go to the clipboard and leave the table, the rows
+// between them staying.
+TEST_F(TableAutoMenu, CutTakesTheSelectedRowsOut) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(2);
+  table->AddToSelection(0);
+  std::u16string selected;
+  table->GetSelectionText(selected, CTable::kCopyOptions);
+  EXPECT_EQ(Copied(table, CTable::kCommandCut), selected);
+  ASSERT_EQ(table->nGetRowCount(), 1);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Martin\tLyon");
+  EXPECT_TRUE(table->SelectedRows().size() <= 1u);
 }
 
 // In a horizontal table the rows are columns: the captions say so.
@@ -85,10 +102,10 @@ TEST_F(TableAutoMenu, AHorizontalTableCopiesColumnsAndLines) {
   ASSERT_NE(table, nullptr);
   table->SetCurrentAndSelect(0);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1)),
-            (std::vector<std::u16string>{u"Copy \"Paris\"", u"Copy the column", u"Copy the whole line",
+            (std::vector<std::u16string>{u"Cut the selected rows", u"Copy \"Paris\"", u"Copy the column", u"Copy the whole line",
                                          u"Copy the whole table"}));
   table->AddToSelection(1);
-  EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1))[1], u"Copy the selected columns");
+  EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1))[2], u"Copy the selected columns");
 }
 
 }  // namespace
