@@ -50,6 +50,10 @@ class IListVariable {
   // A walk over the rows of members, with the view's capabilities (members
   // and rows, 0 or 1); null (both 0) when the variable offers no view.
   virtual IListElementCursor* pNewRowCursor(int32_t* members, int32_t* rows) noexcept = 0;
+  // Writes a value into the element of a 0-based place (in its row of
+  // members, the column's cell); a column the element does not have is
+  // nothing to write. False when the element cannot be written.
+  virtual bool bWriteElement(int32_t, int32_t, const CTypedValue&) noexcept { return false; }
 
  protected:
   ~IListVariable() = default;

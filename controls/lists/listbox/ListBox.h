@@ -155,9 +155,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Binding to a data file through the content model.
   void SetListSource(IListSource* source) noexcept { source_ = source; }
   // Refills a bound list from its source (the list's own when none is
-  // given): flag 0x2 keeps row 0 unselected. Nothing in fill mode 0.
+  // given): flag 0x2 keeps row 0 unselected. Nothing in fill mode 0. A
+  // kind may do more around it.
   static constexpr uint32_t kRefillNoSelection = 0x2, kRefillOnOpen = 0x10;
-  int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  virtual int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
   // Whether the data file's current record stays the program's across a
   // refill (not for the tables, whose rows are the records they edit).
   virtual bool bKeepsFilePlace() noexcept { return true; }

@@ -238,6 +238,11 @@ bool CContextListSource::bRestorePosition(int32_t position, uint32_t) noexcept {
   return bReadRecordNumber(saved->second.file.c_str(), saved->second.record);
 }
 
+int64_t CContextListSource::llRecordOfPosition(int32_t position) const noexcept {
+  const auto saved = positions_.find(position);
+  return saved == positions_.end() ? -1 : saved->second.record;
+}
+
 void CContextListSource::FreePosition(int32_t position) noexcept { positions_.erase(position); }
 
 int32_t CContextListSource::nDuplicatePosition(int32_t position) noexcept {

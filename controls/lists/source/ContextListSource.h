@@ -81,6 +81,8 @@ class CContextListSource final : public IListSource {
 
   // The current record's number; -1 without one.
   int64_t llCurrentRecord(const char16_t* file) noexcept;
+  // The record number a saved position stands for; -1 for an unknown one.
+  int64_t llRecordOfPosition(int32_t position) const noexcept;
   // Reads the record of the number; false when it is gone.
   bool bReadRecordNumber(const char16_t* file, int64_t record) noexcept;
   // Writes an item of the record buffer, then the buffer back to the

@@ -13,7 +13,7 @@ namespace {
 // release, access tables and variable; the access tables' release, counts
 // and elements.
 constexpr uint32_t kContextVariableByName = 120;
-constexpr uint32_t kVariableRelease = 10, kVariableValue = 24, kVariableElement = 86;
+constexpr uint32_t kVariableRelease = 10, kVariableSetValue = 20, kVariableValue = 24, kVariableElement = 86;
 constexpr uint32_t kElementRelease = 1, kElementLineAccess = 15, kElementGridAccess = 16, kElementVariable = 21;
 constexpr uint32_t kAccessRelease = 1, kLineCount = 7, kLineElement = 8, kGridRows = 7, kGridColumns = 8,
                    kGridCell = 9;
@@ -116,6 +116,33 @@ CMachineListVariable::~CMachineListVariable() { ReleaseVariable(variable_); }
 
 void CMachineListVariable::Release() noexcept {
   if (references_.fetch_sub(1) == 1) delete this;
+}
+
+// The element's variable takes the value, converted to its type.
+bool CMachineListVariable::bWriteElement(int32_t index, int32_t column, const CTypedValue& value) noexcept {
+  void* access = pAccess(true);
+  const bool grid = access != nullptr;
+  if (!grid) access = pAccess(false);
+  if (!access) return false;
+  CXError error;
+  const int32_t columns = grid ? CallNumberedOperation<int32_t, CXError*>(access, kGridColumns, &error) : 1;
+  if (column >= columns) {
+    ReleaseAccess(access);
+    return true;
+  }
+  void* element = grid ? CallNumberedOperation<void*, int32_t, int32_t, void*, CXError*>(access, kGridCell, index,
+                                                                                          column, context_, &error)
+                       : CallNumberedOperation<void*, int32_t, void*, CXError*>(access, kLineElement, index, context_,
+                                                                               &error);
+  ReleaseAccess(access);
+  if (!element) return false;
+  void* variable = CallNumberedOperation<void*>(element, kElementVariable);
+  ReleaseElement(element);
+  if (!variable) return false;
+  const bool written = CallNumberedOperation<bool, const CTypedValue*, void*, CXError*>(variable, kVariableSetValue,
+                                                                                      &value, context_, &error);
+  ReleaseVariable(variable);
+  return written;
 }
 
 // The variable's element interface offers the access tables of what it

@@ -24,6 +24,7 @@ class CMachineListVariable final : public IListVariable {
   int32_t nSize() noexcept override;
   IListElementCursor* pNewElementCursor() noexcept override;
   IListElementCursor* pNewRowCursor(int32_t* members, int32_t* rows) noexcept override;
+  bool bWriteElement(int32_t index, int32_t column, const CTypedValue& value) noexcept override;
 
  private:
   CMachineListVariable(void* context, void* variable) noexcept : context_(context), variable_(variable) {}

@@ -30,6 +30,19 @@ enum ControlsEditMenuMessage : uint32_t {
   kMessageEditSelectAll = 31920,
 };
 
+// Captions of a table's automatic context menu.
+enum ControlsTableMenuMessage : uint32_t {
+  kMessageCutRows = 1947,
+  kMessageCopyTable = 2639,
+  kMessageCopyRow = 4101,
+  kMessageCopyCell = 4102,  // (the cell's text)
+  kMessageCopyRows = 4166,
+  kMessageCopyColumns = 5618,
+  kMessageCopyOneColumn = 5619,
+  kMessageCopyColumn = 7323,
+  kMessageCopyLine = 7324,
+};
+
 // The two buttons of a dialog box given no captions.
 enum ControlsBoxMessage : uint32_t {
   kMessageFirstBoxButton = 4543,

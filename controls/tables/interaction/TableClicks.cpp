@@ -1,6 +1,6 @@
 // Taps in a table's cell area and in its editors: the row is selected
 // through the list base, and by the selection mode a cell is entered for
-// editing.
+// editing; a double tap on a row runs the table's action.
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -25,7 +25,10 @@ void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modif
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (row < 0 && (!editing || x < 1)) return;
   if (row >= 0 && bIsRowLocked(row)) return;
-  bCellClick(row, column, modifiers);
+  nAddReference();
+  if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column))
+    bCellClick(row, column, modifiers);
+  nReleaseReference();
 }
 
 bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept {
@@ -66,6 +69,14 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
     ForwardClickToEditor(column, lastClickPoint.x, lastClickPoint.y, ui::WM_LBUTTONDOWN);
   }
   return true;
+}
+
+bool CTable::bAcceptsDoubleClick() noexcept { return !pszBaseText6.empty(); }
+
+void CTable::RunDoubleClickAction(int32_t x, int32_t y) noexcept { OnDoubleClickAt(x, y); }
+
+void CTable::OnDoubleClickAt(int32_t x, int32_t y) noexcept {
+  if (!pszBaseText6.empty() && nRowAtPoint(x, y) >= 0) RunAction();
 }
 
 // The tap that started the edit places the caret: it is replayed on the

@@ -57,8 +57,8 @@ void CTable::CancelRowAdd() noexcept {
 void CTable::EndRowAddWritten() noexcept {
   const int32_t row = rowBeingAdded;
   CancelRowAdd();
-  // The new record takes its place among the file's rows.
-  nBoundOperation(kRefillNoSelection, nullptr, nullptr);
+  // The new record takes its place among the file's rows; the edit goes on.
+  CListBox::nBoundOperation(kRefillNoSelection, nullptr, nullptr);
   if (nGetRowCount() > 0) SetCurrentAndSelect(std::min(row, nGetRowCount() - 1));
   if (editing) PlaceEditors(true);
 }

@@ -44,7 +44,7 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
 bool CTable::bReplaceRowLine(int32_t row, const std::u16string& line) noexcept {
   const std::u16string* old = pszGetRowText(row);
   if (old && *old == line) return true;
-  if (bShowsDataFile()) rowModified = 1;
+  if (bShowsDataFile() || bShowsVariable()) rowModified = 1;
   if (fillMode != kFillBrowse) {
     SetRowText(row, line);
     return true;

@@ -73,7 +73,20 @@ void CTable::RestorePositionAndSelection() noexcept {
   if (!key.empty() && bLoadState(key.c_str(), kPositionName, &text)) bApplyPositionText(text, nullptr);
 }
 
-void CTable::RestoreState() noexcept { RestorePositionAndSelection(); }
+// The window runs it for each field once it is built, before its opened
+// event. A table bound to data it could not reach has no selection and
+// nothing to restore.
+void CTable::OnWindowInitialised() noexcept {
+  if (!hWnd()) return;
+  selectionOverride = 0;
+  if ((fillMode == kFillBrowse || fillMode == kFillMemory) && !Content().bBound()) {
+    selectionOverride = 1;
+    return;
+  }
+  RestorePositionAndSelection();
+}
+
+void CTable::RestoreState() noexcept { OnWindowInitialised(); }
 
 bool CTable::bApplyPositionText(const std::u16string& text, CXError* error) noexcept {
   if (text.empty() || nGetRowCount() == 0) return true;

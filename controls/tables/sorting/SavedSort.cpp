@@ -37,10 +37,7 @@ void CTable::ForgetSavedSort(uint32_t flags) noexcept {
 void CTable::SortByColumn(int32_t column, int32_t direction, uint32_t flags) noexcept {
   const std::u16string item = ColumnItem(column);
   if (item.empty()) return;
-  SetBrowseItem(item, direction == 0, (flags & 0x1) ? kBrowseItemInitialToo : 0);
-  sortColumn = column;
-  sortDirection = direction ? 1 : 0;
-  if (hWnd()) InvalidateHeader();
+  SetBrowseKey(item, direction ? 1 : 0, (flags & 0x1) ? kBrowseItemInitialToo : 0);
 }
 
 void CTable::SortAll(int32_t flag, bool ascending) noexcept {

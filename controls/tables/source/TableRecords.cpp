@@ -67,7 +67,8 @@ bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std:
 
 bool CTable::bCurrentRowNeedsWriting() noexcept {
   const int32_t row = nGetCurrentRow();
-  return rowModified && bShowsDataFile() && row >= 0 && row < nGetRowCount() && !pCalculationRow(row);
+  return rowModified && (bShowsDataFile() || bShowsVariable()) && row >= 0 && row < nGetRowCount() &&
+         !pCalculationRow(row);
 }
 
 bool CTable::bPositionOnRowRecord(IListSource* source, int32_t row) noexcept {
@@ -119,6 +120,14 @@ bool CTable::bRereadShownRows() noexcept {
   return true;
 }
 
+int64_t CTable::llRecordNumberOfRow(int32_t row) noexcept {
+  if (fillMode == kFillByProgram || row < 0 || row >= nGetRowCount()) return 0;
+  auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
+  const CListRow* record = pGetRowRecord(row);
+  if (!source || !record || record->position == listsource::kNoPosition) return 0;
+  return std::max<int64_t>(source->llRecordOfPosition(record->position), 0);
+}
+
 void CTable::KeepSourceError(IListSource* source) noexcept {
   auto* context = dynamic_cast<CContextListSource*>(source);
   if (!context) return;
@@ -162,6 +171,7 @@ bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std:
 // error pending.
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
   if (!bCurrentRowNeedsWriting()) return true;
+  if (bShowsVariable()) return WriteRowThroughRecord(nGetCurrentRow());
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
   if (!source) {
     SetPendingError(kErrNotLinkedToFile, pszGetName());

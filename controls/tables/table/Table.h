@@ -192,6 +192,33 @@ class CTable : public CListBox {
   // The item a column shows ("File.Item" names "Item"); empty when unbound.
   std::u16string ColumnItem(int32_t column) const noexcept;
   bool bShowsDataFile() noexcept;
+  // Rows of a language variable: fill mode 3, or a source named ":name".
+  bool bShowsVariable() const noexcept;
+  // The row's cells written into its element of the variable; false, with
+  // 10068 pending, for a row that has no element or whose element cannot
+  // be written.
+  bool WriteRowThroughRecord(int32_t row) noexcept;
+  // The browsed file from a name, of which a file's name followed by "."
+  // and an item keeps the file's name.
+  void SetBrowsedFileFromName(const std::u16string& name) noexcept;
+  // The first column showing the item (accents and case ignored), or -1.
+  int32_t nColumnOfItem(const std::u16string& item) const noexcept;
+  // The browse key and its direction (0 descending): the key's column
+  // becomes the sort column and the rows are read again in the key's
+  // order; a table holding its file in memory only remembers the key.
+  // Flags are the list's browse item flags.
+  void SetBrowseKey(const std::u16string& key, int32_t direction, uint32_t flags) noexcept;
+  // The rows of a table filled from its source read again: a row being
+  // added is dropped, the title sorts are forgotten and, without flag 32,
+  // the edit ends; a table left without its data has no selection.
+  static constexpr uint32_t kRefreshKeepsEdit = 0x20, kRefreshKeepsTotals = 0x4;
+  int32_t RefreshFromDataSource(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept override {
+    return RefreshFromDataSource(flags, source, filled);
+  }
+  // The properties naming the browsed file and the browse key.
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
   bool bCurrentRowNeedsWriting() noexcept;
   // Writes the current row to its record; false, with the data file's
   // error pending, when the write failed (the row keeps its edits).
@@ -208,6 +235,9 @@ class CTable : public CListBox {
   bool bPositionOnRowRecord(IListSource* source, int32_t row) noexcept;
   bool bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept;
   bool bReloadRowFromRecord(IListSource* source, int32_t row) noexcept;
+  // The record number of a row of a table filled from its data file; 0
+  // for a table the program fills and a row without a record.
+  int64_t llRecordNumberOfRow(int32_t row) noexcept;
   // The data file's error of a failed read or write becomes pending.
   void KeepSourceError(IListSource* source) noexcept;
   // A cell of the row on screen changed since its record was read.
@@ -485,11 +515,44 @@ class CTable : public CListBox {
   // Clicks in the cell area (the input handler calls them).
   virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
+  // Check-box columns: a cell read as a box value (its text form, bit 2
+  // "O"/"N" or bit 4 "1"/"0", in *form), a tap on the square of a cell,
+  // the toggle and the write (flag 1 runs the column's modification
+  // event; the form bits keep the text form).
+  enum BoxValue : int32_t { kBoxUnchecked = 0, kBoxChecked = 1, kBoxIndeterminate = -1 };
+  static constexpr uint32_t kCheckRunsEvent = 0x1, kCheckLetters = 0x2, kCheckDigits = 0x4;
+  int32_t nCheckBoxValue(int32_t column, int32_t row, uint32_t* form) noexcept;
+  bool bCheckBoxClick(int32_t row, int32_t column, int32_t x, int32_t y, uint32_t modifiers) noexcept;
+  void ToggleCheckBox(int32_t row, int32_t column) noexcept;
+  void SetCheckBoxValue(int32_t column, int32_t row, int32_t value, uint32_t flags) noexcept;
+  void WriteRowOfCheckBox(int32_t row) noexcept;
+  // A tap on an image column: true when it ends there.
+  bool bImageColumnClick(int32_t row, int32_t column) noexcept;
   virtual int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
+  // A double tap on a row runs the field's action (the field its action
+  // text names runs its event 18); elsewhere nothing.
+  bool bAcceptsDoubleClick() noexcept override;
+  void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
+  void OnDoubleClickAt(int32_t x, int32_t y) noexcept;
   void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;
   // A button-down that reached an editor's window.
   // Answers the message's result; handled when the table took it.
   int32_t nClickInEditor(int32_t column, int32_t* handled) noexcept;
+
+  // The automatic context menu: the selected rows cut, and the copies of
+  // the cell and the column under the menu's point (its row and column
+  // kept), of the selected rows and of the whole table.
+  static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  bool bHasAutoOptions() noexcept override;
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  void FillAutoMenu(platform::ui::Hmenu menu) noexcept;
+  void AddCopyMenuItems(platform::ui::Hmenu menu, int32_t column, bool enabled) noexcept;
+  bool bIsAutoCommandAvailable(uint32_t command) noexcept;
+  bool bExecuteAutoCommand(uint32_t command) noexcept;
+  void CopyContextColumn() noexcept;
+  void CutSelectedRows() noexcept;
+  int32_t contextRow = -1, contextColumn = -1;
 
   // Saved position and selection, under the field's saved-state key.
   virtual std::u16string GetPersistenceName() noexcept;
@@ -500,6 +563,9 @@ class CTable : public CListBox {
   bool bApplyPositionText(const std::u16string& text, CXError* error) noexcept;
   virtual void SavePositionAndSelection() noexcept;
   void RestorePositionAndSelection() noexcept;
+  // Once the window is built: the selection follows the data's link, and
+  // the saved position and selection come back.
+  void OnWindowInitialised() noexcept;
   void RestoreState() noexcept override;
   std::u16string lastSavedState;
   // The window is being destroyed: the position is saved, the edit and

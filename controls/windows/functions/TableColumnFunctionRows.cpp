@@ -1,9 +1,13 @@
 // The language functions on a table's columns and view: sorting by column
 // specifications or by every column, searching a column, the hit test of
 // a point, moving a column, starting the edit of a cell, restoring the
-// saved position and selection, and scrolling a row to the top.
+// saved position and selection, scrolling a row to the top, and giving
+// the columns their titles, widths and alignments from a text.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -252,6 +256,59 @@ constexpr auto kSorts = [] {
 }();
 
 constexpr uint32_t kSearch[] = {kSigInteger, kSigText, kSigAnyValue, 0};
+// A decimal number at the start of a text (spaces, a sign, then digits);
+// 0 for none, held within the 32 bits.
+int64_t nLeadingNumber(const std::u16string& text) noexcept {
+  size_t at = text.find_first_not_of(u' ');
+  if (at == std::u16string::npos) return 0;
+  const bool negative = text[at] == u'-';
+  if (negative || text[at] == u'+') ++at;
+  int64_t value = 0;
+  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
+    value = std::min<int64_t>(value * 10 + (text[at] - u'0'), INT32_MAX);
+  return negative ? -value : value;
+}
+
+std::vector<std::u16string> Pieces(const std::u16string& text, std::u16string_view separator) {
+  std::vector<std::u16string> pieces;
+  size_t start = 0;
+  for (size_t end; (end = text.find(separator, start)) != std::u16string::npos; start = end + separator.size())
+    pieces.push_back(text.substr(start, end - start));
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+// Column i takes line i of the text (lines end with CR LF): its title,
+// its width in widths of the letter "E" in the table's font, and its
+// alignment ("G" left, "C" centred, "D" right), separated by tabs; a
+// missing or empty line empties the title and makes the width 0 (or the
+// column's minimum width).
+void TableSetColumnsFromText(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  constexpr uint32_t kTreeTableType = 35;
+  if (table->nGetControlType() != CTable::kControlType && table->nGetControlType() != kTreeTableType)
+    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
+  const int64_t unit = table->nTextWidth(u"E");
+  const std::vector<std::u16string> lines = Pieces(call.pszText(1), u"\r\n");
+  for (int32_t c = 0; c < table->nColumnCount(); ++c) {
+    CTableColumn* column = table->pGetColumn(c);
+    const std::u16string line = size_t(c) < lines.size() ? lines[size_t(c)] : u"";
+    const std::vector<std::u16string> pieces = Pieces(line, u"\t");
+    column->SetTitle(pieces[0]);
+    const int64_t width = line.empty() || pieces.size() < 2 ? 0 : nLeadingNumber(pieces[1]) * unit;
+    if (line.empty() || pieces.size() >= 2)
+      table->SetColumnWidth(c, int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX)), false);
+    const std::u16string alignment = pieces.size() >= 3 ? pieces[2] : u"";
+    if (alignment == u"G" || alignment == u"C" || alignment == u"D")
+      column->options[0] = alignment == u"G" ? 0 : alignment == u"C" ? 1 : 2;
+  }
+  table->InvalidateHeader();
+  table->Invalidate(nullptr, 0);
+}
+
 constexpr uint32_t kSearchKind[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, 0};
 constexpr uint32_t kSearchFrom[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, kSigInteger, 0};
 constexpr ControlsSyntaxRow kSearches[] = {
@@ -276,6 +333,8 @@ constexpr ControlsSyntaxRow kRestores[] = {{TableRestoreState, kTable}, {TableRe
 constexpr uint32_t kTableRow[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kScrolls[] = {{TableScrollToRow, kTableRow}};
 
+constexpr ControlsSyntaxRow kColumnTexts[] = {{TableSetColumnsFromText, kTableText}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {58, u"TableTrie", u"TableSort", kSorts},
     {72, u"TableCherche", u"TableSearch", kSearches},
@@ -284,6 +343,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {221, u"TableDebutSaisie", u"TableStartEdit", kEdits},
     {391, u"TableRestaurePositionEtSelection", u"TableRestorePositionAndSelection", kRestores},
     {79, u"TablePosition", u"TableScrollToRow", kScrolls},
+    {81, u"TableColonnesDepuisTexte", u"TableColumnsFromText", kColumnTexts},
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The language functions that add, insert and replace a table's rows from
 // one argument per column, that replace a row or one cell from a
-// tab-separated text, that move a row, and that make a selected row of a
-// table linked to a data file its current row.
+// tab-separated text, that move a row, that make a selected row of a
+// table linked to a data file its current row, and that answer the record
+// number of its current row.
 #include <algorithm>
 #include <array>
 #include <utility>
 
+#include "common/text/TextCompare.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -77,24 +80,59 @@ void bTableModifyLine(void* record, CComponentBase* library, void** arguments) {
   if (table && bResolveRowIndex(call, *table, row, &index)) table->nModifyRowText(text, index);
 }
 
-// Moves a row before another one (or swaps them, mode bit 31) in a table
-// the program fills: the destination's 1-based row, 0 when nothing moved.
+// Only a table or a repeater the program fills moves its rows.
+CTable* pMovableRows(const CFunctionCall& call) noexcept {
+  CTable* table = pResolveTableField(call);
+  constexpr uint32_t kRepeaterType = 30;
+  if (table && table->nGetControlType() != CTable::kControlType && table->nGetControlType() != kRepeaterType) {
+    RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
+    return nullptr;
+  }
+  return table && !bRefuseBrowsingList(call, *table) ? table : nullptr;
+}
+
+// Moves a row before another one, or swaps them (mode bit 31): the
+// destination's 1-based row, 0 when nothing moved.
+void MoveOrSwap(const CFunctionCall& call, CTable& table, int32_t from, int32_t to, uint32_t mode) noexcept {
+  constexpr uint32_t kSwap = 0x80000000;
+  if (mode & kSwap) table.SwapRows(from, to);
+  else table.MoveRow(from, to);
+  call.ReturnInteger(to + 1);
+}
+
 void nTableMoveRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
-  constexpr uint32_t kRepeaterType = 30, kSwap = 0x80000000;
-  if (table && table->nGetControlType() != CTable::kControlType && table->nGetControlType() != kRepeaterType) {
-    RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
-    table = nullptr;
-  }
+  CTable* table = pMovableRows(call);
   int32_t from = -1, to = -1;
-  if (!table || bRefuseBrowsingList(call, *table) || !bResolveRowIndex(call, *table, call.nInteger(1), &from) ||
+  if (!table || !bResolveRowIndex(call, *table, call.nInteger(1), &from) ||
       !bResolveRowIndex(call, *table, call.nInteger(2), &to))
     return call.ReturnInteger(0);
-  if (uint32_t(call.nInteger(3)) & kSwap) table->SwapRows(from, to);
-  else table->MoveRow(from, to);
-  call.ReturnInteger(to + 1);
+  MoveOrSwap(call, *table, from, to, uint32_t(call.nInteger(3)));
+}
+
+// The destination of a direction keyword (case ignored): the first or the
+// last row, the next or previous one while it exists, a visible page
+// further or back (held to the rows); another text names the row itself.
+int32_t nDirectionDestination(CTable& table, int32_t from, const char16_t* keyword) noexcept {
+  const auto is = [keyword](const char16_t* name) { return nCompareWideFlags(keyword, -1, name, -1, kCmpIgnoreCase) == 0; };
+  const int32_t last = table.nGetRowCount() - 1, page = std::max(table.nVisibleRows(), 1);
+  if (is(u"tdPremier")) return 0;
+  if (is(u"tdDernier")) return last;
+  if (is(u"tdSuivant")) return from < last ? from + 1 : from;
+  if (is(u"tdPrecedent")) return from > 0 ? from - 1 : from;
+  if (is(u"tdPageSuivante")) return std::min(from + page, last);
+  if (is(u"tdPagePrecedente")) return std::max(from - page, 0);
+  return from;
+}
+
+void nTableMoveRowTo(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pMovableRows(call);
+  int32_t from = -1;
+  if (!table || !bResolveRowIndex(call, *table, call.nInteger(1), &from)) return call.ReturnInteger(0);
+  MoveOrSwap(call, *table, from, nDirectionDestination(*table, from, call.pszText(2)), uint32_t(call.nInteger(3)));
 }
 
 // The n-th selected row of a table linked to a data file becomes its
@@ -112,6 +150,17 @@ void TableSelectedToCurrent(void* record, CComponentBase* library, void** argume
   const int32_t row = table->nGetSelectedRowInOrder(rank - 1);
   table->SetCurrentRow(row);
   table->bReadRow(row, 0);
+}
+
+// The current row's record number as a 64-bit integer; 0 for a table the
+// program fills, without a current row or for a row without a record.
+void wTableRecordNumber(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  CTypedValue number;
+  number.SetInt64(table ? table->llRecordNumberOfRow(table->nGetCurrentRow()) : 0);
+  call.ReturnValue(number);
 }
 
 // The table (and a row), then from none to the most values.
@@ -138,9 +187,14 @@ constexpr ControlsSyntaxRow kModifyLines[] = {{bTableModifyLine, kModifyLine}, {
 
 constexpr uint32_t kMove[] = {kSigInteger, kSigText, kSigInteger, kSigInteger, 0};
 constexpr uint32_t kMoveMode[] = {kSigInteger, kSigText, kSigInteger, kSigInteger, kSigInteger, 0};
-constexpr ControlsSyntaxRow kMoves[] = {{nTableMoveRow, kMove}, {nTableMoveRow, kMoveMode}};
+constexpr uint32_t kMoveTo[] = {kSigInteger, kSigText, kSigInteger, kSigText, 0};
+constexpr uint32_t kMoveToMode[] = {kSigInteger, kSigText, kSigInteger, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kMoves[] = {
+    {nTableMoveRow, kMove}, {nTableMoveRow, kMoveMode}, {nTableMoveRowTo, kMoveTo}, {nTableMoveRowTo, kMoveToMode}};
 constexpr uint32_t kRank[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kToCurrent[] = {{TableSelectedToCurrent, kRank}};
+constexpr uint32_t kRecordNumber[] = {kSigValue, kSigText, 0};
+constexpr ControlsSyntaxRow kRecordNumbers[] = {{wTableRecordNumber, kRecordNumber}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {38, u"TableAjoute", u"TableAdd", kAdd},
@@ -149,6 +203,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {145, u"TableModifieLigne", u"TableModifyLine", kModifyLines},
     {358, u"TableDeplaceLigne", u"TableMoveRow", kMoves},
     {257, u"TableSelectVersCourant", u"TableSelectedToCurrent", kToCurrent},
+    {78, u"TableEnregistrement", u"TableRecordNumber", kRecordNumbers},
 };
 
 }  // namespace

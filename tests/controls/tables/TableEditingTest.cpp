@@ -4,6 +4,7 @@
 // column's language object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,33 @@ TEST_F(TableEditing, ADoubleTapOnASelectedRowEditsLikeASecondTap) {
   ui::Tap(CellCentre(table, 0, 1, 3));
   ui::RunUntilIdle();
   ExpectEditing(table, 0, 1, u"Paris");
+}
+
+// The table's action names the button: a double tap on a row runs the
+// button's event 18, a double tap below the rows does not.
+TEST_F(TableEditing, ADoubleTapOnARowRunsTheTablesAction) {
+  CTable* table = OpenTable(1);
+  ASSERT_NE(table, nullptr);
+  std::vector<std::string> trace;
+  SEventTrace onButton(&trace, "B");
+  Button()->pEventObserver = &onButton;
+  table->pszBaseText6 = u"BTN_OK";
+  const ui::Rect last = table->GetCellRect(2, 0);
+  ui::Point below{(last.left + last.right) / 2, last.bottom + 8};
+  ui::ClientToScreen(table->hWnd(), &below);
+  for (const ui::Point point : {below, CellCentre(table, 1, 0)}) {
+    ui::Tap(point);
+    ui::Tap(point);
+    ui::RunUntilIdle();
+  }
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "B18"), 1) << "once, for the row";
+  EXPECT_TRUE(table->bIsRowSelected(1));
+  table->pszBaseText6.clear();
+  ui::Tap(CellCentre(table, 0, 0));
+  ui::Tap(CellCentre(table, 0, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "B18"), 1) << "no action, nothing runs";
+  Button()->pEventObserver = nullptr;
 }
 
 TEST_F(TableEditing, InModeThreeTheTapThatStartsTheEditPlacesTheCaret) {

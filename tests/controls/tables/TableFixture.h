@@ -1,11 +1,17 @@
 #pragma once
 // Records the table suites share: a static text cell as the static text
-// writes it, for the columns of a table description.
+// writes it and a column of check-box cells, for the columns of a table
+// description.
 #include <initializer_list>
 #include <string>
 
+#include "common/binarystream/BinaryStream.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/statictext/StaticText.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 
 namespace tabletest {
@@ -38,6 +44,21 @@ inline Bytes StaticCell(const std::u16string& name) {
   Put(record.kindPart, {uint32_t(body.size() + 4)});
   record.kindPart.insert(record.kindPart.end(), body.begin(), body.end());
   return fixture::FieldRecord(record);
+}
+
+// A column of check-box cells, its cell's record as such a cell writes it
+// (empty when the cell cannot be written).
+inline fixture::TableColumnEntry CheckColumn(const std::u16string& name, int32_t width) {
+  CCheckBoxCell* cell = CCheckBoxCell::pMake();
+  CBinaryStream stream;
+  const bool written = cell && cell->bWriteDescription(stream);
+  if (cell) cell->nReleaseReference();
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = name;
+  column.width = width;
+  if (written) column.cellRecord.assign(stream.pData(), stream.pData() + stream.nSize());  // its kind word first
+  return {CTableColumn::kCheckCell, name, fixture::TableColumnRecord(column)};
 }
 
 }  // namespace tabletest

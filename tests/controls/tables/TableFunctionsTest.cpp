@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -259,6 +261,42 @@ TEST_F(TableFunctions, AColumnMovesToADisplayPosition) {
   EXPECT_EQ(caller.nErrorCode(), kUnknownColumn);
 }
 
+// Each line gives one column its title, its width in widths of "E" and
+// its alignment; a missing line, or an empty one, empties the title and
+// takes the width to 0, held at the column's minimum width; a line of one
+// piece changes the title alone.
+TEST_F(TableFunctions, TheColumnsTakeTheirTitlesWidthsAndAlignmentsFromAText) {
+  const int32_t unit = table->nTextWidth(u"E");
+  ASSERT_GT(unit, 0);
+  CTableColumn* name = table->pGetColumn(0);
+  CTableColumn* town = table->pGetColumn(1);
+  const int32_t least = name->nMinimumWidth();
+  ASSERT_EQ(town->nMinimumWidth(), least);
+  struct Case {
+    const char16_t* text;
+    const char16_t *nameTitle, *townTitle;
+    int32_t nameWidth, townWidth, nameAlignment, townAlignment;
+  } cases[] = {
+      {u"Name\t10\tD\r\nTown\t5\tC", u"Name", u"Town", 10 * unit, 5 * unit, 2, 1},
+      {u"Nom\t 3x\tG", u"Nom", u"", 3 * unit, least, 0, 1},      // one line short
+      {u"N\r\nT\t7\tZ\r\nExtra\t9", u"N", u"T", 3 * unit, 7 * unit, 0, 1},  // one line too many
+      {u"\r\nVille\t-4", u"", u"Ville", least, least, 0, 1},
+      {u"A\t2147483647\r\nB\t+2", u"A", u"B", CTableColumn::kMaximumWidth, 2 * unit, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Call(81, 0, {u"TABLE1", c.text});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(name->title, c.nameTitle);
+    EXPECT_EQ(town->title, c.townTitle);
+    EXPECT_EQ(name->nWidth(), c.nameWidth) << name->title.size();
+    EXPECT_EQ(town->nWidth(), c.townWidth) << town->title.size();
+    EXPECT_EQ(name->options[0], c.nameAlignment);
+    EXPECT_EQ(town->options[0], c.townAlignment);
+  }
+  Call(81, 0, {u"BTN_OK", u"Name"});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
 TEST_F(TableFunctions, ThePositionIsRestoredFromAGivenOrTheKeptText) {
   Call(391, 0, {u"TABLE1"});
   EXPECT_EQ(caller.nErrorCode(), kNoSavedState);
@@ -304,6 +342,65 @@ TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
   Call(358, 0, {u"TABLE1", 1, 2});
   EXPECT_EQ(caller.nErrorCode(), kBrowsing);
   table->fillMode = CTable::kFillByProgram;
+}
+
+// The destination named by a direction keyword, case ignored; the cases
+// follow each other.
+TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
+  const Texts start = Rows(), moved = {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"};
+  ASSERT_GE(table->nVisibleRows(), 3);
+  const struct {
+    int32_t from;
+    const char16_t* direction;
+    int32_t mode, result;
+    Texts rows;
+  } cases[] = {
+      {1, u"tdDernier", 0, 3, moved},
+      {3, u"tdPremier", 0, 1, start},
+      {1, u"TDSUIVANT", 0, 2, {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}},
+      {2, u"tdPrecedent", int32_t(0x80000000), 1, start},
+      {1, u"tdPrecedent", 0, 1, start},
+      {3, u"tdSuivant", 0, 3, start},
+      {1, u"tdPageSuivante", 0, 3, moved},
+      {3, u"tdPagePrecedente", 0, 1, start},
+      {3, u"tdAilleurs", 0, 3, start},
+      {4, u"tdPremier", 0, 0, start},
+      {0, u"tdPremier", 0, 0, start},
+  };
+  for (const auto& c : cases) {
+    Call(358, c.mode ? 3 : 2, c.mode ? std::vector<Argument>{u"TABLE1", c.from, c.direction, c.mode}
+                                     : std::vector<Argument>{u"TABLE1", c.from, c.direction});
+    EXPECT_EQ(Integer(), c.result) << c.from << " " << std::string(c.direction, c.direction + 3);
+    EXPECT_EQ(caller.nErrorCode(), c.result ? 0u : kNoSuchRow);
+    EXPECT_EQ(Rows(), c.rows) << c.from;
+  }
+  table->fillMode = CTable::kFillBrowse;
+  Call(358, 2, {u"TABLE1", 1, u"tdDernier"});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  table->fillMode = CTable::kFillByProgram;
+  Call(358, 2, {u"BTN_OK", 1, u"tdDernier"});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+// A table showing a variable writes a left row into its element; a row
+// the program added has none: the write fails with 10068 pending and
+// the row keeps its change.
+TEST_F(TableFunctions, ARowWithoutElementOfTheVariableIsNotWritten) {
+  table->linkedFile = u":gtTowns";
+  table->fillMode = CTable::kFillVariable;
+  ASSERT_TRUE(table->bShowsVariable());
+  table->SetCurrentRow(1);
+  ASSERT_TRUE(table->bWriteCellText(0, 1, u"Moreau"));
+  EXPECT_TRUE(table->bCurrentRowNeedsWriting());
+  EXPECT_FALSE(table->WriteCurrentRow(0));
+  CXError error;
+  ASSERT_TRUE(bTakePendingErrorInto(&error));
+  EXPECT_EQ(error.nCode, 10068u);
+  EXPECT_TRUE(table->bCurrentRowNeedsWriting()) << "the change is kept";
+  table->fillMode = CTable::kFillByProgram;
+  EXPECT_FALSE(table->bShowsVariable()) << "a table the program fills writes nothing";
+  EXPECT_TRUE(table->WriteCurrentRow(0));
+  table->linkedFile.clear();
 }
 
 TEST_F(TableFunctions, ARowIsScrolledToTheTop) {

@@ -46,20 +46,6 @@ fixture::TableColumnEntry StaticColumn(const std::u16string& name, const std::u1
   return {3, name, fixture::TableColumnRecord(column)};
 }
 
-// A column of check-box cells, its cell's record as such a cell writes it.
-fixture::TableColumnEntry CheckColumn(const std::u16string& name, int32_t width) {
-  CCheckBoxCell* cell = CCheckBoxCell::pMake();
-  CBinaryStream stream;
-  EXPECT_TRUE(cell->bWriteDescription(stream));
-  cell->nReleaseReference();
-  fixture::TableColumnSpec column;
-  column.name = name;
-  column.title = name;
-  column.width = width;
-  column.cellRecord.assign(stream.pData(), stream.pData() + stream.nSize());  // its kind word first
-  return {CTableColumn::kCheckCell, name, fixture::TableColumnRecord(column)};
-}
-
 class TablePainting : public KindsTest {
  protected:
   void SetUp() override {
@@ -77,7 +63,7 @@ class TablePainting : public KindsTest {
     fixture::TablePartSpec part;
     part.horizontal = horizontal;
     part.columns = {StaticColumn(u"NOM", u"Nom", 90),
-                    checkColumn ? CheckColumn(u"ACTIF", 40) : StaticColumn(u"VILLE", u"Ville", 80)};
+                    checkColumn ? tabletest::CheckColumn(u"ACTIF", 40) : StaticColumn(u"VILLE", u"Ville", 80)};
     fixture::FieldRecordSpec record;
     record.kind = CTable::kControlType;
     record.base.name = u"TABLE1";

@@ -16,6 +16,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/tables/TableFixture.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
@@ -53,6 +54,8 @@ inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t 
 struct STableOptions {
   int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
   int32_t firstInputKind = CEdit::kText;
+  // A third column of check boxes, "ACTIF".
+  bool checkColumn = false;
 };
 
 inline Bytes TableRecord(const STableOptions& options) {
@@ -61,6 +64,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.horizontal = options.horizontal;
   part.saveState = options.saveState;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind), EditColumn(u"VILLE", 80, CEdit::kText)};
+  if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
   record.base.name = u"TABLE1";

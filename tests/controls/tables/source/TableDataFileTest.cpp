@@ -12,6 +12,8 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/savedstate/SavedState.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
@@ -43,7 +45,8 @@ fixture::TableColumnEntry BoundColumn(const std::u16string& name, const std::u16
 
 // The table browses the file in record order (no key) or on the key
 // "Size"; it is high enough for two rows under its header.
-Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode) {
+Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode,
+                       const std::u16string& file = u"Note") {
   const bool bound = fillMode != CListBox::kFillByProgram;
   fixture::TablePartSpec part;
   part.selectionMode = 4;
@@ -56,7 +59,7 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, in
   fixture::ListBoxPartSpec list;
   list.notBound = bound ? 0 : 1;
   list.fillMode = fillMode;
-  list.file = bound ? u"Note" : u"";
+  list.file = bound ? file : u"";
   list.browseItem = key;
   record.kindPart = fixture::ListBoxPart(list);
   const Bytes table = fixture::TablePart(part);
@@ -77,9 +80,9 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     TableWindow::TearDown();
     file_.Stop();
   }
-  CTable* Open(int32_t fillMode = CListBox::kFillBrowse) {
+  CTable* Open(int32_t fillMode = CListBox::kFillBrowse, const std::u16string& file = u"Note") {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
+    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode, file), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
                              BoundTableRecord(u"TABLE2", u"", CListBox::kFillByProgram)});
     CWindow* window = Loaded(spec);
     if (!window || !Open(window, false)) return nullptr;
@@ -132,9 +135,32 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     ui::RunUntilIdle();
   }
 
+  // The record number function's answer for a field; -1 when it is not a
+  // 64-bit integer.
+  int64_t RecordNumber(const char16_t* field) {
+    caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 78), 0, {field});
+    const CTypedValue& value = caller_.Result().value;
+    int64_t number = -1;
+    if (value.nType() != kTypeInt64 || value.nGetRaw(&number) != 0) return -1;
+    return number;
+  }
+
+  void ExpectRecordNumbers(CTable* table) {
+    const std::pair<int32_t, int64_t> cases[] = {{0, 1}, {2, 3}, {kRecords - 1, kRecords}, {-1, 0}};
+    for (const auto& [current, record] : cases) {
+      table->SetCurrentRow(current);
+      EXPECT_EQ(RecordNumber(u"TABLE1"), record) << current;
+      EXPECT_EQ(caller_.nErrorCode(), 0u);
+    }
+    EXPECT_EQ(RecordNumber(u"TABLE2"), 0) << "a table the program fills has no records";
+    EXPECT_EQ(RecordNumber(u"BTN_OK"), 0);
+    EXPECT_EQ(caller_.nErrorCode(), 10010u);
+  }
+
   platform::TestClock clock_{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped_{clock_};
   enginefile::EngineDataFile file_;
+  functioncalls::Caller caller_;
 };
 
 TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
@@ -338,6 +364,31 @@ TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurren
   }
 }
 
+// The rows show records 1 to 5 in both orders (the key's values grow
+// with the record numbers); the answer is a 64-bit integer.
+TEST_P(TableDataFile, TheRecordNumberFunctionAnswersTheCurrentRowsRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ExpectRecordNumbers(table);
+}
+
+TEST_P(TableDataFile, TheRecordNumberFunctionAnswersInATableHoldingTheFileInMemory) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  ExpectRecordNumbers(table);
+}
+
+// A row added to a browsing table has no record until it is left.
+TEST_P(TableDataFile, TheRowBeingAddedHasNoRecordNumber) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
+  ASSERT_EQ(caller_.Result().integer, kRecords + 1);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(table->bIsRowBeingAdded(table->nGetCurrentRow()));
+  EXPECT_EQ(RecordNumber(u"TABLE1"), 0);
+}
+
 TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
@@ -521,6 +572,161 @@ TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
     ui::DestroyWindow(ui::ParentOf(table->hWnd()));
     ui::RunUntilIdle();
   }
+}
+
+// The browse key property: its column becomes the sort column and the
+// rows are read again in the key's order; a key no column shows leaves
+// the table without sort column.
+TEST_P(TableDataFile, TheBrowseKeyPropertyMakesItsColumnTheSortColumn) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    const char16_t* key;
+    int32_t sortColumn, sortDirection;
+    int64_t firstRecord;
+  } cases[] = {{u"-Size", 1, 0, kRecords}, {u"Size", 1, 1, 1}, {u"", -1, 1, 1}, {u"-Size", 1, 0, kRecords}};
+  for (const Case& c : cases) {
+    CTypedValue value;
+    value.SetString(c.key);
+    table->SetProperty49(&value);
+    ui::RunUntilIdle();
+    CountAll(table);
+    EXPECT_EQ(table->sortColumn, c.sortColumn) << int(c.key[0]) << c.sortDirection;
+    EXPECT_EQ(table->sortDirection, c.sortDirection) << int(c.key[0]) << c.sortDirection;
+    ASSERT_EQ(table->nGetRowCount(), kRecords);
+    EXPECT_EQ(TextOf(table, 0), Row(c.firstRecord)) << int(c.key[0]) << c.sortDirection;
+    EXPECT_EQ(TextOf(table, 1), Row(c.firstRecord == 1 ? 2 : kRecords - 1));
+    CTypedValue read;
+    table->GetProperty49(&read);
+    EXPECT_EQ(::TextOf(&read), c.key);
+  }
+}
+
+// A table holding its file in memory keeps its rows and only remembers
+// the key.
+TEST_P(TableDataFile, ATableInMemoryOnlyRemembersTheBrowseKey) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  const int32_t sortColumn = table->sortColumn;
+  CTypedValue value;
+  value.SetString(u"-Size");
+  table->SetProperty49(&value);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->browseItem, u"Size");
+  EXPECT_EQ(table->ascendingBrowse, 0);
+  EXPECT_EQ(table->sortColumn, sortColumn);
+  for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(row + 1)) << row;
+}
+
+// The browsed file property takes a file's name, or a file's name and an
+// item joined by ".", whose file part is kept.
+TEST_P(TableDataFile, TheBrowsedFilePropertyKeepsTheFilePartOfAnItemName) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  for (const char16_t* name : {u"Note.Size", u"Note", u"Note.", u"Note.Title.Size"}) {
+    CTypedValue value;
+    value.SetString(name);
+    table->SetProperty48(&value);
+    ui::RunUntilIdle();
+    CountAll(table);
+    EXPECT_EQ(table->linkedFile, u"Note") << int(name[4]);
+    ASSERT_EQ(table->nGetRowCount(), kRecords) << int(name[4]);
+    EXPECT_EQ(TextOf(table, 0), Row(1));
+  }
+}
+
+// Filled again from the start ("I"): the row being added goes without a
+// record, the edit ends with its record unchanged, the title sorts are
+// forgotten.
+TEST_P(TableDataFile, TheTableDisplayDropsTheRowBeingAddedAndEndsTheEdit) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const ControlsFunctionRow& display = functioncalls::RowOf(TableDisplayFunctionRows(), 27);
+  caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
+  ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
+  ASSERT_GE(table->rowBeingAdded, 0);
+  caller_.Call(display, 1, {u"TABLE1"});
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+
+  EditTitleOfRow1(table, u"Dropped");
+  table->multiSort = {{0, true}, {1, false}};
+  table->lastSortColumn = 1;
+  caller_.Call(display, 1, {u"TABLE1"});
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(table->editColumn, -1);
+  EXPECT_TRUE(table->multiSort.empty());
+  EXPECT_EQ(table->lastSortColumn, -1);
+  EXPECT_EQ(Record(2), Row(2));
+  EXPECT_EQ(TextOf(table, 1), Row(2));
+}
+
+// A check-box value set on a row showing a record goes to the record at
+// once; the file keeps its current record.
+TEST_P(TableDataFile, ACheckBoxValueIsWrittenToTheRowsRecordAtOnce) {
+  for (const int32_t fillMode : {CListBox::kFillBrowse, CListBox::kFillMemory}) {
+    CTable* table = Open(fillMode);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    const std::u16string current = Record(4);
+    table->SetCheckBoxValue(1, 2, CTable::kBoxUnchecked, CTable::kCheckDigits);
+    EXPECT_EQ(file_.CurrentRecord(), 4) << fillMode;
+    // In the key's order the record changes its place.
+    if (std::u16string(GetParam()).empty()) EXPECT_EQ(TextOf(table, 2), u"Note 3\t0");
+    EXPECT_EQ(Record(3), u"Note 3\t0");
+    EXPECT_EQ(current, Row(4));
+    EXPECT_FALSE(bHasPendingError());
+    EXPECT_EQ(Count(), uintptr_t(kRecords));
+    ui::DestroyWindow(ui::ParentOf(table->hWnd()));
+    ui::RunUntilIdle();
+  }
+}
+
+// A table whose file cannot be reached opens without selection and puts
+// back no saved position; the saved position of one that reaches it
+// comes back.
+TEST_P(TableDataFile, TheSavedPositionComesBackOnlyForATableThatReachesItsFile) {
+  pTheApplication()->SavedState().SetProjectKeyPath(u"Software\\Tables");
+  for (const char16_t* file : {u"Absent", u"Note"}) {
+    CTable* table = Open(CListBox::kFillBrowse, file);
+    ASSERT_NE(table, nullptr);
+    table->saveState = 1;
+    table->SetCurrentRow(-1);
+    ASSERT_TRUE(table->bApplyPositionText(u"", nullptr));
+    table->lastSavedState.clear();
+    const std::u16string key = table->GetPersistenceName();
+    table->SaveState(key.c_str(), u"PositionEtSelection", u"<POS & SEL KX>\r\n0,0\r\n2");
+    table->OnWindowInitialised();
+    const bool reached = std::u16string(file) == u"Note";
+    EXPECT_EQ(table->nSelectionMode() != 0, reached);
+    EXPECT_EQ(table->nGetCurrentRow(), reached ? 2 : -1);
+    table->SaveState(key.c_str(), u"PositionEtSelection", u"");
+    ui::DestroyWindow(ui::ParentOf(table->hWnd()));
+    ui::RunUntilIdle();
+  }
+}
+
+// A table whose file cannot be read has no selection until it is read.
+TEST_P(TableDataFile, ATableLeftWithoutItsDataHasNoSelection) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->nSelectionMode(), 0);
+  CTypedValue value;
+  value.SetString(u"Absent");
+  table->SetProperty48(&value);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nSelectionMode(), 0);
+  value.SetString(u"Note");
+  table->SetProperty48(&value);
+  ui::RunUntilIdle();
+  CountAll(table);
+  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  EXPECT_NE(table->nSelectionMode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),

@@ -29,6 +29,8 @@ struct ResultContext {
   int32_t integer = 0;
   uintptr_t handle = 0;
   std::u16string text;
+  // A result of any type as it was given.
+  CTypedValue value;
   // The descriptions the machine gives (a missing one answers `missing`),
   // and the open text of a restart asked of it.
   std::vector<std::pair<std::u16string, std::vector<uint8_t>>> descriptions;
@@ -65,7 +67,10 @@ struct ResultContext {
     context->type = type;
     if (type == kTypeInt32 || type == kTypeBoolean) context->integer = *static_cast<const int32_t*>(value);
     if (type == kTypeInt32Wide) context->handle = *static_cast<const uintptr_t*>(value);
-    if (type == kTypeVariant) static_cast<const CTypedValue*>(value)->nGetInt32(&context->integer);
+    if (type == kTypeVariant) {
+      context->value = *static_cast<const CTypedValue*>(value);
+      context->value.nGetInt32(&context->integer);
+    }
     if (type == kTypeString) {
       const char16_t* text = static_cast<const CRefString*>(value)->pszGet();
       context->text = text ? text : u"";

@@ -1,0 +1,105 @@
+// The table's automatic context menu: besides the list's items, cutting
+// the selected rows, copying the cell under the menu's point, the
+// selected rows, that cell's column and the whole table as text. An item
+// whose automatic feature is switched off is not shown.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/appearance/utilities/ClipboardText.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/contextmenu/AutoFeatures.h"
+#include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+bool CTable::bHasAutoOptions() noexcept {
+  if (owningCombo) return false;
+  for (uint32_t command : {kCommandCut, kCommandCopyCell, kCommandCopySelected, kCommandCopyAll})
+    if (bIsAutoFeatureEnabled(this, command)) return true;
+  return CListBox::bHasAutoOptions();
+}
+
+void CTable::AddAutoOptions(ui::Hmenu menu) noexcept { FillAutoMenu(menu); }
+
+bool CTable::bRunOwnMenuCommand(uint32_t command) noexcept { return bExecuteAutoCommand(command); }
+
+// The cell under the pointer where the menu opens.
+void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
+  ui::Point point = ui::CursorPosition();
+  if (hWnd()) ui::ScreenToClient(hWnd(), &point);
+  contextRow = hWnd() ? nRowAtPoint(point.x, point.y) : -1;
+  contextColumn = contextRow >= 0 ? nColumnAtX(horizontal ? point.y : point.x, contextRow) : -1;
+  CListBox::AddAutoOptions(menu);
+  const bool selected = !SelectedRows().empty();
+  CAutoMenuOption::pAddOption(this, menu, kMessageCutRows, kCommandCut, selected && !bIsDisabled(), 0, false);
+  AddCopyMenuItems(menu, contextColumn, selected);
+  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, nGetRowCount() > 0, 0, false);
+}
+
+void CTable::AddCopyMenuItems(ui::Hmenu menu, int32_t column, bool enabled) noexcept {
+  std::u16string cell;
+  if (column >= 0) GetCellText(contextRow, column, cell, kTextDisplay);
+  if (!cell.empty()) CAutoMenuOption::pAddOptionWithText(this, menu, kMessageCopyCell, cell.c_str(), kCommandCopyCell, true, 0, false);
+  const bool several = SelectedRows().size() > 1;
+  const uint32_t rows = horizontal ? (several ? kMessageCopyColumns : kMessageCopyOneColumn)
+                                   : (several ? kMessageCopyRows : kMessageCopyRow);
+  CAutoMenuOption::pAddOption(this, menu, rows, kCommandCopySelected, enabled, 0, false);
+  if (column >= 0 && bIsAutoCommandAvailable(kCommandCopyColumn))
+    CAutoMenuOption::pAddOption(this, menu, horizontal ? kMessageCopyLine : kMessageCopyColumn, kCommandCopyColumn,
+                                enabled, 0, false);
+}
+
+// The column's copy goes with the copy of the rows.
+bool CTable::bIsAutoCommandAvailable(uint32_t command) noexcept {
+  return command != kCommandCopyColumn || bIsAutoFeatureEnabled(this, kCommandCopySelected);
+}
+
+bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
+  std::u16string text;
+  switch (command) {
+    case kCommandCopyCell:
+      GetCellText(contextRow, contextColumn, text, kCopyOptions);
+      break;
+    case kCommandCopySelected:
+      GetSelectionText(text, kCopyOptions);
+      break;
+    case kCommandCopyColumn:
+      CopyContextColumn();
+      return true;
+    case kCommandCut:
+      CutSelectedRows();
+      return true;
+    case kCommandCopyAll:
+      GetContentText(text, kCopyOptions);
+      break;
+    default:
+      return CListBox::bRunOwnMenuCommand(command);
+  }
+  bCopyTextToClipboard(text);
+  return true;
+}
+
+void CTable::CopyContextColumn() noexcept {
+  std::u16string text;
+  if (contextColumn >= 0) GetColumnText(contextColumn, text);
+  bCopyTextToClipboard(text);
+}
+
+// The rows go from the last to the first, so that each number still
+// names its row.
+void CTable::CutSelectedRows() noexcept {
+  std::u16string text;
+  GetSelectionText(text, kCopyOptions);
+  bCopyTextToClipboard(text);
+  std::vector<int32_t> rows = SelectedRows();
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  nAddReference();
+  for (int32_t row : rows)
+    if (!bHasLiveWindow() || !bDeleteRow(row)) break;
+  nReleaseReference();
+}
