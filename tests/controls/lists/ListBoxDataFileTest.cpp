@@ -420,6 +420,45 @@ TEST_P(DataFileList, AProgrammedBrowseShowsTheRecordsItsProceduresGive) {
   box->pEventObserver = nullptr;
 }
 
+// Browse procedures that start at the third record and move forward up to
+// a last record, then leave the file where it is without ending the browse.
+class CStoppingRecords final : public IEventObserver {
+ public:
+  CStoppingRecords(enginefile::EngineDataFile& file, int32_t last) : file_(file), last_(last) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event < CListContent::kBrowseFirst || event > CListContent::kBrowseLast) return;
+    ++runs;
+    if (event == CListContent::kBrowseFirst) record_ = 3;
+    else if (event == CListContent::kBrowseNext && record_ < last_) ++record_;
+    else if (event != CListContent::kBrowseLast) return;
+    file_.nCall(kOpReadRecord, Word(u"Note"), uintptr_t(record_), 0, 0x80);
+  }
+  int32_t runs = 0;
+
+ private:
+  enginefile::EngineDataFile& file_;
+  int32_t last_;
+  int32_t record_ = 0;
+};
+
+TEST_P(DataFileList, BrowseProceduresThatStopMovingEndTheList) {
+  for (const int32_t last : {3, 4, 7}) {
+    CListBox* box = Load(CListBox::kFillBrowse);
+    ASSERT_NE(box, nullptr);
+    CStoppingRecords program(file_, last);
+    box->pEventObserver = &program;
+    box->programmedBrowse = 1;
+    box->nBoundOperation(1, nullptr, nullptr);
+    CountAll(box, clock_);
+    const int32_t rows = last - 2;
+    EXPECT_FALSE(box->Content().bTimerRunning()) << last;
+    ASSERT_EQ(box->nGetRowCount(), rows) << "the records up to " << last;
+    for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Shown(3 + row)) << last << ", row " << row;
+    EXPECT_LT(program.runs, 100) << last;
+    box->pEventObserver = nullptr;
+  }
+}
+
 // A record added at the second row (last in key order) keeps that place
 // while the rows scroll over it, down and up, and shows once.
 TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
