@@ -354,6 +354,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // selection the selected rows as "2,5,7" (nothing above 2000 rows).
   void GetSavedValue(CTypedValue* value) noexcept;
   void SetSavedValue(const CTypedValue& value) noexcept;
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
+  // A single-selection list box keeps the text of its saved row ("ValAff")
+  // and puts the value back only while that row still shows it; a value
+  // put back runs the selection event.
+  void SaveDisplayedValue() noexcept override;
+  bool bCanRestoreSavedValue() noexcept override;
+  void OnValueRestored() noexcept override;
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -566,6 +574,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  bool bSavesRowText() noexcept;
+  int32_t nSavedRow(const std::u16string& saved) noexcept;
   bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }

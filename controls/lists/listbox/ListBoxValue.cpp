@@ -1,5 +1,6 @@
 // The list box's value: the current row's number or its stored item, the
 // displayed and stored values, and the value written by the language.
+#include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
@@ -58,7 +59,11 @@ int32_t CListBox::nFindRowOfValue(const CTypedValue& value, bool* outOfRange) no
   }
   if (fillMode == kFillByProgram && storedValueFlag) return nFindValue(value, kSearchWhole, 0);
   int32_t number = 0;
-  if (value.nGetInt32(&number) != 0 || number <= 0) return -1;
+  if (value.nGetInt32(&number) != 0) {
+    CTypedValue converted(value);
+    if (converted.nConvert(kTypeInt32, 0, nullptr) != 0 || converted.nGetInt32(&number) != 0) return -1;
+  }
+  if (number <= 0) return -1;
   if (number - 1 < nGetRowCount()) return number - 1;
   *outOfRange = true;
   return -1;
