@@ -168,6 +168,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The first fill when the window opens, and the fill-done event (35),
   // run once per fill.
   void OnWindowOpened() noexcept;
+  // The first fill of a list part when its owner's window is made (the
+  // owner's source when none is given); not for a programmed browse.
+  void InitialFill(IListSource* source, CField* caller) noexcept;
   void RunFillDone() noexcept;
   bool bFillDone() const noexcept { return fillDone_; }
   // A browsing list whose source changed refills (true).

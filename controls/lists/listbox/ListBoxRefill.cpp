@@ -10,6 +10,8 @@ namespace ui = platform::ui;
 namespace {
 constexpr uint32_t kFillDoneEvent = 35, kSelectionEvent = 33;
 constexpr uint32_t kCacheRows = 4000;
+constexpr uint32_t kInitialFillFlags = 3;
+constexpr int32_t kInitialFillRows = 50;
 // The refill after a new source, and the browse item flags of property 49.
 constexpr uint32_t kRefillAfterSourceChange = 65, kBrowseItemFromProperty = 144;
 }  // namespace
@@ -62,6 +64,16 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
     if (filled) *filled = 1;
   }
   return bound;
+}
+
+// The fill of a list part whose owner made its window: the first rows at
+// once; the background reading goes on, as the rows after them would
+// otherwise stay out of reach.
+void CListBox::InitialFill(IListSource* source, CField*) noexcept {
+  if (!hWnd() || fillMode == kFillByProgram) return;
+  content_.ResetContent();
+  if (bProgrammedBrowse()) return;
+  if (bRefill(kInitialFillFlags, source ? source : pDataFileSource(), nullptr)) LoadRowsUpTo(kInitialFillRows);
 }
 
 void CListBox::OnWindowOpened() noexcept {

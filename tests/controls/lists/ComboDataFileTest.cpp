@@ -1,0 +1,142 @@
+// A combo box whose list part browses a data file of the database engine:
+// made from its window's description, its window's creation fills the
+// list part's first rows from the file, and the rows chosen give the
+// combo its value and text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/Clock.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Queue.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/EngineDataFile.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using namespace testkinds;
+using enginefile::Number;
+namespace ui = platform::ui;
+
+class CFillDoneEvents final : public IEventObserver {
+ public:
+  void OnEvent(uint32_t event) noexcept override { runs += event == 35; }
+  int32_t runs = 0;
+};
+
+class ComboDataFile : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+  }
+  void TearDown() override {
+    window_->ClearFields();
+    window_->nReleaseReference();
+    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
+    file_.Stop();
+    KindsTest::TearDown();
+  }
+  // The combo "CMB" whose list part browses "Note", showing "Size".
+  CComboBox* Load(int32_t records, int32_t programmedBrowse = 0) {
+    file_.Start(records);
+    pTheApplication()->SetDefaultDataSource(file_.context);
+    fixture::ListBoxPartSpec list;
+    list.notBound = 0;
+    list.fillMode = CListBox::kFillBrowse;
+    list.file = u"Note";
+    list.displayedItem = u"Size";
+    list.programmedBrowse = programmedBrowse;
+    fixture::FieldRecordSpec listRecord;
+    listRecord.kind = CListBox::kControlType;
+    listRecord.base.name = u"CMB_LIST";
+    listRecord.kindPart = fixture::ListBoxPart(list);
+    fixture::ComboPartSpec part;
+    part.listRecord = fixture::FieldRecord(listRecord);
+    fixture::FieldRecordSpec record;
+    record.kind = CComboBox::kControlType;
+    record.base.name = u"CMB";
+    record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
+    record.kindPart = fixture::ComboPart(part);
+    fixture::FieldListSpec fields;
+    fields.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    const fixture::Bytes bytes = fixture::FieldList(fields);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    EXPECT_TRUE(window_->ReadFieldList(in));
+    auto* combo = dynamic_cast<CComboBox*>(window_->pFindField(u"CMB"));
+    if (!combo) return nullptr;
+    combo->pEventObserver = &fillDone_;
+    EXPECT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    combo->pEventObserver = nullptr;
+    return combo;
+  }
+  static std::u16string RowText(CComboBox* combo, int32_t row) {
+    std::u16string text;
+    combo->GetRowText(row, &text);
+    return text;
+  }
+
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped_{clock_};
+  enginefile::EngineDataFile file_;
+  CTestWindow* window_ = nullptr;
+  CFillDoneEvents fillDone_;
+};
+
+TEST_F(ComboDataFile, TheWindowsCreationFillsTheListPartFromTheFile) {
+  CComboBox* combo = Load(12);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->Content().bBound());
+  ASSERT_EQ(list->nGetRowCount(), 12);
+  EXPECT_EQ(RowText(combo, 0), Number(10));
+  EXPECT_EQ(combo->nSelectedRow, 0) << "a fixed combo whose value is a row number starts on its first row";
+  EXPECT_EQ(fillDone_.runs, 1) << "the list part's fill ends with the combo's event 35";
+  combo->SelectRow(11);
+  EXPECT_EQ(RowText(combo, 11), Number(120)) << "the last record, read when its row is selected";
+  combo->SelectRow(3);
+  CTypedValue value;
+  combo->GetProperty1(&value);
+  int32_t number = 0;
+  ASSERT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 4) << "without a stored item the value is the row number";
+}
+
+TEST_F(ComboDataFile, ALongFileGivesItsFirstRowsAtOnceAndReachesEveryRecord) {
+  CComboBox* combo = Load(300);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  EXPECT_TRUE(list->Content().bBound());
+  EXPECT_GT(list->nGetRowCount(), 50) << "the first rows at once";
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  ASSERT_EQ(list->nGetRowCount(), 300) << "every record is reached";
+  combo->SelectRow(299);
+  EXPECT_EQ(combo->nSelectedRow, 299);
+  EXPECT_EQ(RowText(combo, 299), Number(3000));
+}
+
+TEST_F(ComboDataFile, AProgrammedBrowseIsNotFilledWhenTheWindowIsMade) {
+  CComboBox* combo = Load(12, 1);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->pListPart()->Content().bBound());
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 0);
+}
+
+}  // namespace
