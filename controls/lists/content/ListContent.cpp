@@ -571,8 +571,14 @@ bool CListContent::bPositionOnRow(int32_t row) noexcept {
   return true;
 }
 
+// The row made current last is taken again when the file still stands on
+// its record or goes back to it: reads since may have moved the file.
 bool CListContent::bMakeCurrent(int32_t row) noexcept {
-  if (row == currentPin_.row && row != -1) return true;
+  if (row == currentPin_.row && row != -1) {
+    const CListRow* pinned = currentPin_.record;
+    if (!pinned || pinned->position == ls::kNoPosition || bOnRecord(pinned) || bRestoreRowPosition(pinned))
+      return true;
+  }
   currentPin_.Reset();
   if (row == -1) return true;
   if (!bGoToRow(row) && !bPositionOnRow(row)) return false;
@@ -722,6 +728,10 @@ bool CListContent::bIsCurrentRecord(int32_t row, bool* notFound) noexcept {
     *notFound = true;
     return false;
   }
+  return bOnRecord(record);
+}
+
+bool CListContent::bOnRecord(const CListRow* record) noexcept {
   const int32_t current = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   if (current == ls::kNoPosition) return false;
   const bool same = source_->bSamePosition(record->position, current);

@@ -365,6 +365,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SaveDisplayedValue() noexcept override;
   bool bCanRestoreSavedValue() noexcept override;
   void OnValueRestored() noexcept override;
+  // The row whose record's stored item holds a value (-1 when none):
+  // searched on the stored item in a browsing list, through the own rows'
+  // records otherwise; the data file's place is kept unless the flag asks
+  // not to.
+  static constexpr uint32_t kFindKeepsPlace = 0x100;
+  int32_t nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags) noexcept;
+  int32_t nFindRowOfStoredValueInRows(const CTypedValue& value) noexcept;
+  bool bGetStoredValueFromRecord(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -578,6 +586,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
   bool bSavesRowText() noexcept;
+  void RestoreFilePlace(int32_t place) noexcept;
+  static bool bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept;
   int32_t nSavedRow(const std::u16string& saved) noexcept;
   bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
   // The content model's row of a list row (the extra first row has none).

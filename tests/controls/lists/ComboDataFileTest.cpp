@@ -47,16 +47,30 @@ class ComboDataFile : public KindsTest {
     file_.Stop();
     KindsTest::TearDown();
   }
-  // The combo "CMB" whose list part browses "Note", showing "Size".
+  // The combo "CMB" whose list part browses "Note", showing "Size" unless
+  // another item is given.
+  struct ListOptions {
+    int32_t fillMode = CListBox::kFillBrowse, programmedBrowse = 0;
+    const char16_t* displayedItem = u"Size";
+    const char16_t* storedItem = u"";
+    const char16_t* browseItem = u"";
+  };
   CComboBox* Load(int32_t records, int32_t programmedBrowse = 0) {
+    ListOptions options;
+    options.programmedBrowse = programmedBrowse;
+    return Load(records, options);
+  }
+  CComboBox* Load(int32_t records, const ListOptions& options) {
     file_.Start(records);
     pTheApplication()->SetDefaultDataSource(file_.context);
     fixture::ListBoxPartSpec list;
     list.notBound = 0;
-    list.fillMode = CListBox::kFillBrowse;
+    list.fillMode = options.fillMode;
     list.file = u"Note";
-    list.displayedItem = u"Size";
-    list.programmedBrowse = programmedBrowse;
+    list.displayedItem = options.displayedItem;
+    list.storedItem = options.storedItem;
+    list.browseItem = options.browseItem;
+    list.programmedBrowse = options.programmedBrowse;
     fixture::FieldRecordSpec listRecord;
     listRecord.kind = CListBox::kControlType;
     listRecord.base.name = u"CMB_LIST";
@@ -138,5 +152,46 @@ TEST_F(ComboDataFile, AProgrammedBrowseIsNotFilledWhenTheWindowIsMade) {
   EXPECT_FALSE(combo->pListPart()->Content().bBound());
   EXPECT_EQ(combo->pListPart()->nGetRowCount(), 0);
 }
+
+// The value of a combo showing the titles and storing the sizes: the row
+// whose record holds the value, whatever the order of the rows.
+struct StoredCase {
+  int32_t fillMode;
+  const char16_t* browseItem;
+  int32_t value, row;
+};
+
+class StoredValues : public ComboDataFile, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValues, TheValueSelectsTheRowWhoseRecordStoresIt) {
+  const StoredCase& row = GetParam();
+  ListOptions options;
+  options.fillMode = row.fillMode;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = row.browseItem;
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->pListPart()->nGetRowCount(), 12);
+  CTypedValue value;
+  value.SetInt32(row.value);
+  combo->SetProperty1(&value);
+  EXPECT_EQ(combo->nSelectedRow, row.row) << row.value;
+  if (row.row < 0) return;
+  EXPECT_EQ(RowText(combo, row.row), enginefile::Title(row.value / 10));
+  CTypedValue read;
+  combo->GetProperty1(&read);
+  int32_t number = 0;
+  ASSERT_EQ(read.nGetInt32(&number), 0);
+  EXPECT_EQ(number, row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrowsedAndInMemory, StoredValues,
+    ::testing::Values(StoredCase{CListBox::kFillBrowse, u"Size", 40, 3}, StoredCase{CListBox::kFillBrowse, u"Size", 10, 0},
+                      StoredCase{CListBox::kFillBrowse, u"Size", 120, 11}, StoredCase{CListBox::kFillBrowse, u"Size", 45, -1},
+                      StoredCase{CListBox::kFillBrowse, u"Size", 130, -1}, StoredCase{CListBox::kFillMemory, u"", 40, 3},
+                      StoredCase{CListBox::kFillMemory, u"", 120, 11}, StoredCase{CListBox::kFillMemory, u"", 45, -1},
+                      StoredCase{CListBox::kFillMemory, u"", 0, -1}));
 
 }  // namespace
