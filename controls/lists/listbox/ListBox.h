@@ -161,9 +161,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Whether the data file's current record stays the program's across a
   // refill (not for the tables, whose rows are the records they edit).
   virtual bool bKeepsFilePlace() noexcept { return true; }
-  // Reads the shown rows again from their records; false for a kind that
-  // does not.
-  virtual bool bRereadShownRows() noexcept { return false; }
+  // Reads the shown rows again from their records (a list of its own
+  // rows is drawn again); true when the kind did.
+  virtual bool bRereadShownRows() noexcept;
+  void RedisplayRows() noexcept;
   bool bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
   // The first fill when the window opens, and the fill-done event (35),
   // run once per fill.

@@ -459,6 +459,41 @@ TEST_P(DataFileList, BrowseProceduresThatStopMovingEndTheList) {
   }
 }
 
+// The shown rows read again (the list display function's option "*", a
+// language program shows that road) after a record changed: the new text shows on
+// the same row, the list keeps its first visible row and its selection,
+// and the file stays on the program's record.
+TEST_P(DataFileList, ReadingTheShownRowsAgainShowsAChangedRecordInPlace) {
+  for (const int32_t fillMode : {CListBox::kFillBrowse, CListBox::kFillMemory}) {
+    CListBox* box = Load(fillMode, u"Title");
+    ASSERT_NE(box, nullptr);
+    CountAll(box, clock_);
+    box->nSetFirstVisibleRow(1);
+    box->SetCurrentAndSelect(2);
+    ASSERT_EQ(TextOf(box, 2), enginefile::Title(3)) << fillMode;
+    nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80);
+    CTypedValue title;
+    title.SetString(u"Changed");
+    ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem,
+                          Word(u""), Word(&title)),
+              1u);
+    ASSERT_EQ(nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80), 1u);
+    nCall(kOpReadRecord, Word(u"Note"), 50, 0, 0x80);
+    EXPECT_EQ(TextOf(box, 2), enginefile::Title(3)) << "the row shows what it read";
+    ASSERT_TRUE(box->bRereadShownRows());
+    EXPECT_EQ(TextOf(box, 2), u"Changed") << fillMode;
+    EXPECT_EQ(box->nFirstVisibleRow(), 1) << fillMode;
+    EXPECT_EQ(box->SelectedRows(), std::vector<int32_t>{2}) << fillMode;
+    EXPECT_EQ(box->nGetCurrentRow(), 2) << fillMode;
+    EXPECT_EQ(CurrentRecord(), 50) << fillMode;
+    title.SetString(enginefile::Title(3).c_str());
+    nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80);
+    file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                Word(&title));
+    nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80);
+  }
+}
+
 // A record added at the second row (last in key order) keeps that place
 // while the rows scroll over it, down and up, and shows once.
 TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
