@@ -13,6 +13,8 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Testing.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/EngineDataFile.h"
@@ -146,11 +148,51 @@ TEST_F(ComboDataFile, ALongFileGivesItsFirstRowsAtOnceAndReachesEveryRecord) {
   EXPECT_EQ(RowText(combo, 299), Number(3000));
 }
 
-TEST_F(ComboDataFile, AProgrammedBrowseIsNotFilledWhenTheWindowIsMade) {
+// Browse procedures of the list part giving the records 4 to 6.
+class CThreeRecords final : public IEventObserver {
+ public:
+  explicit CThreeRecords(enginefile::EngineDataFile& file, CListBox& list) : file_(file), list_(list) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event < CListContent::kBrowseFirst || event > CListContent::kBrowseLast) return;
+    if (event == CListContent::kBrowseFirst) record_ = 4;
+    else if (event == CListContent::kBrowseLast) record_ = 6;
+    else record_ += event == CListContent::kBrowseNext ? 1 : -1;
+    if (record_ < 4 || record_ > 6) return list_.Content().SignalEnd();
+    file_.nCall(kOpReadRecord, enginefile::Word(u"Note"), uintptr_t(record_), 0, 0x80);
+  }
+
+ private:
+  enginefile::EngineDataFile& file_;
+  CListBox& list_;
+  int32_t record_ = 0;
+};
+
+TEST_F(ComboDataFile, AProgrammedBrowseIsFilledWhenTheDropDownFirstOpens) {
   CComboBox* combo = Load(12, 1);
   ASSERT_NE(combo, nullptr);
-  EXPECT_FALSE(combo->pListPart()->Content().bBound());
-  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 0);
+  CListBox* list = combo->pListPart();
+  EXPECT_FALSE(list->Content().bBound()) << "not filled when the window is made";
+  EXPECT_EQ(list->nGetRowCount(), 0);
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  list->pEventObserver = nullptr;
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  ASSERT_TRUE(list->Content().bBound());
+  ASSERT_EQ(list->nGetRowCount(), 3);
+  EXPECT_EQ(RowText(combo, 0), Number(40));
+  EXPECT_EQ(combo->nSelectedRow, -1) << "the fill selects no row of its own";
+  list->pEventObserver = &program;
+  combo->SelectRow(2);
+  list->pEventObserver = nullptr;
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(RowText(combo, 2), Number(60));
 }
 
 // The value of a combo showing the titles and storing the sizes: the row
