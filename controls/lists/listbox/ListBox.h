@@ -366,6 +366,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SaveDisplayedValue() noexcept override;
   bool bCanRestoreSavedValue() noexcept override;
   void OnValueRestored() noexcept override;
+  // The memory of the list and, unless it browses, of its own rows.
+  uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
+  uint64_t nGetRowMemory(int32_t row) noexcept;
   // The row whose record's stored item holds a value (-1 when none):
   // searched on the stored item in a browsing list, through the own rows'
   // records otherwise; the data file's place is kept unless the flag asks
