@@ -61,12 +61,17 @@ bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
 
 // The first opening lays out the list part's rows; a list part with a
 // source that its window's creation left unbound (its rows come from the
-// program's browse procedures) is filled then, the combo's row kept.
+// program's browse procedures) is filled then, the combo's row kept, or
+// the value it kept selecting its row.
 void CComboBox::FillListPartOnce() noexcept {
   if (!bListNotFilled || !pList) return;
   bListNotFilled = 0;
-  if (pList->fillMode != CListBox::kFillByProgram && !pList->Content().bBound())
+  if (pList->bKeepsCachedValue()) {
+    pList->ApplyCachedValue();
+    DisplaySelectedRow();
+  } else if (pList->fillMode != CListBox::kFillByProgram && !pList->Content().bBound()) {
     pList->nBoundOperation(kFillOnFirstDrop, pList->pDataFileSource(), nullptr);
+  }
   pList->nRecomputeVisibleRows();
 }
 

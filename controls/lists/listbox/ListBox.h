@@ -377,6 +377,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags) noexcept;
   int32_t nFindRowOfStoredValueInRows(const CTypedValue& value) noexcept;
   bool bGetStoredValueFromRecord(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
+  // A combo's list part with a source, not filled yet, keeps a value that
+  // is not among its rows; filled, it selects the value's row.
+  bool bValueNotInList() noexcept;
+  void SetValueFromCombo(const CTypedValue& value, uint32_t flags) noexcept;
+  void ApplyCachedValue() noexcept;
+  const CTypedValue& CachedStoredValue() const noexcept { return cachedStoredValue_; }
+  // In that state with a value found in the data file.
+  bool bKeepsCachedValue() noexcept { return !cachedStoredValue_.bIsEmpty() && bValueNotInList(); }
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -590,6 +598,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
   bool bSavesRowText() noexcept;
+  void DropCachedValue() noexcept;
+  bool bCacheValueFromFile(const CTypedValue& value) noexcept;
+  CTypedValue cachedStoredValue_, cachedDisplayedValue_;
   void RestoreFilePlace(int32_t place) noexcept;
   static bool bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept;
   int32_t nSavedRow(const std::u16string& saved) noexcept;

@@ -97,6 +97,13 @@ int32_t CListBox::nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags
   if (!bBrowsing()) {
     LoadRowsUpTo(-1);
     row = nFindRowOfStoredValueInRows(value);
+  } else if (content_.bProgrammedBrowse()) {
+    // The program's procedures give the records in the rows' order.
+    CTypedValue stored;
+    int32_t at = 0;
+    for (bool read = content_.bReadFirst(); read && row < 0; read = content_.bReadNext(), ++at)
+      if (source_->bReadItem(linkedFile.c_str(), storedItem.c_str(), &stored) && bStoredValueIs(stored, value))
+        row = extraFirstRow ? at + 1 : at;
   } else {
     int32_t firstRow = 0;
     const int32_t found = content_.nSeek(storedItem, value, CListContent::kSeekGenericMode, &firstRow);
@@ -145,6 +152,10 @@ ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
+  if (bKeepsCachedValue()) {
+    *out = cachedStoredValue_;
+    return this;
+  }
   const int32_t row = nGetValidCurrentRow();
   if (row < 0) GetEmptyValue(out);
   else GetStoredValueOfRow(row, out, 0);
@@ -152,6 +163,10 @@ ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty46(CTypedValue* out) noexcept {
+  if (bKeepsCachedValue()) {
+    *out = cachedDisplayedValue_;
+    return this;
+  }
   const int32_t row = nGetValidCurrentRow();
   if (row < 0) out->SetString(u"");
   else GetRowValue(row, out, true, 0);
@@ -159,6 +174,10 @@ ILanguageObject* CListBox::GetProperty46(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty96(CTypedValue* out) noexcept {
+  if (bKeepsCachedValue()) {
+    *out = cachedStoredValue_;
+    return this;
+  }
   const int32_t row = nGetValidCurrentRow();
   if (row < 0) {
     out->SetString(u"");

@@ -148,23 +148,23 @@ TEST_F(ComboDataFile, ALongFileGivesItsFirstRowsAtOnceAndReachesEveryRecord) {
   EXPECT_EQ(RowText(combo, 299), Number(3000));
 }
 
-// Browse procedures of the list part giving the records 4 to 6.
+// Browse procedures of the list part giving the records 4 to 6, each step
+// from the file's current record.
 class CThreeRecords final : public IEventObserver {
  public:
   explicit CThreeRecords(enginefile::EngineDataFile& file, CListBox& list) : file_(file), list_(list) {}
   void OnEvent(uint32_t event) noexcept override {
     if (event < CListContent::kBrowseFirst || event > CListContent::kBrowseLast) return;
-    if (event == CListContent::kBrowseFirst) record_ = 4;
-    else if (event == CListContent::kBrowseLast) record_ = 6;
-    else record_ += event == CListContent::kBrowseNext ? 1 : -1;
-    if (record_ < 4 || record_ > 6) return list_.Content().SignalEnd();
-    file_.nCall(kOpReadRecord, enginefile::Word(u"Note"), uintptr_t(record_), 0, 0x80);
+    int64_t record = event == CListContent::kBrowseFirst ? 4 : event == CListContent::kBrowseLast ? 6 : file_.CurrentRecord();
+    if (event == CListContent::kBrowseNext) ++record;
+    if (event == CListContent::kBrowsePrevious) --record;
+    if (record < 4 || record > 6) return list_.Content().SignalEnd();
+    file_.nCall(kOpReadRecord, enginefile::Word(u"Note"), uintptr_t(record), 0, 0x80);
   }
 
  private:
   enginefile::EngineDataFile& file_;
   CListBox& list_;
-  int32_t record_ = 0;
 };
 
 TEST_F(ComboDataFile, AProgrammedBrowseIsFilledWhenTheDropDownFirstOpens) {
@@ -235,5 +235,60 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{CListBox::kFillBrowse, u"Size", 130, -1}, StoredCase{CListBox::kFillMemory, u"", 40, 3},
                       StoredCase{CListBox::kFillMemory, u"", 120, 11}, StoredCase{CListBox::kFillMemory, u"", 45, -1},
                       StoredCase{CListBox::kFillMemory, u"", 0, -1}));
+
+// A combo whose list part the program's procedures fill keeps a value
+// written before its first opening: the value and the name of the record
+// storing it are read back, and the opening selects that record's row.
+TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
+  ListOptions options;
+  options.programmedBrowse = 1;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  const auto read = [&](uint32_t property) {
+    CTypedValue value;
+    if (property == 1) combo->GetProperty1(&value);
+    else if (property == 46) combo->GetProperty46(&value);
+    else combo->GetProperty96(&value);
+    int32_t number = 0;
+    return value.nGetInt32(&number) == 0 ? Number(number) : enginefile::TextOf(value);
+  };
+  const struct {
+    int32_t value;
+    const char16_t* stored;
+    const char16_t* shown;
+  } rows[] = {{50, u"50", u"Note 5"}, {120, u"120", u"Note 12"}, {55, u"", u""}, {130, u"", u""}, {10, u"10", u"Note 1"}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.value);
+    combo->SetProperty1(&value);
+    EXPECT_FALSE(list->Content().bBound()) << row.value;
+    EXPECT_EQ(combo->nSelectedRow, -1) << row.value;
+    EXPECT_EQ(read(1), row.stored) << row.value;
+    EXPECT_EQ(read(96), row.stored) << row.value;
+    EXPECT_EQ(read(46), row.shown) << row.value;
+  }
+  CTypedValue five;
+  five.SetInt32(50);
+  combo->SetProperty1(&five);
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  EXPECT_TRUE(list->Content().bBound());
+  EXPECT_FALSE(list->bValueNotInList());
+  EXPECT_EQ(combo->nSelectedRow, 1) << "record 5, the second of the rows 4 to 6";
+  EXPECT_EQ(read(1), u"50");
+  EXPECT_EQ(read(46), u"Note 5");
+  list->pEventObserver = nullptr;
+}
 
 }  // namespace
