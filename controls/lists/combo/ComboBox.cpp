@@ -155,6 +155,7 @@ void CComboBox::BindListWindow() noexcept {
   pList->AfterAttach();
   uint32_t flag = 1;
   pList->AfterCreate(&flag, 0, 0);
+  pList->InitialFill(nullptr, this);
 }
 
 void CComboBox::BindEditWindow() noexcept {

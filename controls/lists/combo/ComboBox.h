@@ -66,6 +66,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
   // The drop-down.
   bool bOpenDropDown(int32_t reason) noexcept;
+  void FillListPartOnce() noexcept;
   bool bCloseDropDown(int32_t reason) noexcept;
   int32_t nCloseIfOpen(int32_t reason) noexcept;
   bool bIsDroppedDown() noexcept;

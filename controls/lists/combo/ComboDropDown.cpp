@@ -24,6 +24,7 @@ namespace {
 constexpr int32_t kDropMargin = 2, kDefaultDropRows = 25;
 constexpr uint32_t kCodeOpens = 7, kCodeCloses = 8, kCodeEditChange = 5;
 constexpr uint16_t kUsedMark = 0x100;
+constexpr uint32_t kFillOnFirstDrop = CListBox::kRefillOnOpen | CListBox::kRefillNoSelection | 1;
 
 int32_t nScreenHeight(ui::Hwnd window) {
   const ui::Hdc dc = ui::ClientDc(window);
@@ -52,13 +53,26 @@ bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
     pszTextBeforeDrop = EditText();
     bTextBeforeDropSaved = 1;
   }
-  if (bListNotFilled && pList) {
-    bListNotFilled = 0;
-    pList->nRecomputeVisibleRows();
-  }
+  FillListPartOnce();
   if (pList) pList->FetchRowsForHeight(bDropSizeSet ? nDropHeight : nScreenHeight(hWnd()) / 2);
   ShowDropDown(true);
   return bIsDroppedDown();
+}
+
+// The first opening lays out the list part's rows; a list part with a
+// source that its window's creation left unbound (its rows come from the
+// program's browse procedures) is filled then, the combo's row kept, or
+// the value it kept selecting its row.
+void CComboBox::FillListPartOnce() noexcept {
+  if (!bListNotFilled || !pList) return;
+  bListNotFilled = 0;
+  if (pList->bKeepsCachedValue()) {
+    pList->ApplyCachedValue();
+    DisplaySelectedRow();
+  } else if (pList->fillMode != CListBox::kFillByProgram && !pList->Content().bBound()) {
+    pList->nBoundOperation(kFillOnFirstDrop, pList->pDataFileSource(), nullptr);
+  }
+  pList->nRecomputeVisibleRows();
 }
 
 void CComboBox::ShowDropDown(bool open) noexcept {
@@ -166,10 +180,7 @@ void CComboBox::PlaceDropDown() noexcept {
 int32_t CComboBox::OnNativeNotice(uint32_t code) noexcept {
   if (code == kCodeOpens) {
     bDroppedDownFlag = 1;
-    if (bListNotFilled && pList) {
-      bListNotFilled = 0;
-      pList->nRecomputeVisibleRows();
-    }
+    FillListPartOnce();
     if (pList && pList->hWnd()) {
       if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
       pList->EnsureCurrentVisible();

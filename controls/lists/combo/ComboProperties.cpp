@@ -35,8 +35,13 @@ ILanguageObject* CComboBox::GetProperty27(CTypedValue* out) noexcept {
 
 ILanguageObject* CComboBox::GetProperty46(CTypedValue* out) noexcept {
   std::u16string shown;
-  if (bEditable) shown = EditText();
-  else if (nSelectedRow >= 0) GetRowText(nSelectedRow, &shown);
+  if (bEditable) {
+    shown = EditText();
+  } else if (nSelectedRow >= 0) {
+    GetRowText(nSelectedRow, &shown);
+  } else if (pList && pList->bKeepsCachedValue()) {
+    return pList->GetProperty46(out), this;
+  }
   out->SetString(shown.c_str());
   return this;
 }
@@ -110,7 +115,8 @@ ILanguageObject* CComboBox::GetProperty96(CTypedValue* out) noexcept {
   *out = CTypedValue();
   if (!pList) return this;
   if (nSelectedRow < 0) {
-    if (bNullWhenNoRow) out->SetString(u"");
+    if (pList->bKeepsCachedValue()) *out = pList->CachedStoredValue();
+    else if (bNullWhenNoRow) out->SetString(u"");
     else pList->GetEmptyValue(out);
     return this;
   }

@@ -36,6 +36,7 @@ void CComboBox::SelectRow(int32_t row) noexcept {
     Repaint();
     return;
   }
+  pList->ApplyCachedValue();
   pList->SetCurrentAndSelect(row);
   DisplaySelectedRow();
   nSelectedRow = pList->nGetValidCurrentRow();
@@ -77,8 +78,9 @@ void CComboBox::GetValue(CTypedValue* out) noexcept {
     pList->GetProperty1(out);
     return;
   }
-  if (bNullWhenNoRow) return out->SetString(u"");
-  pList->GetEmptyValue(out);
+  if (pList->bKeepsCachedValue()) *out = pList->CachedStoredValue();
+  else if (bNullWhenNoRow) out->SetString(u"");
+  else pList->GetEmptyValue(out);
 }
 
 void CComboBox::SetValue(const CTypedValue& value) noexcept {
@@ -95,7 +97,7 @@ void CComboBox::SetValue(const CTypedValue& value) noexcept {
     copy = CTypedValue();
     copy.SetInt32(row + 1);
   }
-  pList->SetValue(copy);
+  pList->SetValueFromCombo(copy, 0);
   DisplaySelectedRow();
 }
 

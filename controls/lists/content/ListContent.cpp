@@ -189,17 +189,28 @@ bool CListContent::bReadPrevious() noexcept {
   return read && bAfterRead(read);
 }
 
+// A next or previous procedure that leaves the file on the record it was on
+// ends the list: the rows would otherwise repeat that record without end.
 bool CListContent::bRunBrowseProcedure(uint32_t event) noexcept {
   if (!bound_) return false;
   if (procedureGuard_) return true;
+  const bool step = event == kBrowseNext || event == kBrowsePrevious;
+  const int32_t before = step && !source_->bOutOfRange(file_.c_str()) ? nSaveFilePosition() : ls::kNoPosition;
   procedureGuard_ = true;
   sink_->RunBrowseProcedure(event);
   procedureGuard_ = false;
-  if (endSignalled_) {
-    endSignalled_ = false;
-    return false;
+  const bool ended = endSignalled_ || source_->bOutOfRange(file_.c_str());
+  endSignalled_ = false;
+  bool stayed = false;
+  if (before != ls::kNoPosition) {
+    if (!ended) {
+      const int32_t after = nSaveFilePosition();
+      stayed = after == ls::kNoPosition || source_->bSamePosition(before, after);
+      if (after != ls::kNoPosition) source_->FreePosition(after);
+    }
+    source_->FreePosition(before);
   }
-  return !source_->bOutOfRange(file_.c_str());
+  return !ended && !stayed;
 }
 
 int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
@@ -560,8 +571,14 @@ bool CListContent::bPositionOnRow(int32_t row) noexcept {
   return true;
 }
 
+// The row made current last is taken again when the file still stands on
+// its record or goes back to it: reads since may have moved the file.
 bool CListContent::bMakeCurrent(int32_t row) noexcept {
-  if (row == currentPin_.row && row != -1) return true;
+  if (row == currentPin_.row && row != -1) {
+    const CListRow* pinned = currentPin_.record;
+    if (!pinned || pinned->position == ls::kNoPosition || bOnRecord(pinned) || bRestoreRowPosition(pinned))
+      return true;
+  }
   currentPin_.Reset();
   if (row == -1) return true;
   if (!bGoToRow(row) && !bPositionOnRow(row)) return false;
@@ -711,6 +728,10 @@ bool CListContent::bIsCurrentRecord(int32_t row, bool* notFound) noexcept {
     *notFound = true;
     return false;
   }
+  return bOnRecord(record);
+}
+
+bool CListContent::bOnRecord(const CListRow* record) noexcept {
   const int32_t current = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   if (current == ls::kNoPosition) return false;
   const bool same = source_->bSamePosition(record->position, current);

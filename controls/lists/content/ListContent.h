@@ -296,6 +296,8 @@ class CListContent {
   CTreeFillState treeFill_;
   void SaveBackgroundCursor() noexcept;
   void FreeBackgroundCursor() noexcept;
+  // Whether the file stands on the record of a row.
+  bool bOnRecord(const CListRow* record) noexcept;
   void EndBackground() noexcept;
   void StartTimer() noexcept;
   void KillTimer() noexcept;

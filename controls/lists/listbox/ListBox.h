@@ -162,13 +162,17 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Whether the data file's current record stays the program's across a
   // refill (not for the tables, whose rows are the records they edit).
   virtual bool bKeepsFilePlace() noexcept { return true; }
-  // Reads the shown rows again from their records; false for a kind that
-  // does not.
-  virtual bool bRereadShownRows() noexcept { return false; }
+  // Reads the shown rows again from their records (a list of its own
+  // rows is drawn again); true when the kind did.
+  virtual bool bRereadShownRows() noexcept;
+  void RedisplayRows() noexcept;
   bool bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
   // The first fill when the window opens, and the fill-done event (35),
   // run once per fill.
   void OnWindowOpened() noexcept;
+  // The first fill of a list part when its owner's window is made (the
+  // owner's source when none is given); not for a programmed browse.
+  void InitialFill(IListSource* source, CField* caller) noexcept;
   void RunFillDone() noexcept;
   bool bFillDone() const noexcept { return fillDone_; }
   // A browsing list whose source changed refills (true).
@@ -355,6 +359,33 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // selection the selected rows as "2,5,7" (nothing above 2000 rows).
   void GetSavedValue(CTypedValue* value) noexcept;
   void SetSavedValue(const CTypedValue& value) noexcept;
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
+  // A single-selection list box keeps the text of its saved row ("ValAff")
+  // and puts the value back only while that row still shows it; a value
+  // put back runs the selection event.
+  void SaveDisplayedValue() noexcept override;
+  bool bCanRestoreSavedValue() noexcept override;
+  void OnValueRestored() noexcept override;
+  // The memory of the list and, unless it browses, of its own rows.
+  uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
+  uint64_t nGetRowMemory(int32_t row) noexcept;
+  // The row whose record's stored item holds a value (-1 when none):
+  // searched on the stored item in a browsing list, through the own rows'
+  // records otherwise; the data file's place is kept unless the flag asks
+  // not to.
+  static constexpr uint32_t kFindKeepsPlace = 0x100;
+  int32_t nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags) noexcept;
+  int32_t nFindRowOfStoredValueInRows(const CTypedValue& value) noexcept;
+  bool bGetStoredValueFromRecord(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
+  // A combo's list part with a source, not filled yet, keeps a value that
+  // is not among its rows; filled, it selects the value's row.
+  bool bValueNotInList() noexcept;
+  void SetValueFromCombo(const CTypedValue& value, uint32_t flags) noexcept;
+  void ApplyCachedValue() noexcept;
+  const CTypedValue& CachedStoredValue() const noexcept { return cachedStoredValue_; }
+  // In that state with a value found in the data file.
+  bool bKeepsCachedValue() noexcept { return !cachedStoredValue_.bIsEmpty() && bValueNotInList(); }
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -567,6 +598,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  bool bSavesRowText() noexcept;
+  void DropCachedValue() noexcept;
+  bool bCacheValueFromFile(const CTypedValue& value) noexcept;
+  CTypedValue cachedStoredValue_, cachedDisplayedValue_;
+  void RestoreFilePlace(int32_t place) noexcept;
+  static bool bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept;
+  int32_t nSavedRow(const std::u16string& saved) noexcept;
   bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }

@@ -1,6 +1,8 @@
 // The refill of a bound list from its source, its first fill when the
 // window opens, the fill-done event, and the properties naming the source
 // and its items.
+#include <algorithm>
+
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
@@ -10,6 +12,8 @@ namespace ui = platform::ui;
 namespace {
 constexpr uint32_t kFillDoneEvent = 35, kSelectionEvent = 33;
 constexpr uint32_t kCacheRows = 4000;
+constexpr uint32_t kInitialFillFlags = 3;
+constexpr int32_t kInitialFillRows = 50;
 // The refill after a new source, and the browse item flags of property 49.
 constexpr uint32_t kRefillAfterSourceChange = 65, kBrowseItemFromProperty = 144;
 }  // namespace
@@ -62,6 +66,47 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
     if (filled) *filled = 1;
   }
   return bound;
+}
+
+// The fill of a list part whose owner made its window: the first rows at
+// once; the background reading goes on, as the rows after them would
+// otherwise stay out of reach.
+void CListBox::InitialFill(IListSource* source, CField*) noexcept {
+  if (!hWnd() || fillMode == kFillByProgram) return;
+  content_.ResetContent();
+  if (bProgrammedBrowse()) return;
+  if (bRefill(kInitialFillFlags, source ? source : pDataFileSource(), nullptr)) LoadRowsUpTo(kInitialFillRows);
+}
+
+// Every shown row read again from its source: the list refills without
+// selecting its first row and goes back to its first visible row and its
+// current row; the data file's place is the program's again afterwards.
+bool CListBox::bRereadShownRows() noexcept {
+  RedisplayRows();
+  return true;
+}
+
+void CListBox::RedisplayRows() noexcept {
+  if (fillMode == kFillByProgram) return Invalidate(nullptr, 0);
+  const int32_t first = firstVisible_;
+  IListSource* source = source_ && !linkedFile.empty() && bKeepsFilePlace() ? source_ : nullptr;
+  const int32_t place = source ? source->nSavePosition(linkedFile.c_str(), u"") : listsource::kNoPosition;
+  SSelectionState selection;
+  SaveSelectionState(currentRow_, &selection);
+  nAddReference();
+  nBoundOperation(kRefillNoSelection, nullptr, nullptr);
+  if (hWnd()) {
+    if (first >= nGetRowCount()) LoadRowsUpTo(first);
+    nSetFirstVisibleRow(std::min(first, std::max(nGetRowCount() - 1, 0)));
+    RestoreSelectionState(selection);
+    if (bBrowsing() && !bIsPressHighlight()) bRunEvent(kSelectionEvent);
+    if (hWnd()) Invalidate(nullptr, 0);
+  }
+  if (place != listsource::kNoPosition) {
+    source->bRestorePosition(place, listsource::kRestoreKeep);
+    source->FreePosition(place);
+  }
+  nReleaseReference();
 }
 
 void CListBox::OnWindowOpened() noexcept {

@@ -1,5 +1,6 @@
 // The list box's value: the current row's number or its stored item, the
 // displayed and stored values, and the value written by the language.
+#include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
@@ -37,28 +38,97 @@ void CListBox::GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t) no
     return;
   }
   *value = CTypedValue();
+  if (!bBrowsing()) {
+    bGetStoredValueFromRecord(row, value, 0);
+    return;
+  }
   IListSource* source = content_.bBound() ? source_ : nullptr;
   if (!source) return;
   const int32_t place = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
-  const int32_t record = bBrowsing() ? nContentRow(row) : -1;
-  const bool positioned = bBrowsing() ? content_.bMakeCurrent(record)
-                                      : source->bRestorePosition(nItemPosition(row), 0);
-  if (positioned) source->bReadItem(linkedFile.c_str(), storedItem.c_str(), value);
-  if (place >= 0) {
-    source->bRestorePosition(place, 0);
-    source->FreePosition(place);
+  if (content_.bMakeCurrent(nContentRow(row))) source->bReadItem(linkedFile.c_str(), storedItem.c_str(), value);
+  RestoreFilePlace(place);
+}
+
+void CListBox::RestoreFilePlace(int32_t place) noexcept {
+  if (place < 0 || !source_) return;
+  source_->bRestorePosition(place, 0);
+  source_->FreePosition(place);
+}
+
+// A row of the list's own, read from a record: the stored item of the
+// record the row keeps the position of.
+bool CListBox::bGetStoredValueFromRecord(int32_t row, CTypedValue* value, uint32_t) noexcept {
+  *value = CTypedValue();
+  IListSource* source = content_.bBound() ? source_ : nullptr;
+  const int32_t position = nItemPosition(row);
+  if (!source || position < 0 || storedItem.empty()) return false;
+  const int32_t place = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  const bool read = source->bRestorePosition(position, 0) &&
+                    source->bReadItem(linkedFile.c_str(), storedItem.c_str(), value);
+  RestoreFilePlace(place);
+  return read;
+}
+
+// Compared in their text forms: a value put back from saved state comes as
+// a text and names the record as its number did.
+bool CListBox::bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept {
+  CTypedValue a(stored), b(value);
+  return !stored.bIsEmpty() && TextOf(&a) == TextOf(&b);
+}
+
+int32_t CListBox::nFindRowOfStoredValueInRows(const CTypedValue& value) noexcept {
+  CTypedValue stored;
+  for (int32_t row = 0; row < int32_t(rows_.size()); ++row)
+    if (bGetStoredValueFromRecord(row, &stored, 0) && bStoredValueIs(stored, value)) return row;
+  return -1;
+}
+
+// A browsing list seeks the value on its stored item and takes the row
+// found only when its record holds the value itself.
+int32_t CListBox::nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags) noexcept {
+  if (value.bIsEmpty()) return -1;
+  if (extraFirstRow) {
+    CTypedValue copy(value);
+    if (TextOf(&copy) == extraRowValue) return 0;
   }
+  const bool keepPlace = !(flags & kFindKeepsPlace) && source_ && content_.bBound();
+  const int32_t place = keepPlace ? source_->nSavePosition(linkedFile.c_str(), u"") : -1;
+  int32_t row = -1;
+  if (!bBrowsing()) {
+    LoadRowsUpTo(-1);
+    row = nFindRowOfStoredValueInRows(value);
+  } else if (content_.bProgrammedBrowse()) {
+    // The program's procedures give the records in the rows' order.
+    CTypedValue stored;
+    int32_t at = 0;
+    for (bool read = content_.bReadFirst(); read && row < 0; read = content_.bReadNext(), ++at)
+      if (source_->bReadItem(linkedFile.c_str(), storedItem.c_str(), &stored) && bStoredValueIs(stored, value))
+        row = extraFirstRow ? at + 1 : at;
+  } else {
+    int32_t firstRow = 0;
+    const int32_t found = content_.nSeek(storedItem, value, CListContent::kSeekGenericMode, &firstRow);
+    if (found >= 0) row = extraFirstRow ? found + 1 : found;
+    CTypedValue stored;
+    if (row >= 0) GetStoredValueOfRow(row, &stored, 0);
+    if (row >= 0 && !bStoredValueIs(stored, value)) row = -1;
+  }
+  RestoreFilePlace(place);
+  return row;
 }
 
 int32_t CListBox::nFindRowOfValue(const CTypedValue& value, bool* outOfRange) noexcept {
   *outOfRange = false;
   if (!bValueIsRowNumber()) {
     CTypedValue copy(value);
-    return TextOf(&copy).empty() ? -1 : nFindValue(value, kSearchWhole, 0);
+    return TextOf(&copy).empty() ? -1 : nFindRowOfStoredValue(value, 0);
   }
   if (fillMode == kFillByProgram && storedValueFlag) return nFindValue(value, kSearchWhole, 0);
   int32_t number = 0;
-  if (value.nGetInt32(&number) != 0 || number <= 0) return -1;
+  if (value.nGetInt32(&number) != 0) {
+    CTypedValue converted(value);
+    if (converted.nConvert(kTypeInt32, 0, nullptr) != 0 || converted.nGetInt32(&number) != 0) return -1;
+  }
+  if (number <= 0) return -1;
   if (number - 1 < nGetRowCount()) return number - 1;
   *outOfRange = true;
   return -1;
@@ -82,6 +152,10 @@ ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
+  if (bKeepsCachedValue()) {
+    *out = cachedStoredValue_;
+    return this;
+  }
   const int32_t row = nGetValidCurrentRow();
   if (row < 0) GetEmptyValue(out);
   else GetStoredValueOfRow(row, out, 0);
@@ -89,6 +163,10 @@ ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty46(CTypedValue* out) noexcept {
+  if (bKeepsCachedValue()) {
+    *out = cachedDisplayedValue_;
+    return this;
+  }
   const int32_t row = nGetValidCurrentRow();
   if (row < 0) out->SetString(u"");
   else GetRowValue(row, out, true, 0);
@@ -96,6 +174,10 @@ ILanguageObject* CListBox::GetProperty46(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty96(CTypedValue* out) noexcept {
+  if (bKeepsCachedValue()) {
+    *out = cachedStoredValue_;
+    return this;
+  }
   const int32_t row = nGetValidCurrentRow();
   if (row < 0) {
     out->SetString(u"");

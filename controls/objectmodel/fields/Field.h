@@ -542,6 +542,14 @@ class CField : public CWindowObject, public CLanguageObject {
   // the value's text; a kind may keep it scrambled).
   virtual std::u16string SavedValueText() noexcept;
   virtual void SetSavedValueText(const std::u16string& text) noexcept;
+  // A kind's own part of a saved value, its check before a saved value is
+  // put back and its answer afterwards (base: nothing, always, nothing).
+  // The memory the field holds, as the window's memory report counts it
+  // (base: the common size).
+  virtual uint64_t nGetFieldMemory(uint32_t flags) noexcept;
+  virtual void SaveDisplayedValue() noexcept {}
+  virtual bool bCanRestoreSavedValue() noexcept { return true; }
+  virtual void OnValueRestored() noexcept {}
   bool bIdentityMatches() noexcept;
   bool bRestoreValue() noexcept;
   void StoreRememberMode() noexcept;

@@ -108,6 +108,7 @@ void CField::SaveValue() noexcept {
   if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
   SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
   SaveState(key.c_str(), kValueName, SavedValueText().c_str());
+  SaveDisplayedValue();
 }
 
 std::u16string CField::SavedValueText() noexcept {
@@ -143,8 +144,9 @@ bool CField::bRestoreValue() noexcept {
   if (nRememberMode == 0 || !pWindow || !pTheApplication()) return false;
   if (!bIdentityMatches()) return false;
   std::u16string text;
-  if (!bLoadState(GetStateKey().c_str(), kValueName, &text)) return false;
+  if (!bLoadState(GetStateKey().c_str(), kValueName, &text) || !bCanRestoreSavedValue()) return false;
   SetSavedValueText(text);
+  OnValueRestored();
   return true;
 }
 

@@ -30,7 +30,7 @@ class LanguageObjectOf {
 };
 
 void ReportObject(const CMemoryCensus& census, uintptr_t window, CField* object) noexcept {
-  const uint64_t size = nObjectMemorySize(*object, 0);
+  const uint64_t size = object->nGetFieldMemory(0);
   if (size == 0) return;
   const LanguageObjectOf language(object);
   census.RecordTypedBlock(language.nAddress(), kCensusObject, size, object->pszGetName(), object->nGetControlType());
@@ -64,6 +64,8 @@ uint64_t nObjectMemorySize(CField& field, uint32_t flags) noexcept {
     size += text->size();
   return size;
 }
+
+uint64_t CField::nGetFieldMemory(uint32_t flags) noexcept { return nObjectMemorySize(*this, flags); }
 
 void CWindow::ReportMemory(const CMemoryCensus& census) noexcept {
   const uint64_t size = nObjectMemorySize(*this, kWithoutObjectPart) + kWindowObjectSize + pszDescTitle.size() +

@@ -420,6 +420,80 @@ TEST_P(DataFileList, AProgrammedBrowseShowsTheRecordsItsProceduresGive) {
   box->pEventObserver = nullptr;
 }
 
+// Browse procedures that start at the third record and move forward up to
+// a last record, then leave the file where it is without ending the browse.
+class CStoppingRecords final : public IEventObserver {
+ public:
+  CStoppingRecords(enginefile::EngineDataFile& file, int32_t last) : file_(file), last_(last) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event < CListContent::kBrowseFirst || event > CListContent::kBrowseLast) return;
+    ++runs;
+    if (event == CListContent::kBrowseFirst) record_ = 3;
+    else if (event == CListContent::kBrowseNext && record_ < last_) ++record_;
+    else if (event != CListContent::kBrowseLast) return;
+    file_.nCall(kOpReadRecord, Word(u"Note"), uintptr_t(record_), 0, 0x80);
+  }
+  int32_t runs = 0;
+
+ private:
+  enginefile::EngineDataFile& file_;
+  int32_t last_;
+  int32_t record_ = 0;
+};
+
+TEST_P(DataFileList, BrowseProceduresThatStopMovingEndTheList) {
+  for (const int32_t last : {3, 4, 7}) {
+    CListBox* box = Load(CListBox::kFillBrowse);
+    ASSERT_NE(box, nullptr);
+    CStoppingRecords program(file_, last);
+    box->pEventObserver = &program;
+    box->programmedBrowse = 1;
+    box->nBoundOperation(1, nullptr, nullptr);
+    CountAll(box, clock_);
+    const int32_t rows = last - 2;
+    EXPECT_FALSE(box->Content().bTimerRunning()) << last;
+    ASSERT_EQ(box->nGetRowCount(), rows) << "the records up to " << last;
+    for (int32_t row = 0; row < rows; ++row) EXPECT_EQ(TextOf(box, row), Shown(3 + row)) << last << ", row " << row;
+    EXPECT_LT(program.runs, 100) << last;
+    box->pEventObserver = nullptr;
+  }
+}
+
+// The shown rows read again (the list display function's option "*", a
+// language program shows that road) after a record changed: the new text shows on
+// the same row, the list keeps its first visible row and its selection,
+// and the file stays on the program's record.
+TEST_P(DataFileList, ReadingTheShownRowsAgainShowsAChangedRecordInPlace) {
+  for (const int32_t fillMode : {CListBox::kFillBrowse, CListBox::kFillMemory}) {
+    CListBox* box = Load(fillMode, u"Title");
+    ASSERT_NE(box, nullptr);
+    CountAll(box, clock_);
+    box->nSetFirstVisibleRow(1);
+    box->SetCurrentAndSelect(2);
+    ASSERT_EQ(TextOf(box, 2), enginefile::Title(3)) << fillMode;
+    nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80);
+    CTypedValue title;
+    title.SetString(u"Changed");
+    ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem,
+                          Word(u""), Word(&title)),
+              1u);
+    ASSERT_EQ(nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80), 1u);
+    nCall(kOpReadRecord, Word(u"Note"), 50, 0, 0x80);
+    EXPECT_EQ(TextOf(box, 2), enginefile::Title(3)) << "the row shows what it read";
+    ASSERT_TRUE(box->bRereadShownRows());
+    EXPECT_EQ(TextOf(box, 2), u"Changed") << fillMode;
+    EXPECT_EQ(box->nFirstVisibleRow(), 1) << fillMode;
+    EXPECT_EQ(box->SelectedRows(), std::vector<int32_t>{2}) << fillMode;
+    EXPECT_EQ(box->nGetCurrentRow(), 2) << fillMode;
+    EXPECT_EQ(CurrentRecord(), 50) << fillMode;
+    title.SetString(enginefile::Title(3).c_str());
+    nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80);
+    file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                Word(&title));
+    nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 0x80);
+  }
+}
+
 // A record added at the second row (last in key order) keeps that place
 // while the rows scroll over it, down and up, and shows once.
 TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {

@@ -150,4 +150,16 @@ TEST_F(ListBoxEventCode, AProgrammedBrowseWithoutCodeForItsFirstProcedureIsNotBo
   EXPECT_FALSE(box->Content().bBound());
 }
 
+// Procedures that never move the file nor end the browse: the list ends
+// instead of reading the same record again without end.
+TEST_F(ListBoxEventCode, AProgrammedBrowseWhoseProceduresNeverMoveEnds) {
+  CListBox* box = OpenWith({{22, 0}, {kNextRecordEvent, 0}, {24, 0}, {25, 0}}, 1);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(opened_);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_TRUE(box->Content().bProgrammedBrowse());
+  EXPECT_FALSE(box->Content().bTimerRunning());
+  EXPECT_EQ(box->nGetRowCount(), 1) << "the record the file stands on, once";
+}
+
 }  // namespace

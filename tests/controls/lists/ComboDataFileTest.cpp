@@ -1,0 +1,294 @@
+// A combo box whose list part browses a data file of the database engine:
+// made from its window's description, its window's creation fills the
+// list part's first rows from the file, and the rows chosen give the
+// combo its value and text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/Clock.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Queue.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/EngineDataFile.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using namespace testkinds;
+using enginefile::Number;
+namespace ui = platform::ui;
+
+class CFillDoneEvents final : public IEventObserver {
+ public:
+  void OnEvent(uint32_t event) noexcept override { runs += event == 35; }
+  int32_t runs = 0;
+};
+
+class ComboDataFile : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+  }
+  void TearDown() override {
+    window_->ClearFields();
+    window_->nReleaseReference();
+    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
+    file_.Stop();
+    KindsTest::TearDown();
+  }
+  // The combo "CMB" whose list part browses "Note", showing "Size" unless
+  // another item is given.
+  struct ListOptions {
+    int32_t fillMode = CListBox::kFillBrowse, programmedBrowse = 0;
+    const char16_t* displayedItem = u"Size";
+    const char16_t* storedItem = u"";
+    const char16_t* browseItem = u"";
+  };
+  CComboBox* Load(int32_t records, int32_t programmedBrowse = 0) {
+    ListOptions options;
+    options.programmedBrowse = programmedBrowse;
+    return Load(records, options);
+  }
+  CComboBox* Load(int32_t records, const ListOptions& options) {
+    file_.Start(records);
+    pTheApplication()->SetDefaultDataSource(file_.context);
+    fixture::ListBoxPartSpec list;
+    list.notBound = 0;
+    list.fillMode = options.fillMode;
+    list.file = u"Note";
+    list.displayedItem = options.displayedItem;
+    list.storedItem = options.storedItem;
+    list.browseItem = options.browseItem;
+    list.programmedBrowse = options.programmedBrowse;
+    fixture::FieldRecordSpec listRecord;
+    listRecord.kind = CListBox::kControlType;
+    listRecord.base.name = u"CMB_LIST";
+    listRecord.kindPart = fixture::ListBoxPart(list);
+    fixture::ComboPartSpec part;
+    part.listRecord = fixture::FieldRecord(listRecord);
+    fixture::FieldRecordSpec record;
+    record.kind = CComboBox::kControlType;
+    record.base.name = u"CMB";
+    record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
+    record.kindPart = fixture::ComboPart(part);
+    fixture::FieldListSpec fields;
+    fields.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    const fixture::Bytes bytes = fixture::FieldList(fields);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    EXPECT_TRUE(window_->ReadFieldList(in));
+    auto* combo = dynamic_cast<CComboBox*>(window_->pFindField(u"CMB"));
+    if (!combo) return nullptr;
+    combo->pEventObserver = &fillDone_;
+    EXPECT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    combo->pEventObserver = nullptr;
+    return combo;
+  }
+  static std::u16string RowText(CComboBox* combo, int32_t row) {
+    std::u16string text;
+    combo->GetRowText(row, &text);
+    return text;
+  }
+
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped_{clock_};
+  enginefile::EngineDataFile file_;
+  CTestWindow* window_ = nullptr;
+  CFillDoneEvents fillDone_;
+};
+
+TEST_F(ComboDataFile, TheWindowsCreationFillsTheListPartFromTheFile) {
+  CComboBox* combo = Load(12);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->Content().bBound());
+  ASSERT_EQ(list->nGetRowCount(), 12);
+  EXPECT_EQ(RowText(combo, 0), Number(10));
+  EXPECT_EQ(combo->nSelectedRow, 0) << "a fixed combo whose value is a row number starts on its first row";
+  EXPECT_EQ(fillDone_.runs, 1) << "the list part's fill ends with the combo's event 35";
+  combo->SelectRow(11);
+  EXPECT_EQ(RowText(combo, 11), Number(120)) << "the last record, read when its row is selected";
+  combo->SelectRow(3);
+  CTypedValue value;
+  combo->GetProperty1(&value);
+  int32_t number = 0;
+  ASSERT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 4) << "without a stored item the value is the row number";
+}
+
+TEST_F(ComboDataFile, ALongFileGivesItsFirstRowsAtOnceAndReachesEveryRecord) {
+  CComboBox* combo = Load(300);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  EXPECT_TRUE(list->Content().bBound());
+  EXPECT_GT(list->nGetRowCount(), 50) << "the first rows at once";
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  ASSERT_EQ(list->nGetRowCount(), 300) << "every record is reached";
+  combo->SelectRow(299);
+  EXPECT_EQ(combo->nSelectedRow, 299);
+  EXPECT_EQ(RowText(combo, 299), Number(3000));
+}
+
+// Browse procedures of the list part giving the records 4 to 6, each step
+// from the file's current record.
+class CThreeRecords final : public IEventObserver {
+ public:
+  explicit CThreeRecords(enginefile::EngineDataFile& file, CListBox& list) : file_(file), list_(list) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event < CListContent::kBrowseFirst || event > CListContent::kBrowseLast) return;
+    int64_t record = event == CListContent::kBrowseFirst ? 4 : event == CListContent::kBrowseLast ? 6 : file_.CurrentRecord();
+    if (event == CListContent::kBrowseNext) ++record;
+    if (event == CListContent::kBrowsePrevious) --record;
+    if (record < 4 || record > 6) return list_.Content().SignalEnd();
+    file_.nCall(kOpReadRecord, enginefile::Word(u"Note"), uintptr_t(record), 0, 0x80);
+  }
+
+ private:
+  enginefile::EngineDataFile& file_;
+  CListBox& list_;
+};
+
+TEST_F(ComboDataFile, AProgrammedBrowseIsFilledWhenTheDropDownFirstOpens) {
+  CComboBox* combo = Load(12, 1);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  EXPECT_FALSE(list->Content().bBound()) << "not filled when the window is made";
+  EXPECT_EQ(list->nGetRowCount(), 0);
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  list->pEventObserver = nullptr;
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  ASSERT_TRUE(list->Content().bBound());
+  ASSERT_EQ(list->nGetRowCount(), 3);
+  EXPECT_EQ(RowText(combo, 0), Number(40));
+  EXPECT_EQ(combo->nSelectedRow, -1) << "the fill selects no row of its own";
+  list->pEventObserver = &program;
+  combo->SelectRow(2);
+  list->pEventObserver = nullptr;
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(RowText(combo, 2), Number(60));
+}
+
+// The value of a combo showing the titles and storing the sizes: the row
+// whose record holds the value, whatever the order of the rows.
+struct StoredCase {
+  int32_t fillMode;
+  const char16_t* browseItem;
+  int32_t value, row;
+};
+
+class StoredValues : public ComboDataFile, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValues, TheValueSelectsTheRowWhoseRecordStoresIt) {
+  const StoredCase& row = GetParam();
+  ListOptions options;
+  options.fillMode = row.fillMode;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = row.browseItem;
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->pListPart()->nGetRowCount(), 12);
+  CTypedValue value;
+  value.SetInt32(row.value);
+  combo->SetProperty1(&value);
+  EXPECT_EQ(combo->nSelectedRow, row.row) << row.value;
+  if (row.row < 0) return;
+  EXPECT_EQ(RowText(combo, row.row), enginefile::Title(row.value / 10));
+  CTypedValue read;
+  combo->GetProperty1(&read);
+  int32_t number = 0;
+  ASSERT_EQ(read.nGetInt32(&number), 0);
+  EXPECT_EQ(number, row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrowsedAndInMemory, StoredValues,
+    ::testing::Values(StoredCase{CListBox::kFillBrowse, u"Size", 40, 3}, StoredCase{CListBox::kFillBrowse, u"Size", 10, 0},
+                      StoredCase{CListBox::kFillBrowse, u"Size", 120, 11}, StoredCase{CListBox::kFillBrowse, u"Size", 45, -1},
+                      StoredCase{CListBox::kFillBrowse, u"Size", 130, -1}, StoredCase{CListBox::kFillMemory, u"", 40, 3},
+                      StoredCase{CListBox::kFillMemory, u"", 120, 11}, StoredCase{CListBox::kFillMemory, u"", 45, -1},
+                      StoredCase{CListBox::kFillMemory, u"", 0, -1}));
+
+// A combo whose list part the program's procedures fill keeps a value
+// written before its first opening: the value and the name of the record
+// storing it are read back, and the opening selects that record's row.
+TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
+  ListOptions options;
+  options.programmedBrowse = 1;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  const auto read = [&](uint32_t property) {
+    CTypedValue value;
+    if (property == 1) combo->GetProperty1(&value);
+    else if (property == 46) combo->GetProperty46(&value);
+    else combo->GetProperty96(&value);
+    int32_t number = 0;
+    return value.nGetInt32(&number) == 0 ? Number(number) : enginefile::TextOf(value);
+  };
+  const struct {
+    int32_t value;
+    const char16_t* stored;
+    const char16_t* shown;
+  } rows[] = {{50, u"50", u"Note 5"}, {120, u"120", u"Note 12"}, {55, u"", u""}, {130, u"", u""}, {10, u"10", u"Note 1"}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.value);
+    combo->SetProperty1(&value);
+    EXPECT_FALSE(list->Content().bBound()) << row.value;
+    EXPECT_EQ(combo->nSelectedRow, -1) << row.value;
+    EXPECT_EQ(read(1), row.stored) << row.value;
+    EXPECT_EQ(read(96), row.stored) << row.value;
+    EXPECT_EQ(read(46), row.shown) << row.value;
+  }
+  CTypedValue five;
+  five.SetInt32(50);
+  combo->SetProperty1(&five);
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  EXPECT_TRUE(list->Content().bBound());
+  EXPECT_FALSE(list->bValueNotInList());
+  EXPECT_EQ(combo->nSelectedRow, 1) << "record 5, the second of the rows 4 to 6";
+  EXPECT_EQ(read(1), u"50");
+  EXPECT_EQ(read(46), u"Note 5");
+  list->pEventObserver = nullptr;
+}
+
+}  // namespace
