@@ -58,7 +58,8 @@ class CDescAppearance final : public IFieldAppearance {
   uint32_t nBackColour() noexcept override { return Description->Frame.nBackground; }
   void SetTextColour(uint32_t colour) noexcept override { Description->Frame.CaptionStyle.nFontColour = colour; }
   void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
-  void Apply(CField&) noexcept override {}
+  // The frame's image loads through the field that shows it.
+  void Apply(CField& field) noexcept override { Description->Frame.SetImage(&field, nullptr); }
 
   CStyleDesc* Description;  // owned
 };
