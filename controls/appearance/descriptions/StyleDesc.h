@@ -12,6 +12,8 @@
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
 
+class CImageInterface;
+
 class CStyleDesc : public CAppearanceObject {
  public:
   static constexpr int32_t kVersionWritten = 7005;
@@ -23,6 +25,9 @@ class CStyleDesc : public CAppearanceObject {
   virtual bool bWrite(CBinaryStream& stream) noexcept;
   // A version of 7102 to 8000 becomes the pending description error.
   virtual void Read(CBinaryStream& stream) noexcept;
+  // Gives the owning field (and an image, or none to load by name) to
+  // every frame of the description.
+  virtual void SetImage(CField* owner, CImageInterface* image) noexcept { Frame.SetImage(owner, image); }
 
   std::u16string pszName;
   CCaptionedFrame Frame;
@@ -34,6 +39,10 @@ class CImagePairStyleDesc : public CStyleDesc {
  public:
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
+  void SetImage(CField* owner, CImageInterface* image) noexcept override {
+    CStyleDesc::SetImage(owner, image);
+    ImageFrame.SetImage(owner, image);
+  }
 
   CImageSettings FirstImage;
   CFrameStyle ImageFrame{CFrameStyle::kBackgroundOnly};
@@ -59,7 +68,7 @@ class CDescAppearance final : public IFieldAppearance {
   void SetTextColour(uint32_t colour) noexcept override { Description->Frame.CaptionStyle.nFontColour = colour; }
   void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
   // The frame's image loads through the field that shows it.
-  void Apply(CField& field) noexcept override { Description->Frame.SetImage(&field, nullptr); }
+  void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
 
   CStyleDesc* Description;  // owned
 };
