@@ -9,6 +9,7 @@
 
 #include "controls/appearance/base/AppearanceObject.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
 
@@ -69,6 +70,12 @@ class CDescAppearance final : public IFieldAppearance {
   void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
   // The frame's image loads through the field that shows it.
   void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
+  // A nine-part image frame redraws the bands the new size moves.
+  void Resized(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) noexcept override {
+    CFrameStyle& frame = Description->Frame;
+    if (frame.nShape == CFrameStyle::kImage && frame.pImageFrame)
+      frame.pImageFrame->InvalidateForResize(field, oldWidth, oldHeight, width, height);
+  }
 
   CStyleDesc* Description;  // owned
 };

@@ -10,6 +10,7 @@
 #include "platform/gdi/Geometry.h"
 
 class CBinaryStream;
+class CField;
 class CImageInterface;
 
 class CImageFrame : public CAppearanceObject {
@@ -51,6 +52,12 @@ class CImageFrame : public CAppearanceObject {
   void Draw(const CPaintContext& paint, int32_t width, int32_t height, uint32_t background) noexcept;
   void DrawAt(const CPaintContext& paint, int32_t x, int32_t y, int32_t width, int32_t height,
               uint32_t background) noexcept;
+
+  // Asks the field to redraw the bands of its client area that a change
+  // of size from old to new moves (the right and bottom slices, and the
+  // stretched edges or the centre).
+  void InvalidateForResize(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width,
+                           int32_t height) const noexcept;
 
   bool bWrite(CBinaryStream& stream) const noexcept;
   // The version word is read and not checked; the drawn sizes become the

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -177,6 +178,27 @@ TEST_F(ImageFrameOnScreen, TheStateColumnChoosesTheSecondCellOfTheImage) {
   EXPECT_EQ(pixel(0, 0), kRed);
 }
 
+TEST_F(ImageFrameOnScreen, ACopyWithAnOwnerSharesTheImageAndAnEmptyNameDetachesIt) {
+  WriteSkin("skin.bmp", 1);
+  CGauge* gauge = Described("\\skin.bmp");
+  ASSERT_NE(gauge, nullptr);
+  const CFrameStyle& loaded = gauge->pStyle()->Frame;
+  ASSERT_NE(loaded.pImageFrame, nullptr);
+  ASSERT_NE(loaded.pImageFrame->pGetImage(), nullptr);
+  EXPECT_EQ(loaded.bImageMissing, 0u);
+  CFrameStyle unowned, owned;
+  unowned.CopyFrom(loaded);
+  EXPECT_EQ(unowned.pImageFrame->pGetImage(), nullptr) << "without owner the image stays behind";
+  owned.SetImage(gauge, nullptr);
+  owned.CopyFrom(loaded);
+  EXPECT_EQ(owned.pImageFrame->pGetImage(), loaded.pImageFrame->pGetImage()) << "one image, two holders";
+  EXPECT_EQ(owned.pszImageName, u"\\skin.bmp");
+  EXPECT_TRUE(owned.bSetPattern(u""));
+  EXPECT_EQ(owned.pImageFrame->pGetImage(), nullptr);
+  EXPECT_EQ(owned.bImageMissing, 1u);
+  EXPECT_NE(loaded.pImageFrame->pGetImage(), nullptr) << "the first holder keeps it";
+}
+
 TEST_F(ImageFrameOnScreen, AnImageThatDoesNotLoadDrawsTheRedCross) {
   CGauge* gauge = Described("\\gone.bmp");
   ASSERT_NE(gauge, nullptr);
@@ -199,6 +221,46 @@ TEST_F(ImageFrameOnScreen, SlicesOfADamagedDescriptionDrawWithoutFault) {
     CGauge* gauge = Described("\\skin.bmp", 0, row);
     ASSERT_NE(gauge, nullptr) << row.left;
     Shot(gauge);
+    window_->ClearFields();
+  }
+}
+
+TEST_F(ImageFrameOnScreen, AWiderFieldRedrawsOnlyTheBandsItsImageMoves) {
+  WriteSkin("skin.bmp", 1);
+  struct Row {
+    int32_t tiling;
+    int32_t centre;
+    bool fromOldRightSlice;  // else from the left slice
+    const char* what;
+  } rows[] = {{1, 1, true, "tiled edges: the right slice's old place onwards"},
+              {0, 1, false, "stretched edges with a centre: all but the left slice"},
+              {0, 0, false, "stretched edges without centre: the edge strips besides"}};
+  for (const Row& row : rows) {
+    fixture::ImageFrameSpec frame{701, 4, 4, 4, 4, {row.tiling, row.tiling, row.tiling}, {1, 1, 1, 1, 1, 1, 1, 1, 1}};
+    frame.parts[4] = row.centre;
+    CGauge* gauge = Described("\\skin.bmp", 1, frame);
+    ASSERT_NE(gauge, nullptr) << row.what;
+    ui::RunUntilIdle();
+    const int32_t oldWidth = gauge->nClientWidth, height = gauge->nClientHeight;
+    ui::Rect window{};
+    ui::WindowRect(gauge->hWnd(), &window);
+    ui::Point at{window.left, window.top};
+    ui::ScreenToClient(window_->hWnd(), &at);
+    gauge->nLastInvalidateFlags = 0;
+    ASSERT_TRUE(ui::MoveWindow(gauge->hWnd(), at.x, at.y, window.Width() + 20, window.Height(), false));
+    ASSERT_EQ(gauge->nClientWidth, oldWidth + 20) << row.what;
+    EXPECT_EQ(gauge->nLastInvalidateFlags, 512u) << row.what;
+    ui::Rect dirty{};
+    ASSERT_TRUE(ui::UpdateRect(gauge->hWnd(), &dirty, false)) << row.what;
+    // The same band asked for directly marks the same area.
+    ui::ValidateRect(gauge->hWnd(), nullptr);
+    const ui::Rect band{row.fromOldRightSlice ? oldWidth - 4 : 4, 0, oldWidth + 20, height};
+    gauge->InvalidateField(&band, 512);
+    ui::Rect expected{};
+    ASSERT_TRUE(ui::UpdateRect(gauge->hWnd(), &expected, false));
+    EXPECT_EQ(std::vector<int32_t>({dirty.left, dirty.top, dirty.right, dirty.bottom}),
+              std::vector<int32_t>({expected.left, expected.top, expected.right, expected.bottom}))
+        << row.what;
     window_->ClearFields();
   }
 }
