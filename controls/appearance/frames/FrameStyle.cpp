@@ -131,6 +131,9 @@ void CFrameStyle::GetInnerRect(const platform::ui::Rect& r, platform::ui::Rect* 
 
 bool CFrameStyle::bIsTransparent() const noexcept {
   if (bIsRoundedShape(nShape)) return true;
+  // A drawn image covers the frame unless it has see-through parts.
+  if (nShape == kImage && pImageFrame && !bImageMissing)
+    return bIsTransparentColour(nBackground) && pImageFrame->bIsTransparent();
   return bIsTransparentColour(nBackground);
 }
 

@@ -186,6 +186,7 @@ TEST_F(ImageFrameOnScreen, ACopyWithAnOwnerSharesTheImageAndAnEmptyNameDetachesI
   ASSERT_NE(loaded.pImageFrame, nullptr);
   ASSERT_NE(loaded.pImageFrame->pGetImage(), nullptr);
   EXPECT_EQ(loaded.bImageMissing, 0u);
+  EXPECT_FALSE(loaded.bIsTransparent()) << "an opaque image covers the transparent background";
   CFrameStyle unowned, owned;
   unowned.CopyFrom(loaded);
   EXPECT_EQ(unowned.pImageFrame->pGetImage(), nullptr) << "without owner the image stays behind";
@@ -196,6 +197,7 @@ TEST_F(ImageFrameOnScreen, ACopyWithAnOwnerSharesTheImageAndAnEmptyNameDetachesI
   EXPECT_TRUE(owned.bSetPattern(u""));
   EXPECT_EQ(owned.pImageFrame->pGetImage(), nullptr);
   EXPECT_EQ(owned.bImageMissing, 1u);
+  EXPECT_TRUE(owned.bIsTransparent()) << "missing: from the background colour";
   EXPECT_NE(loaded.pImageFrame->pGetImage(), nullptr) << "the first holder keeps it";
 }
 
