@@ -162,3 +162,8 @@ void CStateSetStyleDesc::Read(CBinaryStream& stream) noexcept {
   }
   if (length) EndRecord(stream, tail, length);
 }
+
+void CStateSetStyleDesc::SetImage(CField* owner, CImageInterface* image) noexcept {
+  CStyleDesc::SetImage(owner, image);
+  for (CStateFrameStyle& frame : States.Frames) frame.SetImage(owner, image);
+}

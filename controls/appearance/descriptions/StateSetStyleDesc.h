@@ -23,6 +23,7 @@ class CStateSetStyleDesc : public CStyleDesc {
 
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
+  void SetImage(CField* owner, CImageInterface* image) noexcept override;
   CImageFrame& EnsureImageFrame() noexcept;
   void EnsureGradients(int32_t state) noexcept;
 

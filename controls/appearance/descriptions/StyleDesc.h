@@ -9,8 +9,11 @@
 
 #include "controls/appearance/base/AppearanceObject.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
+
+class CImageInterface;
 
 class CStyleDesc : public CAppearanceObject {
  public:
@@ -23,6 +26,9 @@ class CStyleDesc : public CAppearanceObject {
   virtual bool bWrite(CBinaryStream& stream) noexcept;
   // A version of 7102 to 8000 becomes the pending description error.
   virtual void Read(CBinaryStream& stream) noexcept;
+  // Gives the owning field (and an image, or none to load by name) to
+  // every frame of the description.
+  virtual void SetImage(CField* owner, CImageInterface* image) noexcept { Frame.SetImage(owner, image); }
 
   std::u16string pszName;
   CCaptionedFrame Frame;
@@ -34,6 +40,10 @@ class CImagePairStyleDesc : public CStyleDesc {
  public:
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
+  void SetImage(CField* owner, CImageInterface* image) noexcept override {
+    CStyleDesc::SetImage(owner, image);
+    ImageFrame.SetImage(owner, image);
+  }
 
   CImageSettings FirstImage;
   CFrameStyle ImageFrame{CFrameStyle::kBackgroundOnly};
@@ -58,7 +68,14 @@ class CDescAppearance final : public IFieldAppearance {
   uint32_t nBackColour() noexcept override { return Description->Frame.nBackground; }
   void SetTextColour(uint32_t colour) noexcept override { Description->Frame.CaptionStyle.nFontColour = colour; }
   void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
-  void Apply(CField&) noexcept override {}
+  // The frame's image loads through the field that shows it.
+  void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
+  // A nine-part image frame redraws the bands the new size moves.
+  void Resized(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) noexcept override {
+    CFrameStyle& frame = Description->Frame;
+    if (frame.nShape == CFrameStyle::kImage && frame.pImageFrame)
+      frame.pImageFrame->InvalidateForResize(field, oldWidth, oldHeight, width, height);
+  }
 
   CStyleDesc* Description;  // owned
 };

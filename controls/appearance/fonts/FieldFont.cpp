@@ -96,7 +96,13 @@ gdi::LogFont CFieldFont::CreationLogFont(const FontCacheEntry& entry) noexcept {
 
 gdi::Hgdi CFieldFont::hGetFont() noexcept {
   if (pOverride) return pOverride->hGetFont();
-  if (hFont) return hFont;
+  if (hFont) {
+    // A font made before the application changed its character set is
+    // made again in the new one.
+    const uint8_t charset = nApplicationCharset();
+    if (charset != kNoCharsetOverride && pEntry && pEntry->charset != charset) SetResolutionSource(pResolutionSource);
+    if (hFont) return hFont;
+  }
   CFontCache* cache = pFontCache();
   if (!pEntry && nSpecialKind != kOrdinary) SetLogFont(nullptr);
   if (!pEntry || !cache) {
@@ -130,6 +136,7 @@ void CFieldFont::SetCharSetOverride(uint8_t charset) noexcept {
   auto font = std::unique_ptr<CFieldFont>(new (std::nothrow) CFieldFont);
   if (!font) return;
   font->nResolution = nResolution, font->nZoom = nZoom;
+  font->pResolutionSource = pResolutionSource;
   font->SetLogFont(&design);
   pOverride = std::move(font);
 }
@@ -150,11 +157,29 @@ void CFieldFont::SetResolution(int32_t resolution, int32_t zoom) noexcept {
   SetLogFont(&font);
 }
 
+int32_t CFieldFont::SetResolutionSource(IResolutionSource* source) noexcept {
+  const int32_t old = nResolution;
+  pResolutionSource = source;
+  nResolution = source ? source->nResolution() : kDesignResolution;
+  const int32_t rebuild = source ? source->nRebuildTest(0) : 0;
+  const bool sameCharset = !pEntry || pEntry->charset == nApplicationCharset();
+  if ((nResolution == old && rebuild == 0 && sameCharset) || bRebuilding) return rebuild;
+  bRebuilding = true;
+  gdi::LogFont design;
+  GetLogFont(&design);
+  hFont = 0;
+  ReleaseEntry();
+  const int32_t made = SetLogFont(&design);
+  bRebuilding = false;
+  return made;
+}
+
 void CFieldFont::CopyFrom(const CFieldFont& other) noexcept {
   if (&other == this) return;
   nColour = other.nColour;
   bRotated = other.bRotated, bItalic = other.bItalic;
   nResolution = other.nResolution, nZoom = other.nZoom;
+  if (!pResolutionSource) pResolutionSource = other.pResolutionSource;
   nSpecialKind = other.nSpecialKind;
   if (nSpecialKind != kOrdinary) {
     SetLogFont(nullptr);

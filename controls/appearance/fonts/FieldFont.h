@@ -13,6 +13,18 @@
 class CBinaryStream;
 struct FontCacheEntry;
 
+// What the owner of a font (a window or a field) tells it of the device it
+// is drawn on: its dots per inch, and whether fonts must be made again
+// even at the same resolution (non-zero).
+class IResolutionSource {
+ public:
+  virtual int32_t nResolution() noexcept = 0;
+  virtual int32_t nRebuildTest(int32_t argument) noexcept = 0;
+
+ protected:
+  ~IResolutionSource() = default;
+};
+
 class CFieldFont {
  public:
   enum SpecialKind : int32_t { kOrdinary = 0, kMenuFont = 2, kTooltipFont = 3 };
@@ -37,6 +49,10 @@ class CFieldFont {
   bool bEquals(CFieldFont& other) noexcept;
   void Release() noexcept;
   void SetResolution(int32_t resolution, int32_t zoom) noexcept;
+  // Takes the source's resolution (96 without source) and makes the font
+  // again when it, the source's rebuild test or the application's
+  // character set asks for it; the rebuild's result, else the test's.
+  int32_t SetResolutionSource(IResolutionSource* source) noexcept;
 
   // Handles come from a copy of this font in the character set until
   // SetLogFont or an override of 127 (none).
@@ -77,6 +93,8 @@ class CFieldFont {
   bool bStock = true;
   FontCacheEntry* pEntry = nullptr;
   std::unique_ptr<CFieldFont> pOverride;
+  IResolutionSource* pResolutionSource = nullptr;  // not owned
+  bool bRebuilding = false;
 
  private:
   void ReleaseEntry() noexcept;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "controls/appearance/colours/Shades.h"
+#include "controls/appearance/colours/SolidFill.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "platform/gdi/Dc.h"
@@ -38,21 +39,13 @@ class Selected {
   gdi::Hgdi previous_;
 };
 
-void FillSolid(gdi::Hdc dc, const Rect& rect, uint32_t colour) {
-  const uint32_t rgb = nColourToRgb(colour);
-  if (rgb == kNothingToPaint || rect.right <= rect.left || rect.bottom <= rect.top) return;
-  const gdi::Hgdi brush = gdi::CreateSolidBrush(rgb);
-  gdi::FillRect(dc, rect, brush);
-  gdi::DeleteObject(brush);
-}
-
 }  // namespace
 
 void CFrameStyle::FillBackground(const CPaintContext& paint) noexcept {
   if (bNoBackground || bIsTransparentColour(nBackground)) return;
   Rect inner;
   GetOwnInnerRect(&inner);
-  FillSolid(paint.dc, {inner.left + paint.x, inner.top + paint.y, inner.right + paint.x, inner.bottom + paint.y},
+  FillSolidRect(paint.dc, {inner.left + paint.x, inner.top + paint.y, inner.right + paint.x, inner.bottom + paint.y},
             nBackground);
 }
 
@@ -115,7 +108,7 @@ void CFrameStyle::DrawDoubleBorder(const CPaintContext& paint, Rect r, uint32_t 
 
 void CFrameStyle::DrawRoundRect(const CPaintContext& paint) noexcept {
   const Rect shifted{rect.left + paint.x, rect.top + paint.y, rect.right + paint.x, rect.bottom + paint.y};
-  if (!bNoBackground) FillSolid(paint.dc, shifted, nBackground);
+  if (!bNoBackground) FillSolidRect(paint.dc, shifted, nBackground);
   const uint32_t rgb = nColourToRgb(nFrameColour);
   if (rgb == kNothingToPaint) return;
   const gdi::Hgdi previousBrush = gdi::SelectObject(paint.dc, gdi::StockObject(gdi::NULL_BRUSH));
@@ -136,8 +129,13 @@ void CFrameStyle::DrawImageShape(const CPaintContext& paint) noexcept {
     return;
   }
   if (!pImageFrame) return;
-  // No image is held yet: the face shows in the button colour.
-  FillSolid(paint.dc, shifted, bIsTransparentColour(nBackground) ? kColourButtonFace : nBackground);
+  if (!pImageFrame->pGetImage()) {
+    // No image is held: the face shows in the button colour.
+    FillSolidRect(paint.dc, shifted, bIsTransparentColour(nBackground) ? kColourButtonFace : nBackground);
+    return;
+  }
+  if (pImageFrame->bIsTransparent()) FillSolidRect(paint.dc, shifted, nBackground);
+  pImageFrame->DrawAt(paint, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, nBackground);
 }
 
 void CFrameStyle::Draw(const CPaintContext& paint) noexcept {

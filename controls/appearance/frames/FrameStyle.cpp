@@ -3,11 +3,13 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/component/ImageInterfaces.h"
 #include "controls/appearance/colours/Shades.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/objectmodel/fields/Field.h"
 
 namespace {
 
@@ -71,6 +73,28 @@ void CFrameStyle::CopyFrom(const CFrameStyle& other) noexcept {
   if (other.pImageFrame) ImageFrame().CopyFrom(*other.pImageFrame);
   nStateCount = other.nStateCount;
   bImageMissing = 0;
+  if (pOwner && other.pImageFrame) AttachImage(other.pImageFrame->pGetImage());
+}
+
+void CFrameStyle::SetImage(CField* owner, CImageInterface* image) noexcept {
+  pOwner = owner;
+  if (nShape != kImage || !pImageFrame || !owner) return;
+  if (!image) return LoadImageByName();
+  AttachImage(image);
+  bImageMissing = 0;
+}
+
+void CFrameStyle::AttachImage(CImageInterface* image) noexcept {
+  if (pImageFrame) pImageFrame->SetImageObject(image);
+}
+
+void CFrameStyle::LoadImageByName() noexcept {
+  if (nShape != kImage || !pImageFrame || !pOwner) return;
+  CImageInterface* image = nullptr;
+  if (!pszImageName.empty()) pOwner->LoadImageFile(pszImageName.c_str(), &image, nullptr, nullptr);
+  AttachImage(image);
+  bImageMissing = image ? 0 : 1;
+  if (image) image->Release();  // the frame holds its own reference
 }
 
 int32_t CFrameStyle::nBorderWidth() const noexcept {
@@ -107,6 +131,9 @@ void CFrameStyle::GetInnerRect(const platform::ui::Rect& r, platform::ui::Rect* 
 
 bool CFrameStyle::bIsTransparent() const noexcept {
   if (bIsRoundedShape(nShape)) return true;
+  // A drawn image covers the frame unless it has see-through parts.
+  if (nShape == kImage && pImageFrame && !bImageMissing)
+    return bIsTransparentColour(nBackground) && pImageFrame->bIsTransparent();
   return bIsTransparentColour(nBackground);
 }
 
@@ -147,6 +174,7 @@ void CFrameStyle::SetShapeForState(int32_t state) noexcept {
 bool CFrameStyle::bSetPattern(const std::u16string& name) noexcept {
   if (name == pszImageName) return false;
   pszImageName = name;
+  if (pOwner) LoadImageByName();
   return true;
 }
 

@@ -12,7 +12,9 @@
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
+class CField;
 class CImageFrame;
+class CImageInterface;
 
 class CFrameStyle : public CAppearanceObject {
  public:
@@ -89,8 +91,17 @@ class CFrameStyle : public CAppearanceObject {
   void SetShapeForState(int32_t state) noexcept;
   // Only the image-state part; false without image frame.
   bool bSetImageState(int32_t state) noexcept;
-  // Sets the image name; false when it did not change.
+  // Sets the image name; false when it did not change. A frame with an
+  // owning field loads the new image.
   bool bSetPattern(const std::u16string& name) noexcept;
+  // Stores the owning field; a shape-24 frame then takes `image`, or
+  // without one loads its image by name.
+  void SetImage(CField* owner, CImageInterface* image) noexcept;
+  // Gives the image to the image frame (a reference added); none detaches.
+  void AttachImage(CImageInterface* image) noexcept;
+  // The named image through the owning field; an empty name or a failed
+  // load leaves no image and sets the image-missing flag.
+  void LoadImageByName() noexcept;
 
   void Draw(const CPaintContext& paint) noexcept;
   // Direction 0 up, 1 left, 2 down, 3 right.
@@ -112,6 +123,7 @@ class CFrameStyle : public CAppearanceObject {
   CImageFrame* pImageFrame = nullptr;  // owned, made on first need
   uint32_t bImageMissing = 0;
   int32_t nStateCount = 4;
+  CField* pOwner = nullptr;  // the field images load through, not owned
   platform::ui::Rect rect{};
   uint8_t nAlpha = 255;
   uint32_t bNoBackground = 0;

@@ -6,8 +6,12 @@
 #include <cstdint>
 
 #include "controls/appearance/base/AppearanceObject.h"
+#include "controls/appearance/base/PaintContext.h"
+#include "platform/gdi/Geometry.h"
 
 class CBinaryStream;
+class CField;
+class CImageInterface;
 
 class CImageFrame : public CAppearanceObject {
  public:
@@ -15,6 +19,12 @@ class CImageFrame : public CAppearanceObject {
   static constexpr uint32_t kRecordSize = 17 * 4;
   static constexpr int32_t kPartCount = 9;
   enum Part : int32_t { kCentrePart = 4 };
+
+  CImageFrame() noexcept = default;
+  // The image is held through its count: a frame is never copied whole.
+  CImageFrame(const CImageFrame&) = delete;
+  CImageFrame& operator=(const CImageFrame&) = delete;
+  ~CImageFrame() override;
 
   // Copies the geometry: slices, tiling, parts, sub-rectangle, state columns
   // and current column; the image stays. Onto itself it changes nothing.
@@ -30,6 +40,24 @@ class CImageFrame : public CAppearanceObject {
   void SelectState(int32_t columns, int32_t state) noexcept;
   // True when the centre part is drawn or a slice is at least `width`.
   bool bFillsInterior(int32_t width) const noexcept;
+
+  // Gives back the current image and keeps `image` (a reference added);
+  // none leaves the frame without image.
+  void SetImageObject(CImageInterface* image) noexcept;
+  CImageInterface* pGetImage() const noexcept { return pImage; }
+  // True when the image has see-through parts.
+  bool bIsTransparent() const noexcept;
+  // The nine parts of the current state image over width x height, moved
+  // by the drawing origin and the context's offset; nothing without image.
+  void Draw(const CPaintContext& paint, int32_t width, int32_t height, uint32_t background) noexcept;
+  void DrawAt(const CPaintContext& paint, int32_t x, int32_t y, int32_t width, int32_t height,
+              uint32_t background) noexcept;
+
+  // Asks the field to redraw the bands of its client area that a change
+  // of size from old to new moves (the right and bottom slices, and the
+  // stretched edges or the centre).
+  void InvalidateForResize(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width,
+                           int32_t height) const noexcept;
 
   bool bWrite(CBinaryStream& stream) const noexcept;
   // The version word is read and not checked; the drawn sizes become the
@@ -49,4 +77,8 @@ class CImageFrame : public CAppearanceObject {
 
  private:
   void DrawnFromSource() noexcept;
+  void DrawPart(const CPaintContext& paint, int32_t part, platform::gdi::Rect source, platform::gdi::Rect destination,
+                uint32_t mode) noexcept;
+
+  CImageInterface* pImage = nullptr;  // one reference held
 };

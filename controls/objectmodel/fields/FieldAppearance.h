@@ -26,4 +26,7 @@ class IFieldAppearance {
   virtual void SetTextColour(uint32_t colour) noexcept = 0;
   virtual void SetBackColour(uint32_t colour) noexcept = 0;
   virtual void Apply(CField& field) noexcept = 0;
+  // The field's client area changed size: parts that depend on it redraw.
+  virtual void Resized(CField&, int32_t /*oldWidth*/, int32_t /*oldHeight*/, int32_t /*width*/,
+                       int32_t /*height*/) noexcept {}
 };

@@ -56,9 +56,11 @@ int32_t OnSize(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   CField& field = FieldOf(object);
   const int32_t width = ui::LowWord(lParam), height = ui::HighWord(lParam);
   if (width != field.nClientWidth || height != field.nClientHeight) {
+    const int32_t oldWidth = field.nClientWidth, oldHeight = field.nClientHeight;
     field.nClientWidth = width;
     field.nClientHeight = height;
     field.OnClientSize(width, height);
+    if (field.pAppearance) field.pAppearance->Resized(field, oldWidth, oldHeight, width, height);
   }
   return Default(object, ui::WM_SIZE, wParam, lParam);
 }

@@ -49,6 +49,19 @@ CImageInterface* pKeepInterface(CImageInterface* loaded, CImageInterface** image
   return loaded;
 }
 
+// An image draws through display settings: one without gets new ones.
+void GiveDisplaySettings(CImageFactory* factory, CImageInterface* image) {
+  if (!image) return;
+  if (CImageSettings* own = image->pSettings()) {
+    own->Release();
+    return;
+  }
+  if (CImageSettings* settings = factory->CreateSettings()) {
+    image->ShareSettings(settings);
+    settings->Release();
+  }
+}
+
 // A read-only memory stream over the block; null when it cannot be made.
 CMemoryStream* pBlockStream(const uint8_t* block, uint32_t size) {
   auto* stream = new (std::nothrow) CMemoryStream;
@@ -116,6 +129,7 @@ CImageInterface* CApplication::pLoadImageThroughModule(const char16_t* name, voi
   CImageInterface* loaded = factory->LoadFromFileI(name, nullptr);
   if (!loaded) loaded = factory->LoadFromFileCachedI(name, nullptr, nullptr);
   if (!loaded && imageList) loaded = factory->LoadFromListProviderI(imageList, name, nullptr, nullptr);
+  GiveDisplaySettings(factory, loaded);
   return pKeepInterface(loaded, image, size);
 }
 

@@ -5,6 +5,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/fonts/FieldFont.h"
 #include "controls/appearance/fonts/FontCache.h"
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "platform/gdi/Objects.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -76,6 +78,67 @@ TEST_F(FieldFont, AnotherResolutionOrZoomIsAnotherHandleWithAScaledHeight) {
   const gdi::LogFont positive = Tahoma(12);
   zoomed.SetLogFont(&positive);
   EXPECT_EQ(CFieldFont::CreationLogFont(*zoomed.pEntry).height, -23);  // -3 - 12, then 150 %
+}
+
+// A window or field that tells its fonts its resolution.
+struct Device final : IResolutionSource {
+  int32_t nResolution() noexcept override { return dpi; }
+  int32_t nRebuildTest(int32_t argument) noexcept override {
+    asked += argument == 0 ? 1 : 100;
+    return rebuild;
+  }
+  int32_t dpi = 96, rebuild = 0, asked = 0;
+};
+
+TEST_F(FieldFont, TheResolutionSourceRebuildsOnlyWhenItsResolutionOrTestAsks) {
+  const gdi::LogFont tahoma = Tahoma(-11);
+  Device device;
+  struct Row {
+    int32_t dpi, rebuild, result, height;
+    bool handleKept;
+    const char* what;
+  } rows[] = {{96, 0, 0, -11, true, "nothing changed: the test's answer, the handle kept"},
+              {192, 0, 1, -22, false, "a new resolution: made again"},
+              {192, 7, 1, -22, false, "the test asks: made again at the same resolution"},
+              {192, 0, 0, -22, true, "the same again: nothing"}};
+  CFieldFont font;
+  font.SetLogFont(&tahoma);
+  for (const Row& row : rows) {
+    device.dpi = row.dpi, device.rebuild = row.rebuild;
+    ASSERT_NE(font.hGetFont(), 0u);
+    EXPECT_EQ(font.SetResolutionSource(&device), row.result) << row.what;
+    EXPECT_EQ(font.hFont != 0, row.handleKept) << row.what;
+    EXPECT_EQ(CFieldFont::CreationLogFont(*font.pEntry).height, row.height) << row.what;
+    gdi::LogFont design;
+    font.GetLogFont(&design);
+    EXPECT_EQ(design.height, -11) << row.what;
+  }
+  EXPECT_EQ(device.asked, 4) << "asked once each time, with argument 0";
+  EXPECT_EQ(font.SetResolutionSource(nullptr), 1) << "none: back to 96";
+  EXPECT_EQ(font.nResolution, 96);
+  EXPECT_EQ(CFieldFont::CreationLogFont(*font.pEntry).height, -11);
+  font.SetResolutionSource(&device);
+  CFieldFont copy;
+  copy.CopyFrom(font);
+  EXPECT_EQ(copy.pResolutionSource, &device) << "a copy without source takes the other's";
+  font.SetCharSetOverride(CFieldFont::kSymbolCharset);
+  EXPECT_EQ(font.pOverride->pResolutionSource, &device) << "so does the override";
+}
+
+TEST_F(FieldFont, AFontMadeBeforeTheApplicationChangedItsCharacterSetIsMadeAgainInIt) {
+  const gdi::LogFont tahoma = Tahoma(-11);
+  CFieldFont font;
+  font.SetLogFont(&tahoma);
+  ASSERT_NE(font.hGetFont(), 0u);
+  const uint8_t before = font.pEntry->charset;
+  constexpr uint32_t kCyrillic = 204;
+  ASSERT_NE(before, kCyrillic);
+  CXError error;
+  ASSERT_GE(pTheApplication()->nSetCharset(kCyrillic, &error), 0);
+  EXPECT_NE(font.hGetFont(), 0u);
+  EXPECT_EQ(font.pEntry->charset, kCyrillic);
+  EXPECT_EQ(CFieldFont::CreationLogFont(*font.pEntry).charSet, kCyrillic);
+  pTheApplication()->nSetCharset(before, &error);
 }
 
 TEST_F(FieldFont, TheDeviceFontHasTheResolutionButNotTheZoom) {

@@ -1,0 +1,271 @@
+// A field whose frame is a nine-part image named in its description: the
+// image loads from the device root through the real image component
+// (kp200img.so, bound by the machine's own component manager) when the
+// field's window is made, and the field's painting draws its nine parts,
+// the state column chosen, or the red cross when the image is missing.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/standard/gauge/Gauge.h"
+#include "platform/DevicePaths.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+// Screen pixels are 0xRRGGBB.
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+// A 24-bit picture (rows bottom-up) whose pixel (x, y) has colour(x, y).
+Bytes Bmp(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& colour) {
+  const uint32_t row = (uint32_t(width) * 3 + 3) / 4 * 4;
+  Bytes b(54 + row * uint32_t(height), 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, uint32_t(b.size()), 4), put(10, 54, 4), put(14, 40, 4);
+  put(18, uint32_t(width), 4), put(22, uint32_t(height), 4), put(26, 1, 2), put(28, 24, 2);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) put(54 + (height - 1 - y) * row + x * 3, colour(x, y), 3);
+  return b;
+}
+
+// Cells of 12 x 12: corners of 4 red, edges green, the centre blue; the
+// second state column's centre is white.
+uint32_t SkinColour(int32_t x, int32_t y) {
+  const int32_t column = x / 12, cx = x % 12;
+  const bool sideX = cx < 4 || cx >= 8, sideY = y < 4 || y >= 8;
+  if (sideX && sideY) return kRed;
+  if (sideX || sideY) return kGreen;
+  return column ? kWhite : kBlue;
+}
+
+// The gauge's own part at its first version: no bar image, no text, the
+// value at the minimum, so only the frame paints.
+Bytes PlainGaugePart() {
+  Bytes out;
+  Put(out, {1});
+  PutText(out, u"");
+  PutText(out, u"");
+  Put(out, {0, 0});
+  for (double real : {100.0, 0.0, 0.0}) {
+    const uint64_t bits = std::bit_cast<uint64_t>(real);
+    Put(out, {uint32_t(bits), uint32_t(bits >> 32)});
+  }
+  Put(out, {0, 0});
+  return out;
+}
+
+class ImageFrameOnScreen : public StandardTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    root_ = std::filesystem::temp_directory_path() / ("kp-skin-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root_);
+    platform::SetDeviceRoot(root_.string());
+    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vmModule_, nullptr) << dlerror();
+    vm_ = std::make_unique<CVM>(vmModule_);
+    CXError error;
+    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
+                                            &error);
+    ASSERT_NE(manager_, nullptr) << error.nCode;
+    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    StandardTest::SetUp();
+    ASSERT_NE(pTheApplication(), nullptr);
+    pTheApplication()->SetComponentManager(manager_);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  }
+  void TearDown() override {
+    StandardTest::TearDown();
+    vm_.reset();
+    if (vmModule_) dlclose(vmModule_);
+    platform::SetDeviceRoot({});
+    std::filesystem::remove_all(root_);
+  }
+  void WriteSkin(const char* name, int32_t columns) {
+    const Bytes bytes = Bmp(12 * columns, 12, SkinColour);
+    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         std::streamsize(bytes.size()));
+  }
+  // A gauge whose frame is shape 24 over the named image, slices of 4,
+  // edges and centre stretched.
+  CGauge* Described(const std::string& imageName, int32_t stateCount = 1,
+                    const fixture::ImageFrameSpec& frame = {701, 4, 4, 4, 4, {0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1}}) {
+    fixture::StyleDescSpec look;
+    look.frame.frame.shape = 24;
+    look.frame.frame.imageName = imageName;
+    look.frame.frame.imageFrame = frame;
+    look.frame.frame.stateCount = stateCount;
+    look.frame.caption = 0;
+    auto* gauge =
+        dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, PlainGaugePart(), u"", 1, fixture::WriteStyleDescRecord(look))}));
+    if (gauge && !gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) return nullptr;
+    return gauge;
+  }
+  // The client area of the field as shown, as 0xRRGGBB pixels.
+  std::function<uint32_t(int32_t, int32_t)> Shot(CField* field) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-skin-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(field->hWnd(), &origin);
+    return [shot, origin](int32_t x, int32_t y) { return shot ? shot->Read(origin.x + x, origin.y + y) : 1u; };
+  }
+
+  std::filesystem::path root_;
+  void* vmModule_ = nullptr;
+  std::unique_ptr<CVM> vm_;
+  CComponentManager* manager_ = nullptr;
+};
+
+TEST_F(ImageFrameOnScreen, TheNamedImageDrawsItsCornersEdgesAndCentreOverTheField) {
+  WriteSkin("skin.bmp", 1);
+  CGauge* gauge = Described("\\skin.bmp");
+  ASSERT_NE(gauge, nullptr);
+  const int32_t w = gauge->nClientWidth, h = gauge->nClientHeight;
+  ASSERT_GT(w, 40);
+  ASSERT_GT(h, 16);
+  auto pixel = Shot(gauge);
+  struct Row {
+    int32_t x, y;
+    uint32_t colour;
+    const char* what;
+  } rows[] = {{0, 0, kRed, "top-left corner"},         {3, 3, kRed, "the corner's last pixel"},
+              {w / 2, 1, kGreen, "top edge, stretched"}, {1, h / 2, kGreen, "left edge"},
+              {w / 2, h / 2, kBlue, "centre"},           {w - 1, h - 1, kRed, "bottom-right corner"},
+              {w - 4, h - 4, kRed, "its first pixel"},   {w - 5, h - 5, kBlue, "the centre's last pixel"},
+              {w - 2, h / 2, kGreen, "right edge"},      {w / 2, h - 2, kGreen, "bottom edge"}};
+  for (const Row& row : rows) EXPECT_EQ(pixel(row.x, row.y), row.colour) << row.what;
+}
+
+TEST_F(ImageFrameOnScreen, TheStateColumnChoosesTheSecondCellOfTheImage) {
+  WriteSkin("states.bmp", 2);
+  CGauge* gauge = Described("\\states.bmp", 2);
+  ASSERT_NE(gauge, nullptr);
+  const int32_t w = gauge->nClientWidth, h = gauge->nClientHeight;
+  EXPECT_EQ(Shot(gauge)(w / 2, h / 2), kBlue) << "column 0: the first cell, not the whole image";
+  ASSERT_TRUE(gauge->pStyle()->Frame.bSetImageState(1));
+  auto pixel = Shot(gauge);
+  EXPECT_EQ(pixel(w / 2, h / 2), kWhite) << "column 1";
+  EXPECT_EQ(pixel(0, 0), kRed);
+}
+
+TEST_F(ImageFrameOnScreen, ACopyWithAnOwnerSharesTheImageAndAnEmptyNameDetachesIt) {
+  WriteSkin("skin.bmp", 1);
+  CGauge* gauge = Described("\\skin.bmp");
+  ASSERT_NE(gauge, nullptr);
+  const CFrameStyle& loaded = gauge->pStyle()->Frame;
+  ASSERT_NE(loaded.pImageFrame, nullptr);
+  ASSERT_NE(loaded.pImageFrame->pGetImage(), nullptr);
+  EXPECT_EQ(loaded.bImageMissing, 0u);
+  EXPECT_FALSE(loaded.bIsTransparent()) << "an opaque image covers the transparent background";
+  CFrameStyle unowned, owned;
+  unowned.CopyFrom(loaded);
+  EXPECT_EQ(unowned.pImageFrame->pGetImage(), nullptr) << "without owner the image stays behind";
+  owned.SetImage(gauge, nullptr);
+  owned.CopyFrom(loaded);
+  EXPECT_EQ(owned.pImageFrame->pGetImage(), loaded.pImageFrame->pGetImage()) << "one image, two holders";
+  EXPECT_EQ(owned.pszImageName, u"\\skin.bmp");
+  EXPECT_TRUE(owned.bSetPattern(u""));
+  EXPECT_EQ(owned.pImageFrame->pGetImage(), nullptr);
+  EXPECT_EQ(owned.bImageMissing, 1u);
+  EXPECT_TRUE(owned.bIsTransparent()) << "missing: from the background colour";
+  EXPECT_NE(loaded.pImageFrame->pGetImage(), nullptr) << "the first holder keeps it";
+}
+
+TEST_F(ImageFrameOnScreen, AnImageThatDoesNotLoadDrawsTheRedCross) {
+  CGauge* gauge = Described("\\gone.bmp");
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->pStyle()->Frame.bImageMissing, 1u);
+  const int32_t w = gauge->nClientWidth, h = gauge->nClientHeight;
+  auto pixel = Shot(gauge);
+  EXPECT_EQ(pixel(0, 0), kRed) << "the cross's first line";
+  EXPECT_EQ(pixel(w / 2, h / 2 - 1) == kRed || pixel(w / 2, h / 2) == kRed || pixel(w / 2, h / 2 + 1) == kRed, true)
+      << "both lines cross the middle";
+}
+
+TEST_F(ImageFrameOnScreen, SlicesOfADamagedDescriptionDrawWithoutFault) {
+  WriteSkin("skin.bmp", 1);
+  const int32_t huge = 0x7FFFFFFF;
+  const fixture::ImageFrameSpec rows[] = {
+      {701, huge, huge, huge, huge, {1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {701, -huge, -huge, -huge, -huge, {0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {701, 100, 0, 100, 0, {0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1}}};
+  for (const fixture::ImageFrameSpec& row : rows) {
+    CGauge* gauge = Described("\\skin.bmp", 0, row);
+    ASSERT_NE(gauge, nullptr) << row.left;
+    Shot(gauge);
+    window_->ClearFields();
+  }
+}
+
+TEST_F(ImageFrameOnScreen, AWiderFieldRedrawsOnlyTheBandsItsImageMoves) {
+  WriteSkin("skin.bmp", 1);
+  struct Row {
+    int32_t tiling;
+    int32_t centre;
+    bool fromOldRightSlice;  // else from the left slice
+    const char* what;
+  } rows[] = {{1, 1, true, "tiled edges: the right slice's old place onwards"},
+              {0, 1, false, "stretched edges with a centre: all but the left slice"},
+              {0, 0, false, "stretched edges without centre: the edge strips besides"}};
+  for (const Row& row : rows) {
+    fixture::ImageFrameSpec frame{701, 4, 4, 4, 4, {row.tiling, row.tiling, row.tiling}, {1, 1, 1, 1, 1, 1, 1, 1, 1}};
+    frame.parts[4] = row.centre;
+    CGauge* gauge = Described("\\skin.bmp", 1, frame);
+    ASSERT_NE(gauge, nullptr) << row.what;
+    ui::RunUntilIdle();
+    const int32_t oldWidth = gauge->nClientWidth, height = gauge->nClientHeight;
+    ui::Rect window{};
+    ui::WindowRect(gauge->hWnd(), &window);
+    ui::Point at{window.left, window.top};
+    ui::ScreenToClient(window_->hWnd(), &at);
+    gauge->nLastInvalidateFlags = 0;
+    ASSERT_TRUE(ui::MoveWindow(gauge->hWnd(), at.x, at.y, window.Width() + 20, window.Height(), false));
+    ASSERT_EQ(gauge->nClientWidth, oldWidth + 20) << row.what;
+    EXPECT_EQ(gauge->nLastInvalidateFlags, 512u) << row.what;
+    ui::Rect dirty{};
+    ASSERT_TRUE(ui::UpdateRect(gauge->hWnd(), &dirty, false)) << row.what;
+    // The same band asked for directly marks the same area.
+    ui::ValidateRect(gauge->hWnd(), nullptr);
+    const ui::Rect band{row.fromOldRightSlice ? oldWidth - 4 : 4, 0, oldWidth + 20, height};
+    gauge->InvalidateField(&band, 512);
+    ui::Rect expected{};
+    ASSERT_TRUE(ui::UpdateRect(gauge->hWnd(), &expected, false));
+    EXPECT_EQ(std::vector<int32_t>({dirty.left, dirty.top, dirty.right, dirty.bottom}),
+              std::vector<int32_t>({expected.left, expected.top, expected.right, expected.bottom}))
+        << row.what;
+    window_->ClearFields();
+  }
+}
+
+}  // namespace
+}  // namespace standardtest
