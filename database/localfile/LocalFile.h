@@ -7,13 +7,13 @@
 // they replace once the record is written; a failed write frees the new
 // chains again.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileKeys.h"
+#include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/MemoFile.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordMemo.h"
@@ -150,10 +150,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored record when it is active (its keys are in the trees), else
   // null; the caller releases it.
   CRecordBuffer* pActiveImage(int64_t recordNumber);
-  // Writes under the key rules: unique keys checked first, the old keys
-  // out, the write, the new keys in; a failed step puts the old keys back.
-  void WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write);
+  // The write sequences' way into this file's records and keys.
+  CLocalRecordStore Store(uint32_t options) noexcept;
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
+  // Deletes or crosses out the record through the sequence, its keys
+  // removed by the stored image's values; the buffer takes the new state.
+  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&));
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   // The memo chains of the record's memo items, in slot order.

@@ -241,7 +241,7 @@ TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) 
   uint8_t state = 0xFF;
   file->AccessRecordStamps(1, &counter, &time, &state, kStampsRead);
   EXPECT_EQ(counter, 1);
-  EXPECT_EQ(state, 0);
+  EXPECT_EQ(state, kRecordFlagInIndexes) << "an added record is marked as in the indexes";
 }
 
 TEST_F(LocalFileTest, TablesWithMemosKeepAMemoFileBesideTheirData) {
@@ -352,6 +352,55 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_EQ(llRecordOfKey(file, 9), 1);
   file.DeleteFiles();
   EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
+}
+
+TEST_F(LocalFileTest, TheInIndexesMarkFollowsTheRecordAndAnImageWrittenDeletedTakesNoKey) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  Add(file, 5);
+  Add(file, 6);
+  auto state = [&](int64_t number) {
+    uint16_t counter = 0;
+    uint32_t time = 0;
+    uint8_t byte = 0xFF;
+    file.AccessRecordStamps(number, &counter, &time, &byte, kStampsRead);
+    return byte;
+  };
+  EXPECT_EQ(state(1), kRecordFlagInIndexes);
+  Apply(file, 1, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(state(1), kRecordFlagCrossedOut);
+  Apply(file, 1, &CPhysicalFile::RestoreRecord);
+  EXPECT_EQ(state(1), kRecordFlagInIndexes);
+  Apply(file, 2, &CPhysicalFile::DeleteRecord);
+  EXPECT_EQ(state(2), kRecordFlagDeleted);
+
+  // Past the end: a deleted image and a crossed-out one, then an active one.
+  const struct {
+    int64_t number;
+    int32_t count;
+    uint8_t flag;
+    uint8_t stored;
+  } rows[] = {{5, 7, kRecordFlagDeleted, kRecordFlagDeleted},
+              {6, 8, kRecordFlagCrossedOut, kRecordFlagCrossedOut},
+              {8, 9, 0, kRecordFlagInIndexes}};
+  for (const auto& row : rows) {
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&row.count), 4, 0);
+    if (row.flag == kRecordFlagDeleted) record->SetFlag80();
+    if (row.flag == kRecordFlagCrossedOut) record->SetFlag40();
+    file.WriteRecord(*record, row.number, 0);
+    record->Release();
+    EXPECT_EQ(state(row.number), row.stored) << row.number;
+    EXPECT_EQ(llRecordOfKey(file, row.count), row.flag ? -1 : row.number) << row.number;
+  }
+  std::u16string report;
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 8}));
+  file.DeleteFiles();
 }
 
 TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
