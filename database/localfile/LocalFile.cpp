@@ -243,11 +243,20 @@ CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffe
   }
 }
 
-int64_t CLocalFile::wCountRecords() {
+int64_t CLocalFile::nGetRecordCount(uint32_t selector, bool reread) {
   CFileLock lock(*this);
   RequireOpen();
-  m_dataFile->RereadCounters();
-  return m_dataFile->Counters().active;
+  const bool keyed = m_keys->bHasKeys();
+  if (selector == kCountInIndexes) selector = keyed ? kStateActive : kCountEveryState;
+  if (selector == kCountOutOfIndexes) {
+    if (!keyed) return 0;
+    selector = kStateCrossedOut | kStateDeleted;
+  }
+  if (selector & kCountEveryState) selector |= kStateActive | kStateCrossedOut | kStateDeleted;
+  if (reread && (selector & (kStateActive | kStateCrossedOut | kStateDeleted))) m_dataFile->RereadCounters();
+  const SCounters& counters = m_dataFile->Counters();
+  return ((selector & kStateActive) ? counters.active : 0) + ((selector & kStateCrossedOut) ? counters.crossedOut : 0) +
+         ((selector & kStateDeleted) ? counters.deleted : 0);
 }
 
 void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {

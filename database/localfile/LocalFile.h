@@ -38,6 +38,13 @@ enum : uint32_t {
   kReindexFullTextOnly = 0x200, // alone: only the full-text indexes
 };
 
+// Selectors of nGetRecordCount besides the kState* bits.
+enum : uint32_t {
+  kCountEveryState = 0x08,
+  kCountInIndexes = 0x10,
+  kCountOutOfIndexes = 0x20,
+};
+
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
  public:
   CLocalFile(const std::u16string& path, int32_t kind);
@@ -70,8 +77,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // the record's memo address when not loaded yet (the record's slots
   // must be this file's). A damaged chain raises 71404.
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
-  // The number of active records.
-  int64_t wCountRecords();
+  // The records of the states selected (kState* bits, kCountEveryState
+  // for all) from the counters, read again from the file first when asked.
+  // kCountInIndexes stands for the active records of a file with keys,
+  // every record of one without; kCountOutOfIndexes for the crossed-out
+  // and deleted records of a file with keys, none of one without.
+  int64_t nGetRecordCount(uint32_t selector, bool reread);
   // Rebuilds the index file from the records: every key's tree bulk-built
   // at the fill rate (a percentage), the counters recounted first. The
   // data file's progress byte is non-zero while it runs; a reindex already
@@ -132,6 +143,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                         bool lowerNext, bool upperNext);
   bool bHasStatistics(const CItemDescription& item);
   uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
+  // The key image of a value of the key item given in stored form, of the
+  // key's length, under the file's lock; answers the number of significant
+  // key bytes (at most the key's length).
+  uint32_t BuildSearchKey(const CItemDescription& item, const uint8_t* value, int32_t length,
+                          std::vector<uint8_t>& key);
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 

@@ -403,6 +403,69 @@ TEST_F(LocalFileTest, TheInIndexesMarkFollowsTheRecordAndAnImageWrittenDeletedTa
   file.DeleteFiles();
 }
 
+TEST_F(LocalFileTest, SearchKeysOfValuesSortAsTheirEntriesAndMatchThem) {
+  for (const uint16_t keyWord : {uint16_t(kKeyWithDuplicates), uint16_t(kKeyWithDuplicates | kKeyDescending)}) {
+    description_->Release();
+    description_ = MakeOrders(keyWord);
+    FileHolder holder = Make();
+    auto& file = static_cast<CLocalFile&>(*holder);
+    file.Create(SCreationParameters{});
+    const CItemDescription& item = *description_->pGetItem(1);
+    std::vector<std::vector<uint8_t>> images;
+    for (const int32_t count : {INT32_MIN, -3, 0, 5, INT32_MAX}) {
+      std::vector<uint8_t> image;
+      EXPECT_EQ(file.BuildSearchKey(item, reinterpret_cast<const uint8_t*>(&count), 4, image), 4u) << count;
+      ASSERT_EQ(image.size(), 4u);
+      const int64_t number = Add(file, count);
+      CRecordBuffer* record = file.ReadRecord(number, nullptr);
+      EXPECT_EQ(image, file.pKeys()->KeyValue(0, *record)) << count;
+      record->Release();
+      images.push_back(image);
+    }
+    for (size_t i = 1; i < images.size(); ++i)
+      EXPECT_EQ(images[i - 1] < images[i], !(keyWord & kKeyDescending)) << keyWord << " " << i;
+    file.DeleteFiles();
+  }
+}
+
+TEST_F(LocalFileTest, RecordCountsAddTheCountersOfTheStatesSelected) {
+  // Six records: 2 and 5 deleted, 3 crossed out; without keys, then with.
+  const struct {
+    uint32_t selector;
+    int64_t withoutKeys, withKeys;
+  } rows[] = {{0, 0, 0},
+              {kStateActive, 3, 3},
+              {kStateCrossedOut, 1, 1},
+              {kStateDeleted, 2, 2},
+              {kStateActive | kStateDeleted, 5, 5},
+              {kCountEveryState, 6, 6},
+              {kCountEveryState | kStateActive, 6, 6},
+              {kCountInIndexes, 6, 3},
+              {kCountOutOfIndexes, 0, 3}};
+  for (const uint16_t keyWord : {uint16_t(0), uint16_t(kKeyWithDuplicates)}) {
+    description_->Release();
+    description_ = MakeOrders(keyWord);
+    FileHolder holder = Make();
+    auto& file = static_cast<CLocalFile&>(*holder);
+    file.Create(SCreationParameters{});
+    for (int32_t count = 1; count <= 6; ++count) Add(file, count);
+    Apply(file, 2, &CPhysicalFile::DeleteRecord);
+    Apply(file, 5, &CPhysicalFile::DeleteRecord);
+    Apply(file, 3, &CPhysicalFile::CrossRecord);
+    for (const auto& row : rows)
+      EXPECT_EQ(file.nGetRecordCount(row.selector, true), keyWord ? row.withKeys : row.withoutKeys)
+          << row.selector << " " << keyWord;
+    // Another handle's add is seen once the counters are read again.
+    FileHolder other = Make();
+    other->Open(kAccessReadWrite, nullptr, 0);
+    Add(*other, 7);
+    other->Close();
+    EXPECT_EQ(file.nGetRecordCount(kStateActive, false), 3);
+    EXPECT_EQ(file.nGetRecordCount(kStateActive, true), 4);
+    file.DeleteFiles();
+  }
+}
+
 TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
   const struct {
     uint16_t keyWord;
@@ -579,7 +642,7 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
   EXPECT_EQ(Read(*file, 3), std::make_pair(30, int64_t(3)));
   EXPECT_EQ(file->GetRecordState(2), uint32_t(kStateDeleted));
-  EXPECT_EQ(local->wCountRecords(), 2);
+  EXPECT_EQ(local->nGetRecordCount(kStateActive, true), 2);
   int64_t first = -1, last = -1;
   file->GetIdentifierRange(&first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));
