@@ -321,13 +321,36 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   StampMemoOwners(buffer);
 }
 
+void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record,
+                             uint32_t options) {
+  const bool given = (options & (kWriteKeepIdentifier | kWriteTakeIdentifier)) != 0;
+  if ((options & kWriteForceIdentifier) || (!old && !given)) {
+    m_dataFile->AssignAutoId(item, record, kWriteForceIdentifier);
+    return;
+  }
+  if (given) {
+    if (options & kWriteKeepIdentifier) m_dataFile->RaiseAutoId(item, record);
+    return;
+  }
+  const uint32_t size = item.nItemType() == 24 ? 8 : 4;
+  if (const uint8_t* value = old->pGetItemValue(item, 0)) record.WriteRawValue(item, value, size, 0);
+}
+
 void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CLocalRecordStore store = Store(options);
   buffer.SetRecordNumber(recordNumber);
+  const CItemDescription* autoId = pAutoIdItem();
   if (BufferHolder old{pActiveImage(recordNumber)}) {
+    if (autoId) CarryAutoId(*autoId, old.get(), buffer, options);
     old->SetFlag10();
     RunModifySequence(store, *old, buffer);
     return;
+  }
+  if (autoId && m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength()) && buffer.bIsActive()) {
+    // A crossed-out record keeps its identifier, a free slot takes a new one.
+    const bool crossed = m_dataFile->nRecordState(recordNumber) == kStateCrossedOut;
+    BufferHolder stored{crossed ? m_dataFile->ReadRecord(m_context, recordNumber, nullptr) : nullptr};
+    CarryAutoId(*autoId, stored.get(), buffer, options);
   }
   // The slot holds no keys: a blank image stands for it.
   BufferHolder blank(pCreateDefaultRecord());
@@ -386,13 +409,13 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   BufferHolder stored{m_dataFile->ReadRecord(m_context, buffer.llGetRecordNumber(), nullptr)};
   store.CheckUniqueKeys(*stored, stored.get());
   buffer.SetFlag10();
-  m_dataFile->RestoreRecord(m_context, buffer);
+  store.RestoreCrossedRecord(buffer);
   try {
     store.InsertKeys(nullptr, *stored);
   } catch (...) {
     buffer.ClearFlag10();
     try {
-      m_dataFile->CrossOutRecord(m_context, buffer);
+      store.CrossOutRecord(buffer);
     } catch (...) {
     }
     throw;

@@ -173,6 +173,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // removed by the stored image's values; the buffer takes the new state.
   void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&));
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
+  // The automatic identifier of an image written over a stored record: a
+  // new one over a deleted record (none given) or with kWriteForceIdentifier,
+  // the image's own with kWriteKeepIdentifier (the last identifier raised
+  // to it) or kWriteTakeIdentifier, else the stored record's.
+  void CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record, uint32_t options);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   // The memo chains of the record's memo items, in slot order.
   std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;

@@ -27,6 +27,8 @@ void CLocalRecordStore::DeleteRecord(CRecordBuffer& record) { m_dataFile.DeleteR
 
 void CLocalRecordStore::CrossOutRecord(CRecordBuffer& record) { m_dataFile.CrossOutRecord(m_context, record); }
 
+void CLocalRecordStore::RestoreCrossedRecord(CRecordBuffer& record) { m_dataFile.RestoreRecord(m_context, record); }
+
 void CLocalRecordStore::InsertKeys(const CRecordBuffer* old, const CRecordBuffer& record) {
   if (m_keys.bHasKeys()) m_keys.InsertKeys(record, record.llGetRecordNumber(), old);
 }

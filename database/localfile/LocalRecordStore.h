@@ -22,6 +22,7 @@ class CLocalRecordStore final : public IRecordStore {
   void ModifyRecord(CRecordBuffer& old, CRecordBuffer& record) override;
   void DeleteRecord(CRecordBuffer& record) override;
   void CrossOutRecord(CRecordBuffer& record) override;
+  void RestoreCrossedRecord(CRecordBuffer& record) override;
   void InsertKeys(const CRecordBuffer* old, const CRecordBuffer& record) override;
   void RemoveKeys(const CRecordBuffer& record, const CRecordBuffer* other) override;
   void CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) override;

@@ -15,6 +15,8 @@ class IRecordStore {
   virtual void ModifyRecord(CRecordBuffer& old, CRecordBuffer& record) = 0;
   virtual void DeleteRecord(CRecordBuffer& record) = 0;
   virtual void CrossOutRecord(CRecordBuffer& record) = 0;
+  // A crossed-out record made active again (no sequence runs it).
+  virtual void RestoreCrossedRecord(CRecordBuffer& record) = 0;
   // The record's key entries; with the other image only those whose value
   // differs from the other's.
   virtual void InsertKeys(const CRecordBuffer* old, const CRecordBuffer& record) = 0;

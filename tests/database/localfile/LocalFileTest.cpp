@@ -466,6 +466,39 @@ TEST_F(LocalFileTest, RecordCountsAddTheCountersOfTheStatesSelected) {
   }
 }
 
+TEST_F(LocalFileTest, AnImageWrittenOverARecordCarriesTheIdentifierItsOptionsSay) {
+  // Records 1 to 4 have identifiers 1 to 4; 3 is crossed out, 4 deleted.
+  // Each row writes an image with identifier 50 over a record; the next
+  // added record shows the last identifier given out.
+  const struct {
+    int64_t number;
+    uint32_t options;
+    int64_t stored, nextAdded;
+  } rows[] = {{1, 0, 1, 5},
+              {1, kWriteTakeIdentifier, 50, 5},
+              {1, kWriteKeepIdentifier, 50, 51},
+              {1, kWriteKeepIdentifier | kWriteForceIdentifier, 5, 6},
+              {1, kWriteForceIdentifier, 5, 6},
+              {3, 0, 3, 5},
+              {4, 0, 5, 6},
+              {4, kWriteTakeIdentifier, 50, 5}};
+  for (const auto& row : rows) {
+    FileHolder file = Make();
+    file->Create(SCreationParameters{});
+    for (int32_t count = 1; count <= 4; ++count) Add(*file, count);
+    Apply(*file, 3, &CPhysicalFile::CrossRecord);
+    Apply(*file, 4, &CPhysicalFile::DeleteRecord);
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    const int64_t id = 50;
+    record->WriteRawValue(*description_->pGetItem(0), reinterpret_cast<const uint8_t*>(&id), 8, 0);
+    file->WriteRecord(*record, row.number, row.options);
+    record->Release();
+    EXPECT_EQ(Read(*file, row.number).second, row.stored) << row.number << " " << row.options;
+    EXPECT_EQ(Read(*file, Add(*file, 9)).second, row.nextAdded) << row.number << " " << row.options;
+    static_cast<CLocalFile&>(*file).DeleteFiles();
+  }
+}
+
 TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
   const struct {
     uint16_t keyWord;

@@ -26,6 +26,7 @@ class CNotingStore final : public IRecordStore {
   void ModifyRecord(CRecordBuffer&, CRecordBuffer&) override { Step("modify"); }
   void DeleteRecord(CRecordBuffer&) override { Step("delete"); }
   void CrossOutRecord(CRecordBuffer&) override { Step("cross"); }
+  void RestoreCrossedRecord(CRecordBuffer&) override { Step("restore"); }
   void InsertKeys(const CRecordBuffer* old, const CRecordBuffer&) override { Step(old ? "insert~" : "insert"); }
   void RemoveKeys(const CRecordBuffer&, const CRecordBuffer* other) override { Step(other ? "remove~" : "remove"); }
   void CheckUniqueKeys(const CRecordBuffer&, const CRecordBuffer*) override { Step("check"); }
