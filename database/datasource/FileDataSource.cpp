@@ -132,7 +132,7 @@ const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
 }
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
-  return LocalFile().pLoadMemo(record, item);
+  return LocalFile().LoadMemo(record, item);
 }
 
 uint32_t CFileDataSource::nGetMemoModeOf(const CItemDescription& item) noexcept {

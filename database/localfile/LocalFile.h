@@ -76,7 +76,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The memo of the item in the record's slot, read from the memo file at
   // the record's memo address when not loaded yet (the record's slots
   // must be this file's). A damaged chain raises 71404.
-  IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
   // The records of the states selected (kState* bits, kCountEveryState
   // for all) from the counters, read again from the file first when asked.
   // kCountInIndexes stands for the active records of a file with keys,

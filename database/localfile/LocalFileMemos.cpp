@@ -58,7 +58,7 @@ IRecordMemo* CLocalFile::pReadMemo(CBinaryStream& stream) noexcept {
   return CTextMemo::pReadFromStream(stream, m_memoFile.get());
 }
 
-IRecordMemo* CLocalFile::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
+IRecordMemo* CLocalFile::LoadMemo(CRecordBuffer& record, const CItemDescription& item) {
   CFileLock lock(*this);
   RequireOpen();
   const int32_t slot = m_description->nGetKeyRank(uint32_t(m_description->nIndexOf(&item)));

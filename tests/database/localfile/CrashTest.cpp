@@ -238,7 +238,7 @@ TEST_F(CrashTest, AKilledMemoWriterLosesNoCommittedMemo) {
     auto check = [&](int64_t number, int32_t value) {
       CRecordBuffer* record = file->ReadRecord(number, nullptr);
       uint32_t length = 0;
-      const uint8_t* bytes = file->pLoadMemo(*record, text)->pGetData(&length);
+      const uint8_t* bytes = file->LoadMemo(*record, text)->pGetData(&length);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), MemoOf(value)) << number;
       record->Release();
     };
