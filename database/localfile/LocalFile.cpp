@@ -275,7 +275,7 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
     FreeMemoChains(written);
     throw;
   }
-  StampMemoOwners(buffer);
+  RestampMemoOwners(buffer);
 }
 
 CLocalRecordStore CLocalFile::Store(uint32_t options) noexcept {
@@ -318,7 +318,7 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   for (size_t i = 0; i < before.size(); ++i)
     if (before[i].address != now[i].address) replaced.push_back(before[i]);
   FreeMemoChains(replaced);
-  StampMemoOwners(buffer);
+  RestampMemoOwners(buffer);
 }
 
 void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record,
@@ -388,7 +388,7 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   m_dataFile->RereadCounters();
   BufferHolder stored{bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr};
   RemoveWithKeys(buffer, RunDeleteSequence);
-  if (stored) FreeMemoChains(MemoChains(*stored));
+  if (stored) FreeAllMemos(*stored);
 }
 
 void CLocalFile::CrossRecord(CRecordBuffer& buffer) {

@@ -187,10 +187,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   std::vector<SMemoChain> StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored);
   int64_t llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
   int64_t llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
-  // Frees the chains; a damaged chain is left as it is.
+  // Frees the chain (an object memo's with its info chain), the chains,
+  // every chain of the record; a damaged chain is left as it is.
+  void FreeMemoChain(const SMemoChain& chain) noexcept;
   void FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept;
+  void FreeAllMemos(const CRecordBuffer& record) noexcept { FreeMemoChains(MemoChains(record)); }
   // The record's memos stamped with its number.
-  void StampMemoOwners(const CRecordBuffer& record) noexcept;
+  void RestampMemoOwners(const CRecordBuffer& record) noexcept;
   // The stored image of a record whose memos are its own (active or
   // crossed out), else null; the caller releases it.
   CRecordBuffer* pStoredWithMemos(int64_t recordNumber);
