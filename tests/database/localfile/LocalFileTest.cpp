@@ -499,6 +499,26 @@ TEST_F(LocalFileTest, AnImageWrittenOverARecordCarriesTheIdentifierItsOptionsSay
   }
 }
 
+TEST_F(LocalFileTest, AModifyThatChangesNoKeyValueLeavesTheIndexFileAsItWas) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (int32_t count = 1; count <= 3; ++count) Add(file, count);
+  const std::string before = ReadHost("App/orders.ndx");
+  ASSERT_FALSE(before.empty());
+  CRecordBuffer* record = file.ReadRecord(2, nullptr);
+  const int64_t id = 70;
+  record->WriteRawValue(*description_->pGetItem(0), reinterpret_cast<const uint8_t*>(&id), 8, 0);
+  file.WriteRecord(*record, 2, kWriteTakeIdentifier);
+  record->Release();
+  EXPECT_EQ(Read(file, 2), std::make_pair(2, int64_t(70)));
+  EXPECT_EQ(ReadHost("App/orders.ndx"), before);
+  EXPECT_EQ(llRecordOfKey(file, 2), 2);
+  file.DeleteFiles();
+}
+
 TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
   const struct {
     uint16_t keyWord;
