@@ -26,6 +26,7 @@ struct SMemoChain {
 };
 
 class CItemDescription;
+struct CKeyCursor;
 class CKeySorter;
 class CProgressGauge;
 class CReindexProgress;
@@ -148,6 +149,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // key bytes (at most the key's length).
   uint32_t BuildSearchKey(const CItemDescription& item, const uint8_t* value, int32_t length,
                           std::vector<uint8_t>& key);
+  // Finds a value in the key's tree, the cursor left on the entry found
+  // (the first of equal ones searching forward, else the last); -1 when
+  // none. With convert the value is given in stored form and made a key
+  // image first, searched whole when exact, else as a prefix of its
+  // significant bytes; otherwise it is a key image of the length given.
+  int64_t SeekKey(uint32_t key, CKeyCursor& cursor, const uint8_t* value, int32_t length, bool exact, bool convert,
+                  bool forward, uint32_t mode);
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 

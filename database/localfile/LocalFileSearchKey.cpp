@@ -1,8 +1,10 @@
 // The key image of a searched value, as the searches, bounds and filters
-// of the data source compare it with the index entries.
+// of the data source compare it with the index entries, and the seek of a
+// value in a key's tree.
 #include <algorithm>
 
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IndexTree.h"
 #include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
 
@@ -14,4 +16,21 @@ uint32_t CLocalFile::BuildSearchKey(const CItemDescription& item, const uint8_t*
   const uint32_t significant = nBuildKeyFromValue(item, key.data(), value, length, item.nKeyWord(), 0);
   key.resize(item.nGetKeySize());
   return std::min(significant, item.nGetKeySize());
+}
+
+int64_t CLocalFile::SeekKey(uint32_t key, CKeyCursor& cursor, const uint8_t* value, int32_t length, bool exact,
+                            bool convert, bool forward, uint32_t mode) {
+  CFileLock lock(*this);
+  std::vector<uint8_t> image;
+  if (convert) {
+    const uint32_t significant = BuildSearchKey(m_keys->Item(key), value, length, image);
+    if (!exact) image.resize(significant);
+  } else {
+    image.assign(value, value + std::max(length, 0));
+  }
+  const uint32_t searched = uint32_t(image.size());
+  image.resize(std::max<size_t>(image.size(), 1));
+  int64_t record = -1;
+  m_keys->Tree(key).nSeek(&record, &cursor, image.data(), true, 0, searched, forward, false, mode);
+  return record;
 }

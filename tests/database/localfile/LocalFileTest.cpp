@@ -519,6 +519,35 @@ TEST_F(LocalFileTest, AModifyThatChangesNoKeyValueLeavesTheIndexFileAsItWas) {
   file.DeleteFiles();
 }
 
+TEST_F(LocalFileTest, ASeekFindsTheFirstOrLastEntryOfAValue) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (const int32_t count : {5, -3, 2000000000, 0, 5}) Add(file, count);
+  std::vector<uint8_t> five;
+  const int32_t value = 5;
+  file.BuildSearchKey(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&value), 4, five);
+  const struct {
+    int32_t count;
+    bool convert, forward;
+    int64_t found;
+  } rows[] = {{5, true, true, 1}, {5, true, false, 5}, {-3, true, true, 2}, {2000000000, true, false, 3},
+              {5, false, true, 1}, {5, false, false, 5}};
+  CIndexFile& index = file.pKeys()->IndexFile();
+  index.BeginAccess(kAccessModeRead, 0);
+  for (const auto& row : rows) {
+    CKeyCursor cursor;
+    const uint8_t* bytes = row.convert ? reinterpret_cast<const uint8_t*>(&row.count) : five.data();
+    EXPECT_EQ(file.SeekKey(0, cursor, bytes, 4, true, row.convert, row.forward, kSearchEqual), row.found)
+        << row.count << row.convert << row.forward;
+    EXPECT_EQ(cursor.recordNumber, row.found) << row.count;
+  }
+  index.EndRead();
+  file.DeleteFiles();
+}
+
 TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
   const struct {
     uint16_t keyWord;
