@@ -28,9 +28,11 @@ int64_t CLocalFile::SeekKey(uint32_t key, CKeyCursor& cursor, const uint8_t* val
   } else {
     image.assign(value, value + std::max(length, 0));
   }
+  // The tree reads a whole key when the length is 0 or beyond the key.
   const uint32_t searched = uint32_t(image.size());
-  image.resize(std::max<size_t>(image.size(), 1));
+  CIndexTree& tree = m_keys->Tree(key);
+  image.resize(std::max<size_t>(image.size(), tree.nEntryKeyLength()));
   int64_t record = -1;
-  m_keys->Tree(key).nSeek(&record, &cursor, image.data(), true, 0, searched, forward, false, mode);
+  tree.nSeek(&record, &cursor, image.data(), true, 0, searched, forward, false, mode);
   return record;
 }

@@ -544,6 +544,10 @@ TEST_F(LocalFileTest, ASeekFindsTheFirstOrLastEntryOfAValue) {
         << row.count << row.convert << row.forward;
     EXPECT_EQ(cursor.recordNumber, row.found) << row.count;
   }
+  // An empty raw image is searched as a whole key of zeros: no entry
+  // lies below the smallest count, so the seek lands on the first one.
+  CKeyCursor cursor;
+  EXPECT_EQ(file.SeekKey(0, cursor, five.data(), 0, true, false, true, kSearchEqual), 2);
   index.EndRead();
   file.DeleteFiles();
 }
