@@ -7,7 +7,6 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
-#include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
@@ -133,7 +132,7 @@ const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
 }
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
-  return LocalFile().pLoadMemo(record, item);
+  return LocalFile().LoadMemo(record, item);
 }
 
 uint32_t CFileDataSource::nGetMemoModeOf(const CItemDescription& item) noexcept {
@@ -206,10 +205,9 @@ const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
 }
 
 std::vector<uint8_t> CFileDataSource::BoundImage(int32_t key, const uint8_t* value, int32_t length) const {
-  const CItemDescription& item = LocalFile().pKeys()->Item(uint32_t(key));
-  std::vector<uint8_t> image(item.nGetKeySize() + 8, 0);
-  const uint32_t significant = nBuildKeyFromValue(item, image.data(), value, length, item.nKeyWord(), 0);
-  image.resize(std::min<size_t>(significant, item.nGetKeySize()));
+  CLocalFile& file = LocalFile();
+  std::vector<uint8_t> image;
+  image.resize(file.BuildSearchKey(file.pKeys()->Item(uint32_t(key)), value, length, image));
   return image;
 }
 

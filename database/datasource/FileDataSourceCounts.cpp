@@ -5,7 +5,7 @@
 
 int64_t CFileDataSource::wGetRecordCount() {
   CLocalFile& file = LocalFile();
-  return file.wCountRecords();
+  return file.nGetRecordCount(kStateActive, true);
 }
 
 int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {

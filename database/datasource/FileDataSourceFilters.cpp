@@ -10,7 +10,6 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
-#include "database/localfile/KeyImages.h"
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
@@ -185,8 +184,8 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   const CItemDescription& item = keys.Item(uint32_t(key));
   CIndexTree& tree = keys.Tree(uint32_t(key));
   // Exact: the whole key image; generic: the value's own bytes.
-  std::vector<uint8_t> probe(item.nGetKeySize() + 8, 0);
-  const uint32_t significant = nBuildKeyFromValue(item, probe.data(), value, length, item.nKeyWord(), 0);
+  std::vector<uint8_t> probe;
+  const uint32_t significant = file.BuildSearchKey(item, value, length, probe);
   const uint32_t compared = std::min(generic ? significant : item.nGetKeySize(), item.nGetKeySize());
   probe.resize(std::max<uint32_t>(compared, 1));
   state.searched.assign(probe.begin(), probe.begin() + compared);

@@ -156,7 +156,8 @@ bool CFileDataSource::bPlaceAtBound(int32_t key, bool last) {
   const std::vector<uint8_t>& bound = last ? state.upper : state.lower;
   int64_t record = -1;
   if (bound.empty()) return tree.bReadFirstLast(&record, &state.cursor, last);
-  tree.nSeek(&record, &state.cursor, bound.data(), true, 0, uint32_t(bound.size()), !last, false, kSearchEqual);
+  record = LocalFile().SeekKey(uint32_t(key), state.cursor, bound.data(), int32_t(bound.size()), false, false, !last,
+                               kSearchEqual);
   if (record == -1 && !tree.bReadFirstLast(&record, &state.cursor, last)) return false;
   // The seek may stop one entry short of or past the bound: settle on the
   // outermost entry inside it.

@@ -5,8 +5,10 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
+#include "database/localfile/WriteSequences.h"
 #include "platform/Files.h"
 
 namespace {
@@ -15,6 +17,11 @@ constexpr int64_t kLargestIdentifier = INT64_MAX;
 constexpr int32_t kSystemAccessDenied = 5;
 constexpr uint32_t kFilesFromHook = 1;
 constexpr uint32_t kFilesFromDisk = 2;
+
+struct SBufferUse {
+  void operator()(CRecordBuffer* buffer) const noexcept { buffer->Release(); }
+};
+using BufferHolder = std::unique_ptr<CRecordBuffer, SBufferUse>;
 
 bool bPathExists(const std::u16string& path) noexcept {
   return platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;
@@ -236,11 +243,20 @@ CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffe
   }
 }
 
-int64_t CLocalFile::wCountRecords() {
+int64_t CLocalFile::nGetRecordCount(uint32_t selector, bool reread) {
   CFileLock lock(*this);
   RequireOpen();
-  m_dataFile->RereadCounters();
-  return m_dataFile->Counters().active;
+  const bool keyed = m_keys->bHasKeys();
+  if (selector == kCountInIndexes) selector = keyed ? kStateActive : kCountEveryState;
+  if (selector == kCountOutOfIndexes) {
+    if (!keyed) return 0;
+    selector = kStateCrossedOut | kStateDeleted;
+  }
+  if (selector & kCountEveryState) selector |= kStateActive | kStateCrossedOut | kStateDeleted;
+  if (reread && (selector & (kStateActive | kStateCrossedOut | kStateDeleted))) m_dataFile->RereadCounters();
+  const SCounters& counters = m_dataFile->Counters();
+  return ((selector & kStateActive) ? counters.active : 0) + ((selector & kStateCrossedOut) ? counters.crossedOut : 0) +
+         ((selector & kStateDeleted) ? counters.deleted : 0);
 }
 
 void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
@@ -259,26 +275,16 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
     FreeMemoChains(written);
     throw;
   }
-  StampMemoOwners(buffer);
+  RestampMemoOwners(buffer);
+}
+
+CLocalRecordStore CLocalFile::Store(uint32_t options) noexcept {
+  return CLocalRecordStore(*m_dataFile, *m_keys, m_context, pAutoIdItem(), options);
 }
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
-  if (!m_keys->bHasKeys()) {
-    m_dataFile->AddRecord(m_context, buffer, options);
-    return;
-  }
-  m_keys->CheckUniqueKeys(buffer, kNoRecord);
-  m_dataFile->AddRecord(m_context, buffer, options);
-  try {
-    m_keys->InsertKeys(buffer, buffer.llGetRecordNumber());
-  } catch (...) {
-    // The record goes again rather than stay without its keys.
-    try {
-      m_dataFile->DeleteRecord(m_context, buffer);
-    } catch (...) {
-    }
-    throw;
-  }
+  CLocalRecordStore store = Store(options);
+  RunAddSequence(store, buffer, options);
 }
 
 CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
@@ -287,34 +293,6 @@ CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
     return nullptr;
   }
   return m_dataFile->ReadRecord(m_context, recordNumber, nullptr);
-}
-
-void CLocalFile::WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write) {
-  if (!m_keys->bHasKeys()) {
-    write();
-    return;
-  }
-  CRecordBuffer* oldImage = pActiveImage(recordNumber);
-  try {
-    if (newImage) m_keys->CheckUniqueKeys(*newImage, recordNumber);
-    if (oldImage) m_keys->RemoveKeys(*oldImage, recordNumber);
-    try {
-      write();
-      if (newImage) m_keys->InsertKeys(*newImage, recordNumber);
-    } catch (...) {
-      if (oldImage) {
-        try {
-          m_keys->InsertKeys(*oldImage, recordNumber);
-        } catch (...) {
-        }
-      }
-      throw;
-    }
-  } catch (...) {
-    if (oldImage) oldImage->Release();
-    throw;
-  }
-  if (oldImage) oldImage->Release();
 }
 
 void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
@@ -340,65 +318,108 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   for (size_t i = 0; i < before.size(); ++i)
     if (before[i].address != now[i].address) replaced.push_back(before[i]);
   FreeMemoChains(replaced);
-  StampMemoOwners(buffer);
+  RestampMemoOwners(buffer);
+}
+
+void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record,
+                             uint32_t options) {
+  const bool given = (options & (kWriteKeepIdentifier | kWriteTakeIdentifier)) != 0;
+  if ((options & kWriteForceIdentifier) || (!old && !given)) {
+    m_dataFile->AssignAutoId(item, record, kWriteForceIdentifier);
+    return;
+  }
+  if (given) {
+    if (options & kWriteKeepIdentifier) m_dataFile->RaiseAutoId(item, record);
+    return;
+  }
+  const uint32_t size = item.nItemType() == 24 ? 8 : 4;
+  if (const uint8_t* value = old->pGetItemValue(item, 0)) record.WriteRawValue(item, value, size, 0);
 }
 
 void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
-  if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) {
-    WriteWithKeys(&buffer, recordNumber,
-                  [&] { m_dataFile->WriteRecordAt(m_context, recordNumber, pAutoIdItem(), buffer, options); });
+  CLocalRecordStore store = Store(options);
+  buffer.SetRecordNumber(recordNumber);
+  const CItemDescription* autoId = pAutoIdItem();
+  if (BufferHolder old{pActiveImage(recordNumber)}) {
+    if (autoId) CarryAutoId(*autoId, old.get(), buffer, options);
+    old->SetFlag10();
+    RunModifySequence(store, *old, buffer);
     return;
   }
-  uint16_t counter = 0;
-  uint32_t time = 0;
-  uint8_t state = 0;
-  m_dataFile->AccessHeaderStamps(recordNumber, &counter, &time, &state, kStampsRead);
-  buffer.SetRecordNumber(recordNumber);
-  buffer.SetCounterAndTouch(uint16_t(counter + 1));
-  WriteWithKeys(&buffer, recordNumber, [&] { m_dataFile->ReactivateRecord(m_context, state, buffer); });
+  if (autoId && m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength()) && buffer.bIsActive()) {
+    // A crossed-out record keeps its identifier, a free slot takes a new one.
+    const bool crossed = m_dataFile->nRecordState(recordNumber) == kStateCrossedOut;
+    BufferHolder stored{crossed ? m_dataFile->ReadRecord(m_context, recordNumber, nullptr) : nullptr};
+    CarryAutoId(*autoId, stored.get(), buffer, options);
+  }
+  // The slot holds no keys: a blank image stands for it.
+  BufferHolder blank(pCreateDefaultRecord());
+  blank->SetRecordNumber(recordNumber);
+  blank->ClearFlag10();
+  if (buffer.bIsActive()) {
+    RunReAddSequence(store, *blank, buffer);
+    return;
+  }
+  // An image written deleted or crossed out past the end takes no keys.
+  buffer.ClearFlag10();
+  store.ModifyRecord(*blank, buffer);
+}
+
+void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&)) {
+  CLocalRecordStore store = Store(0);
+  // The keys go by the stored image's values, whatever the buffer holds.
+  BufferHolder stored{pActiveImage(buffer.llGetRecordNumber())};
+  if (!stored) {
+    buffer.ClearFlag10();
+    sequence(store, buffer);
+    return;
+  }
+  stored->SetFlag10();
+  sequence(store, *stored);
+  buffer.ClearFlags80And40();
+  buffer.ClearFlag10();
+  if (stored->bIsFlag80()) buffer.SetFlag80();
+  if (stored->bIsFlag40()) buffer.SetFlag40();
 }
 
 void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr;
-  try {
-    WriteWithKeys(nullptr, buffer.llGetRecordNumber(), [&] { m_dataFile->DeleteRecord(m_context, buffer); });
-  } catch (...) {
-    if (stored) stored->Release();
-    throw;
-  }
-  if (!stored) return;
-  const std::vector<SMemoChain> chains = MemoChains(*stored);
-  stored->Release();
-  FreeMemoChains(chains);
+  BufferHolder stored{bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr};
+  RemoveWithKeys(buffer, RunDeleteSequence);
+  if (stored) FreeAllMemos(*stored);
 }
 
 void CLocalFile::CrossRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  WriteWithKeys(nullptr, buffer.llGetRecordNumber(), [&] { m_dataFile->CrossOutRecord(m_context, buffer); });
+  RemoveWithKeys(buffer, RunCrossOutSequence);
 }
 
 void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  if (!m_keys->bHasKeys()) {
-    m_dataFile->RestoreRecord(m_context, buffer);
-    return;
-  }
-  // The restored record takes its keys back from its stored image.
-  CRecordBuffer* stored = m_dataFile->ReadRecord(m_context, buffer.llGetRecordNumber(), nullptr);
+  if (!buffer.bIsFlag40() || buffer.bIsFlag80()) return;
+  CLocalRecordStore store = Store(0);
+  // The restored record takes its keys back from its stored image; when
+  // they cannot go in, it is crossed out again.
+  BufferHolder stored{m_dataFile->ReadRecord(m_context, buffer.llGetRecordNumber(), nullptr)};
+  store.CheckUniqueKeys(*stored, stored.get());
+  buffer.SetFlag10();
+  store.RestoreCrossedRecord(buffer);
   try {
-    WriteWithKeys(stored, buffer.llGetRecordNumber(), [&] { m_dataFile->RestoreRecord(m_context, buffer); });
+    store.InsertKeys(nullptr, *stored);
   } catch (...) {
-    stored->Release();
+    buffer.ClearFlag10();
+    try {
+      store.CrossOutRecord(buffer);
+    } catch (...) {
+    }
     throw;
   }
-  stored->Release();
 }
 
 void CLocalFile::FreeCrossedRecords() {

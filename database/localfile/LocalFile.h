@@ -7,13 +7,13 @@
 // they replace once the record is written; a failed write frees the new
 // chains again.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileKeys.h"
+#include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/MemoFile.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordMemo.h"
@@ -26,6 +26,7 @@ struct SMemoChain {
 };
 
 class CItemDescription;
+struct CKeyCursor;
 class CKeySorter;
 class CProgressGauge;
 class CReindexProgress;
@@ -36,6 +37,13 @@ enum : uint32_t {
   kReindexNoStatistics = 0x2,   // the trees built without their key statistics
   kReindexNoRecount = 0x100,    // the counters and free chain not recounted first
   kReindexFullTextOnly = 0x200, // alone: only the full-text indexes
+};
+
+// Selectors of nGetRecordCount besides the kState* bits.
+enum : uint32_t {
+  kCountEveryState = 0x08,
+  kCountInIndexes = 0x10,
+  kCountOutOfIndexes = 0x20,
 };
 
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
@@ -69,9 +77,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The memo of the item in the record's slot, read from the memo file at
   // the record's memo address when not loaded yet (the record's slots
   // must be this file's). A damaged chain raises 71404.
-  IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
-  // The number of active records.
-  int64_t wCountRecords();
+  IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  // The records of the states selected (kState* bits, kCountEveryState
+  // for all) from the counters, read again from the file first when asked.
+  // kCountInIndexes stands for the active records of a file with keys,
+  // every record of one without; kCountOutOfIndexes for the crossed-out
+  // and deleted records of a file with keys, none of one without.
+  int64_t nGetRecordCount(uint32_t selector, bool reread);
   // Rebuilds the index file from the records: every key's tree bulk-built
   // at the fill rate (a percentage), the counters recounted first. The
   // data file's progress byte is non-zero while it runs; a reindex already
@@ -132,6 +144,18 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                         bool lowerNext, bool upperNext);
   bool bHasStatistics(const CItemDescription& item);
   uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
+  // The key image of a value of the key item given in stored form, of the
+  // key's length, under the file's lock; answers the number of significant
+  // key bytes (at most the key's length).
+  uint32_t BuildSearchKey(const CItemDescription& item, const uint8_t* value, int32_t length,
+                          std::vector<uint8_t>& key);
+  // Finds a value in the key's tree, the cursor left on the entry found
+  // (the first of equal ones searching forward, else the last); -1 when
+  // none. With convert the value is given in stored form and made a key
+  // image first, searched whole when exact, else as a prefix of its
+  // significant bytes; otherwise it is a key image of the length given.
+  int64_t SeekKey(uint32_t key, CKeyCursor& cursor, const uint8_t* value, int32_t length, bool exact, bool convert,
+                  bool forward, uint32_t mode);
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
@@ -150,11 +174,18 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored record when it is active (its keys are in the trees), else
   // null; the caller releases it.
   CRecordBuffer* pActiveImage(int64_t recordNumber);
-  // Writes under the key rules: unique keys checked first, the old keys
-  // out, the write, the new keys in; a failed step puts the old keys back.
-  void WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write);
+  // The write sequences' way into this file's records and keys.
+  CLocalRecordStore Store(uint32_t options) noexcept;
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
+  // Deletes or crosses out the record through the sequence, its keys
+  // removed by the stored image's values; the buffer takes the new state.
+  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&));
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
+  // The automatic identifier of an image written over a stored record: a
+  // new one over a deleted record (none given) or with kWriteForceIdentifier,
+  // the image's own with kWriteKeepIdentifier (the last identifier raised
+  // to it) or kWriteTakeIdentifier, else the stored record's.
+  void CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record, uint32_t options);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   // The memo chains of the record's memo items, in slot order.
   std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;
@@ -164,10 +195,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   std::vector<SMemoChain> StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored);
   int64_t llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
   int64_t llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
-  // Frees the chains; a damaged chain is left as it is.
+  // Frees the chain (an object memo's with its info chain), the chains,
+  // every chain of the record; a damaged chain is left as it is.
+  void FreeMemoChain(const SMemoChain& chain) noexcept;
   void FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept;
+  void FreeAllMemos(const CRecordBuffer& record) noexcept { FreeMemoChains(MemoChains(record)); }
   // The record's memos stamped with its number.
-  void StampMemoOwners(const CRecordBuffer& record) noexcept;
+  void RestampMemoOwners(const CRecordBuffer& record) noexcept;
   // The stored image of a record whose memos are its own (active or
   // crossed out), else null; the caller releases it.
   CRecordBuffer* pStoredWithMemos(int64_t recordNumber);

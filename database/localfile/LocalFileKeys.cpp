@@ -150,16 +150,24 @@ void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, int64_t record
   m_index.EndRead();
 }
 
-void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumber) {
+bool CLocalFileKeys::bKeyChanged(uint32_t key, const CRecordBuffer& record, const CRecordBuffer* other) const {
+  return !other || KeyValue(key, record) != KeyValue(key, *other);
+}
+
+void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other) {
   CModification bracket(m_index);
-  uint32_t done = 0;
+  std::vector<uint32_t> inserted;
   try {
-    for (; done < keyTrees.size(); ++done) keyTrees[done]->InsertKey(KeyValue(done, record).data(), recordNumber, nullptr);
+    for (uint32_t k = 0; k < keyTrees.size(); ++k) {
+      if (!bKeyChanged(k, record, other)) continue;
+      keyTrees[k]->InsertKey(KeyValue(k, record).data(), recordNumber, nullptr);
+      inserted.push_back(k);
+    }
   } catch (...) {
     // The keys already inserted go again: a record has all its keys or none.
-    while (done-- > 0) {
+    for (auto k = inserted.rbegin(); k != inserted.rend(); ++k) {
       try {
-        keyTrees[done]->DeleteKey(KeyValue(done, record).data(), recordNumber);
+        keyTrees[*k]->DeleteKey(KeyValue(*k, record).data(), recordNumber);
       } catch (...) {
       }
     }
@@ -167,7 +175,8 @@ void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumbe
   }
 }
 
-void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumber) {
+void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other) {
   CModification bracket(m_index);
-  for (uint32_t k = 0; k < keyTrees.size(); ++k) keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
+  for (uint32_t k = 0; k < keyTrees.size(); ++k)
+    if (bKeyChanged(k, record, other)) keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
 }

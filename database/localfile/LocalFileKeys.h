@@ -37,8 +37,10 @@ class CLocalFileKeys {
 
   // Refuses (70907) a record whose unique key value another record has.
   void CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber);
-  void InsertKeys(const CRecordBuffer& record, int64_t recordNumber);
-  void RemoveKeys(const CRecordBuffer& record, int64_t recordNumber);
+  // The record's entries; with another image only those of the keys whose
+  // value differs from the other's.
+  void InsertKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other = nullptr);
+  void RemoveKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other = nullptr);
 
   CIndexFile& IndexFile() noexcept { return m_index; }
   uint32_t nKeyCount() const noexcept { return uint32_t(m_items.size()); }
@@ -52,6 +54,7 @@ class CLocalFileKeys {
   // creating, else opened at the roots it records.
   void BuildKeyTrees(bool create);
   void FreeKeyTrees() noexcept { keyTrees.clear(); }
+  bool bKeyChanged(uint32_t key, const CRecordBuffer& record, const CRecordBuffer* other) const;
 
   CIndexFile m_index;
   std::vector<const CItemDescription*> m_items;  // by key rank

@@ -58,7 +58,7 @@ IRecordMemo* CLocalFile::pReadMemo(CBinaryStream& stream) noexcept {
   return CTextMemo::pReadFromStream(stream, m_memoFile.get());
 }
 
-IRecordMemo* CLocalFile::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
+IRecordMemo* CLocalFile::LoadMemo(CRecordBuffer& record, const CItemDescription& item) {
   CFileLock lock(*this);
   RequireOpen();
   const int32_t slot = m_description->nGetKeyRank(uint32_t(m_description->nIndexOf(&item)));
@@ -157,21 +157,23 @@ std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRec
   return written;
 }
 
-void CLocalFile::FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept {
-  for (const SMemoChain& chain : chains) {
-    if (chain.address < 0) continue;
-    try {
-      if (chain.binary) {
-        CBinaryMemo::FreeValue(*m_memoFile, m_context, chain.address);
-      } else {
-        m_memoFile->FreeChain(m_context, chain.address);
-      }
-    } catch (...) {
+void CLocalFile::FreeMemoChain(const SMemoChain& chain) noexcept {
+  if (chain.address < 0) return;
+  try {
+    if (chain.binary) {
+      CBinaryMemo::FreeValue(*m_memoFile, m_context, chain.address);
+    } else {
+      m_memoFile->FreeChain(m_context, chain.address);
     }
+  } catch (...) {
   }
 }
 
-void CLocalFile::StampMemoOwners(const CRecordBuffer& record) noexcept {
+void CLocalFile::FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept {
+  for (const SMemoChain& chain : chains) FreeMemoChain(chain);
+}
+
+void CLocalFile::RestampMemoOwners(const CRecordBuffer& record) noexcept {
   for (const SMemoChain& chain : MemoChains(record)) {
     if (chain.address < 0) continue;
     uint8_t owner[8];

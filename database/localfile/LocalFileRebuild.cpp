@@ -89,7 +89,7 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     m_dataFile->ReadRecord(m_context, n, read.get());
     for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
       const CItemDescription* item = m_description->pGetItem(i);
-      if (item->bIsMemo()) pLoadMemo(*read, *item);
+      if (item->bIsMemo()) LoadMemo(*read, *item);
     }
     written->CopyFrom(*read, kCloneMemos | kCloneData);
     written->ClearFlags80And40();

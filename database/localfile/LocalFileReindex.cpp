@@ -189,7 +189,7 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
       int64_t movedFrom = kNoRecord;
       bool moved = false;
       if (!m_dataFile->FillFromTop(m_context, record, n, &top, &movedFrom, &moved)) break;
-      if (moved && bHasMemos()) StampMemoOwners(record);
+      if (moved && bHasMemos()) RestampMemoOwners(record);
       placed = n;
     } else if (m_dataFile->nRecordState(n) == kStateActive) {
       m_dataFile->ReadRecord(m_context, n, &record);

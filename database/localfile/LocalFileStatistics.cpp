@@ -68,9 +68,8 @@ void CLocalFile::ComputeStatistics(const CItemDescription* keyItem, int32_t samp
 
 std::vector<uint8_t> CLocalFile::StatisticsBound(uint32_t key, const uint8_t* value, uint32_t length,
                                                  bool next) const {
-  const CItemDescription& item = m_keys->Item(key);
-  std::vector<uint8_t> bound(item.nGetKeySize(), 0);
-  bound.resize(nBuildKeyFromValue(item, bound.data(), value, int32_t(length), item.nKeyWord(), 0));
+  std::vector<uint8_t> bound;
+  bound.resize(const_cast<CLocalFile*>(this)->BuildSearchKey(m_keys->Item(key), value, int32_t(length), bound));
   if (next) bIncrementKey(bound.data(), uint32_t(bound.size()));
   return bound;
 }

@@ -1,7 +1,8 @@
 // A process killed in the middle of a series of record writes leaves a
 // data file that opens, that the recount restores and whose free chain
 // holds, with every committed record in place; with memos, every memo
-// committed reads back and later writes do not overwrite it.
+// committed reads back and later writes do not overwrite it; with keys,
+// the reindex makes an index that finds every committed record.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -238,7 +240,7 @@ TEST_F(CrashTest, AKilledMemoWriterLosesNoCommittedMemo) {
     auto check = [&](int64_t number, int32_t value) {
       CRecordBuffer* record = file->ReadRecord(number, nullptr);
       uint32_t length = 0;
-      const uint8_t* bytes = file->pLoadMemo(*record, text)->pGetData(&length);
+      const uint8_t* bytes = file->LoadMemo(*record, text)->pGetData(&length);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), MemoOf(value)) << number;
       record->Release();
     };
@@ -252,6 +254,109 @@ TEST_F(CrashTest, AKilledMemoWriterLosesNoCommittedMemo) {
       record->Release();
     }
     for (const auto& [number, value] : expected) check(number, value);
+    file->Release();
+  }
+  description->Release();
+}
+
+CFileDescription* MakeKeyedDescription() {
+  auto* file = new CFileDescription();
+  file->SetName(u"CrashKeys");
+  auto* item = new CItemDescription(u"Value", 5, 4, 1, kKeyWithDuplicates);
+  file->AddItem(item);
+  item->Release();
+  file->FinishLayout();
+  return file;
+}
+
+CLocalFile* OpenKeyedTable(CFileDescription* description) {
+  auto* file = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\crashkeys", 1));
+  file->AddRef();
+  file->Initialize(description);
+  return file;
+}
+
+void Report(int pipe, int64_t number, int32_t value) {
+  const SCommitted entry{number, value};
+  if (write(pipe, &entry, sizeof entry) != sizeof entry) _exit(1);
+}
+
+// The child's keyed work: adds, key changes and deletes for ever, its
+// values from the base on, changed ones a half base above, so that every
+// run's values differ from those of the runs before it.
+constexpr int32_t kRunBase = 100000000;
+[[noreturn]] void WriteKeysForEver(CFileDescription* description, int pipe, int32_t base) {
+  CLocalFile* file = OpenKeyedTable(description);
+  file->Open(kAccessReadWrite, nullptr, 0);
+  const CItemDescription& item = *description->pGetItem(0);
+  for (int32_t value = base + 1;; ++value) {
+    CRecordBuffer* record = file->pCreateDefaultRecord();
+    record->WriteRawValue(item, reinterpret_cast<const uint8_t*>(&value), 4, 0);
+    file->AddRecord(*record, 0);
+    Report(pipe, record->llGetRecordNumber(), value);
+    const int64_t older = 1 + value % record->llGetRecordNumber();
+    record->Release();
+    if (file->GetRecordState(older) != kStateActive || value % 3 == 2) continue;
+    Report(pipe, older, kDeleting);
+    CRecordBuffer* stored = file->ReadRecord(older, nullptr);
+    const int32_t changed = value + kRunBase / 2;
+    if (value % 3 == 0) {
+      file->DeleteRecord(*stored);
+    } else {
+      stored->WriteRawValue(item, reinterpret_cast<const uint8_t*>(&changed), 4, 0);
+      file->WriteRecord(*stored, older, 0);
+    }
+    stored->Release();
+    Report(pipe, older, value % 3 == 0 ? 0 : changed);
+  }
+}
+
+TEST_F(CrashTest, AKilledKeyedWriterLeavesRecordsWhoseIndexTheReindexMakesWhole) {
+  CFileDescription* description = MakeKeyedDescription();
+  {
+    CLocalFile* file = OpenKeyedTable(description);
+    file->Create(SCreationParameters{});
+    file->Release();
+  }
+  int32_t base = 0;
+  for (const int commits : {40, 300, 1200}) {
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipes[0]);
+      WriteKeysForEver(description, pipes[1], base);
+    }
+    base += kRunBase;
+    close(pipes[1]);
+    std::map<int64_t, int32_t> expected;
+    SCommitted entry;
+    for (int seen = 0; seen < commits && read(pipes[0], &entry, sizeof entry) == sizeof entry; ++seen) {
+      Apply(entry, &expected);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(pipes[0], &entry, sizeof entry) == sizeof entry) Apply(entry, &expected);
+    close(pipes[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    CLocalFile* file = OpenKeyedTable(description);
+    ASSERT_NO_THROW(file->Reindex(0, nullptr, 80, nullptr)) << commits;
+    ASSERT_NO_THROW(file->Open(kAccessReadWrite, nullptr, 0)) << commits;
+    std::u16string report;
+    file->VerifyIndex(nullptr, report);
+    EXPECT_EQ(report, u"") << commits;
+    for (const auto& [number, value] : expected) {
+      CKeyCursor cursor;
+      CIndexFile& index = file->pKeys()->IndexFile();
+      index.BeginAccess(kAccessModeRead, 0);
+      const int64_t found =
+          file->SeekKey(0, cursor, reinterpret_cast<const uint8_t*>(&value), 4, true, true, true, kSearchEqual);
+      index.EndRead();
+      EXPECT_EQ(found, number) << value;
+    }
     file->Release();
   }
   description->Release();

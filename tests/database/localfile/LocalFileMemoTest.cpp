@@ -106,7 +106,7 @@ class LocalFileMemoTest : public DeviceRootTest {
   }
   std::string Memo(int64_t number, uint32_t item) {
     SRecordUse use{file_->ReadRecord(number, nullptr)};
-    IRecordMemo* memo = file_->pLoadMemo(*use.record, Item(item));
+    IRecordMemo* memo = file_->LoadMemo(*use.record, Item(item));
     if (!memo) return "<none>";
     uint32_t length = 0;
     const uint8_t* bytes = memo->pGetData(&length);
@@ -396,7 +396,7 @@ class LocalFileObjectMemoTest : public DeviceRootTest {
   };
   SRead Read(int64_t number) {
     CRecordBuffer* record = file_->ReadRecord(number, nullptr);
-    return {SRecordUse{record}, static_cast<CBinaryMemo*>(file_->pLoadMemo(*record, Picture()))};
+    return {SRecordUse{record}, static_cast<CBinaryMemo*>(file_->LoadMemo(*record, Picture()))};
   }
   int64_t Address(int64_t number) { return Read(number).memo->llGetAddress(); }
   int64_t MemoLength() { return int64_t(std::filesystem::file_size(root_ + "/App/pictures.mmo")); }

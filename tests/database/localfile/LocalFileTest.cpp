@@ -241,7 +241,7 @@ TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) 
   uint8_t state = 0xFF;
   file->AccessRecordStamps(1, &counter, &time, &state, kStampsRead);
   EXPECT_EQ(counter, 1);
-  EXPECT_EQ(state, 0);
+  EXPECT_EQ(state, kRecordFlagInIndexes) << "an added record is marked as in the indexes";
 }
 
 TEST_F(LocalFileTest, TablesWithMemosKeepAMemoFileBesideTheirData) {
@@ -352,6 +352,204 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_EQ(llRecordOfKey(file, 9), 1);
   file.DeleteFiles();
   EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
+}
+
+TEST_F(LocalFileTest, TheInIndexesMarkFollowsTheRecordAndAnImageWrittenDeletedTakesNoKey) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  Add(file, 5);
+  Add(file, 6);
+  auto state = [&](int64_t number) {
+    uint16_t counter = 0;
+    uint32_t time = 0;
+    uint8_t byte = 0xFF;
+    file.AccessRecordStamps(number, &counter, &time, &byte, kStampsRead);
+    return byte;
+  };
+  EXPECT_EQ(state(1), kRecordFlagInIndexes);
+  Apply(file, 1, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(state(1), kRecordFlagCrossedOut);
+  Apply(file, 1, &CPhysicalFile::RestoreRecord);
+  EXPECT_EQ(state(1), kRecordFlagInIndexes);
+  Apply(file, 2, &CPhysicalFile::DeleteRecord);
+  EXPECT_EQ(state(2), kRecordFlagDeleted);
+
+  // Past the end: a deleted image and a crossed-out one, then an active one.
+  const struct {
+    int64_t number;
+    int32_t count;
+    uint8_t flag;
+    uint8_t stored;
+  } rows[] = {{5, 7, kRecordFlagDeleted, kRecordFlagDeleted},
+              {6, 8, kRecordFlagCrossedOut, kRecordFlagCrossedOut},
+              {8, 9, 0, kRecordFlagInIndexes}};
+  for (const auto& row : rows) {
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&row.count), 4, 0);
+    if (row.flag == kRecordFlagDeleted) record->SetFlag80();
+    if (row.flag == kRecordFlagCrossedOut) record->SetFlag40();
+    file.WriteRecord(*record, row.number, 0);
+    record->Release();
+    EXPECT_EQ(state(row.number), row.stored) << row.number;
+    EXPECT_EQ(llRecordOfKey(file, row.count), row.flag ? -1 : row.number) << row.number;
+  }
+  std::u16string report;
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 8}));
+  file.DeleteFiles();
+}
+
+TEST_F(LocalFileTest, SearchKeysOfValuesSortAsTheirEntriesAndMatchThem) {
+  for (const uint16_t keyWord : {uint16_t(kKeyWithDuplicates), uint16_t(kKeyWithDuplicates | kKeyDescending)}) {
+    description_->Release();
+    description_ = MakeOrders(keyWord);
+    FileHolder holder = Make();
+    auto& file = static_cast<CLocalFile&>(*holder);
+    file.Create(SCreationParameters{});
+    const CItemDescription& item = *description_->pGetItem(1);
+    std::vector<std::vector<uint8_t>> images;
+    for (const int32_t count : {INT32_MIN, -3, 0, 5, INT32_MAX}) {
+      std::vector<uint8_t> image;
+      EXPECT_EQ(file.BuildSearchKey(item, reinterpret_cast<const uint8_t*>(&count), 4, image), 4u) << count;
+      ASSERT_EQ(image.size(), 4u);
+      const int64_t number = Add(file, count);
+      CRecordBuffer* record = file.ReadRecord(number, nullptr);
+      EXPECT_EQ(image, file.pKeys()->KeyValue(0, *record)) << count;
+      record->Release();
+      images.push_back(image);
+    }
+    for (size_t i = 1; i < images.size(); ++i)
+      EXPECT_EQ(images[i - 1] < images[i], !(keyWord & kKeyDescending)) << keyWord << " " << i;
+    file.DeleteFiles();
+  }
+}
+
+TEST_F(LocalFileTest, RecordCountsAddTheCountersOfTheStatesSelected) {
+  // Six records: 2 and 5 deleted, 3 crossed out; without keys, then with.
+  const struct {
+    uint32_t selector;
+    int64_t withoutKeys, withKeys;
+  } rows[] = {{0, 0, 0},
+              {kStateActive, 3, 3},
+              {kStateCrossedOut, 1, 1},
+              {kStateDeleted, 2, 2},
+              {kStateActive | kStateDeleted, 5, 5},
+              {kCountEveryState, 6, 6},
+              {kCountEveryState | kStateActive, 6, 6},
+              {kCountInIndexes, 6, 3},
+              {kCountOutOfIndexes, 0, 3}};
+  for (const uint16_t keyWord : {uint16_t(0), uint16_t(kKeyWithDuplicates)}) {
+    description_->Release();
+    description_ = MakeOrders(keyWord);
+    FileHolder holder = Make();
+    auto& file = static_cast<CLocalFile&>(*holder);
+    file.Create(SCreationParameters{});
+    for (int32_t count = 1; count <= 6; ++count) Add(file, count);
+    Apply(file, 2, &CPhysicalFile::DeleteRecord);
+    Apply(file, 5, &CPhysicalFile::DeleteRecord);
+    Apply(file, 3, &CPhysicalFile::CrossRecord);
+    for (const auto& row : rows)
+      EXPECT_EQ(file.nGetRecordCount(row.selector, true), keyWord ? row.withKeys : row.withoutKeys)
+          << row.selector << " " << keyWord;
+    // Another handle's add is seen once the counters are read again.
+    FileHolder other = Make();
+    other->Open(kAccessReadWrite, nullptr, 0);
+    Add(*other, 7);
+    other->Close();
+    EXPECT_EQ(file.nGetRecordCount(kStateActive, false), 3);
+    EXPECT_EQ(file.nGetRecordCount(kStateActive, true), 4);
+    file.DeleteFiles();
+  }
+}
+
+TEST_F(LocalFileTest, AnImageWrittenOverARecordCarriesTheIdentifierItsOptionsSay) {
+  // Records 1 to 4 have identifiers 1 to 4; 3 is crossed out, 4 deleted.
+  // Each row writes an image with identifier 50 over a record; the next
+  // added record shows the last identifier given out.
+  const struct {
+    int64_t number;
+    uint32_t options;
+    int64_t stored, nextAdded;
+  } rows[] = {{1, 0, 1, 5},
+              {1, kWriteTakeIdentifier, 50, 5},
+              {1, kWriteKeepIdentifier, 50, 51},
+              {1, kWriteKeepIdentifier | kWriteForceIdentifier, 5, 6},
+              {1, kWriteForceIdentifier, 5, 6},
+              {3, 0, 3, 5},
+              {4, 0, 5, 6},
+              {4, kWriteTakeIdentifier, 50, 5}};
+  for (const auto& row : rows) {
+    FileHolder file = Make();
+    file->Create(SCreationParameters{});
+    for (int32_t count = 1; count <= 4; ++count) Add(*file, count);
+    Apply(*file, 3, &CPhysicalFile::CrossRecord);
+    Apply(*file, 4, &CPhysicalFile::DeleteRecord);
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    const int64_t id = 50;
+    record->WriteRawValue(*description_->pGetItem(0), reinterpret_cast<const uint8_t*>(&id), 8, 0);
+    file->WriteRecord(*record, row.number, row.options);
+    record->Release();
+    EXPECT_EQ(Read(*file, row.number).second, row.stored) << row.number << " " << row.options;
+    EXPECT_EQ(Read(*file, Add(*file, 9)).second, row.nextAdded) << row.number << " " << row.options;
+    static_cast<CLocalFile&>(*file).DeleteFiles();
+  }
+}
+
+TEST_F(LocalFileTest, AModifyThatChangesNoKeyValueLeavesTheIndexFileAsItWas) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (int32_t count = 1; count <= 3; ++count) Add(file, count);
+  const std::string before = ReadHost("App/orders.ndx");
+  ASSERT_FALSE(before.empty());
+  CRecordBuffer* record = file.ReadRecord(2, nullptr);
+  const int64_t id = 70;
+  record->WriteRawValue(*description_->pGetItem(0), reinterpret_cast<const uint8_t*>(&id), 8, 0);
+  file.WriteRecord(*record, 2, kWriteTakeIdentifier);
+  record->Release();
+  EXPECT_EQ(Read(file, 2), std::make_pair(2, int64_t(70)));
+  EXPECT_EQ(ReadHost("App/orders.ndx"), before);
+  EXPECT_EQ(llRecordOfKey(file, 2), 2);
+  file.DeleteFiles();
+}
+
+TEST_F(LocalFileTest, ASeekFindsTheFirstOrLastEntryOfAValue) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (const int32_t count : {5, -3, 2000000000, 0, 5}) Add(file, count);
+  std::vector<uint8_t> five;
+  const int32_t value = 5;
+  file.BuildSearchKey(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&value), 4, five);
+  const struct {
+    int32_t count;
+    bool convert, forward;
+    int64_t found;
+  } rows[] = {{5, true, true, 1}, {5, true, false, 5}, {-3, true, true, 2}, {2000000000, true, false, 3},
+              {5, false, true, 1}, {5, false, false, 5}};
+  CIndexFile& index = file.pKeys()->IndexFile();
+  index.BeginAccess(kAccessModeRead, 0);
+  for (const auto& row : rows) {
+    CKeyCursor cursor;
+    const uint8_t* bytes = row.convert ? reinterpret_cast<const uint8_t*>(&row.count) : five.data();
+    EXPECT_EQ(file.SeekKey(0, cursor, bytes, 4, true, row.convert, row.forward, kSearchEqual), row.found)
+        << row.count << row.convert << row.forward;
+    EXPECT_EQ(cursor.recordNumber, row.found) << row.count;
+  }
+  // An empty raw image is searched as a whole key of zeros: no entry
+  // lies below the smallest count, so the seek lands on the first one.
+  CKeyCursor cursor;
+  EXPECT_EQ(file.SeekKey(0, cursor, five.data(), 0, true, false, true, kSearchEqual), 2);
+  index.EndRead();
+  file.DeleteFiles();
 }
 
 TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
@@ -530,7 +728,7 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
   EXPECT_EQ(Read(*file, 3), std::make_pair(30, int64_t(3)));
   EXPECT_EQ(file->GetRecordState(2), uint32_t(kStateDeleted));
-  EXPECT_EQ(local->wCountRecords(), 2);
+  EXPECT_EQ(local->nGetRecordCount(kStateActive, true), 2);
   int64_t first = -1, last = -1;
   file->GetIdentifierRange(&first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));

@@ -1,0 +1,131 @@
+// The write sequences' order of steps and their undo: a store that notes
+// every step and fails the one named, the first error reaching the caller
+// and the in-indexes marks of both images put back.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/WriteSequences.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+// Notes each step as "name" or "name!" when it fails; a step fails when
+// its name and occurrence are given.
+class CNotingStore final : public IRecordStore {
+ public:
+  std::string failing;     // "insert", "insert2" for the second one, ...
+  std::string alsoFailing;
+  std::string steps;
+
+  void AddRecord(CRecordBuffer&, uint32_t) override { Step("add"); }
+  void ModifyRecord(CRecordBuffer&, CRecordBuffer&) override { Step("modify"); }
+  void DeleteRecord(CRecordBuffer&) override { Step("delete"); }
+  void CrossOutRecord(CRecordBuffer&) override { Step("cross"); }
+  void RestoreCrossedRecord(CRecordBuffer&) override { Step("restore"); }
+  void InsertKeys(const CRecordBuffer* old, const CRecordBuffer&) override { Step(old ? "insert~" : "insert"); }
+  void RemoveKeys(const CRecordBuffer&, const CRecordBuffer* other) override { Step(other ? "remove~" : "remove"); }
+  void CheckUniqueKeys(const CRecordBuffer&, const CRecordBuffer*) override { Step("check"); }
+
+ private:
+  void Step(const std::string& name) {
+    const std::string nth = name + std::to_string(++counts_[name]);
+    const bool fails = nth == failing || nth == alsoFailing;
+    steps += (steps.empty() ? "" : " ") + name + (fails ? "!" : "");
+    if (fails) throw std::runtime_error(nth);
+  }
+  std::map<std::string, int> counts_;
+};
+
+class WriteSequencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    description_ = new CFileDescription();
+    auto* item = new CItemDescription(u"Count", 5, 4, 1, 0);
+    description_->AddItem(item);
+    item->Release();
+    description_->FinishLayout();
+    old_ = CRecordBuffer::pCreate(*description_);
+    new_ = CRecordBuffer::pCreate(*description_);
+  }
+  void TearDown() override {
+    old_->Release();
+    new_->Release();
+    description_->Release();
+  }
+  // The first error's text, empty when the sequence succeeded.
+  std::string Run(void (*sequence)(IRecordStore&, CRecordBuffer&, CRecordBuffer&)) {
+    try {
+      sequence(store_, *old_, *new_);
+    } catch (const std::runtime_error& raised) {
+      return raised.what();
+    }
+    return "";
+  }
+
+  CFileDescription* description_ = nullptr;
+  CRecordBuffer* old_ = nullptr;
+  CRecordBuffer* new_ = nullptr;
+  CNotingStore store_;
+};
+
+void Add(IRecordStore& store, CRecordBuffer&, CRecordBuffer& record) { RunAddSequence(store, record, 0); }
+void ReAdd(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) { RunReAddSequence(store, old, record); }
+void Modify(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) {
+  RunModifySequence(store, old, record);
+}
+void Delete(IRecordStore& store, CRecordBuffer& old, CRecordBuffer&) { RunDeleteSequence(store, old); }
+void CrossOut(IRecordStore& store, CRecordBuffer& old, CRecordBuffer&) { RunCrossOutSequence(store, old); }
+
+TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstErrorStands) {
+  const struct {
+    const char* name;
+    void (*sequence)(IRecordStore&, CRecordBuffer&, CRecordBuffer&);
+    bool oldActive;
+    const char* failing;
+    const char* alsoFailing;
+    const char* steps;
+    bool oldMark, newMark;  // the in-indexes marks afterwards
+  } rows[] = {
+      {"add", Add, false, "", "", "check add insert", false, true},
+      {"add refused", Add, false, "check1", "", "check!", false, false},
+      {"add not written", Add, false, "add1", "", "check add!", false, false},
+      {"add without keys", Add, false, "insert1", "", "check add insert! delete", false, false},
+      {"add, undo fails", Add, false, "insert1", "delete1", "check add insert! delete!", false, false},
+      {"re-add", ReAdd, false, "", "", "check modify insert", false, true},
+      {"re-add without keys", ReAdd, false, "insert1", "", "check modify insert! delete", false, false},
+      {"modify", Modify, true, "", "", "check remove~ modify insert~", false, true},
+      {"modify refused", Modify, true, "check1", "", "check!", true, false},
+      {"modify, keys not removed", Modify, true, "remove~1", "", "check remove~!", true, false},
+      {"modify not written", Modify, true, "modify1", "", "check remove~ modify! insert~", true, false},
+      {"modify without keys", Modify, true, "insert~1", "", "check remove~ modify insert~! modify insert~", true,
+       false},
+      {"modify, write-back fails", Modify, true, "insert~1", "modify2",
+       "check remove~ modify insert~! modify!", true, false},
+      {"modify of an image not in the indexes", Modify, false, "", "", "check modify insert", false, true},
+      {"delete", Delete, true, "", "", "remove delete", false, false},
+      {"delete not in the indexes", Delete, false, "", "", "delete", false, false},
+      {"delete, keys not removed", Delete, true, "remove1", "", "remove!", true, false},
+      {"delete not written", Delete, true, "delete1", "", "remove delete! insert", true, false},
+      {"cross out", CrossOut, true, "", "", "remove cross", false, false},
+      {"cross out not written", CrossOut, true, "cross1", "", "remove cross! insert", true, false},
+  };
+  for (const auto& row : rows) {
+    store_ = CNotingStore();
+    store_.failing = row.failing;
+    store_.alsoFailing = row.alsoFailing;
+    old_->ClearFlag10();
+    new_->ClearFlag10();
+    if (row.oldActive) old_->SetFlag10();
+    EXPECT_EQ(Run(row.sequence), row.failing) << row.name;
+    EXPECT_EQ(store_.steps, row.steps) << row.name;
+    EXPECT_EQ(old_->bIsFlag10(), row.oldMark) << row.name;
+    EXPECT_EQ(new_->bIsFlag10(), row.newMark) << row.name;
+  }
+}
+
+}  // namespace
