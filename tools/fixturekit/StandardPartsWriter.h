@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
 namespace fixture {
@@ -55,6 +56,22 @@ struct GaugePartSpec {
 };
 
 Bytes GaugePart(const GaugePartSpec& spec);
+
+// A gauge's appearance record: the base description, then the version (23;
+// below 16 the word is the frame kind itself), the frame kind from 16, the
+// rendering records of the background and bar images, the text style, from
+// 17 the sized options (the alignments from 18, then `afterAlignments`:
+// no dial part and neither image set), then the three colours.
+struct GaugeAppearanceSpec {
+  StyleDescSpec base;
+  uint32_t version = 23, frameKind = 1;
+  TextStyleSpec text{.horizontal = 1, .vertical = 1};
+  uint32_t continuous = 0, inverted = 1, gradient = 0, endColour = 0x00FFFFFF;
+  Bytes afterAlignments = Bytes(12, 0);
+  uint32_t positive = 0x00C08000, negative = 0x00C08000, fourth = 0;
+};
+
+Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec);
 
 // A slider's record of version 6, horizontal, a plain thumb.
 struct SliderPartSpec {

@@ -464,8 +464,9 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
   else if (!listed)
-    record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
-                                                  : fixture::WriteStyleDescRecord({});
+    record.appearance = field.kind == kButtonKind  ? fixture::WriteStateSetDescRecord({})
+                        : field.kind == kGaugeKind ? fixture::GaugeAppearanceRecord({})
+                                                   : fixture::WriteStyleDescRecord({});
   if (field.kind == kTabKind)
     record.kindPart = TabPartOf(field, window.fields, [&](const FieldSource& onPage, int32_t position) {
       return FieldRecordOf(window, onPage, next, position);
