@@ -99,6 +99,20 @@ Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec) {
   return out;
 }
 
+Bytes FieldGroupPart(const FieldGroupPartSpec& spec) {
+  Bytes out = spec.children;
+  if (spec.version == 0) return out;
+  Put(out, {0xDB3450A5, spec.version});
+  Bytes rest;
+  PutText(rest, spec.firstText);
+  PutText(rest, spec.secondText);
+  Put(rest, {uint32_t(spec.scrollable)});
+  if (spec.version >= 1202) Put(rest, {uint32_t(spec.areaWidth), uint32_t(spec.areaHeight)});
+  if (spec.version >= 1203) Put(rest, {uint32_t(spec.groupMode)});
+  Append(out, Sized(rest));
+  return out;
+}
+
 Bytes SliderPart(const SliderPartSpec& spec) {
   Bytes out;
   Put(out, {6, uint32_t(spec.maximum), uint32_t(spec.minimum), 0, uint32_t(spec.step), 1, 1});

@@ -73,6 +73,18 @@ struct GaugeAppearanceSpec {
 
 Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec);
 
+// A field group's part: its child field list (a field list record), then,
+// unless the version is 0, the extension: marker, version, the sized rest
+// (the two texts, scrollable, from 1202 the area's size, from 1203 the mode).
+struct FieldGroupPartSpec {
+  Bytes children;
+  uint32_t version = 1203;
+  std::u16string firstText, secondText;
+  int32_t scrollable = 0, areaWidth = -1, areaHeight = -1, groupMode = 2;
+};
+
+Bytes FieldGroupPart(const FieldGroupPartSpec& spec);
+
 // A slider's record of version 6, horizontal, a plain thumb.
 struct SliderPartSpec {
   int32_t minimum = 0, maximum = 100, step = 1;

@@ -15,6 +15,7 @@ constexpr WideMessageText kTexts[] = {
     {kTypeNameFieldGroup, u"group of fields"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},
+    {kTypeNameFieldGroupField, u"field group"},
     {kMessageFirstBoxButton, u"OK"},
     {kMessageSecondBoxButton, u"Cancel"},
     {kMessageEditorAccept, u"Done"},

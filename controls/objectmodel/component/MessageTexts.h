@@ -12,6 +12,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,
   kTypeNameFieldGroup = 986,
+  kTypeNameFieldGroupField = 2171,
 };
 
 // Texts of the application's image description.

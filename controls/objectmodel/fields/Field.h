@@ -520,7 +520,7 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bRunEntryEvent() noexcept;
   bool bRunExitEvent() noexcept;
   bool bRunEvent17() noexcept;
-  void RunEvent14() noexcept;
+  virtual void RunEvent14() noexcept;
 
   // ---- Remembered values and saved state (remembered/) ----
   // A window adds a field that saved its value to its list of remembered
