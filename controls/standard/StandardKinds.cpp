@@ -3,6 +3,7 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
@@ -26,4 +27,5 @@ void InstallStandardKinds() noexcept {
   InstallScrollBarKind();
   InstallCalendarKind();
   InstallFieldGroupFieldKind();
+  InstallFieldGroup43Kind();
 }

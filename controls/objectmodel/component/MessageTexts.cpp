@@ -20,6 +20,7 @@ constexpr WideMessageText kTexts[] = {
     {kMessageSecondBoxButton, u"Cancel"},
     {kMessageEditorAccept, u"Done"},
     {kMessageEditorCancel, u"Cancel"},
+    {kTypeNameFieldGroup43, u"field group with validation"},
     {kMessageCountdown, u" (%1!d!)"},
     {kMessageCheckAll, u"Check all"},
     {kMessageUncheckAll, u"Uncheck all"},

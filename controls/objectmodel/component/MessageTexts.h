@@ -13,6 +13,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameApplication = 747,
   kTypeNameFieldGroup = 986,
   kTypeNameFieldGroupField = 2171,
+  kTypeNameFieldGroup43 = 7370,
 };
 
 // Texts of the application's image description.

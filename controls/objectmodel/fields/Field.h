@@ -144,6 +144,8 @@ class CField : public CWindowObject, public CLanguageObject {
   // Checks the field against a context before its window is made; false
   // with a refusal text and a descriptive text of the field when it refuses.
   virtual bool bCheckAgainst(void*, std::u16string*, std::u16string*) noexcept { return true; }
+  // The field group kinds that extend the plain one answer true.
+  virtual bool bIsGroupVariant() noexcept { return false; }
   // Keys: whether the field's window takes a key itself (its shortcuts),
   // and the field's own key operation (base: default processing).
   virtual bool bWindowTakesKey(uint32_t, int32_t) noexcept { return false; }

@@ -5,6 +5,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -191,6 +192,51 @@ TEST_F(FieldGroupField, AResetOfTheGroupResetsEveryChild) {
   const char16_t* text = nullptr;
   out.nGetTextW(&text);
   EXPECT_NE(std::u16string(text ? text : u""), u"changed");
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// A child that refuses a validation while `refuses` is set.
+class CRefusingChild final : public CTestField<kPlainKind> {
+ public:
+  bool bCheckAgainst(void*, std::u16string* refusal, std::u16string*) noexcept override {
+    ++asked;
+    if (refuses) *refusal = u"no";
+    return !refuses;
+  }
+  bool refuses = true;
+  int asked = 0;
+};
+
+TEST_F(FieldGroupField, TheKindOf43ReadsTheSameRecordAndAcceptsAValidationOnlyWithAllItsChildren) {
+  auto* group = dynamic_cast<CFieldGroup43*>(Load({Record(CFieldGroup43::kControlType, fixture::FieldGroupPart(Spec()))}));
+  ASSERT_NE(group, nullptr) << "type 43 is made by the factory from library start";
+  EXPECT_EQ(group->nCount(), 2u);
+  EXPECT_TRUE(group->bIsGroupVariant());
+  EXPECT_EQ(group->nTypeNameMessage(), 7370u);
+  EXPECT_EQ(group->nGetControlType(), 43u);
+  group->answerType42 = 1;
+  EXPECT_EQ(group->nGetControlType(), 42u);
+  group->answerType42 = 0;
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CRefusingChild>(&made), 0);
+  auto* child = static_cast<CRefusingChild*>(pFieldOfWindowPart(made));
+  group->AddField(child);
+  child->nReleaseReference();
+  std::u16string refusal, description;
+  EXPECT_FALSE(group->bCheckAgainst(nullptr, &refusal, &description));
+  EXPECT_EQ(refusal, u"no");
+  EXPECT_EQ(group->validated, 0) << "a refusal runs no event";
+  child->refuses = false;
+  EXPECT_TRUE(group->bCheckAgainst(nullptr, &refusal, &description));
+  EXPECT_TRUE(group->bCheckAgainst(nullptr, &refusal, &description));
+  EXPECT_EQ(group->validated, 1);
+  EXPECT_EQ(child->asked, 3);
+  EXPECT_FALSE(LoadGroup(Spec())->bIsGroupVariant()) << "the plain kind is none";
 }
 
 }  // namespace
