@@ -241,3 +241,29 @@ TEST_F(FieldGroupField, TheKindOf43ReadsTheSameRecordAndAcceptsAValidationOnlyWi
 
 }  // namespace
 }  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// Every prefix of a field group's record, and the record with each byte
+// changed, reads without harm: a group is made or an error is left.
+TEST_F(FieldGroupField, EveryCutAndEveryChangedByteOfItsRecordReadsWithoutHarm) {
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.firstText = u"a";
+  const Bytes record = Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(spec));
+  for (size_t cut = 0; cut < record.size(); ++cut) {
+    window_->ClearFields();
+    Load({Bytes(record.begin(), record.begin() + cut)});
+    TakePendingCode();
+  }
+  for (size_t at = 0; at < record.size(); ++at) {
+    Bytes changed = record;
+    changed[at] ^= 0xA5;
+    window_->ClearFields();
+    Load({changed});
+    TakePendingCode();
+  }
+}
+
+}  // namespace
+}  // namespace standardtest

@@ -595,3 +595,29 @@ TEST_F(GaugeLook, ContinuousUpdateHoldsBackAChangeWithinASecondAndTheTimerShowsI
 
 }  // namespace
 }  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// Every prefix of a gauge record with its appearance, and the record with
+// each byte changed, reads without harm.
+TEST_F(GaugeLook, EveryCutAndEveryChangedByteOfTheRecordReadsWithoutHarm) {
+  fixture::GaugeAppearanceSpec look;
+  look.gradient = 1;
+  const Bytes record = Record(CGauge::kControlType, GaugePart({}), u"Label", 1, fixture::GaugeAppearanceRecord(look));
+  for (size_t cut = 0; cut < record.size(); ++cut) {
+    window_->ClearFields();
+    Load({Bytes(record.begin(), record.begin() + cut)});
+    TakePendingCode();
+  }
+  for (size_t at = 0; at < record.size(); ++at) {
+    Bytes changed = record;
+    changed[at] ^= 0xA5;
+    window_->ClearFields();
+    Load({changed});
+    TakePendingCode();
+  }
+}
+
+}  // namespace
+}  // namespace standardtest
