@@ -4,6 +4,8 @@
 
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -54,6 +56,19 @@ void CFieldGroupField::Detach() noexcept {
     for (uint32_t i = 0; i < nCount(); ++i)
       if (CField* child = pFieldAt(i)) window->UnregisterField(child);
   CInteractiveField::Detach();
+}
+
+void CFieldGroupField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                                    int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN && wParam == ui::VK_TAB && ui::KeyState(ui::VK_SHIFT) >= 0 && hWnd() &&
+      ui::GetFocus() == hWnd())
+    if (CField* first = pFirstInTabOrder()) {
+      first->bTakeFocus(kReasonUser, nullptr);
+      *result = 0;
+      *handled = 1;
+      return;
+    }
+  CInteractiveField::PreTranslate(message, wParam, lParam, result, handled);
 }
 
 void CFieldGroupField::PlaceChildren() noexcept {

@@ -40,6 +40,10 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void Detach() noexcept override;
+  // Tab on the group itself goes on to its first child that takes the
+  // focus (Shift+Tab and a group without one go the window's way).
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override { CollectFields(list); }
 
   // Scrolls the area to (x, y), -1 keeping a coordinate, within the area

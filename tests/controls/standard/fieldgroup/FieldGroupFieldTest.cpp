@@ -7,6 +7,9 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
@@ -178,6 +181,10 @@ TEST_F(FieldGroupField, TheFocusPassesThroughTheChildrenThenLeavesTheGroup) {
   EXPECT_EQ(group->pFocusBefore(second), first);
   EXPECT_EQ(group->FocusNextChild(second), window_->pFocusAfter(group)) << "after the last: out of the group";
   EXPECT_EQ(group->FocusPreviousChild(first), window_->pFocusBefore(group)) << "before the first: out of the group";
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  platform::ui::SetFocus(group->hWnd());
+  platform::ui::SendMessage(group->hWnd(), platform::ui::WM_KEYDOWN, platform::ui::VK_TAB, 0);
+  EXPECT_EQ(platform::ui::GetFocus(), first->hWnd()) << "Tab on the group goes into it";
 }
 
 TEST_F(FieldGroupField, AResetOfTheGroupResetsEveryChild) {
