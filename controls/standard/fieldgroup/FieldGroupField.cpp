@@ -97,8 +97,11 @@ void CFieldGroupField::ResetChildren(int32_t how) noexcept {
   nReleaseReference();
 }
 
+// The group's own value goes back quietly: its code computes it from the
+// children, which are reset next.
 void CFieldGroupField::ResetValue(int32_t how) noexcept {
-  CInteractiveField::ResetValue(how);
+  if (Value.bIsEmpty()) value.SetString(u"");
+  else value = Value;
   ResetChildren(how);
 }
 
