@@ -105,14 +105,20 @@ void CFieldGroupField::ResetValue(int32_t how) noexcept {
   ResetChildren(how);
 }
 
+// The window runs the initialisation of the fields it holds itself; those
+// of a group's children (and of a group inside another) run at the first
+// entry. A child group runs its own.
 void CFieldGroupField::OnEnter() noexcept {
   nAddReference();
-  if (!entered) {
-    entered = 1;
-    bRunEvent(0);
+  const bool first = !entered;
+  entered = 1;
+  if (first && pContainerField) bRunEvent(0);
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* child = pFieldAt(i);
+    if (!child) continue;
+    if (first && !dynamic_cast<CFieldGroupField*>(child)) child->bRunEvent(0);
+    child->RunEvent14();
   }
-  for (uint32_t i = 0; i < nCount(); ++i)
-    if (CField* child = pFieldAt(i)) child->RunEvent14();
   bRunEvent(kEventRegistered);
   nReleaseReference();
 }
