@@ -3,6 +3,8 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/fieldgroup/FieldGroup43.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
@@ -24,4 +26,6 @@ void InstallStandardKinds() noexcept {
   InstallGaugeKind();
   InstallScrollBarKind();
   InstallCalendarKind();
+  InstallFieldGroupFieldKind();
+  InstallFieldGroup43Kind();
 }

@@ -81,6 +81,38 @@ Bytes GaugePart(const GaugePartSpec& spec) {
   return out;
 }
 
+Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  Put(out, {spec.version});
+  if (spec.version >= 16) Put(out, {spec.frameKind});
+  Append(out, WriteImageSettingsRecord({}));
+  Append(out, WriteImageSettingsRecord({}));
+  Append(out, WriteTextStyleRecord(spec.text));
+  if (spec.version >= 17) {
+    Bytes options;
+    Put(options, {spec.continuous, spec.inverted, 0, spec.gradient, spec.endColour});
+    if (spec.version >= 18) Put(options, {spec.text.horizontal, spec.text.vertical});
+    Append(options, spec.afterAlignments);
+    Append(out, Sized(options));
+  }
+  Put(out, {spec.positive, spec.negative, spec.fourth});
+  return out;
+}
+
+Bytes FieldGroupPart(const FieldGroupPartSpec& spec) {
+  Bytes out = spec.children;
+  if (spec.version == 0) return out;
+  Put(out, {0xDB3450A5, spec.version});
+  Bytes rest;
+  PutText(rest, spec.firstText);
+  PutText(rest, spec.secondText);
+  Put(rest, {uint32_t(spec.scrollable)});
+  if (spec.version >= 1202) Put(rest, {uint32_t(spec.areaWidth), uint32_t(spec.areaHeight)});
+  if (spec.version >= 1203) Put(rest, {uint32_t(spec.groupMode)});
+  Append(out, Sized(rest));
+  return out;
+}
+
 Bytes SliderPart(const SliderPartSpec& spec) {
   Bytes out;
   Put(out, {6, uint32_t(spec.maximum), uint32_t(spec.minimum), 0, uint32_t(spec.step), 1, 1});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
 namespace fixture {
@@ -55,6 +56,34 @@ struct GaugePartSpec {
 };
 
 Bytes GaugePart(const GaugePartSpec& spec);
+
+// A gauge's appearance record: the base description, then the version (23;
+// below 16 the word is the frame kind itself), the frame kind from 16, the
+// rendering records of the background and bar images, the text style, from
+// 17 the sized options (the alignments from 18, then `afterAlignments`:
+// no dial part and neither image set), then the three colours.
+struct GaugeAppearanceSpec {
+  StyleDescSpec base;
+  uint32_t version = 23, frameKind = 1;
+  TextStyleSpec text{.horizontal = 1, .vertical = 1};
+  uint32_t continuous = 0, inverted = 1, gradient = 0, endColour = 0x00FFFFFF;
+  Bytes afterAlignments = Bytes(12, 0);
+  uint32_t positive = 0x00C08000, negative = 0x00C08000, fourth = 0;
+};
+
+Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec);
+
+// A field group's part: its child field list (a field list record), then,
+// unless the version is 0, the extension: marker, version, the sized rest
+// (the two texts, scrollable, from 1202 the area's size, from 1203 the mode).
+struct FieldGroupPartSpec {
+  Bytes children;
+  uint32_t version = 1203;
+  std::u16string firstText, secondText;
+  int32_t scrollable = 0, areaWidth = -1, areaHeight = -1, groupMode = 2;
+};
+
+Bytes FieldGroupPart(const FieldGroupPartSpec& spec);
 
 // A slider's record of version 6, horizontal, a plain thumb.
 struct SliderPartSpec {

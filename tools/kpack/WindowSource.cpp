@@ -25,10 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18;
+constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18, kValueReadEvent = 42, kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
-                   kCalendarKind = 47;
+                   kFieldGroupKind = 40, kCalendarKind = 47;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
 constexpr uint32_t kTreeViewKind = 19;
@@ -123,11 +123,12 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
       {"STATIC", kStaticKind}, {"EDIT", kEditKind},   {"BUTTON", kButtonKind}, {"LIST", kListKind},
       {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
       {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind},
-      {"CALENDAR", kCalendarKind}};
+      {"CALENDAR", kCalendarKind}, {"FIELDGROUP", kFieldGroupKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
   if (!field->kind)
-    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB or CALENDAR: " +
+    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR "
+                "or FIELDGROUP: " +
                 kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
@@ -139,6 +140,8 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   reader.Number("HEIGHT", 1, &field->height);
   reader.Event("INIT", kInitialisationEvent, &field->events);
   reader.Event("CLICK", kClickEvent, &field->events);
+  reader.Event("READ", kValueReadEvent, &field->events);
+  reader.Event("WRITE", kValueWrittenEvent, &field->events);
   field->rows = reader.Text("ROWS");
   field->file = reader.Text("FILE");
   field->key = reader.Text("KEY");
@@ -163,6 +166,8 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->tree = reader.Text("TREE");
   if (!field->tree.empty() && field->kind != kTableKind) reader.Fail("TREE is given to a field that is no TABLE");
   field->groups = reader.Text("GROUPS");
+  field->inside = reader.Text("IN");
+  if (!field->inside.empty() && !field->tab.empty()) reader.Fail("IN is given with TAB");
   reader.Number("TREEVIEW", 0, &field->treeView);
   if (field->treeView > 1) reader.Fail("TREEVIEW is 0 or 1");
   if (field->treeView && (field->kind != kTableKind || !field->tree.empty()))
@@ -379,6 +384,23 @@ fixture::Bytes KindPart(const FieldSource& field) {
   return fixture::EmptyKindPart();
 }
 
+// A field IN a field group names a FIELDGROUP field written before it
+// (so that no group holds itself).
+bool bCheckGroupFields(const std::vector<FieldSource>& fields, std::string* error) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].inside.empty()) continue;
+    bool found = false;
+    for (size_t j = 0; j < i && !found; ++j)
+      found = fields[j].kind == kFieldGroupKind && fields[j].name == fields[i].inside;
+    if (!found) {
+      *error = "[FIELD] " + Utf16ToUtf8(fields[i].name) + ": IN names no FIELDGROUP before it: " +
+               Utf16ToUtf8(fields[i].inside);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool bReadWindowSource(const std::string& folder, const std::string& name, WindowSource* window,
@@ -422,7 +444,7 @@ bool bParseWindowSource(const std::string& folderText, const std::string& text, 
       return false;
     }
   }
-  if (!bCheckPageFields(read.fields, error)) return false;
+  if (!bCheckPageFields(read.fields, error) || !bCheckGroupFields(read.fields, error)) return false;
   for (const FieldSource& field : read.fields)
     if (!bTreeColumnExists(field)) {
       *error = "[FIELD] " + Utf16ToUtf8(field.name) + ": TREE names no [COLUMN] of the table";
@@ -446,7 +468,21 @@ std::u16string GroupLines(const std::u16string& names) {
   return lines;
 }
 
-// One field's record; a tab's holds its pages with the fields on them.
+fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order);
+
+// A field group's part: the list of the fields IN it.
+fixture::Bytes FieldGroupPartOf(const WindowSource& window, const FieldSource& group, uint64_t* next) {
+  fixture::FieldListSpec list;
+  int32_t order = 0;
+  for (const FieldSource& field : window.fields)
+    if (field.inside == group.name) list.entries.push_back({FieldRecordOf(window, field, next, ++order), {}, {}});
+  fixture::FieldGroupPartSpec spec;
+  spec.children = fixture::FieldList(list);
+  return fixture::FieldGroupPart(spec);
+}
+
+// One field's record; a tab's holds its pages with the fields on them, a
+// field group's the fields in it.
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
   fixture::FieldRecordSpec record;
   record.kind = RecordKind(field);
@@ -464,9 +500,12 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
   else if (!listed)
-    record.appearance = field.kind == kButtonKind ? fixture::WriteStateSetDescRecord({})
-                                                  : fixture::WriteStyleDescRecord({});
-  if (field.kind == kTabKind)
+    record.appearance = field.kind == kButtonKind  ? fixture::WriteStateSetDescRecord({})
+                        : field.kind == kGaugeKind ? fixture::GaugeAppearanceRecord({})
+                                                   : fixture::WriteStyleDescRecord({});
+  if (field.kind == kFieldGroupKind)
+    record.kindPart = FieldGroupPartOf(window, field, next);
+  else if (field.kind == kTabKind)
     record.kindPart = TabPartOf(field, window.fields, [&](const FieldSource& onPage, int32_t position) {
       return FieldRecordOf(window, onPage, next, position);
     });
@@ -482,7 +521,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
   uint64_t next = identity;
   int32_t order = 0;
   for (const FieldSource& field : window.fields)
-    if (field.tab.empty()) list.entries.push_back({FieldRecordOf(window, field, &next, ++order), {}, {}});
+    if (field.tab.empty() && field.inside.empty()) list.entries.push_back({FieldRecordOf(window, field, &next, ++order), {}, {}});
   fixture::WindowSpec spec;
   spec.base.name = window.name;
   spec.base.identity = identity;

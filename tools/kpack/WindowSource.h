@@ -8,7 +8,7 @@
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
-//             SPIN or TAB), NAME (required), X, Y, WIDTH, HEIGHT,
+//             SPIN, TAB, CALENDAR or FIELDGROUP), NAME (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
 //             files); an edit also MANDATORY (1: it cannot be left
@@ -25,7 +25,11 @@
 //             button STEP (1 by default);
 //             a tab (kind TAB) also CAPTIONS (its pages' captions, separated
 //             by "|"); a field with TAB (the tab's name) and PANE (the page's
-//             number, from 1) lies on that page, its X and Y in the page
+//             number, from 1) lies on that page, its X and Y in the page;
+//             a field group (kind FIELDGROUP) also READ and WRITE (the code
+//             computing its value when read, taking it when written); a
+//             field with IN (a field group's name, written before it) lies
+//             in that group, its X and Y in the group
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
@@ -84,6 +88,8 @@ struct FieldSource {
   int32_t treeView = 0;
   // The window's groups the field belongs to ("," between names).
   std::u16string groups;
+  // The field group (KIND FIELDGROUP) the field lies in, its X and Y in it.
+  std::u16string inside;
 };
 
 struct WindowSource {

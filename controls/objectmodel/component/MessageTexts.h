@@ -12,6 +12,8 @@ enum ControlsTypeName : uint32_t {
   kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,
   kTypeNameFieldGroup = 986,
+  kTypeNameFieldGroupField = 2171,
+  kTypeNameFieldGroup43 = 7370,
 };
 
 // Texts of the application's image description.

@@ -148,6 +148,8 @@ class CField : public CWindowObject, public CLanguageObject {
   // Checks the field against a context before its window is made; false
   // with a refusal text and a descriptive text of the field when it refuses.
   virtual bool bCheckAgainst(void*, std::u16string*, std::u16string*) noexcept { return true; }
+  // The field group kinds that extend the plain one answer true.
+  virtual bool bIsGroupVariant() noexcept { return false; }
   // Keys: whether the field's window takes a key itself (its shortcuts),
   // and the field's own key operation (base: default processing).
   virtual bool bWindowTakesKey(uint32_t, int32_t) noexcept { return false; }
@@ -524,7 +526,7 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bRunEntryEvent() noexcept;
   bool bRunExitEvent() noexcept;
   bool bRunEvent17() noexcept;
-  void RunEvent14() noexcept;
+  virtual void RunEvent14() noexcept;
 
   // ---- Remembered values and saved state (remembered/) ----
   // A window adds a field that saved its value to its list of remembered

@@ -7,12 +7,15 @@
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/base/PaintContext.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/gauge/GaugeBarPainter.h"
 #include "controls/standard/gauge/GaugeDialPainter.h"
 #include "controls/standard/interactive/InteractiveField.h"
+#include "platform/Clock.h"
+#include "platform/ui/Input.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -44,7 +47,12 @@ void CGauge::LoadImages() noexcept {
   bLoadImage(barImageName.c_str(), nullptr, &barImage, &barImageSize, nullptr);
 }
 
-IFieldAppearance* CGauge::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
+IFieldAppearance* CGauge::pMakeAppearance() noexcept {
+  CStyleDesc* made = nullptr;
+  IFieldAppearance* appearance = pMakeDescAppearance<CGaugeAppearance>(&made);
+  style_ = static_cast<CGaugeAppearance*>(made);
+  return appearance;
+}
 
 int32_t CGauge::nInitialise() noexcept {
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;
@@ -95,14 +103,37 @@ bool CGauge::bValueChangesDisplay(double x) noexcept {
     const ui::Point now = scale.NeedleEnd(value, minimum, maximum), then = scale.NeedleEnd(x, minimum, maximum);
     return now.x != then.x || now.y != then.y;
   }
-  return nPercentOf(x) != percent;
+  const int32_t next = nPercentOf(x);
+  if (next == percent) return style_->bContinuousUpdate && std::fabs(x - double(next)) >= 0.009;
+  ui::Rect client{0, 0, nClientWidth, nClientHeight};
+  const ui::Rect now = symmetric ? FillRectSymmetric(percent, client) : FillRect(percent, client);
+  const ui::Rect then = symmetric ? FillRectSymmetric(next, client) : FillRect(next, client);
+  return now.left != then.left || now.top != then.top || now.right != then.right || now.bottom != then.bottom;
 }
 
+// With continuous update a change within a second of the last repaint is
+// held back; the timer shows the latest value when the second is over.
 void CGauge::SetRealValue(double x) noexcept {
-  const bool changes = bValueChangesDisplay(x);
+  bool changes = bValueChangesDisplay(x);
+  if (changes && style_->bContinuousUpdate) {
+    const uint32_t now = platform::TickCount(), since = now - lastRepaintTick;
+    if (since < kRepaintIntervalMs) {
+      changes = false;
+      if (!repaintPending && hWnd()) repaintPending = ui::SetTimer(hWnd(), kRepaintTimer, kRepaintIntervalMs - since, nullptr) != 0;
+    } else {
+      lastRepaintTick = now;
+    }
+  }
   value = x;
   RecomputePercent();
   if (changes) Repaint();
+}
+
+void CGauge::ShowHeldBackChange() noexcept {
+  if (hWnd()) ui::KillTimer(hWnd(), kRepaintTimer);
+  repaintPending = false;
+  lastRepaintTick = platform::TickCount();
+  Repaint();
 }
 
 void CGauge::SetValue(int32_t n) noexcept { SetRealValue(double(n)); }

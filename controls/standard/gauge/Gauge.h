@@ -15,7 +15,7 @@
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/ui/Types.h"
 
-class CStyleDesc;
+class CGaugeAppearance;
 
 // The progress interface other code drives a gauge through.
 class IProgressIndicator {
@@ -55,7 +55,7 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   // The painter of the renderer (none for another value).
   void CreatePainter() noexcept;
   IGaugePainter* pPainter() const noexcept { return painter_.get(); }
-  CStyleDesc* pStyle() const noexcept { return style_; }
+  CGaugeAppearance* pStyle() const noexcept { return style_; }
 
   // IProgressIndicator.
   int32_t nVersion() noexcept override { return 2; }
@@ -79,6 +79,8 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   // Whether a new value changes what the field shows: another percentage
   // on the bar, another needle end on the dial.
   bool bValueChangesDisplay(double x) noexcept;
+  // The timer's repaint of a change the continuous update held back.
+  void ShowHeldBackChange() noexcept;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
@@ -117,14 +119,14 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   int32_t hideTextAtZero = 1;
   std::u16string textFormat;
   int32_t renderer = kBar, orientation = 0, symmetric = 0, barImageFollowsBar = 1;
-  uint32_t positiveColour = 0x00C08000, negativeColour = 0x00C08000;
   int32_t dialOptionWord = 0, dialWord2 = 0, dialWord3 = 0, dialCount = 16;
   // The dial's scale and needle (the appearance's defaults).
   GaugeDialGeometry dial;
-  // The text's alignments: 0 left (top), 1 centred, 2 right (bottom).
-  int32_t horizontalAlignment = 1, verticalAlignment = 1;
-  // Over the filled part the text takes the complementary colour.
-  int32_t invertedText = 1;
+  // With continuous update the display follows at most once a second; a
+  // change held back is shown when the repaint timer fires.
+  static constexpr uint32_t kRepaintTimer = 1837, kRepaintIntervalMs = 1000;
+  uint32_t lastRepaintTick = 0;
+  bool repaintPending = false;
   // The loaded images (one reference each; null: none) and their sizes.
   IPaintImage *backgroundImage = nullptr, *barImage = nullptr;
   ImageSize backgroundImageSize, barImageSize;
@@ -132,7 +134,7 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
  private:
   // The lowest value kept: the mirrored minimum in symmetric mode.
   double LowerBound() const noexcept;
-  CStyleDesc* style_ = nullptr;  // the appearance's description
+  CGaugeAppearance* style_ = nullptr;  // the appearance's description
   std::unique_ptr<IGaugePainter> painter_;
 };
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -69,8 +69,10 @@ std::u16string CGaugeBarPainter::BuildText(ui::Hdc dc, ui::Rect* content) noexce
       }
       text = std::move(framed);
     }
-    if (gauge_.horizontalAlignment == kAlignRight) content->right -= reserved;
-    else if (gauge_.horizontalAlignment == kAlignLeft) content->left += reserved;
+    if (gauge_.pStyle()->bContinuousUpdate) return text;
+    const int32_t alignment = int32_t(gauge_.pStyle()->Text.nHorizontalAlignment);
+    if (alignment == kAlignRight) content->right -= reserved;
+    else if (alignment == kAlignLeft) content->left += reserved;
     if (content->right - content->left < kLeastContentWidth) content->right = content->left + kLeastContentWidth;
     return text;
   } catch (...) {
@@ -88,8 +90,7 @@ void CGaugeBarPainter::Paint(ui::Hdc dc) noexcept {
                           : gauge_.symmetric ? gauge_.FillRectSymmetric(percent, content)
                                              : gauge_.FillRect(percent, content);
   if (!bIsEmpty(filled)) {
-    const uint32_t colour = percent >= 0 ? gauge_.positiveColour : gauge_.negativeColour;
-    const gdi::Hgdi brush = gdi::CreateSolidBrush(nColourToRgb(colour));
+    const gdi::Hgdi brush = gdi::CreateSolidBrush(gauge_.pStyle()->nBarRgb(percent, gauge_.symmetric != 0));
     gdi::FillRect(dc, filled, brush);
     gdi::DeleteObject(brush);
   }
@@ -101,7 +102,9 @@ void CGaugeBarPainter::Paint(ui::Hdc dc) noexcept {
 void CGaugeBarPainter::DrawText(ui::Hdc dc, const std::u16string& text, const ui::Rect& content,
                                 const ui::Rect& filled) noexcept {
   const uint32_t colour = nColourToRgb(gauge_.pStyle()->Frame.CaptionStyle.nFontColour) & 0xFFFFFF;
-  const uint32_t flags = DrawTextFlags(gauge_.horizontalAlignment, gauge_.verticalAlignment);
+  const CGaugeAppearance& look = *gauge_.pStyle();
+  const int32_t alignment = int32_t(look.Text.nHorizontalAlignment);
+  const uint32_t flags = DrawTextFlags(alignment, int32_t(look.Text.nVerticalAlignment));
   const int32_t saved = gdi::SaveDc(dc);
   gdi::SetBackMode(dc, gdi::TRANSPARENT);
   auto draw = [&](uint32_t ink) {
@@ -109,7 +112,7 @@ void CGaugeBarPainter::DrawText(ui::Hdc dc, const std::u16string& text, const ui
     gdi::SetTextColour(dc, ink);
     gdi::DrawText(dc, text.c_str(), int32_t(text.size()), &rect, flags);
   };
-  if (!gauge_.invertedText || gauge_.horizontalAlignment != kAlignCentre || bIsEmpty(filled)) {
+  if (!look.bInvertedText || (alignment != kAlignCentre && !look.bContinuousUpdate) || bIsEmpty(filled)) {
     draw(colour);
   } else {
     const int32_t inFilled = gdi::SaveDc(dc);

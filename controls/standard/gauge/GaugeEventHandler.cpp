@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controls/standard/gauge/Gauge.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -19,8 +20,17 @@ int32_t OnSetValue(CWindowObject* object, uint32_t wParam, int32_t) {
   return 0;
 }
 
-constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {CGauge::kMsgSetMinimum, OnSetMinimum}, {CGauge::kMsgSetMaximum, OnSetMaximum}, {CGauge::kMsgSetValue, OnSetValue}};
+// The gauge sets no timer but its repaint timer.
+int32_t OnTimer(CWindowObject* object, uint32_t wParam, int32_t) {
+  auto* gauge = dynamic_cast<CGauge*>(object->pOwningField());
+  if (gauge && wParam == CGauge::kRepaintTimer) gauge->ShowHeldBackChange();
+  return 0;
+}
+
+constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {{CGauge::kMsgSetMinimum, OnSetMinimum},
+                                                            {CGauge::kMsgSetMaximum, OnSetMaximum},
+                                                            {CGauge::kMsgSetValue, OnSetValue},
+                                                            {platform::ui::WM_TIMER, OnTimer}};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 
 namespace {
 
@@ -41,24 +42,24 @@ ILanguageObject* CGauge::GetProperty16(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CGauge::SetProperty40(CTypedValue* number) noexcept {
-  horizontalAlignment = IntOf(number);
+  style_->Text.nHorizontalAlignment = uint32_t(IntOf(number));
   Repaint();
   return this;
 }
 
 ILanguageObject* CGauge::GetProperty40(CTypedValue* out) noexcept {
-  out->SetInt32(horizontalAlignment);
+  out->SetInt32(int32_t(style_->Text.nHorizontalAlignment));
   return this;
 }
 
 ILanguageObject* CGauge::SetProperty41(CTypedValue* number) noexcept {
-  verticalAlignment = IntOf(number);
+  style_->Text.nVerticalAlignment = uint32_t(IntOf(number));
   Repaint();
   return this;
 }
 
 ILanguageObject* CGauge::GetProperty41(CTypedValue* out) noexcept {
-  out->SetInt32(verticalAlignment);
+  out->SetInt32(int32_t(style_->Text.nVerticalAlignment));
   return this;
 }
 
@@ -152,14 +153,14 @@ ILanguageObject* CGauge::GetProperty165(CTypedValue* out) noexcept {
 // -3 keeps the colour the bar shows now; both colours take the value.
 ILanguageObject* CGauge::SetProperty175(CTypedValue* colour) noexcept {
   const int32_t number = IntOf(colour);
-  const uint32_t taken = number == kTakeBarColour ? (percent >= 0 ? positiveColour : negativeColour) : uint32_t(number);
-  positiveColour = negativeColour = taken;
+  const uint32_t shown = percent >= 0 ? style_->nPositiveColour : style_->nNegativeColour;
+  style_->nPositiveColour = style_->nNegativeColour = number == kTakeBarColour ? shown : uint32_t(number);
   Repaint();
   return this;
 }
 
 ILanguageObject* CGauge::GetProperty175(CTypedValue* out) noexcept {
-  out->SetInt32(int32_t(positiveColour));
+  out->SetInt32(int32_t(style_->nPositiveColour));
   return this;
 }
 

@@ -256,7 +256,7 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB or CALENDAR: TREE"},
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR or FIELDGROUP: TREE"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
       {"a field of a tab without its page", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\n",
        "[FIELD] at line 3: TAB is given without PANE"},
@@ -418,3 +418,32 @@ TEST_F(WindowSourceTest, ATableShownAsATreeViewIsWrittenAsATreeView) {
 }
 
 }  // namespace
+
+TEST_F(WindowSourceTest, FieldsInAFieldGroupAreWrittenInsideItsRecord) {
+  const std::string group = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=FIELDGROUP\nNAME=GRP\n";
+  const std::string inside = "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nIN=GRP\n";
+  kpack::WindowSource window, alone;
+  std::string error;
+  ASSERT_TRUE(bRead(group + inside, &window, &error)) << error;
+  ASSERT_TRUE(bRead(group, &alone, &error)) << error;
+  EXPECT_EQ(window.fields.at(0).kind, 40u);
+  EXPECT_EQ(window.fields.at(1).inside, u"GRP");
+  const auto nested = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  const auto flat = kpack::WindowDescriptionOf(alone, 0x100000000ull);
+  EXPECT_GT(nested.size(), flat.size()) << "the edit is written, inside the group's list";
+  struct Row {
+    const char* what;
+    std::string text;
+  } refused[] = {
+      {"IN names no field", "[WINDOW]\nNAME=W\n" + inside},
+      {"IN names a group written after it", "[WINDOW]\nNAME=W\n" + inside + "[FIELD]\nKIND=FIELDGROUP\nNAME=GRP\n"},
+      {"IN names a field that is no group", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=GRP\n" + inside},
+      {"IN with TAB", group + "[FIELD]\nKIND=EDIT\nNAME=EDT_A\nIN=GRP\nTAB=T\nPANE=1\n"},
+  };
+  for (const Row& row : refused) {
+    kpack::WindowSource read;
+    std::string failure;
+    EXPECT_FALSE(bRead(row.text, &read, &failure)) << row.what;
+    EXPECT_FALSE(failure.empty()) << row.what;
+  }
+}

@@ -14,6 +14,7 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 #include "controls/standard/gauge/GaugeBarPainter.h"
 #include "controls/standard/gauge/GaugeDialPainter.h"
 #include "controls/standard/gauge/GaugeEventHandler.h"
@@ -24,7 +25,10 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "platform/Clock.h"
+#include "platform/ui/Messages.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace standardtest {
 namespace {
@@ -73,7 +77,7 @@ Bytes GaugePart(const GaugeSpec& spec) {
 class Gauge : public StandardTest {
  protected:
   CGauge* LoadGauge(const GaugeSpec& spec) {
-    return dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, GaugePart(spec))}));
+    return dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, GaugePart(spec), u"Label", 1, fixture::GaugeAppearanceRecord({}))}));
   }
   CGauge* Fresh() {
     IFieldWindowPart* made = nullptr;
@@ -96,7 +100,7 @@ class Gauge : public StandardTest {
 };
 
 TEST_F(Gauge, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
-  const Bytes record = Record(CGauge::kControlType, GaugePart({}));
+  const Bytes record = Record(CGauge::kControlType, GaugePart({}), u"Label", 1, fixture::GaugeAppearanceRecord({}));
   auto* gauge = dynamic_cast<CGauge*>(Load({record}));
   ASSERT_NE(gauge, nullptr) << "type 10 is made by the factory from library start";
   EXPECT_TRUE(NoPendingError());
@@ -130,7 +134,7 @@ TEST_F(Gauge, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
   };
   for (const Row& row : rows) {
     TakePendingCode();
-    auto* gauge = dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, row.part)}));
+    auto* gauge = dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, row.part, u"Label", 1, fixture::GaugeAppearanceRecord({}))}));
     EXPECT_EQ(TakePendingCode(), row.error) << row.what;
     if (row.follows >= 0) {
       ASSERT_NE(gauge, nullptr) << row.what;
@@ -249,7 +253,7 @@ TEST_F(Gauge, ItPaintsTheFilledPartOfItsBarInItsColour) {
   ASSERT_NE(shot, nullptr);
   ui::Point origin{0, 0};
   ui::ClientToScreen(gauge->hWnd(), &origin);
-  const uint32_t bar = nColourToRgb(gauge->positiveColour);
+  const uint32_t bar = nColourToRgb(gauge->pStyle()->nPositiveColour);
   auto barPixels = [&](int32_t left, int32_t right) {
     int count = 0;
     for (int32_t y = 0; y < gauge->nClientHeight; ++y)
@@ -319,7 +323,7 @@ TEST_F(Gauge, AsADialTheNeedleMovesWithTheValue) {
     for (int32_t dy = -1; dy <= 1; ++dy)
       for (int32_t dx = -1; dx <= 1; ++dx) {
         const uint32_t rgb = shot->Read(origin.x + middle.x + dx, origin.y + middle.y + dy);
-        const uint32_t colour = nColourToRgb(gauge->positiveColour);
+        const uint32_t colour = nColourToRgb(gauge->pStyle()->nPositiveColour);
         ink += rgb == colour || ((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF)) == colour ? 1 : 0;
       }
     return ink;
@@ -392,7 +396,7 @@ TEST_F(GaugeText, ASideAlignedTextTakesItsRoomAndTheBarKeepsFiftyPixels) {
       {0, reserved + 10, reserved, reserved + CGaugeBarPainter::kLeastContentWidth},
   };
   for (const Row& row : rows) {
-    gauge_->horizontalAlignment = row.alignment;
+    gauge_->pStyle()->Text.nHorizontalAlignment = uint32_t(row.alignment);
     ui::Rect content{0, 0, row.width, 20};
     EXPECT_FALSE(Text(&content).empty());
     EXPECT_EQ(content.left, row.left) << row.alignment << " " << row.width;
@@ -409,7 +413,7 @@ TEST_F(Gauge, ACentredTextTakesTheComplementaryColourOverTheFilledPart) {
   ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   const uint32_t ink = nColourToRgb(gauge->pStyle()->Frame.CaptionStyle.nFontColour) & 0xFFFFFF;
   auto inkCounts = [&](int32_t inverted) {
-    gauge->invertedText = inverted;
+    gauge->pStyle()->bInvertedText = inverted;
     ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
     ui::RunUntilIdle();
     const std::string path = "/tmp/kp-gauge-text-" + std::to_string(getpid()) + ".png";
@@ -461,10 +465,10 @@ TEST_F(Gauge, ThePainterFollowsTheRenderer) {
   EXPECT_NE(dynamic_cast<CGaugeDialPainter*>(LoadGauge(dial)->pPainter()), nullptr) << "from the description";
 }
 
-TEST(GaugeEventHandler, OnlyThePrivateMessagesAreTheGaugesOwn) {
-  for (uint32_t message : {CGauge::kMsgSetMinimum, CGauge::kMsgSetMaximum, CGauge::kMsgSetValue})
+TEST(GaugeEventHandler, OnlyThePrivateMessagesAndTheTimerAreTheGaugesOwn) {
+  for (uint32_t message : {CGauge::kMsgSetMinimum, CGauge::kMsgSetMaximum, CGauge::kMsgSetValue, 275u})
     EXPECT_NE(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
-  for (uint32_t message : {0u, 275u, 1833u, 1837u}) EXPECT_EQ(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
+  for (uint32_t message : {0u, 274u, 1833u, 1837u}) EXPECT_EQ(CGaugeEventHandler::pHandlerFor(message), nullptr) << message;
 }
 
 TEST_F(Gauge, AnImageNameThatDoesNotLoadIsKeptWithoutImage) {
@@ -486,6 +490,133 @@ TEST_F(Gauge, AnImageNameThatDoesNotLoadIsKeptWithoutImage) {
   const char16_t* text = nullptr;
   ASSERT_EQ(out.nGetTextW(&text), 0);
   EXPECT_EQ(std::u16string(text), u"missing-back.png");
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+class GaugeLook : public Gauge {
+ protected:
+  CGauge* LoadWithLook(const Bytes& look) {
+    return dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, GaugePart({}), u"Label", 1, look)}));
+  }
+};
+
+TEST_F(GaugeLook, TheAppearanceRecordReadsEachVersionAndWritesItselfBack) {
+  fixture::GaugeAppearanceSpec custom;
+  custom.continuous = 1, custom.inverted = 0, custom.gradient = 1, custom.endColour = 0x000000FF;
+  custom.text.horizontal = 2, custom.text.vertical = 0;
+  custom.positive = 0x0000FF00, custom.negative = 0x00FF0000, custom.fourth = 7;
+  const Bytes record = Record(CGauge::kControlType, GaugePart({}), u"Label", 1, fixture::GaugeAppearanceRecord(custom));
+  CGauge* gauge = dynamic_cast<CGauge*>(Load({record}));
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(Written(gauge), record) << "version 23 written as read";
+
+  fixture::GaugeAppearanceSpec v15 = custom, v16 = custom, v17 = custom, v23dial = custom;
+  v15.version = 3, v16.version = 16, v17.version = 17;
+  v17.text.horizontal = 0;  // the text style's own alignment stays: none in the options
+  v23dial.afterAlignments = {1, 0, 0, 0, 9, 9, 9, 9, 1, 0, 0, 0, 5, 5, 5, 5};  // a dial part and an image set
+  const Bytes whole = fixture::GaugeAppearanceRecord(custom);
+  struct Row {
+    const char* what;
+    Bytes look;
+    uint32_t error;
+    int32_t frameKind, continuous, gradient;
+    uint32_t horizontal, positive;
+  } rows[] = {
+      {"below 16 the word is the frame kind", fixture::GaugeAppearanceRecord(v15), 0, 3, 0, 0, 2, 0x0000FF00},
+      {"version 16: no options", fixture::GaugeAppearanceRecord(v16), 0, 1, 0, 0, 2, 0x0000FF00},
+      {"version 17: options, no alignments", fixture::GaugeAppearanceRecord(v17), 0, 1, 1, 1, 0, 0x0000FF00},
+      {"the dial's bytes are passed over", fixture::GaugeAppearanceRecord(v23dial), 0, 1, 1, 1, 2, 0x0000FF00},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun, -1, 0, 0, 0, 0},
+      {"one field short", Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun, -1, 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    window_->ClearFields();
+    TakePendingCode();
+    CGauge* read = LoadWithLook(row.look);
+    if (row.frameKind < 0) {
+      EXPECT_NE(TakePendingCode(), 0u) << row.what;
+      continue;
+    }
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    ASSERT_NE(read, nullptr) << row.what;
+    EXPECT_EQ(read->pStyle()->nFrameKind, row.frameKind) << row.what;
+    EXPECT_EQ(read->pStyle()->bContinuousUpdate, row.continuous) << row.what;
+    EXPECT_EQ(read->pStyle()->bGradient, row.gradient) << row.what;
+    EXPECT_EQ(read->pStyle()->Text.nHorizontalAlignment, row.horizontal) << row.what;
+    EXPECT_EQ(read->pStyle()->nPositiveColour, row.positive) << row.what;
+    EXPECT_EQ(read->percent, 26) << row.what << ": the gauge's own part follows";
+  }
+}
+
+TEST(GaugeAppearanceColour, TheGradientBlendsTheBarColourTowardTheEndColourByTheFill) {
+  CGaugeAppearance look;
+  look.nPositiveColour = 0x00000000, look.nNegativeColour = 0x00FF0000, look.nEndColour = 0x00C864FF;
+  struct Row {
+    int32_t gradient, percent, symmetric;
+    uint32_t rgb;
+  } rows[] = {
+      {0, 50, 0, 0x00000000},   {0, -10, 1, 0x00FF0000}, {1, 0, 0, 0x00000000},
+      {1, 50, 0, 0x0064327F},  // each channel halfway
+      {1, 100, 0, 0x00C864FF}, {1, 150, 0, 0x00C864FF}, {1, -100, 1, 0x00FF0000}, {1, 100, 1, 0x00C864FF},
+  };
+  for (const Row& row : rows) {
+    look.bGradient = row.gradient;
+    EXPECT_EQ(look.nBarRgb(row.percent, row.symmetric != 0), nColourToRgb(row.rgb) & 0xFFFFFF)
+        << row.gradient << " " << row.percent << " " << row.symmetric;
+  }
+}
+
+TEST_F(GaugeLook, ContinuousUpdateHoldsBackAChangeWithinASecondAndTheTimerShowsIt) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 100}));
+  fixture::GaugeAppearanceSpec continuous;
+  continuous.continuous = 1;
+  gauge_ = LoadWithLook(fixture::GaugeAppearanceRecord(continuous));
+  ASSERT_NE(gauge_, nullptr);
+  gauge_->nAddReference();
+  ASSERT_TRUE(gauge_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  gauge_->minimum = 0, gauge_->maximum = 100, gauge_->value = 40, gauge_->percent = 40;
+  EXPECT_TRUE(gauge_->bValueChangesDisplay(40.5)) << "the same percent, but the value moved";
+  EXPECT_FALSE(gauge_->bValueChangesDisplay(40.005)) << "closer than 0.009";
+  gauge_->lastRepaintTick = platform::TickCount() - 2000;
+  SetValue(60);
+  EXPECT_FALSE(gauge_->repaintPending) << "a second has passed: shown at once";
+  SetValue(70);
+  EXPECT_TRUE(gauge_->repaintPending) << "within the second: held back";
+  EXPECT_EQ(gauge_->percent, 70) << "the value is taken all the same";
+  ui::SendMessage(gauge_->hWnd(), ui::WM_TIMER, CGauge::kRepaintTimer, 0);
+  EXPECT_FALSE(gauge_->repaintPending) << "the timer showed the last value";
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// Every prefix of a gauge record with its appearance, and the record with
+// each byte changed, reads without harm.
+TEST_F(GaugeLook, EveryCutAndEveryChangedByteOfTheRecordReadsWithoutHarm) {
+  fixture::GaugeAppearanceSpec look;
+  look.gradient = 1;
+  const Bytes record = Record(CGauge::kControlType, GaugePart({}), u"Label", 1, fixture::GaugeAppearanceRecord(look));
+  for (size_t cut = 0; cut < record.size(); ++cut) {
+    window_->ClearFields();
+    Load({Bytes(record.begin(), record.begin() + cut)});
+    TakePendingCode();
+  }
+  for (size_t at = 0; at < record.size(); ++at) {
+    Bytes changed = record;
+    changed[at] ^= 0xA5;
+    window_->ClearFields();
+    Load({changed});
+    TakePendingCode();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "controls/standard/fieldgroup/FieldGroupField.h"
+
+#include <algorithm>
+
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+const int32_t CFieldGroupField::kEvents[] = {0, 14, 15, 16, 17, 42, 43, -1};
+const int32_t CFieldGroupField::kExtraEvents[] = {238, -1};
+
+void InstallFieldGroupFieldKind() noexcept {
+  SetKindCreator(CFieldGroupField::kControlType, nCreateFieldOfKind<CFieldGroupField>);
+}
+
+CFieldGroupField::~CFieldGroupField() { ClearFields(); }
+
+IFieldAppearance* CFieldGroupField::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
+
+// A child belongs to the window of the group, inside the group.
+void CFieldGroupField::OwnerLearns(CField* field) noexcept {
+  field->pContainerField = this;
+  field->pWindow = pWindow;
+}
+
+void CFieldGroupField::OwnerForgets(CField* field) noexcept {
+  if (field->pContainerField == this) field->pContainerField = nullptr;
+}
+
+void CFieldGroupField::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CInteractiveField::AdjustStyles(style, exStyle);
+  *style |= ui::WS_CLIPCHILDREN;
+}
+
+void CFieldGroupField::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CInteractiveField::AfterCreate(flags, wParam, lParam);
+  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* child = pFieldAt(i);
+    if (!child) continue;
+    child->pWindow = pWindow;
+    if (window) window->bRegisterField(child);
+    if (!child->hWnd()) child->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
+  }
+  PlaceChildren();
+}
+
+// The window's names of the children go with the group.
+void CFieldGroupField::Detach() noexcept {
+  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow))
+    for (uint32_t i = 0; i < nCount(); ++i)
+      if (CField* child = pFieldAt(i)) window->UnregisterField(child);
+  CInteractiveField::Detach();
+}
+
+void CFieldGroupField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                                    int32_t* handled) noexcept {
+  if (message == ui::WM_KEYDOWN && wParam == ui::VK_TAB && ui::KeyState(ui::VK_SHIFT) >= 0 && hWnd() &&
+      ui::GetFocus() == hWnd())
+    if (CField* first = pFirstInTabOrder()) {
+      first->bTakeFocus(kReasonUser, nullptr);
+      *result = 0;
+      *handled = 1;
+      return;
+    }
+  CInteractiveField::PreTranslate(message, wParam, lParam, result, handled);
+}
+
+void CFieldGroupField::PlaceChildren() noexcept {
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* child = pFieldAt(i); child && child->hWnd())
+      ui::SetWindowPosition(child->hWnd(), 0, child->nDescX - scrollX, child->nDescY - scrollY, 0, 0,
+                            ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+}
+
+void CFieldGroupField::ScrollTo(int32_t x, int32_t y) noexcept {
+  const int32_t width = areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth;
+  const int32_t height = areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight;
+  const int32_t rangeX = std::max(0, width - nWidth), rangeY = std::max(0, height - nHeight);
+  const int32_t newX = x == -1 ? scrollX : std::clamp(x, 0, rangeX);
+  const int32_t newY = y == -1 ? scrollY : std::clamp(y, 0, rangeY);
+  if (newX == scrollX && newY == scrollY) return;
+  scrollX = newX, scrollY = newY;
+  PlaceChildren();
+  InvalidateField(nullptr, 0);
+}
+
+void CFieldGroupField::ResetChildren(int32_t how) noexcept {
+  nAddReference();
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* child = pFieldAt(i)) child->ResetValue(how);
+  nReleaseReference();
+}
+
+// The group's own value goes back quietly: its code computes it from the
+// children, which are reset next.
+void CFieldGroupField::ResetValue(int32_t how) noexcept {
+  if (Value.bIsEmpty()) value.SetString(u"");
+  else value = Value;
+  ResetChildren(how);
+}
+
+// The window runs the initialisation of the fields it holds itself; those
+// of a group's children (and of a group inside another) run at the first
+// entry. A child group runs its own.
+void CFieldGroupField::OnEnter() noexcept {
+  nAddReference();
+  const bool first = !entered;
+  entered = 1;
+  if (first && pContainerField) bRunEvent(0);
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* child = pFieldAt(i);
+    if (!child) continue;
+    if (first && !dynamic_cast<CFieldGroupField*>(child)) child->bRunEvent(0);
+    child->RunEvent14();
+  }
+  bRunEvent(kEventRegistered);
+  nReleaseReference();
+}
+
+// Past the last child the focus leaves for the field after the group in
+// the list that holds it; before the first, for the one before it.
+CField* CFieldGroupField::FocusNextChild(CField* current) noexcept {
+  if (current && bContains(current))
+    if (CField* next = pNextInTabOrder(current->nTabIndex)) return next;
+  if (!current || !bContains(current))
+    if (CField* first = pFirstInTabOrder()) return first;
+  return pContainer ? pContainer->pFocusAfter(this) : nullptr;
+}
+
+CField* CFieldGroupField::FocusPreviousChild(CField* current) noexcept {
+  if (current && bContains(current))
+    if (CField* previous = pPrevInTabOrder(current->nTabIndex)) return previous;
+  return pContainer ? pContainer->pFocusBefore(this) : nullptr;
+}

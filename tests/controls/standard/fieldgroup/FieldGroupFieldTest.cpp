@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/fieldgroup/FieldGroup43.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+
+namespace standardtest {
+namespace {
+
+constexpr uint32_t kStaticKind = 3;
+
+// A static child named `name` at (x, y) with tab index `tab`.
+Bytes ChildRecord(const std::u16string& name, int32_t x, int32_t tab, uint32_t kind = kStaticKind) {
+  fixture::FieldRecordSpec record;
+  record.kind = kind;
+  record.base.name = name;
+  record.base.identity = 0x0000000300000010ull + uint64_t(tab);
+  record.base.x = x, record.base.y = 5, record.base.width = 40, record.base.height = 20;
+  record.tabIndex = tab;
+  record.caption = name;
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = kind == kStaticKind ? fixture::PlainStaticPart() : fixture::EditPart({});
+  return fixture::FieldRecord(record);
+}
+
+Bytes TwoChildren(uint32_t kind = kStaticKind) {
+  fixture::FieldListSpec list;
+  list.entries.push_back({ChildRecord(u"INNER1", 5, 0, kind), {}, {}});
+  list.entries.push_back({ChildRecord(u"INNER2", 60, 1, kind), {}, {}});
+  return fixture::FieldList(list);
+}
+
+class FieldGroupField : public StandardTest {
+ protected:
+  CFieldGroupField* LoadGroup(const fixture::FieldGroupPartSpec& spec) {
+    return dynamic_cast<CFieldGroupField*>(Load({Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(spec))}));
+  }
+  static fixture::FieldGroupPartSpec Spec() {
+    fixture::FieldGroupPartSpec spec;
+    spec.children = TwoChildren();
+    return spec;
+  }
+};
+
+TEST_F(FieldGroupField, ADescriptionMakesItWithItsChildrenAndItWritesItBackByteForByte) {
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.firstText = u"one", spec.secondText = u"two", spec.scrollable = 1;
+  spec.areaWidth = 400, spec.areaHeight = 300, spec.groupMode = 3;
+  const Bytes record = Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(spec));
+  auto* group = dynamic_cast<CFieldGroupField*>(Load({record}));
+  ASSERT_NE(group, nullptr) << "type 40 is made by the factory from library start";
+  EXPECT_TRUE(NoPendingError());
+  ASSERT_EQ(group->nCount(), 2u);
+  EXPECT_EQ(group->pFieldAt(1)->pContainerField, group);
+  EXPECT_EQ(group->pFindField(u"INNER2"), group->pFieldAt(1));
+  EXPECT_EQ(group->firstText, u"one");
+  EXPECT_EQ(group->groupMode, 3);
+  EXPECT_EQ(group->nTypeNameMessage(), 2171u);
+  const Bytes written = Written(group);
+  const size_t extension = 4 * 4;  // scrollable, the area, the mode
+  ASSERT_GT(written.size(), extension);
+  EXPECT_TRUE(std::equal(written.end() - extension, written.end(), record.end() - extension)) << "the extension's words";
+  window_->ClearFields();
+  auto* again = dynamic_cast<CFieldGroupField*>(Load({written}));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->nCount(), 2u);
+  EXPECT_EQ(Written(again), written) << "read back, it writes the same bytes";
+}
+
+TEST_F(FieldGroupField, EachExtensionVersionReadsWhatItHoldsAndADamagedOneLeavesAnError) {
+  fixture::FieldGroupPartSpec none = Spec(), v1201 = Spec(), v1202 = Spec(), old = Spec(), young = Spec();
+  none.version = 0;
+  v1201.version = 1201, v1201.scrollable = 1;
+  v1202.version = 1202, v1202.scrollable = 1;  // an area of (-1, -1) does not scroll
+  old.version = 1200, young.version = 1302;
+  fixture::FieldGroupPartSpec full = Spec();
+  full.scrollable = 1, full.areaWidth = 500, full.areaHeight = 80, full.groupMode = 0;
+  const Bytes whole = fixture::FieldGroupPart(full);
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+    int32_t scrollable, width, mode;
+  } rows[] = {
+      {"no extension", fixture::FieldGroupPart(none), 0, 0, -1, 2},
+      {"version 1201", fixture::FieldGroupPart(v1201), 0, 1, -1, 2},
+      {"version 1202 without area", fixture::FieldGroupPart(v1202), 0, 0, -1, 2},
+      {"version 1203", whole, 0, 1, 500, 0},
+      {"version 1200", fixture::FieldGroupPart(old), kErrDescriptionTooOld, -9, 0, 0},
+      {"version 1302", fixture::FieldGroupPart(young), kErrDescriptionTooNew, -9, 0, 0},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun, -9, 0, 0},
+      {"one field short", Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun, -9, 0, 0},
+  };
+  for (const Row& row : rows) {
+    window_->ClearFields();
+    TakePendingCode();
+    CFieldGroupField* group = dynamic_cast<CFieldGroupField*>(Load({Record(CFieldGroupField::kControlType, row.part)}));
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    if (row.scrollable == -9) continue;
+    ASSERT_NE(group, nullptr) << row.what;
+    EXPECT_EQ(group->nCount(), 2u) << row.what;
+    EXPECT_EQ(group->scrollable, row.scrollable) << row.what;
+    EXPECT_EQ(group->areaWidth, row.width) << row.what;
+    EXPECT_EQ(group->groupMode, row.mode) << row.what;
+  }
+}
+
+TEST_F(FieldGroupField, TheModeTakesZeroToThreeAndTheValueIsStored) {
+  CFieldGroupField* group = LoadGroup(Spec());
+  ASSERT_NE(group, nullptr);
+  struct Row {
+    int32_t given, kept;
+  } rows[] = {{0, 0}, {3, 3}, {4, 3}, {-1, 3}, {1, 1}};
+  for (const Row& row : rows) {
+    CTypedValue mode, out;
+    mode.SetInt32(row.given);
+    group->SetProperty174(&mode);
+    group->GetProperty174(&out);
+    int32_t kept = -5;
+    out.nGetInt32(&kept);
+    EXPECT_EQ(kept, row.kept) << row.given;
+  }
+  CTypedValue given, read;
+  given.SetInt32(42);
+  group->SetProperty1(&given);
+  group->GetProperty1(&read);
+  int32_t number = 0;
+  EXPECT_EQ(read.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 42);
+}
+
+TEST_F(FieldGroupField, ItsWindowHoldsTheChildrenWhichScrollWithinTheArea) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 100;
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CField* second = group->pFieldAt(1);
+  ASSERT_NE(second->hWnd(), 0u) << "the children get their windows with the group's";
+  EXPECT_EQ(platform::ui::ParentOf(second->hWnd()), group->hWnd());
+  EXPECT_EQ(window_->pFindField(u"INNER2"), second) << "the window knows the children by name";
+  // The field is 120 x 24: the area scrolls 80 across and 76 down.
+  struct Row {
+    int32_t x, y, scrollX, scrollY;
+  } rows[] = {{-1, 50, 0, 50}, {30, -1, 30, 50}, {500, 500, 80, 76}, {-7, 0, 0, 0}};
+  for (const Row& row : rows) {
+    group->ScrollTo(row.x, row.y);
+    EXPECT_EQ(group->scrollX, row.scrollX) << row.x << " " << row.y;
+    EXPECT_EQ(group->scrollY, row.scrollY) << row.x << " " << row.y;
+  }
+  group->ScrollTo(20, 10);
+  platform::ui::Rect placed{};
+  platform::ui::WindowRect(second->hWnd(), &placed);
+  platform::ui::Point origin{0, 0};
+  platform::ui::ClientToScreen(group->hWnd(), &origin);
+  EXPECT_EQ(placed.left - origin.x, 60 - 20);
+  EXPECT_EQ(placed.top - origin.y, 5 - 10);
+}
+
+TEST_F(FieldGroupField, TheFocusPassesThroughTheChildrenThenLeavesTheGroup) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.children = TwoChildren(2);
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  CField* first = group->pFieldAt(0);
+  CField* second = group->pFieldAt(1);
+  ASSERT_TRUE(first->bCanTakeFocus() && second->bCanTakeFocus());
+  EXPECT_EQ(group->FocusNextChild(nullptr), first) << "without a current child: the first";
+  EXPECT_EQ(group->pFocusAfter(first), second) << "the tab order inside the group";
+  EXPECT_EQ(group->pFocusBefore(second), first);
+  EXPECT_EQ(group->FocusNextChild(second), window_->pFocusAfter(group)) << "after the last: out of the group";
+  EXPECT_EQ(group->FocusPreviousChild(first), window_->pFocusBefore(group)) << "before the first: out of the group";
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  platform::ui::SetFocus(group->hWnd());
+  platform::ui::SendMessage(group->hWnd(), platform::ui::WM_KEYDOWN, platform::ui::VK_TAB, 0);
+  EXPECT_EQ(platform::ui::GetFocus(), first->hWnd()) << "Tab on the group goes into it";
+}
+
+TEST_F(FieldGroupField, AResetOfTheGroupResetsEveryChild) {
+  CFieldGroupField* group = LoadGroup(Spec());
+  ASSERT_NE(group, nullptr);
+  CTypedValue changed;
+  changed.SetString(u"changed");
+  group->pFieldAt(0)->SetProperty1(&changed);
+  group->ResetValue(2);
+  CTypedValue out;
+  group->pFieldAt(0)->GetProperty1(&out);
+  const char16_t* text = nullptr;
+  out.nGetTextW(&text);
+  EXPECT_NE(std::u16string(text ? text : u""), u"changed");
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// A child that refuses a validation while `refuses` is set.
+class CRefusingChild final : public CTestField<kPlainKind> {
+ public:
+  bool bCheckAgainst(void*, std::u16string* refusal, std::u16string*) noexcept override {
+    ++asked;
+    if (refuses) *refusal = u"no";
+    return !refuses;
+  }
+  bool refuses = true;
+  int asked = 0;
+};
+
+TEST_F(FieldGroupField, TheKindOf43ReadsTheSameRecordAndAcceptsAValidationOnlyWithAllItsChildren) {
+  auto* group = dynamic_cast<CFieldGroup43*>(Load({Record(CFieldGroup43::kControlType, fixture::FieldGroupPart(Spec()))}));
+  ASSERT_NE(group, nullptr) << "type 43 is made by the factory from library start";
+  EXPECT_EQ(group->nCount(), 2u);
+  EXPECT_TRUE(group->bIsGroupVariant());
+  EXPECT_EQ(group->nTypeNameMessage(), 7370u);
+  EXPECT_EQ(group->nGetControlType(), 43u);
+  group->answerType42 = 1;
+  EXPECT_EQ(group->nGetControlType(), 42u);
+  group->answerType42 = 0;
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CRefusingChild>(&made), 0);
+  auto* child = static_cast<CRefusingChild*>(pFieldOfWindowPart(made));
+  group->AddField(child);
+  child->nReleaseReference();
+  std::u16string refusal, description;
+  EXPECT_FALSE(group->bCheckAgainst(nullptr, &refusal, &description));
+  EXPECT_EQ(refusal, u"no");
+  EXPECT_EQ(group->validated, 0) << "a refusal runs no event";
+  child->refuses = false;
+  EXPECT_TRUE(group->bCheckAgainst(nullptr, &refusal, &description));
+  EXPECT_TRUE(group->bCheckAgainst(nullptr, &refusal, &description));
+  EXPECT_EQ(group->validated, 1);
+  EXPECT_EQ(child->asked, 3);
+  EXPECT_FALSE(LoadGroup(Spec())->bIsGroupVariant()) << "the plain kind is none";
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+// Every prefix of a field group's record, and the record with each byte
+// changed, reads without harm: a group is made or an error is left.
+TEST_F(FieldGroupField, EveryCutAndEveryChangedByteOfItsRecordReadsWithoutHarm) {
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.firstText = u"a";
+  const Bytes record = Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(spec));
+  for (size_t cut = 0; cut < record.size(); ++cut) {
+    window_->ClearFields();
+    Load({Bytes(record.begin(), record.begin() + cut)});
+    TakePendingCode();
+  }
+  for (size_t at = 0; at < record.size(); ++at) {
+    Bytes changed = record;
+    changed[at] ^= 0xA5;
+    window_->ClearFields();
+    Load({changed});
+    TakePendingCode();
+  }
+}
+
+}  // namespace
+}  // namespace standardtest
