@@ -108,6 +108,18 @@ TEST_F(AssocArrayDeclarationsTest, ElementsAreStoredAndReadByKeyWhenTheProcedure
        "a text element, not another text"},
       {u"u est un tableau associatif (0, 0, 8) de entiers\r\nu[3] = 4\r\ny est un entier = 1 / (u[3] - 4)", false,
        "integer keys"},
+      {u"u est un tableau associatif de tableaux fixes de 2 entiers\r\nu[\"a\", 2] = 4\r\n"
+       u"y est un entier = 1 / (u[\"a\", 2] - 4)",
+       false, "a fixed array held by key: a key, then its index"},
+      {u"u est un tableau associatif de tableaux fixes de 2 entiers\r\nu[\"a\", 2] = 4\r\n"
+       u"y est un entier = 1 / (u[\"a\", 2] - 3)",
+       true, "a fixed array held by key, 4 not 3"},
+      {u"u est un tableau associatif de tableau associatif de entiers\r\nu[\"a\", \"b\"] = 4\r\n"
+       u"y est un entier = 1 / (u[\"a\", \"b\"] - 4)",
+       false, "an associative array held by key: two keys"},
+      {u"u est un tableau associatif de tableau associatif de entiers\r\nu[\"a\", \"b\"] = 4\r\n"
+       u"y est un entier = 1 / (u[\"a\", \"b\"] - 3)",
+       true, "two keys, 4 not 3"},
       {u"GLOBAL\r\ng est un tableau associatif de entiers\r\nLOCAL\r\nx est un entier = 1", true,
        "a global bound in the project's globals"},
       {u"t[\"a\"] = 5\r\nt[\"b\"] = 7\r\ns est un entier\r\nx est un entier\r\nPOUR TOUT ELEMENT x DE t\r\n"
