@@ -215,11 +215,22 @@ TEST_F(MainTypeContextTest, AssociativeArraysAreReadBackWithTheirDescription) {
   ASSERT_NE(read.pDescription()->pElementType(), nullptr);
   EXPECT_EQ(read.pDescription()->pElementType()->nCode(), 12);
   read.Release();
-  for (size_t cut = 1; cut < whole.size(); ++cut) {
-    CValueType damaged;
-    EXPECT_FALSE(bReadBack(Stored(written, cut), &damaged)) << cut << " bytes short";
-    damaged.Release();
+  // Nested in another: a cut inside the inner description lets go of what
+  // was read before it (the leak check of the sanitizer build sees it).
+  auto* outer = new CAssociativeArray(written, 16, 0, 0);
+  outer->AddRef();
+  CValueType nested;
+  ASSERT_TRUE(bMakeAssociativeType(outer, &nested));
+  outer->Release();
+  for (const CValueType* type : {&written, &nested}) {
+    const size_t size = Stored(*type).size();
+    for (size_t cut = 1; cut < size; ++cut) {
+      CValueType damaged;
+      EXPECT_FALSE(bReadBack(Stored(*type, cut), &damaged)) << cut << " bytes short";
+      damaged.Release();
+    }
   }
+  nested.Release();
   written.Release();
 }
 
