@@ -85,6 +85,7 @@ TEST(AssocArrayTypes, TheKeysAndIndexesWalkToTheTypeTheyReach) {
       {&ofArrays, 1, kTypeCodeFixedArray, 181, "the key alone reaches the inner array"},
       {&ofArrays, 3, kTypeCodeInteger, 0, "a key and both indexes reach the inner element"},
       {&ofArrays, 2, 0, 54, "a key and one index of two"},
+      {&twoKeysOfAssociatives, 1, kTypeCodeAssociative, 181, "one key of two reaches the element"},
       {&twoKeysOfAssociatives, 2, kTypeCodeAssociative, 181, "two keys reach the element"},
       {&twoKeysOfAssociatives, 3, kTypeCodeInteger, 181, "then one key of the inner array"},
       {&undescribed, 2, 0, 0, "an inner array without descriptor leaves it to the run time"},
