@@ -13,6 +13,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/AssocArrayTypes.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/syntax/TreeQueries.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr uint16_t kTypeFixedArray = 34;
 constexpr uint16_t kTypeDynamicArray = 4130;
+constexpr uint16_t kTypeAssociative = 62;
 
 // The declared type of a local variable's instruction, with its array
 // descriptor when it has one.
@@ -40,17 +42,22 @@ uint16_t nLocalCode(const CInstrRecord& local) noexcept {
 // Whether the local holds an array (an undetermined value may be one).
 bool bHoldsArray(const CInstrRecord& local) noexcept {
   const uint16_t code = nLocalCode(local);
-  return code == kInstrUntyped || code == kTypeFixedArray || code == kTypeDynamicArray;
+  return code == kInstrUntyped || code == kTypeFixedArray || code == kTypeDynamicArray || code == kTypeAssociative;
 }
 
 // The type the count of indexes reaches in the local's array, undetermined
-// when its descriptor does not tell: a fixed array's dimensions are walked,
-// a dynamic array gives its element type.
+// when its descriptor does not tell: a fixed array's dimensions and an
+// associative array's keys are walked, a dynamic array gives its element
+// type.
 CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local, int32_t count) noexcept {
   const uint16_t code = nLocalCode(local);
   const CCompiledType* type = code == kInstrUntyped ? nullptr : pLocalType(generator, local);
-  if (!type || !type->array) return CInstrType{};
   int32_t outcome = 0;
+  if (type && code == kTypeAssociative && type->associative) {
+    const CCompiledType* reached = pWalkAssociativeIndexes(*type->associative, count, &outcome);
+    return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
+  }
+  if (!type || !type->array) return CInstrType{};
   const CCompiledType* reached =
       code == kTypeFixedArray ? pWalkArrayIndexes(*type->array, count, &outcome) : &type->array->elementType;
   return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};

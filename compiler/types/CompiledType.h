@@ -9,6 +9,7 @@
 
 class CBinaryStream;
 struct CArrayTypeDesc;
+struct CAssocArrayTypeDesc;
 struct CContainerTypeDesc;
 struct CNod;
 
@@ -36,6 +37,7 @@ struct CCompiledType {
   uint32_t parameter = 0;
   std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
   std::shared_ptr<CContainerTypeDesc> container;  // code 113
+  std::shared_ptr<CAssocArrayTypeDesc> associative;  // code 62
   const CNod* className = nullptr;  // code 32: the expression of the Automation class's name
   std::u16string typeName;  // code 111: the name the machine registered the type under
 
@@ -46,6 +48,7 @@ struct CCompiledType {
     parameter = newParameter;
     array.reset();
     container.reset();
+    associative.reset();
     className = nullptr;
     typeName.clear();
   }

@@ -1,6 +1,7 @@
 #include "compiler/types/TypeDescriptors.h"
 
 #include "common/binarystream/BinaryStream.h"
+#include "compiler/types/AssocArrayTypes.h"
 #include "vm/types/valuetypes/StoredValueSizes.h"
 
 namespace {
@@ -60,12 +61,17 @@ uint64_t CArrayTypeDesc::nByteSize() const noexcept {
 const CCompiledType* pWalkArrayIndexes(const CArrayTypeDesc& array, int32_t count, int32_t* outcome) noexcept {
   constexpr int32_t kOutcomeElement = 54;
   constexpr uint16_t kTypeFixedArray = 34;
+  constexpr uint16_t kTypeAssociative = 62;
   for (const CArrayTypeDesc* walked = &array; walked;) {
     const int32_t dimensions = int32_t(walked->dimensionCount);
     if (count == dimensions) return &walked->elementType;
-    if (count < dimensions || (walked->elementType.code & 0xFF) != kTypeFixedArray) break;
+    if (count < dimensions) break;
     count -= dimensions;
-    walked = walked->elementType.array.get();
+    const CCompiledType& element = walked->elementType;
+    if ((element.code & 0xFF) == kTypeAssociative && element.associative)
+      return pWalkAssociativeIndexes(*element.associative, count, outcome);
+    if ((element.code & 0xFF) != kTypeFixedArray) break;
+    walked = element.array.get();
   }
   *outcome = kOutcomeElement;
   return nullptr;
@@ -116,6 +122,9 @@ void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexce
         stream.WriteInt16(0);
       return;
     }
+    case kTypeCodeAssociative:
+      if (type.associative) WriteAssocArrayDescription(stream, *type.associative);
+      return;
     default:
       return;
   }

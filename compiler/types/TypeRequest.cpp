@@ -5,6 +5,7 @@
 #include "common/values/CTypedValue.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/attributes/AttributeCompiler.h"
+#include "compiler/declarations/AssocArrayDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
@@ -186,7 +187,7 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
     generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
     output.Set(kTypeCodeError);
   }
-  if (result == kTypeDone && output.nMasked() == kTypeCodeAssociative && !output.array) {
+  if (result == kTypeDone && output.nMasked() == kTypeCodeAssociative && !output.associative) {
     // Associative arrays are not compiled by this compiler yet.
     generator.ReportMessage(kErrNoCodeGenerator, request.position, {});
     return kTypeRefused;
@@ -211,6 +212,7 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
     case KIND_DYNAMIC_ARRAY: return CompileDynamicArrayType(generator, request, 1);
     case kHeadMarkedArray: return CompileDynamicArrayType(generator, request, 2);
     case KIND_SIZED_ARRAY: return CompileFixedArrayType(generator, request);
+    case KW_ASSOCIATIF: return CompileAssocArrayDeclaration(generator, request);
     case KW_BYTE:
       output.Set(2);
       request.countNode = first;

@@ -12,6 +12,7 @@
 #include "vm/types/sequences/SequenceDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/assocarrays/AssociativeStorage.h"
 
 namespace {
 
@@ -116,9 +117,11 @@ IValueTypeDescription* CProjectTypeContext::pCreateObjectDescriptionFromStream(u
   return nCode == 35 ? nullptr : pReadStructure(&stream, nOptions);
 }
 
+// An associative array's description is read into a holder of the
+// machine's own, as arrays are.
 IValueTypeDescription* CProjectTypeContext::pCreateArrayDescription() noexcept {
   IValueTypeContext* base = pBase();
-  return base ? base->pCreateArrayDescription() : nullptr;
+  return base ? base->pCreateArrayDescription() : pKeep(NewTypeDescriptionHolder());
 }
 
 // A named type is the machine's type of that name (one of its own or a

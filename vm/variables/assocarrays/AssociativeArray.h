@@ -183,6 +183,8 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
 
   // Description.
   const CValueType& ElementType() const noexcept { return m_elementType; }
+  uint16_t nKeyType() const noexcept { return m_nKeyType; }
+  const CTypedValue& DefaultValue() const noexcept { return m_defaultValue; }
   bool bAllowsDuplicates() const noexcept { return (m_nOptions & kAssocDuplicateKeys) != 0; }
   // The stored options word (the serializers write it).
   uint32_t nOptions() const noexcept { return m_nOptions; }

@@ -27,7 +27,11 @@ CAssociativeArray* CAssociativeArray::pReadDescription(CBinaryStream& stream, ui
   if (stream.nReadChunkHeader(kDescriptionVersion, kOldestDescription, &nVersion) != kChunkAccepted)
     return nullptr;
   CValueType elementType;
-  if (!elementType.bRead(stream, nOptions, pContext, nullptr)) return nullptr;
+  if (!elementType.bRead(stream, nOptions, pContext, nullptr)) {
+    // A description the element type adopted before it failed is let go.
+    elementType.Release();
+    return nullptr;
+  }
   const uint32_t nKeyType = stream.ReadInt32();
   CTypedValue defaultValue;
   const bool bDefault = defaultValue.ReadTaggedFromStream(stream) == 0;

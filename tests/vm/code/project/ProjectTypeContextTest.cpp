@@ -11,6 +11,8 @@
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/sequences/SequenceDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
+#include "vm/variables/assocarrays/AssociativeStorage.h"
 
 namespace projecttest {
 namespace {
@@ -194,6 +196,42 @@ TEST_F(MainTypeContextTest, DamagedDescriptionsAreRefused) {
   }
   queue.Release();
   structure.Release();
+}
+
+// An associative array's description is read into the project's own
+// holder; every cut of its form is refused.
+TEST_F(MainTypeContextTest, AssociativeArraysAreReadBackWithTheirDescription) {
+  auto* declared = new CAssociativeArray(CValueType(12, 0), 8, 1, 0);
+  declared->AddRef();
+  CValueType written;
+  ASSERT_TRUE(bMakeAssociativeType(declared, &written));
+  declared->Release();
+  const Bytes whole = Stored(written);
+  CValueType read;
+  ASSERT_TRUE(bReadBack(whole, &read));
+  EXPECT_EQ(read.nCode(), 62);
+  EXPECT_TRUE(read.bEqual(written));
+  ASSERT_NE(read.pDescription(), nullptr);
+  ASSERT_NE(read.pDescription()->pElementType(), nullptr);
+  EXPECT_EQ(read.pDescription()->pElementType()->nCode(), 12);
+  read.Release();
+  // Nested in another: a cut inside the inner description lets go of what
+  // was read before it (the leak check of the sanitizer build sees it).
+  auto* outer = new CAssociativeArray(written, 16, 0, 0);
+  outer->AddRef();
+  CValueType nested;
+  ASSERT_TRUE(bMakeAssociativeType(outer, &nested));
+  outer->Release();
+  for (const CValueType* type : {&written, &nested}) {
+    const size_t size = Stored(*type).size();
+    for (size_t cut = 1; cut < size; ++cut) {
+      CValueType damaged;
+      EXPECT_FALSE(bReadBack(Stored(*type, cut), &damaged)) << cut << " bytes short";
+      damaged.Release();
+    }
+  }
+  nested.Release();
+  written.Release();
 }
 
 }  // namespace
