@@ -5,6 +5,7 @@
 
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
@@ -91,7 +92,7 @@ int32_t CWindow::UpdateGauge(int32_t value, int32_t maximum, const std::u16strin
   if (!pStatusGauge) return 0;
   auto* gauge = static_cast<CGauge*>(pStatusGauge);
   auto* caption = static_cast<CStatic*>(pStatusGaugeText);
-  if (colour != kNoGaugeColour) gauge->positiveColour = colour;
+  if (colour != kNoGaugeColour && gauge->pStyle()) gauge->pStyle()->nPositiveColour = colour;
   if (gauge->maximum == double(maximum) && gauge->value == double(value) && caption->pszCaption == text) return 0;
   gauge->SetMaximumValue(double(maximum));
   gauge->SetRealValue(double(value));

@@ -21,6 +21,7 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 #include "platform/DevicePaths.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"

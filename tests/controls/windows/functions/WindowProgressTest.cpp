@@ -9,6 +9,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/gauge/GaugeAppearance.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
@@ -86,12 +87,12 @@ TEST_F(WindowProgress, AGivenColourBecomesTheBarsAndAnOmittedOneKeepsIt) {
   Show({int32_t(10), int32_t(100), std::u16string(u""), int32_t(0x000000FF)});
   auto* gauge = dynamic_cast<CGauge*>(window->pStatusGauge);
   ASSERT_NE(gauge, nullptr);
-  EXPECT_EQ(gauge->positiveColour, 0x000000FFu);
+  EXPECT_EQ(gauge->pStyle()->nPositiveColour, 0x000000FFu);
   EXPECT_EQ(gauge->value, 10);
   Show({int32_t(20), int32_t(100)});
-  EXPECT_EQ(gauge->positiveColour, 0x000000FFu) << "no colour given: the bar keeps its own";
+  EXPECT_EQ(gauge->pStyle()->nPositiveColour, 0x000000FFu) << "no colour given: the bar keeps its own";
   EXPECT_EQ(window->UpdateGauge(20, 100, u"20 %", 0x0000FF00), 0) << "nothing else changed: no repaint";
-  EXPECT_EQ(gauge->positiveColour, 0x0000FF00u);
+  EXPECT_EQ(gauge->pStyle()->nPositiveColour, 0x0000FF00u);
 }
 
 TEST_F(WindowProgress, TheNextStatusTextEndsTheGaugeMode) {
