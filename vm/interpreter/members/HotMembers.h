@@ -169,20 +169,16 @@ struct SPairMemory {
 // nothing held current before (a held object's release is the handler's).
 // Under the debugger every instruction runs on its own. What was found is
 // kept in memory (a pair declined goes to the handlers, after which the
-// loop forgets it). The instruction that follows is looked at first, so
-// that any other (a method call) declines before the local is.
+// loop forgets it).
 [[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
                                                 CStackEntry*& pTop, SPairMemory& memory) noexcept {
-  const uint8_t* pForm = pIp + 2;
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
-  if (pfnNext != OpGetMemberAlt && pfnNext != OpSetMemberAlt && pfnNext != OpPushMemberByName64 &&
-      pfnNext != OpMemberByName64)
-    return false;
   const uint16_t i = Peek<uint16_t>(pIp);
   CInstance* pInstance = pPairInstance(p, code, i, memory.local);
   if (!pInstance) return false;
+  const uint8_t* pForm = pIp + 2;
   const CStackEntry* pBase = p->m_pStackBase;
   const auto nMode = [p] { return nRunningCharacterMode(p); };
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
   bool bDone = false;
   if (pfnNext == OpGetMemberAlt)
     bDone = bAlternativeMember<false>(pInstance, pForm, pBase, pIp, pTop, nMode);
