@@ -309,7 +309,7 @@ void OpSetMemberAlt(CExecContext* p) noexcept {
   WriteMember(p, form);
 }
 
-bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept {
   struct SForm {
     OpcodeFn pfnHandler;
     SMemberForm (*pfnForm)(CExecContext*);
@@ -323,7 +323,6 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
       {OpGetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, false); }, false},
       {OpSetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, true); }, true},
   };
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
   if (pfnNext == OpGetMemberAlt || pfnNext == OpSetMemberAlt)
     return bAlternativeInPlace(p, pInstance, pfnNext == OpSetMemberAlt);
   for (const SForm& form : kForms)

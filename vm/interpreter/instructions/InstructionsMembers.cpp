@@ -520,7 +520,7 @@ void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, 
 void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperandOrRaise(p), 0); }
 void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 28); }
 
-bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept {
   struct SForm {
     OpcodeFn pfnHandler;
     const char16_t* (*pfnName)(CExecContext*) noexcept;
@@ -532,7 +532,6 @@ bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
       {OpMemberByName64, ReadCodeTextOperand, true},           {OpMemberByName2, ReadNameAfterSecondForm, true},
   };
   const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
   for (const SForm& form : kForms) {
     if (form.pfnHandler != pfnNext) continue;
     ++p->m_pCodeInstance->m_pIp;

@@ -15,6 +15,7 @@
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/members/MembersInPlace.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/interpreter/slots/SlotLoader.h"
 #include "vm/types/classes/Instance.h"
@@ -351,6 +352,15 @@ void OpSubAssignRef(CExecContext* p) noexcept { AssignThroughReference(p, bSubtr
 void OpIncRef(CExecContext* p) noexcept { StepThroughReference(p, true); }
 void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 
+// A plain member the next instruction reaches on the usable instance,
+// accessed at once (MembersInPlace.h), its handler read once.
+namespace {
+bool bMemberInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
+  return bMemberByOffsetInPlace(p, pInstance, pfnNext) || bMemberByNameInPlace(p, pInstance, pfnNext);
+}
+}  // namespace
+
 // The local's instance is made current for the next instruction, which
 // consumes it; a plain member reached by offset or by name on it is
 // accessed at once, the local keeping the instance alive meanwhile (not
@@ -364,10 +374,13 @@ void OpLocalToCurrentObject(CExecContext* p) noexcept {
   else
     p->m_CurrentObject = SObjectHolder{};
   CInstance* pInstance = pPlainNamedInstance(*pLocal);
-  if (pInstance && !p->m_pCodeInstance->m_bDebugging &&
-      (pInstance->bPlainlyUsable() || CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable) &&
-      (bMemberByOffsetInPlace(p, pInstance) || bMemberByNameInPlace(p, pInstance)))
-    return;
+  if (pInstance &&
+      (pInstance->bPlainlyUsable() || CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)) {
+    if (!p->m_pCodeInstance->m_bDebugging && bMemberInPlace(p, pInstance)) return;
+    // The instance was found usable: it is held as the local's own road
+    // would hold it, without that road's second look.
+    return UsableInstanceToObjectHolder(pInstance, &p->m_CurrentObject);
+  }
   if (!pLocal->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError)) p->RaiseError(&p->m_clError);
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // Members reached on an instance without making it the current object.
-class CExecContext;
+#include "vm/interpreter/context/ExecContext.h"
+
 class CInstance;
 
 // When the instruction at the pointer reads or writes a member by offset of
 // a plain number type (a write: from a value of that type on top), does it
 // on the usable instance as it would on the instance made current, which the
 // caller keeps alive meanwhile; false, with nothing done, otherwise.
-bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept;
+// pfnNext is the handler of the instruction at the pointer.
+bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept;
 
 // The same for the instruction that reads a member by name of a plain
 // number type, or assigns one (by its access-mode byte) from a value of
 // that type.
-bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept;
+bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept;

@@ -62,13 +62,17 @@ bool bHoldsValueInstance(uint16_t nCode, void* pStorage) noexcept {
 // of its own and seen through its whole class), without making the value.
 bool bNamedInstanceToHolder(CVariable& variable, CInstance* pInstance, SObjectHolder* pOut, CXError* pError) noexcept {
   if (CInstance::nCheckObjectValid(pInstance, 0, variable.m_name.pszGet(), pError) != kInstanceUsable) return false;
-  pInstance->AddRef();
-  CClassDescription* pClass = pInstance->pDescription();
-  CountedInstanceToObjectHolder(pInstance, pClass ? &pClass->MemberTable() : nullptr, pOut);
+  UsableInstanceToObjectHolder(pInstance, pOut);
   return true;
 }
 
 }  // namespace
+
+void UsableInstanceToObjectHolder(CInstance* pInstance, SObjectHolder* pOut) noexcept {
+  pInstance->AddRef();
+  CClassDescription* pClass = pInstance->pDescription();
+  CountedInstanceToObjectHolder(pInstance, pClass ? &pClass->MemberTable() : nullptr, pOut);
+}
 
 CInstance* pPlainNamedInstance(CVariable& variable) noexcept {
   return bReadsThroughValue(variable.nKind()) ? pPlainNamedInstanceOf(variable) : nullptr;

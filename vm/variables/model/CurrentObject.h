@@ -58,6 +58,11 @@ bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noex
 // reference (kind 31): the caller's count on the instance passes to it.
 void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SObjectHolder* pOut) noexcept;
 
+// Fills the holder with a usable instance (nCheckObjectValid passed) as a
+// named-type variable's instance becomes the current object: with a count
+// of its own, seen through its whole class.
+void UsableInstanceToObjectHolder(CInstance* pInstance, SObjectHolder* pOut) noexcept;
+
 // Moves a call target into the holder: a class instance is held by
 // reference (kind 31, the target's count passes) with the target's class
 // view; structures keep their kind, a counted structure its count.

@@ -187,6 +187,33 @@ TEST_F(MembersByNameTest, ANamedTypeLocalBecomesCurrentAsItsValueWould) {
   CInstance::Release(pDestroyed, 0, nullptr, nullptr);
 }
 
+// An instance made current from the local that holds its only count is
+// held by the current object with a count of its own: released from the
+// local before the access, it is still read (the address sanitizer sees a
+// read of a freed instance), and given back after.
+TEST_F(MembersByNameTest, AnInstanceReleasedFromItsLocalWhileCurrentIsStillRead) {
+  for (const char* pszBetween : {"", "OP_NOP\n"}) {
+    SCOPED_TRACE(*pszBetween ? "another instruction between" : "released at once");
+    CInstance* pOwned = CInstance::pNew(point);
+    ASSERT_NE(pOwned, nullptr);
+    const int32_t nSix = 6;
+    std::memcpy(pOwned->pDataBase() + point->nDataDisplacement(), &nSix, sizeof nSix);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    // The local takes the instance's only count over.
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszBetween +
+               "OP_RELEASE_LOCAL 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gRaised.nCode, 0u);
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    h.result.Clear(&h.context);
+  }
+}
+
 // A by-name access right after the local is made current acts as the same
 // access after an instruction between them: the same value, member, stack,
 // count and error, for a live and a destroyed instance. Writes leave the
