@@ -29,6 +29,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 
@@ -123,8 +124,10 @@ class ImageFrameOnScreen : public StandardTest {
     look.frame.frame.imageFrame = frame;
     look.frame.frame.stateCount = stateCount;
     look.frame.caption = 0;
-    auto* gauge =
-        dynamic_cast<CGauge*>(Load({Record(CGauge::kControlType, PlainGaugePart(), u"", 1, fixture::WriteStyleDescRecord(look))}));
+    fixture::GaugeAppearanceSpec appearance;
+    appearance.base = look;
+    auto* gauge = dynamic_cast<CGauge*>(
+        Load({Record(CGauge::kControlType, PlainGaugePart(), u"", 1, fixture::GaugeAppearanceRecord(appearance))}));
     if (gauge && !gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) return nullptr;
     return gauge;
   }
