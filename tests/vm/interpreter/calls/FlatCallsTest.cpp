@@ -353,6 +353,10 @@ TEST(FlatCalls, AStopFromAnotherThreadEndsALoopingFlatRun) {
     bAnswered = h.bRun();
     bEnded = true;
   });
+  // A loaded machine may take a while to resolve the call and plan it.
+  const auto planned = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pModuleOf(project, kSpin)->nFlatPlan() != 1 && std::chrono::steady_clock::now() < planned)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const int nEntries = g_nEntries.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
