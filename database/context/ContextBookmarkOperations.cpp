@@ -3,25 +3,12 @@
 #include <string>
 
 #include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
 
 namespace {
 
-using Words = uintptr_t;
+using namespace operationwords;
 
-CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
-std::u16string Text(Words word) {
-  const auto* text = reinterpret_cast<const char16_t*>(word);
-  return text ? std::u16string(text) : std::u16string();
-}
-void PutHandle(Words out, int32_t handle) noexcept {
-  if (auto* word = reinterpret_cast<int32_t*>(out)) *word = handle;
-}
-void PutTwoWords(Words out, int64_t value) noexcept {
-  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
-    words[0] = uint32_t(uint64_t(value));
-    words[1] = uint32_t(uint64_t(value) >> 32);
-  }
-}
 char16_t* Buffer(Words word) noexcept { return reinterpret_cast<char16_t*>(word); }
 
 // Saving takes (out handle, file, key), copying (out handle, handle).

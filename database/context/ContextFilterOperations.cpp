@@ -1,28 +1,13 @@
 #include "database/context/ContextFilterOperations.h"
 
 #include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
 
 namespace {
 
-using Words = uintptr_t;
+using namespace operationwords;
 // The last word of the engine's own calls.
 constexpr uint32_t kInternalCall = 0x80000000u;
-
-CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
-std::u16string Text(Words word) {
-  const auto* text = reinterpret_cast<const char16_t*>(word);
-  return text ? std::u16string(text) : std::u16string();
-}
-void PutHandle(Words out, int32_t handle) noexcept {
-  if (auto* word = reinterpret_cast<int32_t*>(out)) *word = handle;
-}
-// A 64-bit answer in two words, low first.
-void PutTwoWords(Words out, int64_t value) noexcept {
-  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
-    words[0] = uint32_t(uint64_t(value));
-    words[1] = uint32_t(uint64_t(value) >> 32);
-  }
-}
 
 // The filter switches take (file, value); the value is not used.
 Words ActivateFilter(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {

@@ -11,18 +11,13 @@
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
 #include "common/values/CTypedValue.h"
 
 namespace {
 
-using Words = uintptr_t;
-
-CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
-std::u16string Text(Words word) {
-  const auto* text = reinterpret_cast<const char16_t*>(word);
-  return text ? std::u16string(text) : std::u16string();
-}
+using namespace operationwords;
 
 Words Reserved(IDatabaseContextFace*, Words first, Words, Words, Words, Words, Words) { return first; }
 Words ReturnsZero(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) { return 0; }
@@ -299,13 +294,6 @@ Words LockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, 
 }
 Words UnlockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).UnlockRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
-}
-// A 64-bit answer in two words, low first.
-void PutTwoWords(Words out, int64_t value) noexcept {
-  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
-    words[0] = uint32_t(uint64_t(value));
-    words[1] = uint32_t(uint64_t(value) >> 32);
-  }
 }
 Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
   int64_t count = -1;

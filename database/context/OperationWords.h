@@ -1,0 +1,34 @@
+#pragma once
+// The words an operation of the context's table takes and gives: the
+// context itself, texts passed by address, and answers written through an
+// out word.
+#include <cstdint>
+#include <string>
+
+#include "database/context/DatabaseContext.h"
+
+namespace operationwords {
+
+using Words = uintptr_t;
+
+inline CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
+
+// The text at the word's address; none for a null word.
+inline std::u16string Text(Words word) {
+  const auto* text = reinterpret_cast<const char16_t*>(word);
+  return text ? std::u16string(text) : std::u16string();
+}
+
+inline void PutHandle(Words out, int32_t handle) noexcept {
+  if (auto* word = reinterpret_cast<int32_t*>(out)) *word = handle;
+}
+
+// A 64-bit answer in two words, low first.
+inline void PutTwoWords(Words out, int64_t value) noexcept {
+  if (auto* words = reinterpret_cast<uint32_t*>(out)) {
+    words[0] = uint32_t(uint64_t(value));
+    words[1] = uint32_t(uint64_t(value) >> 32);
+  }
+}
+
+}  // namespace operationwords
