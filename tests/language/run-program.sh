@@ -15,6 +15,8 @@
 # error output, where the headless display writes its message boxes; each
 # "// expect shown once: <text>" line a text shown on exactly one line.
 # Each "// fixture: <file>" line copies fixtures/<file> into the device root.
+# A run that shows an error box fails unless the program names a text it
+# expects to be shown.
 # Usage: run-program.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-program.sh <framework-folder> <source-file>}" && pwd)
@@ -69,6 +71,11 @@ while IFS= read -r text; do
     exit 1
   fi
 done < <(tr -d '\r' < "$source" | sed -n 's|^// expect shown once: ||p')
+if grep -qF "Position of the error:" "$root/shown.txt" &&
+  ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
+  echo "the program stopped on an error it does not expect" >&2
+  exit 1
+fi
 if [ "$status" -ne "${end:-0}" ]; then
   echo "end value $status, expected ${end:-0}" >&2
   exit 1

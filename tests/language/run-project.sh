@@ -7,7 +7,7 @@
 # the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
 # as run-program.sh checks them; a "// analysis: " line makes an analysis
-# as run-program.sh does.
+# as run-program.sh does, and so is an error box it shows.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
@@ -41,8 +41,14 @@ fi
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
 end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
-KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" || status=$?
+KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" || status=$?
+cat "$root/shown.txt" >&2
 diff -u "$root/expected.txt" "$root/output.txt"
+if grep -qF "Position of the error:" "$root/shown.txt" &&
+  ! tr -d '\r' < "$source" | grep -q '^// expect shown'; then
+  echo "the program stopped on an error it does not expect" >&2
+  exit 1
+fi
 if [ "$status" -ne "${end:-0}" ]; then
   echo "end value $status, expected ${end:-0}" >&2
   exit 1
