@@ -54,6 +54,7 @@ class CPaneContainer : public CCompanionField {
   // 1..pane count.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
+  bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
   // The pages paint over their own areas.
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;

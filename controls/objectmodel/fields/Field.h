@@ -134,6 +134,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The fields a container field holds, and the named sub-elements of a
   // field (list columns and the like); the base has none.
   virtual void CollectSubFields(std::vector<CField*>&) noexcept {}
+  // Whether the fields this container holds run their initialisation with
+  // the window's (a page container's do; a group's run at its first entry).
+  virtual bool bInitialisesChildrenWithWindow() noexcept { return false; }
   // A container of pages changes its page for Ctrl+Tab (Ctrl+Shift+Tab
   // backwards) pressed in one of its fields; false when it does not.
   virtual bool bTakesPaneKey(bool) noexcept { return false; }

@@ -190,6 +190,15 @@ bool CWindow::RunInitCode(CXError* error) noexcept {
     CField* field = Fields[i];
     RunEventCode(kEventInitialisation, field, pCodeContextOf(field), 0, holder);
     if (holder->bIsError()) return false;
+    // The fields on a container's pages follow their container.
+    std::vector<CField*> held;
+    field->CollectSubFields(held);
+    for (CField* child : held) {
+      if (!bHasLiveWindow()) break;
+      if (!child->pContainerField || !child->pContainerField->bInitialisesChildrenWithWindow()) continue;
+      RunEventCode(kEventInitialisation, child, pCodeContextOf(child), 0, holder);
+      if (holder->bIsError()) return false;
+    }
   }
   if (!bHasLiveWindow()) return !holder->bIsError();
   bInitStarted = 1;
