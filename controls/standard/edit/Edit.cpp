@@ -51,6 +51,7 @@ CEdit::~CEdit() {
   StopHintFade();
   ReleaseMask(mask_);
   DropFullScreenEditor(*this);
+  ReleaseHistoryList();
 }
 
 IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
@@ -78,6 +79,7 @@ void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexce
   if (!mask_) ApplyMask(CTypedValue(MaskValue), nullptr, StorageFormat, kMaskAtCreation);
   if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
   ShowValue(false);
+  LoadHistory();
 }
 
 void CEdit::SetInputKind(int32_t kind) noexcept {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboListOwner.h"
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "controls/standard/masks/MaskHost.h"
@@ -23,8 +24,9 @@ class INativeEdit;
 class CEditEventHandler;
 class CStyleDesc;
 class CFieldEditorWindow;
+class CListBox;
 
-class CEdit : public CInteractiveField, public IMaskHost {
+class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner {
  public:
   static constexpr uint32_t kControlType = 2;
   static constexpr int32_t kWrittenVersion = 642, kOldestVersion = 601, kNewestVersion = 710;
@@ -113,6 +115,40 @@ class CEdit : public CInteractiveField, public IMaskHost {
   static constexpr uint32_t kCommandCalendar = 31996;
   void DropDownCalendar() noexcept;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
+
+  // The input history (EditHistory.cpp): the texts left in the field, kept
+  // in its saved state and offered in a drop-down list while typing.
+  static constexpr uint32_t kCommandKeepHistory = 31939, kCommandClearHistory = 31927;
+  static constexpr uint32_t kEventHistoryChosen = 166;
+  enum HistoryCloseReason : int32_t { kClosedByClick = 2, kClosedByEscape = 3, kClosedByEnter = 4,
+                                      kClosedByFocus = 5, kClosedNoMatch = 9 };
+  // Whether the field offers a history (`regardless`: even when it cannot
+  // be entered now).
+  bool bHistoryApplies(bool regardless) noexcept;
+  void LoadHistory() noexcept;
+  void SaveHistory() noexcept;
+  // Prefix mode 1: only the entries that start with the text typed,
+  // ignoring case; else every entry.
+  void FillHistoryList(int32_t prefixMode) noexcept;
+  void OpenHistoryList() noexcept;
+  void CloseHistoryList(int32_t reason) noexcept;
+  void TakeHistoryEntry() noexcept;
+  void PlaceHistoryList(bool fitContent) noexcept;
+  void LoadDropDownSize() noexcept;
+  void SaveDropDownSize() noexcept;
+  void OnHistoryTyping() noexcept;
+  void AddToHistory() noexcept;
+  void ClearHistory() noexcept;
+  // Switches remembering the history, kept in the saved state.
+  void ToggleKeptHistory() noexcept;
+  // Down and F4 open the list; with it open, Up, Down, Enter and Escape
+  // act on it. True when the key was the history's.
+  bool bHistoryKey(uint32_t key) noexcept;
+  bool bHistoryListOpen() const noexcept { return historyOpen_; }
+  const std::u16string& HistoryText() const noexcept { return historyText_; }
+  CListBox* pHistoryList() const noexcept { return historyList_; }
+  const platform::ui::Rect& HistoryRect() const noexcept { return historyRect_; }
+  void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
 
   // Through the mask (EditMask.cpp). A typed character or a deletion:
   // true when the mask dealt with it (the control must not see it).
@@ -257,6 +293,15 @@ class CEdit : public CInteractiveField, public IMaskHost {
   bool showsDisplayForm_ = true;
   // Set while the field puts a text into its control itself.
   bool settingText_ = false;
+  void CreateHistoryList() noexcept;
+  void ReleaseHistoryList() noexcept;
+  CListBox* historyList_ = nullptr;
+  platform::ui::Hwnd historyPopup_ = 0;
+  platform::ui::Rect historyRect_{};
+  std::u16string historyText_;
+  bool historyChanged_ = false, historyOpen_ = false, takingEntry_ = false;
+  bool dropSizeSet_ = false, dropSizeChanged_ = false;
+  int32_t dropWidth_ = 0, dropHeight_ = 0;
 
  public:
   bool bSettingText() const noexcept { return settingText_; }

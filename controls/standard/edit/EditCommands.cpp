@@ -72,6 +72,14 @@ int32_t CEdit::OnCommand(uint32_t command) noexcept {
     DropDownCalendar();
     return 1;
   }
+  if (command == kCommandClearHistory) {
+    ClearHistory();
+    return 1;
+  }
+  if (command == kCommandKeepHistory) {
+    ToggleKeptHistory();
+    return 1;
+  }
   INativeEdit* native = pGetControlInterface();
   if (!native) return 0;
   const std::u16string before = native->GetText();

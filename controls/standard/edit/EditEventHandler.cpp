@@ -102,6 +102,7 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
   INativeEdit* native = edit_->pGetControlInterface();
   if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, 0, false);
   edit_->StopHintFade();
+  edit_->CloseHistoryList(CEdit::kClosedByFocus);
   const int32_t result = edit_->CInteractiveField::OnKillFocus(wParam, lParam);
   if (wParam == 0 || (edit_->pWindow && (edit_->pWindow->byFlags & CField::kFlagClosing))) return result;
   if (!edit_->bValidateOnExit()) {
@@ -110,6 +111,7 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
     return result;
   }
   if (edit_->pMask()) edit_->ShowValue(false);
+  edit_->AddToHistory();
   return result;
 }
 
@@ -212,6 +214,7 @@ int32_t CEditEventHandler::OnKeyDown(uint32_t wParam, int32_t lParam) noexcept {
     return 0;
   }
   if (wParam == ui::VK_DELETE && edit_->OnMaskDelete(false)) return 0;
+  if (edit_->bHistoryKey(wParam)) return 0;
   if (wParam == ui::VK_RETURN && bOpenFullScreenEditor(*edit_)) return 0;
   return DefaultProcessing(kKeyDown, wParam, lParam);
 }

@@ -110,5 +110,6 @@ void CEdit::OnModified(bool byUser) noexcept {
   nAddReference();
   bRunEvent(kEventModified);
   if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
+  if (bHasLiveWindow()) OnHistoryTyping();
   nReleaseReference();
 }

@@ -1,0 +1,216 @@
+// The edit field's input history: kept in the saved state, offered while
+// typing, chosen from the keyboard, and left alone where it does not apply.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/remembered/MapStore.h"
+#include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+struct ChosenCounter final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { chosen += event == CEdit::kEventHistoryChosen ? 1 : 0; }
+  int chosen = 0;
+};
+
+class EditHistory : public StandardTest {
+ protected:
+  void SetUp() override {
+    StandardTest::SetUp();
+    window_->SetName(u"Trip");
+  }
+  void TearDown() override {
+    if (CField* field = window_->pFieldAt(0)) field->pEventObserver = nullptr;
+    if (CApplication* application = pTheApplication()) application->SavedState().SetPersistence(nullptr);
+    StandardTest::TearDown();
+  }
+  // An edit field and a second one to leave it for, made after the saved
+  // state was given.
+  CEdit* Open(const fixture::EditPartSpec& spec = {}) {
+    if (!window_->hWnd()) EXPECT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 120}));
+    pTheApplication()->SavedState().SetPersistence(&store_);
+    auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(spec), u"")}));
+    if (!edit) return nullptr;
+    EXPECT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    other_ = ui::CreateWindow(0, u"EDIT", u"", ui::WS_CHILD | ui::WS_VISIBLE, 10, 60, 100, 20, window_->hWnd(), 0,
+                              0, nullptr);
+    edit->pEventObserver = &chosen_;
+    ui::SetFocus(edit->hWnd());
+    ui::RunUntilIdle();
+    return edit;
+  }
+  void Remember(const std::u16string& history) {
+    store_.values[u"Trip\\FIELD1|MemoriserHistoriqueSaisie"] = u"1";
+    if (!history.empty()) store_.values[u"Trip\\FIELD1|ListeHistoriqueSaisie"] = history;
+  }
+  static void Type(CEdit* edit, const std::u16string& text) {
+    edit->SetControlText(text, true);
+    edit->OnModified(true);
+  }
+  static void Key(CEdit* edit, uint32_t key) { ui::SendMessage(edit->hWnd(), ui::WM_KEYDOWN, key, 0); }
+  static std::u16string Text(CEdit* edit) { return edit->pGetControlInterface()->GetText(); }
+  static std::vector<std::u16string> Rows(CEdit* edit) {
+    std::vector<std::u16string> rows;
+    CListBox* list = edit->pHistoryList();
+    for (int32_t row = 0; list && row < list->nGetRowCount(); ++row) rows.push_back(*list->pszGetRowText(row));
+    return rows;
+  }
+  std::u16string Stored(const char16_t* name) { return store_.values[std::u16string(u"Trip\\FIELD1|") + name]; }
+  void Leave(CEdit*) {
+    ui::SetFocus(other_);
+    ui::RunUntilIdle();
+  }
+
+  CMapStore store_;
+  ChosenCounter chosen_;
+  ui::Hwnd other_ = 0;
+};
+
+TEST_F(EditHistory, TextsLeftInTheFieldAreKeptNewestFirstAndWrittenAtOnce) {
+  Remember(u"");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(edit->pHistoryList(), nullptr) << "remembered in the saved state: the list is made at creation";
+  Type(edit, u"Paris");
+  Leave(edit);
+  EXPECT_EQ(Stored(u"ListeHistoriqueSaisie"), u"Paris");
+  ui::SetFocus(edit->hWnd());
+  Type(edit, u"Lyon");
+  Leave(edit);
+  EXPECT_EQ(Stored(u"ListeHistoriqueSaisie"), u"Lyon\nParis");
+  EXPECT_EQ(edit->HistoryText(), u"Lyon\nParis");
+}
+
+TEST_F(EditHistory, TypingOffersTheEntriesThatStartWithTheTextInAnyCase) {
+  Remember(u"Paris\nLyon\nparma");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"PA");
+  EXPECT_TRUE(edit->bHistoryListOpen());
+  EXPECT_EQ(Rows(edit), (std::vector<std::u16string>{u"Paris", u"parma"}));
+  EXPECT_GE(edit->HistoryRect().top, edit->FieldRectToScreen({0, 0, edit->nWidth, edit->nHeight}).bottom)
+      << "under the field";
+  Type(edit, u"Pz");
+  EXPECT_FALSE(edit->bHistoryListOpen()) << "nothing matches: closed";
+}
+
+TEST_F(EditHistory, EscapeKeepsTheTextAndEnterTakesTheEntryAndRunsItsEvent) {
+  Remember(u"Paris\nLyon");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"L");
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  Key(edit, ui::VK_ESCAPE);
+  EXPECT_FALSE(edit->bHistoryListOpen());
+  EXPECT_EQ(Text(edit), u"L");
+  EXPECT_EQ(chosen_.chosen, 0);
+  Key(edit, ui::VK_DOWN);
+  ASSERT_TRUE(edit->bHistoryListOpen()) << "Down opens it with every entry";
+  EXPECT_EQ(Rows(edit).size(), 2u);
+  Key(edit, ui::VK_DOWN);
+  Key(edit, ui::VK_RETURN);
+  EXPECT_FALSE(edit->bHistoryListOpen());
+  EXPECT_EQ(Text(edit), u"Lyon");
+  EXPECT_EQ(chosen_.chosen, 1);
+}
+
+TEST_F(EditHistory, AClickOnAnEntryTakesIt) {
+  Remember(u"Paris\nLyon");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  Key(edit, ui::VK_DOWN);
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  const ui::Hwnd list = edit->pHistoryList()->hWnd();
+  const int32_t y = edit->pHistoryList()->nGetRowHeight() + 2;  // inside the second row
+  ui::SendMessage(list, ui::WM_LBUTTONDOWN, 1, (y << 16) | 5);
+  ui::SendMessage(list, ui::WM_LBUTTONUP, 0, (y << 16) | 5);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(edit->bHistoryListOpen());
+  EXPECT_EQ(Text(edit), u"Lyon");
+  EXPECT_EQ(chosen_.chosen, 1);
+}
+
+TEST_F(EditHistory, ALongListIsCutToTwoHundredPixels) {
+  std::u16string history;
+  for (int i = 0; i < 40; ++i) history += (i ? u"\nCity " : u"City ") + std::u16string(1, char16_t(u'A' + i % 26));
+  Remember(history);
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"City");
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  EXPECT_EQ(edit->HistoryRect().Height(), 200);
+}
+
+TEST_F(EditHistory, ASavedDropDownSizeIsTakenOnlyWithTwoNumbersAboveZero) {
+  struct Row {
+    std::u16string saved;
+    int32_t width;
+  };
+  for (const Row& row : {Row{u"260,90", 260}, Row{u"0,90", 120}, Row{u"260", 120}, Row{u"x,y", 120}}) {
+    Remember(u"Paris");
+    store_.values[u"Trip\\FIELD1|TailleDD"] = row.saved;
+    CEdit* edit = Open();
+    ASSERT_NE(edit, nullptr);
+    Type(edit, u"P");
+    EXPECT_EQ(edit->HistoryRect().Width(), row.width) << std::string(row.saved.begin(), row.saved.end());
+    window_->ClearFields();
+    if (other_) ui::DestroyWindow(other_);
+  }
+}
+
+TEST_F(EditHistory, ClearingEmptiesTheHistoryAndWritesIt) {
+  Remember(u"Paris\nLyon");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_COMMAND, CEdit::kCommandClearHistory, 0), 0);
+  EXPECT_EQ(edit->HistoryText(), u"");
+  EXPECT_EQ(Stored(u"ListeHistoriqueSaisie"), u"");
+  Type(edit, u"P");
+  EXPECT_FALSE(edit->bHistoryListOpen());
+}
+
+TEST_F(EditHistory, NoHistoryForPasswordsMultilineTextsOrWhenTheSavedSwitchIsOff) {
+  struct Row {
+    const char* what;
+    int32_t multiline;
+    uint32_t password;
+    bool remembered;
+  };
+  for (const Row& row : {Row{"password", 0, 1, true}, Row{"multiline", 1, 0, true}, Row{"not kept", 0, 0, false}}) {
+    store_.values.clear();
+    if (row.remembered) Remember(u"Paris");
+    else store_.values[u"Trip\\FIELD1|MemoriserHistoriqueSaisie"] = u"0";  // over the description's switch
+    fixture::EditPartSpec spec;
+    spec.multiline = row.multiline;
+    CEdit* edit = Open(spec);
+    ASSERT_NE(edit, nullptr);
+    edit->bPassword = row.password;
+    Type(edit, u"P");
+    EXPECT_FALSE(edit->bHistoryListOpen()) << row.what;
+    Leave(edit);
+    EXPECT_EQ(store_.values.count(u"Trip\\FIELD1|ListeHistoriqueSaisie") ? Stored(u"ListeHistoriqueSaisie") : u"",
+              row.remembered ? u"Paris" : u"")
+        << row.what;
+    window_->ClearFields();
+    if (other_) ui::DestroyWindow(other_);
+  }
+}
+
+}  // namespace
+}  // namespace standardtest
