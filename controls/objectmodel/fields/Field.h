@@ -305,7 +305,7 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint32_t kInvalidateNoPropagation = 0x00000002, kInvalidateBuffered = 0x00000010,
                             kInvalidateBufferedAlt = 0x00002000, kInvalidateDisplayTest = 0x00002814,
                             kInvalidateNoDisplayTest = 0x00004000, kInvalidatePropagateOnly = 0x00008000,
-                            kInvalidateForget = 0x00080000;
+                            kInvalidateForget = 0x00080000, kInvalidateWithErase = 0x00000005;
   // Whether the field shows what lies below it through its client area,
   // and whether its appearance leaves its background visible.
   virtual bool bIsTransparent() noexcept;
@@ -320,6 +320,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // What lies behind the field (the window's or container's background,
   // then the fields below) over a rectangle of its client area.
   void PaintParentBackground(platform::ui::Hdc dc, platform::ui::Rect rect) noexcept;
+  // The field's own background as it lies under a rectangle of its client
+  // area, onto a device context whose origin is the rectangle's corner.
+  virtual void PaintBackgroundUnder(platform::ui::Hdc dc, const platform::ui::Rect& rect) noexcept;
   void PaintFieldsBelow(platform::ui::Hdc dc) noexcept;
   void PaintFieldsAbove(platform::ui::Hdc dc) noexcept;
   // Removes the fields drawn after this one from the clip region; the saved

@@ -158,13 +158,17 @@ void CField::PaintParentBackground(ui::Hdc dc, ui::Rect rect) noexcept {
   const int32_t dx = own.x - holder.x, dy = own.y - holder.y;
   const int32_t saved = gdi::SaveDc(dc);
   gdi::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-  ui::Point previous{};
-  gdi::SetViewportOrigin(dc, 0, 0, &previous);
-  gdi::SetViewportOrigin(dc, previous.x - dx, previous.y - dy);
-  owner->PaintAppearance(dc);
-  gdi::SetViewportOrigin(dc, previous.x, previous.y);
+  owner->PaintBackgroundUnder(dc, {dx, dy, dx + nClientWidth, dy + nClientHeight});
   gdi::RestoreDc(dc, saved);
   if (!FieldsBelow().empty()) PaintFieldsBelow(dc);
+}
+
+void CField::PaintBackgroundUnder(ui::Hdc dc, const ui::Rect& rect) noexcept {
+  ui::Point previous{};
+  gdi::SetViewportOrigin(dc, 0, 0, &previous);
+  gdi::SetViewportOrigin(dc, previous.x - rect.left, previous.y - rect.top);
+  PaintAppearance(dc);
+  gdi::SetViewportOrigin(dc, previous.x, previous.y);
 }
 
 void CField::PaintFieldsBelow(ui::Hdc dc) noexcept {

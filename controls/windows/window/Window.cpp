@@ -58,6 +58,7 @@ CWindow::~CWindow() {
   EmptyFields();
   pActiveElement = nullptr;
   ReleaseMenus();
+  ReleaseBackgroundImage();
   delete ImageFrame;
   EndGaugeMode();
   DropStatusWindow();

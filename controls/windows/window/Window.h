@@ -19,6 +19,7 @@
 class CBinaryStream;
 class CXError;
 class CImageFrame;
+class CImageInterface;
 class CMenu;
 class CMenuItem;
 class CStatusBarHook;
@@ -162,6 +163,29 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void SyncStatusBar() noexcept;
   void SetStatusText(const std::u16string& text, bool keep) noexcept;
   int32_t nStatusBarHeight() noexcept;
+
+  // The background image (WindowBackground.cpp): (re)loaded from
+  // pszImageName, shown as the appearance's first image settings say or
+  // through the image frame; drawn with its origin at (dx, dy) within the
+  // clip (none: the device context's clip box); painted under a rectangle
+  // of the client area onto a device context whose origin is the
+  // rectangle's corner.
+  void LoadBackgroundImage() noexcept;
+  void ReleaseBackgroundImage() noexcept;
+  void ApplyBackgroundSettings() noexcept;
+  bool SetBackgroundImageAndMode(const std::u16string& name, uint32_t mode) noexcept;
+  void DrawBackgroundImage(platform::ui::Hdc dc, int32_t dx, int32_t dy, const platform::ui::Rect* clip) noexcept;
+  void PaintBackgroundUnder(platform::ui::Hdc dc, const platform::ui::Rect& rect) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  struct BackgroundShowing {
+    uint32_t mode, secondMode;
+    int32_t columns, rows;
+  };
+  bool bGetBackgroundShowing(BackgroundShowing* out) noexcept;
+  void SetBackgroundDisplayMode(uint32_t mode) noexcept;
+  CImageInterface* pBackgroundImage() const noexcept { return pImage; }
+  ILanguageObject* SetProperty51(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty51(CTypedValue* out) noexcept override;
   // The bar's rectangle at the client area's bottom; answers its height.
   int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
@@ -317,6 +341,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t nClientWidth2 = 0, nClientHeight2 = 0, nClientWidth3 = 0, nClientHeight3 = 0;
   uint32_t bHasImageFrame = 0;
   CImageFrame* ImageFrame = nullptr;  // owned, read when described
+  CImageInterface* pImage = nullptr;   // the background image, one reference
   std::u16string pszDescStringB, pszDescStringC, pszDescStringD, pszDescStringE, pszDescStringF, pszDescStringG;
   uint32_t bDoneButton = 0, bMoveCursorToDefault = 0, bNoDefaultBackground = 0;
   int32_t nDescValueF = 0, nDescValueG = 0, nDescValueH = 0, nDescValueI = 0;

@@ -110,6 +110,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   CreateMenuBar();
   SyncStatusBar();
   InitScrollArea();
+  LoadBackgroundImage();
   pCurrentField = nullptr;
   // A popup runs modally too: its own code finds it as the current window.
   if (modal || bPopup) pMakeApplicationCurrent();

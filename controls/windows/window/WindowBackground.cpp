@@ -1,0 +1,126 @@
+// The window's background image: loaded by name through the field image
+// loader, shown as the window's appearance settings say (or through the
+// window's image frame), drawn by the window's own paint and under the
+// transparent fields that paint their window's background behind them.
+#include <algorithm>
+
+#include "common/component/ImageInterfaces.h"
+#include "common/values/CTypedValue.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/windows/window/Window.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+ui::Rect Intersection(const ui::Rect& a, const ui::Rect& b) noexcept {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool bEmptyRect(const ui::Rect& r) noexcept { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+// The image takes the appearance's display mode and cells.
+void CWindow::ApplyBackgroundSettings() noexcept {
+  BackgroundShowing showing;
+  CImageSettings* settings = pImage && bGetBackgroundShowing(&showing) ? pImage->pSettings() : nullptr;
+  if (!settings) return;  // else a reference added
+  settings->SetDisplayMode(showing.mode);
+  settings->SetSecondMode(showing.secondMode);
+  settings->SetCellCounts(showing.columns, showing.rows);
+  settings->Release();
+}
+
+void CWindow::ReleaseBackgroundImage() noexcept {
+  if (bHasImageFrame && ImageFrame) ImageFrame->SetImageObject(nullptr);
+  if (pImage) pImage->Release();
+  pImage = nullptr;
+}
+
+void CWindow::LoadBackgroundImage() noexcept {
+  ReleaseBackgroundImage();
+  if (!pszImageName.empty()) {
+    LoadImageFile(pszImageName.c_str(), &pImage, nullptr, nullptr);
+    if (!pImage) return;
+    int32_t size[2] = {0, 0};
+    pImage->GetSize(size);
+    const gdi::Rect whole{0, 0, size[0], size[1]}, display{0, 0, nClientWidth, nClientHeight};
+    pImage->SetSourceRect(&whole);
+    pImage->SetDestRect(&display);
+    ApplyBackgroundSettings();
+  }
+  if (bHasImageFrame && ImageFrame) ImageFrame->SetImageObject(pImage);
+}
+
+bool CWindow::SetBackgroundImageAndMode(const std::u16string& name, uint32_t mode) noexcept {
+  pszImageName = name;
+  LoadBackgroundImage();
+  if (!pImage) return false;
+  SetBackgroundDisplayMode(mode);
+  ApplyBackgroundSettings();
+  InvalidateAll(kInvalidateWithErase);
+  return true;
+}
+
+void CWindow::DrawBackgroundImage(ui::Hdc dc, int32_t dx, int32_t dy, const ui::Rect* clip) noexcept {
+  if (!pImage) return;
+  int32_t width = nClientWidth, height = nClientHeight;
+  if (bScrollAreaActive()) {
+    if (bVerticalBarShown) height = nClientHeight2;
+    dx -= nScrollX;
+    dy -= nScrollY;
+  }
+  height -= nStatusBarHeight();
+  if (bHasImageFrame && ImageFrame) {
+    CPaintContext paint;
+    paint.dc = dc;
+    ImageFrame->DrawAt(paint, dx, dy, width, height, nBackgroundColour());
+    return;
+  }
+  const ui::Rect area{dx, dy, dx + width, dy + height};
+  ui::Rect limit{};
+  if (clip) limit = *clip;
+  else gdi::ClipBox(dc, &limit);
+  const ui::Rect shown = Intersection(area, limit);
+  if (bEmptyRect(shown)) return;
+  const gdi::Rect destination{area.left, area.top, area.right, area.bottom};
+  pImage->SetDestRect(&destination);
+  const int32_t saved = gdi::SaveDc(dc);
+  gdi::IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
+  pImage->bDraw(dc);
+  gdi::RestoreDc(dc, saved);
+}
+
+void CWindow::PaintBackgroundUnder(ui::Hdc dc, const ui::Rect& rect) noexcept {
+  CField::PaintBackgroundUnder(dc, rect);
+  DrawBackgroundImage(dc, -rect.left, -rect.top, nullptr);
+}
+
+void CWindow::PaintContent(ui::Hdc dc) noexcept {
+  bPainted = 1;
+  ui::Rect box{};
+  gdi::ClipBox(dc, &box);
+  const ui::Rect visible = Intersection(box, {0, 0, nClientWidth, nClientHeight});
+  if (bEmptyRect(visible)) return;
+  DrawBackgroundImage(dc, 0, 0, &visible);
+}
+
+ILanguageObject* CWindow::SetProperty51(CTypedValue* value) noexcept {
+  pszImageName = TextOf(value);
+  if (!hWnd()) return this;
+  LoadBackgroundImage();
+  InvalidateAll(kInvalidateWithErase);
+  return this;
+}
+
+ILanguageObject* CWindow::GetProperty51(CTypedValue* out) noexcept {
+  out->SetString(pszImageName.c_str());
+  return this;
+}

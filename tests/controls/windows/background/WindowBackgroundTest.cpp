@@ -1,0 +1,152 @@
+// A window's background image: named in its description or set later,
+// loaded through the real image component (kp200img.so, bound by the
+// machine's own component manager) when the window is made, and drawn by
+// the window's paint between its fields; an empty name releases it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "platform/DevicePaths.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+
+// A 24-bit picture of one colour (rows bottom-up).
+Bytes Bmp(int32_t width, int32_t height, uint32_t colour) {
+  const uint32_t row = (uint32_t(width) * 3 + 3) / 4 * 4;
+  Bytes b(54 + row * uint32_t(height), 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, uint32_t(b.size()), 4), put(10, 54, 4), put(14, 40, 4);
+  put(18, uint32_t(width), 4), put(22, uint32_t(height), 4), put(26, 1, 2), put(28, 24, 2);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) put(54 + y * row + x * 3, colour, 3);
+  return b;
+}
+
+class WindowBackground : public WindowOpening {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("kp-back-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root_);
+    platform::SetDeviceRoot(root_.string());
+    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vmModule_, nullptr) << dlerror();
+    vm_ = std::make_unique<CVM>(vmModule_);
+    CXError error;
+    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
+                                            &error);
+    ASSERT_NE(manager_, nullptr) << error.nCode;
+    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    WindowOpening::SetUp();
+    pTheApplication()->SetComponentManager(manager_);
+  }
+  void TearDown() override {
+    WindowOpening::TearDown();
+    vm_.reset();
+    if (vmModule_) dlclose(vmModule_);
+    platform::SetDeviceRoot({});
+    std::filesystem::remove_all(root_);
+  }
+  void WriteImage(const char* name, uint32_t colour) {
+    const Bytes bytes = Bmp(8, 8, colour);
+    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         std::streamsize(bytes.size()));
+  }
+  // A window of the given image, stretched over its client area.
+  CWindow* Opened(const std::u16string& image) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.imageName = image;
+    spec.appearance = fixture::WriteImagePairDescRecord({});
+    CWindow* window = Loaded(spec);
+    if (!window) return nullptr;
+    window->SetBackgroundDisplayMode(3);
+    return Open(window, false) ? window : nullptr;
+  }
+  // The client area as shown, as 0xRRGGBB pixels.
+  std::function<uint32_t(int32_t, int32_t)> Shot(CWindow* window) {
+    ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-back-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(window->hWnd(), &origin);
+    return [shot, origin](int32_t x, int32_t y) { return shot ? shot->Read(origin.x + x, origin.y + y) : 1u; };
+  }
+
+  std::filesystem::path root_;
+  void* vmModule_ = nullptr;
+  std::unique_ptr<CVM> vm_;
+  CComponentManager* manager_ = nullptr;
+};
+
+TEST_F(WindowBackground, TheDescribedImageLoadsWithTheWindowAndFillsItsClientArea) {
+  WriteImage("back.bmp", kRed);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->pBackgroundImage(), nullptr) << "loaded by the creation";
+  auto pixel = Shot(window);
+  const int32_t bottom = window->nClientHeight - window->nStatusBarHeight();
+  ASSERT_GT(window->nStatusBarHeight(), 0);
+  EXPECT_EQ(pixel(100, bottom - 1), kRed) << "stretched down to the status bar";
+  EXPECT_NE(pixel(100, bottom), kRed) << "the status bar is not covered";
+  EXPECT_EQ(pixel(window->nClientWidth - 1, 60), kRed) << "and to the right edge";
+  EXPECT_EQ(window->bPainted, 1u);
+}
+
+TEST_F(WindowBackground, TheNameSetLaterReplacesTheImageAndAnEmptyNameReleasesIt) {
+  WriteImage("back.bmp", kRed);
+  WriteImage("blue.bmp", kBlue);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  CTypedValue name;
+  name.SetString(u"\\blue.bmp");
+  window->SetProperty51(&name);
+  EXPECT_EQ(Shot(window)(100, 60), kBlue);
+  CTypedValue read;
+  window->GetProperty51(&read);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(read.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"\\blue.bmp");
+  name.SetString(u"");
+  window->SetProperty51(&name);
+  EXPECT_EQ(window->pBackgroundImage(), nullptr);
+  EXPECT_NE(Shot(window)(100, 60), kBlue) << "only the background colour is left";
+}
+
+TEST_F(WindowBackground, AnImageThatDoesNotLoadLeavesNoneAndTheModeSetterAnswersFalse) {
+  CWindow* window = Opened(u"\\missing.bmp");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->pBackgroundImage(), nullptr);
+  EXPECT_FALSE(window->SetBackgroundImageAndMode(u"\\missing.bmp", 3));
+  WriteImage("back.bmp", kRed);
+  EXPECT_TRUE(window->SetBackgroundImageAndMode(u"\\back.bmp", 3));
+  EXPECT_EQ(Shot(window)(100, 60), kRed);
+}
+
+}  // namespace
