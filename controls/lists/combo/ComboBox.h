@@ -127,6 +127,14 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SaveInputHistory() noexcept;
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
+  // The selection history: rows chosen recently, kept by the list part as
+  // its history band and saved as their texts.
+  bool bSelectionHistoryEnabled() noexcept;
+  void AddToSelectionHistory() noexcept;
+  void SaveSelectionHistory() noexcept;
+  void LoadSelectionHistory() noexcept;
+  // The entries the band keeps for the list part's page rows.
+  int32_t nSelectionHistoryLimit() noexcept;
   bool bOnLeave() noexcept override;
   void RestoreState() noexcept override;
   std::u16string GetChecksumText() noexcept override;
@@ -134,7 +142,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The automatic context menu: remember the value, sort the rows, clear
   // the input history.
   static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927,
-                            kCommandHistorySwitch = 31939;
+                            kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;
@@ -210,7 +218,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bClosing = 0;
   int32_t bKeepDropSize = 1, bRememberDropSize = 1;
   int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0;
-  int32_t bInputHistory = 0, bSelectionHistory = 0;
+  int32_t bInputHistory = 0, bSelectionHistory = 0, bSelectionHistoryChanged = 0;
   std::u16string pszInputHistory;
   int32_t bInputHistoryChanged = 0;
   // The user typed into the edit since the field was entered.
@@ -239,6 +247,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
   bool bMovesFocusOnSmartphone(uint32_t key) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
+  // Writes a saved-state value after the field's identity and checksum.
+  void SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept;
   void Repaint() noexcept;
 
   // The selected row's text, as the closed field shows it.

@@ -114,6 +114,7 @@ void CComboBox::OnRowChosen(CListBox*, int32_t reason) noexcept {
     if (!bHasLiveWindow()) return;
   }
   DisplaySelectedRow();
+  if (reason == kChosenByTap) AddToSelectionHistory();
   NotifySelectionChange(reason);
 }
 

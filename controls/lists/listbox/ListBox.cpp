@@ -178,6 +178,7 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
   for (int32_t& selected : selection_)
     if (selected >= row) ++selected;
   if (currentRow_ >= row) ++currentRow_;
+  ShiftHistoryBand(row, 1);
   totalHeightValid_ = false;
   RowsChanged(row);
   OnRowChanged(row, kRowChangedAdded);
@@ -195,6 +196,7 @@ void CListBox::DeleteRowFixup(int32_t row) noexcept {
   allSelected_ = false;
   for (int32_t& selected : selection_)
     if (selected > row) --selected;
+  ShiftHistoryBand(row, -1);
 }
 
 bool CListBox::bDeleteRow(int32_t row) noexcept {
@@ -247,6 +249,7 @@ void CListBox::ClearRowsState() noexcept {
   selection_.clear();
   allSelected_ = false;
   if (bBrowsing()) content_.DropPins();
+  historyBand_ = {};
   currentRow_ = -1;
   firstVisible_ = visibleRows_ = 0;
   topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
@@ -287,6 +290,7 @@ void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
   rows_.erase(rows_.begin() + from);
   rows_.insert(rows_.begin() + to, moved);
   for (int32_t& selected : selection_) FollowMove(selected, from, to);
+  for (int32_t& entry : historyBand_.rows) FollowMove(entry, from, to);
   FollowMove(currentRow_, from, to);
   RowsChanged();
 }
@@ -297,6 +301,7 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
   std::swap(rows_[size_t(a)], rows_[size_t(b)]);
   for (int32_t* r : {&currentRow_}) *r = *r == a ? b : *r == b ? a : *r;
   for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
+  for (int32_t& entry : historyBand_.rows) entry = entry == a ? b : entry == b ? a : entry;
   RowsChanged();
 }
 

@@ -285,12 +285,33 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // repaints it.
   static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
   void OnRowChanged(int32_t row, uint32_t flags) noexcept;
+  // Every row measured again for the widest row (the combo's drop-down).
+  void RecomputeExtent() noexcept;
+
+  // The history band: rows shown above the scrolling rows of a drop-down
+  // list (the combo's recently chosen rows), newest first, then a
+  // separator. While the list is scrolled its entries may be hidden; the
+  // top of the list shows them again. A browsing list pins each band
+  // row's record.
+  static constexpr int32_t kHistoryBandSeparator = 4;
+  void AddToHistoryBand(int32_t row, int32_t position) noexcept;
+  void ClearHistoryBand() noexcept;
+  void RemoveFromHistoryBand(int32_t index) noexcept;
+  bool bFindInHistoryBand(int32_t row, int32_t* index) noexcept;
+  bool bHistoryBandShown() const noexcept;
+  const std::vector<int32_t>& HistoryBandRows() const noexcept { return historyBand_.rows; }
+  int32_t nHistoryBandCurrent() const noexcept { return historyBand_.current; }
+  int32_t nFirstShownBandEntry() const noexcept { return historyBand_.firstShown; }
+  // The band's height (0 when it is not shown), and the band row at a
+  // height inside it (-1 on the separator or below the band).
+  int32_t nHistoryBandHeight() const noexcept;
+  int32_t nHistoryBandRowAt(int32_t y) noexcept;
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
   int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
   // The height the rows are laid out in: the field's, less a band above them.
-  virtual int32_t nRowsAreaHeight() const noexcept { return nFieldHeight(); }
+  virtual int32_t nRowsAreaHeight() const noexcept { return std::max(nFieldHeight() - nHistoryBandHeight(), 0); }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
   bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
   void UpdateScrollBars() noexcept;
@@ -500,7 +521,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // scroll (line, page, thumb, ends, end of scroll).
   void OnVerticalScroll(int32_t code, int32_t position) noexcept;
   void OnHorizontalScroll(int32_t code, int32_t position) noexcept;
-  bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0; }
+  bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0 && historyBand_.firstShown == 0; }
   bool bAtBottom() noexcept;
 
   // Row texts and their markup: ESC "K" value ESC "K" embeds a row's value,
@@ -629,6 +650,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
   void ReleaseDataFileSource() noexcept;
+  // Band rows follow an inserted (delta 1) or deleted (-1) row.
+  void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
+  void ShowHistoryBandFor(int32_t firstVisible) noexcept;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -663,6 +687,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t totalHeight_ = 0;
   bool totalHeightValid_ = false;
   CListBoxRows rowsFace_{this};
+  struct SHistoryBand {
+    std::vector<int32_t> rows;
+    int32_t firstShown = 0, current = -1;
+  } historyBand_;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

@@ -29,6 +29,7 @@ class CListBoxPainter final : public CFieldPainter {
     bool selected = false, focused = false;
   };
   void PaintRows(CPaintContext& context) noexcept;
+  int32_t PaintHistoryBand(CPaintContext& context) noexcept;
   void PaintColumns(CPaintContext& context) noexcept;
   void PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                     RowState state) noexcept;

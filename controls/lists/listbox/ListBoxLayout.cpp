@@ -89,6 +89,7 @@ int32_t CListBox::nMoveFirstVisibleRow(int32_t row) noexcept {
   row = nClampFirstRow(*this, row, pageRows_);
   if (row == firstVisible_) return 0;
   firstVisible_ = row;
+  ShowHistoryBandFor(row);
   nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
   SetVerticalScrollPos();
@@ -118,6 +119,10 @@ void CListBox::EnsureRowVisible(int32_t row) noexcept {
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
+  // The history band lies above the scrolling rows.
+  const int32_t band = nHistoryBandHeight();
+  if (y < band) return nHistoryBandRowAt(y);
+  y -= band;
   const int32_t line = (y + topPixelOffset_) / rowHeight_;
   if (bHidesRows()) {
     const int32_t row = nStepShownRows(firstVisible_, line);
@@ -131,7 +136,7 @@ int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
 ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
   const bool hiding = bHidesRows();
   const int64_t lines = hiding ? nShownRowsBetween(firstVisible_, row) : int64_t(row) - firstVisible_;
-  const int64_t offset = lines * rowHeight_ - topPixelOffset_;
+  const int64_t offset = lines * rowHeight_ - topPixelOffset_ + nHistoryBandHeight();
   const int32_t top = int32_t(std::clamp<int64_t>(offset, INT32_MIN / 2, INT32_MAX / 2));
   return {0, top, nFieldWidth(), top + (hiding && bRowHidden(row) ? 0 : rowHeight_)};
 }
