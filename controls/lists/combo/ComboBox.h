@@ -135,6 +135,15 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void LoadSelectionHistory() noexcept;
   // The entries the band keeps for the list part's page rows.
   int32_t nSelectionHistoryLimit() noexcept;
+  // The remembered value: beside it the displayed value, so a value is
+  // put back only while it shows as it did (false: the value of before
+  // stays). A value put back runs no event; one refused runs the event of
+  // the value kept.
+  bool bLoadValue(const std::u16string& saved) noexcept;
+  void SaveDisplayedValue() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
+  void OnValueRestored() noexcept override;
+  std::u16string DisplayedValueText() noexcept;
   bool bOnLeave() noexcept override;
   void RestoreState() noexcept override;
   std::u16string GetChecksumText() noexcept override;
@@ -254,6 +263,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The selected row's text, as the closed field shows it.
   std::u16string displayedRowText;
   int32_t settingText_ = 0;
+  bool valueLoaded_ = false;
 };
 
 // Installs the combo box as the creator of its kind in the control factory.
