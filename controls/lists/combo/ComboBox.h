@@ -86,6 +86,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bIsEditOnly() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   void SetValue(const CTypedValue& value) noexcept;
+  // The list part takes the value (its row selected, or the value kept
+  // while the rows are not read yet).
+  void SelectRowByValue(const CTypedValue& value, uint32_t flags) noexcept;
+  // What the closed field shows: the value kept for rows not read yet, or
+  // the current row's text.
+  void GetDisplayedValue(CTypedValue* out) noexcept;
   const std::u16string& DisplayedRowText() const noexcept { return displayedRowText; }
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
   void NotifySelectionChange(int32_t reason) noexcept;
@@ -98,6 +104,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // A row by value with the list's search flags, from a row on.
   int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
   int32_t nFindRowForText(const std::u16string& text) noexcept;
+  // The first row that starts with the text, blanks trimmed, in any case.
+  int32_t nFindRowByText(const std::u16string& text) noexcept;
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
   void GetRowText(int32_t row, std::u16string* out) noexcept;
 

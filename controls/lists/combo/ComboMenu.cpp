@@ -122,7 +122,7 @@ void CComboBox::ClearInputHistory() noexcept {
   if (!bInputHistoryEnabled()) return;
   for (const std::u16string& line : HistoryLines(pszInputHistory)) {
     if (line.empty()) continue;
-    const int32_t row = pList->nFindText(line, kFindStart, 0);
+    const int32_t row = nFindRowByText(line);
     if (row >= 0) DeleteRow(row);
   }
   pszInputHistory.clear();

@@ -59,7 +59,7 @@ void CComboBox::LoadSelectionHistory() noexcept {
   int32_t position = 0;
   for (const std::u16string& line : lines) {
     if (position >= kMostSelectionEntries) break;
-    const int32_t row = pList->nFindText(line, kFindStart, 0);
+    const int32_t row = nFindRowByText(line);
     if (row < 0 || pList->bFindInHistoryBand(row, nullptr)) {
       bSelectionHistoryChanged = 1;
       continue;
