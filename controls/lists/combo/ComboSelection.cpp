@@ -65,6 +65,8 @@ void CComboBox::SyncSelectionFromText() noexcept {
     pList->SetCurrentAndSelect(-1);
     return;
   }
+  int32_t entry = -1;
+  if (pList->bFindInHistoryBand(row, &entry)) pList->SetHistoryBandCurrent(entry);
   pList->SetCurrentAndSelect(row);
   nSelectedRow = row;
 }

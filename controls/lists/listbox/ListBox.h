@@ -290,9 +290,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
   // The history band: rows shown above the scrolling rows of a drop-down
   // list (the combo's recently chosen rows), newest first, then a
-  // separator. While the list is scrolled its entries may be hidden; the
-  // top of the list shows them again. A browsing list pins each band
-  // row's record.
+  // separator. The band shows only while the first row is the first
+  // visible one. A browsing list pins each band row's record.
   static constexpr int32_t kHistoryBandSeparator = 4;
   void AddToHistoryBand(int32_t row, int32_t position) noexcept;
   void ClearHistoryBand() noexcept;
@@ -301,7 +300,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bHistoryBandShown() const noexcept;
   const std::vector<int32_t>& HistoryBandRows() const noexcept { return historyBand_.rows; }
   int32_t nHistoryBandCurrent() const noexcept { return historyBand_.current; }
-  int32_t nFirstShownBandEntry() const noexcept { return historyBand_.firstShown; }
+  void SetHistoryBandCurrent(int32_t entry) noexcept { historyBand_.current = entry; }
+  int32_t nFirstShownBandEntry() const noexcept { return firstVisible_ > 0 ? int32_t(historyBand_.rows.size()) : 0; }
   // The band's height (0 when it is not shown), and the band row at a
   // height inside it (-1 on the separator or below the band).
   int32_t nHistoryBandHeight() const noexcept;
@@ -521,7 +521,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // scroll (line, page, thumb, ends, end of scroll).
   void OnVerticalScroll(int32_t code, int32_t position) noexcept;
   void OnHorizontalScroll(int32_t code, int32_t position) noexcept;
-  bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0 && historyBand_.firstShown == 0; }
+  bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0; }
   bool bAtBottom() noexcept;
 
   // Row texts and their markup: ESC "K" value ESC "K" embeds a row's value,
@@ -652,7 +652,6 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void ReleaseDataFileSource() noexcept;
   // Band rows follow an inserted (delta 1) or deleted (-1) row.
   void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
-  void ShowHistoryBandFor(int32_t firstVisible) noexcept;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -689,7 +688,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   CListBoxRows rowsFace_{this};
   struct SHistoryBand {
     std::vector<int32_t> rows;
-    int32_t firstShown = 0, current = -1;
+    int32_t current = -1;
   } historyBand_;
 };
 

@@ -18,19 +18,17 @@ bool CListBox::bFindInHistoryBand(int32_t row, int32_t* index) noexcept {
   return true;
 }
 
-bool CListBox::bHistoryBandShown() const noexcept {
-  return historyBand_.firstShown < int32_t(historyBand_.rows.size());
-}
+bool CListBox::bHistoryBandShown() const noexcept { return !historyBand_.rows.empty() && firstVisible_ <= 0; }
 
 int32_t CListBox::nHistoryBandHeight() const noexcept {
   if (!bHistoryBandShown()) return 0;
-  const int64_t shown = int64_t(historyBand_.rows.size()) - historyBand_.firstShown;
+  const int64_t shown = int64_t(historyBand_.rows.size());
   return int32_t(std::min<int64_t>(shown * rowHeight_ + kHistoryBandSeparator, INT32_MAX / 2));
 }
 
 int32_t CListBox::nHistoryBandRowAt(int32_t y) noexcept {
   if (y < 0 || !bHistoryBandShown()) return -1;
-  const int64_t entry = int64_t(historyBand_.firstShown) + y / rowHeight_;
+  const int64_t entry = y / rowHeight_;
   return entry < int64_t(historyBand_.rows.size()) ? historyBand_.rows[size_t(entry)] : -1;
 }
 
@@ -57,7 +55,6 @@ void CListBox::RemoveFromHistoryBand(int32_t index) noexcept {
   if (index < 0 || index >= int32_t(rows.size())) return;
   if (bBrowsing() && nContentRow(rows[size_t(index)]) >= 0) content_.UnpinRow(nContentRow(rows[size_t(index)]));
   rows.erase(rows.begin() + index);
-  if (historyBand_.firstShown > index) --historyBand_.firstShown;
   if (historyBand_.current == index) historyBand_.current = -1;
   else if (historyBand_.current > index) --historyBand_.current;
   nRecomputeVisibleRows();
@@ -83,9 +80,4 @@ void CListBox::ShiftHistoryBand(int32_t row, int32_t delta) noexcept {
   }
   for (int32_t& entry : historyBand_.rows)
     if (entry > row || (delta > 0 && entry == row)) entry += delta;
-}
-
-// The band scrolls away with the first row and comes back with it.
-void CListBox::ShowHistoryBandFor(int32_t firstVisible) noexcept {
-  historyBand_.firstShown = firstVisible > 0 ? int32_t(historyBand_.rows.size()) : 0;
 }

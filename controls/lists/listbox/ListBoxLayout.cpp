@@ -63,11 +63,17 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
 }  // namespace
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
-  const int32_t height = nRowsAreaHeight() + topPixelOffset_;
+  int32_t height = nRowsAreaHeight() + topPixelOffset_;
   pageRows_ = height / rowHeight_;
-  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   const int32_t count = nGetRowCount();
+  const bool banded = bHistoryBandShown();
   firstVisible_ = nClampFirstRow(*this, firstVisible_, pageRows_);
+  // The history band shows only at the top of the list.
+  if (banded != bHistoryBandShown()) {
+    height = nRowsAreaHeight() + topPixelOffset_;
+    pageRows_ = height / rowHeight_;
+  }
+  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   if (bHidesRows() && count > 0 && shown > 0) {
     // The displayed rows span the row indexes of `shown` shown rows.
     visibleRows_ = nStepShownRows(firstVisible_, shown - 1) - firstVisible_ + 1;
@@ -89,7 +95,6 @@ int32_t CListBox::nMoveFirstVisibleRow(int32_t row) noexcept {
   row = nClampFirstRow(*this, row, pageRows_);
   if (row == firstVisible_) return 0;
   firstVisible_ = row;
-  ShowHistoryBandFor(row);
   nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
   SetVerticalScrollPos();
