@@ -34,6 +34,7 @@ void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CLis
 CListBox::CListBox() noexcept = default;
 
 CListBox::~CListBox() {
+  ReleaseHistoryBand();
   FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
   content_.CloseSource();
@@ -75,8 +76,12 @@ CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
 }
 
 CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
-  if (!bBrowsing() || !extraFirstRow) return pGetRowRecordAt(row);
-  if (row != 0) return pGetRowRecordAt(row - 1);
+  if (!bBrowsing()) return pGetRowRecordAt(row);
+  if (row != 0 || !extraFirstRow) {
+    // A band row the cache no longer holds keeps its record in the band.
+    CListRow* record = pGetRowRecordAt(nContentRow(row));
+    return record ? record : pPinnedBandRecord(row);
+  }
   if (!extraRow_) extraRow_ = new (std::nothrow) CListRow(&content_, u"", -1);
   if (extraRow_) extraRow_->itemData = extraRowCaption;
   return extraRow_;
@@ -249,7 +254,7 @@ void CListBox::ClearRowsState() noexcept {
   selection_.clear();
   allSelected_ = false;
   if (bBrowsing()) content_.DropPins();
-  historyBand_ = {};
+  ReleaseHistoryBand();
   currentRow_ = -1;
   firstVisible_ = visibleRows_ = 0;
   topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;

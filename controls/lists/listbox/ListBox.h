@@ -652,6 +652,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void ReleaseDataFileSource() noexcept;
   // Band rows follow an inserted (delta 1) or deleted (-1) row.
   void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
+  void ReleaseHistoryBand() noexcept;
+  CListRow* pPinnedBandRecord(int32_t row) noexcept;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -686,8 +688,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t totalHeight_ = 0;
   bool totalHeightValid_ = false;
   CListBoxRows rowsFace_{this};
+  // A browsing list keeps each band row's record beside it (pins[i] for
+  // rows[i]) while the cache moves on.
   struct SHistoryBand {
     std::vector<int32_t> rows;
+    std::vector<CRowPin> pins;
     int32_t current = -1;
   } historyBand_;
 };

@@ -2,7 +2,8 @@
 // the scrolling rows, newest first, with a separator below them. A row
 // already in the band is only chosen again; a new one goes in at its
 // position. A list scrolled past its first row hides the band until it is
-// back at the top.
+// back at the top. A browsing list keeps the band rows' records itself, so
+// they show while the cache holds other rows.
 #include <algorithm>
 
 #include "controls/lists/listbox/ListBox.h"
@@ -36,9 +37,13 @@ void CListBox::AddToHistoryBand(int32_t row, int32_t position) noexcept {
   if (columnsPerLine > 1 || row < 0 || row >= nGetRowCount()) return;
   int32_t index = -1;
   if (!bFindInHistoryBand(row, &index)) {
-    if (bBrowsing() && nContentRow(row) >= 0) content_.bPinRow(nContentRow(row));
     std::vector<int32_t>& rows = historyBand_.rows;
     index = std::clamp<int32_t>(position, 0, int32_t(rows.size()));
+    if (bBrowsing()) {
+      CRowPin pin;
+      pin.Set(row, pGetRowRecord(row));
+      historyBand_.pins.insert(historyBand_.pins.begin() + index, pin);
+    }
     rows.insert(rows.begin() + index, row);
     if (hWnd() && ui::IsWindowVisible(hWnd())) UpdateScrollBars();
   }
@@ -53,7 +58,10 @@ void CListBox::AddToHistoryBand(int32_t row, int32_t position) noexcept {
 void CListBox::RemoveFromHistoryBand(int32_t index) noexcept {
   std::vector<int32_t>& rows = historyBand_.rows;
   if (index < 0 || index >= int32_t(rows.size())) return;
-  if (bBrowsing() && nContentRow(rows[size_t(index)]) >= 0) content_.UnpinRow(nContentRow(rows[size_t(index)]));
+  if (size_t(index) < historyBand_.pins.size()) {
+    historyBand_.pins[size_t(index)].Reset();
+    historyBand_.pins.erase(historyBand_.pins.begin() + index);
+  }
   rows.erase(rows.begin() + index);
   if (historyBand_.current == index) historyBand_.current = -1;
   else if (historyBand_.current > index) --historyBand_.current;
@@ -61,11 +69,21 @@ void CListBox::RemoveFromHistoryBand(int32_t index) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
+void CListBox::ReleaseHistoryBand() noexcept {
+  for (CRowPin& pin : historyBand_.pins) pin.Reset();
+  historyBand_.pins.clear();
+  historyBand_.rows.clear();
+  historyBand_.current = -1;
+}
+
+CListRow* CListBox::pPinnedBandRecord(int32_t row) noexcept {
+  for (const CRowPin& pin : historyBand_.pins)
+    if (pin.row == row) return pin.record;
+  return nullptr;
+}
+
 void CListBox::ClearHistoryBand() noexcept {
-  if (bBrowsing())
-    for (int32_t row : historyBand_.rows)
-      if (nContentRow(row) >= 0) content_.UnpinRow(nContentRow(row));
-  historyBand_ = {};
+  ReleaseHistoryBand();
   nRecomputeVisibleRows();
   if (!hWnd()) return;
   UpdateScrollBars();
@@ -80,4 +98,6 @@ void CListBox::ShiftHistoryBand(int32_t row, int32_t delta) noexcept {
   }
   for (int32_t& entry : historyBand_.rows)
     if (entry > row || (delta > 0 && entry == row)) entry += delta;
+  for (CRowPin& pin : historyBand_.pins)
+    if (pin.row > row || (delta > 0 && pin.row == row)) pin.row += delta;
 }
