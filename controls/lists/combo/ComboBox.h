@@ -86,6 +86,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bIsEditOnly() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   void SetValue(const CTypedValue& value) noexcept;
+  // The list part takes the value (its row selected, or the value kept
+  // while the rows are not read yet).
+  void SelectRowByValue(const CTypedValue& value, uint32_t flags) noexcept;
+  // What the closed field shows: the value kept for rows not read yet, or
+  // the current row's text.
+  void GetDisplayedValue(CTypedValue* out) noexcept;
   const std::u16string& DisplayedRowText() const noexcept { return displayedRowText; }
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
   void NotifySelectionChange(int32_t reason) noexcept;
@@ -98,6 +104,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // A row by value with the list's search flags, from a row on.
   int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
   int32_t nFindRowForText(const std::u16string& text) noexcept;
+  // The first row that starts with the text, blanks trimmed, in any case.
+  int32_t nFindRowByText(const std::u16string& text) noexcept;
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
   void GetRowText(int32_t row, std::u16string* out) noexcept;
 
@@ -127,6 +135,23 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SaveInputHistory() noexcept;
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
+  // The selection history: rows chosen recently, kept by the list part as
+  // its history band and saved as their texts.
+  bool bSelectionHistoryEnabled() noexcept;
+  void AddToSelectionHistory() noexcept;
+  void SaveSelectionHistory() noexcept;
+  void LoadSelectionHistory() noexcept;
+  // The entries the band keeps for the list part's page rows.
+  int32_t nSelectionHistoryLimit() noexcept;
+  // The remembered value: beside it the displayed value, so a value is
+  // put back only while it shows as it did (false: the value of before
+  // stays). A value put back runs no event; one refused runs the event of
+  // the value kept.
+  bool bLoadValue(const std::u16string& saved) noexcept;
+  void SaveDisplayedValue() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
+  void OnValueRestored() noexcept override;
+  std::u16string DisplayedValueText() noexcept;
   bool bOnLeave() noexcept override;
   void RestoreState() noexcept override;
   std::u16string GetChecksumText() noexcept override;
@@ -134,7 +159,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The automatic context menu: remember the value, sort the rows, clear
   // the input history.
   static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandClearHistory = 31927,
-                            kCommandHistorySwitch = 31939;
+                            kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;
@@ -210,7 +235,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bClosing = 0;
   int32_t bKeepDropSize = 1, bRememberDropSize = 1;
   int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0;
-  int32_t bInputHistory = 0, bSelectionHistory = 0;
+  int32_t bInputHistory = 0, bSelectionHistory = 0, bSelectionHistoryChanged = 0;
   std::u16string pszInputHistory;
   int32_t bInputHistoryChanged = 0;
   // The user typed into the edit since the field was entered.
@@ -239,11 +264,14 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
   bool bMovesFocusOnSmartphone(uint32_t key) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
+  // Writes a saved-state value after the field's identity and checksum.
+  void SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept;
   void Repaint() noexcept;
 
   // The selected row's text, as the closed field shows it.
   std::u16string displayedRowText;
   int32_t settingText_ = 0;
+  bool valueLoaded_ = false;
 };
 
 // Installs the combo box as the creator of its kind in the control factory.

@@ -59,7 +59,7 @@ bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
   return bIsDroppedDown();
 }
 
-// The first opening lays out the list part's rows; a list part with a
+// The first opening measures and lays out the list part's rows; a list part with a
 // source that its window's creation left unbound (its rows come from the
 // program's browse procedures) is filled then, the combo's row kept, or
 // the value it kept selecting its row.
@@ -72,6 +72,7 @@ void CComboBox::FillListPartOnce() noexcept {
   } else if (pList->fillMode != CListBox::kFillByProgram && !pList->Content().bBound()) {
     pList->nBoundOperation(kFillOnFirstDrop, pList->pDataFileSource(), nullptr);
   }
+  pList->RecomputeExtent();
   pList->nRecomputeVisibleRows();
 }
 
@@ -131,7 +132,8 @@ int32_t CComboBox::nGetDropDownHeight() noexcept {
   const int32_t rows = pList->nGetRowCount();
   if (rows == 0) return pList->nGetDefaultRowHeight();
   const int32_t step = std::max(pList->columnsPerLine, 1);
-  int64_t sum = margin;
+  // The history band shows above the rows.
+  int64_t sum = margin + pList->nHistoryBandHeight();
   for (int32_t row = 0; row < rows && sum <= max; row += step) sum += pList->nGetRowHeight();
   return int32_t(std::min<int64_t>(sum, max));
 }

@@ -103,13 +103,16 @@ bool CComboBox::bInputHistoryEnabled() noexcept {
   return bEditable && pszPopupWindow.empty() && pList && pList->fillMode != CListBox::kFillBrowse && bInputHistory;
 }
 
-void CComboBox::SaveInputHistory() noexcept {
-  if (!bInputHistory || !bEditable || !bInputHistoryChanged) return;
+void CComboBox::SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept {
   const std::u16string key = GetStateKey();
   if (key.empty()) return;
   if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
   SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
-  SaveState(key.c_str(), kInputHistoryName, pszInputHistory.c_str());
+  SaveState(key.c_str(), name, text.c_str());
+}
+
+void CComboBox::SaveInputHistory() noexcept {
+  if (bInputHistory && bEditable && bInputHistoryChanged) SaveGuardedState(kInputHistoryName, pszInputHistory);
 }
 
 void CComboBox::LoadInputHistory() noexcept {
@@ -123,12 +126,13 @@ void CComboBox::LoadInputHistory() noexcept {
     pList->nInsertRowText(lines[i], int32_t(i));
 }
 
-// The typed text left in the field joins the history, which is written at
-// once when it changed.
+// The typed text left in the field joins the input history and the
+// selected row the selection history; each is written at once when it
+// changed.
 bool CComboBox::bOnLeave() noexcept {
   if (!CCompanionField::bOnLeave()) return false;
-  if (!bEditable || !pList) return true;
-  if (bEditModified && nFindRowForText(EditText()) < 0) {
+  if (!pList) return true;
+  if (bEditable && bEditModified && nFindRowForText(EditText()) < 0) {
     nAddReference();
     bRunEvent(kEventLeftUnlisted);
     const bool alive = bHasLiveWindow();
@@ -136,6 +140,7 @@ bool CComboBox::bOnLeave() noexcept {
     if (!alive) return false;
   }
   bEditModified = 0;
+  AddToSelectionHistory();
   if (!bInputHistoryEnabled()) return true;
   // A new line and a line moved to the top are both written.
   if (bAddTextToInputHistory(EditText(), *pList, pszInputHistory)) {
@@ -165,6 +170,7 @@ void CComboBox::LoadDropSize() noexcept {
 void CComboBox::RestoreState() noexcept {
   LoadOptions();
   if (bInputHistoryEnabled()) LoadInputHistory();
+  if (bSelectionHistoryEnabled()) LoadSelectionHistory();
   LoadDropSize();
 }
 

@@ -1,7 +1,8 @@
 // The combo's automatic context menu: remember the value (for an editable
 // combo in a sub-menu with the switch of its input history), sort the rows
 // (a list of the program's rows that does not keep them sorted, without a
-// popup window), and clear the input history of an editable combo.
+// popup window), clear the input history of an editable combo and the
+// selection history.
 #include <cstdlib>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kRememberCaption = 4637, kSortCaption = 6526, kClearHistoryCaption = 4486,
-                   kSettingsCaption = 4638, kHistorySwitchCaption = 4640;
+                   kSettingsCaption = 4638, kHistorySwitchCaption = 4640, kClearSelectionHistoryCaption = 4493;
 constexpr char16_t kHistorySwitchName[] = u"MemoriserHistoriqueSaisie";
 constexpr uint16_t kNumberTypeFirst = 2, kNumberTypeLast = 9, kNumberTypeOther = 14;
 
@@ -36,7 +37,8 @@ bool CComboBox::bSortFromMenu() noexcept {
 }
 
 bool CComboBox::bHasAutoOptions() noexcept {
-  return bRememberOptionOffered() || bSortFromMenu() || bInputHistoryEnabled() || (bEditable && hWnd());
+  return bRememberOptionOffered() || bSortFromMenu() || bInputHistoryEnabled() || bSelectionHistoryEnabled() ||
+         (bEditable && hWnd());
 }
 
 // The sub-menu of an editable combo's settings: remember the value, keep
@@ -62,10 +64,14 @@ void CComboBox::AddAutoOptions(ui::Hmenu menu) noexcept {
   if (bSortFromMenu())
     CAutoMenuOption::pAddOption(this, menu, kSortCaption, kCommandSort,
                                 pList->nGetRowCount() >= 2 && !pList->bRowsInOrder(), 0, false);
-  if (!bInputHistoryEnabled()) return;
-  ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);
-  CAutoMenuOption::pAddOption(this, menu, kClearHistoryCaption, kCommandClearHistory, !pszInputHistory.empty(), 0,
-                              false);
+  if (bInputHistoryEnabled()) {
+    ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);
+    CAutoMenuOption::pAddOption(this, menu, kClearHistoryCaption, kCommandClearHistory, !pszInputHistory.empty(), 0,
+                                false);
+  }
+  if (bSelectionHistoryEnabled())
+    CAutoMenuOption::pAddOption(this, menu, kClearSelectionHistoryCaption, kCommandClearSelectionHistory,
+                                !pList->HistoryBandRows().empty(), 0, false);
 }
 
 bool CComboBox::bRunOwnMenuCommand(uint32_t command) noexcept {
@@ -74,6 +80,11 @@ bool CComboBox::bRunOwnMenuCommand(uint32_t command) noexcept {
     case kCommandSort: SortRows(); return true;
     case kCommandClearHistory: ClearInputHistory(); return true;
     case kCommandHistorySwitch: SwitchInputHistory(); return true;
+    case kCommandClearSelectionHistory:
+      if (pList) pList->ClearHistoryBand();
+      bSelectionHistoryChanged = 1;
+      SaveSelectionHistory();
+      return true;
     default: return false;
   }
 }
@@ -111,10 +122,11 @@ void CComboBox::ClearInputHistory() noexcept {
   if (!bInputHistoryEnabled()) return;
   for (const std::u16string& line : HistoryLines(pszInputHistory)) {
     if (line.empty()) continue;
-    const int32_t row = pList->nFindText(line, kFindStart, 0);
+    const int32_t row = nFindRowByText(line);
     if (row >= 0) DeleteRow(row);
   }
   pszInputHistory.clear();
   bInputHistoryChanged = 1;
   SaveInputHistory();
+  SaveSelectionHistory();
 }

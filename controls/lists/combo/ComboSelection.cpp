@@ -48,7 +48,9 @@ void CComboBox::DisplaySelectedRow() noexcept {
   nSelectedRow = pList->nGetValidCurrentRow();
   if (nSelectedRow >= 0) GetRowText(nSelectedRow, &displayedRowText);
   if (bEditable && hNativeEdit()) {
-    SetEditText(displayedRowText);
+    CTypedValue shown;
+    GetDisplayedValue(&shown);
+    SetEditText(TextOf(shown));
     if (bOwnsWindow(platform::ui::GetFocus())) SetEditSelection(0, -1);
   }
   Repaint();
@@ -63,6 +65,8 @@ void CComboBox::SyncSelectionFromText() noexcept {
     pList->SetCurrentAndSelect(-1);
     return;
   }
+  int32_t entry = -1;
+  if (pList->bFindInHistoryBand(row, &entry)) pList->SetHistoryBandCurrent(entry);
   pList->SetCurrentAndSelect(row);
   nSelectedRow = row;
 }
@@ -97,8 +101,25 @@ void CComboBox::SetValue(const CTypedValue& value) noexcept {
     copy = CTypedValue();
     copy.SetInt32(row + 1);
   }
-  pList->SetValueFromCombo(copy, 0);
+  SelectRowByValue(copy, 0);
   DisplaySelectedRow();
+}
+
+void CComboBox::SelectRowByValue(const CTypedValue& value, uint32_t flags) noexcept {
+  if (pList) pList->SetValueFromCombo(value, flags);
+}
+
+void CComboBox::GetDisplayedValue(CTypedValue* out) noexcept {
+  *out = CTypedValue();
+  if (!pList) return;
+  if (pList->bKeepsCachedValue()) {
+    pList->GetProperty46(out);
+    return;
+  }
+  std::u16string text;
+  const int32_t row = pList->nGetValidCurrentRow();
+  if (row >= 0) GetRowText(row, &text);
+  out->SetString(text.c_str());
 }
 
 void CComboBox::GetRowText(int32_t row, std::u16string* out) noexcept {
@@ -114,6 +135,7 @@ void CComboBox::OnRowChosen(CListBox*, int32_t reason) noexcept {
     if (!bHasLiveWindow()) return;
   }
   DisplaySelectedRow();
+  if (reason == kChosenByTap) AddToSelectionHistory();
   NotifySelectionChange(reason);
 }
 
@@ -172,6 +194,12 @@ int32_t CComboBox::nFindRowForText(const std::u16string& text) noexcept {
   value.SetString(text.c_str());
   const int32_t row = nFindRow(value, kFindExactCase, 0);
   return row >= 0 ? row : nFindRow(value, kFindExact, 0);
+}
+
+int32_t CComboBox::nFindRowByText(const std::u16string& text) noexcept {
+  CTypedValue value;
+  value.SetString(text.c_str());
+  return nFindRow(value, kFindStart, 0);
 }
 
 int32_t CComboBox::nSelectByPrefix(const std::u16string& text) noexcept {

@@ -34,6 +34,7 @@ void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CLis
 CListBox::CListBox() noexcept = default;
 
 CListBox::~CListBox() {
+  ReleaseHistoryBand();
   FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
   content_.CloseSource();
@@ -75,8 +76,12 @@ CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
 }
 
 CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
-  if (!bBrowsing() || !extraFirstRow) return pGetRowRecordAt(row);
-  if (row != 0) return pGetRowRecordAt(row - 1);
+  if (!bBrowsing()) return pGetRowRecordAt(row);
+  if (row != 0 || !extraFirstRow) {
+    // A band row the cache no longer holds keeps its record in the band.
+    CListRow* record = pGetRowRecordAt(nContentRow(row));
+    return record ? record : pPinnedBandRecord(row);
+  }
   if (!extraRow_) extraRow_ = new (std::nothrow) CListRow(&content_, u"", -1);
   if (extraRow_) extraRow_->itemData = extraRowCaption;
   return extraRow_;
@@ -178,6 +183,7 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
   for (int32_t& selected : selection_)
     if (selected >= row) ++selected;
   if (currentRow_ >= row) ++currentRow_;
+  ShiftHistoryBand(row, 1);
   totalHeightValid_ = false;
   RowsChanged(row);
   OnRowChanged(row, kRowChangedAdded);
@@ -195,6 +201,7 @@ void CListBox::DeleteRowFixup(int32_t row) noexcept {
   allSelected_ = false;
   for (int32_t& selected : selection_)
     if (selected > row) --selected;
+  ShiftHistoryBand(row, -1);
 }
 
 bool CListBox::bDeleteRow(int32_t row) noexcept {
@@ -247,6 +254,7 @@ void CListBox::ClearRowsState() noexcept {
   selection_.clear();
   allSelected_ = false;
   if (bBrowsing()) content_.DropPins();
+  ReleaseHistoryBand();
   currentRow_ = -1;
   firstVisible_ = visibleRows_ = 0;
   topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
@@ -287,6 +295,7 @@ void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
   rows_.erase(rows_.begin() + from);
   rows_.insert(rows_.begin() + to, moved);
   for (int32_t& selected : selection_) FollowMove(selected, from, to);
+  for (int32_t& entry : historyBand_.rows) FollowMove(entry, from, to);
   FollowMove(currentRow_, from, to);
   RowsChanged();
 }
@@ -297,6 +306,7 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
   std::swap(rows_[size_t(a)], rows_[size_t(b)]);
   for (int32_t* r : {&currentRow_}) *r = *r == a ? b : *r == b ? a : *r;
   for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
+  for (int32_t& entry : historyBand_.rows) entry = entry == a ? b : entry == b ? a : entry;
   RowsChanged();
 }
 

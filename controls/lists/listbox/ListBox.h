@@ -285,12 +285,33 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // repaints it.
   static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
   void OnRowChanged(int32_t row, uint32_t flags) noexcept;
+  // Every row measured again for the widest row (the combo's drop-down).
+  void RecomputeExtent() noexcept;
+
+  // The history band: rows shown above the scrolling rows of a drop-down
+  // list (the combo's recently chosen rows), newest first, then a
+  // separator. The band shows only while the first row is the first
+  // visible one. A browsing list pins each band row's record.
+  static constexpr int32_t kHistoryBandSeparator = 4;
+  void AddToHistoryBand(int32_t row, int32_t position) noexcept;
+  void ClearHistoryBand() noexcept;
+  void RemoveFromHistoryBand(int32_t index) noexcept;
+  bool bFindInHistoryBand(int32_t row, int32_t* index) noexcept;
+  bool bHistoryBandShown() const noexcept;
+  const std::vector<int32_t>& HistoryBandRows() const noexcept { return historyBand_.rows; }
+  int32_t nHistoryBandCurrent() const noexcept { return historyBand_.current; }
+  void SetHistoryBandCurrent(int32_t entry) noexcept { historyBand_.current = entry; }
+  int32_t nFirstShownBandEntry() const noexcept { return firstVisible_ > 0 ? int32_t(historyBand_.rows.size()) : 0; }
+  // The band's height (0 when it is not shown), and the band row at a
+  // height inside it (-1 on the separator or below the band).
+  int32_t nHistoryBandHeight() const noexcept;
+  int32_t nHistoryBandRowAt(int32_t y) noexcept;
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
   int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
   // The height the rows are laid out in: the field's, less a band above them.
-  virtual int32_t nRowsAreaHeight() const noexcept { return nFieldHeight(); }
+  virtual int32_t nRowsAreaHeight() const noexcept { return std::max(nFieldHeight() - nHistoryBandHeight(), 0); }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
   bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
   void UpdateScrollBars() noexcept;
@@ -629,6 +650,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
   void ReleaseDataFileSource() noexcept;
+  // Band rows follow an inserted (delta 1) or deleted (-1) row.
+  void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
+  void ReleaseHistoryBand() noexcept;
+  CListRow* pPinnedBandRecord(int32_t row) noexcept;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -663,6 +688,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t totalHeight_ = 0;
   bool totalHeightValid_ = false;
   CListBoxRows rowsFace_{this};
+  // A browsing list keeps each band row's record beside it (pins[i] for
+  // rows[i]) while the cache moves on.
+  struct SHistoryBand {
+    std::vector<int32_t> rows;
+    std::vector<CRowPin> pins;
+    int32_t current = -1;
+  } historyBand_;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

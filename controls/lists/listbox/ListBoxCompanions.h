@@ -29,6 +29,7 @@ class CListBoxPainter final : public CFieldPainter {
     bool selected = false, focused = false;
   };
   void PaintRows(CPaintContext& context) noexcept;
+  int32_t PaintHistoryBand(CPaintContext& context) noexcept;
   void PaintColumns(CPaintContext& context) noexcept;
   void PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                     RowState state) noexcept;
@@ -53,6 +54,11 @@ class CListBoxHandler : public CFieldHandler {
   int32_t OnTimer(CFieldEvent& event) noexcept override { return OnAutoScrollTimer(event); }
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
   int32_t OnCharacter(char16_t character) noexcept;
+  // A combo's drop-down list: a press on a history band row makes that
+  // entry the band's current one (on another row none); a release on a
+  // row hands the row to the combo.
+  int32_t OnDropDownButtonDown(CFieldEvent& event) noexcept;
+  int32_t OnDropDownButtonUp(CFieldEvent& event) noexcept;
 
   // The automatic scroll while a drag is beyond the list's top or bottom
   // edge: the farther, the faster (2000 ms divided by the distance, within

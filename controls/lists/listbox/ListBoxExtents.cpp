@@ -119,6 +119,14 @@ void CListBox::UpdateExtentForRow(int32_t row, uint32_t) noexcept {
   }
 }
 
+// The widest row found again from every row's text (not for a browsing
+// list, whose rows are read as they are shown).
+void CListBox::RecomputeExtent() noexcept {
+  if (bBrowsing()) return;
+  widestRow_ = 0;
+  for (int32_t row = 0, count = nGetRowCount(); row < count; ++row) UpdateExtentForRow(row, 0);
+}
+
 void CListBox::OnRowChanged(int32_t row, uint32_t flags) noexcept {
   if (row == 0 && !tabStopsMeasured_ && hWnd()) MeasureTabStops();
   if (hWnd() && (flags & kRowChangedRepaint)) InvalidateRow(row);

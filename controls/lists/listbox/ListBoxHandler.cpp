@@ -114,6 +114,7 @@ int32_t CListBoxHandler::OnKeyDown(CFieldEvent& event) noexcept {
 }
 
 int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
+  if (list_->owningCombo) return OnDropDownButtonDown(event);
   // A press held still shows the context menu instead.
   if (!list_->bShowContextMenu(event.lParam, false)) return 0;
   list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
@@ -123,8 +124,26 @@ int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
 int32_t CListBoxHandler::OnButtonUp(CFieldEvent& event) noexcept {
   StopAutoScroll();
   list_->OnRowReleased(0);
+  if (list_->owningCombo) return OnDropDownButtonUp(event);
   if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
-  // A drop-down list hands the row released on to its combo.
+  return 0;
+}
+
+int32_t CListBoxHandler::OnDropDownButtonDown(CFieldEvent& event) noexcept {
+  if (!list_->bShowContextMenu(event.lParam, false)) return 0;
+  list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
+  if (list_->HistoryBandRows().empty()) return 0;
+  const int32_t bandRow = list_->nHistoryBandRowAt(event.y);
+  int32_t entry = -1;
+  if (event.y < list_->nHistoryBandHeight() && list_->bFindInHistoryBand(bandRow, &entry))
+    list_->SetHistoryBandCurrent(entry);
+  else if (list_->nRowFromPoint(event.x, event.y) >= 0)
+    list_->SetHistoryBandCurrent(-1);
+  return 0;
+}
+
+int32_t CListBoxHandler::OnDropDownButtonUp(CFieldEvent& event) noexcept {
+  if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
   auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo);
   if (owner && list_->nRowFromPoint(event.x, event.y) >= 0 && list_->nGetValidCurrentRow() >= 0)
     owner->OnRowChosen(list_, IComboListOwner::kChosenByTap);

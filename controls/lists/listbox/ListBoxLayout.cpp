@@ -63,11 +63,17 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
 }  // namespace
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
-  const int32_t height = nRowsAreaHeight() + topPixelOffset_;
+  int32_t height = nRowsAreaHeight() + topPixelOffset_;
   pageRows_ = height / rowHeight_;
-  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   const int32_t count = nGetRowCount();
+  const bool banded = bHistoryBandShown();
   firstVisible_ = nClampFirstRow(*this, firstVisible_, pageRows_);
+  // The history band shows only at the top of the list.
+  if (banded != bHistoryBandShown()) {
+    height = nRowsAreaHeight() + topPixelOffset_;
+    pageRows_ = height / rowHeight_;
+  }
+  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   if (bHidesRows() && count > 0 && shown > 0) {
     // The displayed rows span the row indexes of `shown` shown rows.
     visibleRows_ = nStepShownRows(firstVisible_, shown - 1) - firstVisible_ + 1;
@@ -118,6 +124,10 @@ void CListBox::EnsureRowVisible(int32_t row) noexcept {
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
+  // The history band lies above the scrolling rows.
+  const int32_t band = nHistoryBandHeight();
+  if (y < band) return nHistoryBandRowAt(y);
+  y -= band;
   const int32_t line = (y + topPixelOffset_) / rowHeight_;
   if (bHidesRows()) {
     const int32_t row = nStepShownRows(firstVisible_, line);
@@ -131,7 +141,7 @@ int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
 ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
   const bool hiding = bHidesRows();
   const int64_t lines = hiding ? nShownRowsBetween(firstVisible_, row) : int64_t(row) - firstVisible_;
-  const int64_t offset = lines * rowHeight_ - topPixelOffset_;
+  const int64_t offset = lines * rowHeight_ - topPixelOffset_ + nHistoryBandHeight();
   const int32_t top = int32_t(std::clamp<int64_t>(offset, INT32_MIN / 2, INT32_MAX / 2));
   return {0, top, nFieldWidth(), top + (hiding && bRowHidden(row) ? 0 : rowHeight_)};
 }

@@ -34,13 +34,31 @@ int32_t CListBoxPainter::nRowWidth() const noexcept {
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
   if (list_->columnsPerLine > 1) return PaintColumns(context);
-  const int32_t height = list_->nGetRowHeight();
-  int32_t y = -list_->nTopPixelOffset();
+  const int32_t height = list_->nGetRowHeight(), band = PaintHistoryBand(context);
+  const int32_t fieldHeight = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
+  const int32_t saved = context.nClipTo({0, band, nRowWidth(), fieldHeight}, 0);
+  int32_t y = band - list_->nTopPixelOffset();
   const int32_t first = list_->nFirstVisibleRow();
   for (int32_t row = first; row < first + list_->nVisibleRows(); ++row, y += height) {
     const ui::Rect rect{0, y, nRowWidth(), y + height};
     if (context.bRectVisible(&rect)) PaintRow(row, context, 0, y);
   }
+  context.RestoreClip(saved, 0);
+}
+
+// The shown band rows from the top, then a line in the middle of the
+// separator; answers the band's height.
+int32_t CListBoxPainter::PaintHistoryBand(CPaintContext& context) noexcept {
+  const int32_t band = list_->nHistoryBandHeight();
+  if (band == 0) return 0;
+  const std::vector<int32_t>& rows = list_->HistoryBandRows();
+  const int32_t height = list_->nGetRowHeight();
+  int32_t y = 0;
+  for (size_t entry = size_t(list_->nFirstShownBandEntry()); entry < rows.size(); ++entry, y += height)
+    PaintRow(rows[entry], context, 0, y);
+  const int32_t line = y + CListBox::kHistoryBandSeparator / 2 - 1;
+  context.FillColour(kSelectedBack, {0, line, nRowWidth(), line + 1});
+  return band;
 }
 
 void CListBoxPainter::PaintColumns(CPaintContext& context) noexcept {

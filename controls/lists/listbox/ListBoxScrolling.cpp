@@ -67,7 +67,8 @@ int32_t CListBox::nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexc
   int32_t n = nShownRowsBetween(0, count);
   if (first > 0) n = std::max(n, first + rows - (partialLastRow_ ? 1 : 0));
   *page = rows - (partialLastRow_ && rows > 1 ? 1 : 0);
-  *maximum = std::max(n, 1) - 1;
+  // The history band's entries come first on the bar.
+  *maximum = std::max(n, 1) - 1 + int32_t(historyBand_.rows.size());
   return *maximum;
 }
 
@@ -85,7 +86,10 @@ void CListBox::UpdateVerticalScroll() noexcept {
 }
 
 int32_t CListBox::nGetVerticalScrollPos() noexcept {
-  if (!bIsPixelScrolling()) return nShownRowsBetween(0, firstVisible_);
+  if (!bIsPixelScrolling()) {
+    const int32_t first = nShownRowsBetween(0, firstVisible_);
+    return first > 0 ? first + int32_t(historyBand_.rows.size()) : 0;
+  }
   const int64_t above = nShownRowsBetween(0, firstVisible_);
   return int32_t(std::min<int64_t>(above * rowHeight_ + topPixelOffset_, INT32_MAX));
 }
@@ -354,6 +358,11 @@ void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
     case kPageDown: PageDown(); break;
     case kThumbPosition:
     case kThumbTrack:
+      if (!historyBand_.rows.empty() && !bIsPixelScrolling()) {
+        // A position within the band's entries is the top of the list.
+        if (position <= int32_t(historyBand_.rows.size())) return ScrollToTop();
+        position -= int32_t(historyBand_.rows.size());
+      }
       if (bIsPixelScrolling()) SetPixelScrollPosition(std::max(position, 0));
       else if (bHidesRows()) nSetFirstVisibleRow(nStepShownRows(0, std::max(position, 0)));
       else nSetFirstVisibleRow(nClampRow(nSnapToLine(position)));

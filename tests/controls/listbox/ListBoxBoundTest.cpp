@@ -145,4 +145,23 @@ TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRo
   EXPECT_EQ(Text(read), u"") << "no row: the empty text";
 }
 
+// The band keeps the records of its rows while the cache moves far away,
+// through selections that drop the cache's own pins, and frees them with
+// the band (the fixture checks every saved position comes back).
+TEST_F(BoundListBox, HistoryBandRowsKeepTheirRecordsWhileTheCacheMovesOn) {
+  Open();
+  CountAll();
+  list_->AddToHistoryBand(3, 0);
+  list_->AddToHistoryBand(40000, 0);
+  list_->SetCurrentAndSelect(90000);
+  list_->ClearSelectionMarks();
+  EXPECT_EQ(TextOf(3), listtest::Key(3)) << "not in the cache any more";
+  EXPECT_EQ(TextOf(40000), listtest::Key(40000));
+  list_->ScrollToTop();
+  list_->RemoveFromHistoryBand(0);
+  EXPECT_EQ(list_->HistoryBandRows(), (std::vector<int32_t>{3}));
+  list_->ClearHistoryBand();
+  list_->AddToHistoryBand(7, 0);
+}
+
 }  // namespace

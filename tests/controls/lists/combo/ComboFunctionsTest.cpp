@@ -49,17 +49,21 @@ Bytes EditRecord() {
   return fixture::FieldRecord(record);
 }
 
-Bytes ComboRecord(const std::u16string& name, const std::u16string& rows, bool editable = false, int32_t y = 10) {
+Bytes ComboRecord(const std::u16string& name, const std::u16string& rows, bool editable = false, int32_t y = 10,
+                  bool selectionHistory = false) {
   fixture::ListBoxPartSpec listPart;
   listPart.initialRows = rows;
   fixture::FieldRecordSpec list;
   list.kind = CListBox::kControlType;
   list.base.name = name + u"_LIST";
+  // A drop-down of six rows at most.
+  if (selectionHistory) list.base.width = 120, list.base.height = 6 * CListBox::kDefaultRowHeight;
   list.kindPart = fixture::ListBoxPart(listPart);
   fixture::ComboPartSpec combo;
   combo.listRecord = fixture::FieldRecord(list);
   combo.editable = editable ? 1 : 0;
   combo.inputHistory = editable ? 1 : 0;
+  combo.selectionHistory = selectionHistory ? 1 : 0;
   if (editable) combo.editRecord = EditRecord();
   fixture::FieldRecordSpec record;
   record.kind = CComboBox::kControlType;
@@ -417,6 +421,83 @@ TEST_F(ComboFunctions, PropertiesTwoAndSixtyFiveTellTheComboKind) {
   int32_t bits = 0;
   read.nGetInt32(&bits);
   EXPECT_EQ(bits & 0xC0, 0x40);
+}
+
+}  // namespace
+
+namespace {
+
+// Two fixed combos, the first keeping a selection history.
+class ComboSelectionHistory : public ComboFunctions {
+ protected:
+  void SetUp() override {
+    ComboFunctions::SetUp();
+    window->DestroyOwnWindow();
+    OpenRecent();
+  }
+  void OpenRecent() {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.fieldList = ListOf({ComboRecord(u"CMB_Recent", u"Paris\r\nParme\r\nLyon\r\nNice\r\nBrest\r\nLille\r\nCaen", false,
+                                         10, true),
+                             ComboRecord(u"CMB_City", u"Paris\r\nLyon", false, 50)});
+    window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    pTheApplication()->SetCurrentWindow(window);
+    ui::RunUntilIdle();
+    recent = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Recent"));
+    combo = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_City"));
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(combo, nullptr);
+  }
+  // A row chosen in the recent combo, then the focus moved away.
+  void ChooseAndLeave(int32_t row) {
+    ASSERT_TRUE(recent->bTakeFocus(CField::kReasonUser, nullptr));
+    recent->SelectRow(row);
+    ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+  }
+  std::u16string& Saved() { return store.values[u"WIN_Main\\CMB_Recent|ListeHistoriqueSelection"]; }
+  CComboBox* recent = nullptr;
+};
+
+using Entries = std::vector<int32_t>;
+
+TEST_F(ComboSelectionHistory, ChosenRowsJoinTheBandNewestFirstAndComeBackWithTheWindow) {
+  ASSERT_TRUE(recent->bSelectionHistoryEnabled());
+  EXPECT_FALSE(combo->bSelectionHistoryEnabled()) << "switched off in its description";
+  EXPECT_TRUE(MenuState(recent, CComboBox::kCommandClearSelectionHistory) & ui::MF_GRAYED) << "nothing to clear yet";
+  EXPECT_EQ(MenuState(combo, CComboBox::kCommandClearSelectionHistory), -1);
+  for (int32_t row : {2, 4, 2, 1, 5, 6, 3}) ChooseAndLeave(row);
+  CListBox* list = recent->pListPart();
+  EXPECT_EQ(list->HistoryBandRows(), (Entries{3, 6, 5, 1})) << "six page rows keep four entries, each once";
+  EXPECT_EQ(Saved(), u"Nice\nCaen\nLille\nParme");
+  const int32_t state = MenuState(recent, CComboBox::kCommandClearSelectionHistory);
+  ASSERT_GE(state, 0);
+  EXPECT_FALSE(state & ui::MF_GRAYED);
+  // A saved line whose row is gone is left out and the history written again.
+  Saved() = u"Gone\nLyon\nNice";
+  window->DestroyOwnWindow();
+  OpenRecent();
+  EXPECT_EQ(recent->pListPart()->HistoryBandRows(), (Entries{2, 3}));
+  EXPECT_EQ(recent->bSelectionHistoryChanged, 1);
+  EXPECT_EQ(recent->nSelectedRow, 0) << "loading the band keeps the combo's row";
+  ASSERT_TRUE(recent->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::SendMessage(recent->hWnd(), ui::WM_COMMAND, CComboBox::kCommandClearSelectionHistory, 0);
+  EXPECT_TRUE(recent->pListPart()->HistoryBandRows().empty());
+  EXPECT_EQ(Saved(), u"") << "the empty history is written";
+}
+
+TEST_F(ComboSelectionHistory, TheLimitFollowsTheDropDownsPageRows) {
+  const struct {
+    int32_t pageRows, kept;
+  } rows[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {6, 4}, {10, 8}, {14, 8}};
+  CListBox* list = recent->pListPart();
+  for (int i = 0; i < 13; ++i) list->nAddRowText(u"More");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pageRows);
+    list->nDescHeight = row.pageRows * list->nGetRowHeight();
+    EXPECT_EQ(recent->nSelectionHistoryLimit(), row.kept);
+  }
 }
 
 }  // namespace

@@ -181,3 +181,38 @@ TEST_F(ComboTest, LosingTheFocusToAnotherWindowClosesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+using combotest::ComboTest;
+namespace ui = platform::ui;
+
+// Rows chosen with taps join the drop-down's history band; a tap on a band
+// row chooses its row and makes it the band's current entry.
+TEST_F(ComboTest, ATapOnAHistoryRowChoosesItsRow) {
+  combo_->bSelectionHistory = 1;
+  Open(false, {u"Paris", u"Parme", u"Lyon", u"Nice"});
+  CListBox* list = combo_->pListPart();
+  const int32_t h = list->nGetRowHeight();
+  auto choose = [&](int32_t y) {
+    ui::Tap(Screen(combo_->hWnd(), 20, 10));
+    ui::RunUntilIdle();
+    ASSERT_TRUE(combo_->bIsDroppedDown());
+    ui::Tap(Screen(list->hWnd(), 10, y));
+    ui::RunUntilIdle();
+    EXPECT_FALSE(combo_->bIsDroppedDown());
+  };
+  choose(2 * h + h / 2);
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(list->HistoryBandRows(), (std::vector<int32_t>{2}));
+  // The band of one row lies above the rows.
+  choose(h + CListBox::kHistoryBandSeparator + 3 * h + h / 2);
+  EXPECT_EQ(Value(), 4);
+  EXPECT_EQ(list->HistoryBandRows(), (std::vector<int32_t>{3, 2})) << "newest first";
+  choose(h + h / 2);
+  EXPECT_EQ(Value(), 3) << "the second band row is Lyon";
+  EXPECT_EQ(list->HistoryBandRows(), (std::vector<int32_t>{3, 2})) << "a row already there stays in its place";
+  EXPECT_EQ(list->nHistoryBandCurrent(), 1);
+}
+
+}  // namespace
