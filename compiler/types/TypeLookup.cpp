@@ -9,6 +9,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/CompiledType.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeRequest.h"
@@ -30,7 +31,8 @@ int32_t nHeadKind(const CNod* node) noexcept {
 }
 
 const char16_t* pszText(const CNod* node) noexcept {
-  return node && node->leaf && node->leaf->text ? node->leaf->text : u"";
+  const char16_t* text = pszNodeText(node);
+  return text ? text : u"";
 }
 
 bool bFamilyType(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {
