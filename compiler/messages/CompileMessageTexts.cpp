@@ -1,6 +1,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 
 #include "compiler/attributes/AttributeMessages.h"
+#include "compiler/calls/AvailabilityMessages.h"
 #include "compiler/statements/StatementMessages.h"
 
 namespace {
@@ -229,5 +230,6 @@ const CompileMessageDefinition kDefinitions[] = {
 const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept {
   for (const CompileMessageDefinition& definition : kDefinitions)
     if (definition.number == number) return &definition;
-  return pFindStatementMessage(number);
+  if (const CompileMessageDefinition* definition = pFindStatementMessage(number)) return definition;
+  return pFindAvailabilityMessage(number);
 }
