@@ -88,6 +88,20 @@ int32_t CKeywordTables::nFindKeywordSpelling(const char16_t* word, const char16_
   return entry ? entry->value : -1;
 }
 
+const char16_t* pszKeywordName(const CKeywordTables& tables, const char16_t* name, int32_t column) noexcept {
+  if (column < kColumnFrench || column > kColumnChinese) return nullptr;
+  auto text = [column](const CKeywordDictionary::Entry* entry) -> const char16_t* {
+    return entry && entry->row >= 0 && entry->row < kTranslationRowCount ? kTranslationRows[entry->row].text[column]
+                                                                         : nullptr;
+  };
+  const CKeywordDictionary::Entry* keyword = name && *name && tables.pKeywords() ? tables.pKeywords()->pFind(name) : nullptr;
+  if (keyword && keyword->row >= 0) return text(keyword);
+  for (SpecialNameDictionary which : {kFirstSpecialNames, kSecondSpecialNames})
+    if (CKeywordDictionary* names = tables.pSpecialNames(which))
+      if (const CKeywordDictionary::Entry* entry = names->pFind(name)) return text(entry);
+  return nullptr;
+}
+
 int32_t CKeywordTables::nLookupSpecialName(const char16_t* word, const char16_t** spelling) const noexcept {
   for (CKeywordDictionary* dictionary : {m_first.get(), m_second.get()}) {
     const CKeywordDictionary::Entry* entry = dictionary ? dictionary->pFind(word) : nullptr;

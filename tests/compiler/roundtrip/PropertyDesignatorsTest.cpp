@@ -149,8 +149,8 @@ TEST_F(PropertyDesignatorsTest, APropertyOfAPlainValueIsRefusedWhereItStands) {
     const char16_t* source;
     const char16_t* message;
   } rows[] = {
-      {u"n est un entier\nTrace(n..Valeur)", u"La propriété Valeur ne s'applique pas à n (2,10)"},
-      {u"s est une chaîne\ns..Value = 1", u"La propriété Value ne s'applique pas à s (2,4)"},
+      {u"n est un entier\nTrace(n..Valeur)", u"La propriété Valeur ne s'applique pas à une variable locale (2,10)"},
+      {u"s est une chaîne\ns..Value = 1", u"La propriété Value ne s'applique pas à une variable locale (2,4)"},
       {u"Null..Value = 1", u"L'élément qui suit le point n'est pas connu ici (1,5)"},
   };
   for (const auto& row : rows) {
