@@ -49,6 +49,7 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le type de l'opérande ne convient pas à cet opérateur", u"The operand's type does not suit this operator"}},
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
+    {kErrNotAClassMember, 0, {u"%1 n'est pas un membre de %2", u"%1 is not a member of %2"}},
     {kErrNoSubscript, 0, {u"Cet élément n'a pas d'indices", u"This element takes no subscript"}},
     {kErrNotAUnitIndex, 0,
      {u"Le second indice d'un entier est 6, 7 ou 8", u"The second index of an integer is 6, 7 or 8"}},

@@ -84,6 +84,7 @@ enum CompileErrorNumber : int32_t {
   kErrLengthBelowOne = 532,
   kErrRangeOfArray = 548,
   kErrNoWithSubject = 1001,
+  kErrNotAClassMember = 1003,
   kErrInlineClassRefused = 1045,
   kErrNotAType = 1076,
   kErrMemberInitialValue = 1082,
