@@ -14,7 +14,7 @@ std::unique_ptr<CKeywordDictionary> NewDictionary() noexcept {
 }
 
 bool bInsert(CKeywordDictionary& dictionary, const char16_t* word, int32_t value, int32_t row) noexcept {
-  CKeywordDictionary::Entry* entry = dictionary.pInsert(word);
+  CKeywordDictionary::Entry* entry = dictionary.pInsertName(word);
   if (!entry) return false;
   entry->value = value;
   entry->row = row;
