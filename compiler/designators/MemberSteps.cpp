@@ -72,7 +72,7 @@ const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
 
 }  // namespace
 
-void ResolveObjectMembers(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
+void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
   if (second) return;  // the class instances the closing call looks at are not known to this compiler
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
@@ -80,8 +80,15 @@ void ResolveObjectMembers(const CNameResolver& resolver, CCandidateSet& set, con
     if (!list) continue;
     const int32_t kind = nCurrentKind(*list);
     if (pClassInstanceLocal(*list)) continue;
-    if (kind == 122 ||
-        (bValueKind(kind) && bMembersByName(nResultTypeCode(*list, list->nCurrent(), resolver.bEightBitTexts())))) {
+    const uint16_t type = bValueKind(kind) ? nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) : 0;
+    if ((type & 0xFEFF) == kTypeCodeAutomation || (type & 0xFEFF) == kTypeCodeDynamicAutomation) {
+      CSourceSpan stop = name.span;
+      if (stop.firstColumn) --stop.firstColumn;
+      stop.lastColumn = stop.firstColumn;
+      set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrAutomationMember, kPositionLineColumn, &stop, {}));
+      continue;
+    }
+    if (kind == 122 || bMembersByName(type)) {
       AppendMemberByName(*list, name);
       set.SendOn(i);
     }
