@@ -142,7 +142,7 @@ bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool v
   const auto* record = static_cast<const SElementRecord*>(call.pElement);
   if (!record) return false;
   ICompileMessage* diagnostic = nullptr;
-  nCheckElementCall(generator, call, &diagnostic);
+  nCheckElementCall(generator, call, call.pszName.c_str(), &diagnostic);
   generator.EmitDeferredRaise(diagnostic);
   const CFunctionParts parts = FunctionParts(*record);
   for (uint32_t k = 0; k < parts.overloadCount; ++k) {

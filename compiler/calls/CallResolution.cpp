@@ -1,12 +1,16 @@
 #include "compiler/calls/CallResolution.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 #include "compiler/calls/TargetAvailability.h"
 #include "compiler/calls/TypeCompatibility.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/NestedResolution.h"
+#include "compiler/messages/CompileErrors.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -206,6 +210,15 @@ void AttachDiagnostic(CInstrList& list, ICompileMessage* diagnostic) noexcept {
   diagnostic->Release();
 }
 
+// The element's name as the dictionary spells it in the run's language.
+std::u16string pszSpelling(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  try {
+    return pszElementSpelling(generator.Environment().dictionary, list, nMessageLanguageColumn());
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
 // A call of an element the targets lack: left unresolved with its
 // diagnostic, its arguments compiled for their own messages.
 int32_t RefuseUnavailableCall(CCodeGenerator& generator, CInstrList& list, const CNod* call,
@@ -235,7 +248,7 @@ int32_t ResolveElementCall(CCodeGenerator& generator, CInstrList& list, const CN
   const CNestedResolution nesting(generator, call);
   if (!nesting.bAccepted()) return 0;
   ICompileMessage* diagnostic = nullptr;
-  const int32_t severity = nCheckElementCall(generator, *current, &diagnostic);
+  const int32_t severity = nCheckElementCall(generator, *current, pszSpelling(generator, list).c_str(), &diagnostic);
   if (severity >= kNotAvailable) return RefuseUnavailableCall(generator, list, call, diagnostic);
   if (diagnostic) AttachDiagnostic(list, diagnostic);
   CElementCallResolver resolver(*record, list, generator.bEightBitTexts());

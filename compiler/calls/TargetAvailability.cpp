@@ -203,12 +203,13 @@ void AddPlatformMessage(const CTargetConfig& config, CAvailabilityQuery& query, 
   message->Release();
 }
 
-int32_t nCheckElementCall(CCodeGenerator& generator, const CInstrRecord& call, ICompileMessage** diagnostic) noexcept {
+int32_t nCheckElementCall(CCodeGenerator& generator, const CInstrRecord& call, const char16_t* name,
+                          ICompileMessage** diagnostic) noexcept {
   const CTargetConfig* config = generator.Environment().targetConfig;
   const auto* record = static_cast<const SElementRecord*>(call.pElement);
   if (!config || !record) return kAvailable;
   CAvailabilityQuery query;
-  query.name = call.pszName.c_str();
+  query.name = name ? name : u"";
   query.maskLow = record->flags;
   query.maskHigh = record->flags2;
   query.span = call.Span;

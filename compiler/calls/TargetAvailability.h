@@ -87,6 +87,8 @@ class CCodeGenerator;
 struct CInstrRecord;
 
 // The check of the language element a call instruction names (its
-// record's flag words are its mask) on the targets of the compile
-// service; available when the compilation has no service.
-int32_t nCheckElementCall(CCodeGenerator& generator, const CInstrRecord& call, ICompileMessage** diagnostic) noexcept;
+// record's flag words are its mask; the messages give it the name) on the
+// targets of the compile service; available when the compilation has no
+// service.
+int32_t nCheckElementCall(CCodeGenerator& generator, const CInstrRecord& call, const char16_t* name,
+                          ICompileMessage** diagnostic) noexcept;
