@@ -4,6 +4,7 @@
 #include "compiler/calls/CallReferences.h"
 #include "compiler/calls/CallResolution.h"
 #include "compiler/calls/ElementDictionary.h"
+#include "compiler/calls/TargetAvailability.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/CodeWriters.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -140,6 +141,9 @@ void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) 
 bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {
   const auto* record = static_cast<const SElementRecord*>(call.pElement);
   if (!record) return false;
+  ICompileMessage* diagnostic = nullptr;
+  nCheckElementCall(generator, call, call.pszName.c_str(), &diagnostic);
+  generator.EmitDeferredRaise(diagnostic);
   const CFunctionParts parts = FunctionParts(*record);
   for (uint32_t k = 0; k < parts.overloadCount; ++k) {
     if (OverloadShape(parts.overloads[k]).parameterCount != 0) continue;

@@ -1,11 +1,16 @@
 #include "compiler/calls/CallResolution.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
+#include "compiler/calls/TargetAvailability.h"
 #include "compiler/calls/TypeCompatibility.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/NestedResolution.h"
+#include "compiler/messages/CompileErrors.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -195,12 +200,57 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
   return 1;
 }
 
+namespace {
+
+// The list holds the diagnostic (made without a reference) unless it holds
+// one already.
+void AttachDiagnostic(CInstrList& list, ICompileMessage* diagnostic) noexcept {
+  diagnostic->AddRef();
+  list.SetError(diagnostic);
+  diagnostic->Release();
+}
+
+// The element's name as the dictionary spells it in the run's language.
+std::u16string pszSpelling(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  try {
+    return pszElementSpelling(generator.Environment().dictionary, list, nMessageLanguageColumn());
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+// A call of an element the targets lack: left unresolved with its
+// diagnostic, its arguments compiled for their own messages.
+int32_t RefuseUnavailableCall(CCodeGenerator& generator, CInstrList& list, const CNod* call,
+                              ICompileMessage* diagnostic) noexcept {
+  CInstrRecord& record = *list.pCurrentEntry();
+  record.nKind = IK_LANGUAGE_FUNCTION_CALL;
+  record.nNumber = kNoOverload;
+  record.ResultType = CInstrType{kUndeterminedType, 0};
+  record.nFlags = 0;
+  list.SetFlags(list.nFlags() | kListModified);
+  const CNod* arguments = call ? call->child[1] : nullptr;
+  for (const CNod* cell = arguments; pArgument(cell); cell = cell->child[1]) {
+    ExpressionType argument;
+    TypeExpression(generator, pArgument(cell), &argument);
+  }
+  record.pExtra = arguments;
+  if (diagnostic) AttachDiagnostic(list, diagnostic);
+  return 1;
+}
+
+}  // namespace
+
 int32_t ResolveElementCall(CCodeGenerator& generator, CInstrList& list, const CNod* call) noexcept {
   const CInstrRecord* current = list.pCurrentEntry();
   const auto* record = current ? static_cast<const SElementRecord*>(current->pElement) : nullptr;
   if (!record) return 0;
   const CNestedResolution nesting(generator, call);
   if (!nesting.bAccepted()) return 0;
+  ICompileMessage* diagnostic = nullptr;
+  const int32_t severity = nCheckElementCall(generator, *current, pszSpelling(generator, list).c_str(), &diagnostic);
+  if (severity >= kNotAvailable) return RefuseUnavailableCall(generator, list, call, diagnostic);
+  if (diagnostic) AttachDiagnostic(list, diagnostic);
   CElementCallResolver resolver(*record, list, generator.bEightBitTexts());
   return bResolveOverload(generator, resolver, call ? call->child[1] : nullptr);
 }

@@ -94,13 +94,6 @@ void DeclareMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const C
   }
 }
 
-// The class declared by this compilation, else the kept class of that name.
-std::shared_ptr<CCompiledClassDesc> pKnownClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
-  std::shared_ptr<CCompiledClassDesc> found = pDeclaredClass(generator, name);
-  const CProjectClasses* project = generator.Environment().projectClasses;
-  return found || !project ? found : project->pFind(name);
-}
-
 // "hérite de Base": a class known before this one becomes a base, placed
 // after the bases before it. A class cannot derive from itself, nor from a
 // class derived from it.
@@ -175,6 +168,12 @@ std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, co
   return declared ? declared->Desc() : nullptr;
 }
 
+
+std::shared_ptr<CCompiledClassDesc> pKnownClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  std::shared_ptr<CCompiledClassDesc> found = pDeclaredClass(generator, name);
+  const CProjectClasses* project = generator.Environment().projectClasses;
+  return found || !project ? found : project->pFind(name);
+}
 
 std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept {
   const CompileOrigin* origin = generator.pOrigin();

@@ -39,6 +39,9 @@ int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request
 // project's classes: the type of its instances (37 with the class's name);
 // false, the type untouched, when none is.
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept;
+// The class of that name this compilation declared, else the kept class
+// of that name; or null.
+std::shared_ptr<CCompiledClassDesc> pKnownClass(CCodeGenerator& generator, const std::u16string& name) noexcept;
 // The kept class whose method the compiled element is ("Class.Method"), or null.
 std::shared_ptr<CCompiledClassDesc> pMethodClass(CCodeGenerator& generator) noexcept;
 // An instance of the class of that name is made at the position: an

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "vm/types/classes/MemberAccess.h"
 
 namespace {
@@ -73,6 +75,37 @@ CCompiledClassDesc* pFindBaseByName(CCompiledClassDesc& desc, const std::u16stri
     }
   }
   return nullptr;
+}
+
+namespace {
+
+bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
+  return nCompareText(a.c_str(), b.c_str(), kTextUpperCase | kTextIgnoreAccents) == 0;
+}
+
+// The first entry of the list the class gives (then each of its bases, in
+// order, depth first) whose name is the name.
+template <typename Entry, typename List>
+const Entry* pFindInClass(const CCompiledClassDesc& desc, const std::u16string& name, List list) noexcept {
+  for (const Entry& entry : list(desc))
+    if (bSameName(entry.name, name)) return &entry;
+  for (const SClassBaseEntry& base : desc.Bases())
+    if (const Entry* found = pFindInClass<Entry>(*base.base, name, list)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+const SClassMemberEntry* pFindClassMember(const CCompiledClassDesc& desc, const std::u16string& name) noexcept {
+  return pFindInClass<SClassMemberEntry>(desc, name, [](const CCompiledClassDesc& c) -> const auto& {
+    return c.Members();
+  });
+}
+
+bool bHasClassMethod(const CCompiledClassDesc& desc, const std::u16string& name) noexcept {
+  return pFindInClass<SClassMethodEntry>(desc, name, [](const CCompiledClassDesc& c) -> const auto& {
+    return c.methods;
+  }) != nullptr;
 }
 
 bool bBaseClassOffset(const CCompiledClassDesc& desc, const CCompiledClassDesc& base, uint32_t* offset) noexcept {

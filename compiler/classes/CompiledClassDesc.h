@@ -136,6 +136,11 @@ class CCompiledClassDesc {
 // first among its bases in list order; the access flags take each crossed
 // base entry's flags. Null when none matches.
 CCompiledClassDesc* pFindBaseByName(CCompiledClassDesc& desc, const std::u16string& key, uint8_t* access) noexcept;
+// The data member of that name (case and accents ignored) of the class,
+// else the first one found in its bases in order, depth first; or null.
+const SClassMemberEntry* pFindClassMember(const CCompiledClassDesc& desc, const std::u16string& name) noexcept;
+// Whether the class or one of its bases has a method of that name.
+bool bHasClassMethod(const CCompiledClassDesc& desc, const std::u16string& name) noexcept;
 // Whether base is the class or one of its bases; *offset is the sum of the
 // base offsets along the first path found depth first.
 bool bBaseClassOffset(const CCompiledClassDesc& desc, const CCompiledClassDesc& base, uint32_t* offset) noexcept;

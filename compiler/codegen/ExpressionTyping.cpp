@@ -31,6 +31,14 @@ bool bIsText(int32_t type) noexcept {
   const uint8_t t = nLow(type);
   return t == kTypeString || t == kTypeOwnAnsiText || t == kTypeAnsiString || t == kTypeOwnWideText;
 }
+// The comparison operator's kind for its two operands' types: two 4-byte
+// integers, two 8-byte reals or two strings have kinds of their own.
+void SpecialiseOperatorKind(CLeaf* leaf, int32_t first, int32_t second, int32_t integerKind, int32_t realKind,
+                            int32_t textKind) noexcept {
+  if (nLow(first) == kTypeInt32 && nLow(second) == kTypeInt32) leaf->kind = integerKind;
+  else if (nLow(first) == kTypeReal64 && nLow(second) == kTypeReal64) leaf->kind = realKind;
+  else if (bIsText(first) && bIsText(second)) leaf->kind = textKind;
+}
 // Types every operator takes without a word: the variant, the counted
 // object (and the failed typing), the late-bound kinds.
 bool bAcceptsAnything(int32_t type) noexcept {
@@ -526,10 +534,8 @@ void CTyper::TypeDoubleComparison(const CNod* construct, const CNod* operators, 
     return;
   }
   auto specialise = [](CLeaf* leaf, int32_t left, int32_t right, bool lessThan) {
-    const int32_t base = lessThan ? 0 : 1;
-    if (nLow(left) == kTypeInt32 && nLow(right) == kTypeInt32) leaf->kind = 4115 + base;
-    else if (nLow(left) == kTypeReal64 && nLow(right) == kTypeReal64) leaf->kind = 4125 + base;
-    else if (bIsText(left) && bIsText(right)) leaf->kind = 4132 + base;
+    if (lessThan) SpecialiseOperatorKind(leaf, left, right, 4115, 4125, 4132);
+    else SpecialiseOperatorKind(leaf, left, right, 4116, 4126, 4133);
   };
   const bool firstStrict = strict(first), secondStrict = strict(second);
   specialise(first, low.type, x.type, firstStrict);

@@ -275,7 +275,7 @@ CVariableRecord* CreateLocalVariable(CCodeGenerator& generator, const CLeaf* nam
     variable->attributeFlags = attributeFlags;
     variable->attributeColumn = attributeColumn;
     variable->index = int32_t(generator.LocalVariables().size());
-    variable->declared = table->pAddDeclaration({name->text, {type.code, type.parameter}, u""}, IK_LOCAL_VARIABLE);
+    variable->declared = table->pAddDeclaration({name->text, {type.code, type.parameter}, type.typeName}, IK_LOCAL_VARIABLE);
     if (!variable->declared) return nullptr;
     variable->declared->slot = variable->index;
     generator.m_localStorage += nStorageSize(type);

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "compiler/classes/ClassDeclarations.h"
+#include "compiler/classes/CompiledClassDesc.h"
+#include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/NameResolver.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/CompiledType.h"
 
 namespace {
 
@@ -55,20 +61,54 @@ void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
   AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
+// The local or parameter holding an instance of a named class: its
+// members are looked up in the class (ResolveElementMembers).
+const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
+  const CInstrRecord* current = list.pCurrentEntry();
+  if (!current || current->nKind != IK_LOCAL_VARIABLE) return nullptr;
+  const auto* declared = static_cast<const CDeclaredName*>(current->pElement);
+  return declared && (declared->type.code & 0xFEFF) == kTypeCodeObject && !declared->text.empty() ? declared : nullptr;
+}
+
 }  // namespace
 
-void ResolveObjectMembers(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
+void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
   if (second) return;  // the class instances the closing call looks at are not known to this compiler
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
     if (!list) continue;
     const int32_t kind = nCurrentKind(*list);
-    if (kind == 122 ||
-        (bValueKind(kind) && bMembersByName(nResultTypeCode(*list, list->nCurrent(), resolver.bEightBitTexts())))) {
+    if (pClassInstanceLocal(*list)) continue;
+    const uint16_t type = bValueKind(kind) ? nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) : 0;
+    if ((type & 0xFEFF) == kTypeCodeAutomation || (type & 0xFEFF) == kTypeCodeDynamicAutomation) {
+      CSourceSpan stop = name.span;
+      if (stop.firstColumn) --stop.firstColumn;
+      stop.lastColumn = stop.firstColumn;
+      set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrAutomationMember, kPositionLineColumn, &stop, {}));
+      continue;
+    }
+    if (kind == 122 || bMembersByName(type)) {
       AppendMemberByName(*list, name);
       set.SendOn(i);
     }
+  }
+}
+
+void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept {
+  const std::u16string member = name.text ? name.text : u"";
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    const CDeclaredName* instance = pending[i] ? pClassInstanceLocal(*pending[i]) : nullptr;
+    if (!instance) continue;
+    const std::shared_ptr<CCompiledClassDesc> desc = pKnownClass(generator, instance->text);
+    if (desc && !called && !pFindClassMember(*desc, member) && !bHasClassMethod(*desc, member)) {
+      set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrNotAClassMember, kPositionLineColumn, &name.span,
+                                                               {member.c_str(), desc->Name().c_str()}));
+      continue;  // left pending: dropped at the end of the pass
+    }
+    AppendMemberByName(*pending[i], name);
+    set.Admit(i);
   }
 }
 

@@ -5,12 +5,20 @@
 #include <cstdint>
 
 class CCandidateSet;
+class CCodeGenerator;
 class CNameResolver;
 struct CLeaf;
 
 // Members of object values: a value of a type the run time resolves takes
-// the member by name. second is set on the call that closes the pass.
-void ResolveObjectMembers(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name, bool second) noexcept;
+// the member by name; an Automation object's member is refused (549, at
+// the full stop). second is set on the call that closes the pass.
+void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept;
+// Members of an instance of a class the compilation knows (its local or
+// parameter names the class): a data member or method of the class or of
+// its bases is taken by name; another name is refused (1003) unless it is
+// called, a method that a later element may declare. An instance of a class
+// the compilation does not know takes the member by name.
+void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept;
 // A name kept as it is written: the reading is renamed to "name.member".
 // A call keeps its name: its result's member is the next step's.
 void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name) noexcept;

@@ -187,8 +187,11 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
   const CLeaf* name = pElementName(element);
   set.BeginPass();
   if (name && name->text) {
+    const CNod* next = element->child[2];
+    const bool called = !bEmptyNode(next) && nKindOf(next) == TK_LPAREN;
     ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
+    ResolveElementMembers(generator, set, *name, called);
     ResolveDottedNameFallback(generator, set, *name);
     ResolveCallResultMember(set, *name);
     ResolveObjectMembers(generator, set, *name, true);

@@ -3,7 +3,9 @@
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/messages/CompileErrors.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/types/KindDescriptions.h"
 
 namespace {
 
@@ -41,11 +43,13 @@ uint16_t nValueType(const CCodeGenerator& generator, const CInstrList& list) noe
 }
 
 // No property has an implementation for values here: 704 names the
-// property and what it was applied to.
+// property and what kind of designator it was applied to.
 bool RefuseProperty(CCodeGenerator& generator, const CInstrList& list, const CPropertyName& property,
                     CCandidateSet& set) noexcept {
   const CInstrRecord* last = list.pCurrentEntry();
-  const std::u16string subject = last ? last->pszName : std::u16string();
+  std::u16string subject;
+  const int32_t column = nMessageLanguageColumn();
+  if (last) DescribeInstructionKind(last->nKind, last->nNumber, subject, column, column, generator.pTables());
   set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrPropertyNotApplicable, kPositionLineColumn,
                                                            &property.span,
                                                            {property.name.c_str(), subject.c_str()}));

@@ -16,6 +16,7 @@
 class CCompileMessageList;
 class CElementDictionary;
 class CProjectClasses;
+struct CTargetConfig;
 
 using MessageArguments = std::initializer_list<const char16_t*>;
 
@@ -96,6 +97,8 @@ class CCompileEnvironment : public CCompileEnvironmentBase {
   const CElementDictionary* dictionary = nullptr;
   // The project's classes compiled before, kept by the compile service; or null.
   const CProjectClasses* projectClasses = nullptr;
+  // The compile service's target configuration, or null.
+  const CTargetConfig* targetConfig = nullptr;
   std::u16string detailText;
 
  private:

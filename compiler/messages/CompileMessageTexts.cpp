@@ -1,6 +1,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 
 #include "compiler/attributes/AttributeMessages.h"
+#include "compiler/calls/AvailabilityMessages.h"
 #include "compiler/statements/StatementMessages.h"
 
 namespace {
@@ -48,6 +49,10 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le type de l'opérande ne convient pas à cet opérateur", u"The operand's type does not suit this operator"}},
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
+    {kErrNotAClassMember, 0, {u"%1 n'est pas un membre de %2", u"%1 is not a member of %2"}},
+    {kErrAutomationMember, 0,
+     {u"Le membre d'un objet Automation ne se lit pas après un point",
+      u"A member of an Automation object is not reached after a full stop"}},
     {kErrNoSubscript, 0, {u"Cet élément n'a pas d'indices", u"This element takes no subscript"}},
     {kErrNotAUnitIndex, 0,
      {u"Le second indice d'un entier est 6, 7 ou 8", u"The second index of an integer is 6, 7 or 8"}},
@@ -229,5 +234,6 @@ const CompileMessageDefinition kDefinitions[] = {
 const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept {
   for (const CompileMessageDefinition& definition : kDefinitions)
     if (definition.number == number) return &definition;
-  return pFindStatementMessage(number);
+  if (const CompileMessageDefinition* definition = pFindStatementMessage(number)) return definition;
+  return pFindAvailabilityMessage(number);
 }

@@ -100,14 +100,19 @@ CompiledCodeBuffer* pClassElementResult(CCompileService& service, CCodeGenerator
   }
 }
 
-// Lends the compile environment the project's classes for the
-// compilation's duration.
+// Lends the compile environment the project's classes and the service's
+// target configuration for the compilation's duration.
 struct LentClasses {
   CCompileEnvironment& environment;
-  LentClasses(CCompileEnvironment& owner, const CProjectClasses& classes) noexcept : environment(owner) {
+  LentClasses(CCompileEnvironment& owner, const CProjectClasses& classes, const CTargetConfig& config) noexcept
+      : environment(owner) {
     environment.projectClasses = &classes;
+    environment.targetConfig = &config;
   }
-  ~LentClasses() { environment.projectClasses = nullptr; }
+  ~LentClasses() {
+    environment.projectClasses = nullptr;
+    environment.targetConfig = nullptr;
+  }
 };
 
 // Lends the compile environment the dictionary the request brings for the
@@ -134,7 +139,7 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CScopeHeader rootScope;
   CNameTable rootNames;
   LentDictionary lent(compiler.Environment(), request);
-  LentClasses classes(compiler.Environment(), service.ProjectClasses());
+  LentClasses classes(compiler.Environment(), service.ProjectClasses(), service.Config());
   CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
                             request.generatorFlags, &rootScope, &rootNames},
                            buffers);

@@ -28,9 +28,6 @@ std::atomic<uint64_t> gLastServiceNumber{0};
 constexpr uint32_t kProductProject = 6;
 constexpr uint32_t kProductTwenty = 20;
 constexpr uint32_t kProductThirty = 30;
-constexpr int32_t kKindDynamic = 1;
-constexpr int32_t kKindProject = 3;
-constexpr int32_t kKindFour = 4;
 
 // The name of the report editor's user edition, read by the availability check.
 constexpr char16_t kProductName[] = u"Kelvara Report Editor";
@@ -44,9 +41,9 @@ constexpr uint8_t kTypeSubKinds = 132;
 constexpr uint32_t kSubKindBase = 150;
 
 int32_t nKindOfProduct(uint32_t productCode) noexcept {
-  if (productCode == kProductProject) return kKindProject;
-  if (productCode == kProductThirty) return kKindFour;
-  return kKindDynamic;
+  if (productCode == kProductProject) return kTargetWindowsMobile;
+  if (productCode == kProductThirty) return kTargetTessaline;
+  return kTargetKelvara;
 }
 
 char16_t* pszMallocCopy(const char16_t* text) noexcept {

@@ -10,6 +10,7 @@
 #include "common/component/CompilerInterfaces.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/frontend/lexer/Scanner.h"
+#include "compiler/service/TargetConfig.h"
 
 class CCompiler;
 class CCompileEnvironment;
@@ -22,22 +23,8 @@ enum CompileMode : uint32_t {
   kCompileWatchFlagged = 3,
 };
 
-// Request flags and service flags.
+// Request flags.
 inline constexpr uint32_t kRequestFlagged = 1;
-inline constexpr uint32_t kServiceProductTwenty = 1;
-inline constexpr uint32_t kServiceRequestFlagged = 2;
-
-// The configuration the code generator reads through its service pointer.
-struct CTargetConfig {
-  CCompileEnvironment* environment;
-  int32_t target = 0;
-  int32_t compileKind;
-  int32_t featureMask = 0;
-  uint32_t flags;
-  const char16_t* productName;
-  void* contextObject = nullptr;
-  void* hostContext = nullptr;
-};
 
 // The host's registry of variables that compiled code may describe.
 struct VariableDescription {

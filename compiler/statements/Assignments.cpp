@@ -323,26 +323,17 @@ bool bFreeable(uint16_t type) noexcept {
   }
 }
 
-// The designator operand of FREE: a designator, alone or in parentheses.
-const CNod* pFreedOperand(const CNod* expression) noexcept {
-  if (nKindOf(expression) != KIND_EXPRESSION) return nullptr;
-  const CNod* operand = expression->child[1];
-  if (nKindOf(operand) == TK_LPAREN) {
-    const CNod* inner = operand->child[1];
-    operand = nKindOf(inner) == KIND_EXPRESSION ? inner->child[1] : nullptr;
-  }
-  return nKindOf(operand) == KIND_REFERENCE ? operand : nullptr;
-}
-
 void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* expression = statement->child[1];
-  const CNod* operand = pFreedOperand(expression);
+  // A designator, alone or in parentheses.
+  bool parenthesised = false;
+  const CNod* reference = nKindOf(expression) == KIND_EXPRESSION ? pDesignatorBody(expression, &parenthesised) : nullptr;
   const CLeaf* position = expression ? pPositionLeaf(expression) : statement->child[0]->leaf;
-  if (!operand) {
+  if (!reference) {
     generator.ReportMessage(kErrOnlyObjectsFreed, position, {});
     return;
   }
-  const CInstrList* list = pCompileDesignatorList(generator, operand->child[1]);
+  const CInstrList* list = pCompileDesignatorList(generator, reference);
   const uint16_t type = list ? nTargetType(generator, *list) : uint16_t(kTypeUnknown);
   if (!bFreeable(type)) {
     generator.ReportMessage(kErrOnlyObjectsFreed, position, {});

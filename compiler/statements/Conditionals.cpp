@@ -116,8 +116,7 @@ bool bBoundedComparison(const CNod* value) noexcept {
   if (nKindOf(value) != TK_SCAN_THREE) return false;
   const CNod* operands = value->child[2];
   const CNod* middle = operands ? operands->child[1] : nullptr;
-  // The bare "*": an operand whose primary is the star.
-  return nKindOf(middle) == KIND_EXPRESSION && nKindOf(middle->child[1]) == TK_STAR;
+  return bIsLoneStar(middle);
 }
 
 int32_t nBoundedKind(int32_t first, int32_t second) noexcept {

@@ -289,11 +289,6 @@ void CompileForEachRow(CCodeGenerator& generator, const CNod* statement) noexcep
 
 namespace {
 
-// The operand of an expression node, else the node.
-const CNod* pExpressionOperand(const CNod* node) noexcept {
-  return nKindOf(node) == KIND_EXPRESSION ? node->child[1] : node;
-}
-
 // The element, stored from what the machine pushes when it was written in
 // parentheses, and the position; then the filter, which sends a refused
 // element to the next pass; then the count of the accepted elements.
@@ -325,12 +320,11 @@ void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, cons
   const CNod* names = header->child[1];
   const CNod* written = names ? names->child[0] : nullptr;
   // Written in parentheses, the element is pushed and stored by the body.
-  const CNod* inner = nKindOf(written) == KIND_EXPRESSION ? written->child[1] : written;
-  const bool parenthesised = nKindOf(inner) == TK_LPAREN;
-  if (parenthesised) inner = pExpressionOperand(inner->child[1]);
-  if (nKindOf(inner) != KIND_REFERENCE)
+  bool parenthesised = false;
+  const CNod* element = nKindOf(written) != TK_LPAREN ? pDesignatorBody(written, &parenthesised) : nullptr;
+  if (!element)
     return generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(written ? written : header->child[0]), {u""});
-  CompileForEachElement(generator, header, inner->child[1], body, parenthesised);
+  CompileForEachElement(generator, header, element, body, parenthesised);
 }
 
 void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const CNod* element, const CNod* body,

@@ -1,5 +1,6 @@
 #include "compiler/syntax/TreeQueries.h"
 
+#include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 uint32_t nCountCells(const CNod* first, int32_t mode, int32_t link) noexcept {
@@ -24,4 +25,37 @@ const CAny* pNodeConstant(const CNod* node) noexcept { return node && node->leaf
 
 bool bEmptyNode(const CNod* node) noexcept {
   return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
+}
+
+const char16_t* pszNodeText(const CNod* node) noexcept {
+  if (!node || !node->leaf) return nullptr;
+  return node->leaf->text ? node->leaf->text : u"";
+}
+
+const CNod* pDesignatorBody(const CNod* construct, bool* parenthesised) noexcept {
+  *parenthesised = false;
+  switch (nKindOf(construct)) {
+    case TK_LPAREN:
+      *parenthesised = true;
+      return construct->child[1];
+    case KIND_REFERENCE:
+      return construct->child[1];
+    case KIND_EXPRESSION:
+      break;
+    default:
+      return nullptr;
+  }
+  const CNod* operand = construct->child[1];
+  if (nKindOf(operand) == KIND_REFERENCE) return operand->child[1];
+  if (nKindOf(operand) != TK_LPAREN) return nullptr;
+  const CNod* inner = operand->child[1];
+  if (nKindOf(inner) != KIND_EXPRESSION || nKindOf(inner->child[1]) != KIND_REFERENCE) return nullptr;
+  *parenthesised = true;
+  return inner->child[1]->child[1];
+}
+
+bool bIsLoneStar(const CNod* construct) noexcept {
+  if (nKindOf(construct) != KIND_EXPRESSION) return false;
+  const CNod* operand = construct->child[1];
+  return nKindOf(operand) == TK_STAR && !operand->child[1] && !operand->child[2];
 }

@@ -27,3 +27,14 @@ int32_t nKindOf(const CNod* node) noexcept;
 bool bEmptyNode(const CNod* node) noexcept;
 // The constant a node holds: its leaf's value, or null.
 const CAny* pNodeConstant(const CNod* node) noexcept;
+
+// The text of the node's leaf: the empty text when the leaf has none, null
+// when the node has no leaf.
+const char16_t* pszNodeText(const CNod* node) noexcept;
+
+// The shapes the compile routines look for.
+// The reference of a designator, alone or as a primary operand, or written
+// in parentheses (then *parenthesised is set); else null.
+const CNod* pDesignatorBody(const CNod* construct, bool* parenthesised) noexcept;
+// Whether the construct is the star operand written alone.
+bool bIsLoneStar(const CNod* construct) noexcept;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/messages/CompileMessageTexts.h"
 
 namespace {
@@ -163,6 +164,28 @@ void DescribeKindDefinite(int32_t kind, std::u16string& text, int32_t column) no
       return;
     }
     text += row->definite;
+  } catch (const std::bad_alloc&) {
+    text.clear();
+  }
+}
+
+namespace {
+
+// The kinds of windows, named by the window's built-in name.
+bool bWindowKind(int32_t kind) noexcept {
+  return (kind >= 58 && kind <= 63) || kind == 142 || kind == 178 || kind == 195 || kind == 196 || kind == 203;
+}
+
+}  // namespace
+
+void DescribeInstructionKind(int32_t kind, int32_t detail, std::u16string& text, int32_t messageColumn,
+                             int32_t keywordColumn, const CKeywordTables* tables) noexcept {
+  if (kind == 35 || kind == 57) return DescribeKindIndefinite(detail == 3 ? 35 : 38, text, messageColumn);
+  if (!bWindowKind(kind)) return DescribeKindIndefinite(kind, text, messageColumn);
+  const KindRow* row = pRowOf(kind);
+  const char16_t* name = row && tables ? pszKeywordName(*tables, row->definite, keywordColumn) : nullptr;
+  try {
+    text = name ? name : u"";
   } catch (const std::bad_alloc&) {
     text.clear();
   }

@@ -1,6 +1,7 @@
 #include "compiler/types/TypeLookup.h"
 
 #include <memory>
+#include <new>
 
 #include "common/text/NameKey.h"
 #include "compiler/classes/ClassDeclarations.h"
@@ -9,6 +10,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/CompiledType.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeRequest.h"
@@ -30,7 +32,8 @@ int32_t nHeadKind(const CNod* node) noexcept {
 }
 
 const char16_t* pszText(const CNod* node) noexcept {
-  return node && node->leaf && node->leaf->text ? node->leaf->text : u"";
+  const char16_t* text = pszNodeText(node);
+  return text ? text : u"";
 }
 
 bool bFamilyType(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {
@@ -55,6 +58,20 @@ int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCo
   if (report) generator.ReportDeclarationMessage(key.name.c_str(), key.namePosition);
   output->Set(kTypeCodeError);
   return 2;
+}
+
+int32_t LookupTypeByNode(CCodeGenerator& generator, const CNod* name, const CNod* qualifier,
+                         CCompiledType* output) noexcept {
+  CTypeNameKey key;
+  try {
+    key.name = pszText(name);
+    if (qualifier) key.qualifier = pszText(qualifier);
+  } catch (const std::bad_alloc&) {
+    return 2;
+  }
+  key.namePosition = name ? name->leaf : nullptr;
+  key.qualifierPosition = qualifier ? qualifier->leaf : nullptr;
+  return LookupTypeByName(generator, key, output, false);
 }
 
 int32_t BuildTypeNameKey(CCodeGenerator& generator, const CNod* typeNode, CTypeNameKey& key) noexcept {

@@ -21,6 +21,10 @@ struct CTypeNameKey {
 // 1 found, 2 not found (reported when report is set; the type is then 50).
 int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output,
                          bool report) noexcept;
+// LookupTypeByName without report for the name written in the node (its
+// leaf's text and position) and, when one is given, the qualifier node.
+int32_t LookupTypeByNode(CCodeGenerator& generator, const CNod* name, const CNod* qualifier,
+                         CCompiledType* output) noexcept;
 // The key of the type node's designation: 1 read (or no designation, the
 // key untouched), 0 after message 1.
 int32_t BuildTypeNameKey(CCodeGenerator& generator, const CNod* typeNode, CTypeNameKey& key) noexcept;

@@ -89,12 +89,8 @@ bool CompileTwoWordType(CCodeGenerator& generator, CTypeRequest& request, const 
                         const CNod* modifier) noexcept {
   CCompiledType first;
   CCompiledType second;
-  CTypeNameKey secondKey;
-  const CNod* name = modifier->child[1];
-  secondKey.name = name && name->leaf && name->leaf->text ? name->leaf->text : u"";
-  secondKey.namePosition = name ? name->leaf : nullptr;
   return LookupTypeByName(generator, key, &first, false) == 1 &&
-         LookupTypeByName(generator, secondKey, &second, false) == 1 &&
+         LookupTypeByNode(generator, modifier->child[1], nullptr, &second) == 1 &&
          CombineTypeNames(generator, first, second, request.output) == 1;
 }
 

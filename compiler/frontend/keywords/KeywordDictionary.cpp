@@ -22,7 +22,7 @@ uint32_t CKeywordDictionary::nBucket(const char16_t* folded) noexcept {
   return h % kBucketCount;
 }
 
-CKeywordDictionary::Entry* CKeywordDictionary::pInsert(const char16_t* word) noexcept {
+CKeywordDictionary::Entry* CKeywordDictionary::pInsertName(const char16_t* word) noexcept {
   CNameKey key;
   key.source = word;
   UpdateNameKey(key);

@@ -57,7 +57,7 @@ class CKeywordDictionary {
 
   // A new entry with value and row 0 at the head of its bucket; null when
   // memory is short.
-  Entry* pInsert(const char16_t* word) noexcept;
+  Entry* pInsertName(const char16_t* word) noexcept;
   // The first entry whose folded key equals the folded word; null for a
   // null or empty word.
   const Entry* pFind(const char16_t* word) noexcept;

@@ -14,7 +14,7 @@ std::unique_ptr<CKeywordDictionary> NewDictionary() noexcept {
 }
 
 bool bInsert(CKeywordDictionary& dictionary, const char16_t* word, int32_t value, int32_t row) noexcept {
-  CKeywordDictionary::Entry* entry = dictionary.pInsert(word);
+  CKeywordDictionary::Entry* entry = dictionary.pInsertName(word);
   if (!entry) return false;
   entry->value = value;
   entry->row = row;
@@ -86,6 +86,20 @@ int32_t CKeywordTables::nFindKeywordSpelling(const char16_t* word, const char16_
   const CKeywordDictionary::Entry* entry = m_keywords && word && *word ? m_keywords->pFind(word) : nullptr;
   if (spelling) *spelling = entry ? entry->word : nullptr;
   return entry ? entry->value : -1;
+}
+
+const char16_t* pszKeywordName(const CKeywordTables& tables, const char16_t* name, int32_t column) noexcept {
+  if (column < kColumnFrench || column > kColumnChinese) return nullptr;
+  auto text = [column](const CKeywordDictionary::Entry* entry) -> const char16_t* {
+    return entry && entry->row >= 0 && entry->row < kTranslationRowCount ? kTranslationRows[entry->row].text[column]
+                                                                         : nullptr;
+  };
+  const CKeywordDictionary::Entry* keyword = name && *name && tables.pKeywords() ? tables.pKeywords()->pFind(name) : nullptr;
+  if (keyword && keyword->row >= 0) return text(keyword);
+  for (SpecialNameDictionary which : {kFirstSpecialNames, kSecondSpecialNames})
+    if (CKeywordDictionary* names = tables.pSpecialNames(which))
+      if (const CKeywordDictionary::Entry* entry = names->pFind(name)) return text(entry);
+  return nullptr;
 }
 
 int32_t CKeywordTables::nLookupSpecialName(const char16_t* word, const char16_t** spelling) const noexcept {

@@ -34,6 +34,11 @@ enum SpecialNameDictionary : int32_t {
 // source to choose what the grammar reads; null for a token without one.
 const char16_t* pszStartWord(int32_t token) noexcept;
 
+class CKeywordTables;
+// The text of a keyword or a built-in name in the language column (by
+// its row of the translation table); null when the name has none.
+const char16_t* pszKeywordName(const CKeywordTables& tables, const char16_t* name, int32_t column) noexcept;
+
 class CKeywordTables {
  public:
   // Builds the tables once; false (and not built) when a dictionary could

@@ -309,4 +309,32 @@ TEST_F(ClassElementTest, RefusedClassDeclarationsGiveTheirMessages) {
   }
 }
 
+// The members of an instance of a known class are the class's and its
+// bases': another name is refused where it is written, unless it is
+// called (a method a later element may declare).
+TEST_F(ClassElementTest, AnInstanceReachesOnlyItsClasssMembers) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  ASSERT_FALSE(Compile(u"Personne.Presente", u"Trace(:Nom)\r\n", message).empty());
+  const std::u16string student = u"Etudiant est une Classe\r\n\thérite de Personne\r\n\tEcole est une chaîne\r\nFIN\r\n";
+  ASSERT_FALSE(Compile(u"Etudiant", student, message).empty());
+  const struct {
+    std::u16string source;
+    const char16_t* refusal;  // null: compiled
+  } rows[] = {
+      {u"e est un Etudiant\r\ne.ecole = \"X\"\r\nTrace(e.AGE + e.Taille)\r\n", nullptr},
+      {u"e est un Etudiant\r\ne.Presente()\r\ne.Plus_tard(1)\r\n", nullptr},
+      {u"p est une Personne\r\nTrace(p.Ecole)\r\n", u"Ecole n'est pas un membre de Personne (2,9)"},
+      {u"e est un Etudiant\r\ne.Adresse = 1\r\n", u"Adresse n'est pas un membre de Etudiant (2,3)"},
+      {u"PROCEDURE Q(p est une Personne)\r\nTrace(p.Inconnu)\r\n", u"Inconnu n'est pas un membre de Personne (2,9)"},
+      {u"r est une Personne dynamique\r\nTrace(r.Nom)\r\n", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.source.begin(), row.source.end()));
+    message.clear();
+    EXPECT_EQ(Compile(u"P", row.source, message).empty(), row.refusal != nullptr);
+    EXPECT_EQ(message, row.refusal ? row.refusal : u"");
+  }
+}
+
 }  // namespace

@@ -149,9 +149,12 @@ TEST_F(PropertyDesignatorsTest, APropertyOfAPlainValueIsRefusedWhereItStands) {
     const char16_t* source;
     const char16_t* message;
   } rows[] = {
-      {u"n est un entier\nTrace(n..Valeur)", u"La propriété Valeur ne s'applique pas à n (2,10)"},
-      {u"s est une chaîne\ns..Value = 1", u"La propriété Value ne s'applique pas à s (2,4)"},
+      {u"n est un entier\nTrace(n..Valeur)", u"La propriété Valeur ne s'applique pas à une variable locale (2,10)"},
+      {u"s est une chaîne\ns..Value = 1", u"La propriété Value ne s'applique pas à une variable locale (2,4)"},
       {u"Null..Value = 1", u"L'élément qui suit le point n'est pas connu ici (1,5)"},
+      // A member of an Automation object is refused at the full stop.
+      {u"o est un objet Automation dynamique\nTrace(o.Visible)",
+       u"Le membre d'un objet Automation ne se lit pas après un point (2,8)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

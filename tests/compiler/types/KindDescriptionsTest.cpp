@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text/Utf8.h"
+#include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/types/KindDescriptions.h"
 
 namespace {
@@ -55,6 +56,41 @@ TEST(KindDescriptionsTest, TheDefiniteDescriptionIsAppended) {
   text = u"x: ";
   DescribeKindDefinite(8, text, 1);
   EXPECT_EQ(Utf16ToUtf8(text), "x: local variable");
+}
+
+// What a designator's last instruction denotes: a control's kinds by
+// their detail, a window's by its built-in name in the keyword column.
+TEST(KindDescriptionsTest, InstructionKindsOfDesignatorsAreDescribed) {
+  CKeywordTables tables;
+  ASSERT_TRUE(tables.bBuild());
+  const struct {
+    int32_t kind, detail, messageColumn, keywordColumn;
+    const char16_t* text;
+  } rows[] = {
+      {8, 0, 0, 1, u"une variable locale"},     {57, 3, 0, 0, u"un champ"},
+      {57, 0, 0, 0, u"un champ"},               {35, 7, 0, 0, u"un champ"},
+      {178, 0, 0, 0, u"MaFenêtreFille"},        {178, 0, 0, 1, u"MyChildWindow"},
+      {58, 0, 1, 1, u"MyWindow"},               {200, 0, 0, 0, u""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    std::u16string text = u"before";
+    DescribeInstructionKind(row.kind, row.detail, text, row.messageColumn, row.keywordColumn, &tables);
+    EXPECT_EQ(text, row.text);
+  }
+  std::u16string text = u"before";
+  DescribeInstructionKind(178, 0, text, 0, 0, nullptr);
+  EXPECT_EQ(text, u"") << "without tables the window has no name";
+}
+
+TEST(KindDescriptionsTest, KeywordsAndBuiltInNamesAreSpeltInTheColumn) {
+  CKeywordTables tables;
+  ASSERT_TRUE(tables.bBuild());
+  EXPECT_EQ(std::u16string(pszKeywordName(tables, u"mafenetrefille", 1)), u"MyChildWindow");
+  EXPECT_EQ(std::u16string(pszKeywordName(tables, u"MyChildWindow", 0)), u"MaFenêtreFille");
+  EXPECT_EQ(pszKeywordName(tables, u"PasUnMotCle", 0), nullptr);
+  EXPECT_EQ(pszKeywordName(tables, u"", 0), nullptr);
+  EXPECT_EQ(pszKeywordName(tables, u"MyWindow", 3), nullptr) << "no such column";
 }
 
 }  // namespace

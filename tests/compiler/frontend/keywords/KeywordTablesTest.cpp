@@ -96,8 +96,8 @@ TEST_F(KeywordTablesTest, ReservedWords) {
 
 TEST(KeywordDictionaryTest, ALaterInsertHidesTheEarlierOne) {
   CKeywordDictionary dictionary;
-  dictionary.pInsert(u"Mot")->value = 1;
-  dictionary.pInsert(u"MOT")->value = 2;
+  dictionary.pInsertName(u"Mot")->value = 1;
+  dictionary.pInsertName(u"MOT")->value = 2;
   EXPECT_EQ(dictionary.pFind(u"mot")->value, 2);
   EXPECT_EQ(dictionary.nCount(), 2u);
   EXPECT_EQ(dictionary.pLastFound()->value, 2);
