@@ -48,6 +48,17 @@ enum : uint64_t {
   kReadRecordItself = 0x1,
   kSearchForward = 0x2,  // a search walks on forward (else backward)
   kReadClearOnEnd = 0x4,
+  kReadOnGivenKey = 0x2000,  // a read on a key that does not become the current one
+};
+
+// Options of RestorePosition: the filter in force when the position was
+// saved comes back with it.
+inline constexpr uint64_t kRestoreFilter = 0x40000000;
+
+// One range of a key filter: the significant bytes of its bounds (empty:
+// open end).
+struct SKeyRange {
+  std::vector<uint8_t> lower, upper;
 };
 
 // The lock mode of an option word: 0x08 gives 1, 0x10 2, 0x20 3 (the
@@ -73,16 +84,28 @@ struct SRecordSetOperation {
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
 // Where a data source stood, kept by pSavePosition: the key named (-1:
-// all keys), the entry of every key saved and the current record.
+// all keys), the entry of every key saved and the current record, and the
+// filter in force then.
 struct CFilePosition {
   struct SKeyPosition {
     CKeyCursor cursor;
     bool positioned = false;
   };
+  // The bounds of every key, by key rank, and what else filters.
+  struct SFilter {
+    std::vector<SKeyRange> bounds;
+    std::vector<bool> filtered;
+    int32_t filterKey = -1, suspendedKey = -1;
+    std::vector<SKeyRange> ranges;
+    size_t rangeIndex = 0;
+    RecordCondition condition;
+    bool conditionOn = false;
+  };
   int32_t key = -1;
   int64_t recordNumber = -1;
   bool out = true;
   bool found = false;
+  SFilter filter;
 
   // The key positions, by key rank; only the named one for a single key.
   void AddKeyPosition(const SKeyPosition& position) { m_keys.push_back(position); }
@@ -181,6 +204,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // key, else the default key) that the bounds and the condition accept.
   bool bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);
   bool bRead(uint32_t walk, int64_t count, uint64_t options);
+  // Reads on a key, named or given by its item, that leaves the current
+  // key as it is.
+  bool bReadOnKeyNamed(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);
+  bool bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, int64_t count, uint64_t options);
   // The count-th active record (first and last: the one) in the order of
   // the record numbers, from the current record for next and previous.
   bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
@@ -305,6 +332,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
   int64_t wGetKeyRecordCount(const char16_t* keyName);
   int64_t wGetKeyDuplicateCount(const char16_t* keyName);
+  // The duplicates of the key, which becomes current.
+  int64_t wGetDuplicateCount(const char16_t* keyName);
+  // Whether the item (name or 1-based number) has an index; false for
+  // anything that does not resolve.
+  bool bItemHasIndex(const char16_t* itemName) noexcept;
 
   // Checks one key's index against the records (null, empty or "*":
   // every key and the free chain): true when no fault was found, the
@@ -318,9 +350,36 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 
   // Saved positions: one key's entry (null, empty or "*": every key's)
-  // and the current record; restoring makes the saved key current.
+  // and the current record; restoring makes the saved key current, and
+  // with kRestoreFilter puts back the filter saved with it.
   std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
-  void RestorePosition(const CFilePosition* position);
+  void RestorePosition(const CFilePosition* position, uint64_t options = 0);
+  // The same on the current key (none: every key), the filter included.
+  std::unique_ptr<CFilePosition> pSaveCurrentPosition();
+  void GoToPosition(const CFilePosition* position, uint64_t options);
+  // One key's entry, kept and put back without making the key current;
+  // putting it back reads the record it stood on again.
+  std::unique_ptr<CFilePosition> pSaveKeyPosition(const char16_t* keyName);
+  void RestoreKeyPosition(std::unique_ptr<CFilePosition> position);
+
+  // The record-number slot: where, in the record of a view or result row,
+  // the number of the file record behind the row is kept (8 bytes, little
+  // endian; -1 for none). Declaring makes it once, at offset 0.
+  struct SRecordNumberSlot {
+    uint32_t offset = 0;
+    uint32_t size = 8;
+  };
+  const SRecordNumberSlot& pDeclareRecordNumberSlot();
+  uint32_t nGetRecordNumberSlotSize() const noexcept { return SRecordNumberSlot().size; }
+  uint32_t nGetRecordNumberSlotOffset() const noexcept;
+  void SetRecordNumberSlotOffset(uint32_t offset);
+  // Writes the current record number (or -1) into the row; a slot outside
+  // the row raises 72326.
+  void StoreRecordNumber(CRecordBuffer& row) const;
+  void StoreNoRecordNumber(CRecordBuffer& row) const;
+  // Reads the file record whose number the row keeps; false, out, for -1
+  // or a record that is no longer there.
+  bool GotoStoredRecordNumber(const CRecordBuffer& row);
 
   // Records collected by a walk and changed afterwards, so that the change
   // does not disturb the walk: each record once, in the order collected.
@@ -353,9 +412,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
     bool filtered = false;              // bounds installed and active
     std::vector<uint8_t> searched;      // the compared bytes of the last search's value
   };
-  struct SRange {
-    std::vector<uint8_t> lower, upper;
-  };
+  using SRange = SKeyRange;
   struct SRecordNumberSet {
     std::unordered_set<int64_t> members;
     std::vector<int64_t> order;
@@ -387,6 +444,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Whether the record passes the condition and the bounds of the filter
   // key when that is not the key walked (-1: none walked).
   bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;
+  // The filter state a position keeps, and putting it back.
+  CFilePosition::SFilter SavedFilter() const;
+  void RestoreFilter(const CFilePosition& position);
+  // The row bytes of the record-number slot, checked to lie in the row.
+  uint32_t nSlotOffsetIn(const CRecordBuffer& row) const;
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
@@ -432,6 +494,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   std::vector<SRange> m_ranges;  // the ranges of a multi-range walk
   size_t m_rangeIndex = 0;
   std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
+  std::unique_ptr<SRecordNumberSlot> m_pRecordNumberSlot;
   bool m_out = true;
   bool m_found = false;
   bool m_searchActive = false;

@@ -2,6 +2,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
+#include "database/records/SourceItem.h"
 
 int64_t CFileDataSource::wGetRecordCount() {
   CLocalFile& file = LocalFile();
@@ -96,4 +97,19 @@ int64_t CFileDataSource::wGetKeyRecordCount(const char16_t* keyName) {
 int64_t CFileDataSource::wGetKeyDuplicateCount(const char16_t* keyName) {
   int64_t duplicates = 0;
   return bGetKeyStatisticsNoSelect(keyName, nullptr, &duplicates) ? duplicates : -1;
+}
+
+int64_t CFileDataSource::wGetDuplicateCount(const char16_t* keyName) {
+  int64_t duplicates = 0;
+  return bGetKeyStatistics(keyName, nullptr, &duplicates) ? duplicates : -1;
+}
+
+bool CFileDataSource::bItemHasIndex(const char16_t* itemName) noexcept {
+  try {
+    CFileLock lock(LocalFile());
+    const CSourceItem& item = pGetItemByNameOrNumber(itemName ? itemName : u"");
+    return nKeyRank(item.pGetDescription()) >= 0;
+  } catch (...) {
+    return false;
+  }
 }
