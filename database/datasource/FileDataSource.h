@@ -253,10 +253,17 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // what filters the file already.
   int32_t pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper);
   // The entries the context filters through: the key filtered (or the one
-  // the condition chose) becomes the current key, ascending; a name that
-  // is no key raises 71032. No upper value: the lower one.
+  // the condition chose) becomes the current key, ascending; an item that
+  // is no key raises 71027, a name that is no item 71032. No upper value:
+  // the lower one. The bounds form takes stored values, as pszFilter does.
   int32_t nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue* upper,
                              const std::u16string& condition);
+  int32_t nSetFilterByBounds(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                             const uint8_t* upper, int32_t upperLength, const std::u16string& condition);
+  // Whether a walk on the current key gives the order of the items named,
+  // first to last (case and accents ignored): 1 with the browse mode that
+  // gives it, else 0.
+  int32_t nGetSortOrderOfKey(const std::vector<std::u16string>& sortItems, int32_t* browseMode) const;
   int32_t nSetFilterByCondition(const std::u16string& condition);
   bool bEnableFilterOn(const char16_t* keyName);
   bool bDisableFilterOn(const char16_t* keyName);
@@ -444,6 +451,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Whether the record passes the condition and the bounds of the filter
   // key when that is not the key walked (-1: none walked).
   bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;
+  // The key item a filter entry names (empty: the current key); an item
+  // that is no key raises 71027 at the location, a name that is no item
+  // 71032.
+  const CItemDescription& FilterEntryKey(const char16_t* keyName, uint32_t location) const;
   // The filter state a position keeps, and putting it back.
   CFilePosition::SFilter SavedFilter() const;
   void RestoreFilter(const CFilePosition& position);
