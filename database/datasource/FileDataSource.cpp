@@ -54,8 +54,9 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   // A condition reads the items of the description it was read with.
   m_condition = nullptr;
   m_conditionOn = false;
-  m_ranges.clear();
-  m_rangeIndex = 0;
+  m_pFilterScan.reset();
+  m_scanActive = false;
+  m_nScanIndex = 0;
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   ReleaseItems();
   if (!description) return;

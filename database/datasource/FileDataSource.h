@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/datasource/DataSource.h"
+#include "database/datasource/FilterScan.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/records/ItemSource.h"
 
@@ -55,11 +56,7 @@ enum : uint64_t {
 // saved comes back with it.
 inline constexpr uint64_t kRestoreFilter = 0x40000000;
 
-// One range of a key filter: the significant bytes of its bounds (empty:
-// open end).
-struct SKeyRange {
-  std::vector<uint8_t> lower, upper;
-};
+
 
 // The lock mode of an option word: 0x08 gives 1, 0x10 2, 0x20 3 (the
 // first present), none of them 0.
@@ -96,8 +93,9 @@ struct CFilePosition {
     std::vector<SKeyRange> bounds;
     std::vector<bool> filtered;
     int32_t filterKey = -1, suspendedKey = -1;
-    std::vector<SKeyRange> ranges;
-    size_t rangeIndex = 0;
+    std::shared_ptr<const CFilterScan> scan;
+    bool scanActive = false;
+    size_t scanIndex = 0;
     RecordCondition condition;
     bool conditionOn = false;
   };
@@ -267,9 +265,23 @@ class CFileDataSource : public CDataSource, public IItemSource {
   int32_t nSetFilterByCondition(const std::u16string& condition);
   bool bEnableFilterOn(const char16_t* keyName);
   bool bDisableFilterOn(const char16_t* keyName);
-  // Several ranges on one key walked in turn, each record once.
+  // Several ranges on one key walked in turn, each record once: they make
+  // the filter scan, which replaces any filter before it.
   int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
                         std::vector<uint8_t>>>& ranges);
+  // The filter scan in force (null: none); installing one removes the
+  // filter before it.
+  void SetFilterScan(std::shared_ptr<const CFilterScan> scan);
+  const CFilterScan* pGetFilterScan() const noexcept { return m_pFilterScan.get(); }
+  // Puts the filter scan back in force after a deactivation: false
+  // without a scan.
+  bool ReactivateFilterScan();
+  // Moves the walk of the scan to its range for the direction (first,
+  // last, next or previous, along the key's tree) and sets it as the
+  // key's bounds; false when the walk has no range left that way. The key
+  // becomes the scan's key. Without a scan in force, first and last go
+  // on (true), next and previous do not.
+  bool bPositionFilterScan(uint32_t direction, int32_t* key);
   // Deactivating keeps the filter key, which activating every key (null,
   // empty or "*") takes back as the filter and current key.
   void ActivateFilter(const char16_t* keyName);
@@ -419,7 +431,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
     bool filtered = false;              // bounds installed and active
     std::vector<uint8_t> searched;      // the compared bytes of the last search's value
   };
-  using SRange = SKeyRange;
   struct SRecordNumberSet {
     std::unordered_set<int64_t> members;
     std::vector<int64_t> order;
@@ -467,6 +478,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
+  // Whether the walk on the key goes through the ranges of the filter
+  // scan, and whether an entry lies in a range before the one it is in.
+  bool bWalksFilterScan(int32_t key) const;
+  bool bInEarlierRange(int32_t key, const std::vector<uint8_t>& entry) const;
   // One entry of the walk inside the key's bounds: first and last place
   // on the bounds; a multi-range walk goes on into the next range in the
   // walk's direction. False at the end of the key or of the ranges.
@@ -502,8 +517,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   int32_t m_suspendedKey = -1;  // the filter key while the filter is deactivated
   RecordCondition m_condition;
   bool m_conditionOn = false;
-  std::vector<SRange> m_ranges;  // the ranges of a multi-range walk
-  size_t m_rangeIndex = 0;
+  // The scan of a multi-range walk, whether it is in force, and the range
+  // the walk is in.
+  std::shared_ptr<const CFilterScan> m_pFilterScan;
+  bool m_scanActive = false;
+  size_t m_nScanIndex = 0;
   std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
   std::unique_ptr<SRecordNumberSlot> m_pRecordNumberSlot;
   bool m_out = true;

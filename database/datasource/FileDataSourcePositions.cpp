@@ -28,7 +28,8 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSaveCurrentPosition() {
 }
 
 CFilePosition::SFilter CFileDataSource::SavedFilter() const {
-  CFilePosition::SFilter filter{{}, {}, m_filterKey, m_suspendedKey, m_ranges, m_rangeIndex, m_condition, m_conditionOn};
+  CFilePosition::SFilter filter{{},           {},           m_filterKey, m_suspendedKey, m_pFilterScan,
+                                m_scanActive, m_nScanIndex, m_condition, m_conditionOn};
   for (const SKeyState& state : m_keys) {
     filter.bounds.push_back({state.lower, state.upper});
     filter.filtered.push_back(state.filtered);
@@ -46,8 +47,9 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
   }
   m_filterKey = filter.filterKey;
   m_suspendedKey = filter.suspendedKey;
-  m_ranges = filter.ranges;
-  m_rangeIndex = filter.rangeIndex;
+  m_pFilterScan = filter.scan;
+  m_scanActive = filter.scanActive;
+  m_nScanIndex = filter.scanIndex;
   m_condition = filter.condition;
   m_conditionOn = filter.conditionOn;
 }
@@ -124,8 +126,9 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_suspendedKey = m_suspendedKey;
   copy->m_condition = m_condition;
   copy->m_conditionOn = m_conditionOn;
-  copy->m_ranges = m_ranges;
-  copy->m_rangeIndex = m_rangeIndex;
+  copy->m_pFilterScan = m_pFilterScan;
+  copy->m_scanActive = m_scanActive;
+  copy->m_nScanIndex = m_nScanIndex;
   copy->m_out = m_out;
   copy->m_found = m_found;
   map.Add(this, copy);

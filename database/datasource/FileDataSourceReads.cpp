@@ -194,33 +194,44 @@ bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
 }
 
-bool CFileDataSource::ReadKeyStep(int32_t key, uint32_t walk) {
-  SKeyState& state = m_keys[size_t(key)];
-  const bool ranged = key == m_filterKey && !m_ranges.empty() && state.filtered;
-  auto load = [&] {
-    state.lower = m_ranges[m_rangeIndex].lower;
-    state.upper = m_ranges[m_rangeIndex].upper;
-  };
-  if (ranged && (walk == kWalkFirst || walk == kWalkLast)) {
-    m_rangeIndex = walk == kWalkFirst ? 0 : m_ranges.size() - 1;
-    load();
+bool CFileDataSource::bInEarlierRange(int32_t key, const std::vector<uint8_t>& entry) const {
+  // A record inside an earlier range of the scan is read there.
+  for (size_t index = 0; index < m_nScanIndex; ++index) {
+    const SKeyRange& range = *m_pFilterScan->pGetRange(index);
+    if (bBetween(key, entry, range.lower, range.upper)) return true;
   }
+  return false;
+}
+
+bool CFileDataSource::bWalksFilterScan(int32_t key) const {
+  return m_pFilterScan && m_scanActive && key == m_filterKey && m_keys[size_t(key)].filtered;
+}
+
+bool CFileDataSource::ReadKeyStep(int32_t key, uint32_t walk) {
+  const bool ranged = bWalksFilterScan(key);
+  if (ranged && (walk == kWalkFirst || walk == kWalkLast) && !bPositionFilterScan(walk, nullptr)) return false;
   if (bStepEntry(key, walk)) return true;
   if (!ranged || walk == kWalkCurrent) return false;
+  // The walk goes on into the next range in its direction.
   const bool forward = bForward(walk);
-  for (;;) {
-    if (forward ? m_rangeIndex + 1 >= m_ranges.size() : m_rangeIndex == 0) return false;
-    m_rangeIndex += forward ? 1 : size_t(-1);
-    load();
+  while (bPositionFilterScan(forward ? kWalkNext : kWalkPrevious, nullptr))
     if (bStepEntry(key, forward ? kWalkFirst : kWalkLast)) return true;
-  }
+  return false;
 }
 
 bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const {
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
   // The bounds of a filter on another key than the one walked.
   if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
-  return bWithinBounds(m_filterKey, LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record));
+  const std::vector<uint8_t> value = LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record);
+  if (!bWalksFilterScan(m_filterKey)) return bWithinBounds(m_filterKey, value);
+  // Any range of the scan keeps the record, not only the one its own
+  // walk stands in.
+  for (size_t index = 0; index < m_pFilterScan->nGetRangeCount(); ++index) {
+    const SKeyRange& range = *m_pFilterScan->pGetRange(index);
+    if (bBetween(m_filterKey, value, range.lower, range.upper)) return true;
+  }
+  return false;
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
@@ -229,14 +240,7 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
   for (;;) {
     if (!ReadKeyStep(key, walk)) return false;
     walk = move;
-    const bool laterRange = key == m_filterKey && m_rangeIndex > 0 && state.filtered;
-    if (laterRange && filtersOn) {
-      // A record inside an earlier range is read there.
-      const auto earlier = m_ranges.begin() + std::ptrdiff_t(m_rangeIndex);
-      if (std::any_of(m_ranges.begin(), earlier,
-                      [&](const SRange& range) { return bBetween(key, state.cursor.key, range.lower, range.upper); }))
-        continue;
-    }
+    if (filtersOn && bWalksFilterScan(key) && bInEarlierRange(key, state.cursor.key)) continue;
     SRecordHolder held;
     try {
       held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
