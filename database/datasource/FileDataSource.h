@@ -49,14 +49,11 @@ enum : uint64_t {
   kReadRecordItself = 0x1,
   kSearchForward = 0x2,  // a search walks on forward (else backward)
   kReadClearOnEnd = 0x4,
-  kReadOnGivenKey = 0x2000,  // a read on a key that does not become the current one
 };
 
 // Options of RestorePosition: the filter in force when the position was
 // saved comes back with it.
 inline constexpr uint64_t kRestoreFilter = 0x40000000;
-
-
 
 // The lock mode of an option word: 0x08 gives 1, 0x10 2, 0x20 3 (the
 // first present), none of them 0.

@@ -28,8 +28,14 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSaveCurrentPosition() {
 }
 
 CFilePosition::SFilter CFileDataSource::SavedFilter() const {
-  CFilePosition::SFilter filter{{},           {},           m_filterKey, m_suspendedKey, m_pFilterScan,
-                                m_scanActive, m_nScanIndex, m_condition, m_conditionOn};
+  CFilePosition::SFilter filter;
+  filter.filterKey = m_filterKey;
+  filter.suspendedKey = m_suspendedKey;
+  filter.scan = m_pFilterScan;
+  filter.scanActive = m_scanActive;
+  filter.scanIndex = m_nScanIndex;
+  filter.condition = m_condition;
+  filter.conditionOn = m_conditionOn;
   for (const SKeyState& state : m_keys) {
     filter.bounds.push_back({state.lower, state.upper});
     filter.filtered.push_back(state.filtered);

@@ -310,14 +310,14 @@ bool CFileDataSource::bReadOnKeyNamed(const char16_t* keyName, uint32_t walk, in
   CFileLock lock(LocalFile());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
-  return ReadOnKeyCore(key, walk, count, options | kReadOnGivenKey);
+  return ReadOnKeyCore(key, walk, count, options);
 }
 
 bool CFileDataSource::bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, int64_t count, uint64_t options) {
   CFileLock lock(LocalFile());
   const int32_t rank = nKeyRank(&key);
   RequireKey(rank, key.Name().c_str());
-  return ReadOnKeyCore(rank, walk, count, options | kReadOnGivenKey);
+  return ReadOnKeyCore(rank, walk, count, options);
 }
 
 void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
