@@ -413,6 +413,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
                              CXError* error);
   bool bDeleteRecordSafe(const CRecordBuffer& record, CXError* error);
+  // A new record of the file's layout, standing on no record (one
+  // reference for the caller).
+  CRecordBuffer* pCreateRecordBufferSafe(CXError* error);
+  // pszFilterCondition: 1 with the key it walks on in key (when given).
+  int32_t nFilterConditionSafe(const char16_t* condition, std::u16string* key, CXError* error);
 
   // A copy sharing the physical file, standing where this one stands.
   CFileDataSource* pDuplicate(CCloneMap& map);

@@ -1,8 +1,9 @@
-// The filter entries of the data-file source that take stored bounds, the
-// refusal of an item that is no key, and the check whether the current key
-// gives a sort order, checked against the model.
+// The filter entries of the data-file source that take stored bounds or
+// never throw, the refusal of an item that is no key, and the check
+// whether the current key gives a sort order, checked against the model.
 #include "common/values/CTypedValue.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/records/RecordBuffer.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
 namespace {
@@ -44,6 +45,30 @@ TEST_F(FileSourceFilterEntriesTest, AFilterOnAnItemThatIsNoKeyIsRefusedBeforeAny
   EXPECT_EQ(Walk(u"Code"), Ordered(0, [&](const SModelRecord& record) {
               return record.code >= low && record.code <= high;
             })) << "the filter before stays";
+}
+
+TEST_F(FileSourceFilterEntriesTest, TheNonThrowingConditionAndRecordEntriesAnswerZeroWithTheErrorFilled) {
+  Open();
+  Build(120);
+  const auto fromTen = [](const SModelRecord& record) { return record.code >= 10; };
+  std::u16string key;
+  CXError error;
+  ASSERT_EQ(source_->nFilterConditionSafe(u"Code >= 10", &key, &error), 1);
+  EXPECT_EQ(key, u"Code");
+  EXPECT_EQ(Walk(nullptr), Ordered(0, fromTen));
+  for (CXError* given : {&error, static_cast<CXError*>(nullptr)}) {
+    key = u"left";
+    EXPECT_EQ(source_->nFilterConditionSafe(u"Nobody = 3", &key, given), 0);
+    EXPECT_EQ(key, u"left");
+  }
+  EXPECT_NE(error.nCode, 0);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0, fromTen)) << "the filter before stays";
+
+  CRecordBuffer* record = source_->pCreateRecordBufferSafe(nullptr);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->llGetRecordNumber(), -1);
+  EXPECT_EQ(record->nGetDataSize(), source_->pGetCurrentRecordBuffer()->nGetDataSize());
+  record->Release();
 }
 
 TEST_F(FileSourceFilterEntriesTest, TheCurrentKeyGivesTheOrderOfItsOwnItemOnly) {
