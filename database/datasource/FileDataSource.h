@@ -269,10 +269,20 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The filter scan in force (null: none); installing one removes the
   // filter before it.
   void SetFilterScan(std::shared_ptr<const CFilterScan> scan);
-  const CFilterScan* pGetFilterScan() const noexcept { return m_pFilterScan.get(); }
+  std::shared_ptr<const CFilterScan> pGetFilterScan() const noexcept { return m_pFilterScan; }
   // Puts the filter scan back in force after a deactivation: false
   // without a scan.
   bool ReactivateFilterScan();
+  // The alternative scans a join chooses between: selecting one (0 the
+  // third, 1 the first, 2 the second) puts it in force in place of the
+  // scan in force, which restoring puts back; releasing gives back any
+  // selection and forgets the alternatives.
+  void SetFilterScan1(std::shared_ptr<const CFilterScan> scan) { m_pFilterScan1 = std::move(scan); }
+  void SetFilterScan2(std::shared_ptr<const CFilterScan> scan) { m_pFilterScan2 = std::move(scan); }
+  void SetFilterScan3(std::shared_ptr<const CFilterScan> scan) { m_pFilterScan3 = std::move(scan); }
+  void SelectAlternativeScan(uint32_t which);
+  void RestoreActiveScan();
+  void ReleaseAlternativeScans();
   // Moves the walk of the scan to its range for the direction (first,
   // last, next or previous, along the key's tree) and sets it as the
   // key's bounds; false when the walk has no range left that way. The key
@@ -524,6 +534,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   std::shared_ptr<const CFilterScan> m_pFilterScan;
   bool m_scanActive = false;
   size_t m_nScanIndex = 0;
+  std::shared_ptr<const CFilterScan> m_pFilterScan1, m_pFilterScan2, m_pFilterScan3;
+  std::shared_ptr<const CFilterScan> m_pSavedFilterScan;  // in force before an alternative was selected
+  bool m_alternativeSelected = false;
   std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
   std::unique_ptr<SRecordNumberSlot> m_pRecordNumberSlot;
   bool m_out = true;

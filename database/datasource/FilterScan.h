@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-// One range of a key filter: the significant bytes of its bounds (empty:
-// open end).
+// One range of a key filter: the significant bytes of its bounds as the
+// key's images (empty: open end).
 struct SKeyRange {
   std::vector<uint8_t> lower, upper;
 };

@@ -97,4 +97,39 @@ TEST_F(FileSourceFilterScanTest, APositionInsideTheScanComesBackInItsRange) {
   EXPECT_EQ(rest, Numbers(expected.begin() + std::ptrdiff_t(inSecond), expected.end()));
 }
 
+TEST_F(FileSourceFilterScanTest, AnAlternativeScanStandsInUntilTheScanBeforeItIsGivenBack) {
+  Open();
+  Build(200);
+  ASSERT_EQ(source_->nFilterRanges(u"Code", {{Image(-20), Image(-1)}}), 1);
+  const std::shared_ptr<const CFilterScan> low = source_->pGetFilterScan();
+  FilterThreeRanges();
+  const std::shared_ptr<const CFilterScan> own = source_->pGetFilterScan();
+  const Numbers negative = Ordered(0, [](const SModelRecord& record) { return record.code < 0; });
+  source_->SetFilterScan1(low);
+  source_->SetFilterScan2(nullptr);
+  source_->SelectAlternativeScan(1);
+  EXPECT_EQ(source_->pGetFilterScan(), low);
+  EXPECT_EQ(Walk(u"Code"), negative);
+  source_->SelectAlternativeScan(1);
+  EXPECT_EQ(Walk(u"Code"), negative) << "selected again: nothing changes";
+  source_->SelectAlternativeScan(2);
+  EXPECT_EQ(source_->pGetFilterScan(), nullptr) << "an empty alternative leaves the walk unfiltered";
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+  source_->RestoreActiveScan();
+  EXPECT_EQ(source_->pGetFilterScan(), own) << "the scan before the first selection";
+  EXPECT_EQ(Walk(u"Code"), ThreeRanges());
+  source_->RestoreActiveScan();
+  EXPECT_EQ(source_->pGetFilterScan(), own) << "nothing selected: nothing to give back";
+
+  source_->SetFilterScan3(low);
+  source_->SelectAlternativeScan(0);
+  EXPECT_EQ(source_->pGetFilterScan(), low);
+  source_->ReleaseAlternativeScans();
+  EXPECT_EQ(source_->pGetFilterScan(), own);
+  source_->SelectAlternativeScan(0);
+  EXPECT_EQ(source_->pGetFilterScan(), nullptr) << "the alternatives are forgotten";
+  source_->ReleaseAlternativeScans();
+  EXPECT_EQ(Walk(u"Code"), ThreeRanges());
+}
+
 }  // namespace
