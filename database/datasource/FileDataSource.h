@@ -491,9 +491,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
   // Whether the walk on the key goes through the ranges of the filter
-  // scan, and whether an entry lies in a range before the one it is in.
+  // scan, and whether an entry lies in one of its ranges before end.
   bool bWalksFilterScan(int32_t key) const;
-  bool bInEarlierRange(int32_t key, const std::vector<uint8_t>& entry) const;
+  bool bInScanRanges(int32_t key, const std::vector<uint8_t>& entry, size_t end) const;
   // One entry of the walk inside the key's bounds: first and last place
   // on the bounds; a multi-range walk goes on into the next range in the
   // walk's direction. False at the end of the key or of the ranges.

@@ -194,9 +194,8 @@ bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
 }
 
-bool CFileDataSource::bInEarlierRange(int32_t key, const std::vector<uint8_t>& entry) const {
-  // A record inside an earlier range of the scan is read there.
-  for (size_t index = 0; index < m_nScanIndex; ++index) {
+bool CFileDataSource::bInScanRanges(int32_t key, const std::vector<uint8_t>& entry, size_t end) const {
+  for (size_t index = 0; index < end; ++index) {
     const SKeyRange& range = *m_pFilterScan->pGetRange(index);
     if (bBetween(key, entry, range.lower, range.upper)) return true;
   }
@@ -227,11 +226,7 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   if (!bWalksFilterScan(m_filterKey)) return bWithinBounds(m_filterKey, value);
   // Any range of the scan keeps the record, not only the one its own
   // walk stands in.
-  for (size_t index = 0; index < m_pFilterScan->nGetRangeCount(); ++index) {
-    const SKeyRange& range = *m_pFilterScan->pGetRange(index);
-    if (bBetween(m_filterKey, value, range.lower, range.upper)) return true;
-  }
-  return false;
+  return bInScanRanges(m_filterKey, value, m_pFilterScan->nGetRangeCount());
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
@@ -240,7 +235,8 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
   for (;;) {
     if (!ReadKeyStep(key, walk)) return false;
     walk = move;
-    if (filtersOn && bWalksFilterScan(key) && bInEarlierRange(key, state.cursor.key)) continue;
+    // A record inside an earlier range of the scan is read there.
+    if (filtersOn && bWalksFilterScan(key) && bInScanRanges(key, state.cursor.key, m_nScanIndex)) continue;
     SRecordHolder held;
     try {
       held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
