@@ -117,6 +117,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
  public:
   CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
   ~CFileDataSource() override;
+  // Gives back what the source holds: its filters, items and records; a
+  // second call does nothing.
+  void Cleanup() noexcept;
   // The maker of kind 0: a source with the file attached; nothing is left
   // when the attach fails.
   static std::unique_ptr<CFileDataSource> pCreateFileDataSource(CEngineCore& core, const std::u16string& logicalName,
@@ -542,6 +545,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool m_out = true;
   bool m_found = false;
   bool m_searchActive = false;
+  bool m_cleanedUp = false;
 };
 
 // Kind 2: the variant for tables reached through an access provider.

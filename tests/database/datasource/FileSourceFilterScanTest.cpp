@@ -1,6 +1,7 @@
 // The filter scan of the data-file source: the ranges of a multi-range
 // walk kept as one scan, moved range by range, switched off and on, and
 // saved with a position, checked against the model.
+#include "database/datasource/FileDataSourceErrors.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
 namespace {
@@ -130,6 +131,20 @@ TEST_F(FileSourceFilterScanTest, AnAlternativeScanStandsInUntilTheScanBeforeItIs
   EXPECT_EQ(source_->pGetFilterScan(), nullptr) << "the alternatives are forgotten";
   source_->ReleaseAlternativeScans();
   EXPECT_EQ(Walk(u"Code"), ThreeRanges());
+}
+
+TEST_F(FileSourceFilterScanTest, ACleanedUpSourceHoldsNothingAndRefusesToRead) {
+  Open();
+  Build(30);
+  FilterThreeRanges();
+  std::weak_ptr<const CFilterScan> scan = source_->pGetFilterScan();
+  source_->SetFilterScan1(source_->pGetFilterScan());
+  source_->Cleanup();
+  EXPECT_TRUE(scan.expired()) << "the scan in force and the alternatives are given back";
+  EXPECT_EQ(source_->pGetCurrentRecordBuffer(), nullptr);
+  EXPECT_EQ(source_->nGetSourceItemCount(), 0u);
+  EXPECT_EQ(Raised([&] { source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself); }).nCode, kErrSourceNotOpen);
+  source_->Cleanup();
 }
 
 }  // namespace
