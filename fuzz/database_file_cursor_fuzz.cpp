@@ -2,12 +2,14 @@
 // records with two keys (its data file and index file) gets the input's
 // changes (a 16-bit offset, whose lowest bit picks the file, and a byte,
 // three bytes each), then is opened by its logical name and walked both
-// ways on both keys, within bounds, by several ranges, by a condition,
+// ways on both keys, within bounds, by several ranges (and back to a place
+// saved among them), by a condition,
 // searched (and walked along a search), counted, its items read into
 // values and written to.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,14 @@ void Exercise(CFileDataSource& source) {
   source.nFilterRanges(u"Code", {{{5, 0, 0, 0}, {9, 0, 0, 0}}, {{7, 0, 0, 0}, {30, 0, 0, 0}}});
   Walk(source, u"Code", false);
   Walk(source, u"Code", true);
+  // The ranges kept on another key's walk, and a place inside them left
+  // and gone back to with its filter.
+  source.bReadByKey(u"Code", kWalkFirst, 3, kReadRecordItself);
+  const std::unique_ptr<CFilePosition> place = source.pSaveCurrentPosition();
+  Walk(source, u"Name", false);
+  source.RemoveFilter(true);
+  source.GoToPosition(place.get(), 0);
+  Walk(source, nullptr, false);
   // A condition alone, switched off and on, walked on its key and in
   // record order.
   source.nSetFilterByCondition(u"Code >= 10 AND (Name <> 'abc' OR Code = 3)");

@@ -164,7 +164,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrLargeFileFlag), u"The file is marked as larger than 2 GB and cannot be opened."},
     {MessageOf(kErrDuplicateKey), u"The value of the unique key %1 is already in the file."},
     {MessageOf(kErrCompositeWrite), u"The item %2 of the file %1 is a composite key: it cannot be written."},
-    {MessageOf(kErrNotAKey), u"The item %1 of %2 is not a key: it has no statistics."},
+    {MessageOf(kErrNotAKey), u"The item %1 of %2 is not a key: it has no index."},
     {MessageOf(kErrWholeArray), u"The item %2 of the file %1 is an array: name one of its elements."},
     {MessageOf(kErrElementIndex), u"The element %1!d! does not exist in the item %3 of the file %2."},
     {MessageOf(kErrItemSize), u"The size %1!d! is not valid for an item."},

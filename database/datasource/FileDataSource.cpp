@@ -39,10 +39,24 @@ std::unique_ptr<CFileDataSource> CFileDataSource::pCreateFileDataSource(CEngineC
   return source;
 }
 
-CFileDataSource::~CFileDataSource() {
+CFileDataSource::~CFileDataSource() { Cleanup(); }
+
+void CFileDataSource::Cleanup() noexcept {
+  if (m_cleanedUp) return;
+  m_cleanedUp = true;
+  // The filters go first, with the file they need when it is still there;
+  // what they hold goes with the source in any case.
+  try {
+    ReleaseAlternativeScans();
+    RemoveFilter(true);
+  } catch (...) {
+  }
   ReleaseItems();
   if (m_pReadImage) m_pReadImage->Release();
   if (m_pRecordBuffer) m_pRecordBuffer->Release();
+  m_pReadImage = m_pRecordBuffer = nullptr;
+  m_pRecordNumberSlot.reset();
+  m_pRecordNumberSet.reset();
 }
 
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
@@ -54,8 +68,9 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   // A condition reads the items of the description it was read with.
   m_condition = nullptr;
   m_conditionOn = false;
-  m_ranges.clear();
-  m_rangeIndex = 0;
+  m_pFilterScan.reset();
+  m_scanActive = false;
+  m_nScanIndex = 0;
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   ReleaseItems();
   if (!description) return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/datasource/DataSource.h"
+#include "database/datasource/FilterScan.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/records/ItemSource.h"
 
@@ -50,6 +51,10 @@ enum : uint64_t {
   kReadClearOnEnd = 0x4,
 };
 
+// Options of RestorePosition: the filter in force when the position was
+// saved comes back with it.
+inline constexpr uint64_t kRestoreFilter = 0x40000000;
+
 // The lock mode of an option word: 0x08 gives 1, 0x10 2, 0x20 3 (the
 // first present), none of them 0.
 inline uint32_t nLockModeOf(uint64_t options) noexcept {
@@ -73,16 +78,29 @@ struct SRecordSetOperation {
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
 // Where a data source stood, kept by pSavePosition: the key named (-1:
-// all keys), the entry of every key saved and the current record.
+// all keys), the entry of every key saved and the current record, and the
+// filter in force then.
 struct CFilePosition {
   struct SKeyPosition {
     CKeyCursor cursor;
     bool positioned = false;
   };
+  // The bounds of every key, by key rank, and what else filters.
+  struct SFilter {
+    std::vector<SKeyRange> bounds;
+    std::vector<bool> filtered;
+    int32_t filterKey = -1, suspendedKey = -1;
+    std::shared_ptr<const CFilterScan> scan;
+    bool scanActive = false;
+    size_t scanIndex = 0;
+    RecordCondition condition;
+    bool conditionOn = false;
+  };
   int32_t key = -1;
   int64_t recordNumber = -1;
   bool out = true;
   bool found = false;
+  SFilter filter;
 
   // The key positions, by key rank; only the named one for a single key.
   void AddKeyPosition(const SKeyPosition& position) { m_keys.push_back(position); }
@@ -99,6 +117,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
  public:
   CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
   ~CFileDataSource() override;
+  // Gives back what the source holds: its filters, items and records; a
+  // second call does nothing.
+  void Cleanup() noexcept;
   // The maker of kind 0: a source with the file attached; nothing is left
   // when the attach fails.
   static std::unique_ptr<CFileDataSource> pCreateFileDataSource(CEngineCore& core, const std::u16string& logicalName,
@@ -181,6 +202,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // key, else the default key) that the bounds and the condition accept.
   bool bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);
   bool bRead(uint32_t walk, int64_t count, uint64_t options);
+  // Reads on a key, named or given by its item, that leaves the current
+  // key as it is.
+  bool bReadOnKeyNamed(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);
+  bool bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, int64_t count, uint64_t options);
   // The count-th active record (first and last: the one) in the order of
   // the record numbers, from the current record for next and previous.
   bool bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options);
@@ -226,16 +251,47 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // what filters the file already.
   int32_t pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper);
   // The entries the context filters through: the key filtered (or the one
-  // the condition chose) becomes the current key, ascending; a name that
-  // is no key raises 71032. No upper value: the lower one.
+  // the condition chose) becomes the current key, ascending; an item that
+  // is no key raises 71027, a name that is no item 71032. No upper value:
+  // the lower one. The bounds form takes stored values, as pszFilter does.
   int32_t nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower, const CTypedValue* upper,
                              const std::u16string& condition);
+  int32_t nSetFilterByBounds(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                             const uint8_t* upper, int32_t upperLength, const std::u16string& condition);
+  // Whether a walk on the current key gives the order of the items named,
+  // first to last (case and accents ignored): 1 with the browse mode that
+  // gives it, else 0.
+  int32_t nGetSortOrderOfKey(const std::vector<std::u16string>& sortItems, int32_t* browseMode) const;
   int32_t nSetFilterByCondition(const std::u16string& condition);
   bool bEnableFilterOn(const char16_t* keyName);
   bool bDisableFilterOn(const char16_t* keyName);
-  // Several ranges on one key walked in turn, each record once.
+  // Several ranges on one key walked in turn, each record once: they make
+  // the filter scan, which replaces any filter before it.
   int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
                         std::vector<uint8_t>>>& ranges);
+  // The filter scan in force (null: none); installing one removes the
+  // filter before it.
+  void SetFilterScan(std::shared_ptr<const CFilterScan> scan);
+  std::shared_ptr<const CFilterScan> pGetFilterScan() const noexcept { return m_pFilterScan; }
+  // Puts the filter scan back in force after a deactivation: false
+  // without a scan.
+  bool ReactivateFilterScan();
+  // The alternative scans a join chooses between: selecting one (0 the
+  // third, 1 the first, 2 the second) puts it in force in place of the
+  // scan in force, which restoring puts back; releasing gives back any
+  // selection and forgets the alternatives.
+  void SetFilterScan1(std::shared_ptr<const CFilterScan> scan) { m_pFilterScan1 = std::move(scan); }
+  void SetFilterScan2(std::shared_ptr<const CFilterScan> scan) { m_pFilterScan2 = std::move(scan); }
+  void SetFilterScan3(std::shared_ptr<const CFilterScan> scan) { m_pFilterScan3 = std::move(scan); }
+  void SelectAlternativeScan(uint32_t which);
+  void RestoreActiveScan();
+  void ReleaseAlternativeScans();
+  // Moves the walk of the scan to its range for the direction (first,
+  // last, next or previous, along the key's tree) and sets it as the
+  // key's bounds; false when the walk has no range left that way. The key
+  // becomes the scan's key. Without a scan in force, first and last go
+  // on (true), next and previous do not.
+  bool bPositionFilterScan(uint32_t direction, int32_t* key);
   // Deactivating keeps the filter key, which activating every key (null,
   // empty or "*") takes back as the filter and current key.
   void ActivateFilter(const char16_t* keyName);
@@ -305,6 +361,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
   int64_t wGetKeyRecordCount(const char16_t* keyName);
   int64_t wGetKeyDuplicateCount(const char16_t* keyName);
+  // The duplicates of the key, which becomes current.
+  int64_t wGetDuplicateCount(const char16_t* keyName);
+  // Whether the item (name or 1-based number) has an index; false for
+  // anything that does not resolve.
+  bool bItemHasIndex(const char16_t* itemName) noexcept;
 
   // Checks one key's index against the records (null, empty or "*":
   // every key and the free chain): true when no fault was found, the
@@ -318,9 +379,36 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill);
 
   // Saved positions: one key's entry (null, empty or "*": every key's)
-  // and the current record; restoring makes the saved key current.
+  // and the current record; restoring makes the saved key current, and
+  // with kRestoreFilter puts back the filter saved with it.
   std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
-  void RestorePosition(const CFilePosition* position);
+  void RestorePosition(const CFilePosition* position, uint64_t options = 0);
+  // The same on the current key (none: every key), the filter included.
+  std::unique_ptr<CFilePosition> pSaveCurrentPosition();
+  void GoToPosition(const CFilePosition* position, uint64_t options);
+  // One key's entry, kept and put back without making the key current;
+  // putting it back reads the record it stood on again.
+  std::unique_ptr<CFilePosition> pSaveKeyPosition(const char16_t* keyName);
+  void RestoreKeyPosition(std::unique_ptr<CFilePosition> position);
+
+  // The record-number slot: where, in the record of a view or result row,
+  // the number of the file record behind the row is kept (8 bytes, little
+  // endian; -1 for none). Declaring makes it once, at offset 0.
+  struct SRecordNumberSlot {
+    uint32_t offset = 0;
+    uint32_t size = 8;
+  };
+  const SRecordNumberSlot& pDeclareRecordNumberSlot();
+  uint32_t nGetRecordNumberSlotSize() const noexcept { return SRecordNumberSlot().size; }
+  uint32_t nGetRecordNumberSlotOffset() const noexcept;
+  void SetRecordNumberSlotOffset(uint32_t offset);
+  // Writes the current record number (or -1) into the row; a slot outside
+  // the row raises 72326.
+  void StoreRecordNumber(CRecordBuffer& row) const;
+  void StoreNoRecordNumber(CRecordBuffer& row) const;
+  // Reads the file record whose number the row keeps; false, out, for -1
+  // or a record that is no longer there.
+  bool GotoStoredRecordNumber(const CRecordBuffer& row);
 
   // Records collected by a walk and changed afterwards, so that the change
   // does not disturb the walk: each record once, in the order collected.
@@ -338,6 +426,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
                              CXError* error);
   bool bDeleteRecordSafe(const CRecordBuffer& record, CXError* error);
+  // A new record of the file's layout, standing on no record (one
+  // reference for the caller).
+  CRecordBuffer* pCreateRecordBufferSafe(CXError* error);
+  // pszFilterCondition: 1 with the key it walks on in key (when given).
+  int32_t nFilterConditionSafe(const char16_t* condition, std::u16string* key, CXError* error);
 
   // A copy sharing the physical file, standing where this one stands.
   CFileDataSource* pDuplicate(CCloneMap& map);
@@ -352,9 +445,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
     std::vector<uint8_t> lower, upper;  // significant bytes of the bounds
     bool filtered = false;              // bounds installed and active
     std::vector<uint8_t> searched;      // the compared bytes of the last search's value
-  };
-  struct SRange {
-    std::vector<uint8_t> lower, upper;
   };
   struct SRecordNumberSet {
     std::unordered_set<int64_t> members;
@@ -387,6 +477,15 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Whether the record passes the condition and the bounds of the filter
   // key when that is not the key walked (-1: none walked).
   bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;
+  // The key item a filter entry names (empty: the current key); an item
+  // that is no key raises 71027 at the location, a name that is no item
+  // 71032.
+  const CItemDescription& FilterEntryKey(const char16_t* keyName, uint32_t location) const;
+  // The filter state a position keeps, and putting it back.
+  CFilePosition::SFilter SavedFilter() const;
+  void RestoreFilter(const CFilePosition& position);
+  // The row bytes of the record-number slot, checked to lie in the row.
+  uint32_t nSlotOffsetIn(const CRecordBuffer& row) const;
   // The core of the keyed reads: the count-th accepted record.
   bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
@@ -394,6 +493,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
+  // Whether the walk on the key goes through the ranges of the filter
+  // scan, and whether an entry lies in one of its ranges before end.
+  bool bWalksFilterScan(int32_t key) const;
+  bool bInScanRanges(int32_t key, const std::vector<uint8_t>& entry, size_t end) const;
   // One entry of the walk inside the key's bounds: first and last place
   // on the bounds; a multi-range walk goes on into the next range in the
   // walk's direction. False at the end of the key or of the ranges.
@@ -429,12 +532,20 @@ class CFileDataSource : public CDataSource, public IItemSource {
   int32_t m_suspendedKey = -1;  // the filter key while the filter is deactivated
   RecordCondition m_condition;
   bool m_conditionOn = false;
-  std::vector<SRange> m_ranges;  // the ranges of a multi-range walk
-  size_t m_rangeIndex = 0;
+  // The scan of a multi-range walk, whether it is in force, and the range
+  // the walk is in.
+  std::shared_ptr<const CFilterScan> m_pFilterScan;
+  bool m_scanActive = false;
+  size_t m_nScanIndex = 0;
+  std::shared_ptr<const CFilterScan> m_pFilterScan1, m_pFilterScan2, m_pFilterScan3;
+  std::shared_ptr<const CFilterScan> m_pSavedFilterScan;  // in force before an alternative was selected
+  bool m_alternativeSelected = false;
   std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
+  std::unique_ptr<SRecordNumberSlot> m_pRecordNumberSlot;
   bool m_out = true;
   bool m_found = false;
   bool m_searchActive = false;
+  bool m_cleanedUp = false;
 };
 
 // Kind 2: the variant for tables reached through an access provider.

@@ -2,6 +2,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
+#include "database/records/SourceItem.h"
 
 int64_t CFileDataSource::wGetRecordCount() {
   CLocalFile& file = LocalFile();
@@ -32,21 +33,17 @@ int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyNam
   // The range is walked on a copy of the key's state, so that the
   // source's own walk stays where it is.
   const SKeyState saved = m_keys[size_t(key)];
-  const std::vector<SRange> ranges = std::move(m_ranges);
-  m_ranges.clear();
   const int32_t filterKey = m_filterKey;
   struct SRestore {
     CFileDataSource& source;
     int32_t key;
     const SKeyState& state;
-    const std::vector<SRange>& ranges;
     int32_t filterKey;
     ~SRestore() {
       source.m_keys[size_t(key)] = state;
-      source.m_ranges = ranges;
       source.m_filterKey = filterKey;
     }
-  } restore{*this, key, saved, ranges, filterKey};
+  } restore{*this, key, saved, filterKey};
   SetBounds(key, lower, lowerLength, upper, upperLength);
   m_filterKey = -1;
   CLocalFileKeys& keys = *file.pKeys();
@@ -96,4 +93,19 @@ int64_t CFileDataSource::wGetKeyRecordCount(const char16_t* keyName) {
 int64_t CFileDataSource::wGetKeyDuplicateCount(const char16_t* keyName) {
   int64_t duplicates = 0;
   return bGetKeyStatisticsNoSelect(keyName, nullptr, &duplicates) ? duplicates : -1;
+}
+
+int64_t CFileDataSource::wGetDuplicateCount(const char16_t* keyName) {
+  int64_t duplicates = 0;
+  return bGetKeyStatistics(keyName, nullptr, &duplicates) ? duplicates : -1;
+}
+
+bool CFileDataSource::bItemHasIndex(const char16_t* itemName) noexcept {
+  try {
+    CFileLock lock(LocalFile());
+    const CSourceItem& item = pGetItemByNameOrNumber(itemName ? itemName : u"");
+    return nKeyRank(item.pGetDescription()) >= 0;
+  } catch (...) {
+    return false;
+  }
 }

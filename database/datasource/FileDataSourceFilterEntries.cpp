@@ -2,9 +2,12 @@
 // the language holds and the condition texts, and the counts between two
 // such values.
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
 #include "database/datasource/FilterCondition.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
+#include "database/records/SourceItem.h"
 
 int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTypedValue& lower,
                                               const CTypedValue& upper, const std::u16string& condition) {
@@ -28,13 +31,48 @@ int32_t CFileDataSource::pFilterRange(const char16_t* keyName, const CTypedValue
   return 1;
 }
 
+const CItemDescription& CFileDataSource::FilterEntryKey(const char16_t* keyName, uint32_t location) const {
+  const CSourceItem* item = keyName && *keyName ? pFindItem(keyName) : nullptr;
+  if (item && nKeyRank(item->pGetDescription()) < 0)
+    RaiseSourceError(kErrFilterOnNoKey, location, item->pGetDescription()->Name(), LogicalName());
+  return KeyItem(keyName);
+}
+
 int32_t CFileDataSource::nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower,
                                             const CTypedValue* upper, const std::u16string& condition) {
   CFileLock lock(LocalFile());
-  const std::u16string key = KeyItem(keyName).Name();
+  const std::u16string key = FilterEntryKey(keyName, 21).Name();
   SetCurrentKey(key.c_str(), kBrowseAscending);
   nFilterBetweenValues(key.c_str(), lower, upper ? *upper : lower, condition);
   return 0;
+}
+
+int32_t CFileDataSource::nSetFilterByBounds(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                            const uint8_t* upper, int32_t upperLength,
+                                            const std::u16string& condition) {
+  CFileLock lock(LocalFile());
+  const std::u16string key = FilterEntryKey(keyName, 22).Name();
+  SetCurrentKey(key.c_str(), kBrowseAscending);
+  return pszFilter(key.c_str(), lower, lowerLength, upper, upperLength, condition);
+}
+
+int32_t CFileDataSource::nGetSortOrderOfKey(const std::vector<std::u16string>& sortItems, int32_t* browseMode) const {
+  CFileLock lock(LocalFile());
+  const char16_t* name = pszGetCurrentKeyName();
+  if (sortItems.empty() || !name) return 0;
+  const CItemDescription& key = KeyItem(name);
+  std::vector<const CItemDescription*> components;
+  for (const SKeyComponent& component : key.Components())
+    if (component.item) components.push_back(component.item);
+  if (components.empty()) components.push_back(&key);
+  if (components.size() < sortItems.size()) return 0;
+  for (size_t n = 0; n < sortItems.size(); ++n)
+    if (::FoldedName(components[n]->Name()) != ::FoldedName(sortItems[n])) return 0;
+  // The entries of a descending key run the other way.
+  int32_t mode = m_nBrowseMode;
+  if (key.nKeyWord() & kKeyDescending) mode = mode == kBrowseAscending ? kBrowseDescending : kBrowseAscending;
+  if (browseMode) *browseMode = mode;
+  return 1;
 }
 
 int32_t CFileDataSource::nSetFilterByCondition(const std::u16string& condition) {

@@ -85,34 +85,96 @@ int32_t CFileDataSource::nFilterRanges(
   CFileLock lock(LocalFile());
   const int32_t key = nResolveKey(keyName);
   if (key < 0 || ranges.empty()) return 0;
-  RemoveFilter(true);
+  std::vector<SKeyRange> images;
   for (const auto& [lower, upper] : ranges) {
-    SRange range{lower.empty() ? std::vector<uint8_t>() : BoundImage(key, lower.data(), int32_t(lower.size())),
-                 upper.empty() ? std::vector<uint8_t>() : BoundImage(key, upper.data(), int32_t(upper.size()))};
+    SKeyRange range{lower.empty() ? std::vector<uint8_t>() : BoundImage(key, lower.data(), int32_t(lower.size())),
+                    upper.empty() ? std::vector<uint8_t>() : BoundImage(key, upper.data(), int32_t(upper.size()))};
     // The images of a descending key run the other way.
     if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(range.lower, range.upper);
-    m_ranges.push_back(std::move(range));
+    images.push_back(std::move(range));
   }
-  SKeyState& state = m_keys[size_t(key)];
-  state.filtered = true;
-  state.lower = m_ranges[0].lower;
-  state.upper = m_ranges[0].upper;
-  m_rangeIndex = 0;
-  SetFilterKey(key, true);
+  SetFilterScan(std::make_shared<const CFilterScan>(LocalFile().pKeys()->Item(uint32_t(key)).Name(),
+                                                    std::move(images)));
+  m_currentKey = key;
   return 1;
+}
+
+void CFileDataSource::SetFilterScan(std::shared_ptr<const CFilterScan> scan) {
+  CFileLock lock(LocalFile());
+  if (scan == m_pFilterScan) return;
+  RemoveFilter(false);
+  if (!scan) return;
+  m_pFilterScan = std::move(scan);
+  m_nScanIndex = 0;
+  ReactivateFilterScan();
+  if (m_filterKey < 0) return;
+  SKeyState& state = m_keys[size_t(m_filterKey)];
+  const SKeyRange* first = m_pFilterScan->pGetRange(0);
+  state.lower = first ? first->lower : std::vector<uint8_t>();
+  state.upper = first ? first->upper : std::vector<uint8_t>();
+}
+
+bool CFileDataSource::ReactivateFilterScan() {
+  CFileLock lock(LocalFile());
+  if (!m_pFilterScan) return false;
+  const int32_t key = nResolveKey(m_pFilterScan->KeyName().c_str());
+  if (key < 0) return false;
+  m_scanActive = true;
+  m_keys[size_t(key)].filtered = true;
+  SetFilterKey(key, false);
+  return true;
+}
+
+bool CFileDataSource::bPositionFilterScan(uint32_t direction, int32_t* key) {
+  CFileLock lock(LocalFile());
+  const bool start = direction == kWalkFirst || direction == kWalkLast;
+  if (!m_pFilterScan || !m_scanActive) return start;
+  const int32_t scanKey = nResolveKey(m_pFilterScan->KeyName().c_str());
+  if (scanKey < 0) return start;
+  const size_t count = m_pFilterScan->nGetRangeCount();
+  size_t index = m_nScanIndex;
+  switch (direction) {
+    case kWalkFirst:
+      index = 0;
+      break;
+    case kWalkLast:
+      index = count - 1;
+      break;
+    case kWalkNext:
+      ++index;
+      break;
+    case kWalkPrevious:
+      if (index == 0) return false;
+      --index;
+      break;
+    case kWalkCurrent:
+      break;
+    default:
+      return false;
+  }
+  const SKeyRange* range = m_pFilterScan->pGetRange(index);
+  if (!range) return start;
+  m_nScanIndex = index;
+  SKeyState& state = m_keys[size_t(scanKey)];
+  state.lower = range->lower;
+  state.upper = range->upper;
+  m_filterKey = scanKey;
+  if (key) *key = scanKey;
+  return true;
 }
 
 void CFileDataSource::ActivateFilter(const char16_t* keyName) {
   CFileLock lock(LocalFile());
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
-  if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty() || !m_ranges.empty())) {
+  if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty())) {
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
   }
   if (all && m_suspendedKey >= 0) m_currentKey = m_suspendedKey;
   m_suspendedKey = -1;
   m_conditionOn = bool(m_condition);
+  ReactivateFilterScan();
 }
 
 void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
@@ -125,6 +187,7 @@ void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
     if (all || int32_t(key) == nResolveKey(keyName)) m_keys[key].filtered = false;
   if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
   m_conditionOn = false;
+  m_scanActive = false;
 }
 
 void CFileDataSource::RemoveFilter(bool) {
@@ -134,8 +197,9 @@ void CFileDataSource::RemoveFilter(bool) {
     state.lower.clear();
     state.upper.clear();
   }
-  m_ranges.clear();
-  m_rangeIndex = 0;
+  m_pFilterScan.reset();
+  m_scanActive = false;
+  m_nScanIndex = 0;
   m_filterKey = -1;
   m_suspendedKey = -1;
   m_condition = nullptr;

@@ -1,6 +1,7 @@
 // Saved positions of a data file's data source, and its copy.
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
@@ -17,16 +18,56 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   position->recordNumber = wGetCurrentRecordNumber();
   position->out = m_out;
   position->found = m_found;
+  position->filter = SavedFilter();
   return position;
 }
 
-void CFileDataSource::RestorePosition(const CFilePosition* position) {
+std::unique_ptr<CFilePosition> CFileDataSource::pSaveCurrentPosition() {
+  CFileLock lock(LocalFile());
+  return pSavePosition(pszGetCurrentKeyName());
+}
+
+CFilePosition::SFilter CFileDataSource::SavedFilter() const {
+  CFilePosition::SFilter filter;
+  filter.filterKey = m_filterKey;
+  filter.suspendedKey = m_suspendedKey;
+  filter.scan = m_pFilterScan;
+  filter.scanActive = m_scanActive;
+  filter.scanIndex = m_nScanIndex;
+  filter.condition = m_condition;
+  filter.conditionOn = m_conditionOn;
+  for (const SKeyState& state : m_keys) {
+    filter.bounds.push_back({state.lower, state.upper});
+    filter.filtered.push_back(state.filtered);
+  }
+  return filter;
+}
+
+void CFileDataSource::RestoreFilter(const CFilePosition& position) {
+  const CFilePosition::SFilter& filter = position.filter;
+  if (filter.bounds.size() != m_keys.size()) RaiseSourceError(kErrSourceNotOpen, 43, LogicalName());
+  for (size_t key = 0; key < m_keys.size(); ++key) {
+    m_keys[key].lower = filter.bounds[key].lower;
+    m_keys[key].upper = filter.bounds[key].upper;
+    m_keys[key].filtered = filter.filtered[key];
+  }
+  m_filterKey = filter.filterKey;
+  m_suspendedKey = filter.suspendedKey;
+  m_pFilterScan = filter.scan;
+  m_scanActive = filter.scanActive;
+  m_nScanIndex = filter.scanIndex;
+  m_condition = filter.condition;
+  m_conditionOn = filter.conditionOn;
+}
+
+void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t options) {
   if (!position) return;
   CFileLock lock(LocalFile());
   const bool all = position->key < 0;
   const size_t count = position->pGetKeyPositionCount();
   if (all ? count != m_keys.size() : size_t(position->key) >= m_keys.size() || count != 1)
     RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
+  if (options & kRestoreFilter) RestoreFilter(*position);
   for (size_t n = 0; n < count; ++n) {
     SKeyState& state = m_keys[all ? n : size_t(position->key)];
     const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(n);
@@ -40,6 +81,33 @@ void CFileDataSource::RestorePosition(const CFilePosition* position) {
     return;
   }
   SetFound(position->found);
+}
+
+void CFileDataSource::GoToPosition(const CFilePosition* position, uint64_t options) {
+  RestorePosition(position, options | kRestoreFilter);
+}
+
+std::unique_ptr<CFilePosition> CFileDataSource::pSaveKeyPosition(const char16_t* keyName) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  return pSavePosition(LocalFile().pKeys()->Item(uint32_t(key)).Name().c_str());
+}
+
+void CFileDataSource::RestoreKeyPosition(std::unique_ptr<CFilePosition> position) {
+  if (!position) return;
+  CFileLock lock(LocalFile());
+  if (position->key < 0 || size_t(position->key) >= m_keys.size() || position->pGetKeyPositionCount() != 1)
+    RaiseSourceError(kErrSourceNotOpen, 42, LogicalName());
+  SKeyState& state = m_keys[size_t(position->key)];
+  const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(0);
+  state.cursor = saved.cursor;
+  state.positioned = saved.positioned;
+  // The working record is read again, so that its contents are those of
+  // the record its number names.
+  const int64_t number = position->recordNumber;
+  if (number == wGetCurrentRecordNumber() && !m_out) return;
+  if (number == -1 || position->out || !bReadRecord(number, 0, 0, true)) SetOut(true);
 }
 
 CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
@@ -64,8 +132,9 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_suspendedKey = m_suspendedKey;
   copy->m_condition = m_condition;
   copy->m_conditionOn = m_conditionOn;
-  copy->m_ranges = m_ranges;
-  copy->m_rangeIndex = m_rangeIndex;
+  copy->m_pFilterScan = m_pFilterScan;
+  copy->m_scanActive = m_scanActive;
+  copy->m_nScanIndex = m_nScanIndex;
   copy->m_out = m_out;
   copy->m_found = m_found;
   map.Add(this, copy);

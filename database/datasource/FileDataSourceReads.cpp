@@ -194,33 +194,39 @@ bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
 }
 
-bool CFileDataSource::ReadKeyStep(int32_t key, uint32_t walk) {
-  SKeyState& state = m_keys[size_t(key)];
-  const bool ranged = key == m_filterKey && !m_ranges.empty() && state.filtered;
-  auto load = [&] {
-    state.lower = m_ranges[m_rangeIndex].lower;
-    state.upper = m_ranges[m_rangeIndex].upper;
-  };
-  if (ranged && (walk == kWalkFirst || walk == kWalkLast)) {
-    m_rangeIndex = walk == kWalkFirst ? 0 : m_ranges.size() - 1;
-    load();
+bool CFileDataSource::bInScanRanges(int32_t key, const std::vector<uint8_t>& entry, size_t end) const {
+  for (size_t index = 0; index < end; ++index) {
+    const SKeyRange& range = *m_pFilterScan->pGetRange(index);
+    if (bBetween(key, entry, range.lower, range.upper)) return true;
   }
+  return false;
+}
+
+bool CFileDataSource::bWalksFilterScan(int32_t key) const {
+  return m_pFilterScan && m_scanActive && key == m_filterKey && m_keys[size_t(key)].filtered;
+}
+
+bool CFileDataSource::ReadKeyStep(int32_t key, uint32_t walk) {
+  const bool ranged = bWalksFilterScan(key);
+  if (ranged && (walk == kWalkFirst || walk == kWalkLast) && !bPositionFilterScan(walk, nullptr)) return false;
   if (bStepEntry(key, walk)) return true;
   if (!ranged || walk == kWalkCurrent) return false;
+  // The walk goes on into the next range in its direction.
   const bool forward = bForward(walk);
-  for (;;) {
-    if (forward ? m_rangeIndex + 1 >= m_ranges.size() : m_rangeIndex == 0) return false;
-    m_rangeIndex += forward ? 1 : size_t(-1);
-    load();
+  while (bPositionFilterScan(forward ? kWalkNext : kWalkPrevious, nullptr))
     if (bStepEntry(key, forward ? kWalkFirst : kWalkLast)) return true;
-  }
+  return false;
 }
 
 bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const {
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
   // The bounds of a filter on another key than the one walked.
   if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
-  return bWithinBounds(m_filterKey, LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record));
+  const std::vector<uint8_t> value = LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record);
+  if (!bWalksFilterScan(m_filterKey)) return bWithinBounds(m_filterKey, value);
+  // Any range of the scan keeps the record, not only the one its own
+  // walk stands in.
+  return bInScanRanges(m_filterKey, value, m_pFilterScan->nGetRangeCount());
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
@@ -229,14 +235,8 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
   for (;;) {
     if (!ReadKeyStep(key, walk)) return false;
     walk = move;
-    const bool laterRange = key == m_filterKey && m_rangeIndex > 0 && state.filtered;
-    if (laterRange && filtersOn) {
-      // A record inside an earlier range is read there.
-      const auto earlier = m_ranges.begin() + std::ptrdiff_t(m_rangeIndex);
-      if (std::any_of(m_ranges.begin(), earlier,
-                      [&](const SRange& range) { return bBetween(key, state.cursor.key, range.lower, range.upper); }))
-        continue;
-    }
+    // A record inside an earlier range of the scan is read there.
+    if (filtersOn && bWalksFilterScan(key) && bInScanRanges(key, state.cursor.key, m_nScanIndex)) continue;
     SRecordHolder held;
     try {
       held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
@@ -300,6 +300,20 @@ bool CFileDataSource::bReadByKey(const char16_t* keyName, uint32_t walk, int64_t
 
 bool CFileDataSource::bRead(uint32_t walk, int64_t count, uint64_t options) {
   return bReadByKey(pszGetCurrentKeyName(), walk, count, options);
+}
+
+bool CFileDataSource::bReadOnKeyNamed(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  return ReadOnKeyCore(key, walk, count, options);
+}
+
+bool CFileDataSource::bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, int64_t count, uint64_t options) {
+  CFileLock lock(LocalFile());
+  const int32_t rank = nKeyRank(&key);
+  RequireKey(rank, key.Name().c_str());
+  return ReadOnKeyCore(rank, walk, count, options);
 }
 
 void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {

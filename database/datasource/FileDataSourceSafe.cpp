@@ -6,6 +6,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
+#include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
@@ -58,4 +59,23 @@ bool CFileDataSource::bModifyRecordFromSafe(const CRecordBuffer& record, const C
 
 bool CFileDataSource::bDeleteRecordSafe(const CRecordBuffer& record, CXError* error) {
   return Guarded(error, [&] { return bDeleteAt(record.llGetRecordNumber()); });
+}
+
+CRecordBuffer* CFileDataSource::pCreateRecordBufferSafe(CXError* error) {
+  return Guarded(error, [&]() -> CRecordBuffer* {
+    CFileLock lock(LocalFile());
+    const CFileDescription* description = LocalFile().pGetDescription();
+    if (!description) return nullptr;
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description, &LocalFile());
+    record->SetRecordNumber(-1);
+    return record;
+  });
+}
+
+int32_t CFileDataSource::nFilterConditionSafe(const char16_t* condition, std::u16string* key, CXError* error) {
+  return Guarded(error, [&] {
+    const std::u16string walked = pszFilterCondition(condition);
+    if (key) *key = walked;
+    return 1;
+  });
 }

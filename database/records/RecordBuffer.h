@@ -112,6 +112,7 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   uint8_t* pGetItemValue(const CItemDescription& item, uint32_t element) noexcept;
   const uint8_t* pGetItemValue(const CItemDescription& item, uint32_t element) const noexcept;
   uint8_t* pGetDataAt(uint32_t offset) noexcept { return Data() + offset; }
+  const uint8_t* pGetDataAt(uint32_t offset) const noexcept { return Data() + offset; }
   // Element -1 copies the whole item; answers the length copied.
   uint32_t CopyItemOut(const CItemDescription& item, uint8_t* destination, uint32_t* outLength, int32_t element) const;
   void WriteWholeItem(const CItemDescription& item, const uint8_t* source);

@@ -1,0 +1,31 @@
+#pragma once
+// A filter scan: the ranges of values of one key that a filtered walk goes
+// through in turn, each record delivered once. A scan does not change once
+// made; the walk keeps its place in it (the range it is in).
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One range of a key filter: the significant bytes of its bounds as the
+// key's images (empty: open end).
+struct SKeyRange {
+  std::vector<uint8_t> lower, upper;
+};
+
+class CFilterScan {
+ public:
+  CFilterScan(std::u16string keyName, std::vector<SKeyRange> ranges)
+      : m_keyName(std::move(keyName)), m_ranges(std::move(ranges)) {}
+
+  const std::u16string& KeyName() const noexcept { return m_keyName; }
+  size_t nGetRangeCount() const noexcept { return m_ranges.size(); }
+  // The range at the index, null past the last.
+  const SKeyRange* pGetRange(size_t index) const noexcept {
+    return index < m_ranges.size() ? &m_ranges[index] : nullptr;
+  }
+
+ private:
+  std::u16string m_keyName;
+  std::vector<SKeyRange> m_ranges;
+};
