@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "database/datasource/DataSource.h"
-#include "database/localfile/KeyCursor.h"
+#include "database/localfile/KeyBrowse.h"
 #include "database/records/ItemSource.h"
 
 class CCloneMap;
@@ -346,12 +346,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
 
  private:
-  struct SKeyState {
-    CKeyCursor cursor;
+  // A key's walk with its bounds (filtered: installed and active).
+  struct SKeyState : SKeyBrowse {
     bool positioned = false;
-    std::vector<uint8_t> lower, upper;  // significant bytes of the bounds
-    bool filtered = false;              // bounds installed and active
-    std::vector<uint8_t> searched;      // the compared bytes of the last search's value
+    std::vector<uint8_t> searched;  // the compared bytes of the last search's value
   };
   struct SRange {
     std::vector<uint8_t> lower, upper;
@@ -383,7 +381,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const;
   // One entry on the key in the walk; false at the end of the key.
   bool bStepEntry(int32_t key, uint32_t walk);
-  bool bPlaceAtBound(int32_t key, bool last);
+  // Passes wanted entries of the key's range in the walk (the browse
+  // direction applied), the last one passed read; count answers them.
+  bool bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, int64_t* count);
   // Whether the record passes the condition and the bounds of the filter
   // key when that is not the key walked (-1: none walked).
   bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;

@@ -299,8 +299,12 @@ uint32_t CDataFile::nRecordState(int64_t recordNumber) {
   return kStateActive;
 }
 
+int64_t CDataFile::nSlotCount() {
+  return std::max<int64_t>(0, (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize));
+}
+
 int64_t CDataFile::nNearestActive(int64_t recordNumber) {
-  const int64_t slots = (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize);
+  const int64_t slots = nSlotCount();
   if (slots <= 0) return kNoRecord;
   const int64_t start = std::clamp<int64_t>(recordNumber, 1, slots);
   for (int64_t n = start; n <= slots; ++n) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/localfile/DataFile.h"
+#include "database/localfile/KeyBrowse.h"
 #include "database/localfile/LocalFileKeys.h"
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/MemoFile.h"
@@ -44,6 +45,21 @@ enum : uint32_t {
   kCountEveryState = 0x08,
   kCountInIndexes = 0x10,
   kCountOutOfIndexes = 0x20,
+};
+
+// Directions of the walks.
+enum : uint32_t {
+  kStepFirst = 0,
+  kStepLast = 1,
+  kStepNext = 2,
+  kStepPrevious = 3,
+  kStepCurrent = 4,
+};
+
+// Options of ReadSeek.
+enum : uint32_t {
+  kSeekForward = 0x2,     // from the first entry on (else backward from the last)
+  kSeekGeneric = 0x1000,  // the entries that start with the value (else the whole key)
 };
 
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
@@ -156,6 +172,43 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // significant bytes; otherwise it is a key image of the length given.
   int64_t SeekKey(uint32_t key, CKeyCursor& cursor, const uint8_t* value, int32_t length, bool exact, bool convert,
                   bool forward, uint32_t mode);
+  // Walks on a key (its rank) within the browse's range when it is in
+  // force, first and last placing on its bounds; the record number of the
+  // entry reached. No entry, or one outside the range, raises
+  // CXException_EOF.
+  int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction);
+  void ReadFirstInRange(uint32_t key, SKeyBrowse& browse);
+  void ReadLastInRange(uint32_t key, SKeyBrowse& browse);
+  // Moves over count entries in the direction; skipped counts the entries
+  // passed. At the end of the range the cursor stays on the last entry
+  // passed and CXException_EOF is raised.
+  int64_t SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count, int64_t* skipped);
+  // Places the browse on the first entry (kSeekForward, else the last)
+  // that does not come before (after) the value given in stored form,
+  // nor before (after) the range's own bound; compared receives the
+  // bytes a match must start with. Nothing there raises CXException_EOF.
+  void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
+                std::vector<uint8_t>* compared);
+  // One step on the key: 1 on an entry inside the range, 0 when there is
+  // none.
+  int nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t direction);
+  // The outermost entry inside the range's lower (upper, with last) bound,
+  // the key's first (last) entry for an open end; false when none.
+  bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
+  // Whether a key entry lies between the bounds (significant bytes of key
+  // images, empty for an open end).
+  bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
+                  const std::vector<uint8_t>& upper) const;
+  // The active record that follows the record in the walk in record
+  // order (first: from the first record on; current: the record itself
+  // or the next active one); CXException_EOF past either end.
+  int64_t ReadInOrder(int64_t current, uint32_t direction);
+  // The record number a step reaches in record order: first 1, last the
+  // last slot, next and previous one further, -1 past either end; current
+  // stays.
+  int64_t nSequentialStep(int64_t current, uint32_t direction);
+  // The number of record slots in the data file, free ones included.
+  int64_t nSlotCount();
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
@@ -164,6 +217,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
+  // Raises 71027 for a rank that names no key of the file.
+  void RequireKeyRank(uint32_t key) const;
+  void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
   void OpenKeys(bool readOnly);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.
