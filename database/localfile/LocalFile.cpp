@@ -5,6 +5,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/TextPadding.h"
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
@@ -262,6 +263,7 @@ int64_t CLocalFile::nGetRecordCount(uint32_t selector, bool reread) {
 void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  PadTexts(buffer);
   m_dataFile->RereadCounters();
   if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
   if (!bHasMemos()) {
@@ -276,6 +278,10 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
     throw;
   }
   RestampMemoOwners(buffer);
+}
+
+void CLocalFile::PadTexts(CRecordBuffer& buffer) const {
+  if (m_description->nOptions() & kOptionTextsPadded) FillTextsWithBlanks(*m_description, buffer);
 }
 
 CLocalRecordStore CLocalFile::Store(uint32_t options) noexcept {
@@ -298,6 +304,7 @@ CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
 void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  PadTexts(buffer);
   m_dataFile->RereadCounters();
   CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(recordNumber) : nullptr;
   std::vector<SMemoChain> written;

@@ -230,6 +230,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored record when it is active (its keys are in the trees), else
   // null; the caller releases it.
   CRecordBuffer* pActiveImage(int64_t recordNumber);
+  // The fixed-size texts padded with spaces when the description stores
+  // them so.
+  void PadTexts(CRecordBuffer& buffer) const;
   // The write sequences' way into this file's records and keys.
   CLocalRecordStore Store(uint32_t options) noexcept;
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);

@@ -737,3 +737,37 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   local->ReindexByCopy(nullptr, nullptr);
   EXPECT_FALSE(file->bIsOpen()) << "closed as it was";
 }
+
+namespace {
+
+TEST_F(LocalFileTest, TextsArePaddedWithSpacesWhenTheDescriptionStoresThemSo) {
+  for (const bool padded : {true, false}) {
+    description_->Release();
+    description_ = new CFileDescription();
+    description_->SetName(u"Names");
+    auto* name = new CItemDescription(u"Name", 2, 5, 2);  // two elements of 6 bytes
+    description_->AddItem(name);
+    name->Release();
+    description_->FinishLayout();
+    if (padded) description_->SetOptions(description_->nOptions() | kOptionTextsPadded);
+    FileHolder holder = Make();
+    holder->Create(SCreationParameters{});
+    const CItemDescription& item = *description_->pGetItem(0);
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    record->WriteRawValue(item, reinterpret_cast<const uint8_t*>("ab"), 2, 0);
+    holder->AddRecord(*record, 0);
+    record->WriteRawValue(item, reinterpret_cast<const uint8_t*>("abcdefg"), 7, 1);
+    holder->WriteRecord(*record, 1, 0);
+    record->Release();
+    record = holder->ReadRecord(1, nullptr);
+    const std::string first(reinterpret_cast<const char*>(record->pGetItemValue(item, 0)), 6);
+    const std::string second(reinterpret_cast<const char*>(record->pGetItemValue(item, 1)), 6);
+    EXPECT_EQ(first, padded ? std::string("ab   \0", 6) : std::string("ab\0\0\0\0", 6)) << padded;
+    EXPECT_EQ(second, std::string("abcde\0", 6)) << "a full element keeps its terminator";
+    EXPECT_TRUE(record->bHasValue(item));
+    record->Release();
+    static_cast<CLocalFile&>(*holder).DeleteFiles();
+  }
+}
+
+}  // namespace
