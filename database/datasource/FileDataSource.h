@@ -375,7 +375,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void SetFilterKey(int32_t key, bool alsoCurrent);
   // Bounds of the key as stored values (null: open end), filter on.
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
-  std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;
   bool bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
                 const std::vector<uint8_t>& upper) const;
   bool bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const;

@@ -88,11 +88,10 @@ int32_t CFileDataSource::nFilterRanges(
   if (key < 0 || ranges.empty()) return 0;
   RemoveFilter(true);
   for (const auto& [lower, upper] : ranges) {
-    SRange range{lower.empty() ? std::vector<uint8_t>() : BoundImage(key, lower.data(), int32_t(lower.size())),
-                 upper.empty() ? std::vector<uint8_t>() : BoundImage(key, upper.data(), int32_t(upper.size()))};
-    // The images of a descending key run the other way.
-    if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(range.lower, range.upper);
-    m_ranges.push_back(std::move(range));
+    SKeyBrowse bounds;
+    LocalFile().pszSetKeyRange(uint32_t(key), bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
+                               upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
+    m_ranges.push_back(SRange{std::move(bounds.lower), std::move(bounds.upper)});
   }
   SKeyState& state = m_keys[size_t(key)];
   state.filtered = true;

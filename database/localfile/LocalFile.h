@@ -189,6 +189,15 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // bytes a match must start with. Nothing there raises CXException_EOF.
   void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
                 std::vector<uint8_t>* compared);
+  // Installs the range of a walk on the key (its rank) from bounds in
+  // stored form (null: an open end), compared over their significant
+  // bytes; answers the key item's name.
+  std::u16string pszSetKeyRange(uint32_t key, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+                                const uint8_t* upper, int32_t upperLength);
+  // The same for a key item; an item that is no key of the file raises
+  // 71027.
+  void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+                const uint8_t* upper, int32_t upperLength);
   // One step on the key: 1 on an entry inside the range, 0 when there is
   // none.
   int nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t direction);
@@ -217,6 +226,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
+  [[noreturn]] void RaiseNotAKey(const std::u16string& itemName) const;
   // Raises 71027 for a rank that names no key of the file.
   void RequireKeyRank(uint32_t key) const;
   void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);

@@ -4,7 +4,6 @@
 // record raises CXException_EOF and leaves the cursor where it stood.
 #include <algorithm>
 
-#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
@@ -174,8 +173,5 @@ int64_t CLocalFile::ReadInOrder(int64_t current, uint32_t direction) {
 
 void CLocalFile::RequireKeyRank(uint32_t key) const {
   RequireOpen();
-  if (!m_keys || !m_keys->bHasKeys() || key >= m_keys->nKeyCount()) {
-    _CXErrorModule7 error(u"##InternalError##", kErrNotAKey, u"", m_description->Name().c_str());
-    throw error;
-  }
+  if (!m_keys || !m_keys->bHasKeys() || key >= m_keys->nKeyCount()) RaiseNotAKey(u"");
 }

@@ -24,10 +24,7 @@ void CLocalFile::ComputeStatistics(const CItemDescription* keyItem, int32_t samp
   RequireWritable();
   if (!m_keys->bHasKeys()) return;
   const int32_t only = keyItem ? nKeyOf(*keyItem) : -1;
-  if (keyItem && only < 0) {
-    _CXErrorModule7 error(u"##InternalError##", kErrNotAKey, keyItem->Name().c_str(), m_description->Name().c_str());
-    throw error;
-  }
+  if (keyItem && only < 0) RaiseNotAKey(keyItem->Name());
   const int64_t active = m_dataFile->Counters().active;
   m_dataFile->RereadCounters();
   const uint32_t stamp = m_dataFile->Counters().writeCounter;

@@ -22,9 +22,11 @@ class LocalFileBrowseTest : public DeviceRootTest {
     DeviceRootTest::SetUp();
     description_ = new CFileDescription();
     description_->SetName(u"Orders");
-    auto* item = new CItemDescription(u"Count", 5, 4, 1, kKeyWithDuplicates);
-    description_->AddItem(item);
-    item->Release();
+    for (auto* item :
+         {new CItemDescription(u"Count", 5, 4, 1, kKeyWithDuplicates), new CItemDescription(u"Note", 5, 4)}) {
+      description_->AddItem(item);
+      item->Release();
+    }
     description_->FinishLayout();
     file_ = std::make_unique<CLocalFile>(u"\\App\\orders", 1);
     file_->Initialize(description_);
@@ -184,6 +186,24 @@ TEST_F(LocalFileBrowseTest, ASeekPlacesOnTheFirstOrLastEntryThatDoesNotComeBefor
     EXPECT_EQ(compared, Image(row.value)) << "an exact seek compares the whole key";
     EXPECT_EQ(browse.lower, before.lower) << "the range is kept";
     EXPECT_EQ(browse.upper, before.upper);
+  }
+}
+
+TEST_F(LocalFileBrowseTest, ARangeSetOnAKeyItemBoundsItsWalkAndAnItemThatIsNoKeyIsRefused) {
+  Add({5, -3, 20, 0, 5, 9});
+  const int32_t low = 0, high = 5;
+  const auto* lower = reinterpret_cast<const uint8_t*>(&low);
+  const auto* upper = reinterpret_cast<const uint8_t*>(&high);
+  SKeyBrowse browse;
+  file_->FilterEx(Item(), browse, lower, 4, upper, 4);
+  EXPECT_EQ(Walk(browse, kStepFirst), (std::vector<int64_t>{4, 1, 5}));
+  EXPECT_EQ(file_->pszSetKeyRange(0, browse, lower, 4, nullptr, 0), u"Count");
+  EXPECT_EQ(Walk(browse, kStepLast), (std::vector<int64_t>{3, 6, 5, 1, 4})) << "an open upper end";
+  try {
+    file_->FilterEx(*description_->pGetItem(1), browse, lower, 4, upper, 4);
+    ADD_FAILURE() << "no error";
+  } catch (const _CXErrorModule7& error) {
+    EXPECT_EQ(uint32_t(error.Error().nCode), uint32_t(kErrNotAKey));
   }
 }
 
