@@ -198,6 +198,18 @@ TEST_F(FileDataSourceTest, TheNthRecordAndReadsByNumberFollowTheModel) {
   skipped = -100000;
   EXPECT_FALSE(source_->bSkip(u"Code", &skipped));
   EXPECT_EQ(skipped, 35) << "a move past the start reports the records passed";
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[0]) << "the last record passed";
+  source_->SetCurrentKey(u"Code", kBrowseDescending);
+  skipped = 3;
+  EXPECT_FALSE(source_->bSkip(u"Code", &skipped)) << "a descending walk has nothing after the smallest code";
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[0]);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  skipped = 2;
+  EXPECT_TRUE(source_->bSkip(u"Code", &skipped));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[order.size() - 3]);
+  source_->SetCurrentKey(u"Code", kBrowseAscending);
 
   for (const auto& [number, record] : model_) {
     ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
