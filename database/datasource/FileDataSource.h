@@ -377,7 +377,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
   bool bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
                 const std::vector<uint8_t>& upper) const;
-  bool bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const;
   // One entry on the key in the walk; false at the end of the key.
   bool bStepEntry(int32_t key, uint32_t walk);
   // Passes wanted entries of the key's range in the walk (the browse

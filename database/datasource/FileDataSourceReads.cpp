@@ -108,11 +108,6 @@ bool CFileDataSource::bBetween(int32_t key, const std::vector<uint8_t>& entry, c
   return LocalFile().bKeyWithin(uint32_t(key), entry, lower, upper);
 }
 
-bool CFileDataSource::bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const {
-  const SKeyState& state = m_keys[size_t(key)];
-  return !state.filtered || bBetween(key, entry, state.lower, state.upper);
-}
-
 bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   try {
     LocalFile().ReadInOrder(uint32_t(key), m_keys[size_t(key)], walk);
@@ -148,7 +143,13 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
   // The bounds of a filter on another key than the one walked.
   if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
-  return bWithinBounds(m_filterKey, LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record));
+  CLocalFile& file = LocalFile();
+  const CItemDescription& item = file.pKeys()->Item(uint32_t(m_filterKey));
+  const SKeyState& state = m_keys[size_t(m_filterKey)];
+  const auto order = [&](const std::vector<uint8_t>& bound) {
+    return file.nCompareKeyWithBytes(item, record, bound.data(), uint32_t(bound.size()));
+  };
+  return (state.lower.empty() || order(state.lower) >= 0) && (state.upper.empty() || order(state.upper) <= 0);
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {

@@ -208,6 +208,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // images, empty for an open end).
   bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
                   const std::vector<uint8_t>& upper) const;
+  // The order of the record's value of the key item against key bytes,
+  // over their length; 71027 for an item that is no key.
+  int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
+                           uint32_t length);
   // The active record that follows the record in the walk in record
   // order (first: from the first record on; current: the record itself
   // or the next active one); CXException_EOF past either end.

@@ -207,6 +207,24 @@ TEST_F(LocalFileBrowseTest, ARangeSetOnAKeyItemBoundsItsWalkAndAnItemThatIsNoKey
   }
 }
 
+TEST_F(LocalFileBrowseTest, ARecordsKeyValueComparesWithKeyBytesInTheTreesOrder) {
+  Add({5});
+  CRecordBuffer* record = file_->ReadRecord(1, nullptr);
+  const struct {
+    int32_t bound;
+    int sign;
+  } rows[] = {{-7, 1}, {4, 1}, {5, 0}, {6, -1}, {2000000000, -1}};
+  for (const auto& row : rows) {
+    const std::vector<uint8_t> image = Image(row.bound);
+    const int order = file_->nCompareKeyWithBytes(Item(), *record, image.data(), uint32_t(image.size()));
+    EXPECT_EQ((order > 0) - (order < 0), row.sign) << row.bound;
+  }
+  EXPECT_EQ(file_->nCompareKeyWithBytes(Item(), *record, nullptr, 0), 0) << "no bytes: equal";
+  const std::vector<uint8_t> five = Image(5);
+  EXPECT_THROW(file_->nCompareKeyWithBytes(*description_->pGetItem(1), *record, five.data(), 4), _CXErrorModule7);
+  record->Release();
+}
+
 TEST_F(LocalFileBrowseTest, ARankThatNamesNoKeyIsRefused) {
   SKeyBrowse browse;
   try {
