@@ -212,6 +212,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // over their length; 71027 for an item that is no key.
   int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                            uint32_t length);
+  // Where a saved position comes back to: on a key (its rank) with the
+  // browse's cursor, the saved entry or the one that took its place;
+  // without one, the saved record when it is active, else the nearest
+  // active record after it, else before it. CXException_EOF when there is
+  // none.
+  int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved);
   // The active record that follows the record in the walk in record
   // order (first: from the first record on; current: the record itself
   // or the next active one); CXException_EOF past either end.

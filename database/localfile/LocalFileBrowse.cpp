@@ -175,3 +175,23 @@ void CLocalFile::RequireKeyRank(uint32_t key) const {
   RequireOpen();
   if (!m_keys || !m_keys->bHasKeys() || key >= m_keys->nKeyCount()) RaiseNotAKey(u"");
 }
+
+int64_t CLocalFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) {
+  CFileLock lock(*this);
+  RequireOpen();
+  int64_t record = -1;
+  if (key >= 0 && browse && browse->cursor.pagePosition != -1) {
+    // The saved entry, or the one that took its place.
+    RequireKeyRank(uint32_t(key));
+    CIndexReading reading(m_keys->IndexFile());
+    m_keys->Tree(uint32_t(key)).nRefind(&record, browse->cursor);
+    const bool outside =
+        browse->filtered && !bKeyWithin(uint32_t(key), browse->cursor.key, browse->lower, browse->upper);
+    if (outside) record = -1;
+  } else if (saved >= 1) {
+    // The saved record, or the nearest active one after it, else before.
+    record = m_dataFile->nNearestActive(saved);
+  }
+  if (record == -1) throw CXException_EOF();
+  return record;
+}

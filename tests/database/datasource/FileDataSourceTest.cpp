@@ -840,3 +840,23 @@ TEST_F(FileDataSourceTest, AReindexByCopyWhoseIndexCannotBeExchangedLeavesTheOld
   EXPECT_EQ(ReadHost("App/orders.fic"), data);
   EXPECT_EQ(ReadHost("App/orders.ndx"), index);
 }
+
+TEST_F(FileDataSourceTest, APositionWhoseRecordWasDeletedComesBackToTheRecordThatTookItsPlace) {
+  Open();
+  Build(60);
+  const Numbers order = Ordered(0);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 20, kReadRecordItself));
+  std::unique_ptr<CFilePosition> one = source_->pSavePosition(u"Code");
+  std::unique_ptr<CFilePosition> every = source_->pSavePosition(u"*");
+  ASSERT_TRUE(source_->bDeleteAt(order[19]));
+  source_->RestorePosition(one.get());
+  EXPECT_FALSE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[20]) << "the next entry on the key";
+  EXPECT_FALSE(source_->bIsFound()) << "not the record saved";
+  source_->RestorePosition(every.get());
+  EXPECT_FALSE(source_->bIsOut());
+  model_.erase(order[19]);
+  const auto after = model_.upper_bound(order[19]);
+  const int64_t nearest = after != model_.end() ? after->first : model_.rbegin()->first;
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), nearest) << "the nearest active record after the one saved";
+}

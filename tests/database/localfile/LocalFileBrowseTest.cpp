@@ -225,6 +225,32 @@ TEST_F(LocalFileBrowseTest, ARecordsKeyValueComparesWithKeyBytesInTheTreesOrder)
   record->Release();
 }
 
+TEST_F(LocalFileBrowseTest, ARestoredPositionWhoseRecordWentLandsOnTheRecordThatTookItsPlace) {
+  Add({5, -3, 20, 0, 5, 9});
+  SKeyBrowse browse;
+  file_->ReadInOrder(0, browse, kStepFirst);
+  file_->SkipRecords(0, browse, kStepNext, 2, nullptr);
+  ASSERT_EQ(browse.cursor.recordNumber, 1);
+  const SKeyBrowse saved = browse;
+  EXPECT_EQ(file_->RestorePosition(0, &browse, 1), 1);
+  for (const int64_t number : {int64_t(1), int64_t(6)}) {
+    CRecordBuffer* record = file_->ReadRecord(number, nullptr);
+    file_->DeleteRecord(*record);
+    record->Release();
+  }
+  browse = saved;
+  EXPECT_EQ(file_->RestorePosition(0, &browse, 1), 5) << "the next entry on the key";
+  // Without a key: the nearest active record after the saved one, else
+  // the one before it.
+  EXPECT_EQ(file_->RestorePosition(-1, nullptr, 1), 2);
+  EXPECT_EQ(file_->RestorePosition(-1, nullptr, 6), 5);
+  EXPECT_EQ(file_->RestorePosition(-1, nullptr, 3), 3);
+  EXPECT_THROW(file_->RestorePosition(-1, nullptr, -1), CXException_EOF);
+  browse = Range(6, 8);
+  browse.cursor = saved.cursor;
+  EXPECT_THROW(file_->RestorePosition(0, &browse, 1), CXException_EOF) << "the entry found lies outside the range";
+}
+
 TEST_F(LocalFileBrowseTest, ARankThatNamesNoKeyIsRefused) {
   SKeyBrowse browse;
   try {
