@@ -349,7 +349,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // A key's walk with its bounds (filtered: installed and active).
   struct SKeyState : SKeyBrowse {
     bool positioned = false;
-    std::vector<uint8_t> searched;  // the compared bytes of the last search's value
   };
   struct SRange {
     std::vector<uint8_t> lower, upper;

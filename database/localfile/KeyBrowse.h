@@ -1,6 +1,6 @@
 #pragma once
-// SKeyBrowse: where a walk on one key stands: its cursor in the key's tree
-// and the range the walk keeps to, the significant bytes of the key images
+// SKeyBrowse: where a walk on one key stands: its cursor in the key's tree,
+// the value it searched last and the range the walk keeps to, the significant bytes of the key images
 // of its bounds (an empty bound leaves that end open; both ends belong to
 // the range, so that a bound keeps the keys that start with it).
 #include <cstdint>
@@ -11,5 +11,6 @@
 struct SKeyBrowse {
   CKeyCursor cursor;
   std::vector<uint8_t> lower, upper;
-  bool filtered = false;  // the range is in force
+  bool filtered = false;          // the range is in force
+  std::vector<uint8_t> searched;  // the bytes the value searched last starts with
 };

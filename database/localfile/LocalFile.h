@@ -204,6 +204,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The outermost entry inside the range's lower (upper, with last) bound,
   // the key's first (last) entry for an open end; false when none.
   bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
+  // The tests of the browse's entry: whether it starts with the value
+  // searched last (always, without one) and whether it lies inside the
+  // range (always, without one); answers that the tests ran.
+  bool CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range);
   // Whether a key entry lies between the bounds (significant bytes of key
   // images, empty for an open end).
   bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,

@@ -62,8 +62,19 @@ int CLocalFile::nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t directi
     if (tree.nMove(&record, browse.cursor, direction == kStepNext ? 1 : 2, 1, false, nullptr) != 1 || record == -1)
       return 0;
   }
-  if (browse.cursor.recordNumber == -1) return 0;
-  return !browse.filtered || bKeyWithin(key, browse.cursor.key, browse.lower, browse.upper) ? 1 : 0;
+  bool value = false, range = false;
+  return browse.cursor.recordNumber != -1 && CheckRecordItems(key, browse, &value, &range) && range ? 1 : 0;
+}
+
+bool CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
+  CFileLock lock(*this);
+  RequireKeyRank(key);
+  const std::vector<uint8_t>& entry = browse.cursor.key;
+  const std::vector<uint8_t>& searched = browse.searched;
+  *value = entry.size() >= searched.size() &&
+           m_keys->Tree(key).nCompare(entry.data(), searched.data(), uint32_t(searched.size())) == 0;
+  *range = !browse.filtered || bKeyWithin(key, entry, browse.lower, browse.upper);
+  return true;
 }
 
 int64_t CLocalFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
@@ -82,8 +93,9 @@ void CLocalFile::ReadBound(uint32_t key, SKeyBrowse& browse, bool last) {
   CFileLock lock(*this);
   RequireKeyRank(key);
   CIndexReading reading(m_keys->IndexFile());
+  bool value = false, range = false;
   if (!RangeRead(key, browse, last) || browse.cursor.recordNumber == -1 ||
-      (browse.filtered && !bKeyWithin(key, browse.cursor.key, browse.lower, browse.upper)))
+      !(CheckRecordItems(key, browse, &value, &range) && range))
     throw CXException_EOF();
 }
 
@@ -185,9 +197,8 @@ int64_t CLocalFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t sav
     RequireKeyRank(uint32_t(key));
     CIndexReading reading(m_keys->IndexFile());
     m_keys->Tree(uint32_t(key)).nRefind(&record, browse->cursor);
-    const bool outside =
-        browse->filtered && !bKeyWithin(uint32_t(key), browse->cursor.key, browse->lower, browse->upper);
-    if (outside) record = -1;
+    bool value = false, range = false;
+    if (record != -1 && !(CheckRecordItems(uint32_t(key), *browse, &value, &range) && range)) record = -1;
   } else if (saved >= 1) {
     // The saved record, or the nearest active one after it, else before.
     record = m_dataFile->nNearestActive(saved);

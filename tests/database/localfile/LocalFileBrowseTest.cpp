@@ -251,6 +251,30 @@ TEST_F(LocalFileBrowseTest, ARestoredPositionWhoseRecordWentLandsOnTheRecordThat
   EXPECT_THROW(file_->RestorePosition(0, &browse, 1), CXException_EOF) << "the entry found lies outside the range";
 }
 
+TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) {
+  Add({5, -3, 9, 0});
+  // Key order: -3, 0, 5, 9.
+  const struct {
+    bool value, range;
+  } rows[] = {{false, false}, {false, true}, {true, true}, {false, false}};
+  SKeyBrowse walk;
+  file_->ReadInOrder(0, walk, kStepFirst);
+  for (const auto& row : rows) {
+    SKeyBrowse browse = Range(0, 5);
+    browse.cursor = walk.cursor;
+    browse.searched = Image(5);
+    bool value = !row.value, range = !row.range;
+    EXPECT_TRUE(file_->CheckRecordItems(0, browse, &value, &range));
+    EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
+    EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
+    browse.searched.clear();
+    browse.filtered = false;
+    EXPECT_TRUE(file_->CheckRecordItems(0, browse, &value, &range));
+    EXPECT_TRUE(value && range) << "without a value searched or a range every entry passes";
+    if (walk.cursor.recordNumber != 3) file_->ReadInOrder(0, walk, kStepNext);
+  }
+}
+
 TEST_F(LocalFileBrowseTest, ARankThatNamesNoKeyIsRefused) {
   SKeyBrowse browse;
   try {
