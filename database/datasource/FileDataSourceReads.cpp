@@ -109,8 +109,16 @@ bool CFileDataSource::bBetween(int32_t key, const std::vector<uint8_t>& entry, c
 }
 
 bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
+  CLocalFile& file = LocalFile();
+  SKeyState& state = m_keys[size_t(key)];
   try {
-    LocalFile().ReadInOrder(uint32_t(key), m_keys[size_t(key)], walk);
+    // First and last start at a bound the range sets.
+    if (walk == kWalkFirst && state.filtered && !state.lower.empty())
+      file.ReadFirstInRange(uint32_t(key), state);
+    else if (walk == kWalkLast && state.filtered && !state.upper.empty())
+      file.ReadLastInRange(uint32_t(key), state);
+    else
+      file.ReadInOrder(uint32_t(key), state, walk);
     return true;
   } catch (const CXException_EOF&) {
     return false;
