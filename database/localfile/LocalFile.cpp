@@ -141,7 +141,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
         m_dataFile->Open(m_dataPath, readOnly);
       }
       OpenKeys(readOnly);
-      if (bHasMemos()) m_memoFile->Open(m_memoPath, readOnly);
+      OpenMemoFile(readOnly);
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
       const STypedPassword typed = MakeTypedPassword(password);
@@ -175,6 +175,10 @@ void CLocalFile::OpenKeys(bool readOnly) {
   if (!m_keys->bHasKeys()) return;
   m_keys->Close();
   m_keys->Open(m_indexPath, readOnly);
+}
+
+void CLocalFile::OpenMemoFile(bool readOnly) {
+  if (bHasMemos() && bIsOpen()) m_memoFile->Open(m_memoPath, readOnly);
 }
 
 void CLocalFile::ClosePartFiles() noexcept {

@@ -245,6 +245,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void RequireKeyRank(uint32_t key) const;
   void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
   void OpenKeys(bool readOnly);
+  // Opens the memo file of the open data file (none without memo items).
+  void OpenMemoFile(bool readOnly);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.
   int32_t nKeyOf(const CItemDescription& item) const noexcept;
