@@ -8,6 +8,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineTime.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int64_t kSmallFileLimit = 2147483647;  // 2^31 - 1
-
-struct SBufferUse {
-  void operator()(CRecordBuffer* buffer) const noexcept { buffer->Release(); }
-};
-using BufferHolder = std::unique_ptr<CRecordBuffer, SBufferUse>;
 
 uint32_t nNow() noexcept { return uint32_t(nGetUnixTime()); }
 

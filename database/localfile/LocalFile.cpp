@@ -4,6 +4,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/TextPadding.h"
 #include "database/localfile/LocalRecordStore.h"
@@ -19,10 +20,6 @@ constexpr int32_t kSystemAccessDenied = 5;
 constexpr uint32_t kFilesFromHook = 1;
 constexpr uint32_t kFilesFromDisk = 2;
 
-struct SBufferUse {
-  void operator()(CRecordBuffer* buffer) const noexcept { buffer->Release(); }
-};
-using BufferHolder = std::unique_ptr<CRecordBuffer, SBufferUse>;
 
 bool bPathExists(const std::u16string& path) noexcept {
   return platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;

@@ -93,7 +93,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The memo of the item in the record's slot, read from the memo file at
   // the record's memo address when not loaded yet (the record's slots
   // must be this file's). A damaged chain raises 71404.
+  // An object memo that names another record than the one read (another
+  // program rewrote the record meanwhile) is read again from the address
+  // the record's slot holds now, at most kMemoOwnerRetries times.
   IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  static constexpr int32_t kMemoOwnerRetries = 10;
   // The records of the states selected (kState* bits, kCountEveryState
   // for all) from the counters, read again from the file first when asked.
   // kCountInIndexes stands for the active records of a file with keys,
@@ -272,6 +276,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // to it) or kWriteTakeIdentifier, else the stored record's.
   void CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record, uint32_t options);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
+  IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
+  // Whether the memo read for the record's slot is the record's own.
+  bool bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,
+                 const IRecordMemo* memo) const noexcept;
+  // The item's memo address of the record as its slot holds it now; false
+  // when the slot is gone.
+  bool bRereadMemoAddress(CRecordBuffer& record, const CItemDescription& item);
   // The memo chains of the record's memo items, in slot order.
   std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;
   // Stores the record's memos anew (all of them for a new record, the
