@@ -180,19 +180,20 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // force, first and last placing on its bounds; the record number of the
   // entry reached. No entry, or one outside the range, raises
   // CXException_EOF.
-  int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction);
-  void ReadFirstInRange(uint32_t key, SKeyBrowse& browse);
-  void ReadLastInRange(uint32_t key, SKeyBrowse& browse);
+  int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) override;
+  void ReadFirstInRange(uint32_t key, SKeyBrowse& browse) override;
+  void ReadLastInRange(uint32_t key, SKeyBrowse& browse) override;
   // Moves over count entries in the direction; skipped counts the entries
   // passed. At the end of the range the cursor stays on the last entry
   // passed and CXException_EOF is raised.
-  int64_t SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count, int64_t* skipped);
+  int64_t SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count,
+                      int64_t* skipped) override;
   // Places the browse on the first entry (kSeekForward, else the last)
   // that does not come before (after) the value given in stored form,
   // nor before (after) the range's own bound; compared receives the
   // bytes a match must start with. Nothing there raises CXException_EOF.
   void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
-                std::vector<uint8_t>* compared);
+                std::vector<uint8_t>* compared) override;
   // Installs the range of a walk on the key (its rank) from bounds in
   // stored form (null: an open end), compared over their significant
   // bytes; answers the key item's name.
@@ -201,13 +202,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The same for a key item; an item that is no key of the file raises
   // 71027.
   void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
-                const uint8_t* upper, int32_t upperLength);
-  // One step on the key: 1 on an entry inside the range, 0 when there is
-  // none.
-  int nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t direction);
-  // The outermost entry inside the range's lower (upper, with last) bound,
-  // the key's first (last) entry for an open end; false when none.
-  bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
+                const uint8_t* upper, int32_t upperLength) override;
   // The tests of the browse's entry: whether it starts with the value
   // searched last (always, without one) and whether it lies inside the
   // range (always, without one); answers that the tests ran.
@@ -225,11 +220,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // without one, the saved record when it is active, else the nearest
   // active record after it, else before it. CXException_EOF when there is
   // none.
-  int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved);
+  int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) override;
   // The active record that follows the record in the walk in record
   // order (first: from the first record on; current: the record itself
   // or the next active one); CXException_EOF past either end.
-  int64_t ReadInOrder(int64_t current, uint32_t direction);
+  int64_t ReadInOrder(int64_t current, uint32_t direction) override;
   // The record number a step reaches in record order: first 1, last the
   // last slot, next and previous one further, -1 past either end; current
   // stays.
@@ -248,6 +243,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Raises 71027 for a rank that names no key of the file.
   void RequireKeyRank(uint32_t key) const;
   void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
+  // One step on the key: 1 on an entry inside the range, 0 when there is
+  // none.
+  int nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t direction);
+  // The outermost entry inside the range's lower (upper, with last) bound,
+  // the key's first (last) entry for an open end; false when none.
+  bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
   void OpenKeys(bool readOnly);
   // Opens the memo file of the open data file (none without memo items).
   void OpenMemoFile(bool readOnly);

@@ -1,7 +1,7 @@
 // Walking a local file: in the order of a key, kept inside the range of
 // its walk, or in the order of the record numbers over the active records;
-// moving over a count of entries; seeking a value. A walk that finds no
-// record raises CXException_EOF and leaves the cursor where it stood.
+// moving over a count of entries; seeking a value; coming back to a saved
+// position. A walk that finds no record raises CXException_EOF.
 #include <algorithm>
 
 #include "database/descriptions/ItemDescription.h"
