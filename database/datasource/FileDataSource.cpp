@@ -219,22 +219,10 @@ const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
   return keys->Item(uint32_t(m_currentKey)).Name().c_str();
 }
 
-std::vector<uint8_t> CFileDataSource::BoundImage(int32_t key, const uint8_t* value, int32_t length) const {
-  CLocalFile& file = LocalFile();
-  std::vector<uint8_t> image;
-  image.resize(file.BuildSearchKey(file.pKeys()->Item(uint32_t(key)), value, length, image));
-  return image;
-}
-
 void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                                 int32_t upperLength) {
-  SKeyState& state = m_keys[size_t(key)];
-  state.lower = lower ? BoundImage(key, lower, lowerLength) : std::vector<uint8_t>();
-  state.upper = upper ? BoundImage(key, upper, upperLength) : std::vector<uint8_t>();
-  // The images of a descending key run the other way: its tree meets the
-  // upper value first.
-  if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(state.lower, state.upper);
-  state.filtered = true;
+  CLocalFile& file = LocalFile();
+  file.FilterEx(file.pKeys()->Item(uint32_t(key)), m_keys[size_t(key)], lower, lowerLength, upper, upperLength);
 }
 
 void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {

@@ -16,6 +16,7 @@
 
 #include "database/datasource/DataSource.h"
 #include "database/datasource/FilterScan.h"
+#include "database/localfile/KeyBrowse.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/records/ItemSource.h"
 
@@ -439,12 +440,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
 
  private:
-  struct SKeyState {
-    CKeyCursor cursor;
+  // A key's walk with its bounds (filtered: installed and active).
+  struct SKeyState : SKeyBrowse {
     bool positioned = false;
-    std::vector<uint8_t> lower, upper;  // significant bytes of the bounds
-    bool filtered = false;              // bounds installed and active
-    std::vector<uint8_t> searched;      // the compared bytes of the last search's value
   };
   struct SRecordNumberSet {
     std::unordered_set<int64_t> members;
@@ -467,13 +465,13 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void SetFilterKey(int32_t key, bool alsoCurrent);
   // Bounds of the key as stored values (null: open end), filter on.
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
-  std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;
   bool bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
                 const std::vector<uint8_t>& upper) const;
-  bool bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const;
   // One entry on the key in the walk; false at the end of the key.
   bool bStepEntry(int32_t key, uint32_t walk);
-  bool bPlaceAtBound(int32_t key, bool last);
+  // Passes wanted entries of the key's range in the walk (the browse
+  // direction applied), the last one passed read; count answers them.
+  bool bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, int64_t* count);
   // Whether the record passes the condition and the bounds of the filter
   // key when that is not the key walked (-1: none walked).
   bool bRecordPassesFilter(const CRecordBuffer& record, int32_t walkKey) const;

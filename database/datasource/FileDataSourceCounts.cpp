@@ -47,11 +47,7 @@ int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyNam
   SetBounds(key, lower, lowerLength, upper, upperLength);
   m_filterKey = -1;
   CLocalFileKeys& keys = *file.pKeys();
-  keys.IndexFile().BeginAccess(kAccessModeRead, 0);
-  struct SEnd {
-    CIndexFile& index;
-    ~SEnd() { index.EndRead(); }
-  } end{keys.IndexFile()};
+  CIndexReading reading(keys.IndexFile());
   int64_t count = 0;
   for (bool more = bStepEntry(key, kWalkFirst); more; more = bStepEntry(key, kWalkNext)) ++count;
   return count;

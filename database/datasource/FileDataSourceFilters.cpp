@@ -12,6 +12,7 @@
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
 int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
@@ -87,11 +88,10 @@ int32_t CFileDataSource::nFilterRanges(
   if (key < 0 || ranges.empty()) return 0;
   std::vector<SKeyRange> images;
   for (const auto& [lower, upper] : ranges) {
-    SKeyRange range{lower.empty() ? std::vector<uint8_t>() : BoundImage(key, lower.data(), int32_t(lower.size())),
-                    upper.empty() ? std::vector<uint8_t>() : BoundImage(key, upper.data(), int32_t(upper.size()))};
-    // The images of a descending key run the other way.
-    if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(range.lower, range.upper);
-    images.push_back(std::move(range));
+    SKeyBrowse bounds;
+    LocalFile().pszSetKeyRange(uint32_t(key), bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
+                               upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
+    images.push_back(SKeyRange{std::move(bounds.lower), std::move(bounds.upper)});
   }
   SetFilterScan(std::make_shared<const CFilterScan>(LocalFile().pKeys()->Item(uint32_t(key)).Name(),
                                                     std::move(images)));
@@ -244,51 +244,21 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   SetFound(false);
   SetOut(true);
   SKeyState& state = m_keys[size_t(key)];
-  CLocalFileKeys& keys = *file.pKeys();
-  const CItemDescription& item = keys.Item(uint32_t(key));
-  CIndexTree& tree = keys.Tree(uint32_t(key));
-  // Exact: the whole key image; generic: the value's own bytes.
-  std::vector<uint8_t> probe;
-  const uint32_t significant = file.BuildSearchKey(item, value, length, probe);
-  const uint32_t compared = std::min(generic ? significant : item.nGetKeySize(), item.nGetKeySize());
-  probe.resize(std::max<uint32_t>(compared, 1));
-  state.searched.assign(probe.begin(), probe.begin() + compared);
   const bool forward = (options & kSearchForward) != 0;
   state.positioned = true;
-  {
-    CIndexFile& index = keys.IndexFile();
-    index.BeginAccess(kAccessModeRead, 0);
-    struct SEnd {
-      CIndexFile& index;
-      ~SEnd() { index.EndRead(); }
-    } end{index};
-    // The walk starts at the first entry (or last, backwards) that does not
-    // come before the value: bounds narrowed to it are settled as the bound
-    // reads are.
-    const std::vector<uint8_t> lower = state.lower, upper = state.upper;
-    const bool filtered = state.filtered;
-    std::vector<uint8_t> start(probe.begin(), probe.begin() + compared);
-    // A value before the filter's own bound starts at that bound.
-    const std::vector<uint8_t>& own = forward ? lower : upper;
-    if (filtered && !own.empty()) {
-      const int order = tree.nCompare(start.data(), own.data(), uint32_t(std::min(start.size(), own.size())));
-      if (forward ? order < 0 : order > 0) start = own;
-    }
-    state.filtered = true;
-    (forward ? state.lower : state.upper) = start;
-    if (!filtered) (forward ? state.upper : state.lower).clear();
-    const bool placed = bPlaceAtBound(key, !forward);
-    state.lower = lower;
-    state.upper = upper;
-    state.filtered = filtered;
-    if (!placed) return false;
-    const uint32_t move = forward ? kWalkNext : kWalkPrevious;
-    if (!bReadAccepted(key, kWalkCurrent, move, true, (options & kReadRecordItself) != 0)) {
-      state.cursor.Invalidate();
-      return false;
-    }
-    SetFound(bMatchesSearch(key));
+  CIndexReading reading(file.pKeys()->IndexFile());
+  try {
+    file.ReadSeek(uint32_t(key), state, value, length, (forward ? kSeekForward : 0) | (generic ? kSeekGeneric : 0),
+                  &state.searched);
+  } catch (const CXException_EOF&) {
+    return false;
   }
+  const uint32_t move = forward ? kWalkNext : kWalkPrevious;
+  if (!bReadAccepted(key, kWalkCurrent, move, true, (options & kReadRecordItself) != 0)) {
+    state.cursor.Invalidate();
+    return false;
+  }
+  SetFound(bMatchesSearch(key));
   return m_found;
 }
 

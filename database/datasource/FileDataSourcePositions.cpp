@@ -4,6 +4,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
@@ -75,12 +76,20 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
     state.positioned = saved.positioned;
   }
   if (!all) m_currentKey = position->key;
-  if (position->recordNumber == -1 || position->out || !bReadRecord(position->recordNumber, 0, 0, true)) {
+  int64_t record = -1;
+  if (position->recordNumber != -1 && !position->out) {
+    try {
+      record = LocalFile().RestorePosition(position->key, all ? nullptr : &m_keys[size_t(position->key)],
+                                           position->recordNumber);
+    } catch (const CXException_EOF&) {
+    }
+  }
+  if (record == -1 || !bReadRecord(record, 0, 0, true)) {
     SetOut(true);
     SetFound(false);
     return;
   }
-  SetFound(position->found);
+  SetFound(position->found && record == position->recordNumber);
 }
 
 void CFileDataSource::GoToPosition(const CFilePosition* position, uint64_t options) {

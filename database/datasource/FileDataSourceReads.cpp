@@ -15,18 +15,6 @@
 
 namespace {
 
-// A read bracket on the index file.
-class CKeyReading {
- public:
-  explicit CKeyReading(CLocalFileKeys& keys) : m_index(keys.IndexFile()) { m_index.BeginAccess(kAccessModeRead, 0); }
-  ~CKeyReading() { m_index.EndRead(); }
-  CKeyReading(const CKeyReading&) = delete;
-  CKeyReading& operator=(const CKeyReading&) = delete;
-
- private:
-  CIndexFile& m_index;
-};
-
 struct SRecordHolder {
   CRecordBuffer* record = nullptr;
   SRecordHolder() = default;
@@ -42,35 +30,13 @@ struct SRecordHolder {
 
 bool bForward(uint32_t walk) noexcept { return walk == kWalkFirst || walk == kWalkNext; }
 
-// The state of a slot, 0 past the end of the file.
-uint32_t nSlotState(CLocalFile& file, int64_t record) {
-  if (record < 1) return 0;
+// The active record a walk in record order reaches, 0 when there is none.
+int64_t nActiveInOrder(CLocalFile& file, int64_t record, uint32_t walk) {
   try {
-    return file.GetRecordState(record);
+    return file.ReadInOrder(record, walk);
   } catch (const CXException_EOF&) {
     return 0;
   }
-}
-
-// The next active record in the direction, 0 when there is none.
-int64_t nNextActive(CLocalFile& file, int64_t record, bool forward) {
-  for (record += forward ? 1 : -1; record >= 1; record += forward ? 1 : -1) {
-    const uint32_t state = nSlotState(file, record);
-    if (state == 0) return 0;
-    if (state == kStateActive) return record;
-  }
-  return 0;
-}
-
-// The number of slots (the last record number in use or free).
-int64_t nSlotCount(CLocalFile& file) {
-  int64_t low = 0, high = 1;
-  while (nSlotState(file, high) != 0) low = high, high *= 2;
-  while (high - low > 1) {
-    const int64_t middle = low + (high - low) / 2;
-    (nSlotState(file, middle) != 0 ? low : high) = middle;
-  }
-  return low;
 }
 
 }  // namespace
@@ -104,8 +70,8 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   SetFound(false);
   const bool forward = bForward(walk);
   int64_t record = wGetCurrentRecordNumber();
-  if (walk == kWalkFirst || (walk == kWalkNext && record < 1)) record = 0;
-  if (walk == kWalkLast || (walk == kWalkPrevious && record < 1)) record = nSlotCount(file) + 1;
+  uint32_t step = walk;
+  if (record < 1 && !(walk == kWalkFirst || walk == kWalkLast)) step = forward ? kWalkFirst : kWalkLast;
   const bool ends = walk == kWalkFirst || walk == kWalkLast;
   // A filtered file passes over the records its filter refuses; the last
   // record that passed stays held, so the one kept is not read twice.
@@ -119,7 +85,8 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
   };
   for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
     do {
-      record = nNextActive(file, record, forward);
+      record = nActiveInOrder(file, record, step);
+      step = forward ? kWalkNext : kWalkPrevious;
     } while (record >= 1 && filtered && refused(record));
     if (record < 1) break;
   }
@@ -138,60 +105,24 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
 
 bool CFileDataSource::bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
                                const std::vector<uint8_t>& upper) const {
-  const CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
-  auto order = [&](const std::vector<uint8_t>& bound) {
-    return tree.nCompare(entry.data(), bound.data(), uint32_t(std::min(bound.size(), entry.size())));
-  };
-  return (lower.empty() || order(lower) >= 0) && (upper.empty() || order(upper) <= 0);
-}
-
-bool CFileDataSource::bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const {
-  const SKeyState& state = m_keys[size_t(key)];
-  return !state.filtered || bBetween(key, entry, state.lower, state.upper);
-}
-
-bool CFileDataSource::bPlaceAtBound(int32_t key, bool last) {
-  SKeyState& state = m_keys[size_t(key)];
-  CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
-  const std::vector<uint8_t>& bound = last ? state.upper : state.lower;
-  int64_t record = -1;
-  if (bound.empty()) return tree.bReadFirstLast(&record, &state.cursor, last);
-  record = LocalFile().SeekKey(uint32_t(key), state.cursor, bound.data(), int32_t(bound.size()), false, false, !last,
-                               kSearchEqual);
-  if (record == -1 && !tree.bReadFirstLast(&record, &state.cursor, last)) return false;
-  // The seek may stop one entry short of or past the bound: settle on the
-  // outermost entry inside it.
-  const uint32_t inward = last ? 2 : 1, outward = last ? 1 : 2;
-  auto outside = [&](const std::vector<uint8_t>& entry) {
-    const int order = tree.nCompare(entry.data(), bound.data(), uint32_t(std::min(bound.size(), entry.size())));
-    return last ? order > 0 : order < 0;
-  };
-  while (outside(state.cursor.key))
-    if (tree.nMove(&record, state.cursor, inward, 1, false, nullptr) != 1 || record == -1) return false;
-  for (;;) {
-    CKeyCursor probe = state.cursor;
-    if (tree.nMove(&record, probe, outward, 1, false, nullptr) != 1 || record == -1 || outside(probe.key)) break;
-    state.cursor = probe;
-  }
-  return true;
+  return LocalFile().bKeyWithin(uint32_t(key), entry, lower, upper);
 }
 
 bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
+  CLocalFile& file = LocalFile();
   SKeyState& state = m_keys[size_t(key)];
-  CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
-  if (walk == kWalkFirst || walk == kWalkLast) {
-    const bool placed = state.filtered ? bPlaceAtBound(key, walk == kWalkLast)
-                                       : [&] {
-                                           int64_t record = -1;
-                                           return tree.bReadFirstLast(&record, &state.cursor, walk == kWalkLast);
-                                         }();
-    if (!placed) return false;
-  } else if (walk != kWalkCurrent) {
-    int64_t record = -1;
-    if (tree.nMove(&record, state.cursor, walk == kWalkNext ? 1 : 2, 1, false, nullptr) != 1 || record == -1)
-      return false;
+  try {
+    // First and last start at a bound the range sets.
+    if (walk == kWalkFirst && state.filtered && !state.lower.empty())
+      file.ReadFirstInRange(uint32_t(key), state);
+    else if (walk == kWalkLast && state.filtered && !state.upper.empty())
+      file.ReadLastInRange(uint32_t(key), state);
+    else
+      file.ReadInOrder(uint32_t(key), state, walk);
+    return true;
+  } catch (const CXException_EOF&) {
+    return false;
   }
-  return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
 }
 
 bool CFileDataSource::bInScanRanges(int32_t key, const std::vector<uint8_t>& entry, size_t end) const {
@@ -222,8 +153,16 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
   // The bounds of a filter on another key than the one walked.
   if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
-  const std::vector<uint8_t> value = LocalFile().pKeys()->KeyValue(uint32_t(m_filterKey), record);
-  if (!bWalksFilterScan(m_filterKey)) return bWithinBounds(m_filterKey, value);
+  CLocalFile& file = LocalFile();
+  if (!bWalksFilterScan(m_filterKey)) {
+    const CItemDescription& item = file.pKeys()->Item(uint32_t(m_filterKey));
+    const SKeyState& state = m_keys[size_t(m_filterKey)];
+    const auto order = [&](const std::vector<uint8_t>& bound) {
+      return file.nCompareKeyWithBytes(item, record, bound.data(), uint32_t(bound.size()));
+    };
+    return (state.lower.empty() || order(state.lower) >= 0) && (state.upper.empty() || order(state.upper) <= 0);
+  }
+  const std::vector<uint8_t> value = file.pKeys()->KeyValue(uint32_t(m_filterKey), record);
   // Any range of the scan keeps the record, not only the one its own
   // walk stands in.
   return bInScanRanges(m_filterKey, value, m_pFilterScan->nGetRangeCount());
@@ -267,7 +206,7 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
   const uint32_t move = walk == kWalkFirst || walk == kWalkNext ? kWalkNext : kWalkPrevious;
   if (walk == kWalkFirst || walk == kWalkLast) state.positioned = true;
   const bool wantRecord = (options & kReadRecordItself) != 0;
-  CKeyReading reading(*file.pKeys());
+  CIndexReading reading(file.pKeys()->IndexFile());
   if (count == 0) {
     // Count 0 stays on the key's entry: with the record asked, it is read
     // again.
@@ -330,7 +269,7 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
     return;
   }
   CLocalFileKeys& keys = *file.pKeys();
-  CKeyReading reading(keys);
+  CIndexReading reading(keys.IndexFile());
   const std::vector<uint8_t> value = keys.KeyValue(uint32_t(key), *m_pReadImage);
   int64_t record = -1;
   if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.cursor, value.data(), current) != 1) SetOut(true);
@@ -347,6 +286,10 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   SKeyState& state = m_keys[size_t(key)];
   if (!state.positioned && !ReadOnKeyCore(key, kWalkFirst, 1, 0)) return false;
   const uint32_t walk = wanted > 0 ? kWalkNext : kWalkPrevious;
+  // Without a condition, a search or bounds on another key, the file
+  // passes the entries itself.
+  if (!m_conditionOn && !m_searchActive && (m_filterKey < 0 || (m_filterKey == key && !bWalksFilterScan(key))))
+    return bSkipEntries(key, walk, wanted > 0 ? wanted : -wanted, count);
   for (int64_t n = 0; n < (wanted > 0 ? wanted : -wanted); ++n) {
     const CKeyCursor before = state.cursor;
     if (!ReadOnKeyCore(key, walk, 1, 0)) {
@@ -358,11 +301,36 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   return true;
 }
 
+bool CFileDataSource::bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, int64_t* count) {
+  CLocalFile& file = LocalFile();
+  SKeyState& state = m_keys[size_t(key)];
+  if (m_nBrowseMode == kBrowseDescending) walk = walk == kWalkNext ? kWalkPrevious : kWalkNext;
+  SetFound(false);
+  bool ended = false;
+  try {
+    file.SkipRecords(uint32_t(key), state, walk, wanted, count);
+  } catch (const CXException_EOF&) {
+    ended = true;
+  }
+  if (*count > 0) {
+    SRecordHolder held;
+    try {
+      held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
+    } catch (const CXException_EOF&) {
+      ended = true;  // an entry without its record ends the walk
+    }
+    if (held.record) CommitRecord(held.record, false);
+  }
+  SetOut(ended);
+  SetFound(!ended);
+  return !ended;
+}
+
 int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t precision) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   if (!bOnKey(keyName)) {
-    const int64_t record = wGetCurrentRecordNumber(), slots = nSlotCount(file);
+    const int64_t record = wGetCurrentRecordNumber(), slots = file.nSlotCount();
     if (record < 1 || slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     return int32_t((record * 1000 + slots - 1) / slots);
   }
@@ -370,7 +338,7 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   const SKeyState& state = m_keys[size_t(key)];
   if (!state.positioned)
     RaiseSourceError(kErrKeyNotPositioned, 3, file.pKeys()->Item(uint32_t(key)).Name(), LogicalName());
-  CKeyReading reading(*file.pKeys());
+  CIndexReading reading(file.pKeys()->IndexFile());
   return file.pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
 }
 
@@ -383,18 +351,18 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
   if (bOnKey(keyName)) {
     const int32_t key = nResolveKey(keyName);
     SKeyState& state = m_keys[size_t(key)];
-    CKeyReading reading(*file.pKeys());
+    CIndexReading reading(file.pKeys()->IndexFile());
     record = file.pKeys()->Tree(uint32_t(key)).llGotoPerMille(state.cursor, perMille, precision);
     state.positioned = record != -1;
     m_currentKey = key;
   } else {
     // The record at that share of the slots, or the nearest active one;
     // the smallest places lie on the first slot.
-    const int64_t slots = nSlotCount(file);
+    const int64_t slots = file.nSlotCount();
     if (slots > 0) {
       const int64_t target = std::max<int64_t>(1, int64_t(perMille) * slots / 1000);
-      record = nSlotState(file, target) == kStateActive ? target : nNextActive(file, target, true);
-      if (record < 1) record = nNextActive(file, target, false);
+      record = nActiveInOrder(file, target, kWalkCurrent);
+      if (record < 1) record = nActiveInOrder(file, target, kWalkPrevious);
     }
   }
   if (record < 1 || !bReadRecord(record, options | kReadRecordItself, 0, true)) {

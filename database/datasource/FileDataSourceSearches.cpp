@@ -30,8 +30,7 @@ void CFileDataSource::CancelSearch(const char16_t* keyName) {
 }
 
 bool CFileDataSource::bMatchesSearch(int32_t key) const {
-  const SKeyState& state = m_keys[size_t(key)];
-  if (state.cursor.key.size() < state.searched.size()) return false;
-  const CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
-  return tree.nCompare(state.cursor.key.data(), state.searched.data(), uint32_t(state.searched.size())) == 0;
+  bool value = false, range = false;
+  LocalFile().CheckRecordItems(uint32_t(key), m_keys[size_t(key)], &value, &range);
+  return value;
 }

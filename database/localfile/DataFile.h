@@ -142,6 +142,8 @@ class CDataFile {
   bool bIsActive(int64_t recordNumber);
   uint32_t nRecordState(int64_t recordNumber);
   int64_t nNearestActive(int64_t recordNumber);
+  // The number of record slots the file holds, free ones included.
+  int64_t nSlotCount();
   void CheckFreeChain();
   // The write counter, time and state byte of a record's slot (see the
   // modes); nothing happens when neither a counter nor a time is given.

@@ -8,6 +8,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineTime.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int64_t kSmallFileLimit = 2147483647;  // 2^31 - 1
-
-struct SBufferUse {
-  void operator()(CRecordBuffer* buffer) const noexcept { buffer->Release(); }
-};
-using BufferHolder = std::unique_ptr<CRecordBuffer, SBufferUse>;
 
 uint32_t nNow() noexcept { return uint32_t(nGetUnixTime()); }
 
@@ -299,8 +295,12 @@ uint32_t CDataFile::nRecordState(int64_t recordNumber) {
   return kStateActive;
 }
 
+int64_t CDataFile::nSlotCount() {
+  return std::max<int64_t>(0, (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize));
+}
+
 int64_t CDataFile::nNearestActive(int64_t recordNumber) {
-  const int64_t slots = (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize);
+  const int64_t slots = nSlotCount();
   if (slots <= 0) return kNoRecord;
   const int64_t start = std::clamp<int64_t>(recordNumber, 1, slots);
   for (int64_t n = start; n <= slots; ++n) {

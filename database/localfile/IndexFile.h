@@ -86,3 +86,15 @@ class CIndexFile {
   bool m_createdHere = false;
   bool m_changed = false;
 };
+
+// A read bracket of the index file, ended on every path.
+class CIndexReading {
+ public:
+  explicit CIndexReading(CIndexFile& index) : m_index(index) { m_index.BeginAccess(kAccessModeRead, 0); }
+  ~CIndexReading() { m_index.EndRead(); }
+  CIndexReading(const CIndexReading&) = delete;
+  CIndexReading& operator=(const CIndexReading&) = delete;
+
+ private:
+  CIndexFile& m_index;
+};

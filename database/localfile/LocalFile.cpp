@@ -4,7 +4,9 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/TextPadding.h"
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
@@ -18,10 +20,6 @@ constexpr int32_t kSystemAccessDenied = 5;
 constexpr uint32_t kFilesFromHook = 1;
 constexpr uint32_t kFilesFromDisk = 2;
 
-struct SBufferUse {
-  void operator()(CRecordBuffer* buffer) const noexcept { buffer->Release(); }
-};
-using BufferHolder = std::unique_ptr<CRecordBuffer, SBufferUse>;
 
 bool bPathExists(const std::u16string& path) noexcept {
   return platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;
@@ -140,7 +138,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
         m_dataFile->Open(m_dataPath, readOnly);
       }
       OpenKeys(readOnly);
-      if (bHasMemos()) m_memoFile->Open(m_memoPath, readOnly);
+      OpenMemoFile(readOnly);
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
       const STypedPassword typed = MakeTypedPassword(password);
@@ -174,6 +172,10 @@ void CLocalFile::OpenKeys(bool readOnly) {
   if (!m_keys->bHasKeys()) return;
   m_keys->Close();
   m_keys->Open(m_indexPath, readOnly);
+}
+
+void CLocalFile::OpenMemoFile(bool readOnly) {
+  if (bHasMemos() && bIsOpen()) m_memoFile->Open(m_memoPath, readOnly);
 }
 
 void CLocalFile::ClosePartFiles() noexcept {
@@ -262,6 +264,7 @@ int64_t CLocalFile::nGetRecordCount(uint32_t selector, bool reread) {
 void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  PadTexts(buffer);
   m_dataFile->RereadCounters();
   if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
   if (!bHasMemos()) {
@@ -276,6 +279,10 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
     throw;
   }
   RestampMemoOwners(buffer);
+}
+
+void CLocalFile::PadTexts(CRecordBuffer& buffer) const {
+  if (m_description->nOptions() & kOptionTextsPadded) FillTextsWithBlanks(*m_description, buffer);
 }
 
 CLocalRecordStore CLocalFile::Store(uint32_t options) noexcept {
@@ -298,6 +305,7 @@ CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
 void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
+  PadTexts(buffer);
   m_dataFile->RereadCounters();
   CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(recordNumber) : nullptr;
   std::vector<SMemoChain> written;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/localfile/DataFile.h"
+#include "database/localfile/KeyBrowse.h"
 #include "database/localfile/LocalFileKeys.h"
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/MemoFile.h"
@@ -46,6 +47,21 @@ enum : uint32_t {
   kCountOutOfIndexes = 0x20,
 };
 
+// Directions of the walks.
+enum : uint32_t {
+  kStepFirst = 0,
+  kStepLast = 1,
+  kStepNext = 2,
+  kStepPrevious = 3,
+  kStepCurrent = 4,
+};
+
+// Options of ReadSeek.
+enum : uint32_t {
+  kSeekForward = 0x2,     // from the first entry on (else backward from the last)
+  kSeekGeneric = 0x1000,  // the entries that start with the value (else the whole key)
+};
+
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
  public:
   CLocalFile(const std::u16string& path, int32_t kind);
@@ -77,7 +93,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The memo of the item in the record's slot, read from the memo file at
   // the record's memo address when not loaded yet (the record's slots
   // must be this file's). A damaged chain raises 71404.
+  // An object memo that names another record than the one read (another
+  // program rewrote the record meanwhile) is read again from the address
+  // the record's slot holds now, at most kMemoOwnerRetries times.
   IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  static constexpr int32_t kMemoOwnerRetries = 10;
   // The records of the states selected (kState* bits, kCountEveryState
   // for all) from the counters, read again from the file first when asked.
   // kCountInIndexes stands for the active records of a file with keys,
@@ -156,6 +176,61 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // significant bytes; otherwise it is a key image of the length given.
   int64_t SeekKey(uint32_t key, CKeyCursor& cursor, const uint8_t* value, int32_t length, bool exact, bool convert,
                   bool forward, uint32_t mode);
+  // Walks on a key (its rank) within the browse's range when it is in
+  // force, first and last placing on its bounds; the record number of the
+  // entry reached. No entry, or one outside the range, raises
+  // CXException_EOF.
+  int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) override;
+  void ReadFirstInRange(uint32_t key, SKeyBrowse& browse) override;
+  void ReadLastInRange(uint32_t key, SKeyBrowse& browse) override;
+  // Moves over count entries in the direction; skipped counts the entries
+  // passed. At the end of the range the cursor stays on the last entry
+  // passed and CXException_EOF is raised.
+  int64_t SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count,
+                      int64_t* skipped) override;
+  // Places the browse on the first entry (kSeekForward, else the last)
+  // that does not come before (after) the value given in stored form,
+  // nor before (after) the range's own bound; compared receives the
+  // bytes a match must start with. Nothing there raises CXException_EOF.
+  void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
+                std::vector<uint8_t>* compared) override;
+  // Installs the range of a walk on the key (its rank) from bounds in
+  // stored form (null: an open end), compared over their significant
+  // bytes; answers the key item's name.
+  std::u16string pszSetKeyRange(uint32_t key, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+                                const uint8_t* upper, int32_t upperLength);
+  // The same for a key item; an item that is no key of the file raises
+  // 71027.
+  void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+                const uint8_t* upper, int32_t upperLength) override;
+  // The tests of the browse's entry: whether it starts with the value
+  // searched last (always, without one) and whether it lies inside the
+  // range (always, without one); answers that the tests ran.
+  bool CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range);
+  // Whether a key entry lies between the bounds (significant bytes of key
+  // images, empty for an open end).
+  bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
+                  const std::vector<uint8_t>& upper) const;
+  // The order of the record's value of the key item against key bytes,
+  // over their length; 71027 for an item that is no key.
+  int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
+                           uint32_t length);
+  // Where a saved position comes back to: on a key (its rank) with the
+  // browse's cursor, the saved entry or the one that took its place;
+  // without one, the saved record when it is active, else the nearest
+  // active record after it, else before it. CXException_EOF when there is
+  // none.
+  int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) override;
+  // The active record that follows the record in the walk in record
+  // order (first: from the first record on; current: the record itself
+  // or the next active one); CXException_EOF past either end.
+  int64_t ReadInOrder(int64_t current, uint32_t direction) override;
+  // The record number a step reaches in record order: first 1, last the
+  // last slot, next and previous one further, -1 past either end; current
+  // stays.
+  int64_t nSequentialStep(int64_t current, uint32_t direction);
+  // The number of record slots in the data file, free ones included.
+  int64_t nSlotCount();
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
@@ -164,7 +239,19 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
+  [[noreturn]] void RaiseNotAKey(const std::u16string& itemName) const;
+  // Raises 71027 for a rank that names no key of the file.
+  void RequireKeyRank(uint32_t key) const;
+  void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
+  // One step on the key: 1 on an entry inside the range, 0 when there is
+  // none.
+  int nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t direction);
+  // The outermost entry inside the range's lower (upper, with last) bound,
+  // the key's first (last) entry for an open end; false when none.
+  bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
   void OpenKeys(bool readOnly);
+  // Opens the memo file of the open data file (none without memo items).
+  void OpenMemoFile(bool readOnly);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.
   int32_t nKeyOf(const CItemDescription& item) const noexcept;
@@ -174,6 +261,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored record when it is active (its keys are in the trees), else
   // null; the caller releases it.
   CRecordBuffer* pActiveImage(int64_t recordNumber);
+  // The fixed-size texts padded with spaces when the description stores
+  // them so.
+  void PadTexts(CRecordBuffer& buffer) const;
   // The write sequences' way into this file's records and keys.
   CLocalRecordStore Store(uint32_t options) noexcept;
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
@@ -187,6 +277,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // to it) or kWriteTakeIdentifier, else the stored record's.
   void CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record, uint32_t options);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
+  IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
+  // Whether the memo read for the record's slot is the record's own.
+  bool bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,
+                 const IRecordMemo* memo) const noexcept;
+  // The item's memo address of the record as its slot holds it now; false
+  // when the slot is gone.
+  bool bRereadMemoAddress(CRecordBuffer& record, const CItemDescription& item);
   // The memo chains of the record's memo items, in slot order.
   std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;
   // Stores the record's memos anew (all of them for a new record, the

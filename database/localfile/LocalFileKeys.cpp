@@ -93,14 +93,8 @@ void CLocalFileKeys::Open(const std::u16string& path, bool readOnly) {
   m_index.Open(path, readOnly);
   try {
     if (m_index.nKeyCount() != m_items.size()) RaiseDataFileError(kErrDamagedIndexHeader, path);
-    m_index.BeginAccess(kAccessModeRead, 0);
-    try {
-      BuildKeyTrees(false);
-    } catch (...) {
-      m_index.EndRead();
-      throw;
-    }
-    m_index.EndRead();
+    CIndexReading reading(m_index);
+    BuildKeyTrees(false);
   } catch (...) {
     Close();
     throw;
@@ -129,25 +123,19 @@ std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer&
 }
 
 void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber) {
-  m_index.BeginAccess(kAccessModeRead, 0);
-  try {
-    for (uint32_t k = 0; k < keyTrees.size(); ++k) {
-      if (!m_items[k]->bRefusesDuplicates()) continue;
-      const std::vector<uint8_t> value = KeyValue(k, record);
-      int64_t found = kNoRecord;
-      if (keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
-                            kSearchEqual) == 1 &&
-          found != recordNumber) {
-        _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
-        error.Error().SetInfoItem(EIT_PATHNDX, m_index.Path().c_str());
-        throw error;
-      }
+  CIndexReading reading(m_index);
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) {
+    if (!m_items[k]->bRefusesDuplicates()) continue;
+    const std::vector<uint8_t> value = KeyValue(k, record);
+    int64_t found = kNoRecord;
+    if (keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
+                          kSearchEqual) == 1 &&
+        found != recordNumber) {
+      _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
+      error.Error().SetInfoItem(EIT_PATHNDX, m_index.Path().c_str());
+      throw error;
     }
-  } catch (...) {
-    m_index.EndRead();
-    throw;
   }
-  m_index.EndRead();
 }
 
 bool CLocalFileKeys::bKeyChanged(uint32_t key, const CRecordBuffer& record, const CRecordBuffer* other) const {

@@ -1,5 +1,6 @@
 // The memos of a local file's records: stored anew with each write, their
 // replaced chains freed once the record is written, read on demand.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,7 @@
 #include "database/descriptions/ItemTypes.h"
 #include "common/binarystream/BinaryStream.h"
 #include "database/localfile/BinaryMemo.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 
@@ -63,16 +65,44 @@ IRecordMemo* CLocalFile::LoadMemo(CRecordBuffer& record, const CItemDescription&
   RequireOpen();
   const int32_t slot = m_description->nGetKeyRank(uint32_t(m_description->nIndexOf(&item)));
   if (!bHasMemos() || !item.bIsMemo() || slot < 0) return nullptr;
+  return LoadMemoChecked(record, item, slot);
+}
+
+IRecordMemo* CLocalFile::LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot) {
   CRecordMemoAddress source(item, record);
-  m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
-  IRecordMemo* memo = record.pLoadMemo(source, slot, item.nKind(), true);
-  try {
-    m_memoFile->RethrowFailure();
-  } catch (...) {
+  for (int32_t retries = kMemoOwnerRetries;; --retries) {
+    m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
+    IRecordMemo* memo = record.pLoadMemo(source, slot, item.nKind(), true);
+    try {
+      m_memoFile->RethrowFailure();
+    } catch (...) {
+      record.ReleaseMemo(slot, true);
+      throw;
+    }
+    if (retries == 0 || bOwnsMemo(record, item, slot, memo)) return memo;
+    // Another program rewrote the record since it was read: its memo lies
+    // where its slot says now.
     record.ReleaseMemo(slot, true);
-    throw;
+    if (!bRereadMemoAddress(record, item)) return nullptr;
   }
-  return memo;
+}
+
+bool CLocalFile::bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,
+                           const IRecordMemo* memo) const noexcept {
+  // Only object memos name their owner; an owner never stamped is taken.
+  if (!memo || item.nKind() != kKindObjectMemo) return true;
+  const auto* binary = static_cast<const CBinaryMemo*>(memo);
+  if (binary->llGetAddress() < 0 || binary->llGetRecordNumber() == -1) return true;
+  return binary->llGetRecordNumber() == record.llGetRecordNumber() && binary->nGetItemNumber() == uint32_t(slot);
+}
+
+bool CLocalFile::bRereadMemoAddress(CRecordBuffer& record, const CItemDescription& item) {
+  const int64_t number = record.llGetRecordNumber();
+  if (!m_dataFile->bSlotInFile(number, m_dataFile->Stream().nGetLength())) return false;
+  BufferHolder stored{m_dataFile->ReadRecord(m_context, number, nullptr)};
+  const uint32_t length = std::min<uint32_t>(8, item.nElementSize());
+  std::memcpy(record.pGetItemValue(item, 0), stored->pGetItemValue(item, 0), length);
+  return true;
 }
 
 std::vector<SMemoChain> CLocalFile::MemoChains(const CRecordBuffer& record) const {

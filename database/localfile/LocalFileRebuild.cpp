@@ -128,8 +128,11 @@ void CLocalFile::SwapFiles(const std::u16string& newDataPath, const char16_t* pa
   const bool wasOpen = bIsOpen();
   const uint32_t access = m_accessMode;
   ClosePartFiles();
+  // The new files take the access rights of the ones they replace.
+  SaveSecurity(plan);
   try {
     CommitFileExchange(plan);
+    RestoreSecurity(plan);
   } catch (...) {
     if (wasOpen) Open(access, password, nOpenFlags(password));
     throw;

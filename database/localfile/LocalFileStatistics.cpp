@@ -11,22 +11,6 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/KeyValues.h"
 
-namespace {
-
-// A read bracket of the index file, ended on every path.
-class CReading {
- public:
-  explicit CReading(CIndexFile& index) : m_index(index) { m_index.BeginAccess(kAccessModeRead, 0); }
-  ~CReading() { m_index.EndRead(); }
-  CReading(const CReading&) = delete;
-  CReading& operator=(const CReading&) = delete;
-
- private:
-  CIndexFile& m_index;
-};
-
-}  // namespace
-
 int32_t CLocalFile::nKeyOf(const CItemDescription& item) const noexcept {
   if (!m_keys) return -1;
   for (uint32_t k = 0; k < m_keys->nKeyCount(); ++k) {
@@ -40,10 +24,7 @@ void CLocalFile::ComputeStatistics(const CItemDescription* keyItem, int32_t samp
   RequireWritable();
   if (!m_keys->bHasKeys()) return;
   const int32_t only = keyItem ? nKeyOf(*keyItem) : -1;
-  if (keyItem && only < 0) {
-    _CXErrorModule7 error(u"##InternalError##", kErrNotAKey, keyItem->Name().c_str(), m_description->Name().c_str());
-    throw error;
-  }
+  if (keyItem && only < 0) RaiseNotAKey(keyItem->Name());
   const int64_t active = m_dataFile->Counters().active;
   m_dataFile->RereadCounters();
   const uint32_t stamp = m_dataFile->Counters().writeCounter;
@@ -91,7 +72,7 @@ bool CLocalFile::bCountKeyEntries(const CItemDescription& item, int64_t* entries
   }
   int64_t count = 0, repeats = 0, estimate = 0;
   {
-    CReading reading(m_keys->IndexFile());
+    CIndexReading reading(m_keys->IndexFile());
     if (!m_keys->Tree(uint32_t(key)).bEstimate(&count, &repeats, &estimate, lower ? low.data() : nullptr,
                                                uint32_t(low.size()), upper ? high.data() : nullptr,
                                                uint32_t(high.size()))) {
@@ -110,7 +91,7 @@ bool CLocalFile::bHasStatistics(const CItemDescription& item) {
   RequireOpen();
   const int32_t key = nKeyOf(item);
   if (key < 0) return false;
-  CReading reading(m_keys->IndexFile());
+  CIndexReading reading(m_keys->IndexFile());
   return m_keys->Tree(uint32_t(key)).bHasStatistics();
 }
 
@@ -120,7 +101,7 @@ uint32_t CLocalFile::nGetStatisticsStamp(const CItemDescription& item, uint32_t*
   if (writeCounter) *writeCounter = 0;
   const int32_t key = nKeyOf(item);
   if (key < 0) return 0;
-  CReading reading(m_keys->IndexFile());
+  CIndexReading reading(m_keys->IndexFile());
   uint32_t counter = 0;
   const uint32_t stamp = m_keys->Tree(uint32_t(key)).nReadStatisticsStamp(&counter);
   if (writeCounter) *writeCounter = counter;

@@ -34,17 +34,10 @@ void CLocalFile::VerifyIndex(const CItemDescription* keyItem, std::u16string& re
   RequireOpen();
   if (!m_keys->bHasKeys()) return;
   if (!keyItem) m_dataFile->CheckFreeChain();
-  CIndexFile& index = m_keys->IndexFile();
-  index.BeginAccess(kAccessModeRead, 0);
-  try {
-    for (uint32_t k = 0; k < m_keys->nKeyCount(); ++k) {
-      if (!keyItem || &m_keys->Item(k) == keyItem) VerifyKey(k, report);
-    }
-  } catch (...) {
-    index.EndRead();
-    throw;
+  CIndexReading reading(m_keys->IndexFile());
+  for (uint32_t k = 0; k < m_keys->nKeyCount(); ++k) {
+    if (!keyItem || &m_keys->Item(k) == keyItem) VerifyKey(k, report);
   }
-  index.EndRead();
 }
 
 void CLocalFile::VerifyKey(uint32_t key, std::u16string& report) {

@@ -58,7 +58,7 @@ void CMemoFile::RaiseBrokenBlock() const {
 
 int64_t CMemoFile::llBlockLimit() noexcept { return m_stream.nGetLength() / nBlockSize(kSmallestMemoClass) + 1; }
 
-CMemoBlock CMemoFile::AllocateBlock(uint32_t n) {
+CMemoBlock CMemoFile::pAllocateMemoBlock(uint32_t n) {
   uint32_t k = nMemoSizeClass(n);
   const uint32_t capacity = nBlockSize(k) - kMemoBlockHeader;
   if (k > 8 && capacity > n && capacity - n >= kStepDownWaste) --k;
@@ -117,7 +117,7 @@ int64_t CMemoFile::llWriteMemoRun(const uint8_t* bytes, uint32_t n, bool head, b
   int64_t first = -1;
   uint32_t done = 0;
   do {
-    CMemoBlock block = AllocateBlock(n - done);
+    CMemoBlock block = pAllocateMemoBlock(n - done);
     if (head) block.flags |= kMemoBlockHeadRun;
     if (tail) block.flags |= kMemoBlockTailRun;
     if (first == -1) {

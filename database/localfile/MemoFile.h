@@ -122,7 +122,7 @@ class CMemoFile final : public IMemoBlockFile {
   void WriteArea();
   void Flush(const SAccessContext& context);
   void WriteRaw(int64_t position, const void* bytes, uint32_t n);
-  CMemoBlock AllocateBlock(uint32_t n);
+  CMemoBlock pAllocateMemoBlock(uint32_t n);
   void SubmitMemoBlock(CMemoBlock block);
   void WriteMemoBlock(const CMemoBlock& block);
   void RewriteMemoBlockHeader(const CMemoBlock& block);

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "database/descriptions/ConnectionDescription.h"
+#include "database/localfile/KeyBrowse.h"
 
 class CFileDescription;
+class CItemDescription;
 class CRecordBuffer;
 class CXError;
 
@@ -81,6 +84,21 @@ class CPhysicalFile {
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
   virtual void FreeCrossedRecords() = 0;
   virtual uint32_t GetRecordState(int64_t recordNumber) = 0;
+  // Walks: on a key (its rank) within the browse's range, and over the
+  // active records in record order; the end of a walk raises
+  // CXException_EOF.
+  virtual int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) = 0;
+  virtual int64_t ReadInOrder(int64_t current, uint32_t direction) = 0;
+  virtual int64_t SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count,
+                              int64_t* skipped) = 0;
+  virtual void ReadFirstInRange(uint32_t key, SKeyBrowse& browse) = 0;
+  virtual void ReadLastInRange(uint32_t key, SKeyBrowse& browse) = 0;
+  virtual void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
+                        std::vector<uint8_t>* compared) = 0;
+  virtual int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) = 0;
+  // The range of a walk on a key item; a kind without ranges keeps none.
+  virtual void FilterEx(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
+                        int32_t /*lowerLength*/, const uint8_t* /*upper*/, int32_t /*upperLength*/) {}
   // A new record image holding the description's default values (the
   // caller's); null before Initialize.
   virtual CRecordBuffer* pCreateDefaultRecord();

@@ -3,7 +3,10 @@
 // new set built beside it, what each set holds and what was rebuilt, read
 // by the exchange of the two sets.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "database/localfile/FileSecurity.h"
 
 // Options of the plan.
 enum : uint32_t {
@@ -29,6 +32,8 @@ struct CStructureChange {
   bool oldHasIndex = false;
   bool oldHasFullText = false;
   bool oldHasMemo = false;
+  // The old set's security, kept by SaveSecurity.
+  std::unique_ptr<SPlanSecurity> security;
 
   // With a different identification name accepted every part is rebuilt.
   bool bAcceptsOtherNames() const noexcept {

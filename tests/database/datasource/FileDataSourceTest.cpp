@@ -55,6 +55,18 @@ TEST_F(FileDataSourceTest, TheNthRecordAndReadsByNumberFollowTheModel) {
   skipped = -100000;
   EXPECT_FALSE(source_->bSkip(u"Code", &skipped));
   EXPECT_EQ(skipped, 35) << "a move past the start reports the records passed";
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[0]) << "the last record passed";
+  source_->SetCurrentKey(u"Code", kBrowseDescending);
+  skipped = 3;
+  EXPECT_FALSE(source_->bSkip(u"Code", &skipped)) << "a descending walk has nothing after the smallest code";
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[0]);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  skipped = 2;
+  EXPECT_TRUE(source_->bSkip(u"Code", &skipped));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[order.size() - 3]);
+  source_->SetCurrentKey(u"Code", kBrowseAscending);
 
   for (const auto& [number, record] : model_) {
     ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
@@ -684,4 +696,24 @@ TEST_F(FileDataSourceTest, AReindexByCopyWhoseIndexCannotBeExchangedLeavesTheOld
   context_ = nullptr;
   EXPECT_EQ(ReadHost("App/orders.fic"), data);
   EXPECT_EQ(ReadHost("App/orders.ndx"), index);
+}
+
+TEST_F(FileDataSourceTest, APositionWhoseRecordWasDeletedComesBackToTheRecordThatTookItsPlace) {
+  Open();
+  Build(60);
+  const Numbers order = Ordered(0);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 20, kReadRecordItself));
+  std::unique_ptr<CFilePosition> one = source_->pSavePosition(u"Code");
+  std::unique_ptr<CFilePosition> every = source_->pSavePosition(u"*");
+  ASSERT_TRUE(source_->bDeleteAt(order[19]));
+  source_->RestorePosition(one.get());
+  EXPECT_FALSE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[20]) << "the next entry on the key";
+  EXPECT_FALSE(source_->bIsFound()) << "not the record saved";
+  source_->RestorePosition(every.get());
+  EXPECT_FALSE(source_->bIsOut());
+  model_.erase(order[19]);
+  const auto after = model_.upper_bound(order[19]);
+  const int64_t nearest = after != model_.end() ? after->first : model_.rbegin()->first;
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), nearest) << "the nearest active record after the one saved";
 }

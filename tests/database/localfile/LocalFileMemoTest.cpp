@@ -4,6 +4,7 @@
 // run checked against a model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -499,3 +500,20 @@ TEST_F(LocalFileObjectMemoTest, AnInfoAddressPastTheEndIsDroppedAndTheHeaderRepa
 }
 
 }  // namespace
+
+TEST_F(LocalFileObjectMemoTest, AMemoThatNamesAnotherRecordIsReadAgainFromTheRecordsSlot) {
+  Add("first");
+  Add("second");
+  const int64_t second = Address(2);
+  // The image read before another program moved record 1's memo: its
+  // address now names the chain of record 2.
+  SRecordUse stale{file_->ReadRecord(1, nullptr)};
+  std::memcpy(stale.record->pGetItemValue(Picture(), 0), &second, 8);
+  auto* memo = static_cast<CBinaryMemo*>(file_->LoadMemo(*stale.record, Picture()));
+  ASSERT_NE(memo, nullptr);
+  uint32_t length = 0;
+  const uint8_t* bytes = memo->pGetData(&length);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "first");
+  EXPECT_EQ(memo->llGetRecordNumber(), 1);
+  EXPECT_EQ(memo->llGetAddress(), Address(1));
+}

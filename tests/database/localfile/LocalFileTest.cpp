@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -17,6 +18,8 @@
 #include "common/errors/CXError.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/Files.h"
+#include "platform/builtin/BuiltInModules.h"
+#include "platform/memory/LocalMemory.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -737,3 +740,92 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   local->ReindexByCopy(nullptr, nullptr);
   EXPECT_FALSE(file->bIsOpen()) << "closed as it was";
 }
+
+namespace {
+
+// A security library installed on the device: it answers a descriptor
+// block for every file (without the system list for an index file, as
+// without the privilege) and notes what is read and applied.
+struct SSecurityUse {
+  std::u16string path;
+  uint32_t information;
+};
+std::vector<SSecurityUse> securityReads, securityWrites;
+
+uint32_t GetSecurity(const char16_t* name, uint32_t, uint32_t information, void** owner, void** group,
+                     void** discretionary, void** system, void** block) {
+  const std::u16string path(name);
+  securityReads.push_back({path, information});
+  if ((information & 8) && path.ends_with(u".ndx")) return 1307;
+  auto* bytes = static_cast<uint8_t*>(platform::LocalAlloc(platform::LMEM_ZEROINIT, 16));
+  *block = bytes;
+  *owner = bytes;
+  *group = bytes + 4;
+  *discretionary = bytes + 8;
+  if (system) *system = bytes + 12;
+  return 0;
+}
+
+uint32_t SetSecurity(char16_t* name, uint32_t, uint32_t information, void*, void*, void*, void*) {
+  securityWrites.push_back({name, information});
+  return 0;
+}
+
+TEST_F(LocalFileTest, AReindexByCopyGivesTheNewFilesTheSecurityOfTheOldOnes) {
+  static platform::BuiltInExport exports[] = {{"GetNamedSecurityInfoW", 0, reinterpret_cast<void*>(&GetSecurity)},
+                                              {"SetNamedSecurityInfoW", 0, reinterpret_cast<void*>(&SetSecurity)}};
+  platform::RegisterBuiltInModule(u"advapi32.dll", exports, 2);
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  Add(*file, 7);
+  auto* local = static_cast<CLocalFile*>(file.get());
+  securityReads.clear();
+  securityWrites.clear();
+  local->ReindexByCopy(nullptr, nullptr);
+  EXPECT_EQ(Read(*file, 1).first, 7);
+  const std::u16string data = local->DataPath(), index = local->IndexPath();
+  ASSERT_EQ(securityReads.size(), 3u) << "the index file is asked again without the system list";
+  EXPECT_EQ(securityReads[0].path, data);
+  EXPECT_EQ(securityReads[2].path, index);
+  EXPECT_EQ(securityReads[2].information, 7u);
+  ASSERT_EQ(securityWrites.size(), 2u);
+  EXPECT_EQ(securityWrites[0].path, data);
+  EXPECT_EQ(securityWrites[0].information, 15u);
+  EXPECT_EQ(securityWrites[1].path, index);
+  EXPECT_EQ(securityWrites[1].information, 7u) << "only the parts that were read";
+  local->DeleteFiles();
+}
+
+TEST_F(LocalFileTest, TextsArePaddedWithSpacesWhenTheDescriptionStoresThemSo) {
+  for (const bool padded : {true, false}) {
+    description_->Release();
+    description_ = new CFileDescription();
+    description_->SetName(u"Names");
+    auto* name = new CItemDescription(u"Name", 2, 5, 2);  // two elements of 6 bytes
+    description_->AddItem(name);
+    name->Release();
+    description_->FinishLayout();
+    if (padded) description_->SetOptions(description_->nOptions() | kOptionTextsPadded);
+    FileHolder holder = Make();
+    holder->Create(SCreationParameters{});
+    const CItemDescription& item = *description_->pGetItem(0);
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    record->WriteRawValue(item, reinterpret_cast<const uint8_t*>("ab"), 2, 0);
+    holder->AddRecord(*record, 0);
+    record->WriteRawValue(item, reinterpret_cast<const uint8_t*>("abcdefg"), 7, 1);
+    holder->WriteRecord(*record, 1, 0);
+    record->Release();
+    record = holder->ReadRecord(1, nullptr);
+    const std::string first(reinterpret_cast<const char*>(record->pGetItemValue(item, 0)), 6);
+    const std::string second(reinterpret_cast<const char*>(record->pGetItemValue(item, 1)), 6);
+    EXPECT_EQ(first, padded ? std::string("ab   \0", 6) : std::string("ab\0\0\0\0", 6)) << padded;
+    EXPECT_EQ(second, std::string("abcde\0", 6)) << "a full element keeps its terminator";
+    EXPECT_TRUE(record->bHasValue(item));
+    record->Release();
+    static_cast<CLocalFile&>(*holder).DeleteFiles();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// SKeyBrowse: where a walk on one key stands: its cursor in the key's tree,
+// the value it searched last and the range the walk keeps to, the significant bytes of the key images
+// of its bounds (an empty bound leaves that end open; both ends belong to
+// the range, so that a bound keeps the keys that start with it).
+#include <cstdint>
+#include <vector>
+
+#include "database/localfile/KeyCursor.h"
+
+struct SKeyBrowse {
+  CKeyCursor cursor;
+  std::vector<uint8_t> lower, upper;
+  bool filtered = false;          // the range is in force
+  std::vector<uint8_t> searched;  // the bytes the value searched last starts with
+};
