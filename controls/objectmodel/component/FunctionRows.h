@@ -55,6 +55,8 @@ std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ListOrderFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ListInteractionFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableFieldFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableRowFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TableColumnFunctionRows() noexcept;

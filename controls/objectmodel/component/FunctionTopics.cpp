@@ -11,6 +11,8 @@ constexpr ControlsFunctionTopic kTopics[] = {
     WindowFieldsFunctionRows,
     BoxFunctionRows,
     ListFieldFunctionRows,
+    ListOrderFunctionRows,
+    ListInteractionFunctionRows,
     TableFieldFunctionRows,
     ListDisplayFunctionRows,
     TableDisplayFunctionRows,

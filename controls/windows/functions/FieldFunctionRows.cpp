@@ -1,4 +1,6 @@
 // The field naming, field array and focus functions of the function table.
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -70,6 +72,28 @@ void FieldHandle(void* record, CComponentBase* library, void** arguments) {
   call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
 }
 
+// Part 1: the list part of a combo, part 2 its edit window; parts 3 to 5
+// no window; any other part the field itself (null for a part the field
+// does not have).
+void hListFieldWindow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) {
+    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+    return call.ReturnHandle(0);
+  }
+  auto* combo = dynamic_cast<CComboBox*>(field);
+  CListBox* list = combo ? combo->pListPart() : nullptr;
+  switch (call.nInteger(1)) {
+    case 1: return call.ReturnHandle(list ? pGetFieldHwnd(*list) : 0);
+    case 2: return call.ReturnHandle(combo ? combo->hNativeEdit() : 0);
+    case 3: case 4: case 5: return call.ReturnHandle(0);
+    default: return call.ReturnHandle(pGetFieldHwnd(*field));
+  }
+}
+
 void FocusedArrayIndex(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (call.bUsable()) call.ReturnInteger(nGetFocusedArrayIndex());
@@ -90,6 +114,7 @@ constexpr uint32_t kFirst[] = {kSigTextResult, 0};
 constexpr uint32_t kFirstOfWindow[] = {kSigTextResult, kSigText, 0};
 constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kHandle[] = {kSigHandle, kSigText, 0};
+constexpr uint32_t kHandleOfPart[] = {kSigHandle, kSigText, kSigInteger, 0};
 constexpr uint32_t kIndex[] = {kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kFocusNow[] = {{SetFocusRequest1, kField}, {SetFocusRequest1, kFieldAndIndex}};
@@ -99,7 +124,7 @@ constexpr ControlsSyntaxRow kFocusQuiet[] = {{SetFocusRequest3, kField}};
 constexpr ControlsSyntaxRow kExistsSyntaxes[] = {{FieldExists, kExists}};
 constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {GetFirstFieldName, kFirstOfWindow}};
 constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
-constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}};
+constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}, {hListFieldWindow, kHandleOfPart}};
 constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
 constexpr ControlsSyntaxRow kOpenerSyntaxes[] = {{GetOpenerFieldName, kFirst}};
 
