@@ -52,6 +52,7 @@ inline constexpr uint32_t kControlsFunctionCount = 630;
 std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> FieldCommandFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;

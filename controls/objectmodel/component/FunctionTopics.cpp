@@ -8,6 +8,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     WindowOpeningFunctionRows,
     WindowGeometryFunctionRows,
     FieldReferenceFunctionRows,
+    FieldCommandFunctionRows,
     WindowFieldsFunctionRows,
     BoxFunctionRows,
     ListFieldFunctionRows,

@@ -32,7 +32,7 @@ using namespace windowfixtures;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063;
+constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063, kErrBadMode = 10042;
 
 class WindowFunctions : public WindowOpening {
  protected:
@@ -280,6 +280,42 @@ TEST_F(WindowFunctions, AFieldsHandleIsItsSystemWindow) {
   EXPECT_NE(caller.Result().handle, 0u);
   caller.Call(handle, 0, {u"Missing"});
   EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+}
+
+// Only the commands a field's window takes as menu commands are sent; the
+// window's own ones are left to it, any other is refused.
+TEST_F(WindowFunctions, ACommandIsSentToTheFieldsWindowWhenItTakesIt) {
+  const ControlsFunctionRow& command = RowOf(FieldCommandFunctionRows(), 255);
+  const struct {
+    const char16_t* field;
+    int32_t number;
+    uint32_t error;
+  } cases[] = {
+      {u"BTN_OK", 31901, 0},  {u"BTN_OK", 31904, 0},     {u"BTN_OK", 31906, 0},
+      {u"BTN_OK", 32113, 0},  {u"BTN_OK", 31926, 0},     {u"BTN_OK", 31930, 0},
+      {u"BTN_OK", 31903, kErrBadMode}, {u"BTN_OK", 32114, kErrBadMode}, {u"Missing", 31901, kErrNotAField},
+  };
+  for (const auto& c : cases) {
+    caller.Call(command, 0, {c.field, c.number});
+    EXPECT_EQ(caller.nErrorCode(), c.error) << c.number;
+  }
+}
+
+// The delay in hundredths of a second: armed, then stopped by a delay of
+// 0, which gives back the one before.
+TEST_F(WindowFunctions, TheAutomaticButtonIsArmedAndStoppedByItsDelay) {
+  const ControlsFunctionRow& button = RowOf(FieldCommandFunctionRows(), 199);
+  caller.Call(button, 1, {u"WIN_Main", u"BTN_OK", 500});
+  EXPECT_EQ(caller.Result().integer, 0);
+  EXPECT_EQ(main->nCountdownDelay, 5000);
+  EXPECT_EQ(main->pszCountdownButton, u"BTN_OK");
+  EXPECT_NE(main->idCountdownTimer, 0u);
+  caller.Call(button, 0, {u"WIN_Main", u"BTN_OK"});
+  EXPECT_EQ(caller.Result().integer, 500);
+  EXPECT_EQ(main->nCountdownDelay, 0);
+  EXPECT_EQ(main->idCountdownTimer, 0u);
+  caller.Call(button, 1, {u"WIN_None", u"BTN_OK", 100});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
 }
 
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
