@@ -95,6 +95,10 @@ enum ControlsError : uint32_t {
   kErrNoSelectedRow = 10402,             // (field name)
   kErrBadMoveMode = 10403,               // (the mode's argument number, 4)
   kErrMultipleSelectionRow = 10413,      // (field name)
+  kErrNoCaptureEngine = 10104,           // no parameters
+  kErrNotACamera = 10108,                // (field name, kind text or "?")
+  kErrBadSize = 10133,                   // no parameters
+  kErrNoVoiceRecorder = 10351,           // no parameters
 };
 
 // The module name and number that description version errors carry.

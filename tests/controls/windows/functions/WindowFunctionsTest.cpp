@@ -32,7 +32,8 @@ using namespace windowfixtures;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063, kErrBadMode = 10042;
+constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063, kErrBadMode = 10042,
+                   kErrNotACamera = 10108, kErrNoRecorder = 10351;
 
 class WindowFunctions : public WindowOpening {
  protected:
@@ -316,6 +317,33 @@ TEST_F(WindowFunctions, TheAutomaticButtonIsArmedAndStoppedByItsDelay) {
   EXPECT_EQ(main->idCountdownTimer, 0u);
   caller.Call(button, 1, {u"WIN_None", u"BTN_OK", 100});
   EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+// The library has no camera field and the device no recorder: the calls
+// say so and fail.
+TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
+  const struct {
+    uint32_t element, syntax;
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t error;
+    int32_t result;
+  } cases[] = {
+      {227, 1, {u"BTN_OK", 1}, kErrNotACamera, 0},
+      {226, 1, {u"Missing", u"photo.jpg", 2}, kErrNotACamera, 0},
+      {233, 2, {u"BTN_OK", 2, 0, 0}, kErrNotACamera, 0},
+      {309, 1, {1, u"memo.wav"}, kErrNoRecorder, 0},
+      {309, 0, {2}, kErrNoRecorder, 0},
+      {309, 0, {4}, 0, 1},
+      {309, 0, {7}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    caller.Call(RowOf(DeviceFunctionRows(), c.element), c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error) << c.element;
+    EXPECT_EQ(caller.Result().integer, c.result) << c.element;
+  }
+  caller.Call(RowOf(DeviceFunctionRows(), 229), 0, {});
+  EXPECT_EQ(caller.Result().type, kTypeString);
+  EXPECT_EQ(caller.Result().text, u"");
 }
 
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
