@@ -101,7 +101,7 @@ constexpr ControlsSyntaxRow kRecorders[] = {{bVoiceRecorder, kRecorder}, {bVoice
 
 constexpr ControlsFunctionRow kRows[] = {
     {227, u"CameraArrete", u"CameraStop", kStops},
-    {226, u"CameraCapture", u"CameraCapture", kCaptures},
+    {226, u"CameraEnregistre", u"CameraCapture", kCaptures},
     {229, u"CameraListePeripherique", u"CameraDeviceList", kLists},
     {233, u"CameraParametre", u"CameraSetting", kSettings},
     {309, u"Dictaphone", u"VoiceRecorder", kRecorders},
