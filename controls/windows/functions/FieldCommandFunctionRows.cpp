@@ -1,6 +1,7 @@
 // The language functions that act on a field or a window as a whole: a
-// menu command sent to a field's window, and the window's automatic button
-// (pressed when its delay runs out, the seconds left on its caption).
+// predefined action run by the field that serves it, a menu command sent
+// to a field's window, and the window's automatic button (pressed when its
+// delay runs out, the seconds left on its caption).
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/TableFieldCalls.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
@@ -32,9 +34,58 @@ constexpr CommandRun kWindowCommands[] = {
 // call leaves them alone.
 constexpr uint32_t kServedElsewhere[] = {31925, 31926, 31930};
 
-bool bWindowCommand(uint32_t command) noexcept {
-  return std::any_of(std::begin(kWindowCommands), std::end(kWindowCommands),
+template <size_t N>
+bool bInRuns(const CommandRun (&runs)[N], uint32_t command) noexcept {
+  return std::any_of(std::begin(runs), std::end(runs),
                      [command](const CommandRun& run) { return command >= run.first && command <= run.last; });
+}
+
+bool bWindowCommand(uint32_t command) noexcept { return bInRuns(kWindowCommands, command); }
+
+// The predefined actions by the fields that serve them: tables, edit
+// fields, fields of kind 33, and any field (its own window part).
+constexpr CommandRun kTableActions[] = {
+    {30000, 30000}, {31904, 31906}, {31922, 31922}, {31924, 31924}, {31931, 31931}, {31940, 31940},
+    {31970, 31970}, {32037, 32037}, {32053, 32054}, {32105, 32105}, {32110, 32110},
+};
+constexpr CommandRun kEditActions[] = {
+    {31923, 31923}, {31939, 31939}, {31996, 31996}, {32014, 32014}, {32034, 32035}, {32045, 32045},
+    {32076, 32076}, {32115, 32115},
+};
+constexpr CommandRun kFieldActions[] = {
+    {31901, 31901}, {31911, 31911}, {31925, 31926}, {31947, 31947}, {31973, 31973}, {31975, 31975},
+    {32001, 32001}, {32008, 32010}, {32020, 32020}, {32033, 32033}, {32056, 32056}, {32071, 32071},
+    {32075, 32075}, {32077, 32078}, {32112, 32113},
+};
+constexpr uint32_t kEditType = 2, kKind33Action = 32002, kKind33 = 33, kContainerAction = 32071,
+                   kContainerActionAlias = 32075;
+
+// The field that runs the action, null when the field ignores it; false
+// for a number that is no predefined action.
+bool bActionTarget(CField& field, uint32_t action, CField** target) noexcept {
+  const uint32_t type = field.nGetControlType();
+  *target = nullptr;
+  if (bInRuns(kTableActions, action)) *target = bIsTableKind(&field) ? &field : nullptr;
+  else if (bInRuns(kEditActions, action)) *target = type == kEditType ? &field : nullptr;
+  else if (action == kKind33Action) *target = type == kKind33 ? &field : nullptr;
+  else if (bInRuns(kFieldActions, action)) *target = type == CWindow::kControlType ? nullptr : &field;
+  else return false;
+  return true;
+}
+
+// The field (a column's control for a table column) runs the action; an
+// action that no field serves raises 10042.
+void RunPredefinedAction(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  const uint32_t action = uint32_t(call.nInteger(1));
+  CField* target = nullptr;
+  if (!bActionTarget(*field, action, &target))
+    return RaiseControlsError(call.pError(), kErrBadWaitPolicy, int32_t(action));
+  if (target) target->bRunOwnMenuCommand(action == kContainerActionAlias ? kContainerAction : action);
 }
 
 // A command the field's window takes is sent to it; another one raises
@@ -73,11 +124,13 @@ void nSetAutomaticButton(void* record, CComponentBase* library, void** arguments
 
 constexpr uint32_t kCommand[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kCommands[] = {{SendFieldCommand, kCommand}};
+constexpr ControlsSyntaxRow kActions[] = {{RunPredefinedAction, kCommand}};
 constexpr uint32_t kButton[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kButtonDelay[] = {kSigInteger, kSigText, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kButtons[] = {{nSetAutomaticButton, kButton}, {nSetAutomaticButton, kButtonDelay}};
 
 constexpr ControlsFunctionRow kRows[] = {
+    {259, u"ExecuteTraitement", u"RunAction", kActions},
     {255, u"ChampExecuteCommande", u"FieldSendCommand", kCommands},
     {199, u"FenBoutonAutomatique", u"WindowAutomaticButton", kButtons},
 };

@@ -74,7 +74,8 @@ class ListFunctions : public WindowOpening {
   // Element `element`'s syntax `syntax` from the list or the table topic.
   void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
     for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows(), ListDisplayFunctionRows(),
-                      ListOrderFunctionRows(), ListInteractionFunctionRows(), FieldReferenceFunctionRows()})
+                      ListOrderFunctionRows(), ListInteractionFunctionRows(), FieldReferenceFunctionRows(),
+                      FieldCommandFunctionRows()})
       for (const ControlsFunctionRow& row : rows)
         if (row.element == element) return caller.Call(row, syntax, arguments);
     ADD_FAILURE() << "no row for element " << element;
@@ -399,6 +400,21 @@ TEST_F(ListFunctions, TheWindowOfAFieldOrOfAPartItHas) {
     EXPECT_EQ(caller.Result().handle, 0u) << part;
   }
   Call(30, 1, {u"LSB_None", 0});
+  EXPECT_EQ(caller.nErrorCode(), kNotAField);
+}
+
+// The list box serves the actions of its own menu; a table's action is
+// left alone, a number that is no action refused.
+TEST_F(ListFunctions, APredefinedActionIsRunByTheFieldThatServesIt) {
+  Call(8, 1, {u"LSB_Names", u"b\nc\na"});
+  Call(259, 0, {u"LSB_Names", 31904});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Rows(list), (Texts{u"b", u"c", u"a"}));
+  Call(259, 0, {u"LSB_Names", 32020});
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b", u"c"}));
+  Call(259, 0, {u"LSB_Names", 12345});
+  EXPECT_EQ(caller.nErrorCode(), kBadMode);
+  Call(259, 0, {u"LSB_None", 32020});
   EXPECT_EQ(caller.nErrorCode(), kNotAField);
 }
 
