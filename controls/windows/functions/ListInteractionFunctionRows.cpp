@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kScreenPoint = 0x10000, kRowUnderPoint = 1;
+constexpr uint32_t kScreenPoint = 0x10000, kRowUnderPoint = 1, kComboType = 14;
 
 // Mode 1: the 1-based row under the point (-1 when none), the point in
 // the list's client area or, with bit 0x10000, on the screen. Only list
@@ -64,12 +64,15 @@ void ListOpenDropDown(void* record, CComponentBase* library, void** arguments) {
   combo->bOpenDropDown(CComboBox::kOpenByProgram);
 }
 
-// The new value (true when none is given); the result is the previous one.
+// The new value (true when none is given) of a list box, a table or a
+// combo; the result is the previous one (false for other lists).
 void bListSetSearchOption(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
-  if (!list) return call.ReturnBoolean(false);
+  const uint32_t kind = list ? nListFieldKind(*list) : 0;
+  if (kind != CListBox::kControlType && kind != CTable::kControlType && kind != kComboType)
+    return call.ReturnBoolean(false);
   const bool previous = list->searchOption != 0;
   list->searchOption = call.nCount() < 2 || call.bBoolean(1) ? 1 : 0;
   call.ReturnBoolean(previous);
