@@ -54,6 +54,7 @@ std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldCommandFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> DeviceFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> MarkupFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ListFieldFunctionRows() noexcept;

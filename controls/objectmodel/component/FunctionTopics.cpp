@@ -10,6 +10,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     FieldReferenceFunctionRows,
     FieldCommandFunctionRows,
     DeviceFunctionRows,
+    MarkupFunctionRows,
     WindowFieldsFunctionRows,
     BoxFunctionRows,
     ListFieldFunctionRows,

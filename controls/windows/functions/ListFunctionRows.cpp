@@ -15,6 +15,7 @@
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/MarkupLiteral.h"
 #include "controls/windows/functions/ValueSignatures.h"
 
 namespace {
@@ -122,18 +123,16 @@ void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
 }
 
 // The row text of a list that keeps a value beside each row: the text
-// followed by the value's text between two ESC "K" marks (a backslash and
-// a line feed in it written as a backslash before a backslash or "n").
-std::u16string KeptValueRowText(const CFunctionCall& call, uint32_t index) noexcept {
-  const CTypedValue* value = call.pValue(index);
-  const std::u16string mark{CListBox::kEscape, u'K'};
-  std::u16string text = call.pszText(1) + mark;
-  for (const char16_t c : value ? CListBox::pszValueText(*value) : std::u16string()) {
-    if (c == u'\\') text += u"\\\\";
-    else if (c == u'\n') text += u"\\n";
-    else text += c;
+// followed by the value's text as a literal block of the markup; false
+// when there is no memory for it.
+bool bKeptValueRowText(const CFunctionCall& call, uint32_t index, std::u16string* text) noexcept {
+  try {
+    const CTypedValue* value = call.pValue(index);
+    *text = call.pszText(1) + MarkupLiteral(value ? CListBox::pszValueText(*value) : std::u16string());
+    return true;
+  } catch (...) {
+    return false;
   }
-  return text + mark;
 }
 
 // Row -1 (or none given) inserts before the current row; the text keeps
@@ -145,7 +144,8 @@ void bListInsertValueRow(void* record, CComponentBase* library, void** arguments
   if (!list || bRefuseBrowsingList(call, *list)) return call.ReturnBoolean(false);
   const int32_t row = call.nInteger(3, -1);
   const int32_t index = std::max(row < 0 ? list->nGetCurrentRow() : row - 1, 0);
-  const std::u16string text = KeptValueRowText(call, 2);
+  std::u16string text;
+  if (!bKeptValueRowText(call, 2, &text)) return call.ReturnBoolean(false);
   const bool inserted = index >= list->nGetRowCount() ? list->nAddRowText(text) >= 0
                                                       : list->nInsertRowText(text, index) >= 0;
   call.ReturnBoolean(inserted && !bTakePendingErrorInto(call.pError()));
@@ -156,8 +156,10 @@ void ListModifyValueRow(void* record, CComponentBase* library, void** arguments)
   if (!call.bUsable()) return;
   CListBox* list = pResolveValueListField(call);
   int32_t index = -1;
-  if (!list || !bResolveRowIndex(call, *list, call.nInteger(3, -1), &index)) return;
-  pComboOf(*list)->ModifyRow(index, KeptValueRowText(call, 2));
+  std::u16string text;
+  if (!list || !bResolveRowIndex(call, *list, call.nInteger(3, -1), &index) || !bKeptValueRowText(call, 2, &text))
+    return;
+  pComboOf(*list)->ModifyRow(index, text);
 }
 
 void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {

@@ -346,6 +346,20 @@ TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
   EXPECT_EQ(caller.Result().text, u"");
 }
 
+TEST_F(WindowFunctions, AMarkupLiteralEscapesItsBackslashesAndLineFeeds) {
+  const struct {
+    std::u16string text, literal;
+  } cases[] = {
+      {u"", u"\x1bK\x1bK"},
+      {u"plain", u"\x1bKplain\x1bK"},
+      {u"a\\b\nc", u"\x1bKa\\\\b\\nc\x1bK"},
+  };
+  for (const auto& c : cases) {
+    caller.Call(RowOf(MarkupFunctionRows(), 168), 0, {c.text});
+    EXPECT_EQ(caller.Result().text, c.literal);
+  }
+}
+
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
   const ControlsFunctionRow& now = RowOf(FieldReferenceFunctionRows(), 41);
   const ControlsFunctionRow& later = RowOf(FieldReferenceFunctionRows(), 127);
