@@ -25,6 +25,16 @@ uint32_t nListFieldKind(CListBox& list) noexcept {
 
 CComboBox* pComboOf(CListBox& list) noexcept { return dynamic_cast<CComboBox*>(list.owningCombo); }
 
+// The list part's current row is the combo's selected row while the rows
+// move: it follows its row.
+CComboRowKeeper::CComboRowKeeper(CListBox& list) noexcept : list_(list), combo_(pComboOf(list)) {
+  if (combo_ && combo_->nSelectedRow >= 0) list_.SetCurrentRow(combo_->nSelectedRow);
+}
+
+CComboRowKeeper::~CComboRowKeeper() {
+  if (combo_ && combo_->nSelectedRow >= 0) combo_->nSelectedRow = list_.nGetCurrentRow();
+}
+
 bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }
 
 CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {

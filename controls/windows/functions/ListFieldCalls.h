@@ -20,6 +20,19 @@ CListBox* pListBaseOf(const CFunctionCall& call, CField* field, const char16_t* 
 uint32_t nListFieldKind(CListBox& list) noexcept;
 // The combo whose list part the list base is; null for any other list.
 CComboBox* pComboOf(CListBox& list) noexcept;
+// While it lives, the rows of the list may change their order: the
+// selected row of the combo whose list part the list is follows its row.
+class CComboRowKeeper {
+ public:
+  explicit CComboRowKeeper(CListBox& list) noexcept;
+  ~CComboRowKeeper();
+  CComboRowKeeper(const CComboRowKeeper&) = delete;
+  CComboRowKeeper& operator=(const CComboRowKeeper&) = delete;
+
+ private:
+  CListBox& list_;
+  CComboBox* combo_;
+};
 // Whether the list browses a data file (fill mode 1).
 bool bIsBrowsingList(CListBox& list) noexcept;
 // The list of the call's argument `index` that keeps a value beside each

@@ -25,6 +25,7 @@ void ListSort(void* record, CComponentBase* library, void** arguments) {
   const uint32_t kind = nListFieldKind(*list);
   if (kind != CListBox::kControlType && kind != kComboType) return;
   const bool ascending = call.nCount() < 2 || call.bBoolean(1);
+  const CComboRowKeeper keeper(*list);
   list->Sort(CListBox::kSortRepaint | (ascending ? CListBox::kSortAscending : 0), -1);
 }
 

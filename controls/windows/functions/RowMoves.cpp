@@ -79,6 +79,7 @@ int32_t nListMoveOrSwap(const CFunctionCall& call, CListBox& list, int32_t from,
     RaiseControlsError(call.pError(), kErrBadMoveMode, kModeArgument);
     return -1;
   }
+  const CComboRowKeeper keeper(list);
   if (kind == kMoveSwaps) list.SwapRows(from, to);
   else list.MoveRow(from, to);
   if (mode & kMoveShowsRow) list.EnsureRowVisible(to);

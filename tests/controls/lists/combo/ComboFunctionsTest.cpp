@@ -189,6 +189,21 @@ TEST_F(ComboFunctions, TheProgramOpensTheDropDownAndNamesTheCombosWindows) {
   EXPECT_EQ(caller.nErrorCode(), 10008u);
 }
 
+// The selected row follows its row through moves and sorts.
+TEST_F(ComboFunctions, TheSelectedRowFollowsWhenTheRowsAreMovedOrSorted) {
+  Call(kListSelect, 0, {u"CMB_City", 3});
+  Call(357, 0, {u"CMB_City", 3, 1});
+  EXPECT_EQ(caller.Result().integer, 1);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(combo), (Texts{u"Lyon", u"Paris", u"Parme"}));
+  EXPECT_EQ(combo->nSelectedRow, 0);
+  Call(329, 1, {u"CMB_City", 0});
+  EXPECT_EQ(Rows(combo), (Texts{u"Parme", u"Paris", u"Lyon"}));
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
+}
+
 TEST_F(ComboFunctions, TheValueIsWrittenAndReadAsTheRowNumber) {
   EXPECT_EQ(Value(), 1) << "a fixed combo starts on its first row";
   const struct {
