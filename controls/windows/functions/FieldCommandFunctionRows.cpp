@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -105,6 +106,27 @@ void SendFieldCommand(void* record, CComponentBase* library, void** arguments) {
   ui::SendMessage(window, ui::WM_COMMAND, command, 0);
 }
 
+// The field is shown (377) or hidden (382) through its property 73, greyed
+// (383) or made active again (384) through its state, property 22.
+enum class StateChange { kShow, kHide, kGrey, kActivate };
+
+template <StateChange Change>
+void SetStateProperty(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  CTypedValue value;
+  if (Change == StateChange::kShow || Change == StateChange::kHide) {
+    value.SetBoolean(Change == StateChange::kShow ? 1 : 0);
+    field->SetProperty73(&value);
+  } else {
+    value.SetInt32(Change == StateChange::kGrey ? CField::kGreyed : CField::kActive);
+    field->SetProperty22(&value);
+  }
+}
+
 // The delay is given in hundredths of a second (0 stops the count); the
 // result is the previous one.
 void nSetAutomaticButton(void* record, CComponentBase* library, void** arguments) {
@@ -125,6 +147,11 @@ void nSetAutomaticButton(void* record, CComponentBase* library, void** arguments
 constexpr uint32_t kCommand[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kCommands[] = {{SendFieldCommand, kCommand}};
 constexpr ControlsSyntaxRow kActions[] = {{RunPredefinedAction, kCommand}};
+constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
+constexpr ControlsSyntaxRow kShows[] = {{SetStateProperty<StateChange::kShow>, kField}};
+constexpr ControlsSyntaxRow kHides[] = {{SetStateProperty<StateChange::kHide>, kField}};
+constexpr ControlsSyntaxRow kGreys[] = {{SetStateProperty<StateChange::kGrey>, kField}};
+constexpr ControlsSyntaxRow kActivates[] = {{SetStateProperty<StateChange::kActivate>, kField}};
 constexpr uint32_t kButton[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kButtonDelay[] = {kSigInteger, kSigText, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kButtons[] = {{nSetAutomaticButton, kButton}, {nSetAutomaticButton, kButtonDelay}};
@@ -133,6 +160,10 @@ constexpr ControlsFunctionRow kRows[] = {
     {259, u"ExecuteTraitement", u"RunAction", kActions},
     {255, u"ChampExecuteCommande", u"FieldSendCommand", kCommands},
     {199, u"FenBoutonAutomatique", u"WindowAutomaticButton", kButtons},
+    {377, u"ChampAffiche", u"FieldShow", kShows},
+    {382, u"ChampMasque", u"FieldHide", kHides},
+    {383, u"ChampGrise", u"FieldGrey", kGreys},
+    {384, u"ChampActive", u"FieldActivate", kActivates},
 };
 
 }  // namespace

@@ -360,6 +360,24 @@ TEST_F(WindowFunctions, AMarkupLiteralEscapesItsBackslashesAndLineFeeds) {
   }
 }
 
+TEST_F(WindowFunctions, AFieldIsHiddenShownGreyedAndMadeActive) {
+  CField* field = main->pFindField(u"EDT_Name");
+  ASSERT_NE(field, nullptr);
+  const auto call = [this](uint32_t element, const char16_t* name) {
+    caller.Call(RowOf(FieldCommandFunctionRows(), element), 0, {name});
+  };
+  call(382, u"EDT_Name");
+  EXPECT_FALSE(ui::IsWindowVisible(field->hWnd()));
+  call(377, u"EDT_Name");
+  EXPECT_TRUE(ui::IsWindowVisible(field->hWnd()));
+  call(383, u"EDT_Name");
+  EXPECT_EQ(field->nState, CField::kGreyed);
+  call(384, u"EDT_Name");
+  EXPECT_EQ(field->nState, CField::kActive);
+  call(383, u"Missing");
+  EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+}
+
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
   const ControlsFunctionRow& now = RowOf(FieldReferenceFunctionRows(), 41);
   const ControlsFunctionRow& later = RowOf(FieldReferenceFunctionRows(), 127);
