@@ -22,7 +22,8 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using Texts = std::vector<std::u16string>;
 
-constexpr uint32_t kBrowsing = 10043, kBadRank = 10140, kNotATable = 10010, kNoSuchRow = 10015, kOutOfRange = 10055, kBadMoveMode = 10403, kUnknownColumn = 10028, kBrowsingSort = 10029,
+constexpr uint32_t kBrowsing = 10043, kBadRank = 10140, kNotATable = 10010, kNoSuchRow = 10015, kOutOfRange = 10055,
+                   kBadMoveMode = 10403, kUnknownColumn = 10028, kBrowsingSort = 10029,
                    kSortNotText = 10030, kNotAColumn = 10035, kBadMode = 10042, kBadSavedState = 10420,
                    kNoSavedState = 10421;
 
