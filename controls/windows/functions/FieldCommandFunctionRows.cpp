@@ -31,8 +31,8 @@ constexpr CommandRun kWindowCommands[] = {
     {31996, 31996}, {32008, 32010}, {32012, 32016}, {32020, 32020}, {32033, 32033}, {32056, 32056},
     {32107, 32107}, {32110, 32110}, {32112, 32113},
 };
-// The commands the window's or the field's own code serves elsewhere: the
-// call leaves them alone.
+// The commands of a window's action flags and of a refresh, which no
+// field's window takes: the call leaves them alone.
 constexpr uint32_t kServedElsewhere[] = {31925, 31926, 31930};
 
 template <size_t N>
@@ -74,14 +74,13 @@ bool bActionTarget(CField& field, uint32_t action, CField** target) noexcept {
   return true;
 }
 
-// The field (a column's control for a table column) runs the action; an
-// action that no field serves raises 10042.
+// The field runs the action when it serves it; an action that no field
+// serves raises 10042.
 void RunPredefinedAction(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  CField* field = pCallField(call, 0);
+  if (!field) return;
   const uint32_t action = uint32_t(call.nInteger(1));
   CField* target = nullptr;
   if (!bActionTarget(*field, action, &target))
@@ -94,9 +93,8 @@ void RunPredefinedAction(void* record, CComponentBase* library, void** arguments
 void SendFieldCommand(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  CField* field = pCallField(call, 0);
+  if (!field) return;
   const uint32_t command = uint32_t(call.nInteger(1));
   if (std::find(std::begin(kServedElsewhere), std::end(kServedElsewhere), command) != std::end(kServedElsewhere))
     return;
@@ -114,9 +112,8 @@ template <StateChange Change>
 void SetStateProperty(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  CField* field = pCallField(call, 0);
+  if (!field) return;
   CTypedValue value;
   if (Change == StateChange::kShow || Change == StateChange::kHide) {
     value.SetBoolean(Change == StateChange::kShow ? 1 : 0);

@@ -2,8 +2,6 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
-#include "controls/objectmodel/errors/ControlsError.h"
-#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -14,12 +12,8 @@ namespace {
 // The field the call's first argument names, with the array index of the
 // second when it has one: 10063 with the name and "?" when none exists.
 CField* pFocusTarget(const CFunctionCall& call) noexcept {
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) {
-    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
-    return nullptr;
-  }
+  CField* field = pCallField(call, 0);
+  if (!field) return nullptr;
   if (call.nCount() > 1)
     if (CField* element = pArrayElement(*field, call.nInteger(1))) return element;
   return field;
@@ -66,9 +60,7 @@ void CountElements(void* record, CComponentBase* library, void** arguments) {
 void FieldHandle(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  CField* field = pCallField(call, 0);
   call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
 }
 
@@ -78,12 +70,8 @@ void FieldHandle(void* record, CComponentBase* library, void** arguments) {
 void hListFieldWindow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) {
-    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
-    return call.ReturnHandle(0);
-  }
+  CField* field = pCallField(call, 0);
+  if (!field) return call.ReturnHandle(0);
   auto* combo = dynamic_cast<CComboBox*>(field);
   CListBox* list = combo ? combo->pListPart() : nullptr;
   switch (call.nInteger(1)) {
