@@ -11,6 +11,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     FieldCommandFunctionRows,
     DeviceFunctionRows,
     MarkupFunctionRows,
+    PaletteFunctionRows,
     WindowFieldsFunctionRows,
     BoxFunctionRows,
     ListFieldFunctionRows,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/appearance/utilities/ColourModels.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/windows/events/EventCode.h"
@@ -376,6 +377,36 @@ TEST_F(WindowFunctions, AFieldIsHiddenShownGreyedAndMadeActive) {
   EXPECT_EQ(field->nState, CField::kActive);
   call(383, u"Missing");
   EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+}
+
+// The palettes' own colours, then their shades: lighter for the first
+// steps, darker after, the light palette always between 80 and 99 percent.
+TEST_F(WindowFunctions, PaletteColoursAreThePalettesOwnThenTheirShades) {
+  const auto colour = [this](int32_t index, int32_t palette) {
+    caller.Call(RowOf(PaletteFunctionRows(), 413), 1, {index, palette});
+    return uint32_t(caller.Result().integer);
+  };
+  const auto lightness = [](uint32_t value) {
+    HslColour hsl{};
+    RgbToHsl(&hsl, value);
+    return hsl.lightness;
+  };
+  EXPECT_EQ(colour(1, 0), 0x69BFFFu);
+  EXPECT_EQ(colour(11, 0), 0x40D4FFu);
+  EXPECT_EQ(colour(1, 1), 0x2DBF8Eu);
+  EXPECT_EQ(colour(0, 1), 0x2DBF8Eu) << "an index below 1 is the first";
+  EXPECT_EQ(colour(11, 7), 0x40D4FFu) << "another palette number is the first palette";
+  EXPECT_EQ(colour(1 + 11 * 11, 0), 0x69BFFFu) << "the steps start again after 11";
+  EXPECT_GT(lightness(colour(12, 0)), lightness(0x69BFFF)) << "step 1 is lighter";
+  EXPECT_LT(lightness(colour(1 + 11 * 5, 0)), lightness(0x69BFFF)) << "step 5 is darker";
+  for (const int32_t index : {1, 12, 60}) {
+    EXPECT_GE(lightness(colour(index, 2)), 79.5) << index;
+    EXPECT_LE(lightness(colour(index, 2)), 99.5) << index;
+  }
+  caller.Call(RowOf(PaletteFunctionRows(), 413), 0, {-1});
+  const uint32_t first = uint32_t(caller.Result().integer);
+  caller.Call(RowOf(PaletteFunctionRows(), 413), 0, {-1});
+  EXPECT_NE(uint32_t(caller.Result().integer), first) << "-1 takes the next colour";
 }
 
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
