@@ -87,6 +87,11 @@ void FocusedArrayIndex(void* record, CComponentBase* library, void** arguments) 
   if (call.bUsable()) call.ReturnInteger(nGetFocusedArrayIndex());
 }
 
+void CurrentArrayIndex(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnInteger(nGetCurrentArrayIndex());
+}
+
 // The field a popup window was opened for, as the popup's code asks.
 void GetOpenerFieldName(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -114,6 +119,7 @@ constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {Ge
 constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
 constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}, {hListFieldWindow, kHandleOfPart}};
 constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
+constexpr ControlsSyntaxRow kCurrentIndexSyntaxes[] = {{CurrentArrayIndex, kIndex}};
 constexpr ControlsSyntaxRow kOpenerSyntaxes[] = {{GetOpenerFieldName, kFirst}};
 
 constexpr ControlsFunctionRow kRows[] = {
@@ -125,6 +131,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {176, u"NombreElements", u"CountElements", kCountSyntaxes},
     {30, u"ChampHandle", u"FieldHandle", kHandleSyntaxes},
     {178, u"IndiceEnCours", u"FocusedIndex", kIndexSyntaxes},
+    {184, u"IndiceCourant", u"CurrentArrayIndex", kCurrentIndexSyntaxes},
     {125, u"ChampOuvrant", u"OpenerField", kOpenerSyntaxes},
 };
 

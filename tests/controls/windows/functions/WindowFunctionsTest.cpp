@@ -25,6 +25,8 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -407,6 +409,34 @@ TEST_F(WindowFunctions, PaletteColoursAreThePalettesOwnThenTheirShades) {
   const uint32_t first = uint32_t(caller.Result().integer);
   caller.Call(RowOf(PaletteFunctionRows(), 413), 0, {-1});
   EXPECT_NE(uint32_t(caller.Result().integer), first) << "-1 takes the next colour";
+}
+
+// The opener "EDT_Qty_3" of an edit array EDT_Qty gives 3; an opener
+// whose base is no edit field, or without a mark, gives 0.
+TEST_F(WindowFunctions, TheCurrentArrayIndexIsTheOpenersWhenItsBaseIsAnEditField) {
+  fixture::EditPartSpec edit;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  fixture::FieldRecordSpec record;
+  record.kind = 2;
+  record.base.name = u"EDT_Qty";
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::EditPart(edit);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Popup";
+  spec.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN")});
+  CWindow* popup = Loaded(spec);
+  ASSERT_TRUE(Open(popup, false));
+  pTheApplication()->SetCurrentWindow(popup);
+  const struct {
+    const char16_t* opener;
+    int32_t index;
+  } cases[] = {{u"EDT_Qty_3", 3}, {u"EDT_Qty[12]", 12}, {u"BTN_2", 0}, {u"EDT_Qty", 0}, {u"", 0}};
+  for (const auto& c : cases) {
+    popup->pszOpenerField = c.opener;
+    caller.Call(RowOf(FieldReferenceFunctionRows(), 184), 0, {});
+    EXPECT_EQ(caller.Result().integer, c.index) << std::u16string(c.opener).size();
+  }
+  pTheApplication()->SetCurrentWindow(main);
 }
 
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {
