@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/tables/table/Table.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -100,13 +101,15 @@ void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
 }
 
 // A list box the program fills takes one row per record of the data file
-// or query named; a linked list is refused with 10043, another field with
-// 10010 (a table binds its columns to a source of its own).
+// or query named; a linked list is refused with 10043, a table with 10016
+// (its columns are not made from a source's items), another field with
+// 10010.
 void bListFillFromSource(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* name = call.pszText(0);
   auto* list = dynamic_cast<CListBox*>(pFindFieldInCurrentWindow(name));
+  if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, name);
   if (!list || list->nGetControlType() != CListBox::kControlType || list->owningCombo)
     return RaiseControlsError(call.pError(), kErrNotATable, list ? list->pszGetName() : name);
   if (list->fillMode != CListBox::kFillByProgram)

@@ -380,7 +380,7 @@ TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
   } cases[] = {
       {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillByProgram, kNoDataSource},
       {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillMemory, kBrowsing},
-      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNotATable},
+      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNotServed},
       {{u"EDT_Name", u"CUSTOMER"}, CListBox::kFillByProgram, kNotATable},
   };
   for (const auto& c : cases) {
