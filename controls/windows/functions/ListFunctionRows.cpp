@@ -56,6 +56,7 @@ void bListInsertRow(void* record, CComponentBase* library, void** arguments) {
   if (!call.bUsable()) return;
   CListBox* list = pEditableList(call);
   if (!list) return call.ReturnBoolean(false);
+  const CComboRowKeeper keeper(*list);
   const std::u16string text = call.pszText(1);
   if (call.nCount() < 3 && list->nGetCurrentRow() < 0) return call.ReturnBoolean(bListAppendRow(*list, text));
   const int32_t index = call.nCount() < 3 ? list->nGetCurrentRow() : std::max(call.nInteger(2) - 1, 0);
@@ -142,6 +143,7 @@ void bListInsertValueRow(void* record, CComponentBase* library, void** arguments
   if (!call.bUsable()) return;
   CListBox* list = pResolveValueListField(call);
   if (!list || bRefuseBrowsingList(call, *list)) return call.ReturnBoolean(false);
+  const CComboRowKeeper keeper(*list);
   const int32_t row = call.nInteger(3, -1);
   const int32_t index = std::max(row < 0 ? list->nGetCurrentRow() : row - 1, 0);
   std::u16string text;

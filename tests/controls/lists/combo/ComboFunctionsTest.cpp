@@ -189,7 +189,7 @@ TEST_F(ComboFunctions, TheProgramOpensTheDropDownAndNamesTheCombosWindows) {
   EXPECT_EQ(caller.nErrorCode(), 10008u);
 }
 
-// The selected row follows its row through moves and sorts.
+// The selected row follows its row through moves, sorts and insertions.
 TEST_F(ComboFunctions, TheSelectedRowFollowsWhenTheRowsAreMovedOrSorted) {
   Call(kListSelect, 0, {u"CMB_City", 3});
   Call(357, 0, {u"CMB_City", 3, 1});
@@ -201,6 +201,12 @@ TEST_F(ComboFunctions, TheSelectedRowFollowsWhenTheRowsAreMovedOrSorted) {
   EXPECT_EQ(Rows(combo), (Texts{u"Parme", u"Paris", u"Lyon"}));
   EXPECT_EQ(combo->nSelectedRow, 2);
   EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
+  Call(132, 1, {u"CMB_City", u"Agen", 1});
+  CTypedValue kept;
+  kept.SetInt32(47);
+  Call(132, 3, {u"CMB_City", u"Albi", &kept, 1});
+  EXPECT_EQ(combo->nSelectedRow, 4) << "rows inserted before it";
   EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
 }
 
