@@ -190,7 +190,7 @@ TEST_F(ComboFunctions, TheProgramOpensTheDropDownAndNamesTheCombosWindows) {
 }
 
 // The selected row follows its row through moves, sorts and insertions.
-TEST_F(ComboFunctions, TheSelectedRowFollowsWhenTheRowsAreMovedOrSorted) {
+TEST_F(ComboFunctions, TheSelectedRowFollowsWhenRowsAreMovedSortedOrInserted) {
   Call(kListSelect, 0, {u"CMB_City", 3});
   Call(357, 0, {u"CMB_City", 3, 1});
   EXPECT_EQ(caller.Result().integer, 1);
