@@ -99,6 +99,7 @@ enum ControlsError : uint32_t {
   kErrNotACamera = 10108,                // (field name, kind text or "?")
   kErrBadSize = 10133,                   // no parameters
   kErrNoVoiceRecorder = 10351,           // no parameters
+  kErrNoDateCalendar = 10414,            // (field name)
 };
 
 // The module name and number that description version errors carry.

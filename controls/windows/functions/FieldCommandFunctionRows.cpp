@@ -1,7 +1,8 @@
 // The language functions that act on a field or a window as a whole: a
 // predefined action run by the field that serves it, a menu command sent
-// to a field's window, and the window's automatic button (pressed when its
-// delay runs out, the seconds left on its caption).
+// to a field's window, the drop-down calendar of a date field, the field's
+// visibility and state, and the window's automatic button (pressed when
+// its delay runs out, the seconds left on its caption).
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/TableFieldCalls.h"
@@ -104,6 +106,20 @@ void SendFieldCommand(void* record, CComponentBase* library, void** arguments) {
   ui::SendMessage(window, ui::WM_COMMAND, command, 0);
 }
 
+// A date edit field takes the focus and opens its drop-down calendar, run
+// modally; any other field raises 10414 with its name.
+void OpenDateCalendar(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  auto* edit = dynamic_cast<CEdit*>(pFindFieldInCurrentWindow(name));
+  if (!edit || edit->nInputKind != CEdit::kDate) return RaiseControlsError(call.pError(), kErrNoDateCalendar, name);
+  edit->nAddReference();
+  edit->bTakeFocus(CField::kReasonWindow, nullptr);
+  edit->DropDownCalendar();
+  edit->nReleaseReference();
+}
+
 // The field is shown (377) or hidden (382) through its property 73, greyed
 // (383) or made active again (384) through its state, property 22.
 enum class StateChange { kShow, kHide, kGrey, kActivate };
@@ -149,6 +165,7 @@ constexpr ControlsSyntaxRow kShows[] = {{SetStateProperty<StateChange::kShow>, k
 constexpr ControlsSyntaxRow kHides[] = {{SetStateProperty<StateChange::kHide>, kField}};
 constexpr ControlsSyntaxRow kGreys[] = {{SetStateProperty<StateChange::kGrey>, kField}};
 constexpr ControlsSyntaxRow kActivates[] = {{SetStateProperty<StateChange::kActivate>, kField}};
+constexpr ControlsSyntaxRow kCalendars[] = {{OpenDateCalendar, kField}};
 constexpr uint32_t kButton[] = {kSigInteger, kSigText, kSigText, 0};
 constexpr uint32_t kButtonDelay[] = {kSigInteger, kSigText, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kButtons[] = {{nSetAutomaticButton, kButton}, {nSetAutomaticButton, kButtonDelay}};
@@ -157,6 +174,8 @@ constexpr ControlsFunctionRow kRows[] = {
     {259, u"ExecuteTraitement", u"RunAction", kActions},
     {255, u"ChampExecuteCommande", u"FieldSendCommand", kCommands},
     {199, u"FenBoutonAutomatique", u"WindowAutomaticButton", kButtons},
+    // The calendar runs modally inside the call: without the lock.
+    {368, u"ChampOuvreCalendrier", u"FieldOpenCalendar", kCalendars, kRunsWithoutLock},
     {377, u"ChampAffiche", u"FieldShow", kShows},
     {382, u"ChampMasque", u"FieldHide", kHides},
     {383, u"ChampGrise", u"FieldGrey", kGreys},

@@ -9,7 +9,9 @@
 
 #include "controls/appearance/utilities/ColourModels.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FieldTransfers.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
@@ -36,7 +39,8 @@ using functioncalls::Caller;
 using functioncalls::RowOf;
 
 constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063, kErrBadMode = 10042,
-                   kErrNotACamera = 10108, kErrNoRecorder = 10351;
+                   kErrNotACamera = 10108, kErrNoRecorder = 10351,
+                   kErrNoCalendar = 10414;
 
 class WindowFunctions : public WindowOpening {
  protected:
@@ -51,6 +55,26 @@ class WindowFunctions : public WindowOpening {
   void TearDown() override {
     TakePendingFocusRequest(&taken);
     WindowOpening::TearDown();
+  }
+  // A window of an edit field (of the input kind given) and a plain field.
+  CWindow* OpenEditWindow(const std::u16string& editName, int32_t kind) {
+    fixture::EditPartSpec edit;
+    edit.kind = kind;
+    edit.mask = kind == CEdit::kDate ? u"JJ/MM/AAAA" : u"";
+    edit.minimum = edit.maximum = edit.hint = u"";
+    fixture::FieldRecordSpec record;
+    record.kind = CEdit::kControlType;
+    record.base.name = editName;
+    record.base.width = 120, record.base.height = 24;
+    record.appearance = fixture::WriteStyleDescRecord({});
+    record.kindPart = fixture::EditPart(edit);
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.base.name = u"WIN_Edit";
+    spec.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN")});
+    CWindow* window = Loaded(spec);
+    EXPECT_TRUE(Open(window, false));
+    pTheApplication()->SetCurrentWindow(window);
+    return window;
   }
   CWindow* OpenNamed(const std::u16string& name, const std::vector<std::u16string>& fields) {
     fixture::WindowSpec spec = BasicWindow(7125);
@@ -411,22 +435,41 @@ TEST_F(WindowFunctions, PaletteColoursAreThePalettesOwnThenTheirShades) {
   EXPECT_NE(uint32_t(caller.Result().integer), first) << "-1 takes the next colour";
 }
 
+// The keys the drop-down calendar gets once its modal run has started.
+std::vector<uint32_t> calendarKeys;
+
+void PressCalendarKeys(ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
+  ui::KillTimer(0, id);
+  const ui::Hwnd popup = ui::FindTopLevelWindow(u"KelvaraCalendarPopup", u"");
+  const ui::Hwnd shown = popup ? ui::RelatedWindow(popup, ui::GW_CHILD) : 0;
+  for (uint32_t key : calendarKeys)
+    if (shown) ui::SendMessage(shown, ui::WM_KEYDOWN, key, 0);
+}
+
+TEST_F(WindowFunctions, ADateFieldOpensItsCalendarAndTakesTheDatePicked) {
+  CWindow* window = OpenEditWindow(u"EDT_Date", CEdit::kDate);
+  auto* edit = dynamic_cast<CEdit*>(window->pFindField(u"EDT_Date"));
+  ASSERT_NE(edit, nullptr);
+  CTypedValue value;
+  value.SetString(u"20081215");
+  edit->SetProperty1(&value);
+  calendarKeys = {ui::VK_RIGHT, ui::VK_RETURN};
+  ui::SetTimer(0, 0, 10, PressCalendarKeys);
+  caller.Call(RowOf(FieldCommandFunctionRows(), 368), 0, {u"EDT_Date"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  edit->GetProperty1(&value);
+  EXPECT_EQ(TextOf(&value), u"20081216");
+  for (const char16_t* name : {u"BTN", u"Missing"}) {
+    caller.Call(RowOf(FieldCommandFunctionRows(), 368), 0, {name});
+    EXPECT_EQ(caller.nErrorCode(), kErrNoCalendar);
+  }
+  pTheApplication()->SetCurrentWindow(main);
+}
+
 // The opener "EDT_Qty_3" of an edit array EDT_Qty gives 3; an opener
 // whose base is no edit field, or without a mark, gives 0.
 TEST_F(WindowFunctions, TheCurrentArrayIndexIsTheOpenersWhenItsBaseIsAnEditField) {
-  fixture::EditPartSpec edit;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-  fixture::FieldRecordSpec record;
-  record.kind = 2;
-  record.base.name = u"EDT_Qty";
-  record.appearance = fixture::WriteStyleDescRecord({});
-  record.kindPart = fixture::EditPart(edit);
-  fixture::WindowSpec spec = BasicWindow(7125);
-  spec.base.name = u"WIN_Popup";
-  spec.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN")});
-  CWindow* popup = Loaded(spec);
-  ASSERT_TRUE(Open(popup, false));
-  pTheApplication()->SetCurrentWindow(popup);
+  CWindow* popup = OpenEditWindow(u"EDT_Qty", 0);
   const struct {
     const char16_t* opener;
     int32_t index;
