@@ -88,6 +88,18 @@ enum ControlsError : uint32_t {
   kErrNotADayOfCalendar = 10405,         // (the value)
   kErrNotADateLimit = 10406,             // (the value)
   kErrNotACalendar = 10416,              // (function name, field name, kind text, calendar kind text)
+  kErrNotACombo = 10008,                 // (field name)
+  kErrRowArgumentNotInteger = 10054,     // (argument number)
+  kErrNotAValueList = 10126,             // (field name)
+  kErrNotAListBox = 10153,               // (field name, kind text)
+  kErrNoSelectedRow = 10402,             // (field name)
+  kErrBadMoveMode = 10403,               // (the mode's argument number, 4)
+  kErrMultipleSelectionRow = 10413,      // (field name)
+  kErrNoCaptureEngine = 10104,           // no parameters
+  kErrNotACamera = 10108,                // (field name, kind text or "?")
+  kErrBadSize = 10133,                   // no parameters
+  kErrNoVoiceRecorder = 10351,           // no parameters
+  kErrNoDateCalendar = 10414,            // (field name)
 };
 
 // The module name and number that description version errors carry.

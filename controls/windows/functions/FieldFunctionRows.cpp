@@ -1,7 +1,7 @@
 // The field naming, field array and focus functions of the function table.
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
-#include "controls/objectmodel/errors/ControlsError.h"
-#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -12,12 +12,8 @@ namespace {
 // The field the call's first argument names, with the array index of the
 // second when it has one: 10063 with the name and "?" when none exists.
 CField* pFocusTarget(const CFunctionCall& call) noexcept {
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) {
-    RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
-    return nullptr;
-  }
+  CField* field = pCallField(call, 0);
+  if (!field) return nullptr;
   if (call.nCount() > 1)
     if (CField* element = pArrayElement(*field, call.nInteger(1))) return element;
   return field;
@@ -64,15 +60,36 @@ void CountElements(void* record, CComponentBase* library, void** arguments) {
 void FieldHandle(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  const char16_t* name = call.pszText(0);
-  CField* field = pFindFieldInCurrentWindow(name);
-  if (!field) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  CField* field = pCallField(call, 0);
   call.ReturnHandle(field ? pGetFieldHwnd(*field) : 0);
+}
+
+// Part 1: the list part of a combo, part 2 its edit window; parts 3 to 5
+// no window; any other part the field itself (null for a part the field
+// does not have).
+void hListFieldWindow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CField* field = pCallField(call, 0);
+  if (!field) return call.ReturnHandle(0);
+  auto* combo = dynamic_cast<CComboBox*>(field);
+  CListBox* list = combo ? combo->pListPart() : nullptr;
+  switch (call.nInteger(1)) {
+    case 1: return call.ReturnHandle(list ? pGetFieldHwnd(*list) : 0);
+    case 2: return call.ReturnHandle(combo ? combo->hNativeEdit() : 0);
+    case 3: case 4: case 5: return call.ReturnHandle(0);
+    default: return call.ReturnHandle(pGetFieldHwnd(*field));
+  }
 }
 
 void FocusedArrayIndex(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (call.bUsable()) call.ReturnInteger(nGetFocusedArrayIndex());
+}
+
+void CurrentArrayIndex(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) call.ReturnInteger(nGetCurrentArrayIndex());
 }
 
 // The field a popup window was opened for, as the popup's code asks.
@@ -90,6 +107,7 @@ constexpr uint32_t kFirst[] = {kSigTextResult, 0};
 constexpr uint32_t kFirstOfWindow[] = {kSigTextResult, kSigText, 0};
 constexpr uint32_t kCount[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kHandle[] = {kSigHandle, kSigText, 0};
+constexpr uint32_t kHandleOfPart[] = {kSigHandle, kSigText, kSigInteger, 0};
 constexpr uint32_t kIndex[] = {kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kFocusNow[] = {{SetFocusRequest1, kField}, {SetFocusRequest1, kFieldAndIndex}};
@@ -99,8 +117,9 @@ constexpr ControlsSyntaxRow kFocusQuiet[] = {{SetFocusRequest3, kField}};
 constexpr ControlsSyntaxRow kExistsSyntaxes[] = {{FieldExists, kExists}};
 constexpr ControlsSyntaxRow kFirstSyntaxes[] = {{GetFirstFieldName, kFirst}, {GetFirstFieldName, kFirstOfWindow}};
 constexpr ControlsSyntaxRow kCountSyntaxes[] = {{CountElements, kCount}};
-constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}};
+constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}, {hListFieldWindow, kHandleOfPart}};
 constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
+constexpr ControlsSyntaxRow kCurrentIndexSyntaxes[] = {{CurrentArrayIndex, kIndex}};
 constexpr ControlsSyntaxRow kOpenerSyntaxes[] = {{GetOpenerFieldName, kFirst}};
 
 constexpr ControlsFunctionRow kRows[] = {
@@ -112,6 +131,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {176, u"NombreElements", u"CountElements", kCountSyntaxes},
     {30, u"ChampHandle", u"FieldHandle", kHandleSyntaxes},
     {178, u"IndiceEnCours", u"FocusedIndex", kIndexSyntaxes},
+    {184, u"IndiceCourant", u"CurrentArrayIndex", kCurrentIndexSyntaxes},
     {125, u"ChampOuvrant", u"OpenerField", kOpenerSyntaxes},
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -82,6 +83,22 @@ CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pCurr
 
 platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept { return field.hWnd(); }
 
+namespace {
+
+// The number after the last "[" (else after the last "_") of a name, and
+// where that mark is; 0 and npos for a name with neither.
+int32_t nIndexAfterLastMark(std::u16string_view text, size_t* mark) noexcept {
+  *mark = text.rfind(u'[');
+  if (*mark == std::u16string_view::npos) *mark = text.rfind(u'_');
+  if (*mark == std::u16string_view::npos) return 0;
+  int32_t index = 0;
+  for (size_t at = *mark + 1; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && index < 100000000; ++at)
+    index = index * 10 + (text[at] - u'0');
+  return index;
+}
+
+}  // namespace
+
 int32_t nGetFocusedArrayIndex() noexcept {
   CField* field = pFieldFromHwnd(platform::ui::GetFocus());
   if (!field) {
@@ -89,15 +106,25 @@ int32_t nGetFocusedArrayIndex() noexcept {
     field = main ? pGetCurrentFieldOfWindow(*main) : nullptr;
   }
   const char16_t* name = field ? field->pszGetName() : nullptr;
-  if (!name) return 0;
-  const std::u16string_view text(name);
-  size_t mark = text.rfind(u'[');
-  if (mark == std::u16string_view::npos) mark = text.rfind(u'_');
+  size_t mark = 0;
+  return name ? nIndexAfterLastMark(name, &mark) : 0;
+}
+
+int32_t nGetCurrentArrayIndex() noexcept {
+  CWindow* window = pGetCurrentOrMainWindow();
+  if (!window) return 0;
+  const std::u16string_view opener(window->pszOpenerField);
+  size_t mark = 0;
+  const int32_t index = nIndexAfterLastMark(opener, &mark);
   if (mark == std::u16string_view::npos) return 0;
-  int32_t index = 0;
-  for (size_t at = mark + 1; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && index < 100000000; ++at)
-    index = index * 10 + (text[at] - u'0');
-  return index;
+  constexpr uint32_t kEditType = 2, kLoopingContainerType = 21;
+  try {
+    CField* base = window->pFindField(std::u16string(opener.substr(0, mark)).c_str());
+    const uint32_t type = base ? base->nGetControlType() : 0;
+    return type == kEditType || type == kLoopingContainerType ? index : 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {

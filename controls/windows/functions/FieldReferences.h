@@ -27,6 +27,10 @@ platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept;
 // The 1-based index of the focused field in its array: the number after the
 // last "[" (else after the last "_") of its name, 0 for none.
 int32_t nGetFocusedArrayIndex() noexcept;
+// The index in the name of the field that opened the current window (a
+// popup), after its last "[" (else "_"), when the name before it is an
+// edit field or a looping container of that window; else 0.
+int32_t nGetCurrentArrayIndex() noexcept;
 // Requests the focus for the field and, unless only asked for later
 // (kind 2), moves it there now.
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept;

@@ -76,3 +76,10 @@ CWindow* pCallWindow(const CFunctionCall& call, uint32_t index) noexcept {
   if (!window) RaiseControlsError(call.pError(), kErrWindowNotFound, name);
   return window;
 }
+
+CField* pCallField(const CFunctionCall& call, uint32_t index) noexcept {
+  const char16_t* name = call.pszText(index);
+  CField* field = pFindFieldInCurrentWindow(name);
+  if (!field) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
+  return field;
+}

@@ -61,3 +61,7 @@ class CWindow;
 // The window the call's text argument names (the current one for none or
 // an empty name); 10001 is raised when there is none.
 CWindow* pCallWindow(const CFunctionCall& call, uint32_t index) noexcept;
+class CField;
+// The field the call's text argument names in the current window; 10063
+// (the name, "?") is raised when there is none.
+CField* pCallField(const CFunctionCall& call, uint32_t index) noexcept;

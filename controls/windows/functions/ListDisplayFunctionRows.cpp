@@ -1,17 +1,20 @@
 // The language functions that make a list linked to a data file show its
-// data again, by a display option, or from a given row at the top.
+// data again, by a display option, or from a given row at the top, and
+// that fill a list the program fills from a data source.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/tables/table/Table.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListDisplay.h"
 #include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/WindowLookup.h"
 
 namespace {
 
@@ -97,7 +100,26 @@ void ListShowRowAtTop(void* record, CComponentBase* library, void** arguments) {
   if (CListBox* list = pLinkedList(call)) ShowRowAtTop(call, *list, call.nInteger(1));
 }
 
+// A list box the program fills takes one row per record of the data file
+// or query named; a linked list is refused with 10043, a table with 10016
+// (its columns are not made from a source's items), another field with
+// 10010.
+void bListFillFromSource(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const char16_t* name = call.pszText(0);
+  auto* list = dynamic_cast<CListBox*>(pFindFieldInCurrentWindow(name));
+  if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrOperationNotSupported, name);
+  if (!list || list->nGetControlType() != CListBox::kControlType || list->owningCombo)
+    return RaiseControlsError(call.pError(), kErrNotATable, list ? list->pszGetName() : name);
+  if (list->fillMode != CListBox::kFillByProgram)
+    return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), list->pszClassName());
+  if (!list->FillFromSource(call.pszText(1), 0, 0, nullptr)) bTakePendingErrorInto(call.pError());
+}
+
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
+constexpr uint32_t kFieldAndSource[] = {kSigNone, kSigText, kSigText, 0};
+constexpr ControlsSyntaxRow kFills[] = {{bListFillFromSource, kFieldAndSource}};
 constexpr uint32_t kFieldAndOption[] = {kSigNone, kSigText, kSigText, 0};
 constexpr uint32_t kFieldAndRow[] = {kSigNone, kSigText, kSigInteger, 0};
 
@@ -106,6 +128,7 @@ constexpr ControlsSyntaxRow kDisplay[] = {
 
 constexpr ControlsFunctionRow kRows[] = {
     {114, u"ListeAffiche", u"ListDisplay", kDisplay},
+    {172, u"ListeRemplitSource", u"ListFillFromSource", kFills},
 };
 
 }  // namespace

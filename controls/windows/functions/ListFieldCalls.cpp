@@ -1,5 +1,8 @@
 #include "controls/windows/functions/ListFieldCalls.h"
 
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -8,13 +11,42 @@
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 
-CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {
-  const char16_t* name = call.pszText(index);
-  CField* field = pFindFieldInCurrentWindow(name);
+CListBox* pListBaseOf(const CFunctionCall& call, CField* field, const char16_t* name) noexcept {
   auto* list = dynamic_cast<CListBox*>(field);
   // A combo's rows are its list part's.
   if (auto* combo = dynamic_cast<CComboBox*>(field)) list = combo->pListPart();
   if (!list) RaiseControlsError(call.pError(), kErrNotAListField, name);
+  return list;
+}
+
+uint32_t nListFieldKind(CListBox& list) noexcept {
+  return list.owningCombo ? list.owningCombo->nGetControlType() : list.nGetControlType();
+}
+
+CComboBox* pComboOf(CListBox& list) noexcept { return dynamic_cast<CComboBox*>(list.owningCombo); }
+
+// The list part's current row is the combo's selected row while the rows
+// move: it follows its row.
+CComboRowKeeper::CComboRowKeeper(CListBox& list) noexcept : list_(list), combo_(pComboOf(list)) {
+  if (combo_ && combo_->nSelectedRow >= 0) list_.SetCurrentRow(combo_->nSelectedRow);
+}
+
+CComboRowKeeper::~CComboRowKeeper() {
+  if (combo_ && combo_->nSelectedRow >= 0) combo_->nSelectedRow = list_.nGetCurrentRow();
+}
+
+bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }
+
+CListBox* pResolveListField(const CFunctionCall& call, uint32_t index) noexcept {
+  const char16_t* name = call.pszText(index);
+  return pListBaseOf(call, pFindFieldInCurrentWindow(name), name);
+}
+
+CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index) noexcept {
+  const char16_t* name = call.pszText(index);
+  auto* combo = dynamic_cast<CComboBox*>(pFindFieldInCurrentWindow(name));
+  CListBox* list = combo ? combo->pListPart() : nullptr;
+  if (!list) RaiseControlsError(call.pError(), kErrNotAValueList, name);
   return list;
 }
 
@@ -26,7 +58,7 @@ CTable* pResolveTableField(const CFunctionCall& call, uint32_t index) noexcept {
 }
 
 bool bRefuseBrowsingList(const CFunctionCall& call, CListBox& list) noexcept {
-  if (list.fillMode != CListBox::kFillBrowse) return false;
+  if (!bIsBrowsingList(list)) return false;
   RaiseControlsError(call.pError(), kErrBrowsingList, list.pszGetName(), list.pszClassName());
   return true;
 }
@@ -51,9 +83,42 @@ int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept {
 }
 
 void SelectListRow(CListBox& list, int32_t index) noexcept {
-  if (auto* combo = dynamic_cast<CComboBox*>(list.owningCombo)) return combo->SelectRow(index);
+  if (CComboBox* combo = pComboOf(list)) return combo->SelectRow(index);
   if (!list.bMultipleSelection()) return list.SetCurrentAndSelect(index);
   if (!list.SelectedRows().empty()) return list.AddToSelection(index);
   list.nSelectRow(index);
   list.EnsureRowVisible(index);
+}
+
+namespace {
+
+bool bIsIntegerType(uint8_t type) noexcept {
+  return (type >= kTypeUInt8 && type <= kTypeInt64) || type == kTypeInt32Wide;
+}
+
+}  // namespace
+
+void ListSelectMoreRows(const CFunctionCall& call, CListBox& list, int32_t direction) noexcept {
+  constexpr uint32_t kFirstFurther = 2;
+  for (uint32_t argument = kFirstFurther; argument < call.nCount(); ++argument) {
+    const CTypedValue* value = call.pValue(argument);
+    int32_t row = 0, index = -1;
+    if (!value || !bIsIntegerType(value->nLowType()) || value->nGetInt32(&row) != kResultOk) {
+      RaiseControlsError(call.pError(), kErrRowArgumentNotInteger, int32_t(argument + 1));
+      return;
+    }
+    if (!bResolveRowIndex(call, list, row, &index)) return;
+    if (direction < 0) list.UnselectRow(index);
+    else list.AddToSelection(index);
+  }
+}
+
+void SelectRowAndMore(const CFunctionCall& call, CListBox& list) noexcept {
+  int32_t index = -1;
+  if (!bResolveRowIndex(call, list, call.nInteger(1, -1), &index)) {
+    if (call.pError()->bIsError()) call.pError()->nLevel = kErrorLevelWarning;
+    return;
+  }
+  SelectListRow(list, index);
+  if (!pComboOf(list) && list.bMultipleSelection()) ListSelectMoreRows(call, list, 1);
 }

@@ -5,10 +5,39 @@
 // -1 the current row) into a row index that exists.
 #include <cstdint>
 
+class CComboBox;
 class CComponentBase;
+class CField;
 class CFunctionCall;
 class CListBox;
 class CTable;
+
+// The list base of a list-type field: the list or table itself, a combo's
+// list part; 10005 with the field's name for any other field.
+CListBox* pListBaseOf(const CFunctionCall& call, CField* field, const char16_t* name) noexcept;
+// The control type of the field a list base stands for (a combo's for its
+// list part).
+uint32_t nListFieldKind(CListBox& list) noexcept;
+// The combo whose list part the list base is; null for any other list.
+CComboBox* pComboOf(CListBox& list) noexcept;
+// While it lives, the rows of the list may change their order: the
+// selected row of the combo whose list part the list is follows its row.
+class CComboRowKeeper {
+ public:
+  explicit CComboRowKeeper(CListBox& list) noexcept;
+  ~CComboRowKeeper();
+  CComboRowKeeper(const CComboRowKeeper&) = delete;
+  CComboRowKeeper& operator=(const CComboRowKeeper&) = delete;
+
+ private:
+  CListBox& list_;
+  CComboBox* combo_;
+};
+// Whether the list browses a data file (fill mode 1).
+bool bIsBrowsingList(CListBox& list) noexcept;
+// The list of the call's argument `index` that keeps a value beside each
+// row (a combo's list part); 10126 with the name when it is none.
+CListBox* pResolveValueListField(const CFunctionCall& call, uint32_t index = 0) noexcept;
 
 // The list or table field named by argument `index`: 10005 with the name
 // when it is none.
@@ -27,6 +56,19 @@ int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept;
 // current; a multiple one adds it to the selected rows, or selects it
 // alone and shows it when none is selected.
 void SelectListRow(CListBox& list, int32_t index) noexcept;
+// The rows the call gives after its row argument (any-value arguments
+// from the third on, each an integer: 10054 with its number) are added to
+// the selection (direction 1) or taken out of it (-1); a row that does not
+// exist ends the run with its error.
+void ListSelectMoreRows(const CFunctionCall& call, CListBox& list, int32_t direction) noexcept;
+// Selects the row of the call's second argument by the language's rule,
+// then, in a multiple selection, the further rows given. A row that does
+// not exist leaves its error at level 2.
+void SelectRowAndMore(const CFunctionCall& call, CListBox& list) noexcept;
+// The handlers that select (further rows added) or unselect (further rows
+// taken out) rows of a list.
+void ListSelectRow(void* record, CComponentBase* library, void** arguments);
+void ListUnselectRow(void* record, CComponentBase* library, void** arguments);
 // The handler of the 1-based row of the n-th selected row of a list, -1
 // when none (two elements' forms).
 void nListSelectedRow(void* record, CComponentBase* library, void** arguments);

@@ -1,9 +1,12 @@
 // The language functions that add, insert, modify, delete, select, search
 // and fill the rows of list fields (and of tables, where they accept them).
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -12,15 +15,23 @@
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/MarkupLiteral.h"
+#include "controls/windows/functions/ValueSignatures.h"
 
 namespace {
+
+// A row appended from its text: a table's from its tab-separated cells.
+bool bListAppendRow(CListBox& list, const std::u16string& text) noexcept {
+  if (auto* table = dynamic_cast<CTable*>(&list)) return table->nAddRowFromText(text) >= 0;
+  return list.nAddRowText(text) >= 0;
+}
 
 // A text of several lines adds a row per line (CR LF taken as LF).
 bool bListAddLines(CListBox& list, std::u16string text) noexcept {
   for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at)) text.erase(at, 1);
   for (size_t start = 0;;) {
     const size_t end = text.find(u'\n', start);
-    if (list.nAddRowText(text.substr(start, end == std::u16string::npos ? end : end - start)) < 0) return false;
+    if (!bListAppendRow(list, text.substr(start, end == std::u16string::npos ? end : end - start))) return false;
     if (end == std::u16string::npos) return true;
     start = end + 1;
   }
@@ -45,21 +56,31 @@ void bListInsertRow(void* record, CComponentBase* library, void** arguments) {
   if (!call.bUsable()) return;
   CListBox* list = pEditableList(call);
   if (!list) return call.ReturnBoolean(false);
+  const CComboRowKeeper keeper(*list);
   const std::u16string text = call.pszText(1);
-  if (call.nCount() < 3 && list->nGetCurrentRow() < 0) return call.ReturnBoolean(list->nAddRowText(text) >= 0);
+  if (call.nCount() < 3 && list->nGetCurrentRow() < 0) return call.ReturnBoolean(bListAppendRow(*list, text));
   const int32_t index = call.nCount() < 3 ? list->nGetCurrentRow() : std::max(call.nInteger(2) - 1, 0);
   call.ReturnBoolean(list->nInsertRowText(text, index) >= 0);
 }
 
+}  // namespace
+
 void ListSelectRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (CListBox* list = pResolveListField(call)) SelectRowAndMore(call, *list);
+}
+
+void ListUnselectRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
   int32_t index = -1;
-  if (list && bResolveRowIndex(call, *list, call.nInteger(1, -1), &index)) SelectListRow(*list, index);
+  if (!list || !bResolveRowIndex(call, *list, call.nInteger(1, -1), &index)) return;
+  if (CComboBox* combo = pComboOf(*list)) return combo->SelectRow(-1);
+  list->UnselectRow(index);
+  if (list->bMultipleSelection()) ListSelectMoreRows(call, *list, -1);
 }
-
-}  // namespace
 
 void nListSelectedRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -100,6 +121,47 @@ void ListModifyRow(void* record, CComponentBase* library, void** arguments) {
   if (dynamic_cast<CTable*>(list)) return RaiseControlsError(call.pError(), kErrTableRowText, list->pszGetName());
   if (auto* combo = dynamic_cast<CComboBox*>(list->owningCombo)) return combo->ModifyRow(index, call.pszText(1));
   list->ModifyRowText(index, call.pszText(1));
+}
+
+// The row text of a list that keeps a value beside each row: the text
+// followed by the value's text as a literal block of the markup; false
+// when there is no memory for it.
+bool bKeptValueRowText(const CFunctionCall& call, uint32_t index, std::u16string* text) noexcept {
+  try {
+    const CTypedValue* value = call.pValue(index);
+    *text = call.pszText(1) + MarkupLiteral(value ? CListBox::pszValueText(*value) : std::u16string());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Row -1 (or none given) inserts before the current row; the text keeps
+// the value given.
+void bListInsertValueRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveValueListField(call);
+  if (!list || bRefuseBrowsingList(call, *list)) return call.ReturnBoolean(false);
+  const CComboRowKeeper keeper(*list);
+  const int32_t row = call.nInteger(3, -1);
+  const int32_t index = std::max(row < 0 ? list->nGetCurrentRow() : row - 1, 0);
+  std::u16string text;
+  if (!bKeptValueRowText(call, 2, &text)) return call.ReturnBoolean(false);
+  const bool inserted = index >= list->nGetRowCount() ? list->nAddRowText(text) >= 0
+                                                      : list->nInsertRowText(text, index) >= 0;
+  call.ReturnBoolean(inserted && !bTakePendingErrorInto(call.pError()));
+}
+
+void ListModifyValueRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CListBox* list = pResolveValueListField(call);
+  int32_t index = -1;
+  std::u16string text;
+  if (!list || !bResolveRowIndex(call, *list, call.nInteger(3, -1), &index) || !bKeptValueRowText(call, 2, &text))
+    return;
+  pComboOf(*list)->ModifyRow(index, text);
 }
 
 void ListDeleteAll(void* record, CComponentBase* library, void** arguments) {
@@ -153,12 +215,31 @@ constexpr uint32_t kFill2[] = {kSigNone, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kFill3[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kFill4[] = {kSigNone, kSigText, kSigText, kSigText, kSigText, kSigText, 0};
 
+constexpr uint32_t kInsertValue[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kInsertValueAt[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigInteger, 0};
+constexpr uint32_t kModifyValue[] = {kSigNone, kSigText, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kModifyValueAt[] = {kSigNone, kSigText, kSigText, kSigAnyValue, kSigInteger, 0};
+// The row and the further rows (none up to the most).
+namespace vs = value_signatures;
+constexpr auto kCounts = std::make_index_sequence<vs::kMostValues + 1>{};
+constexpr auto kRowSignatures = vs::MakeAll<kSigNone, kSigText, kSigInteger, 0>(kCounts);
+constexpr auto kSelectRows = vs::MakeSyntaxes<ListSelectRow, kRowSignatures>(kCounts);
+constexpr auto kUnselect = vs::MakeSyntaxes<ListUnselectRow, kRowSignatures>(kCounts);
+constexpr auto kSelect = [] {
+  std::array<ControlsSyntaxRow, kSelectRows.size() + 1> rows{};
+  rows[0] = kSelectRows[0];
+  rows[1] = {ListSelectAll, kField};
+  for (size_t i = 1; i < kSelectRows.size(); ++i) rows[i + 1] = kSelectRows[i];
+  return rows;
+}();
+
 constexpr ControlsSyntaxRow kAdd[] = {{bListAddRow, kAddField}, {bListAddRow, kAddText}};
-constexpr ControlsSyntaxRow kInsert[] = {{bListInsertRow, kAddText}, {bListInsertRow, kInsertRow}};
+constexpr ControlsSyntaxRow kInsert[] = {{bListInsertRow, kAddText}, {bListInsertRow, kInsertRow},
+                                         {bListInsertValueRow, kInsertValue}, {bListInsertValueRow, kInsertValueAt}};
 constexpr ControlsSyntaxRow kSelectedRow[] = {{nListSelectedRow, kSelected}, {nListSelectedRow, kSelectedRank}};
-constexpr ControlsSyntaxRow kSelect[] = {{ListSelectRow, kFieldAndRow}, {ListSelectAll, kField}};
 constexpr ControlsSyntaxRow kDelete[] = {{bListDeleteRow, kField}, {bListDeleteRow, kFieldAndRow}};
-constexpr ControlsSyntaxRow kModify[] = {{ListModifyRow, kFieldAndText}, {ListModifyRow, kFieldTextAndRow}};
+constexpr ControlsSyntaxRow kModify[] = {{ListModifyRow, kFieldAndText}, {ListModifyRow, kFieldTextAndRow},
+                                         {ListModifyValueRow, kModifyValue}, {ListModifyValueRow, kModifyValueAt}};
 constexpr ControlsSyntaxRow kDeleteAll[] = {{ListDeleteAll, kField}, {ListDeleteAll, kDeleteAllImages}};
 constexpr ControlsSyntaxRow kSearchRows[] = {{nListSearch, kSearch}, {nListSearch, kSearchExact},
                                              {nListSearch, kSearchFrom}};
@@ -170,6 +251,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {132, u"ListeInsere", u"ListInsert", kInsert},
     {9, u"ListeSelection", u"ListSelection", kSelectedRow},
     {16, u"ListeSelectionne", u"ListSelectRow", kSelect},
+    {17, u"ListeDeselectionne", u"ListUnselectRow", kUnselect},
     {10, u"ListeSupprime", u"ListDelete", kDelete},
     {14, u"ListeModifie", u"ListModify", kModify},
     {15, u"ListeSupprimeTout", u"ListDeleteAll", kDeleteAll},

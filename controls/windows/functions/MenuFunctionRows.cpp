@@ -1,9 +1,40 @@
-// The functions of the function table that build menus at run time.
+// The functions of the function table that build menus at run time, and
+// that name the options of a menu.
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/menus/Menu.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/MenuFunctions.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
 
 namespace {
+
+// The menu of a window (its main menu), or a menu of the current window
+// by its name (10409 when it has none of that name).
+CMenu* pMenuOfName(const CFunctionCall& call) noexcept {
+  const char16_t* name = call.pszText(0);
+  if (CWindow* window = pFindWindow(name)) return dynamic_cast<CMenu*>(window->MenuBar);
+  return dynamic_cast<CMenu*>(pMenuItemOf(name, call.pError()));
+}
+
+// The name of the index-th (1-based) option; the empty text one past the
+// last, 10055 (2, index, 1, count) for an index outside the options.
+void GetMenuOptionName(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CMenu* menu = pMenuOfName(call);
+  const int32_t index = call.nInteger(1);
+  const int32_t count = menu ? int32_t(menu->Items.size()) : 0;
+  if (!menu || index == count + 1) return call.ReturnText(u"");
+  if (index < 1 || index > count) {
+    RaiseControlsError(call.pError(), kErrArgumentOutOfRange, 2, index, 1, count);
+    return call.ReturnText(u"");
+  }
+  const char16_t* option = menu->Items[size_t(index - 1)]->pszGetName();
+  call.ReturnText(option ? option : u"");
+}
 
 // The arguments: the menu, then the new entry's name and caption for a
 // sub-menu, then the place when the entry is inserted.
@@ -96,7 +127,11 @@ constexpr ControlsSyntaxRow kAddSeparator[] = {{AddEntryHandler<MenuEntryKind::k
 constexpr ControlsSyntaxRow kInsertSeparator[] = {
     {AddEntryHandler<MenuEntryKind::kSeparator, true>, kSeparatorPlaced}};
 
+constexpr uint32_t kOptionName[] = {kSigTextResult, kSigText, kSigInteger, 0};
+constexpr ControlsSyntaxRow kOptionNames[] = {{GetMenuOptionName, kOptionName}};
+
 constexpr ControlsFunctionRow kRows[] = {
+    {208, u"MenuNomOption", u"MenuOptionName", kOptionNames},
     // The popup runs modally inside the call: without the lock.
     {249, u"MenuContextuelOuvre", u"PopupMenuOpen", kPopupMenu, kRunsWithoutLock},
     {253, u"MenuInsereOptions", u"MenuInsertItems", kInsertItems},

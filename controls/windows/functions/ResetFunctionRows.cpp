@@ -1,6 +1,7 @@
 // The functions of the function table that put fields back to their
 // initial value. The flag of the reset is accepted: the fields of this
 // library restore the same value whatever it asks.
+#include "common/errors/CXError.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -11,13 +12,16 @@
 
 namespace {
 
-void ResetWindowHandler(void* record, CComponentBase* library, void** arguments) {
+// Mode 3 by default, 2 when the flag is true; without a window the error
+// is a warning.
+void ResetWindowFields(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
+  constexpr int32_t kDefaultResetMode = 3;
   if (CWindow* window = pGetCurrentOrMainWindow())
-    window->ResetFields(kResetMode);
-  else
-    RaiseControlsError(call.pError(), kErrNoCurrentWindow);
+    return window->ResetFields(call.bBoolean(0) ? kResetMode : kDefaultResetMode);
+  RaiseControlsError(call.pError(), kErrNoCurrentWindow);
+  call.pError()->nLevel = kErrorLevelWarning;
 }
 
 void ResetElementHandler(void* record, CComponentBase* library, void** arguments) {
@@ -30,11 +34,11 @@ constexpr uint32_t kFlag[] = {kSigNone, kSigBoolean, 0};
 constexpr uint32_t kElement[] = {kSigNone, kSigText, 0};
 constexpr uint32_t kElementAndFlag[] = {kSigNone, kSigText, kSigBoolean, 0};
 
-constexpr ControlsSyntaxRow kReset[] = {{ResetWindowHandler, kNothing},
-                                        {ResetWindowHandler, kFlag},
+constexpr ControlsSyntaxRow kReset[] = {{ResetWindowFields, kNothing},
+                                        {ResetWindowFields, kFlag},
                                         {ResetElementHandler, kElement},
                                         {ResetElementHandler, kElementAndFlag}};
-constexpr ControlsSyntaxRow kResetWindow[] = {{ResetWindowHandler, kNothing}};
+constexpr ControlsSyntaxRow kResetWindow[] = {{ResetWindowFields, kNothing}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {5, u"Raz", u"Reset", kReset},

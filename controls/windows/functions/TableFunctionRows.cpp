@@ -2,6 +2,8 @@
 // rows of tables (and count and select those of lists, in the same
 // elements' first forms).
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <string>
 
 #include "controls/lists/listbox/ListBox.h"
@@ -9,6 +11,7 @@
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/ValueSignatures.h"
 
 namespace {
 
@@ -80,9 +83,13 @@ void nTableSelectedRow(void* record, CComponentBase* library, void** arguments) 
 void TableSelectRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  CTable* table = pResolveTableField(call);
-  int32_t index = -1;
-  if (table && bResolveRowIndex(call, *table, call.nInteger(1, -1), &index)) SelectListRow(*table, index);
+  if (CTable* table = pResolveTableField(call)) SelectRowAndMore(call, *table);
+}
+
+void TableUnselectRow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  if (pResolveTableField(call)) ListUnselectRow(record, library, arguments);
 }
 
 constexpr uint32_t kTable[] = {kSigNone, kSigText, 0};
@@ -99,7 +106,18 @@ constexpr ControlsSyntaxRow kInsert[] = {{bTableInsertLine, kAddEmpty}, {bTableI
                                          {bTableInsertLine, kInsertAt}};
 constexpr ControlsSyntaxRow kCounts[] = {{ListCount, kCount}, {nTableCount, kCountKind}};
 constexpr ControlsSyntaxRow kSelected[] = {{nListSelectedRow, kCountKind}, {nTableSelectedRow, kCountKind}};
-constexpr ControlsSyntaxRow kSelect[] = {{ListSelectAll, kTable}, {TableSelectRow, kTableAndRow}};
+// The row and the further rows (none up to the most).
+namespace vs = value_signatures;
+constexpr auto kRowCounts = std::make_index_sequence<vs::kMostValues + 1>{};
+constexpr auto kRowSignatures = vs::MakeAll<kSigNone, kSigText, kSigInteger, 0>(kRowCounts);
+constexpr auto kSelectRows = vs::MakeSyntaxes<TableSelectRow, kRowSignatures>(kRowCounts);
+constexpr auto kUnselect = vs::MakeSyntaxes<TableUnselectRow, kRowSignatures>(kRowCounts);
+constexpr auto kSelect = [] {
+  std::array<ControlsSyntaxRow, kSelectRows.size() + 1> rows{};
+  rows[0] = {ListSelectAll, kTable};
+  for (size_t i = 0; i < kSelectRows.size(); ++i) rows[i + 1] = kSelectRows[i];
+  return rows;
+}();
 
 constexpr ControlsFunctionRow kRows[] = {
     {7, u"TableSupprime", u"TableDelete", kDelete},
@@ -108,6 +126,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {23, u"ListeOccurrence", u"ListCount", kCounts},
     {24, u"ListeSelectionRang", u"ListSelectedRank", kSelected},
     {25, u"ListeSelectionneTout", u"ListSelectAll", kSelect},
+    {26, u"TableDeselectionne", u"TableUnselectRow", kUnselect},
 };
 
 }  // namespace

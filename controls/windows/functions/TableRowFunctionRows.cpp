@@ -7,13 +7,13 @@
 #include <array>
 #include <utility>
 
-#include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
+#include "controls/windows/functions/RowMoves.h"
 #include "controls/windows/functions/TableFieldCalls.h"
 #include "controls/windows/functions/ValueSignatures.h"
 
@@ -91,48 +91,22 @@ CTable* pMovableRows(const CFunctionCall& call) noexcept {
   return table && !bRefuseBrowsingList(call, *table) ? table : nullptr;
 }
 
-// Moves a row before another one, or swaps them (mode bit 31): the
-// destination's 1-based row, 0 when nothing moved.
-void MoveOrSwap(const CFunctionCall& call, CTable& table, int32_t from, int32_t to, uint32_t mode) noexcept {
-  constexpr uint32_t kSwap = 0x80000000;
-  if (mode & kSwap) table.SwapRows(from, to);
-  else table.MoveRow(from, to);
-  call.ReturnInteger(to + 1);
-}
-
 void nTableMoveRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pMovableRows(call);
   int32_t from = -1, to = -1;
-  if (!table || !bResolveRowIndex(call, *table, call.nInteger(1), &from) ||
-      !bResolveRowIndex(call, *table, call.nInteger(2), &to))
-    return call.ReturnInteger(0);
-  MoveOrSwap(call, *table, from, to, uint32_t(call.nInteger(3)));
-}
-
-// The destination of a direction keyword (case ignored): the first or the
-// last row, the next or previous one while it exists, a visible page
-// further or back (held to the rows); another text names the row itself.
-int32_t nDirectionDestination(CTable& table, int32_t from, const char16_t* keyword) noexcept {
-  const auto is = [keyword](const char16_t* name) { return nCompareWideFlags(keyword, -1, name, -1, kCmpIgnoreCase) == 0; };
-  const int32_t last = table.nGetRowCount() - 1, page = std::max(table.nVisibleRows(), 1);
-  if (is(u"tdPremier")) return 0;
-  if (is(u"tdDernier")) return last;
-  if (is(u"tdSuivant")) return from < last ? from + 1 : from;
-  if (is(u"tdPrecedent")) return from > 0 ? from - 1 : from;
-  if (is(u"tdPageSuivante")) return std::min(from + page, last);
-  if (is(u"tdPagePrecedente")) return std::max(from - page, 0);
-  return from;
+  if (!table || !bResolveMoveRows(call, *table, &from, &to)) return call.ReturnInteger(0);
+  call.ReturnInteger(std::max(nListMoveOrSwap(call, *table, from, to, uint32_t(call.nInteger(3))), 0));
 }
 
 void nTableMoveRowTo(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pMovableRows(call);
-  int32_t from = -1;
-  if (!table || !bResolveRowIndex(call, *table, call.nInteger(1), &from)) return call.ReturnInteger(0);
-  MoveOrSwap(call, *table, from, nDirectionDestination(*table, from, call.pszText(2)), uint32_t(call.nInteger(3)));
+  int32_t from = -1, to = -1;
+  if (!table || !bResolveMoveRowTo(call, *table, &from, &to)) return call.ReturnInteger(0);
+  call.ReturnInteger(std::max(nListMoveOrSwap(call, *table, from, to, uint32_t(call.nInteger(3))), 0));
 }
 
 // The n-th selected row of a table linked to a data file becomes its

@@ -22,7 +22,8 @@ using functioncalls::Argument;
 using functioncalls::Caller;
 using Texts = std::vector<std::u16string>;
 
-constexpr uint32_t kBrowsing = 10043, kBadRank = 10140, kNotATable = 10010, kNoSuchRow = 10015, kUnknownColumn = 10028, kBrowsingSort = 10029,
+constexpr uint32_t kBrowsing = 10043, kBadRank = 10140, kNotATable = 10010, kNoSuchRow = 10015, kOutOfRange = 10055,
+                   kBadMoveMode = 10403, kUnknownColumn = 10028, kBrowsingSort = 10029,
                    kSortNotText = 10030, kNotAColumn = 10035, kBadMode = 10042, kBadSavedState = 10420,
                    kNoSavedState = 10421;
 
@@ -325,17 +326,19 @@ TEST_F(TableFunctions, EditingACellStartsWithTheTextGiven) {
 TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
   const struct {
     int32_t from, to, mode, result;
+    uint32_t error;
     Texts rows;
   } cases[] = {
-      {1, 3, 0, 3, {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
-      {3, 1, int32_t(0x80000000), 1, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
-      {0, 1, 0, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
-      {1, 4, 0, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {1, 3, 0, 3, 0, {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"}},
+      {3, 1, int32_t(0x80000000), 1, 0, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {0, 1, 0, 0, kOutOfRange, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {1, 4, 0, 0, kNoSuchRow, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
+      {1, 2, 3, 0, kBadMoveMode, {u"Dupont\tParis", u"Bernard\tNantes", u"Martin\tLyon"}},
   };
   for (const auto& c : cases) {
     Call(358, 1, {u"TABLE1", c.from, c.to, c.mode});
     EXPECT_EQ(Integer(), c.result) << c.from << " to " << c.to;
-    EXPECT_EQ(caller.nErrorCode(), c.result ? 0u : kNoSuchRow);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
     EXPECT_EQ(Rows(), c.rows);
   }
   table->fillMode = CTable::kFillBrowse;
@@ -365,7 +368,6 @@ TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
       {3, u"tdPagePrecedente", 0, 1, start},
       {3, u"tdAilleurs", 0, 3, start},
       {4, u"tdPremier", 0, 0, start},
-      {0, u"tdPremier", 0, 0, start},
   };
   for (const auto& c : cases) {
     Call(358, c.mode ? 3 : 2, c.mode ? std::vector<Argument>{u"TABLE1", c.from, c.direction, c.mode}
@@ -374,6 +376,8 @@ TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
     EXPECT_EQ(caller.nErrorCode(), c.result ? 0u : kNoSuchRow);
     EXPECT_EQ(Rows(), c.rows) << c.from;
   }
+  Call(358, 2, {u"TABLE1", 0, u"tdPremier"});
+  EXPECT_EQ(caller.nErrorCode(), kOutOfRange);
   table->fillMode = CTable::kFillBrowse;
   Call(358, 2, {u"TABLE1", 1, u"tdDernier"});
   EXPECT_EQ(caller.nErrorCode(), kBrowsing);

@@ -109,8 +109,10 @@ class ComboFunctions : public WindowOpening {
     return rows;
   }
   void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
-    for (const ControlsFunctionRow& row : ListFieldFunctionRows())
-      if (row.element == element) return caller.Call(row, syntax, arguments);
+    for (auto rows : {ListFieldFunctionRows(), ListInteractionFunctionRows(), FieldReferenceFunctionRows(),
+                      ListOrderFunctionRows()})
+      for (const ControlsFunctionRow& row : rows)
+        if (row.element == element) return caller.Call(row, syntax, arguments);
     ADD_FAILURE() << "no row for element " << element;
   }
   int32_t Value() {
@@ -146,6 +148,70 @@ TEST_F(ComboFunctions, TheListFunctionsWorkOnTheCombosRows) {
   Call(kListDeleteAll, 0, {u"CMB_City"});
   EXPECT_EQ(combo->pListPart()->nGetRowCount(), 0);
   EXPECT_EQ(combo->nSelectedRow, -1);
+}
+
+// A row with a kept value shows its text and gives the value; only a
+// combo keeps one (10126).
+TEST_F(ComboFunctions, RowsAreInsertedAndModifiedWithTheValueTheyKeep) {
+  CTypedValue kept;
+  kept.SetString(u"69\\L");
+  Call(132, 3, {u"CMB_City", u"Lyon 2", &kept, 2});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 1);
+  CListBox* list = combo->pListPart();
+  ASSERT_EQ(list->nGetRowCount(), 4);
+  std::u16string shown;
+  list->GetRowDisplayText(1, shown);
+  EXPECT_EQ(shown, u"Lyon 2");
+  CTypedValue value;
+  list->GetRowValue(1, &value, false, 0);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"69\\L");
+  kept.SetString(u"75");
+  Call(14, 3, {u"CMB_City", u"Paris 1", &kept, 1});
+  list->GetRowDisplayText(0, shown);
+  EXPECT_EQ(shown, u"Paris 1");
+  Call(132, 2, {u"CMB_Nowhere", u"x", &kept});
+  EXPECT_EQ(caller.nErrorCode(), 10126u);
+  EXPECT_EQ(list->nGetRowCount(), 4);
+}
+
+TEST_F(ComboFunctions, TheProgramOpensTheDropDownAndNamesTheCombosWindows) {
+  Call(39, 0, {u"CMB_City"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  combo->bCloseDropDown(0);
+  Call(30, 1, {u"CMB_City", 1});
+  EXPECT_EQ(caller.Result().handle, uintptr_t(combo->pListPart()->hWnd()));
+  auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(typed, nullptr);
+  Call(30, 1, {u"CMB_Typed", 2});
+  EXPECT_NE(caller.Result().handle, 0u);
+  EXPECT_EQ(caller.Result().handle, uintptr_t(typed->hNativeEdit()));
+  Call(39, 0, {u"CMB_Nowhere"});
+  EXPECT_EQ(caller.nErrorCode(), 10008u);
+}
+
+// The selected row follows its row through moves, sorts and insertions.
+TEST_F(ComboFunctions, TheSelectedRowFollowsWhenRowsAreMovedSortedOrInserted) {
+  Call(kListSelect, 0, {u"CMB_City", 3});
+  Call(357, 0, {u"CMB_City", 3, 1});
+  EXPECT_EQ(caller.Result().integer, 1);
+  using Texts = std::vector<std::u16string>;
+  EXPECT_EQ(Rows(combo), (Texts{u"Lyon", u"Paris", u"Parme"}));
+  EXPECT_EQ(combo->nSelectedRow, 0);
+  Call(329, 1, {u"CMB_City", 0});
+  EXPECT_EQ(Rows(combo), (Texts{u"Parme", u"Paris", u"Lyon"}));
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
+  Call(132, 1, {u"CMB_City", u"Agen", 1});
+  CTypedValue kept;
+  kept.SetInt32(47);
+  Call(132, 3, {u"CMB_City", u"Albi", &kept, 1});
+  EXPECT_EQ(combo->nSelectedRow, 4) << "rows inserted before it";
+  EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
 }
 
 TEST_F(ComboFunctions, TheValueIsWrittenAndReadAsTheRowNumber) {

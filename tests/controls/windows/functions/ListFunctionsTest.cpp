@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/tables/table/Table.h"
@@ -26,7 +27,10 @@ using functioncalls::RowOf;
 
 constexpr uint32_t kNotAList = 10005, kNotATable = 10010, kNoSuchRow = 10015, kTableRowText = 10018,
                    kNoDataSource = 10039, kBrowsing = 10043, kEmptyList = 10060,
-                   kNotServed = 10016, kBadOption = 10049, kNotLinked = 10050;
+                   kNotServed = 10016, kBadOption = 10049, kNotLinked = 10050, kBadMode = 10042,
+                   kNotAnInteger = 10054, kOutOfRange = 10055, kNotAField = 10063, kNotAListBox = 10153,
+                   kNoSelectedRow = 10402, kBadMoveMode = 10403, kSeveralSelected = 10413;
+constexpr int32_t kSwap = int32_t(0x80000000);
 
 Bytes KindRecord(uint32_t kind, const std::u16string& name, Bytes kindPart) {
   fixture::FieldRecordSpec spec;
@@ -69,7 +73,9 @@ class ListFunctions : public WindowOpening {
   }
   // Element `element`'s syntax `syntax` from the list or the table topic.
   void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
-    for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows(), ListDisplayFunctionRows()})
+    for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows(), ListDisplayFunctionRows(),
+                      ListOrderFunctionRows(), ListInteractionFunctionRows(), FieldReferenceFunctionRows(),
+                      FieldCommandFunctionRows()})
       for (const ControlsFunctionRow& row : rows)
         if (row.element == element) return caller.Call(row, syntax, arguments);
     ADD_FAILURE() << "no row for element " << element;
@@ -266,6 +272,150 @@ TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
   EXPECT_EQ(caller.nErrorCode(), kNoSuchRow);
   EXPECT_EQ(list->nFirstVisibleRow(), 2);
   list->fillMode = CListBox::kFillByProgram;
+}
+
+// The cases follow each other on the rows a, b, c, d.
+TEST_F(ListFunctions, AListRowMovesOrSwapsOnlyBetweenRowsThatExist) {
+  Call(8, 1, {u"LSB_Names", u"a\nb\nc\nd"});
+  const struct {
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    int32_t result;
+    uint32_t error;
+    Texts rows;
+  } cases[] = {
+      {0, {u"LSB_Names", 1, 3}, 3, 0, {u"b", u"c", u"a", u"d"}},
+      {1, {u"LSB_Names", 4, 1, kSwap}, 1, 0, {u"d", u"c", u"a", u"b"}},
+      {1, {u"LSB_Names", 2, 4, kSwap | 0x10000}, 4, 0, {u"d", u"b", u"a", u"c"}},
+      {0, {u"LSB_Names", 3, 3}, 3, 0, {u"d", u"b", u"a", u"c"}},
+      {2, {u"LSB_Names", 1, u"tdDernier"}, 4, 0, {u"b", u"a", u"c", u"d"}},
+      {3, {u"LSB_Names", 2, u"tdPremier", kSwap}, 1, 0, {u"a", u"b", u"c", u"d"}},
+      {0, {u"LSB_Names", 1, 0}, 0, kOutOfRange, {u"a", u"b", u"c", u"d"}},
+      {0, {u"LSB_Names", -3, 1}, 0, kOutOfRange, {u"a", u"b", u"c", u"d"}},
+      {0, {u"LSB_Names", 1, 5}, 0, kNoSuchRow, {u"a", u"b", u"c", u"d"}},
+      {1, {u"LSB_Names", 1, 2, 5}, 0, kBadMoveMode, {u"a", u"b", u"c", u"d"}},
+      {0, {u"LSB_Names", -1, 2}, 0, kNoSelectedRow, {u"a", u"b", u"c", u"d"}},
+      {0, {u"EDT_Name", 1, 2}, 0, kNotAList, {u"a", u"b", u"c", u"d"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case with result " << c.result << ", error " << c.error);
+    Call(357, c.syntax, c.arguments);
+    EXPECT_EQ(Integer(), c.result);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_EQ(Rows(list), c.rows);
+  }
+  Call(16, 0, {u"LSB_Names", 2});
+  Call(357, 0, {u"LSB_Names", -1, 4});  // the selected row
+  EXPECT_EQ(Integer(), 4);
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"c", u"d", u"b"}));
+  Call(8, 1, {u"LSB_Many", u"a\nb"});
+  Call(357, 0, {u"LSB_Many", -1, 2});
+  EXPECT_EQ(caller.nErrorCode(), kSeveralSelected);
+  list->fillMode = CListBox::kFillBrowse;
+  Call(357, 0, {u"LSB_Names", 1, 2});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  list->fillMode = CListBox::kFillByProgram;
+}
+
+TEST_F(ListFunctions, FurtherRowsAreSelectedAndUnselectedWithTheRowGiven) {
+  Call(8, 1, {u"LSB_Many", u"a\nb\nc\nd"});
+  CTypedValue two, three, text;
+  two.SetInt32(2), three.SetInt32(3), text.SetString(u"3");
+  Call(16, 3, {u"LSB_Many", 1, &two, &three});
+  EXPECT_EQ(many->SelectedRows().size(), 3u);
+  Call(17, 1, {u"LSB_Many", 2, &three});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  ASSERT_EQ(many->SelectedRows().size(), 1u);
+  EXPECT_TRUE(many->bIsRowSelected(0));
+  Call(16, 2, {u"LSB_Many", 4, &text});
+  EXPECT_EQ(caller.nErrorCode(), kNotAnInteger);
+  EXPECT_NE(caller.Message().find(u"3"), std::u16string::npos);
+  Call(26, 0, {u"TABLE_Items", 1});
+  EXPECT_EQ(caller.nErrorCode(), kEmptyList);
+  Call(26, 0, {u"LSB_Many", 1});
+  EXPECT_EQ(caller.nErrorCode(), kNotATable);
+}
+
+TEST_F(ListFunctions, AListIsSortedBothWaysAndItsSearchOptionGivesThePreviousOne) {
+  Call(8, 1, {u"LSB_Names", u"b\nc\na"});
+  Call(329, 0, {u"LSB_Names"});
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b", u"c"}));
+  Call(329, 1, {u"LSB_Names", 0});
+  EXPECT_EQ(Rows(list), (Texts{u"c", u"b", u"a"}));
+  list->fillMode = CListBox::kFillBrowse;
+  Call(329, 1, {u"LSB_Names", 1});
+  EXPECT_EQ(caller.nErrorCode(), kBrowsing);
+  list->fillMode = CListBox::kFillByProgram;
+  EXPECT_EQ(Rows(list), (Texts{u"c", u"b", u"a"}));
+
+  Call(131, 1, {u"LSB_Names", 0});
+  EXPECT_EQ(Integer(), 1);
+  Call(131, 0, {u"LSB_Names"});
+  EXPECT_EQ(Integer(), 0);
+  EXPECT_EQ(list->searchOption, 1);
+  Call(131, 0, {u"EDT_Name"});
+  EXPECT_EQ(caller.nErrorCode(), kNotAList);
+}
+
+TEST_F(ListFunctions, TheRowUnderAPointIsAskedOfAListBoxOnly) {
+  Call(8, 1, {u"LSB_Names", u"a\nb"});
+  const int32_t height = list->nGetRowHeight();
+  Call(236, 0, {u"LSB_Names", 1, 5, height + 1});
+  EXPECT_EQ(Integer(), 2);
+  Call(236, 0, {u"LSB_Names", 1, 5, 5 * height});
+  EXPECT_EQ(Integer(), -1);
+  Call(236, 0, {u"LSB_Names", 2, 5, 1});
+  EXPECT_EQ(caller.nErrorCode(), kBadMode);
+  EXPECT_EQ(caller.Result().type, uint32_t(kTypeVariant));
+  EXPECT_EQ(caller.Result().value.nLowType(), kTypeString);
+  Call(236, 0, {u"TABLE_Items", 1, 5, 1});
+  EXPECT_EQ(caller.nErrorCode(), kNotAListBox);
+}
+
+TEST_F(ListFunctions, AListBoxIsFilledFromASourceOnlyWhenTheProgramFillsIt) {
+  const struct {
+    std::vector<Argument> arguments;
+    int32_t fillMode;
+    uint32_t error;
+  } cases[] = {
+      {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillByProgram, kNoDataSource},
+      {{u"LSB_Names", u"CUSTOMER"}, CListBox::kFillMemory, kBrowsing},
+      {{u"TABLE_Items", u"CUSTOMER"}, CListBox::kFillByProgram, kNotServed},
+      {{u"EDT_Name", u"CUSTOMER"}, CListBox::kFillByProgram, kNotATable},
+  };
+  for (const auto& c : cases) {
+    list->fillMode = c.fillMode;
+    Call(172, 0, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error) << c.fillMode;
+  }
+  list->fillMode = CListBox::kFillByProgram;
+}
+
+TEST_F(ListFunctions, TheWindowOfAFieldOrOfAPartItHas) {
+  Call(30, 1, {u"LSB_Names", 0});
+  EXPECT_NE(caller.Result().handle, 0u);
+  EXPECT_EQ(caller.Result().handle, uintptr_t(list->hWnd()));
+  for (const int32_t part : {1, 2, 3, 5}) {
+    Call(30, 1, {u"LSB_Names", part});
+    EXPECT_EQ(caller.Result().handle, 0u) << part;
+  }
+  Call(30, 1, {u"LSB_None", 0});
+  EXPECT_EQ(caller.nErrorCode(), kNotAField);
+}
+
+// The list box serves the actions of its own menu; a table's action is
+// left alone, a number that is no action refused.
+TEST_F(ListFunctions, APredefinedActionIsRunByTheFieldThatServesIt) {
+  Call(8, 1, {u"LSB_Names", u"b\nc\na"});
+  Call(259, 0, {u"LSB_Names", 31904});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Rows(list), (Texts{u"b", u"c", u"a"}));
+  Call(259, 0, {u"LSB_Names", 32020});
+  EXPECT_EQ(Rows(list), (Texts{u"a", u"b", u"c"}));
+  Call(259, 0, {u"LSB_Names", 12345});
+  EXPECT_EQ(caller.nErrorCode(), kBadMode);
+  Call(259, 0, {u"LSB_None", 32020});
+  EXPECT_EQ(caller.nErrorCode(), kNotAField);
 }
 
 }  // namespace

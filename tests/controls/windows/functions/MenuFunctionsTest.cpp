@@ -137,6 +137,26 @@ TEST_F(MenuFunctions, AnOptionNamedAsTheMenuBecomesASubMenu) {
   EXPECT_EQ(Call(kAddSeparator, {u"OPT_Copy"}), 1) << "an option of the popup menu";
 }
 
+// The window's main menu or a sub-menu by its name; one past the last
+// option is the empty text, without error.
+TEST_F(MenuFunctions, TheOptionsOfAMenuAreNamedByTheirRank) {
+  const struct {
+    const char16_t* menu;
+    int32_t index;
+    const char16_t* name;
+    uint32_t error;
+  } cases[] = {
+      {u"", 1, u"MENU_File", 0},     {u"", 3, u"OPT_Quit", 0},        {u"", 4, u"", 0},
+      {u"", 0, u"", 10055},          {u"", 5, u"", 10055},            {u"MENU_File", 3, u"OPT_Close", 0},
+      {u"MENU_File", 4, u"", 0},     {u"MENU_None", 1, u"", 10409},
+  };
+  for (const auto& c : cases) {
+    caller_.Call(RowOf(MenuFunctionRows(), 208), 0, {c.menu, c.index});
+    EXPECT_EQ(caller_.Result().text, c.name) << c.index;
+    EXPECT_EQ(caller_.nErrorCode(), c.error) << c.index;
+  }
+}
+
 TEST_F(MenuFunctions, AnUnknownMenuIsNotAMenuItem) {
   EXPECT_EQ(Call(kAddSeparator, {u"MENU_None"}), -1);
   EXPECT_EQ(caller_.nErrorCode(), kErrNotAMenuItem);

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/appearance/utilities/ColourModels.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FieldTransfers.h"
@@ -20,10 +23,13 @@
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -32,7 +38,9 @@ using namespace windowfixtures;
 using functioncalls::Caller;
 using functioncalls::RowOf;
 
-constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063;
+constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063, kErrBadMode = 10042,
+                   kErrNotACamera = 10108, kErrNoRecorder = 10351,
+                   kErrNoCalendar = 10414;
 
 class WindowFunctions : public WindowOpening {
  protected:
@@ -47,6 +55,26 @@ class WindowFunctions : public WindowOpening {
   void TearDown() override {
     TakePendingFocusRequest(&taken);
     WindowOpening::TearDown();
+  }
+  // A window of an edit field (of the input kind given) and a plain field.
+  CWindow* OpenEditWindow(const std::u16string& editName, int32_t kind) {
+    fixture::EditPartSpec edit;
+    edit.kind = kind;
+    edit.mask = kind == CEdit::kDate ? u"JJ/MM/AAAA" : u"";
+    edit.minimum = edit.maximum = edit.hint = u"";
+    fixture::FieldRecordSpec record;
+    record.kind = CEdit::kControlType;
+    record.base.name = editName;
+    record.base.width = 120, record.base.height = 24;
+    record.appearance = fixture::WriteStyleDescRecord({});
+    record.kindPart = fixture::EditPart(edit);
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.base.name = u"WIN_Edit";
+    spec.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN")});
+    CWindow* window = Loaded(spec);
+    EXPECT_TRUE(Open(window, false));
+    pTheApplication()->SetCurrentWindow(window);
+    return window;
   }
   CWindow* OpenNamed(const std::u16string& name, const std::vector<std::u16string>& fields) {
     fixture::WindowSpec spec = BasicWindow(7125);
@@ -280,6 +308,178 @@ TEST_F(WindowFunctions, AFieldsHandleIsItsSystemWindow) {
   EXPECT_NE(caller.Result().handle, 0u);
   caller.Call(handle, 0, {u"Missing"});
   EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+}
+
+// Only the commands a field's window takes as menu commands are sent; the
+// window's own ones are left to it, any other is refused.
+TEST_F(WindowFunctions, ACommandIsSentToTheFieldsWindowWhenItTakesIt) {
+  const ControlsFunctionRow& command = RowOf(FieldCommandFunctionRows(), 255);
+  const struct {
+    const char16_t* field;
+    int32_t number;
+    uint32_t error;
+  } cases[] = {
+      {u"BTN_OK", 31901, 0},  {u"BTN_OK", 31904, 0},     {u"BTN_OK", 31906, 0},
+      {u"BTN_OK", 32113, 0},  {u"BTN_OK", 31926, 0},     {u"BTN_OK", 31930, 0},
+      {u"BTN_OK", 31903, kErrBadMode}, {u"BTN_OK", 32114, kErrBadMode}, {u"Missing", 31901, kErrNotAField},
+  };
+  for (const auto& c : cases) {
+    caller.Call(command, 0, {c.field, c.number});
+    EXPECT_EQ(caller.nErrorCode(), c.error) << c.number;
+  }
+}
+
+// The delay in hundredths of a second: armed, then stopped by a delay of
+// 0, which gives back the one before.
+TEST_F(WindowFunctions, TheAutomaticButtonIsArmedAndStoppedByItsDelay) {
+  const ControlsFunctionRow& button = RowOf(FieldCommandFunctionRows(), 199);
+  caller.Call(button, 1, {u"WIN_Main", u"BTN_OK", 500});
+  EXPECT_EQ(caller.Result().integer, 0);
+  EXPECT_EQ(main->nCountdownDelay, 5000);
+  EXPECT_EQ(main->pszCountdownButton, u"BTN_OK");
+  EXPECT_NE(main->idCountdownTimer, 0u);
+  caller.Call(button, 0, {u"WIN_Main", u"BTN_OK"});
+  EXPECT_EQ(caller.Result().integer, 500);
+  EXPECT_EQ(main->nCountdownDelay, 0);
+  EXPECT_EQ(main->idCountdownTimer, 0u);
+  caller.Call(button, 1, {u"WIN_None", u"BTN_OK", 100});
+  EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+// The library has no camera field and the device no recorder: the calls
+// say so and fail.
+TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
+  const struct {
+    uint32_t element, syntax;
+    std::vector<functioncalls::Argument> arguments;
+    uint32_t error;
+    int32_t result;
+  } cases[] = {
+      {227, 1, {u"BTN_OK", 1}, kErrNotACamera, 0},
+      {226, 1, {u"Missing", u"photo.jpg", 2}, kErrNotACamera, 0},
+      {233, 2, {u"BTN_OK", 2, 0, 0}, kErrNotACamera, 0},
+      {309, 1, {1, u"memo.wav"}, kErrNoRecorder, 0},
+      {309, 0, {2}, kErrNoRecorder, 0},
+      {309, 0, {4}, 0, 1},
+      {309, 0, {7}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    caller.Call(RowOf(DeviceFunctionRows(), c.element), c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error) << c.element;
+    EXPECT_EQ(caller.Result().integer, c.result) << c.element;
+  }
+  caller.Call(RowOf(DeviceFunctionRows(), 229), 0, {});
+  EXPECT_EQ(caller.Result().type, kTypeString);
+  EXPECT_EQ(caller.Result().text, u"");
+}
+
+TEST_F(WindowFunctions, AMarkupLiteralEscapesItsBackslashesAndLineFeeds) {
+  const struct {
+    std::u16string text, literal;
+  } cases[] = {
+      {u"", u"\x1bK\x1bK"},
+      {u"plain", u"\x1bKplain\x1bK"},
+      {u"a\\b\nc", u"\x1bKa\\\\b\\nc\x1bK"},
+  };
+  for (const auto& c : cases) {
+    caller.Call(RowOf(MarkupFunctionRows(), 168), 0, {c.text});
+    EXPECT_EQ(caller.Result().text, c.literal);
+  }
+}
+
+TEST_F(WindowFunctions, AFieldIsHiddenShownGreyedAndMadeActive) {
+  CField* field = main->pFindField(u"EDT_Name");
+  ASSERT_NE(field, nullptr);
+  const auto call = [this](uint32_t element, const char16_t* name) {
+    caller.Call(RowOf(FieldCommandFunctionRows(), element), 0, {name});
+  };
+  call(382, u"EDT_Name");
+  EXPECT_FALSE(ui::IsWindowVisible(field->hWnd()));
+  call(377, u"EDT_Name");
+  EXPECT_TRUE(ui::IsWindowVisible(field->hWnd()));
+  call(383, u"EDT_Name");
+  EXPECT_EQ(field->nState, CField::kGreyed);
+  call(384, u"EDT_Name");
+  EXPECT_EQ(field->nState, CField::kActive);
+  call(383, u"Missing");
+  EXPECT_EQ(caller.nErrorCode(), kErrNotAField);
+}
+
+// The palettes' own colours, then their shades: lighter for the first
+// steps, darker after, the light palette always between 80 and 99 percent.
+TEST_F(WindowFunctions, PaletteColoursAreThePalettesOwnThenTheirShades) {
+  const auto colour = [this](int32_t index, int32_t palette) {
+    caller.Call(RowOf(PaletteFunctionRows(), 413), 1, {index, palette});
+    return uint32_t(caller.Result().integer);
+  };
+  const auto lightness = [](uint32_t value) {
+    HslColour hsl{};
+    RgbToHsl(&hsl, value);
+    return hsl.lightness;
+  };
+  EXPECT_EQ(colour(1, 0), 0x69BFFFu);
+  EXPECT_EQ(colour(11, 0), 0x40D4FFu);
+  EXPECT_EQ(colour(1, 1), 0x2DBF8Eu);
+  EXPECT_EQ(colour(0, 1), 0x2DBF8Eu) << "an index below 1 is the first";
+  EXPECT_EQ(colour(11, 7), 0x40D4FFu) << "another palette number is the first palette";
+  EXPECT_EQ(colour(1 + 11 * 11, 0), 0x69BFFFu) << "the steps start again after 11";
+  EXPECT_GT(lightness(colour(12, 0)), lightness(0x69BFFF)) << "step 1 is lighter";
+  EXPECT_LT(lightness(colour(1 + 11 * 5, 0)), lightness(0x69BFFF)) << "step 5 is darker";
+  for (const int32_t index : {1, 12, 60}) {
+    EXPECT_GE(lightness(colour(index, 2)), 79.5) << index;
+    EXPECT_LE(lightness(colour(index, 2)), 99.5) << index;
+  }
+  caller.Call(RowOf(PaletteFunctionRows(), 413), 0, {-1});
+  const uint32_t first = uint32_t(caller.Result().integer);
+  caller.Call(RowOf(PaletteFunctionRows(), 413), 0, {-1});
+  EXPECT_NE(uint32_t(caller.Result().integer), first) << "-1 takes the next colour";
+}
+
+// The keys the drop-down calendar gets once its modal run has started.
+std::vector<uint32_t> calendarKeys;
+
+void PressCalendarKeys(ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
+  ui::KillTimer(0, id);
+  const ui::Hwnd popup = ui::FindTopLevelWindow(u"KelvaraCalendarPopup", u"");
+  const ui::Hwnd shown = popup ? ui::RelatedWindow(popup, ui::GW_CHILD) : 0;
+  for (uint32_t key : calendarKeys)
+    if (shown) ui::SendMessage(shown, ui::WM_KEYDOWN, key, 0);
+}
+
+TEST_F(WindowFunctions, ADateFieldOpensItsCalendarAndTakesTheDatePicked) {
+  CWindow* window = OpenEditWindow(u"EDT_Date", CEdit::kDate);
+  auto* edit = dynamic_cast<CEdit*>(window->pFindField(u"EDT_Date"));
+  ASSERT_NE(edit, nullptr);
+  CTypedValue value;
+  value.SetString(u"20081215");
+  edit->SetProperty1(&value);
+  calendarKeys = {ui::VK_RIGHT, ui::VK_RETURN};
+  ui::SetTimer(0, 0, 10, PressCalendarKeys);
+  caller.Call(RowOf(FieldCommandFunctionRows(), 368), 0, {u"EDT_Date"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  edit->GetProperty1(&value);
+  EXPECT_EQ(TextOf(&value), u"20081216");
+  for (const char16_t* name : {u"BTN", u"Missing"}) {
+    caller.Call(RowOf(FieldCommandFunctionRows(), 368), 0, {name});
+    EXPECT_EQ(caller.nErrorCode(), kErrNoCalendar);
+  }
+  pTheApplication()->SetCurrentWindow(main);
+}
+
+// The opener "EDT_Qty_3" of an edit array EDT_Qty gives 3; an opener
+// whose base is no edit field, or without a mark, gives 0.
+TEST_F(WindowFunctions, TheCurrentArrayIndexIsTheOpenersWhenItsBaseIsAnEditField) {
+  CWindow* popup = OpenEditWindow(u"EDT_Qty", 0);
+  const struct {
+    const char16_t* opener;
+    int32_t index;
+  } cases[] = {{u"EDT_Qty_3", 3}, {u"EDT_Qty[12]", 12}, {u"BTN_2", 0}, {u"EDT_Qty", 0}, {u"", 0}};
+  for (const auto& c : cases) {
+    popup->pszOpenerField = c.opener;
+    caller.Call(RowOf(FieldReferenceFunctionRows(), 184), 0, {});
+    EXPECT_EQ(caller.Result().integer, c.index) << std::u16string(c.opener).size();
+  }
+  pTheApplication()->SetCurrentWindow(main);
 }
 
 TEST_F(WindowFunctions, FocusRequestsNameTheFieldOrItsArrayElement) {

@@ -1,0 +1,87 @@
+#include "controls/windows/functions/RowMoves.h"
+
+#include <algorithm>
+
+#include "common/text/TextCompare.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/table/Table.h"
+#include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/ListFieldCalls.h"
+
+namespace {
+
+constexpr uint32_t kComboType = 14, kRepeaterType = 30;
+
+bool bMovableKind(uint32_t kind) noexcept {
+  return kind == CListBox::kControlType || kind == CTable::kControlType || kind == kComboType ||
+         kind == kRepeaterType;
+}
+
+int32_t nDirectionDestination(CListBox& list, int32_t from, const char16_t* keyword) noexcept {
+  const auto is = [keyword](const char16_t* name) {
+    return nCompareWideFlags(keyword, -1, name, -1, kCmpIgnoreCase) == 0;
+  };
+  const int32_t last = list.nGetRowCount() - 1, page = std::max(list.nVisibleRows(), 1);
+  if (is(u"tdPremier")) return 0;
+  if (is(u"tdDernier")) return last;
+  if (is(u"tdSuivant")) return from < last ? from + 1 : from;
+  if (is(u"tdPrecedent")) return from > 0 ? from - 1 : from;
+  if (is(u"tdPageSuivante")) return std::min(from + page, last);
+  if (is(u"tdPagePrecedente")) return std::max(from - page, 0);
+  return from;
+}
+
+}  // namespace
+
+CListBox* pResolveMoveField(const CFunctionCall& call) noexcept {
+  CListBox* list = pResolveListField(call);
+  if (!list || bRefuseBrowsingList(call, *list)) return nullptr;
+  if (bMovableKind(nListFieldKind(*list))) return list;
+  RaiseControlsError(call.pError(), kErrNotAListField, call.pszText(0));
+  return nullptr;
+}
+
+bool bResolveMoveRowArg(const CFunctionCall& call, CListBox& list, uint32_t argument, int32_t row,
+                        int32_t* index) noexcept {
+  *index = -1;
+  if (row > 0) return bResolveRowIndex(call, list, row, index);
+  if (row != -1) {
+    RaiseControlsError(call.pError(), kErrArgumentOutOfRange, argument, row, 1, list.nGetRowCount());
+    return false;
+  }
+  if (list.bMultipleSelection()) {
+    RaiseControlsError(call.pError(), kErrMultipleSelectionRow, list.pszGetName());
+    return false;
+  }
+  *index = list.nSelectedRow();
+  if (*index < 0) RaiseControlsError(call.pError(), kErrNoSelectedRow, list.pszGetName());
+  return *index >= 0;
+}
+
+bool bResolveMoveRows(const CFunctionCall& call, CListBox& list, int32_t* from, int32_t* to) noexcept {
+  return bResolveMoveRowArg(call, list, 2, call.nInteger(1), from) &&
+         bResolveMoveRowArg(call, list, 3, call.nInteger(2), to);
+}
+
+bool bResolveMoveRowTo(const CFunctionCall& call, CListBox& list, int32_t* from, int32_t* to) noexcept {
+  if (!bResolveMoveRowArg(call, list, 2, call.nInteger(1), from)) return false;
+  *to = nDirectionDestination(list, *from, call.pszText(2));
+  return true;
+}
+
+int32_t nListMoveOrSwap(const CFunctionCall& call, CListBox& list, int32_t from, int32_t to, uint32_t mode) noexcept {
+  if (from == to) return to + 1;
+  const uint32_t kind = mode & ~kMoveShowsRow;
+  if (kind != 0 && kind != kMoveSwaps) {
+    constexpr int32_t kModeArgument = 4;
+    RaiseControlsError(call.pError(), kErrBadMoveMode, kModeArgument);
+    return -1;
+  }
+  const CComboRowKeeper keeper(list);
+  if (kind == kMoveSwaps) list.SwapRows(from, to);
+  else list.MoveRow(from, to);
+  if (mode & kMoveShowsRow) list.EnsureRowVisible(to);
+  return to + 1;
+}
