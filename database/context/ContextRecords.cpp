@@ -9,6 +9,7 @@
 
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
+#include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -91,6 +92,15 @@ void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     return source.bAddRecord(CheckedWriteOptions(options, kAddOptions, kAddPairs, 3));
+  });
+}
+
+bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options,
+                                             uint32_t) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22);
+    record.StoreIntoRecord(source, this);
+    return source.bAddRecord(checked);
   });
 }
 
