@@ -154,3 +154,41 @@ bool CDatabaseContext::GetRecordValueOfVariable(std::u16string* out, CRecordObje
     return true;
   });
 }
+
+// Element -1 is the item itself, 1 to its dimension one of its elements.
+template <class Work>
+bool CDatabaseContext::bRecordItemCall(CRecordItemObject& item, int32_t element, Work&& work) {
+  FramedCall call;
+  if (CRecordObject* record = item.pRecord()) call.fileName = record->FileName();
+  return bRunFramed(call, [&] {
+    if (element < 0) {
+      work(item);
+      return true;
+    }
+    CRecordItemObject* chosen = item.pGetElement(element - 1);
+    struct SGiveBack {
+      CRecordItemObject* element;
+      ~SGiveBack() { element->ReleaseExternal(); }
+    } giveBack{chosen};
+    work(*chosen);
+    return true;
+  });
+}
+
+bool CDatabaseContext::GetRecordItemValue(CTypedValue* out, CRecordItemObject& item, int32_t element) {
+  return bRecordItemCall(item, element, [&](CRecordItemObject& target) { target.GetValue(out, this); });
+}
+
+bool CDatabaseContext::SetRecordItemValue(CRecordItemObject& item, int32_t element, const CTypedValue& value) {
+  return bRecordItemCall(item, element, [&](CRecordItemObject& target) { target.SetValue(value, this); });
+}
+
+bool CDatabaseContext::GetRecordItem(CRecordItemObject** out, CRecordObject& record, const std::u16string& name) {
+  *out = nullptr;
+  FramedCall call;
+  call.fileName = record.FileName();
+  return bRunFramed(call, [&] {
+    *out = record.pGetItemByName(name, 0, this);
+    return true;
+  });
+}

@@ -562,6 +562,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The variable's values as one text (options: kTextUnicode).
   bool GetRecordValueOfVariable(std::u16string* out, CRecordObject& record, const std::u16string& itemSeparator,
                                 const std::u16string& elementSeparator, uint32_t options);
+  // The item of the name of a record variable (one external reference),
+  // the failure recorded as the context's.
+  bool GetRecordItem(CRecordItemObject** out, CRecordObject& record, const std::u16string& name);
+  // The value of an item of a record variable (element -1: the item, 1
+  // to its dimension: an element), and its write.
+  bool GetRecordItemValue(CTypedValue* out, CRecordItemObject& item, int32_t element);
+  bool SetRecordItemValue(CRecordItemObject& item, int32_t element, const CTypedValue& value);
   // The variable copied into the file's current record, which is then
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
@@ -616,6 +623,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The file's data source of a record-variable operation, made current.
   CFileDataSource& VariableSource(const std::u16string& name, int32_t need);
   bool bTransferVariable(const std::u16string& name, IRecordLookup* lookup, CXError* error, bool store) noexcept;
+  template <class Work>
+  bool bRecordItemCall(CRecordItemObject& item, int32_t element, Work&& work);
   CDataSource* pStateSource(const std::u16string& name);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
     return ReadStep(f, k, type, 1, reading, o);

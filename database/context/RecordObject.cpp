@@ -93,8 +93,10 @@ CRecordObject::~CRecordObject() {
   if (m_description) m_description->Release();
 }
 
-void CRecordObject::Release() noexcept {
-  if (m_refs.fetch_sub(1) == 1) delete this;
+int32_t CRecordObject::Release() noexcept {
+  const uint32_t left = m_refs.fetch_sub(1) - 1;
+  if (left == 0) delete this;
+  return int32_t(left);
 }
 
 void CRecordObject::bInitFromName(CDatabaseContext& context, const std::u16string& name) {
@@ -221,7 +223,14 @@ void CRecordObject::RevalidateItems() noexcept {
 }
 
 void CRecordObject::TakeCopy(CFileDescription& description, const CRecordBuffer& buffer) {
-  CRecordBuffer* copy = buffer.pClone(kCopyWhole);
+  // A buffer of its own, tied to no file: the record outlives the file's.
+  CRecordBuffer* copy = CRecordBuffer::pCreate(description);
+  try {
+    copy->CopyFrom(buffer, kCopyWhole);
+  } catch (...) {
+    copy->Release();
+    throw;
+  }
   description.AddRef();
   SetDescription(&description);
   if (m_buffer) m_buffer->Release();

@@ -11,13 +11,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/values/CTypedValue.h"
+
 class CDatabaseContext;
 class CFileDataSource;
 class CFileDescription;
 class CRecordBuffer;
 class CRecordItemObject;
 class CRecordView;
-class CTypedValue;
 class CXError;
 
 // Flags of a record object.
@@ -36,14 +37,15 @@ struct SItemNameHash {
   size_t operator()(const std::u16string& name) const noexcept;
 };
 
-class CRecordObject {
+// The machine holds a record variable as its counted value interface.
+class CRecordObject final : public IValueInterface {
  public:
   CRecordObject() noexcept = default;
   CRecordObject(const CRecordObject&) = delete;
   CRecordObject& operator=(const CRecordObject&) = delete;
 
-  void AddRef() noexcept { m_refs.fetch_add(1); }
-  void Release() noexcept;
+  int32_t AddRef() noexcept override { return int32_t(m_refs.fetch_add(1) + 1); }
+  int32_t Release() noexcept override;
 
   // Binds the record to the file of the name at its creation (none: it
   // stays without items). A name the engine knows but cannot describe

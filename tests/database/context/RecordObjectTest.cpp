@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/RecordItemBinding.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
@@ -170,7 +171,9 @@ TEST_F(RecordObjects, ItemsAreFoundByNameOnceAndUnknownOnesRefused) {
   std::vector<std::u16string> names;
   record->EnumerateItems([&](const std::u16string& name, CRecordItemObject& item) {
     names.push_back(name);
-    if (name == u"Name") EXPECT_EQ(&item, first.item);
+    if (name == u"Name") {
+      EXPECT_EQ(&item, first.item);
+    }
   });
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Name", u"Age", u"Marks"}));
 }
@@ -332,6 +335,53 @@ TEST_F(RecordObjects, AnItemKeepsItsRecordAlive) {
   name->GetValue(&read, context_);
   EXPECT_EQ(Text(read), u"Held");
   name->ReleaseExternal();  // the record goes with it (the sanitizer checks)
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordObjects, TheTablePositionsLoadAndStoreTheVariable) {
+  SetFileItem(u"Contact", u"Name", Ansi("Ito"));
+  CXError error;
+  SRecordHold record{pCreateRecordObject(nullptr, u"", &error)};
+  const auto object = reinterpret_cast<uintptr_t>(static_cast<IValueInterface*>(record.record));
+  const auto errorWord = reinterpret_cast<uintptr_t>(&error);
+  ASSERT_EQ(nCallContext(context_, kOpCopyRecordFromSource, Word(u"Contact"), object, errorWord), 1u);
+  EXPECT_EQ(ItemText(record.record, u"Name"), u"Ito");
+  SetItemValue(record.record, u"Name", Ansi("Sato"));
+  ASSERT_EQ(nCallContext(context_, kOpCopyRecordToSource, Word(u"Contact"), object, errorWord), 1u);
+  EXPECT_EQ(FileItem(u"Contact", u"Name"), u"Sato");
+  EXPECT_EQ(nCallContext(context_, kOpCopyRecordFromSource, Word(u"Nobody"), object, errorWord), 0u);
+  EXPECT_NE(error.nLevel, kErrorLevelNone) << "the failure is in the caller's error object";
+}
+
+TEST_F(RecordObjects, ItemBindingsReadAndWriteItemsAndElements) {
+  CXError error;
+  SRecordHold record{pCreateRecordObject(context_, u"Contact", &error)};
+  IDatabaseItemFace* marks = pNewRecordItemBinding(*context_, record->pGetItemByName(u"Marks", 0, context_));
+  IDatabaseItemFace* name = pNewRecordItemBinding(*context_, record->pGetItemByName(u"Name", 0, context_));
+  const CTypedValue five = Ansi("5");
+  EXPECT_EQ(marks->pOperations->nWrite(marks, &five, 2), 1u);
+  CTypedValue read;
+  EXPECT_EQ(marks->pOperations->nRead(marks, &read, 2), 1u);
+  EXPECT_EQ(Text(read), u"5");
+  struct SRow {
+    IDatabaseItemFace* binding;
+    int32_t element;
+    uint32_t answer;
+    int32_t error;
+  };
+  const SRow rows[] = {{marks, -1, 0, 70251}, {marks, 0, 0, 70250}, {marks, 3, 1, 0},
+                       {marks, 4, 0, 70250},  {name, -1, 1, 0},     {name, 1, 0, 70250}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.element);
+    CTypedValue value;
+    EXPECT_EQ(row.binding->pOperations->nRead(row.binding, &value, row.element), row.answer);
+    EXPECT_EQ(nError(), row.error);
+  }
+  marks->pOperations->Release(marks);
+  name->pOperations->Release(name);
 }
 
 }  // namespace
