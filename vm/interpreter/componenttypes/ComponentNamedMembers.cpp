@@ -39,7 +39,9 @@ int32_t nComponentNamedMember(CInstance* pInstance, const char16_t* pszName, CEx
   const NamedMemberRoutine pfnMember = pType ? pMemberRoutineOf(*pType) : nullptr;
   const ItemNodeMaker pfnMake = gMakeItemNode.load();
   if (!pfnMember || !pfnMake || !pContext) return kNoNamedMembers;
-  auto* pDatabase = static_cast<IDatabaseContextFace*>(pContext->pDatabaseService(pError));
+  // Without a database context the object has no members to give.
+  CXError noContext;
+  auto* pDatabase = static_cast<IDatabaseContextFace*>(pContext->pDatabaseService(&noContext));
   IDatabaseItemFace* pBinding = nullptr;
   const uint32_t nAnswer = pfnMember(pComponentTypeObject(pInstance), pszName, pDatabase, &pBinding, pError);
   if (nAnswer == kRoutineFailed) return kNamedMemberFailed;
