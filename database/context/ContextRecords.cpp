@@ -114,7 +114,7 @@ bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) 
 
 // The record a write acts on: the number given, or the current one for 0.
 int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t record) {
-  if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 19);
+  CheckRecordNumber(record);
   if (record == 0) record = source.wGetCurrentRecordNumber();
   if (record < 1) RaiseCoreError(kErrNoCurrentSource, 20);
   return record;
@@ -165,7 +165,7 @@ bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     CheckedOptions(options, kReadOptions, 5);
-    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 21);
+    CheckRecordNumber(record);
     if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
     return source.bReadRecord(record, options, nLockModeOf(options), true);
   });
@@ -240,7 +240,7 @@ bool CDatabaseContext::GetRecordState(uint32_t* out, const std::u16string& name,
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 24);
+    CheckRecordNumber(record);
     CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
     const uint32_t state = nSlotState(source, nTargetRecord(source, record));
     if (out) *out = state;
