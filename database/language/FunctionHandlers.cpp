@@ -434,10 +434,17 @@ void ItemValueByNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
 
 // The record buffer of the file (the current one without a name), one
 // item or every item, back to its empty values.
+// With a record variable, its items go back to their defaults.
 void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(kOpResetRecord, Word(args.file), Word(args.item));
-  });
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  if (!args.records.empty()) {
+    return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& given) {
+      const std::u16string item = TextOf(given.item);
+      return context.ResetItemsOfVariable(*given.records.front(), given.item ? &item : nullptr);
+    }));
+  }
+  call.ReturnBoolean(call.pContext() && call.nRun(kOpResetRecord, Word(args.file), Word(args.item)));
 }
 // A copy with record variables: between two, from a file's current
 // record into one, or from one into a file's current record.
@@ -758,9 +765,11 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const char* end = std::strchr(at, ';');
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("253") != std::string::npos) return false;
-      // Of the forms with objects, those of the add and of the copy take
-      // record variables.
-      if (shape.find("6F") != std::string::npos) return element == 0 || element == 41 || element == 371;
+      // Of the forms with objects, those of the add, the copy and the
+      // reset take record variables.
+      if (shape.find("6F") != std::string::npos)
+        return (element == 0 || element == 41 || element == 47 || element == 371) &&
+               shape.find("2006F") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 75) return shape.find("45") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;
