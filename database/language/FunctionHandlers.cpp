@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/component/ComponentBase.h"
@@ -13,6 +14,8 @@
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/RecordObject.h"
+#include "database/context/RecordObjectErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/TextFolding.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
@@ -58,7 +61,7 @@ struct SArguments {
   int32_t position = -1;
   bool positionGiven = false;
   const char16_t* procedure = nullptr;  // null: not given
-  std::vector<CRecordObject*> records;  // the record variables, in their order
+  std::vector<CRecordObject*> records;  // the record variables, in their order (null: none given)
   bool recordFirst = false;             // the first argument is a record variable
 };
 
@@ -158,7 +161,6 @@ class CCall {
       case kCodeRecordVariable: {
         void* object = nullptr;
         std::memcpy(&object, argument, sizeof object);
-        if (!object) break;
         if (m_arguments.records.empty() && m_arguments.fileCount == 0) m_arguments.recordFirst = true;
         m_arguments.records.push_back(static_cast<CRecordObject*>(static_cast<IValueInterface*>(object)));
         break;
@@ -212,6 +214,19 @@ bool bEngineCall(CCall& call, Operation&& operation) {
   return false;
 }
 std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
+// A call with record variables: one without its object is refused as a
+// record without items.
+template <class Operation>
+bool bRecordVariableCall(CCall& call, Operation&& operation) {
+  for (const CRecordObject* record : call.Arguments().records) {
+    if (!record) {
+      SetInternalError(call.pError(), kModuleRecordObjects, 6, kErrRecordUnusable, u"");
+      return false;
+    }
+  }
+  return bEngineCall(call, std::forward<Operation>(operation));
+}
 
 void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -268,7 +283,7 @@ void AddRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   const SArguments& args = call.Arguments();
   if (!args.records.empty()) {
-    return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& given) {
+    return call.ReturnBoolean(bRecordVariableCall(call, [](CDatabaseContext& context, const SArguments& given) {
       return context.AddRecordFromVariable(TextOf(given.file), *given.records.front(), given.options, 0);
     }));
   }
@@ -439,7 +454,7 @@ void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   const SArguments& args = call.Arguments();
   if (!args.records.empty()) {
-    return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& given) {
+    return call.ReturnBoolean(bRecordVariableCall(call, [](CDatabaseContext& context, const SArguments& given) {
       const std::u16string item = TextOf(given.item);
       return context.ResetItemsOfVariable(*given.records.front(), given.item ? &item : nullptr);
     }));
@@ -469,7 +484,7 @@ void CopyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   const bool done = args.records.empty()
                         ? call.pContext() && call.nRun(kOpCopyRecord, Word(args.file), Word(args.secondFile),
                                                        Word(TextAt(args, 0)), Word(TextAt(args, 1)), options)
-                        : bEngineCall(call, [options](CDatabaseContext& context, const SArguments& given) {
+                        : bRecordVariableCall(call, [options](CDatabaseContext& context, const SArguments& given) {
                             return bCopyWithVariables(context, given, options);
                           });
   // Each of the four forms has two syntaxes that answer a boolean, then four.
