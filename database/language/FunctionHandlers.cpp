@@ -51,6 +51,7 @@ struct SArguments {
   uint32_t fileCount = 0;
   const char16_t* item = nullptr;
   uint32_t options = kOmittedOptions;
+  bool optionsGiven = false;
   int64_t record = 0;
   bool recordGiven = false;
   std::vector<int32_t> integers;
@@ -149,7 +150,10 @@ class CCall {
       case kCodeOptionalText:
       case kCodeFolder:
       case kCodeFileList: m_arguments.texts.push_back(text()); break;
-      case kCodeOptions: std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options); break;
+      case kCodeOptions:
+        std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options);
+        m_arguments.optionsGiven = true;
+        break;
       case kCodeRecordNumber:
         std::memcpy(&m_arguments.record, argument, sizeof m_arguments.record);
         m_arguments.recordGiven = true;
@@ -307,8 +311,11 @@ void CrossRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
 void FreeCrossed(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpFreeCrossed, Word(args.file)); });
 }
+// The syntax with options deletes with them.
 void DeleteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    if (args.optionsGiven)
+      return call.nRun(kOpDeleteRecordWithOptions, Word(args.file), Low(args.record), High(args.record), args.options);
     return call.nRun(kOpDeleteRecord, Word(args.file), Low(args.record), High(args.record));
   });
 }
