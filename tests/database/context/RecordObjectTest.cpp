@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr uint32_t kNullsManaged = 1u << 23, kNotNullable = 1u << 28;
+
 uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
 
 fixture::AnalysisItem Item(const char16_t* name, uint16_t type, uint16_t size, uint16_t dimension = 1) {
@@ -86,9 +88,17 @@ class RecordObjects : public ::testing::Test {
     guest.name = u"Guest";
     guest.physicalName = guestPath_.c_str();
     guest.items = {Item(u"Town", 2, 12), Item(u"Name", 2, 10)};
+    // A file whose description manages null values.
+    fixture::AnalysisFile note;
+    note.name = u"Note";
+    note.physicalName = u"note";
+    note.options = kNullsManaged;
+    fixture::AnalysisItem fixed = Item(u"Fixed", 2, 4);
+    fixed.attributes = kNotNullable;
+    note.items = {Item(u"Text", 2, 8), fixed};
     fixture::AnalysisSpec book;
     book.name = u"Book";
-    book.files = {contact, guest};
+    book.files = {contact, guest, note};
     const fixture::Bytes bytes = fixture::WriteAnalysis(book);
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -382,6 +392,46 @@ TEST_F(RecordObjects, ItemBindingsReadAndWriteItemsAndElements) {
   }
   marks->pOperations->Release(marks);
   name->pOperations->Release(name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordObjects, NullValuesOnlyWhereTheDescriptionAndTheItemTakeThem) {
+  CXError error;
+  SRecordHold contact{pCreateRecordObject(context_, u"Contact", &error)};
+  SRecordHold note{pCreateRecordObject(context_, u"Note", &error)};
+  ASSERT_NE(note.record, nullptr) << error.nCode;
+  struct SRow {
+    CRecordObject* record;
+    const char16_t* item;
+    uint32_t error;
+  };
+  const SRow rows[] = {{contact.record, u"Name", 71039}, {note.record, u"Fixed", 71039}, {note.record, u"Text", 0}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::string(row.item, row.item + std::char_traits<char16_t>::length(row.item)));
+    SItemHold item{row.record->pGetItemByName(row.item, 0, context_)};
+    EXPECT_EQ(nRaised([&] { item->SetNull(true, context_); }), row.error);
+    EXPECT_EQ(item->bIsNull(context_), row.error == 0);
+  }
+  SetItemValue(note.record, u"Text", Ansi("seen"));
+  SItemHold text{note->pGetItemByName(u"Text", 0, context_)};
+  EXPECT_FALSE(text->bIsNull(context_)) << "a value written is no null any more";
+}
+
+TEST_F(RecordObjects, AnItemTakesAnothersValueAndGoesBackToItsDefault) {
+  CXError error;
+  SRecordHold contact{pCreateRecordObject(context_, u"Contact", &error)};
+  SRecordHold guest{pCreateRecordObject(context_, u"Guest", &error)};
+  SetItemValue(contact.record, u"Name", Ansi("Kim"));
+  SItemHold from{contact->pGetItemByName(u"Name", 0, context_)};
+  SItemHold to{guest->pGetItemByName(u"Town", 0, context_)};
+  to->Assign(*from.item, context_);
+  EXPECT_EQ(ItemText(guest.record, u"Town"), u"Kim");
+  from->Reset(context_);
+  EXPECT_EQ(ItemText(contact.record, u"Name"), u"");
+  EXPECT_EQ(ItemText(guest.record, u"Town"), u"Kim") << "the copy keeps its value";
 }
 
 }  // namespace
