@@ -126,10 +126,7 @@ bool CDatabaseContext::ResetItemsOfVariable(CRecordObject& record, const std::u1
   FramedCall call;
   call.fileName = record.FileName();
   return bRunFramed(call, [&] {
-    if (!record.pGetDescription() && !record.bMayLoadDescription()) return true;
-    CRecordView view;
-    record.BindView(view, this);
-    view.ResetItems(items);
+    if (record.pGetDescription() || record.bMayLoadDescription()) record.ResetItems(items, this);
     return true;
   });
 }

@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "database/context/RecordObject.h"
+#include "database/component/DatabaseModule.h"
 #include "database/context/RecordObjectErrors.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -134,12 +135,11 @@ void CRecordItemObject::SetValue(const CTypedValue& value, CDatabaseContext* con
   CRecordView view;
   pRecord()->BindView(view, context);
   if (!view.WriteItemValue(item, value, element))
-    ThrowInternalError(kModuleRecordObjects, 9, kErrWholeArrayItem, pRecord()->FileName().c_str(),
-                       m_itemName.c_str());
+    ThrowInternalError(kModuleRecordObjects, 9, kErrConverter, m_itemName.c_str());
 }
 
 bool CRecordItemObject::bIsNull(CDatabaseContext* context) {
-  CRecordObject& record = *pRecord();
+  CRecordObject& record = OwnRecord();
   record.CheckUsable(context);
   const CItemDescription& item = Item();
   if ((m_base || (record.nFlags() & kRecordBoundByName)) &&
@@ -149,7 +149,7 @@ bool CRecordItemObject::bIsNull(CDatabaseContext* context) {
 }
 
 void CRecordItemObject::SetNull(bool null, CDatabaseContext* context) {
-  CRecordObject& record = *pRecord();
+  CRecordObject& record = OwnRecord();
   record.CheckUsable(context);
   const CItemDescription& item = Item();
   if (!record.pGetDescription()->bManagesNulls())
@@ -158,27 +158,26 @@ void CRecordItemObject::SetNull(bool null, CDatabaseContext* context) {
   record.pGetBuffer()->SetItemNull(item, !null, item.bIsMemo() ? item.nRank() : -1);
 }
 
+CRecordObject& CRecordItemObject::OwnRecord() const {
+  CRecordObject* record = pRecord();
+  if (!record) RaiseLost();
+  return *record;
+}
+
 void CRecordItemObject::Assign(CRecordItemObject& source, CDatabaseContext* context) {
   CRecordView to, from;
-  pRecord() ? pRecord()->BindView(to, context) : RaiseLost();
-  source.pRecord() ? source.pRecord()->BindView(from, context) : source.RaiseLost();
+  OwnRecord().BindView(to, context);
+  source.OwnRecord().BindView(from, context);
   const CItemDescription& item = Item();
   const CItemDescription& sourceItem = source.Item();
-  if (m_base || source.m_base) {
-    const uint32_t element = m_base ? uint32_t(m_elementIndex) : 0;
-    const uint32_t sourceElement = source.m_base ? uint32_t(source.m_elementIndex) : 0;
-    to.CopyItemFrom(item, element, from, sourceItem, sourceElement);
-    return;
-  }
-  const uint32_t elements = std::min(std::max(item.nDimension(), 1u), std::max(sourceItem.nDimension(), 1u));
-  for (uint32_t e = 0; e < elements; ++e) to.CopyItemFrom(item, e, from, sourceItem, e);
+  if (!m_base && !source.m_base) return CopyItemElements(to, item, from, sourceItem);
+  const uint32_t element = m_base ? uint32_t(m_elementIndex) : 0;
+  const uint32_t sourceElement = source.m_base ? uint32_t(source.m_elementIndex) : 0;
+  to.CopyItemFrom(item, element, from, sourceItem, sourceElement);
 }
 
 void CRecordItemObject::Reset(CDatabaseContext* context) {
-  CRecordView view;
-  CRecordObject* record = pRecord();
-  if (!record) RaiseLost();
-  record->BindView(view, context);
+  CRecordObject& record = OwnRecord();
   const std::u16string name = Item().Name();
-  view.ResetItems(&name);
+  record.ResetItems(&name, context);
 }

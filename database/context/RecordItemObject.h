@@ -71,6 +71,8 @@ class CRecordItemObject {
   ~CRecordItemObject();
   CRecordItemObject* pBase() noexcept { return m_base ? m_base : this; }
   [[noreturn]] void RaiseLost() const;
+  // The record, raising as a lost item when there is none.
+  CRecordObject& OwnRecord() const;
   // The element the value operations address: 71010 for a whole array.
   uint32_t nValueElement();
 

@@ -71,12 +71,17 @@ void TransferItems(CRecordView& to, const CRecordView& from) {
     const CItemDescription* sourceItem = source.pFindItemExact(item.Name());
     if (!sourceItem || item.bIsComposite() || item.bIsMemo() || sourceItem->bIsComposite() || sourceItem->bIsMemo())
       continue;
-    const uint32_t elements = std::min(std::max(item.nDimension(), 1u), std::max(sourceItem->nDimension(), 1u));
-    for (uint32_t e = 0; e < elements; ++e) to.CopyItemFrom(item, e, from, *sourceItem, e);
+    CopyItemElements(to, item, from, *sourceItem);
   }
 }
 
 }  // namespace
+
+void CopyItemElements(CRecordView& to, const CItemDescription& item, const CRecordView& from,
+                      const CItemDescription& sourceItem) {
+  const uint32_t elements = std::min(std::max(item.nDimension(), 1u), std::max(sourceItem.nDimension(), 1u));
+  for (uint32_t e = 0; e < elements; ++e) to.CopyItemFrom(item, e, from, sourceItem, e);
+}
 
 size_t SItemNameHash::operator()(const std::u16string& name) const noexcept {
   size_t hash = 5381;
@@ -266,10 +271,10 @@ void CRecordObject::Assign(CRecordObject& source, CDatabaseContext* context) {
   AssignFromRecord(*source.m_description, *source.m_buffer, source.m_fileName, context);
 }
 
-void CRecordObject::Reset(CDatabaseContext* context) {
+void CRecordObject::ResetItems(const std::u16string* items, CDatabaseContext* context) {
   CRecordView view;
   BindView(view, context);
-  view.ResetItems(nullptr);
+  view.ResetItems(items);
 }
 
 void CRecordObject::AssignFromDataSource(CFileDataSource& source) {

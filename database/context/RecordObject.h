@@ -16,6 +16,7 @@
 class CDatabaseContext;
 class CFileDataSource;
 class CFileDescription;
+class CItemDescription;
 class CRecordBuffer;
 class CRecordItemObject;
 class CRecordView;
@@ -76,7 +77,10 @@ class CRecordObject final : public IValueInterface {
   // record = record.
   void Assign(CRecordObject& source, CDatabaseContext* context);
   // Every item back to its default value.
-  void Reset(CDatabaseContext* context);
+  void Reset(CDatabaseContext* context) { ResetItems(nullptr, context); }
+  // The named items (null or "*": every item but the composite keys);
+  // an item the description does not have raises 71036.
+  void ResetItems(const std::u16string* items, CDatabaseContext* context);
   // The data source's current record into the record: the simple form
   // takes the source's name, description and record; the checked one
   // keeps the description a name-bound record was declared with.
@@ -133,6 +137,11 @@ class IRecordLookup {
 // declaration's file name (empty: none). Null with the error filled on
 // failure.
 CRecordObject* pCreateRecordObject(CDatabaseContext* context, const std::u16string& fileName, CXError* error) noexcept;
+
+// The source item's values into the item, element by element as far as
+// both reach.
+void CopyItemElements(CRecordView& to, const CItemDescription& item, const CRecordView& from,
+                      const CItemDescription& sourceItem);
 
 // A value as the record texts show it (8-bit texts widened; empty when
 // it has no text).
