@@ -43,9 +43,7 @@ CFileDescription* CDatabaseContext::pGetRecordDescription(const std::u16string& 
 }
 
 CFileDataSource& CDatabaseContext::VariableSource(const std::u16string& name, int32_t need) {
-  CDataSource* opened = pGetOperationSource(name, need, false, u"");
-  m_core.SetCurrentDataSource(opened);
-  return FileSource(opened);
+  return FileSource(pGetOperationSource(name, need, false, u""));
 }
 
 bool CDatabaseContext::bTransferVariable(const std::u16string& name, IRecordLookup* lookup, CXError* error,

@@ -620,7 +620,8 @@ class CDatabaseContext : public IDatabaseContextFace {
                           const CTypedValue* value, uint32_t options, bool forward);
   // Frees the iterator when the step did not find a record.
   static bool bKeepIterator(BrowseIterator** iterator, bool found) noexcept;
-  // The file's data source of a record-variable operation, made current.
+  // The file's data source of a record-variable operation (the current
+  // file stays as it is).
   CFileDataSource& VariableSource(const std::u16string& name, int32_t need);
   bool bTransferVariable(const std::u16string& name, IRecordLookup* lookup, CXError* error, bool store) noexcept;
   template <class Work>
