@@ -15,7 +15,6 @@ enum : uint32_t {
   kErrRecordUnusable = 71805,     // (file) a record without description or buffer
   kErrItemWithoutRecord = 71806,
   kErrRecordMemory = 72319,
-  kErrTriggerRefused = 72606,     // (file) a before trigger answered "E"
 };
 
 // The source modules of the record objects' internal-error texts.
