@@ -1,6 +1,7 @@
 #include "database/language/LanguageTypes.h"
 
 #include <array>
+#include <type_traits>
 
 #include "database/language/RecordTypeRoutines.h"
 
@@ -35,6 +36,7 @@ STypeRecord TypeRecord(uint32_t nameNumber, const char* descriptor, uint32_t fla
 constexpr uint32_t kCreatorFlags = 0x200;
 constexpr uint32_t kCreatorSignature[] = {0, 0};
 constexpr uint8_t kMemberAccessKind = 6;
+static_assert(std::is_same_v<decltype(&nRecordVariableMember), NamedMemberRoutine>);
 const SOverloadEntry kRecordCreator = {reinterpret_cast<uintptr_t>(pNewRecordVariable), {0, 0, 0},
                                        reinterpret_cast<uintptr_t>(kCreatorSignature), kCreatorFlags};
 
