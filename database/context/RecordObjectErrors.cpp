@@ -17,6 +17,7 @@ void ReportRecordFailure(CXError* error, uint32_t module, uint32_t location) noe
     throw;
   } catch (const _CXErrorModule7& engine) {
     error->CopyFrom(engine.Error());
+    nFixPublicErrorCode(*error);
   } catch (const std::bad_alloc&) {
     SetInternalError(error, module, location, kErrRecordMemory);
     error->AddText(u"##MemoryException##");

@@ -24,5 +24,6 @@ inline constexpr uint32_t kModuleRecordLookup = 154;
 [[noreturn]] void RaiseRecordUnusable(const std::u16string& fileName);
 // The exception being handled into the error object (none: nothing): an
 // engine error as it stands, memory exhaustion as 72319, anything else as
-// 72326, the last two at the place of the module.
+// 72326, the last two at the place of the module; the object then carries
+// the number the language sees.
 void ReportRecordFailure(CXError* error, uint32_t module, uint32_t location) noexcept;

@@ -364,6 +364,7 @@ TEST_F(RecordObjects, TheTablePositionsLoadAndStoreTheVariable) {
   EXPECT_EQ(FileItem(u"Contact", u"Name"), u"Sato");
   EXPECT_EQ(nCallContext(context_, kOpCopyRecordFromSource, Word(u"Nobody"), object, errorWord), 0u);
   EXPECT_NE(error.nLevel, kErrorLevelNone) << "the failure is in the caller's error object";
+  EXPECT_EQ(error.nCode, 70018) << "under the number the language sees";
 }
 
 TEST_F(RecordObjects, ItemBindingsReadAndWriteItemsAndElements) {
