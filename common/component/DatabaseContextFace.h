@@ -107,6 +107,11 @@ enum ContextPosition : uint32_t {
   kOpRelease = 562,
   kOpGetVMLink = 568,
   kOpGetItem = 618,
+  // A record variable (the object, as the machine holds it) loaded from
+  // or stored into the current record of the file of a name: (name,
+  // object, error object).
+  kOpCopyRecordFromSource = 613,
+  kOpCopyRecordToSource = 614,
   kOpGetPositionFileName = 62,
   kOpRefreshFileInfo = 71,
   kOpGetPositionRecord = 100,

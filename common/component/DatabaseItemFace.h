@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class CTypedValue;
+class CXError;
+struct IDatabaseContextFace;
 struct IDatabaseItemFace;
 
 // Element -1 is the item itself, 1 to its dimension one of its elements.
@@ -24,3 +26,10 @@ struct SDatabaseItemOperations {
 struct IDatabaseItemFace {
   const SDatabaseItemOperations* pOperations;
 };
+
+// The routine of a component type's member-access entry: the member of
+// the name of one object of the type (an item of a record variable) as a
+// binding read and written through the context (one reference in *out):
+// 0 found, 1 the object has no members, 2 failed with the error set.
+using NamedMemberRoutine = uint32_t (*)(void* object, const char16_t* name, IDatabaseContextFace* context,
+                                        IDatabaseItemFace** out, CXError* error);

@@ -149,7 +149,7 @@ bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string
   FramedCall call;
   call.fileName = pszErrorFileName(file, nullptr);
   return bRunFramed(call, [&] {
-    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 48);
+    CheckRecordNumber(record);
     if (!out) return false;
     CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
     CSourceMemoItem& memo = MemoItemOf(source, item);

@@ -9,6 +9,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/context/ContextBookmarkOperations.h"
+#include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
@@ -572,6 +573,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   for (const Built& built : kBuilt) table[built.position] = built.operation;
   InstallFilterOperations(table.data());
   InstallBookmarkOperations(table.data());
+  InstallRecordVariableOperations(table.data());
   return table;
 }
 

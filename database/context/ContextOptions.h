@@ -1,7 +1,8 @@
 #pragma once
 // The checks of the option words the context's operations take: the
 // omitted mark (0x80) is dropped and a bit outside the allowed ones fails
-// with internal error 72302 at the location given.
+// with internal error 72302 at the location given. And the check of the
+// record numbers they take.
 #include <cstdint>
 
 inline constexpr uint32_t kOmittedOptions = 0x80;
@@ -10,3 +11,7 @@ inline constexpr uint32_t kOmittedOptions = 0x80;
 // The options without the omitted mark; a bit outside the allowed ones is
 // refused.
 uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location);
+
+// The record number when it is 0 (the current record) or positive; a
+// negative one is refused with 72304 and its decimal text.
+int64_t CheckRecordNumber(int64_t record);

@@ -9,6 +9,7 @@
 
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
+#include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -94,6 +95,15 @@ bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   });
 }
 
+bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options,
+                                             uint32_t) {
+  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22);
+    record.StoreIntoRecord(source, this);
+    return source.bAddRecord(checked);
+  });
+}
+
 bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10);
@@ -104,7 +114,7 @@ bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) 
 
 // The record a write acts on: the number given, or the current one for 0.
 int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t record) {
-  if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 19);
+  CheckRecordNumber(record);
   if (record == 0) record = source.wGetCurrentRecordNumber();
   if (record < 1) RaiseCoreError(kErrNoCurrentSource, 20);
   return record;
@@ -155,7 +165,7 @@ bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     CheckedOptions(options, kReadOptions, 5);
-    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 21);
+    CheckRecordNumber(record);
     if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
     return source.bReadRecord(record, options, nLockModeOf(options), true);
   });
@@ -230,7 +240,7 @@ bool CDatabaseContext::GetRecordState(uint32_t* out, const std::u16string& name,
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    if (record < 0) RaiseCoreError(kErrNegativeRecordNumber, 24);
+    CheckRecordNumber(record);
     CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
     const uint32_t state = nSlotState(source, nTargetRecord(source, record));
     if (out) *out = state;

@@ -27,6 +27,10 @@ class CTypedValue;
 class CFileDataSource;
 struct CFilePosition;
 class CEngineManager;
+class CFileDescription;
+class CRecordItemObject;
+class CRecordObject;
+class IRecordLookup;
 
 // What an operation needs of its data source's file.
 enum : int32_t {
@@ -532,6 +536,43 @@ class CDatabaseContext : public IDatabaseContextFace {
   // failure (the error recorded).
   uint32_t nGetItem(const std::u16string& file, const std::u16string& item, struct IDatabaseItemFace** out);
 
+  // Record variables (ContextRecordVariables.cpp). The description of a
+  // file name with one use for the caller; raises 70114 when none.
+  CFileDescription* pGetRecordDescription(const std::u16string& name);
+  // The variable the lookup has for the file name from or into the file's
+  // current record, outside any call: false when the lookup has none, or
+  // with the failure in the error object.
+  bool bAssignVariableFromSource(const std::u16string& name, IRecordLookup* lookup, CXError* error) noexcept;
+  bool bStoreVariableIntoSource(const std::u16string& name, IRecordLookup* lookup, CXError* error) noexcept;
+  // Copies by item lists (null: the names both have) between variables and
+  // files' current records; the options as CopyRecord's.
+  bool CopyRecordBetweenSources(CRecordObject& destination, CRecordObject& source,
+                                const std::u16string* destinationList, const std::u16string* sourceList,
+                                uint32_t options);
+  bool CopyVariableIntoFileRecord(CRecordObject& record, const std::u16string& name,
+                                  const std::u16string* destinationList, const std::u16string* sourceList,
+                                  uint32_t options);
+  bool CopyFileRecordIntoVariable(CRecordObject& record, const std::u16string& name,
+                                  const std::u16string* destinationList, const std::u16string* sourceList,
+                                  uint32_t options);
+  // The named items (null or "*": every item) of the variable back to
+  // their defaults; a variable without items has nothing to reset.
+  bool ResetItemsOfVariable(CRecordObject& record, const std::u16string* items);
+  bool ResetItemsOfSource(CRecordItemObject& item);
+  // The variable's values as one text (options: kTextUnicode).
+  bool GetRecordValueOfVariable(std::u16string* out, CRecordObject& record, const std::u16string& itemSeparator,
+                                const std::u16string& elementSeparator, uint32_t options);
+  // The item of the name of a record variable (one external reference),
+  // the failure recorded as the context's.
+  bool GetRecordItem(CRecordItemObject** out, CRecordObject& record, const std::u16string& name);
+  // The value of an item of a record variable (element -1: the item, 1
+  // to its dimension: an element), and its write.
+  bool GetRecordItemValue(CTypedValue* out, CRecordItemObject& item, int32_t element);
+  bool SetRecordItemValue(CRecordItemObject& item, int32_t element, const CTypedValue& value);
+  // The variable copied into the file's current record, which is then
+  // added with the add options.
+  bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
+
   void* SetVMLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_pVMLink; }
   // The language's execution context errors are reported against.
@@ -579,6 +620,12 @@ class CDatabaseContext : public IDatabaseContextFace {
                           const CTypedValue* value, uint32_t options, bool forward);
   // Frees the iterator when the step did not find a record.
   static bool bKeepIterator(BrowseIterator** iterator, bool found) noexcept;
+  // The file's data source of a record-variable operation (the current
+  // file stays as it is).
+  CFileDataSource& VariableSource(const std::u16string& name, int32_t need);
+  bool bTransferVariable(const std::u16string& name, IRecordLookup* lookup, CXError* error, bool store) noexcept;
+  template <class Work>
+  bool bRecordItemCall(CRecordItemObject& item, int32_t element, Work&& work);
   CDataSource* pStateSource(const std::u16string& name);
   bool Move(const std::u16string& f, const std::u16string& k, uint32_t type, bool reading, uint32_t o) {
     return ReadStep(f, k, type, 1, reading, o);

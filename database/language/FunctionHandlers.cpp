@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/component/ComponentBase.h"
@@ -12,6 +13,9 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/RecordObject.h"
+#include "database/context/RecordObjectErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/TextFolding.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
@@ -36,6 +40,7 @@ enum : uint32_t {
   kCodePosition = 0x208,
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
+  kCodeRecordVariable = 0x1006F,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -46,6 +51,7 @@ struct SArguments {
   uint32_t fileCount = 0;
   const char16_t* item = nullptr;
   uint32_t options = kOmittedOptions;
+  bool optionsGiven = false;
   int64_t record = 0;
   bool recordGiven = false;
   std::vector<int32_t> integers;
@@ -56,6 +62,8 @@ struct SArguments {
   int32_t position = -1;
   bool positionGiven = false;
   const char16_t* procedure = nullptr;  // null: not given
+  std::vector<CRecordObject*> records;  // the record variables, in their order (null: none given)
+  bool recordFirst = false;             // the first argument is a record variable
 };
 
 // An item named with its file ("Contact.Name") is the item of that file.
@@ -142,7 +150,10 @@ class CCall {
       case kCodeOptionalText:
       case kCodeFolder:
       case kCodeFileList: m_arguments.texts.push_back(text()); break;
-      case kCodeOptions: std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options); break;
+      case kCodeOptions:
+        std::memcpy(&m_arguments.options, argument, sizeof m_arguments.options);
+        m_arguments.optionsGiven = true;
+        break;
       case kCodeRecordNumber:
         std::memcpy(&m_arguments.record, argument, sizeof m_arguments.record);
         m_arguments.recordGiven = true;
@@ -151,6 +162,13 @@ class CCall {
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
       case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
+      case kCodeRecordVariable: {
+        void* object = nullptr;
+        std::memcpy(&object, argument, sizeof object);
+        if (m_arguments.records.empty() && m_arguments.fileCount == 0) m_arguments.recordFirst = true;
+        m_arguments.records.push_back(static_cast<CRecordObject*>(static_cast<IValueInterface*>(object)));
+        break;
+      }
       case kCodePosition:
         std::memcpy(&m_arguments.position, argument, sizeof m_arguments.position);
         m_arguments.positionGiven = true;
@@ -200,6 +218,19 @@ bool bEngineCall(CCall& call, Operation&& operation) {
   return false;
 }
 std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
+// A call with record variables: one without its object is refused as a
+// record without items.
+template <class Operation>
+bool bRecordVariableCall(CCall& call, Operation&& operation) {
+  for (const CRecordObject* record : call.Arguments().records) {
+    if (!record) {
+      SetInternalError(call.pError(), kModuleRecordObjects, 6, kErrRecordUnusable, u"");
+      return false;
+    }
+  }
+  return bEngineCall(call, std::forward<Operation>(operation));
+}
 
 void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -251,10 +282,16 @@ void SubstituteDirectory(CElementCallRecord* r, CComponentBase* c, void** a) {
 void CloseFile(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpCloseFiles, Word(args.file)); });
 }
+// With a record variable, its values are added as a new record.
 void AddRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(kOpAddRecord, Word(args.file), args.options);
-  });
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  if (!args.records.empty()) {
+    return call.ReturnBoolean(bRecordVariableCall(call, [](CDatabaseContext& context, const SArguments& given) {
+      return context.AddRecordFromVariable(TextOf(given.file), *given.records.front(), given.options, 0);
+    }));
+  }
+  call.ReturnBoolean(call.pContext() && call.nRun(kOpAddRecord, Word(args.file), args.options));
 }
 void ModifyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -274,8 +311,11 @@ void CrossRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
 void FreeCrossed(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpFreeCrossed, Word(args.file)); });
 }
+// The syntax with options deletes with them.
 void DeleteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    if (args.optionsGiven)
+      return call.nRun(kOpDeleteRecordWithOptions, Word(args.file), Low(args.record), High(args.record), args.options);
     return call.nRun(kOpDeleteRecord, Word(args.file), Low(args.record), High(args.record));
   });
 }
@@ -416,10 +456,30 @@ void ItemValueByNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
 
 // The record buffer of the file (the current one without a name), one
 // item or every item, back to its empty values.
+// With a record variable, its items go back to their defaults.
 void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(kOpResetRecord, Word(args.file), Word(args.item));
-  });
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  if (!args.records.empty()) {
+    return call.ReturnBoolean(bRecordVariableCall(call, [](CDatabaseContext& context, const SArguments& given) {
+      const std::u16string item = TextOf(given.item);
+      return context.ResetItemsOfVariable(*given.records.front(), given.item ? &item : nullptr);
+    }));
+  }
+  call.ReturnBoolean(call.pContext() && call.nRun(kOpResetRecord, Word(args.file), Word(args.item)));
+}
+// A copy with record variables: between two, from a file's current
+// record into one, or from one into a file's current record.
+bool bCopyWithVariables(CDatabaseContext& context, const SArguments& args, uint32_t options) {
+  const char16_t* first = TextAt(args, 0);
+  const char16_t* second = TextAt(args, 1);
+  const std::u16string firstList = TextOf(first), secondList = TextOf(second);
+  const std::u16string* to = first ? &firstList : nullptr;
+  const std::u16string* from = second ? &secondList : nullptr;
+  CRecordObject& record = *args.records.front();
+  if (args.records.size() > 1) return context.CopyRecordBetweenSources(record, *args.records[1], to, from, options);
+  if (args.recordFirst) return context.CopyFileRecordIntoVariable(record, TextOf(args.file), to, from, options);
+  return context.CopyVariableIntoFileRecord(record, TextOf(args.file), to, from, options);
 }
 // The second file's current record into the first's, by the lists of
 // items when given; the syntaxes that answer an integer answer 1 or 0.
@@ -428,9 +488,15 @@ void CopyRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   const SArguments& args = call.Arguments();
   constexpr uint32_t kDefaultCopyOptions = 0x1000;
   const uint32_t options = args.integers.empty() ? kDefaultCopyOptions : uint32_t(args.integers.front());
-  const bool done = call.pContext() && call.nRun(kOpCopyRecord, Word(args.file), Word(args.secondFile),
-                                                 Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
-  if (r->nSyntax < 2) return call.ReturnBoolean(done);
+  const bool done = args.records.empty()
+                        ? call.pContext() && call.nRun(kOpCopyRecord, Word(args.file), Word(args.secondFile),
+                                                       Word(TextAt(args, 0)), Word(TextAt(args, 1)), options)
+                        : bRecordVariableCall(call, [options](CDatabaseContext& context, const SArguments& given) {
+                            return bCopyWithVariables(context, given, options);
+                          });
+  // Each of the four forms has two syntaxes that answer a boolean, then four.
+  constexpr uint32_t kSyntaxesPerForm = 6;
+  if (r->nSyntax % kSyntaxesPerForm < 2) return call.ReturnBoolean(done);
   call.ReturnInt(done ? 1 : 0);
 }
 
@@ -720,7 +786,12 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
     if (index == overload) {
       const char* end = std::strchr(at, ';');
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
-      if (shape.find("6F") != std::string::npos || shape.find("253") != std::string::npos) return false;
+      if (shape.find("253") != std::string::npos) return false;
+      // Of the forms with objects, those of the add, the copy and the
+      // reset take record variables.
+      if (shape.find("6F") != std::string::npos)
+        return (element == 0 || element == 41 || element == 47 || element == 371) &&
+               shape.find("2006F") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 75) return shape.find("45") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;

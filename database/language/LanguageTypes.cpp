@@ -1,6 +1,9 @@
 #include "database/language/LanguageTypes.h"
 
 #include <array>
+#include <type_traits>
+
+#include "database/language/RecordTypeRoutines.h"
 
 namespace {
 
@@ -28,8 +31,37 @@ STypeRecord TypeRecord(uint32_t nameNumber, const char* descriptor, uint32_t fla
   return record;
 }
 
+// The record type is made empty and takes its items from the records it
+// is given; its one member-access entry hands out its items by name.
+constexpr uint32_t kCreatorFlags = 0x200;
+constexpr uint32_t kCreatorSignature[] = {0, 0};
+constexpr uint8_t kMemberAccessKind = 6;
+static_assert(std::is_same_v<decltype(&nRecordVariableMember), NamedMemberRoutine>);
+const SOverloadEntry kRecordCreator = {reinterpret_cast<uintptr_t>(pNewRecordVariable), {0, 0, 0},
+                                       reinterpret_cast<uintptr_t>(kCreatorSignature), kCreatorFlags};
+
+SOperationMemberRecord RecordMemberAccess() noexcept {
+  SOperationMemberRecord access{};
+  access.flags = kRecordClassFlags;
+  access.flags2 = 1;
+  access.handler = reinterpret_cast<uintptr_t>(nRecordVariableMember);
+  access.kind = kMemberAccessKind;
+  return access;
+}
+const SOperationMemberRecord kRecordMemberAccess = RecordMemberAccess();
+
+STypeRecord RecordTypeRecord() noexcept {
+  STypeRecord record = TypeRecord(kRecordTypeNameNumber, kDescriptors[0], kRecordClassFlags);
+  record.assign = reinterpret_cast<uintptr_t>(bAssignRecordVariable);
+  record.creators = reinterpret_cast<uintptr_t>(&kRecordCreator);
+  record.creatorCount = 1;
+  record.operationCount = 1;
+  record.operations = reinterpret_cast<uintptr_t>(&kRecordMemberAccess);
+  return record;
+}
+
 const std::array<STypeRecord, kDatabaseTypeCount> kRecords = {
-    TypeRecord(kRecordTypeNameNumber, kDescriptors[0], kRecordClassFlags),
+    RecordTypeRecord(),
     TypeRecord(kRecordItemTypeNameNumber, kDescriptors[1], kRecordItemClassFlags),
 };
 

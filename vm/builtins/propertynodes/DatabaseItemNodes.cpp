@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/interpreter/componenttypes/RecordService.h"
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
@@ -136,8 +137,11 @@ bool CFileItemNode::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXE
 
 bool CItemNode::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError, uint32_t) noexcept {
   if (!bHasPropertyId() && bIsRecordHolding()) {
-    // Whole records are assigned by the record copier of the window code,
-    // which this machine does not have.
+    // A record variable becomes the file's current record; other whole
+    // records are assigned by the record copier of the window code, which
+    // this machine does not have.
+    if (void* pRecord = pRecordVariableObject(source))
+      return bStoreRecordIntoFile(pRecord, pszElementName(), pContext, pError);
     SetVmError(pError, kErrWholeElementAssign);
     return false;
   }

@@ -13,6 +13,7 @@
 #include "vm/builtins/propertynodes/ControlTargets.h"
 #include "vm/builtins/propertynodes/DatabaseItemNodes.h"
 #include "vm/builtins/propertynodes/ItemValueNodes.h"
+#include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/startup/components/ProjectDatabaseContext.h"
@@ -109,4 +110,5 @@ class CDatabaseNameServices final : public IRunTimeNameServices {
 __attribute__((constructor)) void InstallDatabaseNameServices() {
   static CDatabaseNameServices services;
   InstallRunTimeNameServices(&services);
+  SetComponentItemNodeMaker(pNewItemValueNode);
 }

@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/members/AccessRecord.h"
+#include "vm/interpreter/componenttypes/RecordService.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -18,6 +19,7 @@
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/variables/instancevalues/InstanceValueHost.h"
 #include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -246,6 +248,7 @@ namespace {
   hooks.pClassOf = pComponentTypeClass;
   hooks.pNewInstance = pNewComponentTypeInstance;
   hooks.pObjectOf = pComponentTypeObject;
+  SetInstanceValueHost(pRecordServiceHost());
   return true;
 }();
 

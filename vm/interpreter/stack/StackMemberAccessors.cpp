@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "vm/interpreter/native/AutomationMemberAccessor.h"
 #include "vm/interpreter/slots/SlotMemberAccessor.h"
+#include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
 #include "vm/interpreter/componenttypes/ComponentPropertyAccessor.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/ConversionFailure.h"
@@ -62,7 +63,13 @@ int CStackEntry::nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, I
   *ppAccessor = nullptr;
   if (!pszName) pszName = u"";
   if (CInstance* pInstance = pComponentInstanceOfSlot(*this)) {
-    *ppAccessor = CComponentPropertyAccessor::pNew(pInstance, pszName, pError);
+    // A name that is no property of the type may be a member its object
+    // hands out (an item of a record variable).
+    CXError noProperty;
+    *ppAccessor = CComponentPropertyAccessor::pNew(pInstance, pszName, &noProperty);
+    if (!*ppAccessor &&
+        nComponentNamedMember(pInstance, pszName, pContext, ppAccessor, pError) == kNoNamedMembers && pError)
+      pError->CopyFrom(noProperty);
     return *ppAccessor ? 1 : 0;
   }
   switch (nKind()) {

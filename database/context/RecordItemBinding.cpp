@@ -1,0 +1,49 @@
+#include "database/context/RecordItemBinding.h"
+
+#include <atomic>
+
+#include "database/context/DatabaseContext.h"
+#include "database/context/RecordItemObject.h"
+#include "database/descriptions/ItemDescription.h"
+
+namespace {
+
+struct SRecordItemBinding : IDatabaseItemFace {
+  CDatabaseContext* context = nullptr;
+  CRecordItemObject* item = nullptr;
+  std::atomic<uint32_t> refs{1};
+};
+
+SRecordItemBinding& Binding(IDatabaseItemFace* self) noexcept { return *static_cast<SRecordItemBinding*>(self); }
+
+void AddRef(IDatabaseItemFace* self) { Binding(self).refs.fetch_add(1); }
+void Release(IDatabaseItemFace* self) {
+  SRecordItemBinding& binding = Binding(self);
+  if (binding.refs.fetch_sub(1) != 1) return;
+  binding.item->ReleaseExternal();
+  delete &binding;
+}
+uint32_t nRead(IDatabaseItemFace* self, CTypedValue* out, int32_t element) {
+  SRecordItemBinding& binding = Binding(self);
+  return out && binding.context->GetRecordItemValue(out, *binding.item, element) ? 1 : 0;
+}
+uint32_t nWrite(IDatabaseItemFace* self, const CTypedValue* value, int32_t element) {
+  SRecordItemBinding& binding = Binding(self);
+  return value && binding.context->SetRecordItemValue(*binding.item, element, *value) ? 1 : 0;
+}
+uint32_t nValueType(IDatabaseItemFace* self) {
+  CRecordItemObject& item = *Binding(self).item;
+  return item.bCheckResolved() ? item.Item().nValueType() : 0;
+}
+
+constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType};
+
+}  // namespace
+
+IDatabaseItemFace* pNewRecordItemBinding(CDatabaseContext& context, CRecordItemObject* item) {
+  auto* binding = new SRecordItemBinding;
+  binding->pOperations = &kOperations;
+  binding->context = &context;
+  binding->item = item;
+  return binding;
+}
