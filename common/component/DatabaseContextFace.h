@@ -41,6 +41,7 @@ enum ContextPosition : uint32_t {
   kOpDeactivateFilter = 40,
   kOpWriteRecord = 42,
   kOpIsOut = 45,
+  kOpGetErrorInfo = 49,
   kOpTestIntegrityError = 50,
   kOpTestPasswordError = 51,
   kOpCloseFiles = 57,

@@ -13,6 +13,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 
 namespace {
@@ -60,7 +61,7 @@ Words AddRef(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Word
   return context.nRefs();
 }
 Words SetVMLink(IDatabaseContextFace* self, Words link, Words, Words, Words, Words, Words) {
-  return reinterpret_cast<Words>(Context(self).SetVMLink(reinterpret_cast<void*>(link)));
+  return reinterpret_cast<Words>(Context(self).SetCallerLink(reinterpret_cast<void*>(link)));
 }
 Words pGetVMLink(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(Context(self).pGetVMLink());
@@ -81,6 +82,37 @@ Words pGetCore(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
 template <bool (CDatabaseContext::*Test)(uint32_t*) noexcept>
 Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Words, Words) {
   return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
+}
+
+// A piece of the selected error's text as a new heap text in *out (null
+// without one), freed with FreeHeapText.
+Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Words, Words, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = nullptr;
+  std::u16string piece;
+  if (!Context(self).bGetErrorInfo(&piece, static_cast<int32_t>(code))) return 0;
+  HStrAssign(text, piece.c_str());
+  return 1;
+}
+Words FreeHeapText(IDatabaseContextFace*, Words text, Words, Words, Words, Words, Words) {
+  CDatabaseContext::FreeString(reinterpret_cast<char16_t**>(text));
+  return 1;
+}
+Words BeginHandlerCall(IDatabaseContextFace* self, Words host, Words, Words, Words, Words, Words) {
+  Context(self).BeginProcedureHost(reinterpret_cast<IExecContext*>(host));
+  return 1;
+}
+Words EndHandlerCall(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  Context(self).EndProcedureHost();
+  return 1;
+}
+Words MarkErrorsTested(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  Context(self).MarkErrorsTested();
+  return 1;
+}
+Words bHandlerAllowsFile(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).bMayCallDuringHandling(reinterpret_cast<const char16_t*>(name)) ? 1 : 0;
 }
 
 // The saved error states take the address of the record's pointer.
@@ -437,6 +469,7 @@ constexpr Built kBuilt[] = {
     {6, ReleaseNoCaller},
     {9, GetCurrentSourceName},
     {16, AddRecord},
+    {10, FreeHeapText},
     {19, CancelDeclaration},
     {20, CancelSearch},
     {25, ChangeKey},
@@ -459,8 +492,11 @@ constexpr Built kBuilt[] = {
     {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},
     {46, nNavigateError},
-    {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
-    {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
+    {47, ErrorTest<&CDatabaseContext::bIsLockError>},
+    {48, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
+    {49, GetErrorInfo},
+    {50, ErrorTest<&CDatabaseContext::bIsIntegrityError>},
+    {51, ErrorTest<&CDatabaseContext::bIsPasswordError>},
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
@@ -492,8 +528,8 @@ constexpr Built kBuilt[] = {
     {130, StateFlag<&CDatabaseContext::bIsFound>},
     {kOpGetRecordCount16, RecordCountOf<&CDatabaseContext::GetRecordCount16>},
     {kOpGetRecordCount32, RecordCountOf<&CDatabaseContext::GetRecordCount32>},
-    {142, ErrorTest<&CDatabaseContext::bTestLockError>},
-    {143, ErrorTest<&CDatabaseContext::bTestError70010>},
+    {142, ErrorTest<&CDatabaseContext::bIsLockError>},
+    {143, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
     {151, AddRef},
     {163, ReadRecordLockMode2},
     {164, ReadLastLockMode2},
@@ -528,8 +564,11 @@ constexpr Built kBuilt[] = {
     {kOpSaveErrorState, SaveErrorState},
     {kOpRestoreErrorState, RestoreErrorState},
     {kOpFreeErrorState, FreeErrorState},
+    {281, BeginHandlerCall},
+    {282, EndHandlerCall},
     {289, IsItemOfFile},
     {290, ClassifyName},
+    {294, MarkErrorsTested},
     {296, SetVMLink},
     {308, bSearchFirstDefault},
     {309, bReadSearchFirstDefault},
@@ -558,6 +597,7 @@ constexpr Built kBuilt[] = {
     {465, ReturnsOne},
     {481, DeclareEx},
     {521, IsDirectAccess},
+    {545, bHandlerAllowsFile},
     {562, Release},
     {568, pGetVMLink},
     {618, GetItem},

@@ -132,6 +132,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool SaveErrorState(SSavedErrorState** out) noexcept;
   void RestoreErrorState(SSavedErrorState** state) noexcept;
   static void FreeErrorState(SSavedErrorState** state) noexcept;
+  // Frees a heap text an operation handed out; the pointer becomes null.
+  static void FreeString(char16_t** text) noexcept;
   void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
@@ -162,11 +164,21 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The name given to the capture: "*" gives nothing, an empty name the
   // source's logical name.
   static std::u16string pszErrorFileName(const std::u16string& name, const CDataSource* source);
-  // Mark the error kind tested and give its flag (1 after such an error).
-  bool bTestLockError(uint32_t* out) noexcept;
-  bool bTestError70010(uint32_t* out) noexcept;
-  bool bTestIntegrityError(uint32_t* out) noexcept;
-  bool bTestPasswordError(uint32_t* out) noexcept;
+  // Whether the current error is a lock (70100), duplicate (70010),
+  // integrity (70015) or password (70022, 71038) error: 1 or 0 in *out.
+  // A match counts as testing its kind. No frame: always true.
+  bool bIsLockError(uint32_t* out) noexcept;
+  bool bIsDuplicateError(uint32_t* out) noexcept;
+  bool bIsIntegrityError(uint32_t* out) noexcept;
+  bool bIsPasswordError(uint32_t* out) noexcept;
+  // Whether an operation may run now: always outside an automatic
+  // handling, else only the error procedure being run (null: never).
+  bool bMayCallDuringHandling(const char16_t* name) const noexcept;
+  // Option bit 0: failures are not captured and no kind must be tested.
+  bool noErrorChecks() const noexcept { return (m_errorMode & 1) != 0; }
+  // The place the last duplicate, integrity, lock or password error
+  // happened, told by the obligation to test it.
+  const std::u16string& pszUnhandledWhere() const noexcept { return m_location.unhandledWhere; }
   // Whether the last call left an error.
   bool bHasError() const noexcept;
   // The four kinds counted as tested: no obligation for the next call.
@@ -532,8 +544,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // failure (the error recorded).
   uint32_t nGetItem(const std::u16string& file, const std::u16string& item, struct IDatabaseItemFace** out);
 
-  void* SetVMLink(void* link) noexcept;
-  void* pGetVMLink() const noexcept { return m_pVMLink; }
+  // The machine's link object (answers the previous one).
+  void* SetCallerLink(void* link) noexcept;
+  void* pGetVMLink() const noexcept { return m_handling.callerLink; }
   // The language's execution context errors are reported against.
   void* pGetExecContext() const noexcept;
   // The last release stores the execution context and deletes the context.
@@ -550,11 +563,24 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t m_errorMode = 0;
   CXError m_lastError;
   int32_t m_lastErrorNumber = 0;
-  // Set after a lock, 70010, integrity or password error until tested.
-  bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
-  bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
-       m_bPasswordErrorTested = true;
-  int32_t m_selectedIndex = -1;  // the error selected in the list, -1 the last failure
+  // The kinds of the last failure (1 after such an error; cleared at each
+  // reset) and the tested flags (false until the program tests the kind).
+  struct SKindStates {
+    int32_t duplicateState = 0, integrityState = 0, lockState = 0;
+    bool duplicateTested = true, integrityTested = true, lockTested = true, passwordTested = true;
+  } m_kinds;
+  // Where the last error of a kind to test happened, from the caller.
+  struct SErrorLocation {
+    std::u16string unhandledWhere, unhandledElement;
+    int32_t unhandledLine = 0;
+  } m_location;
+  int32_t selectedIndex = -1;  // the error selected in the list, -1 the last failure
+  void ClearKindStates() noexcept { m_kinds.duplicateState = m_kinds.integrityState = m_kinds.lockState = 0; }
+  // Stores the name as the error's file unless it names one ("*" and ""
+  // store nothing).
+  static void AddFileToError(CXError& error, const std::u16string& name) noexcept;
+  // Fills the location of the last error from the caller's position.
+  void RecordErrorLocation() noexcept;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
   template <class Check, class Work>
@@ -608,9 +634,15 @@ class CDatabaseContext : public IDatabaseContextFace {
     bool operator()(const std::u16string& a, const std::u16string& b) const noexcept;
   };
   std::map<std::u16string, std::array<SErrorHandler, kErrorHandlerSlots>, SFoldedLess> m_errorHandlers;
-  IExecContext* m_procedureHost = nullptr;
-  uint32_t m_hostDepth = 0;
-  bool m_handlingActive = false;
+  // The caller error procedures run through while hostDepth > 0; the
+  // guard against a second handling while one runs; the procedure run.
+  struct SProcedureHosting {
+    IExecContext* procedureHost = nullptr;
+    uint32_t hostDepth = 0;
+    bool handlingActive = false;
+    std::u16string runningProcedure;
+    void* callerLink = nullptr;
+  } m_handling;
   void CallHandler(const SErrorHandler& handler) noexcept;
   void RunProcedure(const std::u16string& name) noexcept;
   void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;
@@ -620,7 +652,6 @@ class CDatabaseContext : public IDatabaseContextFace {
     bool found = false;
     bool out = true;
   } m_lastState;
-  void* m_pVMLink = nullptr;
   void* m_pFallbackExecContext = nullptr;
   std::recursive_mutex m_csCall;
   std::atomic<uint32_t> m_refs{1};

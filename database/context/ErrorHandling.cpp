@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
@@ -61,19 +62,51 @@ bool CDatabaseContext::SFoldedLess::operator()(const std::u16string& a, const st
 // thread's for the whole of its call.
 void CDatabaseContext::BeginProcedureHost(IExecContext* host) noexcept {
   m_csCall.lock();
-  if (m_hostDepth++ == 0) {
-    m_procedureHost = host;
-    m_handlingActive = false;
+  if (m_handling.hostDepth++ == 0) {
+    m_handling.procedureHost = host;
+    m_handling.handlingActive = false;
+    m_handling.runningProcedure.clear();
   }
 }
 
 void CDatabaseContext::EndProcedureHost() noexcept {
-  if (m_hostDepth == 0) return;
-  if (--m_hostDepth == 0) {
-    m_procedureHost = nullptr;
-    m_handlingActive = false;
+  if (m_handling.hostDepth == 0) return;
+  if (--m_handling.hostDepth == 0) {
+    m_handling.procedureHost = nullptr;
+    m_handling.handlingActive = false;
+    m_handling.runningProcedure.clear();
   }
   m_csCall.unlock();
+}
+
+bool CDatabaseContext::bMayCallDuringHandling(const char16_t* name) const noexcept {
+  if (!m_handling.handlingActive) return true;
+  return name && CompareFoldedName(name, m_handling.runningProcedure.c_str()) == 0;
+}
+
+// The caller's position reads "element<TAB>line<TAB>function".
+void CDatabaseContext::RecordErrorLocation() noexcept {
+  try {
+    m_location = {};
+    IExecContext* host = m_handling.procedureHost;
+    IContextPositionText* position = host ? host->pPositionInterface(host) : nullptr;
+    if (!position) return;
+    char16_t* text = nullptr;
+    position->WritePosition(&text);
+    const std::u16string written = text ? text : u"";
+    HStrFree(&text);
+    const size_t lineStart = written.find(u'\t');
+    if (lineStart == std::u16string::npos) return;
+    const size_t functionStart = written.find(u'\t', lineStart + 1);
+    m_location.unhandledElement = written.substr(0, lineStart);
+    const std::u16string function =
+        functionStart == std::u16string::npos ? u"" : written.substr(functionStart + 1);
+    if (function.size() > 1) m_location.unhandledWhere = u"'" + function + u"' ";
+    for (size_t at = lineStart + 1; at < written.size() && written[at] >= u'0' && written[at] <= u'9'; ++at)
+      m_location.unhandledLine = m_location.unhandledLine * 10 + (written[at] - u'0');
+  } catch (...) {
+    m_location = {};
+  }
 }
 
 bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name) {
@@ -119,10 +152,10 @@ bool CDatabaseContext::bFindErrorHandler(const std::u16string& file, uint32_t ki
 
 void CDatabaseContext::HandleAutomatically(CaptureFlags flags) noexcept {
   if ((flags & kCallNoAutoHandling) || !(flags & kCallAutoHandling)) return;
-  if (m_hostDepth == 0 || m_handlingActive || !m_procedureHost) return;
+  if (m_handling.hostDepth == 0 || m_handling.handlingActive || !m_handling.procedureHost) return;
   const uint32_t kind = nKindOf(m_lastError.nCode);
   if (kind == kErrorKindUnhandled) return;
-  m_handlingActive = true;
+  m_handling.handlingActive = true;
   const char16_t* file = nullptr;
   if (m_lastError.bGetInfoItem(EIT_LOGICALTABLENAME, &file) && file && *file) {
     const SErrorHandler* handler = nullptr;
@@ -130,7 +163,7 @@ void CDatabaseContext::HandleAutomatically(CaptureFlags flags) noexcept {
     // own; without a handler the failure is left to the program.
     if (bFindErrorHandler(file, kind, &handler) && handler) CallHandler(*handler);
   }
-  m_handlingActive = false;
+  m_handling.handlingActive = false;
 }
 
 void CDatabaseContext::CallHandler(const SErrorHandler& handler) noexcept {
@@ -140,10 +173,10 @@ void CDatabaseContext::CallHandler(const SErrorHandler& handler) noexcept {
 }
 
 void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
-  IExecContext* host = m_procedureHost;
+  IExecContext* host = m_handling.procedureHost;
   CXError kept;
   kept.CopyFrom(m_lastError);
-  const bool lockState = m_bLockErrorFlag;
+  const int32_t lockState = m_kinds.lockState;
   CTypedValue answer;
   bool ran = false;
   SProcedureReference* reference = nullptr;
@@ -151,7 +184,9 @@ void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
   if (host->bProcedureRefByName(name.c_str(), nullptr, &reference, &callError, nullptr) && reference) {
     SProcedureRecord record = RunRecordOf(*reference);
     host->SetSetupResultValue(&answer);
+    m_handling.runningProcedure = name;
     ran = host->bRunSetupProcedure(&record, &callError, 0, 0);
+    m_handling.runningProcedure.clear();
   }
   m_lastError.Reset();
   m_lastError.CopyFrom(kept);
@@ -159,7 +194,7 @@ void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
     m_lastError.nLevel = kErrorLevelError;
     return;
   }
-  m_bLockErrorFlag = lockState;
+  m_kinds.lockState = lockState;
   TakeProcedureAnswer(name, answer);
 }
 

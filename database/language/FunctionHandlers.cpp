@@ -360,11 +360,12 @@ void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   constexpr int32_t kFullMessage = 1081;
   const std::vector<int32_t>& integers = call.Arguments().integers;
-  std::u16string text;
-  if (CDatabaseContext* context = call.pEngineContext()) {
-    if (!context->bGetErrorInfo(&text, integers.empty() ? kFullMessage : integers[0])) text.clear();
-  }
-  call.ReturnText(text);
+  char16_t* text = nullptr;
+  const uint32_t code = uint32_t(integers.empty() ? kFullMessage : integers[0]);
+  if (call.pContext()) call.nRun(kOpGetErrorInfo, Word(&text), code);
+  const std::u16string copy = text ? text : u"";
+  CDatabaseContext::FreeString(&text);
+  call.ReturnText(copy);
 }
 // Binds an error procedure to kinds of errors of a file ("*": every
 // file); without a procedure name the bindings are removed.

@@ -92,10 +92,10 @@ struct Obligation {
 
 TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
   const Obligation cases[] = {
-      {70907, 70802, [](CDatabaseContext& c, uint32_t* out) { return c.bTestError70010(out); }, true},      // 70010
-      {70901, 70801, [](CDatabaseContext& c, uint32_t* out) { return c.bTestIntegrityError(out); }, true},  // 70015
-      {70909, 70800, [](CDatabaseContext& c, uint32_t* out) { return c.bTestLockError(out); }, true},       // 70100
-      {70407, 70803, [](CDatabaseContext& c, uint32_t* out) { return c.bTestPasswordError(out); }, true},   // 70022
+      {70907, 70802, [](CDatabaseContext& c, uint32_t* out) { return c.bIsDuplicateError(out); }, true},      // 70010
+      {70901, 70801, [](CDatabaseContext& c, uint32_t* out) { return c.bIsIntegrityError(out); }, true},  // 70015
+      {70909, 70800, [](CDatabaseContext& c, uint32_t* out) { return c.bIsLockError(out); }, true},       // 70100
+      {70407, 70803, [](CDatabaseContext& c, uint32_t* out) { return c.bIsPasswordError(out); }, true},   // 70022
   };
   for (const Obligation& row : cases) {
     SCOPED_TRACE(row.untested);
@@ -116,8 +116,41 @@ TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
   }
   uint32_t flag = 9;
   nFailWith(kErrOptionOutsideMask);
-  context_->bTestLockError(&flag);
+  context_->bIsLockError(&flag);
   EXPECT_EQ(flag, 0u) << "another error clears the lock flag";
+}
+
+TEST_F(ContextFrame, TestingAnotherKindLeavesTheObligation) {
+  nFailWith(70907);  // 70010
+  uint32_t flag = 9;
+  EXPECT_TRUE(context_->bIsLockError(&flag));
+  EXPECT_EQ(flag, 0u);
+  EXPECT_TRUE(context_->bIsPasswordError(&flag));
+  EXPECT_EQ(flag, 0u);
+  EXPECT_EQ(nSucceed(), 0u) << "the duplicate error is still untested";
+  EXPECT_EQ(context_->LastError().nCode, 70802);
+  EXPECT_TRUE(context_->bIsDuplicateError(&flag));
+  EXPECT_EQ(flag, 0u) << "the current error is the obligation's own";
+}
+
+TEST_F(ContextFrame, ACallRunAgainCarriesNoObligation) {
+  nFailWith(70909);  // 70100, not tested
+  context_->LastError().nLevel = kErrorLevelClearFrame;  // an error procedure asked for the call again
+  EXPECT_EQ(nSucceed(), 5u) << "no obligation raised while a retry is asked";
+  EXPECT_EQ(nSucceed(), 5u) << "and none left behind";
+}
+
+TEST_F(ContextFrame, TheErrorTextComesAsAHeapTextFreedByTheContext) {
+  nFailWith(kErrOptionOutsideMask);
+  char16_t* text = nullptr;
+  ASSERT_EQ(nCallContext(context_, kOpGetErrorInfo, reinterpret_cast<uintptr_t>(&text), 1070), 1u);
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(std::u16string(text).empty());
+  EXPECT_EQ(nCallContext(context_, 10, reinterpret_cast<uintptr_t>(&text)), 1u);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(nCallContext(context_, kOpGetErrorInfo, reinterpret_cast<uintptr_t>(&text), 1069), 0u);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "an info code outside 1070-1094";
 }
 
 TEST_F(ContextFrame, TheErrorStateKeptAsideComesBackWithItsObligation) {
