@@ -393,3 +393,25 @@ TEST_F(ContextMemos, AValueBecomesAnObjectMemoWithItsKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMemos, ATextWrittenIntoAnObjectMemoIsKept) {
+  struct SRow {
+    const char* label;
+    void (*set)(CTypedValue&);
+    std::string bytes;
+  };
+  const SRow rows[] = {
+      {"wide text", [](CTypedValue& v) { v.SetString(u"ab"); }, std::string("a\0b\0", 4)},
+      {"8-bit text", [](CTypedValue& v) { v.SetAnsiText("pixels"); }, "pixels"},
+  };
+  for (const SRow& row : rows) {
+    CTypedValue value;
+    row.set(value);
+    EXPECT_TRUE(context_->SetNamedItemValue(u"Notes", u"Picture", -1, value)) << row.label << " " << nError();
+    EXPECT_EQ(Read(u"Picture"), row.bytes) << row.label;
+  }
+}
+
+}  // namespace
