@@ -327,6 +327,16 @@ Words LockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, 
 Words UnlockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).UnlockRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
+template <bool (CDatabaseContext::*Operation)(const std::u16string&)>
+Words FileCall(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(name)) ? 1 : 0;
+}
+Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).EnableAutoLock() ? 1 : 0;
+}
+Words DisableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).DisableAutoLock() ? 1 : 0;
+}
 Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
   int64_t count = -1;
   const bool done = Context(self).DoGetRecordCount(&count, Text(name), uint32_t(options), 0);
@@ -547,6 +557,11 @@ constexpr Built kBuilt[] = {
     {176, SearchBytesGeneric},
     {177, SearchBytesGenericLockMode2},
     {178, SearchBytesGenericLockMode1},
+    {kOpFreeTransactionLocks, FileCall<&CDatabaseContext::FreeTransactionLocks>},
+    {188, FileCall<&CDatabaseContext::TableRequest1096>},
+    {189, FileCall<&CDatabaseContext::TableRequest1097>},
+    {kOpEnableAutoLock, EnableAutoLock},
+    {kOpDisableAutoLock, DisableAutoLock},
     {kOpNoOperation, NoOperation},
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
     {226, ReturnsOne},

@@ -351,6 +351,16 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool UnlockFile(const std::u16string& name);
   bool LockRecord(const std::u16string& name, int64_t record, uint32_t options);
   bool UnlockRecord(const std::u16string& name, int64_t record);
+  // The record locks a transaction left in the file, and the two requests
+  // of a server table: a local data file has nothing to do for them.
+  bool FreeTransactionLocks(const std::u16string& name);
+  bool TableRequest1096(const std::u16string& name);
+  bool TableRequest1097(const std::u16string& name);
+  // The automatic lock mode: while it is on, the reads by number, the
+  // reading moves and the reading key searches without a lock option lock
+  // in mode 2. Turning it off closes every file (the closing's answer).
+  bool EnableAutoLock() noexcept;
+  bool DisableAutoLock();
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
@@ -592,6 +602,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool m_bAutoLockMode = false;
+  // The lock mode of a reading operation's options (with the automatic
+  // lock mode when it applies), and the lock of the record it found.
+  uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;
+  static bool LockRecordRead(CFileDataSource& source, uint32_t mode, bool found);
   bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
                     uint32_t allowed);
   bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,

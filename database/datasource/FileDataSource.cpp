@@ -40,12 +40,14 @@ std::unique_ptr<CFileDataSource> CFileDataSource::pCreateFileDataSource(CEngineC
 }
 
 CFileDataSource::~CFileDataSource() {
+  ReleaseLocks();
   ReleaseItems();
   if (m_pReadImage) m_pReadImage->Release();
   if (m_pRecordBuffer) m_pRecordBuffer->Release();
 }
 
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
+  if (file != pGetPhysicalFile()) ReleaseLocks();
   CDataSource::AttachPhysicalFile(file, openFlags);
   SetOut(true);
   SetFound(false);

@@ -277,10 +277,21 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bDeleteAt(int64_t recordNumber);
   bool bCross(int64_t recordNumber);
   bool bCrossAt(int64_t recordNumber);
+  // The locks of this data source on its file (every lock mode holds the
+  // record or the file against every other data source and process); a
+  // lock another holds raises 70909. Answers success (0 for the file).
   bool bLockRecord(int64_t recordNumber, uint32_t mode);
   void UnlockRecord(int64_t recordNumber);
   int32_t LockFile(uint32_t mode, uint32_t options);
   void UnlockFile(uint32_t options);
+  // Every lock this data source holds given back (when it closes).
+  void ReleaseLocks() noexcept;
+  // A local data file keeps no transaction locks and no file state of a
+  // server, and is no server table.
+  void SetFileState(uint32_t) noexcept {}
+  void FreeTransactionLocks() noexcept {}
+  void TableRequest1096() noexcept {}
+  void TableRequest1097() noexcept {}
   uint32_t nGetRecordState(int64_t recordNumber);
 
   // Counts: active records, entries of a key, entries between stored
