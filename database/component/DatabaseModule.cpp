@@ -133,6 +133,7 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrContextNumbers, MessageOf(kErrContextNumbers), kErrContextNumbers, kErrorLevelError},
     {kErrHandleKind, MessageOf(kErrHandleKind), kErrHandleKind, kErrorLevelError},
     {kErrConnectionOpen, MessageOf(kErrConnectionOpen), kErrConnectionOpen, kErrorLevelError},
+    {kErrNotAvailable, MessageOf(kErrNotAvailable), kErrNotAvailable, kErrorLevelError},
     {kErrNoServerAddress, MessageOf(kErrNoServerAddress), kErrNoServerAddress, kErrorLevelError},
 };
 
@@ -239,6 +240,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrConnectionFailed), u"The access through %1 failed (error %2!d!): %3"},
     {MessageOf(kErrConnectionNoReport), u"The access through %1 failed without saying why."},
     {MessageOf(kErrConnectionOpen), u"The connection %1 is already open."},
+    {MessageOf(kErrNotAvailable), u"This operation is not available."},
     {MessageOf(kErrNoServerAddress), u"The connection %1 names no server."},
     {MessageOf(kErrNotOpenable), u"The file %1 cannot be opened: its description forbids it."},
     {MessageOf(kErrMoveFile), u"The file %1 could not be moved to %2."},

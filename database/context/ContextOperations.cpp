@@ -331,6 +331,17 @@ template <bool (CDatabaseContext::*Operation)(const std::u16string&)>
 Words FileCall(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return (Context(self).*Operation)(Text(name)) ? 1 : 0;
 }
+Words SetOption(IDatabaseContextFace* self, Words, Words name, Words, Words type, Words flag, Words) {
+  return Context(self).SetContextOption(Text(name), uint32_t(type), flag != 0) ? 1 : 0;
+}
+Words RaiseNotAvailable1(IDatabaseContextFace* self, Words out, Words, Words, Words, Words, Words) {
+  Context(self).GetUnavailableValue(reinterpret_cast<uint32_t*>(out));
+  return 0;
+}
+Words RaiseNotAvailable2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  Context(self).UnavailableOperation();
+  return 0;
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -606,12 +617,15 @@ constexpr Built kBuilt[] = {
     {376, bReadSearchFirstOpt},
     {377, bSearchFirstOpt},
     {383, pGetExecContext},
+    {396, SetOption},
     {397, pGetCore},
     {451, nGetContextNumber},
     {462, ReadMemo},
     {465, ReturnsOne},
     {481, DeclareEx},
     {521, IsDirectAccess},
+    {527, RaiseNotAvailable1},
+    {528, RaiseNotAvailable2},
     {545, bHandlerAllowsFile},
     {562, Release},
     {568, pGetVMLink},

@@ -81,7 +81,7 @@ void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSourc
   view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
 }
 
-void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
+void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
   m_newRecords.erase(&source);
   m_lastState.record = source.wGetCurrentRecordNumber();
   m_lastState.found = source.bIsFound();

@@ -174,6 +174,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Whether an operation may run now: always outside an automatic
   // handling, else only the error procedure being run (null: never).
   bool bMayCallDuringHandling(const char16_t* name) const noexcept;
+  // The option of the type (bits outside 0x3b: 72302): 2 sets option bit
+  // 0 (no error checks) to the flag, 16 option bit 1; 8 asks for the
+  // named data source; 1 and 32 name settings no local file keeps.
+  bool SetContextOption(const std::u16string& name, uint32_t type, bool flag);
+  // The operations this engine does not offer: 73269 through the frame.
+  void GetUnavailableValue(uint32_t* out);
+  void UnavailableOperation();
   // Option bit 0: failures are not captured and no kind must be tested.
   bool noErrorChecks() const noexcept { return (m_errorMode & 1) != 0; }
   // The place the last duplicate, integrity, lock or password error
@@ -628,7 +635,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The view reads and writes the source's current record.
   static void BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept;
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
-  void RecordState(const CFileDataSource& source) noexcept;
+  // The status block of the last reading operation: the source's record,
+  // found and out.
+  void UpdateStatus(const CFileDataSource& source) noexcept;
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.
   std::set<const CDataSource*> m_newRecords;

@@ -253,3 +253,41 @@ TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
     context_->ResetError();
   }
 }
+
+namespace {
+
+TEST_F(ContextFrame, TheOptionWordTurnsTheErrorChecksOff) {
+  struct SRow {
+    uint32_t type;
+    bool done;
+  };
+  const SRow rows[] = {{4, false}, {0x40, false}, {3, true}, {16, true}, {1, true}, {32, true}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.type);
+    EXPECT_EQ(context_->SetContextOption(u"", row.type, true), row.done);
+    if (!row.done) EXPECT_EQ(context_->LastError().nCode, 70501);
+  }
+  context_->ResetError();
+  ASSERT_TRUE(context_->SetContextOption(u"", 2, true));
+  EXPECT_TRUE(context_->noErrorChecks());
+  nFailWith(70907);  // 70010
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone) << "nothing captured";
+  EXPECT_EQ(nSucceed(), 5u) << "no obligation";
+  ASSERT_TRUE(context_->SetContextOption(u"", 2, false));
+  EXPECT_FALSE(context_->noErrorChecks());
+  nFailWith(70907);
+  EXPECT_EQ(nSucceed(), 0u) << "checked again";
+  EXPECT_FALSE(context_->SetContextOption(u"Missing", 8, true)) << "the notice names a data source";
+}
+
+TEST_F(ContextFrame, TheOperationsNotOfferedFailThroughTheFrame) {
+  uint32_t value = 9;
+  EXPECT_EQ(nCallContext(context_, 527, reinterpret_cast<uintptr_t>(&value)), 0u);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70198);
+  EXPECT_EQ(nSucceed(), 5u);
+  EXPECT_EQ(nCallContext(context_, 528), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70198);
+}
+
+}  // namespace
