@@ -395,6 +395,14 @@ Words Declare(IDatabaseContextFace* self, Words name, Words description, Words p
               Words) {
   return Context(self).DeclareFile(Text(name), Text(description), Text(path), Text(password)) ? 1 : 0;
 }
+Words DeclareWithStatus(IDatabaseContextFace* self, Words status, Words name, Words description, Words path,
+                        Words password, Words) {
+  const std::u16string given = Text(password);
+  return Context(self).DeclareWithStatus(reinterpret_cast<uint8_t*>(status), Text(name), Text(description),
+                                         Text(path), password ? &given : nullptr)
+             ? 1
+             : 0;
+}
 Words DeclareEx(IDatabaseContextFace* self, Words name, Words description, Words path, Words password, Words mode,
                 Words) {
   return Context(self).DeclareFileEx(Text(name), Text(description), Text(path), Text(password), uint32_t(mode))
@@ -573,6 +581,7 @@ constexpr Built kBuilt[] = {
     {189, FileCall<&CDatabaseContext::TableRequest1097>},
     {kOpEnableAutoLock, EnableAutoLock},
     {kOpDisableAutoLock, DisableAutoLock},
+    {193, DeclareWithStatus},
     {kOpNoOperation, NoOperation},
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
     {226, ReturnsOne},
@@ -617,6 +626,7 @@ constexpr Built kBuilt[] = {
     {376, bReadSearchFirstOpt},
     {377, bSearchFirstOpt},
     {383, pGetExecContext},
+    {393, FileCall<&CDatabaseContext::ReopenFiles>},
     {396, SetOption},
     {397, pGetCore},
     {451, nGetContextNumber},

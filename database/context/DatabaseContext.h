@@ -494,6 +494,14 @@ class CDatabaseContext : public IDatabaseContextFace {
                      const std::u16string& password, uint32_t mode);
   bool DeclareExternalFile(const std::u16string& path, const std::u16string& name, const std::u16string& password);
   bool CancelDeclaration(const std::u16string& name);
+  // The declaration in mode 2 with the cause of a failure in *status: 1
+  // the description file, 2 the password (3 when one was given), 6 the
+  // file's name, 5 anything else; 0 on success.
+  bool DeclareWithStatus(uint8_t* status, const std::u16string& name, const std::u16string& descriptionFile,
+                         const std::u16string& path, const std::u16string* password);
+  // The open data sources of the name ("*" or empty: every one) open their
+  // files again; a name neither open nor known fails with 70116.
+  bool ReopenFiles(const std::u16string& name);
   // The physical name of the file's data file from its next opening on
   // (empty: the description's).
   bool ChangeName(const std::u16string& name, const std::u16string& physicalName);

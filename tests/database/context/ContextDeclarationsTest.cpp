@@ -157,3 +157,35 @@ TEST_F(ContextDeclarations, ANewPhysicalNameTakesEffectAtTheNextOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, TheDeclarationWithStatusTellsWhyItFailed) {
+  const std::u16string description = device_ + u"visits.wdd";
+  struct SRow {
+    const char16_t* name;
+    const char16_t* password;
+    uintptr_t done;
+    uint32_t status;
+  };
+  const SRow rows[] = {{u"People", u"", 0, 3}, {u"People", nullptr, 0, 2}, {u"Visit", nullptr, 1, 0}};
+  for (const SRow& row : rows) {
+    uint32_t status = 0xABCDEF00u;
+    EXPECT_EQ(nCall(193, Word(&status), Word(row.name), Word(description.c_str()), Word(u""), Word(row.password)),
+              row.done);
+    EXPECT_EQ(status, 0xABCDEF00u | row.status) << "only the low byte is written";
+  }
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Visit"), Word(u"")), 1u) << nError();
+}
+
+TEST_F(ContextDeclarations, FilesOpenAgainOnlyUnderANameTheContextKnows) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
+  Add(u"People", 1);
+  EXPECT_EQ(nCall(393, Word(u"People")), 1u) << nError();
+  EXPECT_EQ(nCount(u"People"), 1) << "the file open as before";
+  EXPECT_EQ(nCall(393, Word(u"*")), 1u);
+  EXPECT_EQ(nCall(393, Word(u"Nowhere")), 0u);
+  EXPECT_EQ(nError(), 70018) << "neither open nor known";
+}
+
+}  // namespace
