@@ -133,6 +133,8 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrContextNumbers, MessageOf(kErrContextNumbers), kErrContextNumbers, kErrorLevelError},
     {kErrHandleKind, MessageOf(kErrHandleKind), kErrHandleKind, kErrorLevelError},
     {kErrConnectionOpen, MessageOf(kErrConnectionOpen), kErrConnectionOpen, kErrorLevelError},
+    {kErrNoAnalysisName, MessageOf(kErrNoAnalysisName), 70236, kErrorLevelError},
+    {kErrServerConnection, MessageOf(kErrServerConnection), kErrServerConnection, kErrorLevelError},
     {kErrNotAvailable, MessageOf(kErrNotAvailable), kErrNotAvailable, kErrorLevelError},
     {kErrNoServerAddress, MessageOf(kErrNoServerAddress), kErrNoServerAddress, kErrorLevelError},
 };
@@ -240,6 +242,8 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrConnectionFailed), u"The access through %1 failed (error %2!d!): %3"},
     {MessageOf(kErrConnectionNoReport), u"The access through %1 failed without saying why."},
     {MessageOf(kErrConnectionOpen), u"The connection %1 is already open."},
+    {MessageOf(kErrNoAnalysisName), u"No analysis is named."},
+    {MessageOf(kErrServerConnection), u"The server %1 (port %2) cannot be reached by the user %3."},
     {MessageOf(kErrNotAvailable), u"This operation is not available."},
     {MessageOf(kErrNoServerAddress), u"The connection %1 names no server."},
     {MessageOf(kErrNotOpenable), u"The file %1 cannot be opened: its description forbids it."},

@@ -39,6 +39,9 @@ Words nGetComponentNumber(IDatabaseContextFace*, Words, Words, Words, Words, Wor
 Words ReleaseNoCaller(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(nullptr);
 }
+Words ReleaseNoCaller2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return ReleaseNoCaller(self, 0, 0, 0, 0, 0, 0);
+}
 Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(reinterpret_cast<void*>(execContext));
 }
@@ -141,6 +144,19 @@ Words OpenFile(IDatabaseContextFace* self, Words name, Words password, Words acc
 }
 Words OpenAnalysis(IDatabaseContextFace* self, Words path, Words password, Words, Words, Words, Words) {
   return Context(self).bOpenAnalysis(Text(path), Text(password)) ? 1 : 0;
+}
+Words OpenAnalysisEx(IDatabaseContextFace* self, Words path, Words password, Words option, Words, Words, Words) {
+  return Context(self).OpenAnalysisEx(Text(path), Text(password), uint32_t(option)) ? 1 : 0;
+}
+Words SetAnalysisDirect(IDatabaseContextFace* self, Words path, Words option, Words, Words, Words, Words) {
+  return Context(self).SetAnalysisDirect(Text(path), uint32_t(option)) ? 1 : 0;
+}
+Words OpenAnalysisOnServer(IDatabaseContextFace* self, Words path, Words password, Words server, Words user,
+                           Words userPassword, Words) {
+  return Context(self).OpenAnalysisOnServer(Text(path), Text(password), Text(server), Text(user),
+                                            Text(userPassword))
+             ? 1
+             : 0;
 }
 Words bCreateFile(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
   return Context(self).bCreateFile(Text(name), Text(password)) ? 1 : 0;
@@ -587,8 +603,9 @@ constexpr Built kBuilt[] = {
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
+    {229, OpenAnalysisOnServer},
     {234, ReturnsOne},
-    {237, ReleaseNoCaller},
+    {237, ReleaseNoCaller2},
     {249, bReadSearchBackward},
     {250, bReadSearchForward},
     {251, bSearchBackward},
@@ -629,6 +646,8 @@ constexpr Built kBuilt[] = {
     {393, FileCall<&CDatabaseContext::ReopenFiles>},
     {396, SetOption},
     {397, pGetCore},
+    {438, SetAnalysisDirect},
+    {441, OpenAnalysisEx},
     {451, nGetContextNumber},
     {462, ReadMemo},
     {465, ReturnsOne},

@@ -210,6 +210,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Opens the analysis of the file: everything opened under the old one
   // closes. A failure is reported through the result (level 2).
   bool bOpenAnalysis(const std::u16string& path, const std::u16string& password);
+  // The same with the option word, or handed straight to the core.
+  bool OpenAnalysisEx(const std::u16string& path, const std::u16string& password, uint32_t option);
+  bool SetAnalysisDirect(const std::u16string& path, uint32_t option);
+  // Opens the analysis locally, then on the remote-call server as the
+  // user (none and no password: the anonymous login); without a channel
+  // to servers the connection fails with 73101, the analysis open.
+  bool OpenAnalysisOnServer(const std::u16string& path, const std::u16string& password,
+                            const std::u16string& server, const std::u16string& user,
+                            const std::u16string& userPassword);
   // Creates the data file of the name (read and write) and makes it current.
   bool bCreateFile(const std::u16string& name, const std::u16string& password);
   // Every file of the list (comma-separated; empty or "*": every file of

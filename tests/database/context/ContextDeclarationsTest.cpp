@@ -189,3 +189,22 @@ TEST_F(ContextDeclarations, FilesOpenAgainOnlyUnderANameTheContextKnows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, AnAnalysisOpensWithAnOptionOrLocallyBeforeItsServerFails) {
+  const std::u16string analysis = device_ + u"town.wdd";
+  EXPECT_EQ(nCall(441, Word(analysis.c_str()), Word(u""), 7), 1u) << nError();
+  EXPECT_EQ(nCall(438, Word(analysis.c_str()), 0), 1u) << nError();
+  EXPECT_EQ(nCall(229, Word(u""), Word(u""), Word(u"host"), Word(u""), Word(u"")), 0u);
+  EXPECT_EQ(nError(), 70236) << "no analysis named";
+  EXPECT_EQ(context_->nStatus(), kErrorLevelWarning) << "reported through the result";
+  EXPECT_EQ(nCall(229, Word(analysis.c_str()), Word(u""), Word(u"host"), Word(u""), Word(u"")), 0u);
+  EXPECT_EQ(nError(), 73101);
+  std::u16string text;
+  ASSERT_TRUE(context_->bGetErrorInfo(&text, 1070));
+  EXPECT_NE(text.find(u"ANONYMOUS"), std::u16string::npos) << "the anonymous login";
+  EXPECT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << "the analysis is open locally";
+}
+
+}  // namespace
