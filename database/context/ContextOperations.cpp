@@ -358,6 +358,12 @@ Words RaiseNotAvailable2(IDatabaseContextFace* self, Words, Words, Words, Words,
   Context(self).UnavailableOperation();
   return 0;
 }
+Words SetRemoteCallsEnabled(IDatabaseContextFace* self, Words out, Words enabled, Words, Words, Words, Words) {
+  return Context(self).SetRemoteCallsEnabled(reinterpret_cast<uint32_t*>(out), enabled != 0) ? 1 : 0;
+}
+Words SetFileRemoteAccess(IDatabaseContextFace* self, Words out, Words name, Words remote, Words, Words, Words) {
+  return Context(self).SetFileRemoteAccess(reinterpret_cast<int32_t*>(out), Text(name), remote != 0) ? 1 : 0;
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -592,6 +598,7 @@ constexpr Built kBuilt[] = {
     {176, SearchBytesGeneric},
     {177, SearchBytesGenericLockMode2},
     {178, SearchBytesGenericLockMode1},
+    {182, SetRemoteCallsEnabled},
     {kOpFreeTransactionLocks, FileCall<&CDatabaseContext::FreeTransactionLocks>},
     {188, FileCall<&CDatabaseContext::TableRequest1096>},
     {189, FileCall<&CDatabaseContext::TableRequest1097>},
@@ -644,6 +651,7 @@ constexpr Built kBuilt[] = {
     {377, bSearchFirstOpt},
     {383, pGetExecContext},
     {393, FileCall<&CDatabaseContext::ReopenFiles>},
+    {394, SetFileRemoteAccess},
     {396, SetOption},
     {397, pGetCore},
     {438, SetAnalysisDirect},

@@ -372,6 +372,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool FreeTransactionLocks(const std::u16string& name);
   bool TableRequest1096(const std::u16string& name);
   bool TableRequest1097(const std::u16string& name);
+  // The remote-call route of the context (*out the previous enable flag)
+  // and of one file (*out the core's answer: 0 when it is refused).
+  bool SetRemoteCallsEnabled(uint32_t* out, bool enabled);
+  bool SetFileRemoteAccess(int32_t* out, const std::u16string& name, bool remote);
   // The automatic lock mode: while it is on, the reads by number, the
   // reading moves and the reading key searches without a lock option lock
   // in mode 2. Turning it off closes every file (the closing's answer).

@@ -109,6 +109,13 @@ class CEngineCore {
   CFileSettings& DefaultSettings() noexcept { return m_defaultSettings; }
   CFileSettings* pGetFileSettings(const std::u16string& name, const std::u16string* shortCode, bool create,
                                   bool shared);
+  // The access routes (AccessRoutes.cpp). This engine runs no remote-call
+  // channel: every file keeps the direct route. Switching a file to the
+  // remote route is refused (0); the direct route is recorded in the
+  // file's settings (1). The enable flag of the remote calls (1 at the
+  // start) is kept for the callers that ask it; the answer is the old one.
+  int32_t nSetAccessRoute(const std::u16string& name, bool remote);
+  bool bSetRemoteCallsEnabled(bool enabled) noexcept;
   uint32_t nSetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
   uint32_t nSetDefaultMode(uint32_t mode, uint32_t lockMethod);
   // The open source that uses the physical file hands it the mode; the
@@ -318,6 +325,7 @@ class CEngineCore {
   bool UnregisterSource(CDataSource* source) noexcept;
 
   CDatabaseContext& m_owner;
+  bool m_remoteCallsEnabled = true;
   CEngineManager& m_manager;
   std::recursive_mutex m_lock;
   mutable std::mutex m_handleLock;

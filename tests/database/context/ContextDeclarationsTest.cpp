@@ -208,3 +208,21 @@ TEST_F(ContextDeclarations, AnAnalysisOpensWithAnOptionOrLocallyBeforeItsServerF
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, WithoutARemoteCallServerEveryFileStaysOnTheDirectRoute) {
+  uint32_t previous = 9;
+  ASSERT_EQ(nCall(182, Word(&previous), 0), 1u);
+  EXPECT_EQ(previous, 1u) << "enabled at the start";
+  ASSERT_EQ(nCall(182, Word(&previous), 1), 1u);
+  EXPECT_EQ(previous, 0u);
+  int32_t answer = 9;
+  ASSERT_EQ(nCall(394, Word(&answer), Word(u"People"), 1), 1u);
+  EXPECT_EQ(answer, 0) << "no remote route to switch to";
+  ASSERT_EQ(nCall(394, Word(&answer), Word(u"People"), 0), 1u);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << "the file still opens directly";
+}
+
+}  // namespace
