@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
@@ -364,6 +365,24 @@ Words SetRemoteCallsEnabled(IDatabaseContextFace* self, Words out, Words enabled
 Words SetFileRemoteAccess(IDatabaseContextFace* self, Words out, Words name, Words remote, Words, Words, Words) {
   return Context(self).SetFileRemoteAccess(reinterpret_cast<int32_t*>(out), Text(name), remote != 0) ? 1 : 0;
 }
+// An item is given by its name, or by its 1-based number in place of the
+// text's address.
+std::u16string ItemText(Words word) {
+  if (word != 0 && word < 0x10000) {
+    const std::string digits = std::to_string(word);
+    return std::u16string(digits.begin(), digits.end());
+  }
+  return Text(word);
+}
+Words nMemoQuery(IDatabaseContextFace* self, Words out, Words file, Words item, Words, Words, Words) {
+  return Context(self).nMemoQuery(reinterpret_cast<uint32_t*>(out), Text(file), ItemText(item)) ? 1 : 0;
+}
+Words GetMemoNumber(IDatabaseContextFace* self, Words file, Words item, Words low, Words high, Words, Words) {
+  return Context(self).GetMemoNumber(Text(file), ItemText(item), reinterpret_cast<uint32_t*>(low),
+                                     reinterpret_cast<uint32_t*>(high))
+             ? 1
+             : 0;
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -524,6 +543,7 @@ constexpr Built kBuilt[] = {
     {19, CancelDeclaration},
     {20, CancelSearch},
     {25, ChangeKey},
+    {13, GetMemoNumber},
     {14, bHasError},
     {17, SetAlias},
     {18, CancelAlias},
@@ -551,6 +571,7 @@ constexpr Built kBuilt[] = {
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
+    {73, nMemoQuery},
     {77, FreeCrossed},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},

@@ -564,6 +564,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // as a value, without moving the file; false, without an error, for a
   // record past the end or not active.
   bool ReadMemo(const std::u16string& file, const std::u16string& item, int64_t record, CTypedValue* out);
+  // The memo mode (1000 to 1003) of the memo item (its name or 1-based
+  // number), and the memo address the current record keeps for it (-1:
+  // none); an item that is no memo fails with 71028.
+  bool nMemoQuery(uint32_t* out, const std::u16string& file, const std::u16string& item);
+  bool GetMemoNumber(const std::u16string& file, const std::u16string& item, uint32_t* low, uint32_t* high);
   // The text that describes the memo of the item in the current record;
   // empty for an item that is no memo or has none.
   bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);

@@ -131,6 +131,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // (71036 when neither); it becomes the item named last, which an empty
   // text gives back (71020 when there is none).
   CSourceItem& pGetItemByNameOrNumber(const std::u16string& text) const;
+  // The same item when it is a memo item (else 71028).
+  CSourceMemoItem& pGetMemoItem(const std::u16string& nameOrNumber) const;
   // The first key item, else the first item that is no memo, else the
   // first item; null without items.
   CSourceItem* pGetDefaultKeyItem() const noexcept;

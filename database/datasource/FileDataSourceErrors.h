@@ -9,6 +9,7 @@ enum FileDataSourceError : uint32_t {
   kErrNoSuchRecord = 70412,      // (record number, source) a delete or cross out past the file
   kErrNoItemNamed = 71020,       // (source) no item named and none named before
   kErrKeyNotPositioned = 71025,  // (key, source) next, previous or current on a key never placed
+  kErrNotAMemo = 71028,          // (source, item) a memo operation on an item that is no memo
   kErrNotAKeyItem = 71032,       // (source, item) a read that needs a key on an item that is none
   kErrUnknownItem = 71036,       // (text, source) neither the name nor the number of an item
   kErrServerReindex = 71512,     // (source) a reindex that asks for a server

@@ -415,3 +415,31 @@ TEST_F(ContextMemos, ATextWrittenIntoAnObjectMemoIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMemos, AMemoItemTellsItsModeAndItsAddressByNameOrNumber) {
+  uint32_t mode = 9;
+  ASSERT_EQ(nCall(73, Word(&mode), Word(u"Notes"), Word(u"Data")), 1u) << nError();
+  EXPECT_GE(mode, 1000u);
+  EXPECT_LE(mode, 1003u);
+  uint32_t low = 9, high = 9;
+  ASSERT_EQ(nCall(13, Word(u"Notes"), 3, Word(&low), Word(&high)), 1u) << "the third item, by number";
+  EXPECT_EQ(low, 0u) << "no memo in the new record";
+  struct SRow {
+    uintptr_t item;
+    int32_t error;
+  };
+  const SRow rows[] = {{Word(u"Title"), 70403}, {1, 70403}, {Word(u"Nothing"), 0}};
+  for (const SRow& row : rows) {
+    low = high = 9;
+    EXPECT_EQ(nCall(13, Word(u"Notes"), row.item, Word(&low), Word(&high)), 0u);
+    if (row.error) EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(low, 0u) << "nothing on failure";
+    EXPECT_EQ(high, 0u);
+  }
+  EXPECT_EQ(nCall(73, Word(&mode), Word(u"Notes"), Word(u"Title")), 0u);
+  EXPECT_EQ(mode, 0u);
+}
+
+}  // namespace
