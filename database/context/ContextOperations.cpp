@@ -383,6 +383,14 @@ Words GetMemoNumber(IDatabaseContextFace* self, Words file, Words item, Words lo
              ? 1
              : 0;
 }
+// No frame: a failure to close answers 0, the error not recorded.
+Words bForgetName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  try {
+    return Context(self).Core().bForgetName(Text(name)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -644,6 +652,7 @@ constexpr Built kBuilt[] = {
     {kOpSaveErrorState, SaveErrorState},
     {kOpRestoreErrorState, RestoreErrorState},
     {kOpFreeErrorState, FreeErrorState},
+    {275, bForgetName},
     {281, BeginHandlerCall},
     {282, EndHandlerCall},
     {289, IsItemOfFile},

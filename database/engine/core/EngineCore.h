@@ -173,6 +173,10 @@ class CEngineCore {
   CDataSource* pDeclareExternalFile(const std::u16string& path, const std::u16string& name,
                                     const std::u16string& password);
   void ForgetDeclaredName(const std::u16string& name);
+  // Closes the open data source of a name the analysis does not describe
+  // and forgets the chain of temporary names it stands for; false for a
+  // name of the analysis (nothing closed).
+  bool bForgetName(const std::u16string& name);
   // The description stored in the data file at the path (one use).
   CFileDescription* pReadFileDescription(const std::u16string& path);
 

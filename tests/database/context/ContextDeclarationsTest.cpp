@@ -226,3 +226,19 @@ TEST_F(ContextDeclarations, WithoutARemoteCallServerEveryFileStaysOnTheDirectRou
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, ForgettingANameClosesItsFileUnlessTheAnalysisDescribesIt) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
+  EXPECT_EQ(nCall(275, Word(u"People")), 0u) << "a file of the analysis";
+  EXPECT_NE(context_->Core().pFindOpenDataSource(u"People"), nullptr) << "nothing closed";
+  const std::u16string description = device_ + u"visits.wdd";
+  ASSERT_EQ(nCall(kOpDeclare, Word(u"Visit"), Word(description.c_str()), Word(u""), Word(u"")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Visit"), Word(u"")), 1u) << nError();
+  EXPECT_EQ(nCall(275, Word(u"Visit")), 1u);
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Visit"), nullptr) << "closed";
+  EXPECT_EQ(nCall(275, Word(u"Never")), 1u) << "an unknown name has nothing to close";
+}
+
+}  // namespace
