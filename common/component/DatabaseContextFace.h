@@ -119,6 +119,7 @@ enum ContextPosition : uint32_t {
   kOpDisableAutoLock = 191,
   kOpSetTriggersEnabled = 194,
   kOpNoOperation = 197,
+  kOpCreateIfAbsentEx = 222,
   kOpDeleteRecordWithOptions = 224,
   kOpSaveErrorState = 266,
   kOpRestoreErrorState = 267,

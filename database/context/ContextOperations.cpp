@@ -162,8 +162,19 @@ Words OpenAnalysisOnServer(IDatabaseContextFace* self, Words path, Words passwor
 Words bCreateFile(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
   return Context(self).bCreateFile(Text(name), Text(password)) ? 1 : 0;
 }
-Words bCreateIfAbsent(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words, Words) {
+Words bCreateIfAbsent(IDatabaseContextFace* self, Words names, Words password, Words, Words, Words, Words) {
+  return Context(self).bCreateFileIfMissing(Text(names), Text(password), 0) ? 1 : 0;
+}
+Words bCreateIfAbsentEx(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words,
+                        Words) {
   return Context(self).bCreateFileIfMissing(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+}
+Words bCreateFileEx(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words, Words) {
+  return Context(self).CreateFileEx(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+}
+Words bCreateFileUnchecked(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words,
+                           Words) {
+  return Context(self).bCreateFileUnchecked(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
 }
 Words SetFileMode(IDatabaseContextFace* self, Words name, Words mode, Words lockMethod, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
@@ -635,6 +646,7 @@ constexpr Built kBuilt[] = {
     {kOpDisableAutoLock, DisableAutoLock},
     {193, DeclareWithStatus},
     {kOpNoOperation, NoOperation},
+    {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
@@ -659,6 +671,7 @@ constexpr Built kBuilt[] = {
     {290, ClassifyName},
     {294, MarkErrorsTested},
     {296, SetVMLink},
+    {297, bCreateFileEx},
     {308, bSearchFirstDefault},
     {309, bReadSearchFirstDefault},
     {312, bReadSearchFirstLock2},
@@ -696,6 +709,7 @@ constexpr Built kBuilt[] = {
     {545, bHandlerAllowsFile},
     {562, Release},
     {568, pGetVMLink},
+    {600, bCreateFileUnchecked},
     {618, GetItem},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},

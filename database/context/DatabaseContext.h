@@ -233,6 +233,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool CreateFileEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
     return bCreateFiles(names, password, options, 0x100180);
   }
+  // The same with the options unchecked.
+  bool bCreateFileUnchecked(const std::u16string& names, const std::u16string& password, uint32_t options) {
+    return bCreateFiles(names, password, options, ~0u);
+  }
 
   // The record operations on the file of the name (empty: the current
   // file), which becomes current. Record number 0 is the current record.

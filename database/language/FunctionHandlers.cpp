@@ -220,7 +220,7 @@ void CreateFile(CElementCallRecord* r, CComponentBase* c, void** a) {
 void CreateFileIfMissing(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
-    return call.nRun(kOpCreateIfAbsent, Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
+    return call.nRun(kOpCreateIfAbsentEx, Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
   });
 }
 void OpenFile(CElementCallRecord* r, CComponentBase* c, void** a) {
