@@ -402,6 +402,12 @@ Words bForgetName(IDatabaseContextFace* self, Words name, Words, Words, Words, W
     return 0;
   }
 }
+Words OpenConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).OpenConnection(Text(name)) ? 1 : 0;
+}
+Words CloseConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).CloseConnection(Text(name)) ? 1 : 0;
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -648,6 +654,8 @@ constexpr Built kBuilt[] = {
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
+    {213, OpenConnection},
+    {214, CloseConnection},
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},

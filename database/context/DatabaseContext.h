@@ -376,6 +376,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool FreeTransactionLocks(const std::u16string& name);
   bool TableRequest1096(const std::u16string& name);
   bool TableRequest1097(const std::u16string& name);
+  // Connections (ContextConnections.cpp): opened by name (one the context
+  // described, else the analysis's; none: 72901), an unreachable server
+  // reported through the result (level 2); closed with what uses them.
+  bool OpenConnection(const std::u16string& name);
+  bool CloseConnection(const std::u16string& name);
   // The remote-call route of the context (*out the previous enable flag)
   // and of one file (*out the core's answer: 0 when it is refused).
   bool SetRemoteCallsEnabled(uint32_t* out, bool enabled);

@@ -8,6 +8,7 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/connections/Connection.h"
 #include "database/engine/errors/ErrorReporting.h"
 
 namespace {
@@ -288,6 +289,28 @@ TEST_F(ContextFrame, TheOperationsNotOfferedFailThroughTheFrame) {
   EXPECT_EQ(nSucceed(), 5u);
   EXPECT_EQ(nCallContext(context_, 528), 0u);
   EXPECT_EQ(context_->LastError().nCode, 70198);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
+  SConnectionParameters local;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  local.source = u"Data";
+  context_->Core().DescribeConnection(local);
+  const auto call = [&](uint32_t position, const char16_t* name) {
+    return nCallContext(context_, position, reinterpret_cast<uintptr_t>(name));
+  };
+  ASSERT_EQ(call(213, u"Local"), 1u) << context_->LastError().nCode;
+  ASSERT_NE(context_->Core().pFindConnection(u"Local"), nullptr);
+  EXPECT_TRUE(context_->Core().pFindConnection(u"Local")->bIsConnected());
+  EXPECT_EQ(call(213, u"Local"), 1u) << "connected already";
+  EXPECT_EQ(call(214, u"Local"), 1u);
+  EXPECT_EQ(call(213, u"Nowhere"), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70500) << "no such connection";
 }
 
 }  // namespace
