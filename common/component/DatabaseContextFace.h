@@ -120,6 +120,7 @@ enum ContextPosition : uint32_t {
   kOpSetTriggersEnabled = 194,
   kOpNoOperation = 197,
   kOpCreateIfAbsentEx = 222,
+  kOpOpenAnalysisOnServer = 229,
   kOpDeleteRecordWithOptions = 224,
   kOpSaveErrorState = 266,
   kOpRestoreErrorState = 267,

@@ -163,11 +163,11 @@ Words bCreateFile(IDatabaseContextFace* self, Words name, Words password, Words,
   return Context(self).bCreateFile(Text(name), Text(password)) ? 1 : 0;
 }
 Words bCreateIfAbsent(IDatabaseContextFace* self, Words names, Words password, Words, Words, Words, Words) {
-  return Context(self).bCreateFileIfMissing(Text(names), Text(password), 0) ? 1 : 0;
+  return Context(self).CreateFileIfMissingEx(Text(names), Text(password), 0) ? 1 : 0;
 }
 Words bCreateIfAbsentEx(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words,
                         Words) {
-  return Context(self).bCreateFileIfMissing(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+  return Context(self).CreateFileIfMissingEx(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
 }
 Words bCreateFileEx(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words, Words) {
   return Context(self).CreateFileEx(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
@@ -659,7 +659,7 @@ constexpr Built kBuilt[] = {
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
-    {229, OpenAnalysisOnServer},
+    {kOpOpenAnalysisOnServer, OpenAnalysisOnServer},
     {234, ReturnsOne},
     {237, ReleaseNoCaller2},
     {249, bReadSearchBackward},

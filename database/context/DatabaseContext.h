@@ -225,7 +225,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // the analysis) made when it is missing, or opened with the password
   // when it exists; the last becomes current. Options outside 0x100181
   // fail with 72302.
-  bool bCreateFileIfMissing(const std::u16string& names, const std::u16string& password, uint32_t options) {
+  bool CreateFileIfMissingEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
     return bCreateFiles(names, password, options, 0x100181);
   }
   // The same list made with the creation's options (outside 0x100180:

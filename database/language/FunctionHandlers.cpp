@@ -201,8 +201,14 @@ bool bEngineCall(CCall& call, Operation&& operation) {
 }
 std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 
+// With five texts (analysis, password, server, user, user password) the
+// analysis opens on a remote-call server.
 void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    if (args.texts.size() >= 5) {
+      return call.nRun(kOpOpenAnalysisOnServer, Word(TextAt(args, 0)), Word(TextAt(args, 1)), Word(TextAt(args, 2)),
+                       Word(TextAt(args, 3)), Word(TextAt(args, 4)));
+    }
     return call.nRun(kOpOpenAnalysis, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
   });
 }
