@@ -9,6 +9,7 @@
 #include "database/engine/connections/Connection.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
+#include "database/settings/FileSettings.h"
 
 namespace {
 
@@ -54,4 +55,33 @@ bool CDatabaseContext::CloseConnection(const std::u16string& name) {
     m_core.CloseConnectionByName(name);
     return true;
   });
+}
+
+// Each file closes first, then takes the connection ("*": every file
+// without a connection of its own).
+bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::u16string& connection) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(names, nullptr);
+  return bRunFramed(call, [&] {
+    CConnection* entry = m_core.pFindConnection(connection);
+    const CAnalysis* analysis = m_core.pGetAnalysis();
+    CConnectionDescription* description =
+        entry ? entry->pGetDescription() : analysis ? analysis->pFindConnection(connection) : nullptr;
+    if (!description) RaiseCoreError(kErrUnknownConnection, 26, connection.c_str());
+    if (names == u"*") {
+      m_core.CloseAllDataSources();
+      m_core.DefaultSettings().SetConnection(description);
+      return true;
+    }
+    if (CDataSource* open = m_core.pFindOpenDataSource(names)) m_core.CloseDataSource(open);
+    m_core.pGetFileSettings(names, nullptr, true, true)->SetConnection(description);
+    return true;
+  });
+}
+
+CConnectionDescription* CDatabaseContext::pNewConnection(const std::u16string& base) {
+  FramedCall call;
+  call.beginCall = false;
+  return reinterpret_cast<CConnectionDescription*>(
+      nRunFramed(call, [&] { return reinterpret_cast<uintptr_t>(m_core.pNewConnection(base)); }));
 }

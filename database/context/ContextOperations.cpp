@@ -408,6 +408,12 @@ Words OpenConnection(IDatabaseContextFace* self, Words name, Words, Words, Words
 Words CloseConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CloseConnection(Text(name)) ? 1 : 0;
 }
+Words ChangeConnection(IDatabaseContextFace* self, Words names, Words connection, Words, Words, Words, Words) {
+  return Context(self).ChangeConnection(Text(names), Text(connection)) ? 1 : 0;
+}
+Words pNewConnection(IDatabaseContextFace* self, Words base, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).pNewConnection(Text(base)));
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -656,6 +662,7 @@ constexpr Built kBuilt[] = {
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
     {213, OpenConnection},
     {214, CloseConnection},
+    {215, ChangeConnection},
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
@@ -708,6 +715,7 @@ constexpr Built kBuilt[] = {
     {438, SetAnalysisDirect},
     {441, OpenAnalysisEx},
     {451, nGetContextNumber},
+    {460, pNewConnection},
     {462, ReadMemo},
     {465, ReturnsOne},
     {481, DeclareEx},

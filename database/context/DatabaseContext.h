@@ -27,6 +27,7 @@ class CTypedValue;
 class CFileDataSource;
 struct CFilePosition;
 class CEngineManager;
+class CConnectionDescription;
 
 // What an operation needs of its data source's file.
 enum : int32_t {
@@ -381,6 +382,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // reported through the result (level 2); closed with what uses them.
   bool OpenConnection(const std::u16string& name);
   bool CloseConnection(const std::u16string& name);
+  // The file of the name ("*": every file) closes and takes the connection
+  // from its next opening on.
+  bool ChangeConnection(const std::u16string& names, const std::u16string& connection);
+  // A new connection description under a free name (null on failure).
+  CConnectionDescription* pNewConnection(const std::u16string& base);
   // The remote-call route of the context (*out the previous enable flag)
   // and of one file (*out the core's answer: 0 when it is refused).
   bool SetRemoteCallsEnabled(uint32_t* out, bool enabled);

@@ -271,6 +271,10 @@ class CEngineCore {
   void OpenConnection(CConnectionDescription* description);
   void OpenConnectionWithParameters(const SConnectionParameters& parameters);
   void DescribeConnection(const SConnectionParameters& parameters);
+  // A new connection description (one reference for the caller) under the
+  // base name, else the first of the base name followed by 1, 2, ... that
+  // neither the context nor the analysis knows.
+  CConnectionDescription* pNewConnection(const std::u16string& base);
   void ApplyConnectionToSettings(const std::u16string& name, CConnectionDescription* description);
   void CloseConnectionSources(const CConnectionDescription& description, bool clear, bool keep);
   void CloseConnectionEntry(CConnection* entry, bool remove, bool clear);

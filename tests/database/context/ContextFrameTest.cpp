@@ -8,7 +8,9 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/engine/EngineErrors.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/connections/Connection.h"
+#include "database/settings/FileSettings.h"
 #include "database/engine/errors/ErrorReporting.h"
 
 namespace {
@@ -311,6 +313,27 @@ TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
   EXPECT_EQ(call(214, u"Local"), 1u);
   EXPECT_EQ(call(213, u"Nowhere"), 0u);
   EXPECT_EQ(context_->LastError().nCode, 70500) << "no such connection";
+
+  const auto fresh = [&](const char16_t* base) {
+    auto* made = reinterpret_cast<CConnectionDescription*>(call(460, base));
+    const std::u16string name = made ? made->name : u"<none>";
+    if (made) made->Release();
+    return name;
+  };
+  EXPECT_EQ(fresh(u"Spare"), u"Spare");
+  EXPECT_EQ(fresh(u"Local"), u"Local1") << "the base name is taken";
+  local.name = u"Local1";
+  context_->Core().DescribeConnection(local);
+  EXPECT_EQ(fresh(u"Local"), u"Local2");
+
+  EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"Contact"), reinterpret_cast<uintptr_t>(u"Local")),
+            1u);
+  EXPECT_EQ(context_->Core().pGetFileSettings(u"Contact", nullptr, false, true)->pGetConnection()->name, u"Local");
+  EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"*"), reinterpret_cast<uintptr_t>(u"Local1")),
+            1u);
+  EXPECT_EQ(context_->Core().DefaultSettings().pGetConnection()->name, u"Local1");
+  EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"Contact"), reinterpret_cast<uintptr_t>(u"No")),
+            0u);
 }
 
 }  // namespace
