@@ -414,6 +414,12 @@ Words ChangeConnection(IDatabaseContextFace* self, Words names, Words connection
 Words pNewConnection(IDatabaseContextFace* self, Words base, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(Context(self).pNewConnection(Text(base)));
 }
+Words bRetryTest(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).bIgnoredOperation() ? 1 : 0;
+}
+Words bRetryTestFalse(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).bUnsupportedOperation() ? 1 : 0;
+}
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
@@ -680,6 +686,7 @@ constexpr Built kBuilt[] = {
     {kOpRestoreErrorState, RestoreErrorState},
     {kOpFreeErrorState, FreeErrorState},
     {275, bForgetName},
+    {279, bRetryTest},
     {281, BeginHandlerCall},
     {282, EndHandlerCall},
     {289, IsItemOfFile},
@@ -719,6 +726,7 @@ constexpr Built kBuilt[] = {
     {462, ReadMemo},
     {465, ReturnsOne},
     {481, DeclareEx},
+    {502, bRetryTestFalse},
     {521, IsDirectAccess},
     {527, RaiseNotAvailable1},
     {528, RaiseNotAvailable2},

@@ -54,3 +54,13 @@ void CDatabaseContext::GetUnavailableValue(uint32_t* out) {
 void CDatabaseContext::UnavailableOperation() {
   nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kUnavailableOperation); });
 }
+
+bool CDatabaseContext::bIgnoredOperation() {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  return true;
+}
+
+bool CDatabaseContext::bUnsupportedOperation() {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  return false;
+}

@@ -179,6 +179,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // 0 (no error checks) to the flag, 16 option bit 1; 8 asks for the
   // named data source; 1 and 32 name settings no local file keeps.
   bool SetContextOption(const std::u16string& name, uint32_t type, bool flag);
+  // Operations that only wait for the call lock: one kept for its callers
+  // (true), one that no context offers (false).
+  bool bIgnoredOperation();
+  bool bUnsupportedOperation();
   // The operations this engine does not offer: 73269 through the frame.
   void GetUnavailableValue(uint32_t* out);
   void UnavailableOperation();

@@ -283,6 +283,13 @@ TEST_F(ContextFrame, TheOptionWordTurnsTheErrorChecksOff) {
   EXPECT_FALSE(context_->SetContextOption(u"Missing", 8, true)) << "the notice names a data source";
 }
 
+TEST_F(ContextFrame, TheOperationsThatOnlyWaitForTheCallLeaveTheErrorAlone) {
+  nFailWith(kErrOptionOutsideMask);
+  EXPECT_EQ(nCallContext(context_, 279), 1u);
+  EXPECT_EQ(nCallContext(context_, 502), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "the last failure stays";
+}
+
 TEST_F(ContextFrame, TheOperationsNotOfferedFailThroughTheFrame) {
   uint32_t value = 9;
   EXPECT_EQ(nCallContext(context_, 527, reinterpret_cast<uintptr_t>(&value)), 0u);
