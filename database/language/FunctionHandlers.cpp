@@ -368,7 +368,8 @@ void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
   const std::vector<int32_t>& integers = call.Arguments().integers;
   char16_t* text = nullptr;
   const uint32_t code = uint32_t(integers.empty() ? kFullMessage : integers[0]);
-  if (call.pContext()) call.nRun(kOpGetErrorInfo, Word(&text), code);
+  // A piece the error does not have is an empty text, not a failure.
+  if (call.pContext()) nCallContext(call.pContext(), kOpGetErrorInfo, Word(&text), code);
   const std::u16string copy = text ? text : u"";
   CDatabaseContext::FreeString(&text);
   call.ReturnText(copy);
