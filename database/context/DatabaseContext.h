@@ -17,6 +17,7 @@
 #include "database/context/ContextInterface.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
+#include "database/settings/FileSettings.h"
 
 struct BrowseIterator;
 struct SSavedErrorState;
@@ -63,14 +64,10 @@ enum : uint32_t {
   kErrorKindServerLock = 512,
   kErrorKindConnection = 1024,
 };
-inline constexpr uint32_t kErrorHandlerSlots = 9;
 // How a bound handler runs: a procedure of the program called by name,
 // or none (the failure left to the program).
 enum : int32_t { kProcedureByName = 0, kNoHandler = 2 };
-struct SErrorHandler {
-  int32_t kind = kNoHandler;
-  std::u16string name;
-};
+using SErrorHandler = CFileSettings::SErrorHandling;
 
 // What one operation tells its frame.
 struct FramedCall {
@@ -153,7 +150,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // 0x79f fail with 72302; an empty name leaves those kinds to the
   // program, a null one removes the bindings.
   bool BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name);
-  // The handler of the kind for the file (else for "*"); false when the
+  // The handler of the kind in the settings of the file's open data
+  // source, else of the file, else the default settings; false when the
   // kind has no slot. out stays null without a handler.
   bool bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out);
   // After a capture that no repair dealt with: the procedure bound to the
@@ -699,10 +697,6 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   CDataSource* m_pRepairedSource = nullptr;
   int64_t m_autoReindexLimit = 100000;
-  struct SFoldedLess {
-    bool operator()(const std::u16string& a, const std::u16string& b) const noexcept;
-  };
-  std::map<std::u16string, std::array<SErrorHandler, kErrorHandlerSlots>, SFoldedLess> m_errorHandlers;
   // The caller error procedures run through while hostDepth > 0; the
   // guard against a second handling while one runs; the procedure run.
   struct SProcedureHosting {

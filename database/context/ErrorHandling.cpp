@@ -14,6 +14,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
+#include "database/datasource/DataSource.h"
 #include "database/foundation/TextFolding.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/elements/ElementCode.h"
@@ -31,10 +32,10 @@ constexpr SErrorKind kErrorKinds[] = {{70100, kErrorKindLock},      {74011, kErr
                                       {70015, kErrorKindIntegrity}, {70022, kErrorKindPassword},
                                       {70720, kErrorKindReindex},   {70710, kErrorKind256},
                                       {73002, kErrorKindConnection}, {74000, kErrorKindConnection}};
-// The handler slot of each kind bit, in slot order.
-constexpr uint32_t kSlotKinds[kErrorHandlerSlots] = {kErrorKindLock,      kErrorKindServerLock, kErrorKind2,
-                                                     kErrorKindDuplicate, kErrorKindIntegrity,  kErrorKindPassword,
-                                                     kErrorKindReindex,   kErrorKind256,        kErrorKindConnection};
+// The kind bits a procedure can be bound to.
+constexpr uint32_t kSlotKinds[] = {kErrorKindLock,      kErrorKindServerLock, kErrorKind2,
+                                   kErrorKindDuplicate, kErrorKindIntegrity,  kErrorKindPassword,
+                                   kErrorKindReindex,   kErrorKind256,        kErrorKindConnection};
 constexpr uint32_t kEveryKindButReindex = 0x71f;
 constexpr uint32_t kAllKindsBit = 32;
 constexpr uint32_t kKnownKinds = 0x79f;
@@ -53,10 +54,6 @@ uint32_t nKindOf(int32_t code) noexcept {
 }
 
 }  // namespace
-
-bool CDatabaseContext::SFoldedLess::operator()(const std::u16string& a, const std::u16string& b) const noexcept {
-  return CompareFoldedName(a.c_str(), b.c_str()) < 0;
-}
 
 // The bracket holds the call lock, so that the host is the calling
 // thread's for the whole of its call.
@@ -115,35 +112,26 @@ bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t ki
   return bRunFramed(call, [&] {
     if (kinds & kAllKindsBit) kinds = (kinds & ~kAllKindsBit) | kEveryKindButReindex;
     if (kinds & ~kKnownKinds) RefuseOption(kKindsPosition);
-    SErrorHandler handler;
-    if (name && *name) handler = {kProcedureByName, name};
+    // An empty name leaves the kinds to the program, as no name does.
+    const int32_t mode = name && *name ? kProcedureByName : kNoHandler;
+    const std::u16string procedure = name ? name : u"";
     const std::u16string key = file.empty() ? u"*" : file;
-    auto& slots = m_errorHandlers[key];
-    for (uint32_t slot = 0; slot < kErrorHandlerSlots; ++slot) {
-      if (!(kinds & kSlotKinds[slot])) continue;
-      slots[slot] = name ? handler : SErrorHandler{};
-    }
-    // A file whose slots are all empty keeps no handlers.
-    if (std::all_of(slots.begin(), slots.end(), [](const SErrorHandler& h) { return h.kind == kNoHandler; }))
-      m_errorHandlers.erase(key);
+    for (uint32_t kind : kSlotKinds)
+      if (kinds & kind) m_core.SetErrorHandling(key, mode, kind, procedure, nullptr);
     return true;
   });
 }
 
 bool CDatabaseContext::bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out) {
   *out = nullptr;
-  const auto slot = std::find(std::begin(kSlotKinds), std::end(kSlotKinds), kind);
-  if (slot == std::end(kSlotKinds)) return false;
+  if (std::find(std::begin(kSlotKinds), std::end(kSlotKinds), kind) == std::end(kSlotKinds)) return false;
   try {
-    for (const std::u16string& key : {file, std::u16string(u"*")}) {
-      const auto found = m_errorHandlers.find(key);
-      if (found == m_errorHandlers.end()) continue;
-      const SErrorHandler& handler = found->second[size_t(slot - std::begin(kSlotKinds))];
-      if (handler.kind != kNoHandler) {
-        *out = &handler;
-        return true;
-      }
-    }
+    const CFileSettings* settings = nullptr;
+    if (CDataSource* open = m_core.pFindOpenDataSource(file)) settings = &open->Settings();
+    if (!settings) settings = m_core.pGetFileSettings(file, nullptr, false, true);
+    if (!settings) settings = &m_core.DefaultSettings();
+    const SErrorHandler* handler = settings->pErrorHandling(kind);
+    if (handler && handler->mode != kNoHandler) *out = handler;
   } catch (...) {
     return false;
   }
@@ -167,9 +155,9 @@ void CDatabaseContext::HandleAutomatically(CaptureFlags flags) noexcept {
 }
 
 void CDatabaseContext::CallHandler(const SErrorHandler& handler) noexcept {
-  if (handler.name.empty() || handler.kind != kProcedureByName) return;
+  if (handler.procedureName.empty() || handler.mode != kProcedureByName) return;
   MarkErrorsTested();
-  RunProcedure(handler.name);
+  RunProcedure(handler.procedureName);
 }
 
 void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
