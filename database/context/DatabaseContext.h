@@ -707,6 +707,10 @@ class CDatabaseContext : public IDatabaseContextFace {
     void* callerLink = nullptr;
   } m_handling;
   void CallHandler(const SErrorHandler& handler) noexcept;
+  // Whether a failure that names no file is handled: a connection lost
+  // (73002, or 74000 naming its server and not reported through the
+  // result) or a server's lock (74011).
+  bool bHandledWithoutFile() const noexcept;
   void RunProcedure(const std::u16string& name) noexcept;
   void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;
   // The last state the context recorded: its file's, or out and not found.

@@ -15,6 +15,7 @@
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/foundation/TextFolding.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/elements/ElementCode.h"
@@ -144,14 +145,36 @@ void CDatabaseContext::HandleAutomatically(CaptureFlags flags) noexcept {
   const uint32_t kind = nKindOf(m_lastError.nCode);
   if (kind == kErrorKindUnhandled) return;
   m_handling.handlingActive = true;
+  // The default procedures of each kind ship as compiled code of their
+  // own; without a handler the failure is left to the program.
   const char16_t* file = nullptr;
   if (m_lastError.bGetInfoItem(EIT_LOGICALTABLENAME, &file) && file && *file) {
+    // A file that is never current handles its own failures.
+    CDataSource* open = m_core.pFindOpenDataSource(file);
+    const CFileDescription* description = open ? open->pGetDescription() : nullptr;
     const SErrorHandler* handler = nullptr;
-    // The default procedures of each kind ship as compiled code of their
-    // own; without a handler the failure is left to the program.
-    if (bFindErrorHandler(file, kind, &handler) && handler) CallHandler(*handler);
+    if (!(description && (description->nOptions() & kOptionNeverCurrent)) && bFindErrorHandler(file, kind, &handler) &&
+        handler)
+      CallHandler(*handler);
+  } else if (bHandledWithoutFile()) {
+    // Only the connection failures are handled without a file, by the
+    // context's default settings.
+    const SErrorHandler* handler = m_core.DefaultSettings().pErrorHandling(kind);
+    if (handler && handler->mode != kNoHandler) CallHandler(*handler);
   }
   m_handling.handlingActive = false;
+}
+
+bool CDatabaseContext::bHandledWithoutFile() const noexcept {
+  switch (m_lastError.nCode) {
+    case 73002:
+    case 74011: return true;
+    case 74000: {
+      const char16_t* server = nullptr;
+      return nStatus() != kErrorLevelWarning && m_lastError.bGetInfoItem(EIT_SERVEURCS, &server) && server && *server;
+    }
+    default: return false;
+  }
 }
 
 void CDatabaseContext::CallHandler(const SErrorHandler& handler) noexcept {
