@@ -282,6 +282,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The locks of this data source on its file (every lock mode holds the
   // record or the file against every other data source and process); a
   // lock another holds raises 70909. Answers success (0 for the file).
+  // Modifying or deleting a record ends its lock.
   bool bLockRecord(int64_t recordNumber, uint32_t mode);
   void UnlockRecord(int64_t recordNumber);
   int32_t LockFile(uint32_t mode, uint32_t options);

@@ -128,6 +128,7 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   m_pRecordBuffer->ClearFlags80And40();
   file.WriteRecord(*m_pRecordBuffer, number, options);
   m_pRecordBuffer->SetRecordNumber(number);
+  file.UnlockRecordFor(this, number);  // the write ends the record's lock
   AfterWrite();
   return true;
 }
@@ -140,6 +141,7 @@ bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
   file.CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 7, LogicalName());
   file.DeleteRecord(*record);
+  file.UnlockRecordFor(this, number);
   MarkCurrentRecord(number, true);
   return true;
 }

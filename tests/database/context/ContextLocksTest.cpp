@@ -92,11 +92,22 @@ TEST_F(ContextLocks, ALockedRecordKeepsOutTheOtherContextUntilItIsGivenBack) {
   Untested(second_);
   EXPECT_EQ(nLockRecord(second_, 3), 0) << "another record is free";
   EXPECT_EQ(nModify(second_, 3), 0);
-  EXPECT_EQ(nModify(first_, 2), 0) << "the holder writes its record";
+  ASSERT_EQ(nCallContext(second_, kOpUnlockRecord, Word(u"Note"), 3, 0), 1u);
 
   ASSERT_EQ(nCallContext(first_, kOpUnlockRecord, Word(u"Note"), 2, 0), 1u);
   EXPECT_EQ(nModify(second_, 2), 0);
   EXPECT_EQ(nLockRecord(second_, 2), 0);
+}
+
+TEST_F(ContextLocks, AWriteOfTheHolderEndsTheRecordsLock) {
+  ASSERT_EQ(nLockRecord(first_, 2), 0);
+  ASSERT_EQ(nModify(first_, 2), 0) << "the holder writes its record";
+  EXPECT_EQ(nLockRecord(second_, 2), 0) << "the modify ended the lock";
+  EXPECT_EQ(nModify(first_, 2), kLockError) << "now the other holds it";
+  Untested(first_);
+  ASSERT_EQ(nLockRecord(first_, 1), 0);
+  ASSERT_EQ(nCallContext(first_, kOpDeleteRecord, Word(u"Note"), 1, 0), 1u);
+  EXPECT_EQ(nLockRecord(second_, 1), 0) << "nor does a deleted record stay locked";
 }
 
 TEST_F(ContextLocks, AFileLockKeepsOutEveryRecordOfTheOther) {
