@@ -224,6 +224,19 @@ bool CFileStream::bUnlock(int64_t offset, int64_t length) noexcept {
   return false;
 }
 
+bool CFileStream::bLockPrimitive(int64_t offset, int64_t length) noexcept {
+  if (offset < 0 || length <= 0) return false;
+  // A file open only for reading can hold a shared range, which still
+  // keeps every writer out.
+  const bool exclusive = (m_access & platform::kFileAccessWrite) != 0;
+  return platform::LockFileRange(m_handle, uint64_t(offset), uint64_t(length), exclusive);
+}
+
+bool CFileStream::bUnlockPrimitive(int64_t offset, int64_t length) noexcept {
+  if (offset < 0 || length <= 0) return false;
+  return platform::UnlockFileRange(m_handle, uint64_t(offset), uint64_t(length));
+}
+
 bool CFileStream::bSetPath(const char16_t* path) noexcept {
   FreeShownPath();
   if (!path) return true;

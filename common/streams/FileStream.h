@@ -28,6 +28,10 @@ class CFileStream : public CStreamBase {
   bool bGrowBy(int64_t count) noexcept override;
   bool bLock(int64_t offset, int64_t length) noexcept override;
   bool bUnlock(int64_t offset, int64_t length) noexcept override;
+  // Byte-range locks of the open file, held against every other handle (of
+  // this or another process): exclusive when the file is open for writing.
+  bool bLockPrimitive(int64_t offset, int64_t length) noexcept override;
+  bool bUnlockPrimitive(int64_t offset, int64_t length) noexcept override;
   const char16_t* pszPath() noexcept override { return m_path; }
   int64_t nGetPosition() noexcept override { return m_position; }
   bool bIsOpen() noexcept override { return m_handle != platform::kInvalidFileHandle; }

@@ -69,7 +69,7 @@ bool CDatabaseContext::RestoreBookmark(int32_t handle, uint32_t mode) {
     struct SRecordOnExit {
       CDatabaseContext& context;
       CFileDataSource& source;
-      ~SRecordOnExit() { context.RecordState(source); }
+      ~SRecordOnExit() { context.UpdateStatus(source); }
     } recordOnExit{*this, source};
     source.RestorePosition(position.get());
     return true;

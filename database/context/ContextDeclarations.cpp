@@ -6,6 +6,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/engine/EngineErrors.h"
+#include "database/localfile/PhysicalFile.h"
 
 namespace {
 
@@ -21,6 +22,61 @@ bool CDatabaseContext::DeclareWithMode(const std::u16string& name, const std::u1
   return bRunFramed(call, [&] {
     if (mode > kLastDeclareMode) RefuseOption(46);
     m_core.DeclareFromDescriptionFile(descriptionFile, password, name, path);
+    return true;
+  });
+}
+
+namespace {
+
+// Why a declaration failed, from the engine error it raised.
+uint8_t nDeclareStatus(int32_t code, bool passwordGiven) noexcept {
+  switch (code) {
+    case 70406: return 1;
+    case 70103: case 70112: case 70113: return passwordGiven ? 3 : 2;
+    case 70111: return 6;
+    default: return 5;
+  }
+}
+
+}  // namespace
+
+bool CDatabaseContext::DeclareWithStatus(uint8_t* status, const std::u16string& name,
+                                         const std::u16string& descriptionFile, const std::u16string& path,
+                                         const std::u16string* password) {
+  if (status) *status = 0;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    try {
+      m_core.DeclareFromDescriptionFile(descriptionFile, password ? *password : u"", name, path);
+    } catch (_CXErrorModule7& error) {
+      if (status) *status = nDeclareStatus(error.Error().nCode, password != nullptr);
+      throw;
+    }
+    return true;
+  });
+}
+
+// The data sources open again on their files, as they are on disk now.
+bool CDatabaseContext::ReopenFiles(const std::u16string& name) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const auto reopen = [](CDataSource& source) {
+      CPhysicalFile* file = source.pGetPhysicalFile();
+      if (file && file->bIsOpen()) file->ReOpen(true, file->nAccessMode());
+    };
+    if (name.empty() || name == u"*") {
+      for (CDataSource* source : m_core.OpenSources()) reopen(*source);
+      return true;
+    }
+    CDataSource* source = m_core.pFindOpenDataSource(name);
+    if (!source) {
+      if (!m_core.bIsKnownName(name)) RaiseCoreError(kErrUnknownTarget, 48, name.c_str());
+      return true;
+    }
+    reopen(*source);
+    m_core.SetCurrentDataSource(source);
     return true;
   });
 }

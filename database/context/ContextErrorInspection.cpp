@@ -89,7 +89,7 @@ std::u16string ErrorPiece(const CXError& error, int32_t code) {
 bool CDatabaseContext::bHasError() const noexcept { return nStatus() != kErrorLevelNone; }
 
 void CDatabaseContext::MarkErrorsTested() noexcept {
-  m_bLockErrorTested = m_bError70010Tested = m_bIntegrityErrorTested = m_bPasswordErrorTested = true;
+  m_kinds.lockTested = m_kinds.duplicateTested = m_kinds.integrityTested = m_kinds.passwordTested = true;
 }
 
 bool CDatabaseContext::nSelectError(int32_t* out, int32_t mode) {
@@ -100,17 +100,29 @@ bool CDatabaseContext::nSelectError(int32_t* out, int32_t mode) {
     if (mode < kSelectCurrent || mode > kSelectPrevious) RaiseOutOfRange(mode - kSelectCurrent);
     // The last failure is the only error this context keeps: the list of
     // further errors stays empty, and a selection in it gives 0.
-    if (mode == kSelectMain || mode == kSelectPrevious) m_selectedIndex = -1;
-    else if (mode != kSelectCurrent) m_selectedIndex = 0;
-    const bool main = m_selectedIndex < 0;
+    if (mode == kSelectMain || mode == kSelectPrevious) selectedIndex = -1;
+    else if (mode != kSelectCurrent) selectedIndex = 0;
+    const bool main = selectedIndex < 0;
     const int32_t code = main && bHasError() ? m_lastError.nCode : 0;
     if (out) *out = code;
-    if (!main || m_errorMode & 1) return true;
+    if (!main) return true;
+    const bool checks = !noErrorChecks();
     switch (code) {
-      case 70010: m_bError70010Tested = true; break;
-      case 70015: m_bIntegrityErrorTested = true; break;
-      case 70022: m_bPasswordErrorTested = true; break;
-      case 70100: m_bLockErrorTested = true; break;
+      case 70010:
+        if (checks) m_kinds.duplicateTested = true;
+        m_kinds.duplicateState = 1;
+        break;
+      case 70015:
+        if (checks) m_kinds.integrityTested = true;
+        m_kinds.integrityState = 1;
+        break;
+      case 70022:
+        if (checks) m_kinds.passwordTested = true;
+        break;
+      case 70100:
+        if (checks) m_kinds.lockTested = true;
+        m_kinds.integrityState = 2;
+        break;
       default: break;
     }
     return true;
@@ -124,8 +136,8 @@ bool CDatabaseContext::bGetErrorInfo(std::u16string* out, int32_t code) {
   if (out) out->clear();
   return bRunFramed(call, [&] {
     if (code < kFirstInfoCode || code > kLastInfoCode) RaiseOutOfRange(code);
-    if (!(m_errorMode & 1)) MarkErrorsTested();
-    if (m_selectedIndex >= 0 || !bHasError()) return false;
+    if (!noErrorChecks()) MarkErrorsTested();
+    if (selectedIndex >= 0 || !bHasError()) return false;
     const std::u16string piece = ErrorPiece(m_lastError, code);
     if (out) *out = piece;
     return !piece.empty();

@@ -4,6 +4,7 @@
 // the last failure as it was.
 #include <new>
 
+#include "common/heapstrings/HeapString.h"
 #include "database/context/DatabaseContext.h"
 
 struct SSavedErrorState {
@@ -20,10 +21,10 @@ bool CDatabaseContext::SaveErrorState(SSavedErrorState** out) noexcept {
   SSavedErrorState& saved = **out;
   saved.error.CopyFrom(m_lastError);
   saved.number = m_lastErrorNumber;
-  saved.duplicateTested = m_bError70010Tested;
-  saved.integrityTested = m_bIntegrityErrorTested;
-  saved.lockTested = m_bLockErrorTested;
-  saved.passwordTested = m_bPasswordErrorTested;
+  saved.duplicateTested = m_kinds.duplicateTested;
+  saved.integrityTested = m_kinds.integrityTested;
+  saved.lockTested = m_kinds.lockTested;
+  saved.passwordTested = m_kinds.passwordTested;
   return true;
 }
 
@@ -35,11 +36,18 @@ void CDatabaseContext::RestoreErrorState(SSavedErrorState** state) noexcept {
     m_lastError.Reset();
     m_lastError.CopyFrom(saved.error);
     m_lastErrorNumber = saved.number;
-    m_bError70010Tested = saved.duplicateTested;
-    m_bIntegrityErrorTested = saved.integrityTested;
-    m_bLockErrorTested = saved.lockTested;
-    m_bPasswordErrorTested = saved.passwordTested;
-    m_selectedIndex = -1;
+    m_kinds.duplicateTested = saved.duplicateTested;
+    m_kinds.integrityTested = saved.integrityTested;
+    m_kinds.lockTested = saved.lockTested;
+    m_kinds.passwordTested = saved.passwordTested;
+    ClearKindStates();
+    switch (m_lastError.nCode) {
+      case 70010: m_kinds.duplicateState = 1; break;
+      case 70015: m_kinds.integrityState = 1; break;
+      case 70100: m_kinds.lockState = 1; break;
+      default: break;
+    }
+    selectedIndex = -1;
   }
   FreeErrorState(state);
 }
@@ -48,4 +56,8 @@ void CDatabaseContext::FreeErrorState(SSavedErrorState** state) noexcept {
   if (!state) return;
   delete *state;
   *state = nullptr;
+}
+
+void CDatabaseContext::FreeString(char16_t** text) noexcept {
+  if (text) HStrFree(text);
 }

@@ -1,5 +1,7 @@
 // The method frame's shared steps: the start of each attempt and the recording of
 // a caught failure in the context's last error.
+#include <string>
+
 #include "database/component/DatabaseModule.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
@@ -8,59 +10,69 @@
 
 namespace {
 
-constexpr uint32_t kPublishedSourceError = 70010;
+constexpr uint32_t kPublishedDuplicateError = 70010;
 constexpr uint32_t kPublishedIntegrityError = 70015;
 constexpr uint32_t kPublishedLockError = 70100;
 constexpr uint32_t kPublishedPasswordError = 70022;
+constexpr uint32_t kPublishedServerPasswordError = 71038;
 constexpr uint32_t kPublishedMemoryError = 70151;
-
-// Stores the logical file name as info item 6 unless the error has one;
-// "*" and the empty name give nothing.
-void SetErrorFileName(CXError& error, const std::u16string& fileName) noexcept {
-  if (fileName.empty() || fileName == u"*") return;
-  const char16_t* present = nullptr;
-  if (error.bGetInfoItem(EIT_LOGICALTABLENAME, &present) && present && *present) return;
-  error.SetInfoItem(EIT_LOGICALTABLENAME, fileName.c_str());
-}
+constexpr uint32_t kObligationModule = 3, kObligationLocation = 10;  // source position 3.10
 
 }  // namespace
 
+void CDatabaseContext::AddFileToError(CXError& error, const std::u16string& name) noexcept {
+  if (name.empty() || name == u"*") return;
+  const char16_t* present = nullptr;
+  if (error.bGetInfoItem(EIT_LOGICALTABLENAME, &present) && present && *present) return;
+  error.SetInfoItem(EIT_LOGICALTABLENAME, name.c_str());
+}
+
 void CDatabaseContext::BeginCall() {
-  if (m_errorMode & 1) return;
+  if (noErrorChecks()) return;
   m_lastErrorNumber = 0;
   struct Obligation {
     bool& tested;
     uint32_t error;
   };
-  const Obligation obligations[] = {{m_bError70010Tested, kErrUntested70010},
-                                    {m_bIntegrityErrorTested, kErrUntestedIntegrity},
-                                    {m_bLockErrorTested, kErrUntestedLock},
-                                    {m_bPasswordErrorTested, kErrUntestedPassword}};
+  const Obligation obligations[] = {{m_kinds.duplicateTested, kErrUntested70010},
+                                    {m_kinds.integrityTested, kErrUntestedIntegrity},
+                                    {m_kinds.lockTested, kErrUntestedLock},
+                                    {m_kinds.passwordTested, kErrUntestedPassword}};
+  // A call run again for an error procedure carries no obligation.
+  const bool retry = nStatus() == kErrorLevelClearFrame;
   for (const Obligation& obligation : obligations) {
     if (obligation.tested) continue;
-    obligation.tested = true;  // fails one call, not every call after it
-    throw _CXErrorModule7(obligation.error, u"");
+    MarkErrorsTested();  // fails one call, not every call after it
+    if (retry) break;
+    std::u16string text = InternalErrorText(kObligationModule, kObligationLocation);
+    if (!m_location.unhandledElement.empty()) {
+      const std::string line = std::to_string(m_location.unhandledLine);
+      text += u"\r\n" + m_location.unhandledElement + u", line " + std::u16string(line.begin(), line.end());
+    }
+    throw _CXErrorModule7(text.c_str(), obligation.error, m_location.unhandledWhere.c_str());
   }
   if (m_lastError.nLevel != kErrorLevelNone) m_lastError.Reset();
-  m_selectedIndex = -1;
+  ClearKindStates();
+  selectedIndex = -1;
 }
 
 void CDatabaseContext::ResetError() noexcept {
-  if (m_errorMode & 1) return;
+  if (noErrorChecks()) return;
   if (m_lastError.nLevel != kErrorLevelNone) m_lastError.Reset();
-  m_selectedIndex = -1;
+  selectedIndex = -1;
+  ClearKindStates();
   MarkErrorsTested();
 }
 
 void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
-  if (!(m_errorMode & 1)) {
+  if (!noErrorChecks()) {
     ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrMemory);
     m_lastError.nCode = kPublishedMemoryError;
     m_lastError.nLevel = levelTwo ? kErrorLevelWarning : kErrorLevelError;
     m_lastErrorNumber = kPublishedMemoryError - 70000;
-    SetErrorFileName(m_lastError, fileName);
+    AddFileToError(m_lastError, fileName);
   }
   if (nStatus() == kErrorLevelClearFrame) m_lastError.nLevel = kErrorLevelWarning;
   flags |= kCallNoRepair;
@@ -68,10 +80,10 @@ void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, co
 
 void CDatabaseContext::CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
-  if (!(m_errorMode & 1)) {
+  if (!noErrorChecks()) {
     ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrInternalFailure);
-    SetErrorFileName(m_lastError, fileName);
+    AddFileToError(m_lastError, fileName);
     m_lastErrorNumber = static_cast<int32_t>(nFixPublicErrorCode(m_lastError)) - 70000;
   }
   if (nStatus() == kErrorLevelClearFrame) m_lastError.nLevel = kErrorLevelWarning;
@@ -81,7 +93,7 @@ void CDatabaseContext::CaptureInternalError(CaptureFlags& flags, const std::u16s
 void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo,
                                           const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
-  if (m_errorMode & 1) {
+  if (noErrorChecks()) {
     if (nStatus() == kErrorLevelClearFrame) m_lastError.nLevel = kErrorLevelWarning;
     flags |= kCallNoRepair;
     return;
@@ -93,13 +105,25 @@ void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, 
     m_lastError.MoveFrom(caught);
   }
   if (levelTwo) m_lastError.nLevel = kErrorLevelWarning;
-  SetErrorFileName(m_lastError, fileName);
-  m_bError70010Flag = m_bIntegrityErrorFlag = m_bLockErrorFlag = false;
+  AddFileToError(m_lastError, fileName);
+  ClearKindStates();
   switch (published) {
-    case kPublishedSourceError: m_bError70010Flag = true, m_bError70010Tested = false; break;
-    case kPublishedIntegrityError: m_bIntegrityErrorFlag = true, m_bIntegrityErrorTested = false; break;
-    case kPublishedLockError: m_bLockErrorFlag = true, m_bLockErrorTested = false; break;
-    case kPublishedPasswordError: m_bPasswordErrorTested = false; break;
+    case kPublishedDuplicateError:
+      RecordErrorLocation();
+      m_kinds.duplicateState = 1, m_kinds.duplicateTested = false;
+      break;
+    case kPublishedIntegrityError:
+      RecordErrorLocation();
+      m_kinds.integrityState = 1, m_kinds.integrityTested = false;
+      break;
+    case kPublishedLockError:
+      RecordErrorLocation();
+      m_kinds.lockState = 1, m_kinds.lockTested = false;
+      break;
+    case kPublishedPasswordError:
+      RecordErrorLocation();
+      m_kinds.passwordTested = false;
+      break;
     default: break;
   }
   if (TryAutomaticRepair(flags, published) != 0) return;
@@ -115,23 +139,30 @@ std::u16string CDatabaseContext::pszErrorFileName(const std::u16string& name, co
 
 namespace {
 
-bool bTest(bool& tested, bool flag, uint32_t errorMode, uint32_t* out) noexcept {
-  if (!(errorMode & 1)) tested = true;
-  if (out) *out = flag ? 1 : 0;
+// Marks the kind tested when the current error is of it.
+bool bTestKind(bool match, bool& tested, bool noChecks, uint32_t* out) noexcept {
+  if (match && !noChecks) tested = true;
+  if (out) *out = match ? 1 : 0;
   return true;
 }
 
 }  // namespace
 
-bool CDatabaseContext::bTestLockError(uint32_t* out) noexcept {
-  return bTest(m_bLockErrorTested, m_bLockErrorFlag, m_errorMode, out);
+bool CDatabaseContext::bIsLockError(uint32_t* out) noexcept {
+  return bTestKind(bHasError() && m_lastError.nCode == int32_t(kPublishedLockError), m_kinds.lockTested,
+                   noErrorChecks(), out);
 }
-bool CDatabaseContext::bTestError70010(uint32_t* out) noexcept {
-  return bTest(m_bError70010Tested, m_bError70010Flag, m_errorMode, out);
+bool CDatabaseContext::bIsDuplicateError(uint32_t* out) noexcept {
+  return bTestKind(bHasError() && m_lastError.nCode == int32_t(kPublishedDuplicateError), m_kinds.duplicateTested,
+                   noErrorChecks(), out);
 }
-bool CDatabaseContext::bTestIntegrityError(uint32_t* out) noexcept {
-  return bTest(m_bIntegrityErrorTested, m_bIntegrityErrorFlag, m_errorMode, out);
+bool CDatabaseContext::bIsIntegrityError(uint32_t* out) noexcept {
+  return bTestKind(bHasError() && m_lastError.nCode == int32_t(kPublishedIntegrityError), m_kinds.integrityTested,
+                   noErrorChecks(), out);
 }
-bool CDatabaseContext::bTestPasswordError(uint32_t* out) noexcept {
-  return bTest(m_bPasswordErrorTested, nStatus() != kErrorLevelNone && m_lastErrorNumber == 22, m_errorMode, out);
+bool CDatabaseContext::bIsPasswordError(uint32_t* out) noexcept {
+  const int32_t code = m_lastError.nCode;
+  const bool match = bHasError() && (code == int32_t(kPublishedPasswordError) ||
+                                     code == int32_t(kPublishedServerPasswordError));
+  return bTestKind(match, m_kinds.passwordTested, noErrorChecks(), out);
 }

@@ -207,3 +207,32 @@ bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& f
     return true;
   });
 }
+
+bool CDatabaseContext::nMemoQuery(uint32_t* out, const std::u16string& file, const std::u16string& item) {
+  if (out) *out = 0;
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
+    const uint32_t mode = source.pGetMemoItem(item).nGetMemoMode();
+    if (out) *out = mode;
+    return true;
+  });
+}
+
+bool CDatabaseContext::GetMemoNumber(const std::u16string& file, const std::u16string& item, uint32_t* low,
+                                     uint32_t* high) {
+  const auto give = [&](int64_t number) {
+    if (low) *low = uint32_t(uint64_t(number));
+    if (high) *high = uint32_t(uint64_t(number) >> 32);
+  };
+  give(0);
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
+    CSourceMemoItem& memo = source.pGetMemoItem(item);
+    give(llGetInt8(*memo.pGetDescription(), CurrentRecord(source)));
+    return true;
+  });
+}

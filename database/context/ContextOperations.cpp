@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
@@ -14,6 +15,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 
 namespace {
@@ -39,6 +41,9 @@ Words nGetComponentNumber(IDatabaseContextFace*, Words, Words, Words, Words, Wor
 Words ReleaseNoCaller(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(nullptr);
 }
+Words ReleaseNoCaller2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return ReleaseNoCaller(self, 0, 0, 0, 0, 0, 0);
+}
 Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words, Words, Words) {
   return Context(self).nRelease(reinterpret_cast<void*>(execContext));
 }
@@ -61,7 +66,7 @@ Words AddRef(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Word
   return context.nRefs();
 }
 Words SetVMLink(IDatabaseContextFace* self, Words link, Words, Words, Words, Words, Words) {
-  return reinterpret_cast<Words>(Context(self).SetVMLink(reinterpret_cast<void*>(link)));
+  return reinterpret_cast<Words>(Context(self).SetCallerLink(reinterpret_cast<void*>(link)));
 }
 Words pGetVMLink(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(Context(self).pGetVMLink());
@@ -82,6 +87,37 @@ Words pGetCore(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
 template <bool (CDatabaseContext::*Test)(uint32_t*) noexcept>
 Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Words, Words) {
   return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
+}
+
+// A piece of the selected error's text as a new heap text in *out (null
+// without one), freed with FreeHeapText.
+Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Words, Words, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = nullptr;
+  std::u16string piece;
+  if (!Context(self).bGetErrorInfo(&piece, static_cast<int32_t>(code))) return 0;
+  HStrAssign(text, piece.c_str());
+  return 1;
+}
+Words FreeHeapText(IDatabaseContextFace*, Words text, Words, Words, Words, Words, Words) {
+  CDatabaseContext::FreeString(reinterpret_cast<char16_t**>(text));
+  return 1;
+}
+Words BeginHandlerCall(IDatabaseContextFace* self, Words host, Words, Words, Words, Words, Words) {
+  Context(self).BeginProcedureHost(reinterpret_cast<IExecContext*>(host));
+  return 1;
+}
+Words EndHandlerCall(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  Context(self).EndProcedureHost();
+  return 1;
+}
+Words MarkErrorsTested(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  Context(self).MarkErrorsTested();
+  return 1;
+}
+Words bHandlerAllowsFile(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).bMayCallDuringHandling(reinterpret_cast<const char16_t*>(name)) ? 1 : 0;
 }
 
 // The saved error states take the address of the record's pointer.
@@ -111,11 +147,35 @@ Words OpenFile(IDatabaseContextFace* self, Words name, Words password, Words acc
 Words OpenAnalysis(IDatabaseContextFace* self, Words path, Words password, Words, Words, Words, Words) {
   return Context(self).bOpenAnalysis(Text(path), Text(password)) ? 1 : 0;
 }
+Words OpenAnalysisEx(IDatabaseContextFace* self, Words path, Words password, Words option, Words, Words, Words) {
+  return Context(self).OpenAnalysisEx(Text(path), Text(password), uint32_t(option)) ? 1 : 0;
+}
+Words SetAnalysisDirect(IDatabaseContextFace* self, Words path, Words option, Words, Words, Words, Words) {
+  return Context(self).SetAnalysisDirect(Text(path), uint32_t(option)) ? 1 : 0;
+}
+Words OpenAnalysisOnServer(IDatabaseContextFace* self, Words path, Words password, Words server, Words user,
+                           Words userPassword, Words) {
+  return Context(self).OpenAnalysisOnServer(Text(path), Text(password), Text(server), Text(user),
+                                            Text(userPassword))
+             ? 1
+             : 0;
+}
 Words bCreateFile(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
   return Context(self).bCreateFile(Text(name), Text(password)) ? 1 : 0;
 }
-Words bCreateIfAbsent(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words, Words) {
-  return Context(self).bCreateFileIfMissing(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+Words bCreateIfAbsent(IDatabaseContextFace* self, Words names, Words password, Words, Words, Words, Words) {
+  return Context(self).CreateFileIfMissingEx(Text(names), Text(password), 0) ? 1 : 0;
+}
+Words bCreateIfAbsentEx(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words,
+                        Words) {
+  return Context(self).CreateFileIfMissingEx(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+}
+Words bCreateFileEx(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words, Words) {
+  return Context(self).CreateFileEx(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
+}
+Words bCreateFileUnchecked(IDatabaseContextFace* self, Words names, Words password, Words options, Words, Words,
+                           Words) {
+  return Context(self).bCreateFileUnchecked(Text(names), Text(password), static_cast<uint32_t>(options)) ? 1 : 0;
 }
 Words SetFileMode(IDatabaseContextFace* self, Words name, Words mode, Words lockMethod, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
@@ -296,6 +356,77 @@ Words LockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, 
 Words UnlockRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).UnlockRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
+template <bool (CDatabaseContext::*Operation)(const std::u16string&)>
+Words FileCall(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(name)) ? 1 : 0;
+}
+Words SetOption(IDatabaseContextFace* self, Words, Words name, Words, Words type, Words flag, Words) {
+  return Context(self).SetContextOption(Text(name), uint32_t(type), flag != 0) ? 1 : 0;
+}
+Words RaiseNotAvailable1(IDatabaseContextFace* self, Words out, Words, Words, Words, Words, Words) {
+  Context(self).GetUnavailableValue(reinterpret_cast<uint32_t*>(out));
+  return 0;
+}
+Words RaiseNotAvailable2(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  Context(self).UnavailableOperation();
+  return 0;
+}
+Words SetRemoteCallsEnabled(IDatabaseContextFace* self, Words out, Words enabled, Words, Words, Words, Words) {
+  return Context(self).SetRemoteCallsEnabled(reinterpret_cast<uint32_t*>(out), enabled != 0) ? 1 : 0;
+}
+Words SetFileRemoteAccess(IDatabaseContextFace* self, Words out, Words name, Words remote, Words, Words, Words) {
+  return Context(self).SetFileRemoteAccess(reinterpret_cast<int32_t*>(out), Text(name), remote != 0) ? 1 : 0;
+}
+// An item is given by its name, or by its 1-based number in place of the
+// text's address.
+std::u16string ItemText(Words word) {
+  if (word != 0 && word < 0x10000) {
+    const std::string digits = std::to_string(word);
+    return std::u16string(digits.begin(), digits.end());
+  }
+  return Text(word);
+}
+Words nMemoQuery(IDatabaseContextFace* self, Words out, Words file, Words item, Words, Words, Words) {
+  return Context(self).nMemoQuery(reinterpret_cast<uint32_t*>(out), Text(file), ItemText(item)) ? 1 : 0;
+}
+Words GetMemoNumber(IDatabaseContextFace* self, Words file, Words item, Words low, Words high, Words, Words) {
+  return Context(self).GetMemoNumber(Text(file), ItemText(item), reinterpret_cast<uint32_t*>(low),
+                                     reinterpret_cast<uint32_t*>(high))
+             ? 1
+             : 0;
+}
+// No frame: a failure to close answers 0, the error not recorded.
+Words bForgetName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  try {
+    return Context(self).Core().bForgetName(Text(name)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+Words OpenConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).OpenConnection(Text(name)) ? 1 : 0;
+}
+Words CloseConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).CloseConnection(Text(name)) ? 1 : 0;
+}
+Words ChangeConnection(IDatabaseContextFace* self, Words names, Words connection, Words, Words, Words, Words) {
+  return Context(self).ChangeConnection(Text(names), Text(connection)) ? 1 : 0;
+}
+Words pNewConnection(IDatabaseContextFace* self, Words base, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).pNewConnection(Text(base)));
+}
+Words bRetryTest(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).bIgnoredOperation() ? 1 : 0;
+}
+Words bRetryTestFalse(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).bUnsupportedOperation() ? 1 : 0;
+}
+Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).EnableAutoLock() ? 1 : 0;
+}
+Words DisableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).DisableAutoLock() ? 1 : 0;
+}
 Words GetRecordCount(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
   int64_t count = -1;
   const bool done = Context(self).DoGetRecordCount(&count, Text(name), uint32_t(options), 0);
@@ -342,6 +473,14 @@ Words CancelAlias(IDatabaseContextFace* self, Words alias, Words, Words, Words, 
 Words Declare(IDatabaseContextFace* self, Words name, Words description, Words path, Words password, Words,
               Words) {
   return Context(self).DeclareFile(Text(name), Text(description), Text(path), Text(password)) ? 1 : 0;
+}
+Words DeclareWithStatus(IDatabaseContextFace* self, Words status, Words name, Words description, Words path,
+                        Words password, Words) {
+  const std::u16string given = Text(password);
+  return Context(self).DeclareWithStatus(reinterpret_cast<uint8_t*>(status), Text(name), Text(description),
+                                         Text(path), password ? &given : nullptr)
+             ? 1
+             : 0;
 }
 Words DeclareEx(IDatabaseContextFace* self, Words name, Words description, Words path, Words password, Words mode,
                 Words) {
@@ -438,9 +577,11 @@ constexpr Built kBuilt[] = {
     {6, ReleaseNoCaller},
     {9, GetCurrentSourceName},
     {16, AddRecord},
+    {10, FreeHeapText},
     {19, CancelDeclaration},
     {20, CancelSearch},
     {25, ChangeKey},
+    {13, GetMemoNumber},
     {14, bHasError},
     {17, SetAlias},
     {18, CancelAlias},
@@ -460,11 +601,15 @@ constexpr Built kBuilt[] = {
     {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},
     {46, nNavigateError},
-    {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
-    {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
+    {47, ErrorTest<&CDatabaseContext::bIsLockError>},
+    {48, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
+    {49, GetErrorInfo},
+    {50, ErrorTest<&CDatabaseContext::bIsIntegrityError>},
+    {51, ErrorTest<&CDatabaseContext::bIsPasswordError>},
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
+    {73, nMemoQuery},
     {77, FreeCrossed},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
@@ -493,8 +638,8 @@ constexpr Built kBuilt[] = {
     {130, StateFlag<&CDatabaseContext::bIsFound>},
     {kOpGetRecordCount16, RecordCountOf<&CDatabaseContext::GetRecordCount16>},
     {kOpGetRecordCount32, RecordCountOf<&CDatabaseContext::GetRecordCount32>},
-    {142, ErrorTest<&CDatabaseContext::bTestLockError>},
-    {143, ErrorTest<&CDatabaseContext::bTestError70010>},
+    {142, ErrorTest<&CDatabaseContext::bIsLockError>},
+    {143, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
     {151, AddRef},
     {163, ReadRecordLockMode2},
     {164, ReadLastLockMode2},
@@ -512,13 +657,25 @@ constexpr Built kBuilt[] = {
     {176, SearchBytesGeneric},
     {177, SearchBytesGenericLockMode2},
     {178, SearchBytesGenericLockMode1},
+    {182, SetRemoteCallsEnabled},
+    {kOpFreeTransactionLocks, FileCall<&CDatabaseContext::FreeTransactionLocks>},
+    {188, FileCall<&CDatabaseContext::TableRequest1096>},
+    {189, FileCall<&CDatabaseContext::TableRequest1097>},
+    {kOpEnableAutoLock, EnableAutoLock},
+    {kOpDisableAutoLock, DisableAutoLock},
+    {193, DeclareWithStatus},
     {kOpNoOperation, NoOperation},
+    {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
+    {213, OpenConnection},
+    {214, CloseConnection},
+    {215, ChangeConnection},
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
+    {kOpOpenAnalysisOnServer, OpenAnalysisOnServer},
     {234, ReturnsOne},
-    {237, ReleaseNoCaller},
+    {237, ReleaseNoCaller2},
     {249, bReadSearchBackward},
     {250, bReadSearchForward},
     {251, bSearchBackward},
@@ -529,9 +686,15 @@ constexpr Built kBuilt[] = {
     {kOpSaveErrorState, SaveErrorState},
     {kOpRestoreErrorState, RestoreErrorState},
     {kOpFreeErrorState, FreeErrorState},
+    {275, bForgetName},
+    {279, bRetryTest},
+    {281, BeginHandlerCall},
+    {282, EndHandlerCall},
     {289, IsItemOfFile},
     {290, ClassifyName},
+    {294, MarkErrorsTested},
     {296, SetVMLink},
+    {297, bCreateFileEx},
     {308, bSearchFirstDefault},
     {309, bReadSearchFirstDefault},
     {312, bReadSearchFirstLock2},
@@ -553,14 +716,25 @@ constexpr Built kBuilt[] = {
     {376, bReadSearchFirstOpt},
     {377, bSearchFirstOpt},
     {383, pGetExecContext},
+    {393, FileCall<&CDatabaseContext::ReopenFiles>},
+    {394, SetFileRemoteAccess},
+    {396, SetOption},
     {397, pGetCore},
+    {438, SetAnalysisDirect},
+    {441, OpenAnalysisEx},
     {451, nGetContextNumber},
+    {460, pNewConnection},
     {462, ReadMemo},
     {465, ReturnsOne},
     {481, DeclareEx},
+    {502, bRetryTestFalse},
     {521, IsDirectAccess},
+    {527, RaiseNotAvailable1},
+    {528, RaiseNotAvailable2},
+    {545, bHandlerAllowsFile},
     {562, Release},
     {568, pGetVMLink},
+    {600, bCreateFileUnchecked},
     {618, GetItem},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},

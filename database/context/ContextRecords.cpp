@@ -82,7 +82,7 @@ void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSourc
   view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
 }
 
-void CDatabaseContext::RecordState(const CFileDataSource& source) noexcept {
+void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
   m_newRecords.erase(&source);
   m_lastState.record = source.wGetCurrentRecordNumber();
   m_lastState.found = source.bIsFound();
@@ -167,7 +167,8 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
     CheckedOptions(options, kReadOptions, 5);
     CheckRecordNumber(record);
     if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
-    return source.bReadRecord(record, options, nLockModeOf(options), true);
+    const uint32_t mode = nReadLockMode(options, true);
+    return LockRecordRead(source, mode, source.bReadRecord(record, options, mode, true));
   });
 }
 
@@ -179,13 +180,14 @@ bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string
     if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
-    return bSearchCall(source, readType, false, [&] {
+    const bool found = bSearchCall(source, readType, false, [&] {
       // A filtered file walks on its filter's key when no key is named.
       const char16_t* walkKey =
           key.empty() && source.bIsFiltered(nullptr) ? source.pszGetCurrentKeyName() : key.c_str();
       if (walkKey && source.bIsKey(walkKey)) source.bReadByKey(walkKey, readType, ends ? 1 : count, read);
       else source.bReadInRecordOrder(readType, count, read);
     });
+    return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
   });
 }
 
@@ -252,44 +254,6 @@ bool CDatabaseContext::NoOperation(uint32_t* out, const std::u16string&) {
   const bool done = bRunFramed({}, [] { return true; });
   if (!done && out) *out = 0;
   return done;
-}
-
-namespace {
-
-// The lock operations take 0x80 as 0x10 and no bit but 0x08, 0x10, 0x20
-// and bit 31.
-uint32_t nLockMode(uint32_t options, uint32_t location) {
-  if (options & kOmittedOptions) options = (options & ~kOmittedOptions) | 0x10;
-  if (options & 0x7FFFFFC7u) RefuseOption(location);
-  return nLockModeOf(options);
-}
-
-}  // namespace
-
-bool CDatabaseContext::LockFile(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedRead,
-                     [&](CFileDataSource& source) { return source.LockFile(nLockMode(options, 10), 0) == 0; });
-}
-
-bool CDatabaseContext::UnlockFile(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.UnlockFile(0);
-    return true;
-  });
-}
-
-bool CDatabaseContext::LockRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const uint32_t mode = nLockMode(options, 11);
-    return source.bLockRecord(nTargetRecord(source, record), mode);
-  });
-}
-
-bool CDatabaseContext::UnlockRecord(const std::u16string& name, int64_t record) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.UnlockRecord(nTargetRecord(source, record));
-    return true;
-  });
 }
 
 // The file the state queries read: the named one, or the current one;

@@ -74,17 +74,19 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
     if ((checked & kSearchGeneric) && bIsEmptyValue(*value)) {
       // No value: the first record on the key forwards, the last backwards.
       checked &= ~kSearchGeneric;
-      return bSearchCall(source, kReadTypeFirst, !forward, [&] {
+      const bool found = bSearchCall(source, kReadTypeFirst, !forward, [&] {
         source.bReadByKey(item.Name().c_str(), forward ? kReadTypeFirst : kReadTypeLast, 1,
                           SourceOptions(checked, reading, false));
       });
+      return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
     }
     if (!description) RaiseCoreError(kErrNoCurrentSource, 26);
     const std::vector<uint8_t> stored = source.KeyValueOf(item, *value);
-    return bSearchCall(source, kReadTypeFirst, true, [&] {
+    const bool found = bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(item.Name().c_str(), stored.data(), -1, SourceOptions(checked, reading, forward),
                           (checked & kSearchGeneric) != 0);
     });
+    return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
   });
 }
 
@@ -94,10 +96,12 @@ bool CDatabaseContext::SearchByKeyBytes(const std::u16string& name, const std::u
   const auto check = [&] { checked = SearchOptions(options, 13); };
   return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     static const uint8_t kNothing[1] = {};
-    return bSearchCall(source, kReadTypeFirst, true, [&] {
+    const bool found = bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(key.c_str(), value ? value : kNothing, value ? int32_t(size) : 0,
                           SourceOptions(checked, reading, forward), (checked & kSearchGeneric) != 0);
     });
+    // The searches by stored bytes lock only what their options ask.
+    return reading ? LockRecordRead(source, nReadLockMode(options, false), found) : found;
   });
 }
 

@@ -43,9 +43,9 @@ uint32_t CDatabaseContext::SetFileMode(const std::u16string& name, uint32_t mode
   return name == u"*" ? m_core.nSetDefaultMode(mode, lockMethod) : m_core.nSetFileMode(name, mode, lockMethod);
 }
 
-void* CDatabaseContext::SetVMLink(void* link) noexcept {
-  void* previous = m_pVMLink;
-  m_pVMLink = link;
+void* CDatabaseContext::SetCallerLink(void* link) noexcept {
+  void* previous = m_handling.callerLink;
+  m_handling.callerLink = link;
   return previous;
 }
 

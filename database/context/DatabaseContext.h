@@ -17,6 +17,7 @@
 #include "database/context/ContextInterface.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
+#include "database/settings/FileSettings.h"
 
 struct BrowseIterator;
 struct SSavedErrorState;
@@ -31,6 +32,7 @@ class CFileDescription;
 class CRecordItemObject;
 class CRecordObject;
 class IRecordLookup;
+class CConnectionDescription;
 
 // What an operation needs of its data source's file.
 enum : int32_t {
@@ -66,14 +68,10 @@ enum : uint32_t {
   kErrorKindServerLock = 512,
   kErrorKindConnection = 1024,
 };
-inline constexpr uint32_t kErrorHandlerSlots = 9;
 // How a bound handler runs: a procedure of the program called by name,
 // or none (the failure left to the program).
 enum : int32_t { kProcedureByName = 0, kNoHandler = 2 };
-struct SErrorHandler {
-  int32_t kind = kNoHandler;
-  std::u16string name;
-};
+using SErrorHandler = CFileSettings::SErrorHandling;
 
 // What one operation tells its frame.
 struct FramedCall {
@@ -136,6 +134,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool SaveErrorState(SSavedErrorState** out) noexcept;
   void RestoreErrorState(SSavedErrorState** state) noexcept;
   static void FreeErrorState(SSavedErrorState** state) noexcept;
+  // Frees a heap text an operation handed out; the pointer becomes null.
+  static void FreeString(char16_t** text) noexcept;
   void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
   void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
@@ -154,7 +154,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // 0x79f fail with 72302; an empty name leaves those kinds to the
   // program, a null one removes the bindings.
   bool BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name);
-  // The handler of the kind for the file (else for "*"); false when the
+  // The handler of the kind in the settings of the file's open data
+  // source, else of the file, else the default settings; false when the
   // kind has no slot. out stays null without a handler.
   bool bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out);
   // After a capture that no repair dealt with: the procedure bound to the
@@ -166,11 +167,32 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The name given to the capture: "*" gives nothing, an empty name the
   // source's logical name.
   static std::u16string pszErrorFileName(const std::u16string& name, const CDataSource* source);
-  // Mark the error kind tested and give its flag (1 after such an error).
-  bool bTestLockError(uint32_t* out) noexcept;
-  bool bTestError70010(uint32_t* out) noexcept;
-  bool bTestIntegrityError(uint32_t* out) noexcept;
-  bool bTestPasswordError(uint32_t* out) noexcept;
+  // Whether the current error is a lock (70100), duplicate (70010),
+  // integrity (70015) or password (70022, 71038) error: 1 or 0 in *out.
+  // A match counts as testing its kind. No frame: always true.
+  bool bIsLockError(uint32_t* out) noexcept;
+  bool bIsDuplicateError(uint32_t* out) noexcept;
+  bool bIsIntegrityError(uint32_t* out) noexcept;
+  bool bIsPasswordError(uint32_t* out) noexcept;
+  // Whether an operation may run now: always outside an automatic
+  // handling, else only the error procedure being run (null: never).
+  bool bMayCallDuringHandling(const char16_t* name) const noexcept;
+  // The option of the type (bits outside 0x3b: 72302): 2 sets option bit
+  // 0 (no error checks) to the flag, 16 option bit 1; 8 asks for the
+  // named data source; 1 and 32 name settings no local file keeps.
+  bool SetContextOption(const std::u16string& name, uint32_t type, bool flag);
+  // Operations that only wait for the call lock: one kept for its callers
+  // (true), one that no context offers (false).
+  bool bIgnoredOperation();
+  bool bUnsupportedOperation();
+  // The operations this engine does not offer: 73269 through the frame.
+  void GetUnavailableValue(uint32_t* out);
+  void UnavailableOperation();
+  // Option bit 0: failures are not captured and no kind must be tested.
+  bool noErrorChecks() const noexcept { return (m_errorMode & 1) != 0; }
+  // The place the last duplicate, integrity, lock or password error
+  // happened, told by the obligation to test it.
+  const std::u16string& pszUnhandledWhere() const noexcept { return m_location.unhandledWhere; }
   // Whether the last call left an error.
   bool bHasError() const noexcept;
   // The four kinds counted as tested: no obligation for the next call.
@@ -195,19 +217,32 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Opens the analysis of the file: everything opened under the old one
   // closes. A failure is reported through the result (level 2).
   bool bOpenAnalysis(const std::u16string& path, const std::u16string& password);
+  // The same with the option word, or handed straight to the core.
+  bool OpenAnalysisEx(const std::u16string& path, const std::u16string& password, uint32_t option);
+  bool SetAnalysisDirect(const std::u16string& path, uint32_t option);
+  // Opens the analysis locally, then on the remote-call server as the
+  // user (none and no password: the anonymous login); without a channel
+  // to servers the connection fails with 73101, the analysis open.
+  bool OpenAnalysisOnServer(const std::u16string& path, const std::u16string& password,
+                            const std::u16string& server, const std::u16string& user,
+                            const std::u16string& userPassword);
   // Creates the data file of the name (read and write) and makes it current.
   bool bCreateFile(const std::u16string& name, const std::u16string& password);
   // Every file of the list (comma-separated; empty or "*": every file of
   // the analysis) made when it is missing, or opened with the password
   // when it exists; the last becomes current. Options outside 0x100181
   // fail with 72302.
-  bool bCreateFileIfMissing(const std::u16string& names, const std::u16string& password, uint32_t options) {
+  bool CreateFileIfMissingEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
     return bCreateFiles(names, password, options, 0x100181);
   }
   // The same list made with the creation's options (outside 0x100180:
   // 72302).
   bool CreateFileEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
     return bCreateFiles(names, password, options, 0x100180);
+  }
+  // The same with the options unchecked.
+  bool bCreateFileUnchecked(const std::u16string& names, const std::u16string& password, uint32_t options) {
+    return bCreateFiles(names, password, options, ~0u);
   }
 
   // The record operations on the file of the name (empty: the current
@@ -343,6 +378,30 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool UnlockFile(const std::u16string& name);
   bool LockRecord(const std::u16string& name, int64_t record, uint32_t options);
   bool UnlockRecord(const std::u16string& name, int64_t record);
+  // The record locks a transaction left in the file, and the two requests
+  // of a server table: a local data file has nothing to do for them.
+  bool FreeTransactionLocks(const std::u16string& name);
+  bool TableRequest1096(const std::u16string& name);
+  bool TableRequest1097(const std::u16string& name);
+  // Connections (ContextConnections.cpp): opened by name (one the context
+  // described, else the analysis's; none: 72901), an unreachable server
+  // reported through the result (level 2); closed with what uses them.
+  bool OpenConnection(const std::u16string& name);
+  bool CloseConnection(const std::u16string& name);
+  // The file of the name ("*": every file) closes and takes the connection
+  // from its next opening on.
+  bool ChangeConnection(const std::u16string& names, const std::u16string& connection);
+  // A new connection description under a free name (null on failure).
+  CConnectionDescription* pNewConnection(const std::u16string& base);
+  // The remote-call route of the context (*out the previous enable flag)
+  // and of one file (*out the core's answer: 0 when it is refused).
+  bool SetRemoteCallsEnabled(uint32_t* out, bool enabled);
+  bool SetFileRemoteAccess(int32_t* out, const std::u16string& name, bool remote);
+  // The automatic lock mode: while it is on, the reads by number, the
+  // reading moves and the reading key searches without a lock option lock
+  // in mode 2. Turning it off closes every file (the closing's answer).
+  bool EnableAutoLock() noexcept;
+  bool DisableAutoLock();
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
@@ -469,6 +528,14 @@ class CDatabaseContext : public IDatabaseContextFace {
                      const std::u16string& password, uint32_t mode);
   bool DeclareExternalFile(const std::u16string& path, const std::u16string& name, const std::u16string& password);
   bool CancelDeclaration(const std::u16string& name);
+  // The declaration in mode 2 with the cause of a failure in *status: 1
+  // the description file, 2 the password (3 when one was given), 6 the
+  // file's name, 5 anything else; 0 on success.
+  bool DeclareWithStatus(uint8_t* status, const std::u16string& name, const std::u16string& descriptionFile,
+                         const std::u16string& path, const std::u16string* password);
+  // The open data sources of the name ("*" or empty: every one) open their
+  // files again; a name neither open nor known fails with 70116.
+  bool ReopenFiles(const std::u16string& name);
   // The physical name of the file's data file from its next opening on
   // (empty: the description's).
   bool ChangeName(const std::u16string& name, const std::u16string& physicalName);
@@ -518,6 +585,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // as a value, without moving the file; false, without an error, for a
   // record past the end or not active.
   bool ReadMemo(const std::u16string& file, const std::u16string& item, int64_t record, CTypedValue* out);
+  // The memo mode (1000 to 1003) of the memo item (its name or 1-based
+  // number), and the memo address the current record keeps for it (-1:
+  // none); an item that is no memo fails with 71028.
+  bool nMemoQuery(uint32_t* out, const std::u16string& file, const std::u16string& item);
+  bool GetMemoNumber(const std::u16string& file, const std::u16string& item, uint32_t* low, uint32_t* high);
   // The text that describes the memo of the item in the current record;
   // empty for an item that is no memo or has none.
   bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);
@@ -573,8 +645,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
 
-  void* SetVMLink(void* link) noexcept;
-  void* pGetVMLink() const noexcept { return m_pVMLink; }
+  // The machine's link object (answers the previous one).
+  void* SetCallerLink(void* link) noexcept;
+  void* pGetVMLink() const noexcept { return m_handling.callerLink; }
   // The language's execution context errors are reported against.
   void* pGetExecContext() const noexcept;
   // The last release stores the execution context and deletes the context.
@@ -591,11 +664,24 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t m_errorMode = 0;
   CXError m_lastError;
   int32_t m_lastErrorNumber = 0;
-  // Set after a lock, 70010, integrity or password error until tested.
-  bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
-  bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
-       m_bPasswordErrorTested = true;
-  int32_t m_selectedIndex = -1;  // the error selected in the list, -1 the last failure
+  // The kinds of the last failure (1 after such an error; cleared at each
+  // reset) and the tested flags (false until the program tests the kind).
+  struct SKindStates {
+    int32_t duplicateState = 0, integrityState = 0, lockState = 0;
+    bool duplicateTested = true, integrityTested = true, lockTested = true, passwordTested = true;
+  } m_kinds;
+  // Where the last error of a kind to test happened, from the caller.
+  struct SErrorLocation {
+    std::u16string unhandledWhere, unhandledElement;
+    int32_t unhandledLine = 0;
+  } m_location;
+  int32_t selectedIndex = -1;  // the error selected in the list, -1 the last failure
+  void ClearKindStates() noexcept { m_kinds.duplicateState = m_kinds.integrityState = m_kinds.lockState = 0; }
+  // Stores the name as the error's file unless it names one ("*" and ""
+  // store nothing).
+  static void AddFileToError(CXError& error, const std::u16string& name) noexcept;
+  // Fills the location of the last error from the caller's position.
+  void RecordErrorLocation() noexcept;
   template <class Work>
   bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
   template <class Check, class Work>
@@ -607,6 +693,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  bool m_bAutoLockMode = false;
+  // The lock mode of a reading operation's options (with the automatic
+  // lock mode when it applies), and the lock of the record it found.
+  uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;
+  static bool LockRecordRead(CFileDataSource& source, uint32_t mode, bool found);
   bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
                     uint32_t allowed);
   bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,
@@ -634,7 +725,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The view reads and writes the source's current record.
   static void BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept;
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
-  void RecordState(const CFileDataSource& source) noexcept;
+  // The status block of the last reading operation: the source's record,
+  // found and out.
+  void UpdateStatus(const CFileDataSource& source) noexcept;
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.
   std::set<const CDataSource*> m_newRecords;
@@ -651,14 +744,20 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   CDataSource* m_pRepairedSource = nullptr;
   int64_t m_autoReindexLimit = 100000;
-  struct SFoldedLess {
-    bool operator()(const std::u16string& a, const std::u16string& b) const noexcept;
-  };
-  std::map<std::u16string, std::array<SErrorHandler, kErrorHandlerSlots>, SFoldedLess> m_errorHandlers;
-  IExecContext* m_procedureHost = nullptr;
-  uint32_t m_hostDepth = 0;
-  bool m_handlingActive = false;
+  // The caller error procedures run through while hostDepth > 0; the
+  // guard against a second handling while one runs; the procedure run.
+  struct SProcedureHosting {
+    IExecContext* procedureHost = nullptr;
+    uint32_t hostDepth = 0;
+    bool handlingActive = false;
+    std::u16string runningProcedure;
+    void* callerLink = nullptr;
+  } m_handling;
   void CallHandler(const SErrorHandler& handler) noexcept;
+  // Whether a failure that names no file is handled: a connection lost
+  // (73002, or 74000 naming its server and not reported through the
+  // result) or a server's lock (74011).
+  bool bHandledWithoutFile() const noexcept;
   void RunProcedure(const std::u16string& name) noexcept;
   void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;
   // The last state the context recorded: its file's, or out and not found.
@@ -667,7 +766,6 @@ class CDatabaseContext : public IDatabaseContextFace {
     bool found = false;
     bool out = true;
   } m_lastState;
-  void* m_pVMLink = nullptr;
   void* m_pFallbackExecContext = nullptr;
   std::recursive_mutex m_csCall;
   std::atomic<uint32_t> m_refs{1};

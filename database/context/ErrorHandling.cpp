@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
@@ -13,6 +14,8 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/foundation/TextFolding.h"
 #include "vm/interpreter/context/IExecContext.h"
 #include "vm/interpreter/elements/ElementCode.h"
@@ -30,10 +33,10 @@ constexpr SErrorKind kErrorKinds[] = {{70100, kErrorKindLock},      {74011, kErr
                                       {70015, kErrorKindIntegrity}, {70022, kErrorKindPassword},
                                       {70720, kErrorKindReindex},   {70710, kErrorKind256},
                                       {73002, kErrorKindConnection}, {74000, kErrorKindConnection}};
-// The handler slot of each kind bit, in slot order.
-constexpr uint32_t kSlotKinds[kErrorHandlerSlots] = {kErrorKindLock,      kErrorKindServerLock, kErrorKind2,
-                                                     kErrorKindDuplicate, kErrorKindIntegrity,  kErrorKindPassword,
-                                                     kErrorKindReindex,   kErrorKind256,        kErrorKindConnection};
+// The kind bits a procedure can be bound to.
+constexpr uint32_t kSlotKinds[] = {kErrorKindLock,      kErrorKindServerLock, kErrorKind2,
+                                   kErrorKindDuplicate, kErrorKindIntegrity,  kErrorKindPassword,
+                                   kErrorKindReindex,   kErrorKind256,        kErrorKindConnection};
 constexpr uint32_t kEveryKindButReindex = 0x71f;
 constexpr uint32_t kAllKindsBit = 32;
 constexpr uint32_t kKnownKinds = 0x79f;
@@ -53,27 +56,55 @@ uint32_t nKindOf(int32_t code) noexcept {
 
 }  // namespace
 
-bool CDatabaseContext::SFoldedLess::operator()(const std::u16string& a, const std::u16string& b) const noexcept {
-  return CompareFoldedName(a.c_str(), b.c_str()) < 0;
-}
-
 // The bracket holds the call lock, so that the host is the calling
 // thread's for the whole of its call.
 void CDatabaseContext::BeginProcedureHost(IExecContext* host) noexcept {
   m_csCall.lock();
-  if (m_hostDepth++ == 0) {
-    m_procedureHost = host;
-    m_handlingActive = false;
+  if (m_handling.hostDepth++ == 0) {
+    m_handling.procedureHost = host;
+    m_handling.handlingActive = false;
+    m_handling.runningProcedure.clear();
   }
 }
 
 void CDatabaseContext::EndProcedureHost() noexcept {
-  if (m_hostDepth == 0) return;
-  if (--m_hostDepth == 0) {
-    m_procedureHost = nullptr;
-    m_handlingActive = false;
+  if (m_handling.hostDepth == 0) return;
+  if (--m_handling.hostDepth == 0) {
+    m_handling.procedureHost = nullptr;
+    m_handling.handlingActive = false;
+    m_handling.runningProcedure.clear();
   }
   m_csCall.unlock();
+}
+
+bool CDatabaseContext::bMayCallDuringHandling(const char16_t* name) const noexcept {
+  if (!m_handling.handlingActive) return true;
+  return name && CompareFoldedName(name, m_handling.runningProcedure.c_str()) == 0;
+}
+
+// The caller's position reads "element<TAB>line<TAB>function".
+void CDatabaseContext::RecordErrorLocation() noexcept {
+  try {
+    m_location = {};
+    IExecContext* host = m_handling.procedureHost;
+    IContextPositionText* position = host ? host->pPositionInterface(host) : nullptr;
+    if (!position) return;
+    char16_t* text = nullptr;
+    position->WritePosition(&text);
+    const std::u16string written = text ? text : u"";
+    HStrFree(&text);
+    const size_t lineStart = written.find(u'\t');
+    if (lineStart == std::u16string::npos) return;
+    const size_t functionStart = written.find(u'\t', lineStart + 1);
+    m_location.unhandledElement = written.substr(0, lineStart);
+    const std::u16string function =
+        functionStart == std::u16string::npos ? u"" : written.substr(functionStart + 1);
+    if (function.size() > 1) m_location.unhandledWhere = u"'" + function + u"' ";
+    for (size_t at = lineStart + 1; at < written.size() && written[at] >= u'0' && written[at] <= u'9'; ++at)
+      m_location.unhandledLine = m_location.unhandledLine * 10 + (written[at] - u'0');
+  } catch (...) {
+    m_location = {};
+  }
 }
 
 bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name) {
@@ -82,35 +113,26 @@ bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t ki
   return bRunFramed(call, [&] {
     if (kinds & kAllKindsBit) kinds = (kinds & ~kAllKindsBit) | kEveryKindButReindex;
     if (kinds & ~kKnownKinds) RefuseOption(kKindsPosition);
-    SErrorHandler handler;
-    if (name && *name) handler = {kProcedureByName, name};
+    // An empty name leaves the kinds to the program, as no name does.
+    const int32_t mode = name && *name ? kProcedureByName : kNoHandler;
+    const std::u16string procedure = name ? name : u"";
     const std::u16string key = file.empty() ? u"*" : file;
-    auto& slots = m_errorHandlers[key];
-    for (uint32_t slot = 0; slot < kErrorHandlerSlots; ++slot) {
-      if (!(kinds & kSlotKinds[slot])) continue;
-      slots[slot] = name ? handler : SErrorHandler{};
-    }
-    // A file whose slots are all empty keeps no handlers.
-    if (std::all_of(slots.begin(), slots.end(), [](const SErrorHandler& h) { return h.kind == kNoHandler; }))
-      m_errorHandlers.erase(key);
+    for (uint32_t kind : kSlotKinds)
+      if (kinds & kind) m_core.SetErrorHandling(key, mode, kind, procedure, nullptr);
     return true;
   });
 }
 
 bool CDatabaseContext::bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out) {
   *out = nullptr;
-  const auto slot = std::find(std::begin(kSlotKinds), std::end(kSlotKinds), kind);
-  if (slot == std::end(kSlotKinds)) return false;
+  if (std::find(std::begin(kSlotKinds), std::end(kSlotKinds), kind) == std::end(kSlotKinds)) return false;
   try {
-    for (const std::u16string& key : {file, std::u16string(u"*")}) {
-      const auto found = m_errorHandlers.find(key);
-      if (found == m_errorHandlers.end()) continue;
-      const SErrorHandler& handler = found->second[size_t(slot - std::begin(kSlotKinds))];
-      if (handler.kind != kNoHandler) {
-        *out = &handler;
-        return true;
-      }
-    }
+    const CFileSettings* settings = nullptr;
+    if (CDataSource* open = m_core.pFindOpenDataSource(file)) settings = &open->Settings();
+    if (!settings) settings = m_core.pGetFileSettings(file, nullptr, false, true);
+    if (!settings) settings = &m_core.DefaultSettings();
+    const SErrorHandler* handler = settings->pErrorHandling(kind);
+    if (handler && handler->mode != kNoHandler) *out = handler;
   } catch (...) {
     return false;
   }
@@ -119,31 +141,53 @@ bool CDatabaseContext::bFindErrorHandler(const std::u16string& file, uint32_t ki
 
 void CDatabaseContext::HandleAutomatically(CaptureFlags flags) noexcept {
   if ((flags & kCallNoAutoHandling) || !(flags & kCallAutoHandling)) return;
-  if (m_hostDepth == 0 || m_handlingActive || !m_procedureHost) return;
+  if (m_handling.hostDepth == 0 || m_handling.handlingActive || !m_handling.procedureHost) return;
   const uint32_t kind = nKindOf(m_lastError.nCode);
   if (kind == kErrorKindUnhandled) return;
-  m_handlingActive = true;
+  m_handling.handlingActive = true;
+  // The default procedures of each kind ship as compiled code of their
+  // own; without a handler the failure is left to the program.
   const char16_t* file = nullptr;
   if (m_lastError.bGetInfoItem(EIT_LOGICALTABLENAME, &file) && file && *file) {
+    // A file that is never current handles its own failures.
+    CDataSource* open = m_core.pFindOpenDataSource(file);
+    const CFileDescription* description = open ? open->pGetDescription() : nullptr;
     const SErrorHandler* handler = nullptr;
-    // The default procedures of each kind ship as compiled code of their
-    // own; without a handler the failure is left to the program.
-    if (bFindErrorHandler(file, kind, &handler) && handler) CallHandler(*handler);
+    if (!(description && (description->nOptions() & kOptionNeverCurrent)) && bFindErrorHandler(file, kind, &handler) &&
+        handler)
+      CallHandler(*handler);
+  } else if (bHandledWithoutFile()) {
+    // Only the connection failures are handled without a file, by the
+    // context's default settings.
+    const SErrorHandler* handler = m_core.DefaultSettings().pErrorHandling(kind);
+    if (handler && handler->mode != kNoHandler) CallHandler(*handler);
   }
-  m_handlingActive = false;
+  m_handling.handlingActive = false;
+}
+
+bool CDatabaseContext::bHandledWithoutFile() const noexcept {
+  switch (m_lastError.nCode) {
+    case 73002:
+    case 74011: return true;
+    case 74000: {
+      const char16_t* server = nullptr;
+      return nStatus() != kErrorLevelWarning && m_lastError.bGetInfoItem(EIT_SERVEURCS, &server) && server && *server;
+    }
+    default: return false;
+  }
 }
 
 void CDatabaseContext::CallHandler(const SErrorHandler& handler) noexcept {
-  if (handler.name.empty() || handler.kind != kProcedureByName) return;
+  if (handler.procedureName.empty() || handler.mode != kProcedureByName) return;
   MarkErrorsTested();
-  RunProcedure(handler.name);
+  RunProcedure(handler.procedureName);
 }
 
 void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
-  IExecContext* host = m_procedureHost;
+  IExecContext* host = m_handling.procedureHost;
   CXError kept;
   kept.CopyFrom(m_lastError);
-  const bool lockState = m_bLockErrorFlag;
+  const int32_t lockState = m_kinds.lockState;
   CTypedValue answer;
   bool ran = false;
   SProcedureReference* reference = nullptr;
@@ -151,7 +195,9 @@ void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
   if (host->bProcedureRefByName(name.c_str(), nullptr, &reference, &callError, nullptr) && reference) {
     SProcedureRecord record = RunRecordOf(*reference);
     host->SetSetupResultValue(&answer);
+    m_handling.runningProcedure = name;
     ran = host->bRunSetupProcedure(&record, &callError, 0, 0);
+    m_handling.runningProcedure.clear();
   }
   m_lastError.Reset();
   m_lastError.CopyFrom(kept);
@@ -159,7 +205,7 @@ void CDatabaseContext::RunProcedure(const std::u16string& name) noexcept {
     m_lastError.nLevel = kErrorLevelError;
     return;
   }
-  m_bLockErrorFlag = lockState;
+  m_kinds.lockState = lockState;
   TakeProcedureAnswer(name, answer);
 }
 

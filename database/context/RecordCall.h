@@ -20,7 +20,7 @@ bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Che
     struct SRecordOnExit {
       CDatabaseContext& context;
       CFileDataSource& source;
-      ~SRecordOnExit() { context.RecordState(source); }
+      ~SRecordOnExit() { context.UpdateStatus(source); }
     } recordOnExit{*this, source};
     return work(source);
   });

@@ -44,6 +44,7 @@ CFileDataSource::~CFileDataSource() { Cleanup(); }
 void CFileDataSource::Cleanup() noexcept {
   if (m_cleanedUp) return;
   m_cleanedUp = true;
+  ReleaseLocks();
   // The filters go first, with the file they need when it is still there;
   // what they hold goes with the source in any case.
   try {
@@ -60,6 +61,7 @@ void CFileDataSource::Cleanup() noexcept {
 }
 
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
+  if (file != pGetPhysicalFile()) ReleaseLocks();
   CDataSource::AttachPhysicalFile(file, openFlags);
   SetOut(true);
   SetFound(false);

@@ -153,6 +153,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // (71036 when neither); it becomes the item named last, which an empty
   // text gives back (71020 when there is none).
   CSourceItem& pGetItemByNameOrNumber(const std::u16string& text) const;
+  // The same item when it is a memo item (else 71028).
+  CSourceMemoItem& pGetMemoItem(const std::u16string& nameOrNumber) const;
   // The first key item, else the first item that is no memo, else the
   // first item; null without items.
   CSourceItem* pGetDefaultKeyItem() const noexcept;
@@ -334,10 +336,22 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bDeleteAt(int64_t recordNumber);
   bool bCross(int64_t recordNumber);
   bool bCrossAt(int64_t recordNumber);
+  // The locks of this data source on its file (every lock mode holds the
+  // record or the file against every other data source and process); a
+  // lock another holds raises 70909. Answers success (0 for the file).
+  // Modifying or deleting a record ends its lock.
   bool bLockRecord(int64_t recordNumber, uint32_t mode);
   void UnlockRecord(int64_t recordNumber);
   int32_t LockFile(uint32_t mode, uint32_t options);
   void UnlockFile(uint32_t options);
+  // Every lock this data source holds given back (when it closes).
+  void ReleaseLocks() noexcept;
+  // A local data file keeps no transaction locks and no file state of a
+  // server, and is no server table.
+  void SetFileState(uint32_t) noexcept {}
+  void FreeTransactionLocks() noexcept {}
+  void TableRequest1096() noexcept {}
+  void TableRequest1097() noexcept {}
   uint32_t nGetRecordState(int64_t recordNumber);
 
   // Counts: active records, entries of a key, entries between stored

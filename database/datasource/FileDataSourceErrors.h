@@ -10,6 +10,7 @@ enum FileDataSourceError : uint32_t {
   kErrNoItemNamed = 71020,       // (source) no item named and none named before
   kErrKeyNotPositioned = 71025,  // (key, source) next, previous or current on a key never placed
   kErrFilterOnNoKey = 71027,     // (item, source) a filter entry on an item that is no key
+  kErrNotAMemo = 71028,          // (source, item) a memo operation on an item that is no memo
   kErrNotAKeyItem = 71032,       // (source, item) a read that needs a key on an item that is none
   kErrUnknownItem = 71036,       // (text, source) neither the name nor the number of an item
   kErrServerReindex = 71512,     // (source) a reindex that asks for a server

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Records count from 1: a new record is held back only by a file lock.
+constexpr int64_t kNoLockedRecord = 0;
+
 [[noreturn]] void RaiseNoSuchRecord(int64_t recordNumber, uint32_t location, const std::u16string& source) {
   const std::string digits = std::to_string(recordNumber);
   RaiseSourceError(kErrNoSuchRecord, location, std::u16string(digits.begin(), digits.end()), source);
@@ -90,6 +93,7 @@ void CFileDataSource::AfterWrite() {
 
 void CFileDataSource::AddRecordCore(uint32_t options) {
   RequireWriteAccess(8);
+  LocalFile().CheckRecordFree(this, kNoLockedRecord);
   CheckForcedIdentifier(options, 18);
   LocalFile().AddRecord(*m_pRecordBuffer, options);
 }
@@ -112,6 +116,7 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(10);
+  file.CheckRecordFree(this, number);
   // A free slot is no record to modify: writing it would put a record in
   // the free chain. Past the file the write extends it.
   try {
@@ -123,6 +128,7 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   m_pRecordBuffer->ClearFlags80And40();
   file.WriteRecord(*m_pRecordBuffer, number, options);
   m_pRecordBuffer->SetRecordNumber(number);
+  file.UnlockRecordFor(this, number);  // the write ends the record's lock
   AfterWrite();
   return true;
 }
@@ -132,8 +138,10 @@ bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(9);
+  file.CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 7, LogicalName());
   file.DeleteRecord(*record);
+  file.UnlockRecordFor(this, number);
   MarkCurrentRecord(number, true);
   return true;
 }
@@ -148,6 +156,7 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber) {
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(12);
+  file.CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 4, LogicalName());
   // Crossed out already: crossing it again would count it twice.
   if (!(*record).bIsFlag40()) file.CrossRecord(*record);
@@ -155,24 +164,38 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber) {
   return true;
 }
 
-bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t mode) {
+bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  return file.nLockRecord(llCurrentOr(recordNumber), mode) == 0;
+  file.LockRecordFor(this, llCurrentOr(recordNumber));
+  return true;
 }
 
 void CFileDataSource::UnlockRecord(int64_t recordNumber) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  file.UnlockRecord(llCurrentOr(recordNumber));
+  file.UnlockRecordFor(this, llCurrentOr(recordNumber));
 }
 
-int32_t CFileDataSource::LockFile(uint32_t mode, uint32_t options) {
+int32_t CFileDataSource::LockFile(uint32_t, uint32_t) {
   CLocalFile& file = LocalFile();
-  return file.nLockFile(mode, options);
+  CFileLock lock(file);
+  file.LockFileFor(this);
+  return 0;
 }
 
-void CFileDataSource::UnlockFile(uint32_t options) { LocalFile().UnlockFile(options); }
+void CFileDataSource::UnlockFile(uint32_t) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  file.UnlockFileFor(this);
+}
+
+void CFileDataSource::ReleaseLocks() noexcept {
+  auto* file = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
+  if (!file) return;
+  CFileLock lock(*file);
+  file->ReleaseLocksOf(this);
+}
 
 uint32_t CFileDataSource::nGetRecordState(int64_t recordNumber) {
   CLocalFile& file = LocalFile();

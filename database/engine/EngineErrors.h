@@ -34,7 +34,11 @@ enum EngineCoreError : uint32_t {
   kErrInternalFailure = 72326,     // a failure that is not an engine error
   kErrContextNumbers = 72330,      // the context numbers have wrapped
   kErrHandleKind = 72357,          // a handle of another kind, or none   // an option or value outside those the operation takes
+  kErrUnknownConnection = 72901,   // (name) no connection of the name is described
   kErrConnectionOpen = 72902,      // (name) a connection of the name is open
+  kErrNoAnalysisName = 70108,      // no analysis is named and the project names none
+  kErrServerConnection = 73101,    // (server, port, user) the remote-call server cannot be reached
+  kErrNotAvailable = 73269,        // an operation this engine does not offer
   kErrNoServerAddress = 73270,     // (name) a server connection without its address
 };
 

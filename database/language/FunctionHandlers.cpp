@@ -232,8 +232,14 @@ bool bRecordVariableCall(CCall& call, Operation&& operation) {
   return bEngineCall(call, std::forward<Operation>(operation));
 }
 
+// With five texts (analysis, password, server, user, user password) the
+// analysis opens on a remote-call server.
 void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    if (args.texts.size() >= 5) {
+      return call.nRun(kOpOpenAnalysisOnServer, Word(TextAt(args, 0)), Word(TextAt(args, 1)), Word(TextAt(args, 2)),
+                       Word(TextAt(args, 3)), Word(TextAt(args, 4)));
+    }
     return call.nRun(kOpOpenAnalysis, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
   });
 }
@@ -251,7 +257,7 @@ void CreateFile(CElementCallRecord* r, CComponentBase* c, void** a) {
 void CreateFileIfMissing(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
-    return call.nRun(kOpCreateIfAbsent, Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
+    return call.nRun(kOpCreateIfAbsentEx, Word(TextAt(args, 0)), Word(TextAt(args, 1)), options);
   });
 }
 void OpenFile(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -400,11 +406,13 @@ void ErrorInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   constexpr int32_t kFullMessage = 1081;
   const std::vector<int32_t>& integers = call.Arguments().integers;
-  std::u16string text;
-  if (CDatabaseContext* context = call.pEngineContext()) {
-    if (!context->bGetErrorInfo(&text, integers.empty() ? kFullMessage : integers[0])) text.clear();
-  }
-  call.ReturnText(text);
+  char16_t* text = nullptr;
+  const uint32_t code = uint32_t(integers.empty() ? kFullMessage : integers[0]);
+  // A piece the error does not have is an empty text, not a failure.
+  if (call.pContext()) nCallContext(call.pContext(), kOpGetErrorInfo, Word(&text), code);
+  const std::u16string copy = text ? text : u"";
+  CDatabaseContext::FreeString(&text);
+  call.ReturnText(copy);
 }
 // Binds an error procedure to kinds of errors of a file ("*": every
 // file); without a procedure name the bindings are removed.

@@ -17,6 +17,7 @@
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/MemoFile.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/localfile/RecordLocks.h"
 #include "database/records/RecordMemo.h"
 
 // A memo value's chain in the memo file; an object memo's also names its
@@ -125,14 +126,25 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // deletes the other. The file is closed for the exchange and opened
   // again when it was open.
   void SwapFiles(const std::u16string& newDataPath, const char16_t* password);
-  // The local data file keeps no filter of its own and takes no file or
-  // record locks.
+  // The local data file keeps no filter of its own, and its physical-file
+  // lock operations change nothing: the locks are held for their data
+  // sources by the calls below.
   void ActivateFilter() override {}
   void DeactivateFilter() override {}
   int32_t nLockFile(uint32_t, uint32_t) override { return 0; }
   void UnlockFile(uint32_t) override {}
   int32_t nLockRecord(int64_t, uint32_t) override { return 0; }
   void UnlockRecord(int64_t) override {}
+  // The locks of the owner (a data source), held against every other owner
+  // of this process and every other process (CRecordLocks): a lock that
+  // another holds raises 70909, as does a write (CheckRecordFree) to a
+  // record or file another holds.
+  void LockRecordFor(const void* owner, int64_t record);
+  void UnlockRecordFor(const void* owner, int64_t record) noexcept;
+  void LockFileFor(const void* owner);
+  void UnlockFileFor(const void* owner) noexcept;
+  void CheckRecordFree(const void* owner, int64_t record);
+  void ReleaseLocksOf(const void* owner) noexcept;
 
   void SetIdentifierRange(int64_t first, int64_t last) override;
   void GetIdentifierRange(int64_t* first, int64_t* last) override;
@@ -318,6 +330,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                 CReindexProgress& progress);
 
   std::unique_ptr<CDataFile> m_dataFile;
+  CRecordLocks m_locks;
   std::u16string m_dataPath;
   std::unique_ptr<CLocalFileKeys> m_keys;
   std::u16string m_indexPath;

@@ -200,8 +200,9 @@ void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& 
     content = own.pData();
     size = number == 0 ? 0 : uint32_t(sizeof number);
   } else if (bIsContentType(type)) {
-    if (IsFailure(own.nConvert(kTypeBuffer, 0, nullptr)) || IsFailure(own.nGetContentPtr(&content)) ||
-        IsFailure(own.nGetDataSize(&size)))
+    // A text or byte string gives its bytes as they stand, as the
+    // conversion to a byte string would: the engine needs no converter.
+    if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size)))
       throw _CXErrorModule7(kErrConverter, name);
   } else if (type == kTypeSharedData || type == kTypeCountedObject || type == kTypeTypeValue) {
     throw _CXErrorModule7(kErrConverter, name);

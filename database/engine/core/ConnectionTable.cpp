@@ -3,9 +3,11 @@
 // they serve, and given to the file settings that name them.
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
+#include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -25,6 +27,20 @@ bool bSameName(const std::u16string& a, const std::u16string& b) {
 CConnection* CEngineCore::pFindConnection(const std::u16string& name) const {
   const auto entry = m_connections.find(FoldedName(name));
   return entry == m_connections.end() ? nullptr : entry->second;
+}
+
+CConnectionDescription* CEngineCore::pNewConnection(const std::u16string& base) {
+  CLocked locked(*this);
+  const auto taken = [&](const std::u16string& name) {
+    return pFindConnection(name) || (m_analysis && m_analysis->pFindConnection(name));
+  };
+  SConnectionParameters parameters;
+  parameters.name = base;
+  for (uint32_t counter = 1; taken(parameters.name); ++counter) {
+    const std::string digits = std::to_string(counter);
+    parameters.name = base + std::u16string(digits.begin(), digits.end());
+  }
+  return pMakeConnectionDescription(parameters);
 }
 
 void CEngineCore::EnterConnection(CConnection* entry) {

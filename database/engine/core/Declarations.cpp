@@ -76,3 +76,18 @@ void CEngineCore::ForgetDeclaredName(const std::u16string& name) {
   if (bAnalysisKnowsName(resolved)) RaiseCoreError(kErrAnalysisFileForgotten, 64, name.c_str());
   m_knownNames.RemoveDeclared(resolved);
 }
+
+bool CEngineCore::bForgetName(const std::u16string& name) {
+  CLocked locked(*this);
+  const std::u16string resolved = pszResolveAlias(name);
+  if (bAnalysisKnowsName(resolved)) return false;
+  if (CDataSource* open = pFindOpenDataSource(name)) CloseDataSource(open);
+  // A temporary name standing for another temporary name takes it along.
+  const std::u16string* target = m_aliases.pFindTarget(name);
+  if (target && m_knownNames.nKind(resolved) == kKnownDeclared && m_knownNames.nKind(name) == kKnownDeclared) {
+    const std::u16string next = *target;
+    m_aliases.RemoveAlias(name);
+    bForgetName(next);
+  }
+  return true;
+}

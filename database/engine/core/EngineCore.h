@@ -109,6 +109,13 @@ class CEngineCore {
   CFileSettings& DefaultSettings() noexcept { return m_defaultSettings; }
   CFileSettings* pGetFileSettings(const std::u16string& name, const std::u16string* shortCode, bool create,
                                   bool shared);
+  // The access routes (AccessRoutes.cpp). This engine runs no remote-call
+  // channel: every file keeps the direct route. Switching a file to the
+  // remote route is refused (0); the direct route is recorded in the
+  // file's settings (1). The enable flag of the remote calls (1 at the
+  // start) is kept for the callers that ask it; the answer is the old one.
+  int32_t nSetAccessRoute(const std::u16string& name, bool remote);
+  bool bSetRemoteCallsEnabled(bool enabled) noexcept;
   uint32_t nSetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
   uint32_t nSetDefaultMode(uint32_t mode, uint32_t lockMethod);
   // The open source that uses the physical file hands it the mode; the
@@ -166,6 +173,10 @@ class CEngineCore {
   CDataSource* pDeclareExternalFile(const std::u16string& path, const std::u16string& name,
                                     const std::u16string& password);
   void ForgetDeclaredName(const std::u16string& name);
+  // Closes the open data source of a name the analysis does not describe
+  // and forgets the chain of temporary names it stands for; false for a
+  // name of the analysis (nothing closed).
+  bool bForgetName(const std::u16string& name);
   // The description stored in the data file at the path (one use).
   CFileDescription* pReadFileDescription(const std::u16string& path);
 
@@ -260,6 +271,10 @@ class CEngineCore {
   void OpenConnection(CConnectionDescription* description);
   void OpenConnectionWithParameters(const SConnectionParameters& parameters);
   void DescribeConnection(const SConnectionParameters& parameters);
+  // A new connection description (one reference for the caller) under the
+  // base name, else the first of the base name followed by 1, 2, ... that
+  // neither the context nor the analysis knows.
+  CConnectionDescription* pNewConnection(const std::u16string& base);
   void ApplyConnectionToSettings(const std::u16string& name, CConnectionDescription* description);
   void CloseConnectionSources(const CConnectionDescription& description, bool clear, bool keep);
   void CloseConnectionEntry(CConnection* entry, bool remove, bool clear);
@@ -318,6 +333,7 @@ class CEngineCore {
   bool UnregisterSource(CDataSource* source) noexcept;
 
   CDatabaseContext& m_owner;
+  bool m_remoteCallsEnabled = true;
   CEngineManager& m_manager;
   std::recursive_mutex m_lock;
   mutable std::mutex m_handleLock;

@@ -71,7 +71,7 @@ void CEngineCore::RegisterOpenDataSource(CDataSource* source) {
 }
 
 void CEngineCore::SetCurrentDataSource(CDataSource* source) noexcept {
-  if (m_owner.nErrorMode() & 1) return;
+  if (m_owner.noErrorChecks()) return;
   const CFileDescription* description = source ? source->pGetDescription() : nullptr;
   if (description && (description->nOptions() & kOptionNeverCurrent)) return;
   m_current = source;

@@ -157,3 +157,88 @@ TEST_F(ContextDeclarations, ANewPhysicalNameTakesEffectAtTheNextOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, TheDeclarationWithStatusTellsWhyItFailed) {
+  const std::u16string description = device_ + u"visits.wdd";
+  struct SRow {
+    const char16_t* name;
+    const char16_t* password;
+    uintptr_t done;
+    uint32_t status;
+  };
+  const SRow rows[] = {{u"People", u"", 0, 3}, {u"People", nullptr, 0, 2}, {u"Visit", nullptr, 1, 0}};
+  for (const SRow& row : rows) {
+    uint32_t status = 0xABCDEF00u;
+    EXPECT_EQ(nCall(193, Word(&status), Word(row.name), Word(description.c_str()), Word(u""), Word(row.password)),
+              row.done);
+    EXPECT_EQ(status, 0xABCDEF00u | row.status) << "only the low byte is written";
+  }
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Visit"), Word(u"")), 1u) << nError();
+}
+
+TEST_F(ContextDeclarations, FilesOpenAgainOnlyUnderANameTheContextKnows) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
+  Add(u"People", 1);
+  EXPECT_EQ(nCall(393, Word(u"People")), 1u) << nError();
+  EXPECT_EQ(nCount(u"People"), 1) << "the file open as before";
+  EXPECT_EQ(nCall(393, Word(u"*")), 1u);
+  EXPECT_EQ(nCall(393, Word(u"Nowhere")), 0u);
+  EXPECT_EQ(nError(), 70018) << "neither open nor known";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, AnAnalysisOpensWithAnOptionOrLocallyBeforeItsServerFails) {
+  const std::u16string analysis = device_ + u"town.wdd";
+  EXPECT_EQ(nCall(441, Word(analysis.c_str()), Word(u""), 7), 1u) << nError();
+  EXPECT_EQ(nCall(438, Word(analysis.c_str()), 0), 1u) << nError();
+  EXPECT_EQ(nCall(229, Word(u""), Word(u""), Word(u"host"), Word(u""), Word(u"")), 0u);
+  EXPECT_EQ(nError(), 70236) << "no analysis named";
+  EXPECT_EQ(context_->nStatus(), kErrorLevelWarning) << "reported through the result";
+  EXPECT_EQ(nCall(229, Word(analysis.c_str()), Word(u""), Word(u"host"), Word(u""), Word(u"")), 0u);
+  EXPECT_EQ(nError(), 73101);
+  std::u16string text;
+  ASSERT_TRUE(context_->bGetErrorInfo(&text, 1070));
+  EXPECT_NE(text.find(u"ANONYMOUS"), std::u16string::npos) << "the anonymous login";
+  EXPECT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << "the analysis is open locally";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, WithoutARemoteCallServerEveryFileStaysOnTheDirectRoute) {
+  uint32_t previous = 9;
+  ASSERT_EQ(nCall(182, Word(&previous), 0), 1u);
+  EXPECT_EQ(previous, 1u) << "enabled at the start";
+  ASSERT_EQ(nCall(182, Word(&previous), 1), 1u);
+  EXPECT_EQ(previous, 0u);
+  int32_t answer = 9;
+  ASSERT_EQ(nCall(394, Word(&answer), Word(u"People"), 1), 1u);
+  EXPECT_EQ(answer, 0) << "no remote route to switch to";
+  ASSERT_EQ(nCall(394, Word(&answer), Word(u"People"), 0), 1u);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << "the file still opens directly";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextDeclarations, ForgettingANameClosesItsFileUnlessTheAnalysisDescribesIt) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
+  EXPECT_EQ(nCall(275, Word(u"People")), 0u) << "a file of the analysis";
+  EXPECT_NE(context_->Core().pFindOpenDataSource(u"People"), nullptr) << "nothing closed";
+  const std::u16string description = device_ + u"visits.wdd";
+  ASSERT_EQ(nCall(kOpDeclare, Word(u"Visit"), Word(description.c_str()), Word(u""), Word(u"")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Visit"), Word(u"")), 1u) << nError();
+  EXPECT_EQ(nCall(275, Word(u"Visit")), 1u);
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Visit"), nullptr) << "closed";
+  EXPECT_EQ(nCall(275, Word(u"Never")), 1u) << "an unknown name has nothing to close";
+}
+
+}  // namespace

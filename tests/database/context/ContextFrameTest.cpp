@@ -8,6 +8,9 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/engine/EngineErrors.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/connections/Connection.h"
+#include "database/settings/FileSettings.h"
 #include "database/engine/errors/ErrorReporting.h"
 
 namespace {
@@ -92,10 +95,10 @@ struct Obligation {
 
 TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
   const Obligation cases[] = {
-      {70907, 70802, [](CDatabaseContext& c, uint32_t* out) { return c.bTestError70010(out); }, true},      // 70010
-      {70901, 70801, [](CDatabaseContext& c, uint32_t* out) { return c.bTestIntegrityError(out); }, true},  // 70015
-      {70909, 70800, [](CDatabaseContext& c, uint32_t* out) { return c.bTestLockError(out); }, true},       // 70100
-      {70407, 70803, [](CDatabaseContext& c, uint32_t* out) { return c.bTestPasswordError(out); }, true},   // 70022
+      {70907, 70802, [](CDatabaseContext& c, uint32_t* out) { return c.bIsDuplicateError(out); }, true},      // 70010
+      {70901, 70801, [](CDatabaseContext& c, uint32_t* out) { return c.bIsIntegrityError(out); }, true},  // 70015
+      {70909, 70800, [](CDatabaseContext& c, uint32_t* out) { return c.bIsLockError(out); }, true},       // 70100
+      {70407, 70803, [](CDatabaseContext& c, uint32_t* out) { return c.bIsPasswordError(out); }, true},   // 70022
   };
   for (const Obligation& row : cases) {
     SCOPED_TRACE(row.untested);
@@ -116,8 +119,41 @@ TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
   }
   uint32_t flag = 9;
   nFailWith(kErrOptionOutsideMask);
-  context_->bTestLockError(&flag);
+  context_->bIsLockError(&flag);
   EXPECT_EQ(flag, 0u) << "another error clears the lock flag";
+}
+
+TEST_F(ContextFrame, TestingAnotherKindLeavesTheObligation) {
+  nFailWith(70907);  // 70010
+  uint32_t flag = 9;
+  EXPECT_TRUE(context_->bIsLockError(&flag));
+  EXPECT_EQ(flag, 0u);
+  EXPECT_TRUE(context_->bIsPasswordError(&flag));
+  EXPECT_EQ(flag, 0u);
+  EXPECT_EQ(nSucceed(), 0u) << "the duplicate error is still untested";
+  EXPECT_EQ(context_->LastError().nCode, 70802);
+  EXPECT_TRUE(context_->bIsDuplicateError(&flag));
+  EXPECT_EQ(flag, 0u) << "the current error is the obligation's own";
+}
+
+TEST_F(ContextFrame, ACallRunAgainCarriesNoObligation) {
+  nFailWith(70909);  // 70100, not tested
+  context_->LastError().nLevel = kErrorLevelClearFrame;  // an error procedure asked for the call again
+  EXPECT_EQ(nSucceed(), 5u) << "no obligation raised while a retry is asked";
+  EXPECT_EQ(nSucceed(), 5u) << "and none left behind";
+}
+
+TEST_F(ContextFrame, TheErrorTextComesAsAHeapTextFreedByTheContext) {
+  nFailWith(kErrOptionOutsideMask);
+  char16_t* text = nullptr;
+  ASSERT_EQ(nCallContext(context_, kOpGetErrorInfo, reinterpret_cast<uintptr_t>(&text), 1070), 1u);
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(std::u16string(text).empty());
+  EXPECT_EQ(nCallContext(context_, 10, reinterpret_cast<uintptr_t>(&text)), 1u);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(nCallContext(context_, kOpGetErrorInfo, reinterpret_cast<uintptr_t>(&text), 1069), 0u);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "an info code outside 1070-1094";
 }
 
 TEST_F(ContextFrame, TheErrorStateKeptAsideComesBackWithItsObligation) {
@@ -220,3 +256,91 @@ TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
     context_->ResetError();
   }
 }
+
+namespace {
+
+TEST_F(ContextFrame, TheOptionWordTurnsTheErrorChecksOff) {
+  struct SRow {
+    uint32_t type;
+    bool done;
+  };
+  const SRow rows[] = {{4, false}, {0x40, false}, {3, true}, {16, true}, {1, true}, {32, true}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.type);
+    EXPECT_EQ(context_->SetContextOption(u"", row.type, true), row.done);
+    if (!row.done) EXPECT_EQ(context_->LastError().nCode, 70501);
+  }
+  context_->ResetError();
+  ASSERT_TRUE(context_->SetContextOption(u"", 2, true));
+  EXPECT_TRUE(context_->noErrorChecks());
+  nFailWith(70907);  // 70010
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone) << "nothing captured";
+  EXPECT_EQ(nSucceed(), 5u) << "no obligation";
+  ASSERT_TRUE(context_->SetContextOption(u"", 2, false));
+  EXPECT_FALSE(context_->noErrorChecks());
+  nFailWith(70907);
+  EXPECT_EQ(nSucceed(), 0u) << "checked again";
+  EXPECT_FALSE(context_->SetContextOption(u"Missing", 8, true)) << "the notice names a data source";
+}
+
+TEST_F(ContextFrame, TheOperationsThatOnlyWaitForTheCallLeaveTheErrorAlone) {
+  nFailWith(kErrOptionOutsideMask);
+  EXPECT_EQ(nCallContext(context_, 279), 1u);
+  EXPECT_EQ(nCallContext(context_, 502), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "the last failure stays";
+}
+
+TEST_F(ContextFrame, TheOperationsNotOfferedFailThroughTheFrame) {
+  uint32_t value = 9;
+  EXPECT_EQ(nCallContext(context_, 527, reinterpret_cast<uintptr_t>(&value)), 0u);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70198);
+  EXPECT_EQ(nSucceed(), 5u);
+  EXPECT_EQ(nCallContext(context_, 528), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70198);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
+  SConnectionParameters local;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  local.source = u"Data";
+  context_->Core().DescribeConnection(local);
+  const auto call = [&](uint32_t position, const char16_t* name) {
+    return nCallContext(context_, position, reinterpret_cast<uintptr_t>(name));
+  };
+  ASSERT_EQ(call(213, u"Local"), 1u) << context_->LastError().nCode;
+  ASSERT_NE(context_->Core().pFindConnection(u"Local"), nullptr);
+  EXPECT_TRUE(context_->Core().pFindConnection(u"Local")->bIsConnected());
+  EXPECT_EQ(call(213, u"Local"), 1u) << "connected already";
+  EXPECT_EQ(call(214, u"Local"), 1u);
+  EXPECT_EQ(call(213, u"Nowhere"), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70500) << "no such connection";
+
+  const auto fresh = [&](const char16_t* base) {
+    auto* made = reinterpret_cast<CConnectionDescription*>(call(460, base));
+    const std::u16string name = made ? made->name : u"<none>";
+    if (made) made->Release();
+    return name;
+  };
+  EXPECT_EQ(fresh(u"Spare"), u"Spare");
+  EXPECT_EQ(fresh(u"Local"), u"Local1") << "the base name is taken";
+  local.name = u"Local1";
+  context_->Core().DescribeConnection(local);
+  EXPECT_EQ(fresh(u"Local"), u"Local2");
+
+  EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"Contact"), reinterpret_cast<uintptr_t>(u"Local")),
+            1u);
+  EXPECT_EQ(context_->Core().pGetFileSettings(u"Contact", nullptr, false, true)->pGetConnection()->name, u"Local");
+  EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"*"), reinterpret_cast<uintptr_t>(u"Local1")),
+            1u);
+  EXPECT_EQ(context_->Core().DefaultSettings().pGetConnection()->name, u"Local1");
+  EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"Contact"), reinterpret_cast<uintptr_t>(u"No")),
+            0u);
+}
+
+}  // namespace

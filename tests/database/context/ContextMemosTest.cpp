@@ -393,3 +393,53 @@ TEST_F(ContextMemos, AValueBecomesAnObjectMemoWithItsKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMemos, ATextWrittenIntoAnObjectMemoIsKept) {
+  struct SRow {
+    const char* label;
+    void (*set)(CTypedValue&);
+    std::string bytes;
+  };
+  const SRow rows[] = {
+      {"wide text", [](CTypedValue& v) { v.SetString(u"ab"); }, std::string("a\0b\0", 4)},
+      {"8-bit text", [](CTypedValue& v) { v.SetAnsiText("pixels"); }, "pixels"},
+  };
+  for (const SRow& row : rows) {
+    CTypedValue value;
+    row.set(value);
+    EXPECT_TRUE(context_->SetNamedItemValue(u"Notes", u"Picture", -1, value)) << row.label << " " << nError();
+    EXPECT_EQ(Read(u"Picture"), row.bytes) << row.label;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextMemos, AMemoItemTellsItsModeAndItsAddressByNameOrNumber) {
+  uint32_t mode = 9;
+  ASSERT_EQ(nCall(73, Word(&mode), Word(u"Notes"), Word(u"Data")), 1u) << nError();
+  EXPECT_GE(mode, 1000u);
+  EXPECT_LE(mode, 1003u);
+  uint32_t low = 9, high = 9;
+  ASSERT_EQ(nCall(13, Word(u"Notes"), 3, Word(&low), Word(&high)), 1u) << "the third item, by number";
+  EXPECT_EQ(low, 0u) << "no memo in the new record";
+  struct SRow {
+    uintptr_t item;
+    int32_t error;
+  };
+  const SRow rows[] = {{Word(u"Title"), 70403}, {1, 70403}, {Word(u"Nothing"), 0}};
+  for (const SRow& row : rows) {
+    low = high = 9;
+    EXPECT_EQ(nCall(13, Word(u"Notes"), row.item, Word(&low), Word(&high)), 0u);
+    if (row.error) EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(low, 0u) << "nothing on failure";
+    EXPECT_EQ(high, 0u);
+  }
+  EXPECT_EQ(nCall(73, Word(&mode), Word(u"Notes"), Word(u"Title")), 0u);
+  EXPECT_EQ(mode, 0u);
+}
+
+}  // namespace

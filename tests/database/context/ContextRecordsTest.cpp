@@ -545,3 +545,29 @@ TEST_F(ContextRecords, AliasesAreCheckedAndTheirFilesCloseWithThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextRecords, EachCreationCallChecksItsOwnOptions) {
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uint32_t options;
+    int32_t error;  // 0: done
+  };
+  const SRow rows[] = {
+      {"if absent, no options read", 32, 0x2, 0},
+      {"if absent with options, 0x1", 222, 0x1, 0},
+      {"if absent with options, 0x2", 222, 0x2, 70501},
+      {"with options, 0x100", 297, 0x100, 0},
+      {"with options, 0x1", 297, 0x1, 70501},
+      {"unchecked, 0x2", 600, 0x2, 0},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nCall(row.position, Word(u"Note"), Word(u""), row.options), row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The context's option word and the operations this engine does not offer.
+#include "database/context/ContextOptions.h"
+#include "database/context/DatabaseContext.h"
+#include "database/engine/EngineErrors.h"
+
+namespace {
+
+enum : uint32_t {
+  kOptionFileSetting = 1,
+  kOptionErrorChecks = 2,
+  kOptionSourceNotice = 8,
+  kOptionWordBit1 = 16,
+  kOptionDataPath = 32,
+  kOptionTypes = 0x3b,
+};
+constexpr uint32_t kOptionTypePosition = 58;  // source position 4.58
+constexpr uint32_t kUnavailableModule = 3, kUnavailableValue = 139, kUnavailableOperation = 140;
+
+[[noreturn]] void RaiseUnavailable(uint32_t location) {
+  const std::u16string text = InternalErrorText(kUnavailableModule, location);
+  throw _CXErrorModule7(text.c_str(), kErrNotAvailable);
+}
+
+}  // namespace
+
+bool CDatabaseContext::SetContextOption(const std::u16string& name, uint32_t type, bool flag) {
+  FramedCall call;
+  call.beginCall = false;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (type & ~kOptionTypes) RefuseOption(kOptionTypePosition);
+    const auto setBit = [&](uint32_t bit) { m_errorMode = flag ? m_errorMode | bit : m_errorMode & ~bit; };
+    switch (type) {
+      case kOptionErrorChecks: setBit(1); break;
+      case kOptionWordBit1: setBit(2); break;
+      // A local data source has no notice to take: its name must still
+      // name an open one or one to open.
+      case kOptionSourceNotice: pGetOperationSource(name, kNeedNoCheck, false, u""); break;
+      // The file setting and the data-path register are kept by no local
+      // file: nothing to change.
+      case kOptionFileSetting:
+      case kOptionDataPath:
+      default: break;
+    }
+    return true;
+  });
+}
+
+void CDatabaseContext::GetUnavailableValue(uint32_t* out) {
+  if (out) *out = 0;
+  nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kUnavailableValue); });
+}
+
+void CDatabaseContext::UnavailableOperation() {
+  nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kUnavailableOperation); });
+}
+
+bool CDatabaseContext::bIgnoredOperation() {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  return true;
+}
+
+bool CDatabaseContext::bUnsupportedOperation() {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  return false;
+}
