@@ -50,7 +50,9 @@ int32_t CTable::RefreshFromDataSource(uint32_t flags, IListSource* source, int32
   multiSort.clear();
   if (!(flags & kRefreshKeepsEdit)) EndEdit();
   nAddReference();
+  SSortSnapshot* sort = pTakeSortSnapshot();
   const int32_t result = CListBox::nBoundOperation(flags, source, filled);
+  ApplyAndFreeSortSnapshot(sort);
   if (hWnd()) {
     if (!Content().bBound()) selectionOverride = 1;
     if (calculationRows && !(flags & kRefreshKeepsTotals) && (fillMode == kFillBrowse || nGetRowCount() == 0))

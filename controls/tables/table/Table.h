@@ -56,9 +56,16 @@ class CTable : public CListBox {
   // The table's own block of the description alone.
   bool bWriteTablePart(CBinaryStream& stream) noexcept;
   void ReadTablePart(CBinaryStream& stream) noexcept;
+  // The column list of the table block; false with the error pending.
+  bool ReadColumnsBlock(CBinaryStream& stream) noexcept;
 
   // Cell c of a row's cell array of `count` cells; null outside it.
   static STableCell* pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept;
+  // A cell array resized to `count` cells: the first cells keep their
+  // values, attributes and fit words, the new ones hold an empty text.
+  static void ResizeCellArray(std::vector<STableCell>& cells, int32_t count) noexcept;
+  // The cells' values and attributes go and the array's memory is freed.
+  static void FreeCellArray(std::vector<STableCell>& cells) noexcept;
   static int32_t nNoRow() noexcept { return -1; }
   // The calculation row of a reserved row number, else null.
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
@@ -391,6 +398,16 @@ class CTable : public CListBox {
   };
   SSavedSort savedSort;
   void SaveSort(const std::vector<SSortKey>& keys) noexcept;
+  // The sort held apart while the rows are read again, then applied to
+  // them: the saved keys (or one), the first the sort column's. Null for a
+  // table without a sort column or without rows, or without memory.
+  struct SSortSnapshot {
+    std::vector<SSortKey> keys;
+  };
+  SSortSnapshot* pTakeSortSnapshot() noexcept;
+  // Sorts the rows again on the snapshot's keys (the sort stays saved),
+  // then frees it; nothing for null.
+  void ApplyAndFreeSortSnapshot(SSortSnapshot* snapshot) noexcept;
   // Flags bit 0 also forgets the sort column.
   static constexpr uint32_t kForgetSortColumn = 0x1;
   void ForgetSavedSort(uint32_t flags) noexcept;
@@ -617,7 +634,7 @@ class CTable : public CListBox {
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
-  bool bReadColumnList(CBinaryStream& stream) noexcept;
+  bool bReadDialogColumn(CBinaryStream& stream, CTableColumn* column) noexcept;
   platform::ui::Rect RowRectAlongColumns(int32_t row) noexcept;
   bool bWriteColumnList(CBinaryStream& stream) noexcept;
   void RunListMove(RowMove operation, int32_t rowArgument) noexcept;
