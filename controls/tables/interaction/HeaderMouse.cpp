@@ -85,6 +85,7 @@ void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
 
 void CTable::OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept {
   *handled = bHeaderTakesMove(x, y);
+  if (!*handled) TrackPointerTooltip(x, y);
 }
 
 bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {

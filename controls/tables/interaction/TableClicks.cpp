@@ -22,6 +22,7 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
   const int32_t row = nRowAtPoint(x, y);
   lastClickPoint = {x, y};
+  clickedRow = row;
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
   if (row < 0 && (!editing || x < 1)) return;
   if (row >= 0 && bIsRowLocked(row)) return;

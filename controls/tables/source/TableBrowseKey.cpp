@@ -1,7 +1,8 @@
 // The file a table browses, the key it browses it by, and the rows read
 // again from them: a file named with an item ("File.Item") stands for its
 // file; the key's column is the table's sort column, and a table holding
-// its file in memory only remembers a new key.
+// its file in memory only remembers a new key. Rows read again into
+// memory are sorted again on the sort they had.
 #include <string>
 
 #include "common/text/TextCompare.h"

@@ -571,6 +571,32 @@ class CTable : public CListBox {
   void CutSelectedRows() noexcept;
   int32_t contextRow = -1, contextColumn = -1;
 
+  // Cell tooltips. The pointer's move hands the cell under it (column -1
+  // outside the cells): a column's own tooltip text, else the whole text
+  // of a cut-off cell under the show-full-text option (property 162, on
+  // by default), else the table's own tooltip.
+  void SetTooltip(const std::u16string& text) noexcept;
+  bool bHasTooltip() const noexcept { return !currentTooltip.empty(); }
+  void RefreshTooltip() noexcept;
+  void GetTooltip(std::u16string* out) const noexcept;
+  const char16_t* pszTooltip() const noexcept { return currentTooltip.c_str(); }
+  virtual void UpdateCellTooltip(int32_t column, int32_t row, bool useColumnText) noexcept;
+  void ShowFullTextIfTruncated(int32_t row, int32_t column) noexcept;
+  // A cell's fit word, once: whether its text fits the cell and the
+  // table's width.
+  static constexpr int32_t kCellUnmeasured = 0, kCellFits = 1, kCellCutOff = 2;
+  void MeasureCellFit(STableCell& cell, int32_t row, int32_t column, const std::u16string& text) noexcept;
+  // In screen coordinates: the line of text of a cell (the cell itself for
+  // a row that does not exist), and that of the full-text tooltip's cell.
+  void GetCellTextRect(platform::ui::Rect* rect, int32_t row, int32_t column) noexcept;
+  virtual void GetTooltipRect(platform::ui::Rect* rect) noexcept;
+  void TrackPointerTooltip(int32_t x, int32_t y) noexcept;
+  ILanguageObject* SetProperty162(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty162(CTypedValue* out) noexcept override;
+  std::u16string currentTooltip;
+  int32_t showFullText = 1, tooltipRow = -1, tooltipCellColumn = -1, clickedRow = -1;
+  platform::ui::Point pointerPoint{};
+
   // Saved position and selection, under the field's saved-state key.
   virtual std::u16string GetPersistenceName() noexcept;
   // The position text; false (and nothing kept) for a table without rows.
@@ -649,6 +675,9 @@ class CTable : public CListBox {
   void ColumnsChanged() noexcept;
   // No editor stands in the client area.
   bool bAllEditorsParked() noexcept;
+  void DisplayTooltip(const std::u16string& text, int32_t column) noexcept;
+  void ClearTooltip(int32_t column) noexcept;
+  std::u16string ColumnTooltipText(int32_t column, bool useColumnText) noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

@@ -256,6 +256,18 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord)
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
+TEST_P(TableDataFile, ATableHoldingTheFileInMemoryKeepsItsSortWhenItIsFilledAgain) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  table->SortRows({{0, false}}, CTable::kSortSaves);
+  ASSERT_EQ(TextOf(table, 0), Row(kRecords));
+  TableDisplay(table);
+  ASSERT_EQ(table->nGetRowCount(), kRecords);
+  for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(kRecords - row)) << row;
+  EXPECT_EQ(table->sortColumn, 0);
+  EXPECT_EQ(table->sortDirection, 0);
+}
+
 TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
   CTable* table = Open(CListBox::kFillMemory);
   ASSERT_NE(table, nullptr);
