@@ -177,7 +177,13 @@ class CTable : public CListBox {
   void GetSelectionText(std::u16string& text, uint32_t options) noexcept;
   void GetColumnText(int32_t column, std::u16string& text) noexcept;
   // False for an absent row.
-  bool bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
+  bool GetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
+  // A cell as the table shows it, as a text value (a calculation row's own
+  // cell; markup rendered; trailing spaces off under the trim option).
+  void GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* out) noexcept;
+  // The text the copy-cell command copies: the context cell's display
+  // text, or while its row is in edit the editor's (selected) text.
+  void GetContextCellText(std::u16string* text) noexcept;
   // The list base's content and selection texts are the table's.
   std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
   std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
@@ -521,7 +527,7 @@ class CTable : public CListBox {
   int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
   // A row against values on the keys (descending keys inverted); -1 for a
   // row that does not exist.
-  int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
+  int32_t nCompareRowWithKeys(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
   // The painter's step before a cell's text: what a kind draws at the
   // cell's left edge; answers the width the text leaves to it.
