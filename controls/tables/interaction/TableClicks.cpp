@@ -24,8 +24,9 @@ void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modif
   lastClickPoint = {x, y};
   clickedRow = row;
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
+  if (!bSelectionEnabled()) return;
   if (row < 0 && (!editing || x < 1)) return;
-  if (row >= 0 && bIsRowLocked(row)) return;
+  if (row >= 0 && bCellNotEnterable(row, column)) return;
   nAddReference();
   if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column))
     bCellClick(row, column, modifiers);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
 constexpr uint32_t kHeaderEdge = 0x808080, kGridColour = 0xC0C0C0;
-constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF;
+constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF, kGreyedText = 0x808080;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
@@ -38,6 +38,12 @@ void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rec
 }
 
 }  // namespace
+
+// A greyed cell's text is grey, selected or not.
+uint32_t CTablePainter::nCellTextColour(int32_t row, int32_t column, bool selected) noexcept {
+  if (table_->bCellGreyed(row, column)) return kGreyedText;
+  return selected ? kSelectedText : kTextColour;
+}
 
 CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
 
@@ -137,7 +143,7 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
       box->PaintCellBox(context.dc, context.Moved(inner), &value);
     else
-      DrawTextIn(context, column->DisplayText(value), inner, selected ? kSelectedText : kTextColour);
+      DrawTextIn(context, column->DisplayText(value), inner, nCellTextColour(row, number, selected));
     context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
     context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
   }

@@ -25,6 +25,7 @@ class CTablePainter final : public CFieldPainter {
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
 
  private:
+  uint32_t nCellTextColour(int32_t row, int32_t column, bool selected) noexcept;
   CTable* table_;
   uint32_t inPaint_ = 0;
 };

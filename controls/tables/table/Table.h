@@ -286,6 +286,21 @@ class CTable : public CListBox {
   int32_t nColumnIndex(const CTableColumn* column) const noexcept;
   virtual void SetFocusToTable() noexcept;
   bool bCheckRowBeforeEdit() noexcept;
+  // Cell states from the row's flags (cells have no attributes of their
+  // own yet): greyed, read-only, not to be entered, not to be edited.
+  virtual bool bCellGreyed(int32_t row, int32_t column) noexcept;
+  virtual bool bCellNotEditable(int32_t row, int32_t column) noexcept;
+  virtual bool bCellNotEnterable(int32_t row, int32_t column) noexcept;
+  virtual bool bCellReadOnly(int32_t row, int32_t column) noexcept;
+  // The list's next or previous row; flag bits 1-2 skip the rows whose
+  // cell in the edit column cannot be entered. -1 for none.
+  static constexpr uint32_t kSkipNotEnterable = 0x6, kEditRowMove = 22;
+  virtual int32_t nNextEnterableRow(int32_t row, uint32_t flags) noexcept;
+  virtual int32_t nPreviousEnterableRow(int32_t row, uint32_t flags) noexcept;
+  // Rows can be selected: no override and a selection mode.
+  virtual bool bSelectionEnabled() noexcept;
+  // No column takes input in a manner (check-box columns aside when asked).
+  virtual bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept;
   // The first and last editable column of a row in display order, and
   // the next or previous one from a column (-1: none).
   int32_t nNextEditableColumn(int32_t column, int32_t how) noexcept;
@@ -681,6 +696,7 @@ class CTable : public CListBox {
   void ColumnsChanged() noexcept;
   // No editor stands in the client area.
   bool bAllEditorsParked() noexcept;
+  uint32_t nRowStateFlags(int32_t row) noexcept;
   void DisplayTooltip(const std::u16string& text, int32_t column) noexcept;
   void ClearTooltip(int32_t column) noexcept;
   std::u16string ColumnTooltipText(int32_t column, bool useColumnText) noexcept;
