@@ -141,6 +141,11 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
   return false;
 }
 
+bool CTable::bResumeEdit() noexcept {
+  if (!bCanEdit(kByKey)) return false;
+  return bBeginRowEdit(nNextEditableColumn(-1, kByKey));
+}
+
 bool CTable::bStartEdit(int32_t how) noexcept {
   return bStartEditAt(nNextEditableColumn(-1, how == kByClick ? kByClick : kByKey), how == kByClick ? kByClick : kByKey);
 }

@@ -84,11 +84,14 @@ bool CTable::bDeleteRow(int32_t row) noexcept {
 bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return false;
   const bool edited = editing && row == nGetCurrentRow();
+  // Cells that always take input keep taking it on the row that follows.
+  const bool resumes = edited && nSelectionMode() == 5;
   if (edited) EndEdit();
   const bool selected = edited || (!bMultipleSelection() && bIsRowSelected(row));
   if (!CListBox::bDeleteRow(row)) return false;
   const int32_t count = nGetRowCount();
   // The row that takes its place, or the one before at the end.
   if (selected && count > 0) SetCurrentAndSelect(row < count ? row : count - 1);
+  if (resumes && count > 0) bResumeEdit();
   return true;
 }

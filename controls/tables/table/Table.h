@@ -270,6 +270,9 @@ class CTable : public CListBox {
   void EndEdit() noexcept;
   bool bStartEditAt(int32_t column, int32_t how) noexcept;
   virtual bool bStartEdit(int32_t how) noexcept;
+  // The current row in edit again from its first editable column, without
+  // the entry events (after the edited row was deleted).
+  virtual bool bResumeEdit() noexcept;
   bool bEnterCell(int32_t row, int32_t column, int32_t how) noexcept;
   bool bLeaveCell(int32_t row, int32_t column, bool check) noexcept;
   bool bLeaveCellForMove(int32_t row, int32_t column, int32_t newRow, int32_t newColumn, bool check) noexcept;
