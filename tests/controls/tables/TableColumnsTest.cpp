@@ -147,6 +147,13 @@ TEST_F(TableColumns, ADialogColumnIsKeptAsAnEditColumnAndTheStreamGoesOnAfterIt)
       EXPECT_NE(dynamic_cast<CEdit*>(dialog->pCell()), nullptr) << "the column keeps its own edit cell";
       EXPECT_EQ(dialog->title, u"DLG title");
       EXPECT_EQ(table->pGetColumn(2)->Name(), u"VILLE") << "the next column is read after the passed record";
+      // Written back as an edit column, it reads and writes the same.
+      const Bytes once = Written(table);
+      CTable* again = Read(once);
+      ASSERT_NE(again, nullptr);
+      EXPECT_TRUE(NoPendingError());
+      EXPECT_EQ(Written(again), once);
+      again->nReleaseReference();
     } else {
       EXPECT_EQ(TakePendingCode(), kErrRecordOverrun);
     }
