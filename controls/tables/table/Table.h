@@ -229,6 +229,33 @@ class CTable : public CListBox {
   int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept override {
     return RefreshFromDataSource(flags, source, filled);
   }
+  // The table's own properties: the column counts (17, and 104 without the
+  // generated columns), the orientation (60: 1 vertical), the text lines
+  // of a row (111), multiple selection (156) and the fixed header height
+  // (261); 40, 46, 66 and 68 are not available.
+  ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty60(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty60(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty111(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty111(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty156(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty156(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty261(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty261(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  // Rows across and columns down (vertical false), the width and height
+  // exchanged; the layout follows.
+  void SwitchOrientation(bool vertical) noexcept;
+  // The header height from the fixed one when it is set.
+  void UpdateHeaderHeight() noexcept;
   // The properties naming the browsed file and the browse key.
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;

@@ -1,0 +1,110 @@
+// The properties a table answers in its own way, read and written as the
+// language reads and writes them.
+#include <gtest/gtest.h>
+
+#include "controls/objectmodel/language/NotAvailable.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+class TableProperties : public TableWindow {
+ protected:
+  static int32_t Read(CTable* table, ILanguageObject* (CTable::*get)(CTypedValue*)) {
+    CTypedValue out;
+    (table->*get)(&out);
+    int32_t number = -99;
+    out.nGetInt32(&number);
+    return number;
+  }
+  static void Write(CTable* table, ILanguageObject* (CTable::*set)(CTypedValue*), int32_t number) {
+    CTypedValue value;
+    value.SetInt32(number);
+    (table->*set)(&value);
+  }
+};
+
+TEST_F(TableProperties, TheColumnCountsLeaveOutTheGeneratedColumnsForOneOfThem) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* made = table->pAddColumn(u"CALC", CTableColumn::kEditCell);
+  ASSERT_NE(made, nullptr);
+  made->link.flags |= CTableColumn::kGeneratedLink;
+  EXPECT_EQ(Read(table, &CTable::GetProperty17), 3);
+  EXPECT_EQ(Read(table, &CTable::GetProperty104), 2);
+  ClearNotAvailable();
+  Write(table, &CTable::SetProperty104, 1);
+  EXPECT_TRUE(bNotAvailable()) << "the count is read only";
+  ClearNotAvailable();
+}
+
+TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  CTypedValue value;
+  for (ILanguageObject* (CTable::*operation)(CTypedValue*) :
+       {&CTable::SetProperty40, &CTable::GetProperty40, &CTable::GetProperty46, &CTable::SetProperty66,
+        &CTable::GetProperty66, &CTable::SetProperty68, &CTable::GetProperty68}) {
+    ClearNotAvailable();
+    (table->*operation)(&value);
+    EXPECT_TRUE(bNotAvailable());
+  }
+  ClearNotAvailable();
+}
+
+TEST_F(TableProperties, TurningATableSwapsItsWidthAndHeightOnce) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const int32_t width = table->nWidth, height = table->nHeight;
+  EXPECT_EQ(Read(table, &CTable::GetProperty60), 1);
+  Write(table, &CTable::SetProperty60, 0);
+  EXPECT_EQ(table->horizontal, 1);
+  EXPECT_EQ(Read(table, &CTable::GetProperty60), 0);
+  EXPECT_EQ(table->nWidth, height);
+  EXPECT_EQ(table->nHeight, width);
+  Write(table, &CTable::SetProperty60, 0);
+  EXPECT_EQ(table->nWidth, height) << "the same orientation changes nothing";
+  Write(table, &CTable::SetProperty60, 1);
+  EXPECT_EQ(table->horizontal, 0);
+  EXPECT_EQ(table->nWidth, width);
+}
+
+TEST_F(TableProperties, MultipleSelectionSwitchesTheSelectionModesAndKeepsTheCurrentRow) {
+  STableOptions options;
+  options.multipleSelection = 1;
+  CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  table->AddToSelection(1);
+  table->AddToSelection(2);
+  table->SetCurrentRow(1);
+  EXPECT_EQ(Read(table, &CTable::GetProperty156), 1);
+  CTypedValue value;
+  value.SetBoolean(0);
+  table->SetProperty156(&value);
+  EXPECT_EQ(table->SelectedRows(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(table->storedSelectionMode, 3);
+  EXPECT_EQ(Read(table, &CTable::GetProperty156), 0);
+  value.SetBoolean(1);
+  table->SetProperty156(&value);
+  EXPECT_EQ(table->storedSelectionMode, 4);
+  table->selectionOverride = 1;
+  EXPECT_EQ(Read(table, &CTable::GetProperty156), 0) << "no selection while overridden";
+}
+
+TEST_F(TableProperties, TheFixedHeaderHeightMovesTheRowsAndIsNeverNegative) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  Write(table, &CTable::SetProperty261, 30);
+  EXPECT_EQ(Read(table, &CTable::GetProperty261), 30);
+  EXPECT_EQ(table->GetTableRowRect(0).top, 30);
+  Write(table, &CTable::SetProperty261, -5);
+  EXPECT_EQ(table->fixedHeaderHeight, 0);
+  EXPECT_EQ(Read(table, &CTable::GetProperty261), 0);
+  Write(table, &CTable::SetProperty111, 3);
+  EXPECT_EQ(Read(table, &CTable::GetProperty111), 3);
+}
+
+}  // namespace
