@@ -33,6 +33,14 @@ int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcep
   return rowBeingAdded;
 }
 
+// The browsed rows cannot open a gap among the file's rows: a row goes
+// after them, and an insertion before one of them is refused.
+int32_t CTable::nInsertRowBrowsing(const RowValues& values, int32_t position, uint32_t flags) noexcept {
+  if (nGetControlType() == CHierarchicalTable::kControlType || rowBeingAdded >= 0) return -1;
+  if (std::max(position, 0) < nGetDisplayRowCount()) return -1;
+  return nAddRowBrowsing(values, flags);
+}
+
 void CTable::BeginRowAdd(const RowValues& values, int32_t position) noexcept {
   newRowRecord = new (std::nothrow) CListRow(&Content(), WriteRowText(values), listsource::kNoPosition);
   if (!newRowRecord) return;

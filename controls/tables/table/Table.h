@@ -555,6 +555,9 @@ class CTable : public CListBox {
   // -1 without a data source, while a row is being added and for the
   // hierarchical kind.
   int32_t nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept;
+  // An insertion at or past the displayed rows adds after them; -1 before
+  // a browsed row, while a row is being added and for the hierarchical kind.
+  int32_t nInsertRowBrowsing(const RowValues& values, int32_t position, uint32_t flags) noexcept;
   void BeginRowAdd(const RowValues& values, int32_t position) noexcept;
   void CancelRowAdd() noexcept;
   // After its record was added: the add ends and the rows are read again.

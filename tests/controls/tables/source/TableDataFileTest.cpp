@@ -342,6 +342,18 @@ TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
   for (int64_t n = 1; n <= kRecords; ++n) EXPECT_EQ(Record(n), Row(n)) << n;
 }
 
+TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nInsertRowFromText(u"Middle\t5", 2), -1) << "no gap opens among the browsed rows";
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords + 3), kRecords);
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
+  EXPECT_EQ(TextOf(table, kRecords), u"Last\t80");
+  EXPECT_EQ(table->nInsertRowFromText(u"Again\t90", kRecords + 1), -1) << "one row is added at a time";
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+}
+
 TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
