@@ -125,7 +125,6 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
 
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
   const bool selected = table_->bIsRowShownSelected(row);
-  const std::u16string* text = table_->pszGetRowText(row);
   const ui::Rect line = table_->GetTableRowRect(row);
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
     const int32_t number = table_->displayOrder[size_t(position)];
@@ -134,17 +133,41 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     ui::Rect cell = table_->GetCellRect(row, position);
     const int32_t dx = x - line.left, dy = y - line.top;
     cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
-    if (selected) context.FillColour(kSelectedBack, cell);
-    CTypedValue value;
-    const std::u16string piece = CTable::PieceOf(text, number);
-    value.SetString(piece.c_str());
-    ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
-    inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
-    if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
-      box->PaintCellBox(context.dc, context.Moved(inner), &value);
-    else
-      DrawTextIn(context, column->DisplayText(value), inner, nCellTextColour(row, number, selected));
-    context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
-    context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
+    PaintCell(context, row, *column, number, cell, selected);
   }
+}
+
+void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
+                              const ui::Rect& cell, bool selected) noexcept {
+  if (selected) context.FillColour(kSelectedBack, cell);
+  PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1}, selected);
+  PaintCellLines(context, cell);
+}
+
+// The value as the column shows it: a check box's square, else its text.
+void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
+                                     ui::Rect inner, bool selected) noexcept {
+  CTypedValue value;
+  const std::u16string piece = CTable::PieceOf(table_->pszGetRowText(row), number);
+  value.SetString(piece.c_str());
+  inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
+  if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell()))
+    box->PaintCellBox(context.dc, context.Moved(inner), &value);
+  else
+    DrawTextIn(context, column.DisplayText(value), inner, nCellTextColour(row, number, selected));
+}
+
+// The grid lines along the cell's right and bottom edges.
+void CTablePainter::PaintCellLines(CPaintContext& context, const ui::Rect& cell) noexcept {
+  DrawColumnLine(context, cell.right, cell.top, cell.Height());
+  DrawRowLine(context, cell.left, cell.bottom - 1, cell.Width());
+}
+
+void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept {
+  context.FillColour(kGridColour, {x, y, x + length, y + 1});
+}
+
+// The line lies just left of x.
+void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
+  context.FillColour(kGridColour, {x - 1, y, x, y + height});
 }
