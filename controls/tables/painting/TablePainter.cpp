@@ -106,6 +106,16 @@ void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexc
     x += width;
   }
   if (only == -1) FillHeaderEnd(context, x);
+  if (only == -1) PaintDropIndicator(context);
+}
+
+// A dotted frame twice, the second one pixel larger on every side.
+void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
+  ui::Rect rect;
+  if (!table_->bGetDropIndicatorRect(&rect)) return;
+  const ui::Rect place = context.Moved(rect);
+  gdi::DrawFocusRect(context.dc, place);
+  gdi::DrawFocusRect(context.dc, {place.left - 1, place.top - 1, place.right + 1, place.bottom + 1});
 }
 
 void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {

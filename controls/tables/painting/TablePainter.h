@@ -33,6 +33,8 @@ class CTablePainter final : public CFieldPainter {
   void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column) noexcept;
   // The header beyond the last title, from x.
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
+  // Over the title where a dragged column would drop.
+  void PaintDropIndicator(CPaintContext& context) noexcept;
 
  private:
   uint32_t nCellTextColour(int32_t row, int32_t column, bool selected) noexcept;

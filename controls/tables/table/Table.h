@@ -418,6 +418,10 @@ class CTable : public CListBox {
   // The end of a header gesture at the release: 1 when it took it.
   int32_t OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept;
   int32_t OnHeaderGestureEnd(int32_t column) noexcept;
+  // The indicator of a column's drop place: the target's title cell as
+  // wide as the moved column (false without a drop target).
+  void DrawDropIndicator(int32_t moved, int32_t target, bool erase) noexcept;
+  bool bGetDropIndicatorRect(platform::ui::Rect* rect) noexcept;
   int32_t dragOrigin = 0, dragOffset = 0;
 
   // Sorting rows on columns: each key a column and its direction.
