@@ -170,6 +170,14 @@ void CTable::TrackPointerTooltip(int32_t x, int32_t y) noexcept {
   UpdateCellTooltip(row < 0 ? -1 : nColumnAtX(horizontal ? y : x, row), row, true);
 }
 
+// The program's tooltip is the table's own and the one shown now.
+ILanguageObject* CTable::SetProperty4(CTypedValue* value) noexcept {
+  CField::SetProperty4(value);
+  tooltipColumn = -1;
+  SetTooltip(pszToolTipDesc);
+  return this;
+}
+
 ILanguageObject* CTable::SetProperty162(CTypedValue* value) noexcept {
   showFullText = value && bGetValueBool(*value) != 0 ? 1 : 0;
   return this;

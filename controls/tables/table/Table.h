@@ -649,6 +649,7 @@ class CTable : public CListBox {
   void GetCellTextRect(platform::ui::Rect* rect, int32_t row, int32_t column) noexcept;
   virtual void GetTooltipRect(platform::ui::Rect* rect) noexcept;
   void TrackPointerTooltip(int32_t x, int32_t y) noexcept;
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty162(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty162(CTypedValue* out) noexcept override;
   std::u16string currentTooltip;

@@ -69,6 +69,17 @@ TEST_F(CellTooltip, AColumnsOwnTooltipWinsOverTheFullText) {
   EXPECT_EQ(table->tooltipColumn, -1);
 }
 
+TEST_F(CellTooltip, TheTablesOwnTooltipIsShownOutsideTheCellsAndKeepsFullTextsAway) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  CTypedValue text;
+  text.SetString(u"Clients");
+  table->SetProperty4(&text);
+  EXPECT_EQ(std::u16string(table->pszTooltip()), u"Clients");
+  EXPECT_EQ(Over(table, 1, 0), u"Clients") << "a cut-off cell shows no full text beside the table's own";
+  EXPECT_EQ(Over(table, 0, 1), u"Clients");
+}
+
 TEST_F(CellTooltip, AClickedRowShowsNoFullTextUntilThePointerLeftIt) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
