@@ -47,22 +47,32 @@ uint32_t CTablePainter::nCellTextColour(int32_t row, int32_t column, bool select
 
 CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
 
+// The table is held while a row's display event may run: its code may
+// close the window, which releases the table and this painter with it.
 void CTablePainter::Paint(CPaintContext& context) noexcept {
   if (inPaint_) return;
+  CTable* table = table_;
+  table->nAddReference();
   inPaint_ = 1;
   const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
   const int32_t saved = context.nClipTo(field, 0);
+  if (PaintRows(context, field)) PaintHeader(context, -1);
+  context.RestoreClip(saved, 0);
+  inPaint_ = 0;
+  table->nReleaseReference();
+}
+
+// False when a row's display event closed the window.
+bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noexcept {
   context.FillColour(kBackColour, field);
-  const int32_t first = std::max(table_->nFirstVisibleRow(), 0), count = table_->nGetRowCount();
-  for (int32_t row = first; row < count; ++row) {
+  for (int32_t row = std::max(table_->nFirstVisibleRow(), 0); row < table_->nGetRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
     if (line.top == line.bottom || line.left == line.right) continue;
+    if (table_->bRowDisplayPending(row) && !table_->bRunRowDisplayEvent(row, 0)) return false;
     PaintRow(row, context, line.left, line.top);
   }
-  PaintHeader(context, -1);
-  context.RestoreClip(saved, 0);
-  inPaint_ = 0;
+  return true;
 }
 
 // The whole header is composed in a memory bitmap and copied in one block;

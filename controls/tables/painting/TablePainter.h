@@ -37,6 +37,7 @@ class CTablePainter final : public CFieldPainter {
   void PaintDropIndicator(CPaintContext& context) noexcept;
 
  private:
+  bool PaintRows(CPaintContext& context, const platform::ui::Rect& field) noexcept;
   uint32_t nCellTextColour(int32_t row, int32_t column, bool selected) noexcept;
   CTable* table_;
   uint32_t inPaint_ = 0;

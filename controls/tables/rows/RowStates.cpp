@@ -1,7 +1,8 @@
 // The state tests of a table's cells that painting, navigation and editing
 // share: a row's flags grey it, lock it against entry, make it read-only
-// or keep its cells from being edited; and the rows the keys reach while
-// a row is in edit.
+// or keep its cells from being edited; the rows the keys reach while a row
+// is in edit; and the display event a new row gets before it is first
+// shown, during which the columns' values are that row's.
 #include "controls/lists/content/ListRow.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -10,6 +11,7 @@ namespace {
 
 // Row flags: greyed, locked against entry (three kinds) and not editable.
 constexpr uint32_t kRowGreyed = 0x80, kRowReadOnly = 0x700, kRowNotEnterable = 0x780, kRowNotEditable = 0x8780;
+constexpr uint32_t kEventRowDisplay = 21;
 
 }  // namespace
 
@@ -48,3 +50,30 @@ bool CTable::bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept {
   }
   return true;
 }
+
+bool CTable::bRowDisplayPending(int32_t row) noexcept {
+  return fillMode != kFillBrowse && !rowDisplayRunning && (nRowStateFlags(row) & uint32_t(kRowRefreshMark));
+}
+
+bool CTable::bRunRowDisplayEvent(int32_t row, uint32_t) noexcept {
+  if (CListRow* record = fillMode == kFillBrowse ? nullptr : pGetRowRecord(row)) record->flags &= ~kRowRefreshMark;
+  const int32_t savedGuard = rowDisplayRunning, savedRow = displayEventRow;
+  rowDisplayRunning = 1;
+  displayEventRow = row;
+  nAddReference();
+  bRunEvent(kEventRowDisplay);
+  const bool alive = bHasLiveWindow();
+  rowDisplayRunning = savedGuard;
+  displayEventRow = savedRow;
+  nReleaseReference();
+  return alive;
+}
+
+bool CTable::bRunPendingDisplayEvents() noexcept {
+  if (fillMode == kFillBrowse || !bHasEventCode(kEventRowDisplay)) return true;
+  for (int32_t row = 0; row < nGetRowCount(); ++row)
+    if (bRowDisplayPending(row) && !bRunRowDisplayEvent(row, 0)) return false;
+  return true;
+}
+
+int32_t CTable::nValueRow() noexcept { return displayEventRow >= 0 ? displayEventRow : nGetCurrentRow(); }

@@ -329,6 +329,16 @@ class CTable : public CListBox {
   virtual int32_t nPreviousEnterableRow(int32_t row, uint32_t flags) noexcept;
   // Rows can be selected: no override and a selection mode.
   virtual bool bSelectionEnabled() noexcept;
+  // A row the program added waits for its display event (21) until it is
+  // first painted or sorted; the event may close the window (false).
+  bool bRowDisplayPending(int32_t row) noexcept;
+  virtual bool bRunRowDisplayEvent(int32_t row, uint32_t flags) noexcept;
+  // Every waiting row's display event, when the field has code for it.
+  bool bRunPendingDisplayEvents() noexcept;
+  // The row the columns' values read and write: the row whose display
+  // event runs, else the current row.
+  int32_t nValueRow() noexcept;
+  int32_t rowDisplayRunning = 0, displayEventRow = -1;
   // No column takes input in a manner (check-box columns aside when asked).
   virtual bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept;
   // The first and last editable column of a row in display order, and

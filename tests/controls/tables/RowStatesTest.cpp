@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/tables/table/Table.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/ui/Paint.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -71,6 +73,48 @@ TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {
   table->selectionOverride = 0;
   EXPECT_TRUE(table->bSelectionEnabled());
   EXPECT_FALSE(table->bAllColumnsReadOnly(false, CTable::kByKey));
+}
+
+// Records the value of the first column each time the row display event runs.
+struct SDisplayTrace final : IEventObserver {
+  explicit SDisplayTrace(CTable* table) : table(table) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != 21) return;
+    CTypedValue value;
+    table->pGetColumn(0)->GetProperty1(&value);
+    shown.push_back(CTableColumn::TextOf(value));
+    if (closeOn == shown.back()) ui::DestroyWindow(table->pWindow->hWnd());
+  }
+  CTable* table;
+  std::vector<std::u16string> shown;
+  std::u16string closeOn;
+};
+
+TEST_F(RowStates, EachNewRowGetsItsDisplayEventOnceBeforeItIsFirstShown) {
+  CTable* table = OpenWith(STableOptions{}, {});
+  ASSERT_NE(table, nullptr);
+  SDisplayTrace trace(table);
+  table->pEventObserver = &trace;
+  for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) table->nAddRowFromText(row);
+  table->SetCurrentAndSelect(2);
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  EXPECT_EQ(trace.shown, (std::vector<std::u16string>{u"a", u"b", u"c"})) << "the column reads the row shown";
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  EXPECT_EQ(trace.shown.size(), 3u) << "once a row";
+  EXPECT_FALSE(table->bRowDisplayPending(0));
+  CTypedValue value;
+  table->pGetColumn(0)->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"c") << "outside the event, the current row";
+  // An event whose code closes the window ends the painting.
+  trace.closeOn = u"d";
+  table->nAddRowFromText(u"d\t4");
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  EXPECT_EQ(trace.shown.back(), u"d");
+  EXPECT_FALSE(table->bHasLiveWindow());
+  table->pEventObserver = nullptr;
 }
 
 }  // namespace
