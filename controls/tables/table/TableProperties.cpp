@@ -1,14 +1,18 @@
 // The properties the table answers in its own way: its column counts (17,
-// 104), its orientation (60), the text lines of a row (111), multiple
-// selection (156) and the fixed header height (261); the list box's
-// properties 40, 46, 66 and 68 have no meaning for a table.
+// 104), its columns' bindings (50), its orientation (60), the text lines
+// of a row (111), multiple selection (156) and the fixed header height
+// (261); the list box's properties 40, 46, 66 and 68 have no meaning for
+// a table.
 #include <algorithm>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
+
+constexpr char16_t kBindingSeparator = u'|';
 
 // The selection modes that take a multiple selection, and their single
 // counterparts.
@@ -22,6 +26,35 @@ int32_t nModeWithMultiple(int32_t mode, bool multiple) {
 
 ILanguageObject* CTable::GetProperty17(CTypedValue* out) noexcept {
   out->SetInt32(columnCount);
+  return this;
+}
+
+// One binding a column in creation order, "|" between them; the columns
+// past the text's parts are unbound. The sort column follows the browse
+// key among the new bindings and a bound table reads its rows again.
+ILanguageObject* CTable::SetProperty50(CTypedValue* value) noexcept {
+  const std::u16string text = TextOf(value);
+  size_t start = 0;
+  for (int32_t c = 0; c < columnCount; ++c) {
+    const size_t end = start == std::u16string::npos ? start : text.find(kBindingSeparator, start);
+    pGetColumn(c)->SetBinding(start == std::u16string::npos ? std::u16string() : text.substr(start, end - start));
+    start = end == std::u16string::npos ? end : end + 1;
+  }
+  const int32_t former = sortColumn;
+  sortColumn = browseItem.empty() ? -1 : nColumnOfItem(browseItem);
+  if (!bHasLiveWindow()) return this;
+  if (former != sortColumn) InvalidateHeader();
+  if (fillMode != kFillByProgram) RefreshFromDataSource(0, nullptr, nullptr);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty50(CTypedValue* out) noexcept {
+  std::u16string text;
+  for (int32_t c = 0; c < columnCount; ++c) {
+    if (c) text += kBindingSeparator;
+    text += pGetColumn(c)->boundItem;
+  }
+  out->SetString(text.c_str());
   return this;
 }
 

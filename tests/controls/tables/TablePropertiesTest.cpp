@@ -40,6 +40,25 @@ TEST_F(TableProperties, TheColumnCountsLeaveOutTheGeneratedColumnsForOneOfThem) 
   ClearNotAvailable();
 }
 
+TEST_F(TableProperties, TheBindingsTextBindsTheColumnsInOrderAndUnbindsTheRest) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->pAddColumn(u"PAYS", CTableColumn::kEditCell), nullptr);
+  table->pGetColumn(2)->SetBinding(u"Client.Pays");
+  CTypedValue value, out;
+  value.SetString(u"Client.Nom|Client.Ville");
+  table->SetProperty50(&value);
+  EXPECT_EQ(table->pGetColumn(0)->boundItem, u"Client.Nom");
+  EXPECT_EQ(table->pGetColumn(1)->boundItem, u"Client.Ville");
+  EXPECT_EQ(table->pGetColumn(2)->boundItem, u"") << "past the text's parts";
+  table->GetProperty50(&out);
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Client.Nom|Client.Ville|");
+  value.SetString(u"|Client.Code");
+  table->SetProperty50(&value);
+  table->GetProperty50(&out);
+  EXPECT_EQ(CTableColumn::TextOf(out), u"|Client.Code|");
+}
+
 TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
