@@ -230,10 +230,12 @@ class CTable : public CListBox {
     return RefreshFromDataSource(flags, source, filled);
   }
   // The table's own properties: the column counts (17, and 104 without the
-  // generated columns), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
+  // generated columns), the state (22: an edit the new state forbids
+  // ends), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
   // of a row (111), multiple selection (156) and the fixed header height
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty50(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty60(CTypedValue* value) noexcept override;

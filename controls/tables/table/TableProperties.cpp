@@ -1,5 +1,5 @@
 // The properties the table answers in its own way: its column counts (17,
-// 104), its columns' bindings (50), its orientation (60), the text lines
+// 104), its state (22), its columns' bindings (50), its orientation (60), the text lines
 // of a row (111), multiple selection (156) and the fixed header height
 // (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
@@ -55,6 +55,21 @@ ILanguageObject* CTable::GetProperty50(CTypedValue* out) noexcept {
     text += pGetColumn(c)->boundItem;
   }
   out->SetString(text.c_str());
+  return this;
+}
+
+// A row in edit whose cells can no longer be edited in the new state
+// keeps what was typed and leaves the edit.
+ILanguageObject* CTable::SetProperty22(CTypedValue* value) noexcept {
+  const int32_t before = nState;
+  CListBox::SetProperty22(value);
+  if (nState == before || !bHasLiveWindow()) return this;
+  if (editing && !bCanEdit(kByKey)) {
+    if (CField* editor = pEditorOf(editColumn); editor && bEditorModified(editColumn))
+      WriteEditorToCell(editor, editColumn, nGetCurrentRow());
+    EndEdit();
+  }
+  Invalidate(nullptr, 0);
   return this;
 }
 

@@ -59,6 +59,25 @@ TEST_F(TableProperties, TheBindingsTextBindsTheColumnsInOrderAndUnbindsTheRest) 
   EXPECT_EQ(CTableColumn::TextOf(out), u"|Client.Code|");
 }
 
+TEST_F(TableProperties, AStateThatForbidsInputEndsTheEditAndKeepsWhatWasTyped) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Roux");
+  ui::RunUntilIdle();
+  Write(table, &CTable::SetProperty22, 1);
+  EXPECT_EQ(table->nState, 1);
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(*table->pszGetRowText(1), u"Roux\tLyon");
+  Write(table, &CTable::SetProperty22, 0);
+  EXPECT_EQ(table->nState, 0);
+}
+
 TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
