@@ -3,8 +3,8 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
-int32_t CTable::nCompareRowWithKeys(const std::vector<SSortKey>& keys, const RowValues& values,
-                                    int32_t row) noexcept {
+int32_t CTable::nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values,
+                                      int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return -1;
   for (const SSortKey& key : keys) {
     if (key.column < 0 || size_t(key.column) >= values.size()) continue;
@@ -22,7 +22,7 @@ int32_t CTable::nSortedPosition(const std::vector<SSortKey>& keys, RowValues val
   for (CTypedValue& value : values) value.SetString(CTableColumn::TextOf(value).c_str());
   int32_t lo = 0, hi = count - 1, mid = hi / 2, compared = 0;
   for (;;) {
-    compared = nCompareRowWithKeys(keys, values, mid);
+    compared = nCompareRowWithValues(keys, values, mid);
     if (compared == 0) return mid;
     if (compared > 0) hi = mid;
     else lo = mid;

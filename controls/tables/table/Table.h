@@ -593,7 +593,7 @@ class CTable : public CListBox {
   int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
   // A row against values on the keys (descending keys inverted); -1 for a
   // row that does not exist.
-  int32_t nCompareRowWithKeys(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
+  int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
   // The painter's step before a cell's text: what a kind draws at the
   // cell's left edge; answers the width the text leaves to it.

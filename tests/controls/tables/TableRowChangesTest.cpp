@@ -102,8 +102,8 @@ TEST_F(TableRowChanges, AnEqualKeyGoesBeforeTheEqualRowTheHalvingMeets) {
   EXPECT_EQ(table->nSortedPosition(two, Values({u"3", u"bb"})), 2);
   EXPECT_EQ(table->nSortedPosition(two, Values({u"3", u"cc"})), 3);
   EXPECT_EQ(table->nSortedPosition(two, Values({u"3", u"a"})), 1);
-  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), 5), -1);
-  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), -1), -1);
+  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), 5), -1);
+  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), -1), -1);
   KeepSortOn(table, true);
   EXPECT_EQ(table->nInsertRowFromText(u"3\tnew", 0), 2);
   EXPECT_EQ(*table->pszGetRowText(2), u"3\tnew");
