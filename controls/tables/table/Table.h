@@ -604,6 +604,9 @@ class CTable : public CListBox {
   // Clicks in the cell area (the input handler calls them).
   virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
+  // A tap on the drop button of a combo column's cell in the row in edit
+  // opens the combo's list.
+  void OpenComboOnButton(int32_t row, int32_t column, int32_t x, int32_t y) noexcept;
   // Check-box columns: a cell read as a box value (its text form, bit 2
   // "O"/"N" or bit 4 "1"/"0", in *form), a tap on the square of a cell,
   // the toggle and the write (flag 1 runs the column's modification
