@@ -67,6 +67,13 @@ void CTableColumn::MakeCell() noexcept {
   ConfigureCell();
 }
 
+CField* CTableColumn::pExchangeCell(CField* cell, uint32_t kind) noexcept {
+  CField* held = cell_;
+  cell_ = cell;
+  cellKind_ = kind;
+  return held;
+}
+
 // An edit cell keeps no input history of its own.
 void CTableColumn::ConfigureCell() noexcept {
   if (auto* edit = dynamic_cast<CEdit*>(cell_)) edit->bRememberHistory = 0;

@@ -65,6 +65,10 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   CTable* pTable() const noexcept { return table_; }
   CField* pCell() const noexcept { return cell_; }
   uint32_t nCellKind() const noexcept { return cellKind_; }
+  // Puts another cell field and kind in place, as while a record of a
+  // kind the column cannot keep is read; answers the cell it held, whose
+  // reference passes to the caller.
+  CField* pExchangeCell(CField* cell, uint32_t kind) noexcept;
   // The type of the values of the column's cells.
   uint16_t nValueType() noexcept;
   // The text a cell of the column shows for a value.

@@ -7,13 +7,14 @@
 ILanguageObject* CTableColumn::GetProperty1(CTypedValue* out) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
   if (column < 0) out->SetString(u"");
-  else table_->GetCellValue(column, table_->nGetCurrentRow(), out);
+  else table_->GetCellValue(column, table_->nValueRow(), out);
   return this;
 }
 
 ILanguageObject* CTableColumn::SetProperty1(CTypedValue* value) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
-  if (column < 0 || !table_->bWriteCellText(column, table_->nGetCurrentRow(), TextOf(*value))) return this;
-  if (table_->editing && cell_ && cell_->hWnd()) cell_->SetProperty1(value);
+  const int32_t row = table_->nValueRow();
+  if (column < 0 || !table_->bWriteCellText(column, row, TextOf(*value))) return this;
+  if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(value);
   return this;
 }

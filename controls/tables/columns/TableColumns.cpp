@@ -47,7 +47,7 @@ void CTable::AppendColumn(CTableColumn* column) noexcept {
 
 void CTable::ColumnsChanged() noexcept {
   if (!calculationRows) return;
-  for (STableCalculationRow& row : calculation) row.cells.resize(size_t(columnCount));
+  for (STableCalculationRow& row : calculation) ResizeCellArray(row.cells, columnCount);
 }
 
 CTableColumn* CTable::pGetColumn(int32_t number) const noexcept {

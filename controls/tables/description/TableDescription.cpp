@@ -7,6 +7,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -75,10 +77,34 @@ bool CTable::bWriteCalculationRecord(CBinaryStream& stream) noexcept {
   return ok && stream.bSetPosition(recordAt) && stream.WriteInt32(end - recordAt) && stream.bSetPosition(end);
 }
 
-// The stored columns, each made by its type and name and read by itself.
-// A column of a kind the library cannot make, or of the dialog kind,
-// whose record only that kind reads, is refused with its type.
-bool CTable::bReadColumnList(CBinaryStream& stream) noexcept {
+// A dialog-kind column is kept as an edit column: its record is read by a
+// passing cell of the dialog kind, then what it left of the record is
+// passed over.
+bool CTable::bReadDialogColumn(CBinaryStream& stream, CTableColumn* column) noexcept {
+  IFieldWindowPart* made = nullptr;
+  nCreateObjectOfType(kDialogColumnType, &made);
+  CField* passing = pFieldOfWindowPart(made);
+  if (!passing) {
+    if (made) made->Release();
+    if (!bHasPendingError()) SetPendingError(kErrUnknownControlKind, kDialogColumnType);
+    return false;
+  }
+  CField* own = column->pExchangeCell(passing, kDialogColumnType);
+  column->ReadDescription(stream);
+  column->pExchangeCell(own, CTableColumn::kEditCell);
+  passing->nReleaseReference();
+  if (bHasPendingError()) return false;
+  SkipExtension(stream);
+  if (bHasPendingError()) return false;
+  if (!stream.bReadPastEnd()) return true;
+  SetPendingError(kErrRecordOverrun, stream.nSize(), stream.nSize() + 1);
+  return false;
+}
+
+// The stored columns, each made by its type and name and read by itself;
+// the columns made at run time go first. A column of a kind the library
+// cannot make is refused with its type.
+bool CTable::ReadColumnsBlock(CBinaryStream& stream) noexcept {
   RemoveGeneratedColumns();
   const uint32_t count = stream.ReadInt32();
   if (stream.bReadPastEnd() || count > stream.nRemaining() / kSmallestColumnEntry) {
@@ -92,7 +118,8 @@ bool CTable::bReadColumnList(CBinaryStream& stream) noexcept {
       SetPendingError(kErrRecordOverrun, stream.nPosition(), stream.nSize() + 1);
       return false;
     }
-    CTableColumn* column = type == kDialogColumnType ? nullptr : pCreateColumn(name, type);
+    const bool dialog = type == kDialogColumnType;
+    CTableColumn* column = pCreateColumn(name, dialog ? CTableColumn::kEditCell : type);
     if (!column || !column->pCell()) {
       if (column) column->nReleaseReference();
       if (!bHasPendingError()) SetPendingError(kErrUnknownControlKind, type);
@@ -100,6 +127,10 @@ bool CTable::bReadColumnList(CBinaryStream& stream) noexcept {
     }
     AppendColumn(column);
     column->nReleaseReference();
+    if (dialog) {
+      if (!bReadDialogColumn(stream, column)) return false;
+      continue;
+    }
     column->ReadDescription(stream);
     if (bHasPendingError()) return false;
   }
@@ -177,7 +208,7 @@ void CTable::ReadTablePart(CBinaryStream& stream) noexcept {
     listInputOption = secondInput = 0;
   }
   appearanceInput = inputState == 1 ? 0 : inputState == 2 ? 1 : (fillMode != kFillByProgram ? 1 : 0);
-  if (!bReadColumnList(stream)) return;
+  if (!ReadColumnsBlock(stream)) return;
   uint32_t blockAt = 0, length = 0;
   if (v >= 615) {
     blockAt = stream.nPosition();

@@ -2,7 +2,8 @@
 // starts resizing it, the moves that follow give it its width, and the
 // release ends the resize; a title pressed and released on itself sorts
 // on its column, and dragged onto another column's title moves the column
-// there. The header mouse state holds where the gesture stands.
+// there, an indicator on the target title while it is dragged. The
+// header mouse state holds where the gesture stands.
 #include <algorithm>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -85,6 +86,7 @@ void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {
 
 void CTable::OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept {
   *handled = bHeaderTakesMove(x, y);
+  if (!*handled) TrackPointerTooltip(x, y);
 }
 
 bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
@@ -96,7 +98,8 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
   const int32_t zone = nHitTest(x, y, &column);
   if (headerMouseState == kHeaderTitlePressed || headerMouseState == kHeaderMovingColumn) {
     const bool overOther = (zone == kHitTitle || zone == kHitBorder) && column != pressedColumn;
-    dropTargetColumn = overOther ? column : -1;
+    if (overOther && column != dropTargetColumn) DrawDropIndicator(pressedColumn, column, false);
+    else if (!overOther && dropTargetColumn >= 0) DrawDropIndicator(pressedColumn, dropTargetColumn, true);
     SetHeaderMouseState(overOther ? kHeaderMovingColumn : kHeaderTitlePressed);
     return true;
   }
@@ -107,6 +110,20 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
   }
   if (headerMouseState != kHeaderTitlePressed) SetHeaderMouseState(kHeaderIdle);
   return false;
+}
+
+// The header shows the indicator on its next painting.
+void CTable::DrawDropIndicator(int32_t, int32_t target, bool erase) noexcept {
+  dropTargetColumn = erase ? -1 : target;
+  if (hWnd()) InvalidateHeader();
+}
+
+bool CTable::bGetDropIndicatorRect(ui::Rect* rect) noexcept {
+  const CTableColumn* moved = pGetColumn(pressedColumn);
+  if (!moved || !pGetColumn(dropTargetColumn)) return false;
+  const int32_t left = nColumnsWidth(0, nFindInColumnOrder(dropTargetColumn), 0) - nHorizontalOffset();
+  *rect = Oriented({left, 0, left + moved->nWidth(), headerHeight});
+  return true;
 }
 
 void CTable::OnCellAreaButtonUp(int32_t x, int32_t y, bool* handled) noexcept {
@@ -140,7 +157,8 @@ int32_t CTable::OnHeaderGestureEnd(int32_t column) noexcept {
   const int32_t state = headerMouseState, pressed = pressedColumn;
   if (state != kHeaderTitlePressed && state != kHeaderMovingColumn) return 0;
   SetHeaderMouseState(kHeaderIdle);
-  pressedColumn = dropTargetColumn = -1;
+  if (dropTargetColumn >= 0) DrawDropIndicator(pressed, dropTargetColumn, true);
+  pressedColumn = -1;
   if (state == kHeaderMovingColumn && pGetColumn(column) && column != pressed) MoveColumnInOrder(column, pressed);
   return 1;
 }

@@ -63,7 +63,7 @@ bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
   std::u16string text;
   switch (command) {
     case kCommandCopyCell:
-      GetCellText(contextRow, contextColumn, text, kCopyOptions);
+      GetContextCellText(&text);
       break;
     case kCommandCopySelected:
       GetSelectionText(text, kCopyOptions);

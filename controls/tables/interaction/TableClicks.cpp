@@ -1,6 +1,7 @@
 // Taps in a table's cell area and in its editors: the row is selected
 // through the list base, and by the selection mode a cell is entered for
 // editing; a double tap on a row runs the table's action.
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -22,9 +23,11 @@ int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {
   const int32_t row = nRowAtPoint(x, y);
   lastClickPoint = {x, y};
+  clickedRow = row;
   const int32_t column = nColumnAtX(horizontal ? y : x, row);
+  if (!bSelectionEnabled()) return;
   if (row < 0 && (!editing || x < 1)) return;
-  if (row >= 0 && bIsRowLocked(row)) return;
+  if (row >= 0 && bCellNotEnterable(row, column)) return;
   nAddReference();
   if (!bCheckBoxClick(row, column, x, y, modifiers) && !bImageColumnClick(row, column))
     bCellClick(row, column, modifiers);
@@ -63,12 +66,27 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
     if (!bCanEdit(kByClick)) return false;
     return column < 0 ? bStartEdit(kByClick) : bStartEditAt(column, kByClick);
   }
-  if (mode == 4 && ready && selected && SelectedRows().size() <= 1) return bStartEditAt(column, kByClick);
+  if (mode == 4 && ready && selected && SelectedRows().size() <= 1) {
+    if (!bStartEditAt(column, kByClick)) return false;
+    OpenComboOnButton(row, column, lastClickPoint.x, lastClickPoint.y);
+    return true;
+  }
   if (mode == 3 && ready && selected) {
     if (!bStartEditAt(column, kByClick)) return false;
+    OpenComboOnButton(row, column, lastClickPoint.x, lastClickPoint.y);
     ForwardClickToEditor(column, lastClickPoint.x, lastClickPoint.y, ui::WM_LBUTTONDOWN);
   }
   return true;
+}
+
+// The drop button stands at the cell's right end.
+void CTable::OpenComboOnButton(int32_t row, int32_t column, int32_t x, int32_t y) noexcept {
+  auto* combo = dynamic_cast<CComboBox*>(pEditorOf(column));
+  if (!combo || !editing || row != nGetCurrentRow()) return;
+  const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));
+  const ui::Rect button{cell.right - combo->nButtonWidth, cell.top, cell.right, cell.bottom};
+  if (x >= button.left && x < button.right && y >= button.top && y < button.bottom)
+    combo->bOpenDropDown(CComboBox::kOpenByTap);
 }
 
 bool CTable::bAcceptsDoubleClick() noexcept { return !pszBaseText6.empty(); }

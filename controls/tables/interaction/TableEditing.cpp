@@ -41,10 +41,7 @@ bool CTable::bRunColumnEvent(CField* cell, uint32_t event) noexcept { return Run
 int32_t CTable::nSelectionMode() noexcept {
   if (nState == kStateNoSelection) return 0;
   if (alwaysInput) {
-    bool other = false;
-    for (int32_t c = 0; c < nColumnCount() && !other; ++c)
-      other = pGetColumn(c)->nCellKind() != CTableColumn::kCheckCell && bColumnCanEdit(c, kByKey);
-    return nState != kStateNormal || !other ? 3 : 5;
+    return nState != kStateNormal || bAllColumnsReadOnly(true, kByKey) ? 3 : 5;
   }
   const int32_t mode = selectionOverride ? 0 : storedSelectionMode;
   if (nState == kStateNormal) return mode;
@@ -144,13 +141,18 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
   return false;
 }
 
+bool CTable::bResumeEdit() noexcept {
+  if (!bCanEdit(kByKey)) return false;
+  return bBeginRowEdit(nNextEditableColumn(-1, kByKey));
+}
+
 bool CTable::bStartEdit(int32_t how) noexcept {
   return bStartEditAt(nNextEditableColumn(-1, how == kByClick ? kByClick : kByKey), how == kByClick ? kByClick : kByKey);
 }
 
 bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
   if (column == -1) column = editColumn >= 0 ? editColumn : nNextEditableColumn(-1, how);
-  if (column < 0 || !bColumnCanEdit(column, how) || bIsRowLocked(row)) return false;
+  if (column < 0 || !bColumnCanEdit(column, how) || bCellNotEnterable(row, column)) return false;
   CField* editor = pEditorOf(column);
   if (!editor || !ui::IsWindowEnabled(editor->hWnd())) return false;
   const int32_t saved = editColumn;

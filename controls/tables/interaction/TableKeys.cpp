@@ -235,12 +235,12 @@ void CTable::ReenterAfterMove(RowMove operation, int32_t target, int32_t column)
 
 void CTable::RowUpInEdit() noexcept {
   const int32_t row = nGetCurrentRow();
-  if (row > 0) ReenterAfterMove(kPreviousRow, nPreviousRow(row), -1);
+  if (row > 0) ReenterAfterMove(kPreviousRow, nPreviousEnterableRow(row, kEditRowMove), -1);
 }
 
 void CTable::RowDownInEdit() noexcept {
   const int32_t row = nGetCurrentRow();
-  if (row < nLastRow()) ReenterAfterMove(kNextRow, nNextRow(row), -1);
+  if (row < nLastRow()) ReenterAfterMove(kNextRow, nNextEnterableRow(row, kEditRowMove), -1);
 }
 
 void CTable::PageUpInEdit() noexcept {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
 constexpr uint32_t kHeaderEdge = 0x808080, kGridColour = 0xC0C0C0;
-constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF;
+constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF, kGreyedText = 0x808080;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
@@ -39,24 +39,40 @@ void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rec
 
 }  // namespace
 
+// A greyed cell's text is grey, selected or not.
+uint32_t CTablePainter::nCellTextColour(int32_t row, int32_t column, bool selected) noexcept {
+  if (table_->bCellGreyed(row, column)) return kGreyedText;
+  return selected ? kSelectedText : kTextColour;
+}
+
 CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
 
+// The table is held while a row's display event may run: its code may
+// close the window, which releases the table and this painter with it.
 void CTablePainter::Paint(CPaintContext& context) noexcept {
   if (inPaint_) return;
+  CTable* table = table_;
+  table->nAddReference();
   inPaint_ = 1;
   const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
   const int32_t saved = context.nClipTo(field, 0);
+  if (PaintRows(context, field)) PaintHeader(context, -1);
+  context.RestoreClip(saved, 0);
+  inPaint_ = 0;
+  table->nReleaseReference();
+}
+
+// False when a row's display event closed the window.
+bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noexcept {
   context.FillColour(kBackColour, field);
-  const int32_t first = std::max(table_->nFirstVisibleRow(), 0), count = table_->nGetRowCount();
-  for (int32_t row = first; row < count; ++row) {
+  for (int32_t row = std::max(table_->nFirstVisibleRow(), 0); row < table_->nGetRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
     if (line.top == line.bottom || line.left == line.right) continue;
+    if (table_->bRowDisplayPending(row) && !table_->bRunRowDisplayEvent(row, 0)) return false;
     PaintRow(row, context, line.left, line.top);
   }
-  PaintHeader(context, -1);
-  context.RestoreClip(saved, 0);
-  inPaint_ = 0;
+  return true;
 }
 
 // The whole header is composed in a memory bitmap and copied in one block;
@@ -100,6 +116,16 @@ void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexc
     x += width;
   }
   if (only == -1) FillHeaderEnd(context, x);
+  if (only == -1) PaintDropIndicator(context);
+}
+
+// A dotted frame twice, the second one pixel larger on every side.
+void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
+  ui::Rect rect;
+  if (!table_->bGetDropIndicatorRect(&rect)) return;
+  const ui::Rect place = context.Moved(rect);
+  gdi::DrawFocusRect(context.dc, place);
+  gdi::DrawFocusRect(context.dc, {place.left - 1, place.top - 1, place.right + 1, place.bottom + 1});
 }
 
 void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {
@@ -119,7 +145,6 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
 
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
   const bool selected = table_->bIsRowShownSelected(row);
-  const std::u16string* text = table_->pszGetRowText(row);
   const ui::Rect line = table_->GetTableRowRect(row);
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
     const int32_t number = table_->displayOrder[size_t(position)];
@@ -128,17 +153,41 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     ui::Rect cell = table_->GetCellRect(row, position);
     const int32_t dx = x - line.left, dy = y - line.top;
     cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
-    if (selected) context.FillColour(kSelectedBack, cell);
-    CTypedValue value;
-    const std::u16string piece = CTable::PieceOf(text, number);
-    value.SetString(piece.c_str());
-    ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
-    inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
-    if (auto* box = dynamic_cast<CCheckBoxCell*>(column->pCell()))
-      box->PaintCellBox(context.dc, context.Moved(inner), &value);
-    else
-      DrawTextIn(context, column->DisplayText(value), inner, selected ? kSelectedText : kTextColour);
-    context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
-    context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
+    PaintCell(context, row, *column, number, cell, selected);
   }
+}
+
+void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
+                              const ui::Rect& cell, bool selected) noexcept {
+  if (selected) context.FillColour(kSelectedBack, cell);
+  PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1}, selected);
+  PaintCellLines(context, cell);
+}
+
+// The value as the column shows it: a check box's square, else its text.
+void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
+                                     ui::Rect inner, bool selected) noexcept {
+  CTypedValue value;
+  const std::u16string piece = CTable::PieceOf(table_->pszGetRowText(row), number);
+  value.SetString(piece.c_str());
+  inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
+  if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell()))
+    box->PaintCellBox(context.dc, context.Moved(inner), &value);
+  else
+    DrawTextIn(context, column.DisplayText(value), inner, nCellTextColour(row, number, selected));
+}
+
+// The grid lines along the cell's right and bottom edges.
+void CTablePainter::PaintCellLines(CPaintContext& context, const ui::Rect& cell) noexcept {
+  DrawColumnLine(context, cell.right, cell.top, cell.Height());
+  DrawRowLine(context, cell.left, cell.bottom - 1, cell.Width());
+}
+
+void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept {
+  context.FillColour(kGridColour, {x, y, x + length, y + 1});
+}
+
+// The line lies just left of x.
+void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
+  context.FillColour(kGridColour, {x - 1, y, x, y + height});
 }

@@ -15,16 +15,30 @@ class CTablePainter final : public CFieldPainter {
  public:
   explicit CTablePainter(CTable* table) noexcept;
   void Paint(CPaintContext& context) noexcept override;
-  // One row with its top-left corner at (x, y).
+  // One row with its top-left corner at (x, y): each visible cell in
+  // display order, its background, its content and its grid lines.
   void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
+  void PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
+                 const platform::ui::Rect& cell, bool selected) noexcept;
+  void PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
+                        platform::ui::Rect inner, bool selected) noexcept;
+  void PaintCellLines(CPaintContext& context, const platform::ui::Rect& cell) noexcept;
+  // A grid line along the rows from (x, y), and one down the rows just
+  // left of x.
+  void DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept;
+  void DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept;
   // Every column's title (column -1) or one column's.
   void PaintHeader(CPaintContext& context, int32_t column) noexcept;
   void PaintHeaderCells(CPaintContext& context, int32_t column) noexcept;
   void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column) noexcept;
   // The header beyond the last title, from x.
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
+  // Over the title where a dragged column would drop.
+  void PaintDropIndicator(CPaintContext& context) noexcept;
 
  private:
+  bool PaintRows(CPaintContext& context, const platform::ui::Rect& field) noexcept;
+  uint32_t nCellTextColour(int32_t row, int32_t column, bool selected) noexcept;
   CTable* table_;
   uint32_t inPaint_ = 0;
 };

@@ -33,6 +33,14 @@ int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcep
   return rowBeingAdded;
 }
 
+// The browsed rows cannot open a gap among the file's rows: a row goes
+// after them, and an insertion before one of them is refused.
+int32_t CTable::nInsertRowBrowsing(const RowValues& values, int32_t position, uint32_t flags) noexcept {
+  if (nGetControlType() == CHierarchicalTable::kControlType || rowBeingAdded >= 0) return -1;
+  if (std::max(position, 0) < nGetDisplayRowCount()) return -1;
+  return nAddRowBrowsing(values, flags);
+}
+
 void CTable::BeginRowAdd(const RowValues& values, int32_t position) noexcept {
   newRowRecord = new (std::nothrow) CListRow(&Content(), WriteRowText(values), listsource::kNoPosition);
   if (!newRowRecord) return;
@@ -84,11 +92,14 @@ bool CTable::bDeleteRow(int32_t row) noexcept {
 bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return false;
   const bool edited = editing && row == nGetCurrentRow();
+  // Cells that always take input keep taking it on the row that follows.
+  const bool resumes = edited && nSelectionMode() == 5;
   if (edited) EndEdit();
   const bool selected = edited || (!bMultipleSelection() && bIsRowSelected(row));
   if (!CListBox::bDeleteRow(row)) return false;
   const int32_t count = nGetRowCount();
   // The row that takes its place, or the one before at the end.
   if (selected && count > 0) SetCurrentAndSelect(row < count ? row : count - 1);
+  if (resumes && count > 0) bResumeEdit();
   return true;
 }

@@ -81,6 +81,7 @@ int32_t CTable::nAddEmptyRow(uint32_t options) noexcept { return nAddRowFromText
 
 int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options) noexcept {
   if (bTrimOptionOn()) TrimTextValues(values);
+  if (fillMode == kFillBrowse) return nInsertRowBrowsing(values, position, options);
   if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
   return nInsertRowWithValues(values, position);
 }

@@ -1,11 +1,19 @@
 // A table's cells as plain text: one cell, a row in display order, the
 // whole content, the selected rows and one column. Cells of a line are
 // joined with a tab and lines with "\r\n"; a horizontal table gives one
-// line per column. The list base's copy commands take these texts.
+// line per column. A cell's display value is its text as the table shows
+// it. The list base's copy commands take these texts.
+#include <algorithm>
+
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/text/CellTextRules.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
 
 namespace {
 
@@ -97,20 +105,67 @@ void CTable::GetColumnText(int32_t column, std::u16string& text) noexcept {
   }
 }
 
+void CTable::GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* out) noexcept {
+  CTableColumn* own = pGetColumn(column);
+  std::u16string text;
+  if (own) {
+    CTypedValue value;
+    STableCalculationRow* calculated = pCalculationRow(row);
+    STableCell* cell = calculated ? pCellAt(calculated->cells, column) : nullptr;
+    if (cell) value.Assign(cell->value);
+    else if (!calculated) GetCellValue(column, row, &value);
+    if (!value.bIsNull()) text = own->DisplayText(value);
+    if (text.find(kEscape) != std::u16string::npos) GetMarkupValueText(text, text, false, kMarkupRender);
+    if (tabletext::bTrimOptionOn()) tabletext::TrimTrailingSpaces(text);
+  }
+  out->SetString(text.c_str());
+}
+
 // Cells in creation order; with the display flag the shown columns'
-// display texts.
-bool CTable::bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept {
+// display values.
+bool CTable::GetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept {
   if (row < 0 || row >= nGetRowCount()) return false;
   std::u16string text, cell;
   bool first = true;
   for (int32_t column = 0; column < nColumnCount(); ++column) {
     if (display && !pGetColumn(column)->visible) continue;
-    GetCellText(row, column, cell, display ? kTextDisplay : 0);
+    if (display) {
+      CTypedValue shown;
+      GetCellDisplayValue(row, column, &shown);
+      cell = CTableColumn::TextOf(shown);
+    } else {
+      GetCellText(row, column, cell, 0);
+    }
     Join(text, cell, first, u"\t");
     first = false;
   }
   value->SetString(text.c_str());
   return true;
+}
+
+// The cell the menu was opened on; while its row is in edit, the text of
+// the editor (its selected part when it has one).
+void CTable::GetContextCellText(std::u16string* text) noexcept {
+  text->clear();
+  CTableColumn* own = pGetColumn(contextColumn);
+  if (!own) return;
+  auto* edit = dynamic_cast<CEdit*>(own->pCell());
+  if (edit && edit->bPassword) return;
+  CField* editor = editing && edit ? pEditorOf(contextColumn) : nullptr;
+  if (editor && editor->hWnd()) {
+    *text = ui::WindowTextOf(editor->hWnd());
+    const uint32_t selection = uint32_t(ui::SendMessage(editor->hWnd(), ui::EM_GETSEL, 0, 0));
+    const size_t start = selection & 0xFFFF, end = std::min<size_t>(selection >> 16, text->size());
+    if (start < end) *text = text->substr(start, end - start);
+    if (edit->bMultiline) {
+      for (size_t at; (at = text->find(u"\r\n")) != std::u16string::npos;) text->erase(at, 1);
+    }
+    return;
+  }
+  if (contextRow < 0) return;
+  CTypedValue shown;
+  GetCellDisplayValue(contextRow, contextColumn, &shown);
+  *text = CTableColumn::TextOf(shown);
 }
 
 std::u16string CTable::GetAllRowsText(uint32_t flags) noexcept {

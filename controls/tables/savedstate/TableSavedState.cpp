@@ -46,7 +46,12 @@ std::vector<std::u16string> Split(const std::u16string& text, const std::u16stri
 
 }  // namespace
 
-std::u16string CTable::GetPersistenceName() noexcept { return GetStateKey(); }
+// The drop-down list of a combo keeps its state under the combo's.
+std::u16string CTable::GetPersistenceName() noexcept {
+  if (!owningCombo) return GetStateKey();
+  const std::u16string combo = owningCombo->GetStateKey();
+  return combo.empty() ? combo : combo + u"\\DDTable";
+}
 
 bool CTable::BuildPositionText(std::u16string* text) noexcept {
   lastSavedState.clear();

@@ -1,7 +1,10 @@
 // The sort a table keeps: saved by a sort that asks for it, applied again
 // by the language's sort of every column, forgotten by an unsorted sort;
-// its text form; the browse key sort of a table that browses a data file;
+// the snapshot of the sort held while the rows are read again; its text
+// form; the browse key sort of a table that browses a data file;
 // and the search of a value in a column.
+#include <new>
+
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
@@ -26,6 +29,26 @@ void CTable::SaveSort(const std::vector<SSortKey>& keys) noexcept {
   } catch (...) {
     ForgetSavedSort(0);
   }
+}
+
+CTable::SSortSnapshot* CTable::pTakeSortSnapshot() noexcept {
+  if (!pGetColumn(sortColumn) || nGetRowCount() == 0) return nullptr;
+  auto* snapshot = new (std::nothrow) SSortSnapshot;
+  if (!snapshot) return nullptr;
+  try {
+    snapshot->keys = savedSort.present ? savedSort.keys : std::vector<SSortKey>(1);
+  } catch (...) {
+    delete snapshot;
+    return nullptr;
+  }
+  snapshot->keys[0] = {sortColumn, sortDirection != 0};
+  return snapshot;
+}
+
+void CTable::ApplyAndFreeSortSnapshot(SSortSnapshot* snapshot) noexcept {
+  if (!snapshot) return;
+  SortRows(snapshot->keys, kSortSaves);
+  delete snapshot;
 }
 
 void CTable::ForgetSavedSort(uint32_t flags) noexcept {

@@ -49,6 +49,10 @@ int32_t CTable::nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) 
 
 void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept {
   if (fillMode == kFillBrowse || keys.empty()) return;
+  // Rows still coming from the source are all read first, and the rows
+  // waiting for their display event get it.
+  LoadRowsUpTo(0);
+  if (!bRunPendingDisplayEvents()) return;
   SSortRun run{this, &keys};
   SortByIndex(&run, nGetRowCount(), CompareForSort, SwapForSort);
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};

@@ -1,7 +1,8 @@
 // The file a table browses, the key it browses it by, and the rows read
 // again from them: a file named with an item ("File.Item") stands for its
 // file; the key's column is the table's sort column, and a table holding
-// its file in memory only remembers a new key.
+// its file in memory only remembers a new key. Rows read again into
+// memory are sorted again on the sort they had.
 #include <string>
 
 #include "common/text/TextCompare.h"
@@ -50,7 +51,9 @@ int32_t CTable::RefreshFromDataSource(uint32_t flags, IListSource* source, int32
   multiSort.clear();
   if (!(flags & kRefreshKeepsEdit)) EndEdit();
   nAddReference();
+  SSortSnapshot* sort = pTakeSortSnapshot();
   const int32_t result = CListBox::nBoundOperation(flags, source, filled);
+  ApplyAndFreeSortSnapshot(sort);
   if (hWnd()) {
     if (!Content().bBound()) selectionOverride = 1;
     if (calculationRows && !(flags & kRefreshKeepsTotals) && (fillMode == kFillBrowse || nGetRowCount() == 0))

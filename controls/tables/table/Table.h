@@ -56,9 +56,16 @@ class CTable : public CListBox {
   // The table's own block of the description alone.
   bool bWriteTablePart(CBinaryStream& stream) noexcept;
   void ReadTablePart(CBinaryStream& stream) noexcept;
+  // The column list of the table block; false with the error pending.
+  bool ReadColumnsBlock(CBinaryStream& stream) noexcept;
 
   // Cell c of a row's cell array of `count` cells; null outside it.
   static STableCell* pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept;
+  // A cell array resized to `count` cells: the first cells keep their
+  // values, attributes and fit words, the new ones hold an empty text.
+  static void ResizeCellArray(std::vector<STableCell>& cells, int32_t count) noexcept;
+  // The cells' values and attributes go and the array's memory is freed.
+  static void FreeCellArray(std::vector<STableCell>& cells) noexcept;
   static int32_t nNoRow() noexcept { return -1; }
   // The calculation row of a reserved row number, else null.
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
@@ -170,7 +177,13 @@ class CTable : public CListBox {
   void GetSelectionText(std::u16string& text, uint32_t options) noexcept;
   void GetColumnText(int32_t column, std::u16string& text) noexcept;
   // False for an absent row.
-  bool bGetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
+  bool GetRowValueText(int32_t row, CTypedValue* value, bool display) noexcept;
+  // A cell as the table shows it, as a text value (a calculation row's own
+  // cell; markup rendered; trailing spaces off under the trim option).
+  void GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* out) noexcept;
+  // The text the copy-cell command copies: the context cell's display
+  // text, or while its row is in edit the editor's (selected) text.
+  void GetContextCellText(std::u16string* text) noexcept;
   // The list base's content and selection texts are the table's.
   std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
   std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
@@ -216,6 +229,37 @@ class CTable : public CListBox {
   int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept override {
     return RefreshFromDataSource(flags, source, filled);
   }
+  // The table's own properties: the column counts (17, and 104 without the
+  // generated columns), the state (22: an edit the new state forbids
+  // ends), the columns' bindings (50), the orientation (60: 1 vertical), the text lines
+  // of a row (111), multiple selection (156) and the fixed header height
+  // (261); 40, 46, 66 and 68 are not available.
+  ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty50(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty60(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty60(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty111(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty111(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty156(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty156(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty261(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty261(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  // Rows across and columns down (vertical false), the width and height
+  // exchanged; the layout follows.
+  void SwitchOrientation(bool vertical) noexcept;
+  // The header height from the fixed one when it is set.
+  void UpdateHeaderHeight() noexcept;
   // The properties naming the browsed file and the browse key.
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
@@ -257,6 +301,9 @@ class CTable : public CListBox {
   void EndEdit() noexcept;
   bool bStartEditAt(int32_t column, int32_t how) noexcept;
   virtual bool bStartEdit(int32_t how) noexcept;
+  // The current row in edit again from its first editable column, without
+  // the entry events (after the edited row was deleted).
+  virtual bool bResumeEdit() noexcept;
   bool bEnterCell(int32_t row, int32_t column, int32_t how) noexcept;
   bool bLeaveCell(int32_t row, int32_t column, bool check) noexcept;
   bool bLeaveCellForMove(int32_t row, int32_t column, int32_t newRow, int32_t newColumn, bool check) noexcept;
@@ -273,6 +320,31 @@ class CTable : public CListBox {
   int32_t nColumnIndex(const CTableColumn* column) const noexcept;
   virtual void SetFocusToTable() noexcept;
   bool bCheckRowBeforeEdit() noexcept;
+  // Cell states from the row's flags (cells have no attributes of their
+  // own yet): greyed, read-only, not to be entered, not to be edited.
+  virtual bool bCellGreyed(int32_t row, int32_t column) noexcept;
+  virtual bool bCellNotEditable(int32_t row, int32_t column) noexcept;
+  virtual bool bCellNotEnterable(int32_t row, int32_t column) noexcept;
+  virtual bool bCellReadOnly(int32_t row, int32_t column) noexcept;
+  // The list's next or previous row; flag bits 1-2 skip the rows whose
+  // cell in the edit column cannot be entered. -1 for none.
+  static constexpr uint32_t kSkipNotEnterable = 0x6, kEditRowMove = 22;
+  virtual int32_t nNextEnterableRow(int32_t row, uint32_t flags) noexcept;
+  virtual int32_t nPreviousEnterableRow(int32_t row, uint32_t flags) noexcept;
+  // Rows can be selected: no override and a selection mode.
+  virtual bool bSelectionEnabled() noexcept;
+  // A row the program added waits for its display event (21) until it is
+  // first painted or sorted; the event may close the window (false).
+  bool bRowDisplayPending(int32_t row) noexcept;
+  virtual bool bRunRowDisplayEvent(int32_t row, uint32_t flags) noexcept;
+  // Every waiting row's display event, when the field has code for it.
+  bool bRunPendingDisplayEvents() noexcept;
+  // The row the columns' values read and write: the row whose display
+  // event runs, else the current row.
+  int32_t nValueRow() noexcept;
+  int32_t rowDisplayRunning = 0, displayEventRow = -1;
+  // No column takes input in a manner (check-box columns aside when asked).
+  virtual bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept;
   // The first and last editable column of a row in display order, and
   // the next or previous one from a column (-1: none).
   int32_t nNextEditableColumn(int32_t column, int32_t how) noexcept;
@@ -360,6 +432,10 @@ class CTable : public CListBox {
   // The end of a header gesture at the release: 1 when it took it.
   int32_t OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept;
   int32_t OnHeaderGestureEnd(int32_t column) noexcept;
+  // The indicator of a column's drop place: the target's title cell as
+  // wide as the moved column (false without a drop target).
+  void DrawDropIndicator(int32_t moved, int32_t target, bool erase) noexcept;
+  bool bGetDropIndicatorRect(platform::ui::Rect* rect) noexcept;
   int32_t dragOrigin = 0, dragOffset = 0;
 
   // Sorting rows on columns: each key a column and its direction.
@@ -391,6 +467,16 @@ class CTable : public CListBox {
   };
   SSavedSort savedSort;
   void SaveSort(const std::vector<SSortKey>& keys) noexcept;
+  // The sort held apart while the rows are read again, then applied to
+  // them: the saved keys (or one), the first the sort column's. Null for a
+  // table without a sort column or without rows, or without memory.
+  struct SSortSnapshot {
+    std::vector<SSortKey> keys;
+  };
+  SSortSnapshot* pTakeSortSnapshot() noexcept;
+  // Sorts the rows again on the snapshot's keys (the sort stays saved),
+  // then frees it; nothing for null.
+  void ApplyAndFreeSortSnapshot(SSortSnapshot* snapshot) noexcept;
   // Flags bit 0 also forgets the sort column.
   static constexpr uint32_t kForgetSortColumn = 0x1;
   void ForgetSavedSort(uint32_t flags) noexcept;
@@ -487,6 +573,9 @@ class CTable : public CListBox {
   // -1 without a data source, while a row is being added and for the
   // hierarchical kind.
   int32_t nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept;
+  // An insertion at or past the displayed rows adds after them; -1 before
+  // a browsed row, while a row is being added and for the hierarchical kind.
+  int32_t nInsertRowBrowsing(const RowValues& values, int32_t position, uint32_t flags) noexcept;
   void BeginRowAdd(const RowValues& values, int32_t position) noexcept;
   void CancelRowAdd() noexcept;
   // After its record was added: the add ends and the rows are read again.
@@ -515,6 +604,9 @@ class CTable : public CListBox {
   // Clicks in the cell area (the input handler calls them).
   virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;
   bool bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcept;
+  // A tap on the drop button of a combo column's cell in the row in edit
+  // opens the combo's list.
+  void OpenComboOnButton(int32_t row, int32_t column, int32_t x, int32_t y) noexcept;
   // Check-box columns: a cell read as a box value (its text form, bit 2
   // "O"/"N" or bit 4 "1"/"0", in *form), a tap on the square of a cell,
   // the toggle and the write (flag 1 runs the column's modification
@@ -553,6 +645,33 @@ class CTable : public CListBox {
   void CopyContextColumn() noexcept;
   void CutSelectedRows() noexcept;
   int32_t contextRow = -1, contextColumn = -1;
+
+  // Cell tooltips. The pointer's move hands the cell under it (column -1
+  // outside the cells): a column's own tooltip text, else the whole text
+  // of a cut-off cell under the show-full-text option (property 162, on
+  // by default), else the table's own tooltip.
+  void SetTooltip(const std::u16string& text) noexcept;
+  bool bHasTooltip() const noexcept { return !currentTooltip.empty(); }
+  void RefreshTooltip() noexcept;
+  void GetTooltip(std::u16string* out) const noexcept;
+  const char16_t* pszTooltip() const noexcept { return currentTooltip.c_str(); }
+  virtual void UpdateCellTooltip(int32_t column, int32_t row, bool useColumnText) noexcept;
+  void ShowFullTextIfTruncated(int32_t row, int32_t column) noexcept;
+  // A cell's fit word, once: whether its text fits the cell and the
+  // table's width.
+  static constexpr int32_t kCellUnmeasured = 0, kCellFits = 1, kCellCutOff = 2;
+  void MeasureCellFit(STableCell& cell, int32_t row, int32_t column, const std::u16string& text) noexcept;
+  // In screen coordinates: the line of text of a cell (the cell itself for
+  // a row that does not exist), and that of the full-text tooltip's cell.
+  void GetCellTextRect(platform::ui::Rect* rect, int32_t row, int32_t column) noexcept;
+  virtual void GetTooltipRect(platform::ui::Rect* rect) noexcept;
+  void TrackPointerTooltip(int32_t x, int32_t y) noexcept;
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty162(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty162(CTypedValue* out) noexcept override;
+  std::u16string currentTooltip;
+  int32_t showFullText = 1, tooltipRow = -1, tooltipCellColumn = -1, clickedRow = -1;
+  platform::ui::Point pointerPoint{};
 
   // Saved position and selection, under the field's saved-state key.
   virtual std::u16string GetPersistenceName() noexcept;
@@ -617,7 +736,7 @@ class CTable : public CListBox {
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
-  bool bReadColumnList(CBinaryStream& stream) noexcept;
+  bool bReadDialogColumn(CBinaryStream& stream, CTableColumn* column) noexcept;
   platform::ui::Rect RowRectAlongColumns(int32_t row) noexcept;
   bool bWriteColumnList(CBinaryStream& stream) noexcept;
   void RunListMove(RowMove operation, int32_t rowArgument) noexcept;
@@ -632,6 +751,10 @@ class CTable : public CListBox {
   void ColumnsChanged() noexcept;
   // No editor stands in the client area.
   bool bAllEditorsParked() noexcept;
+  uint32_t nRowStateFlags(int32_t row) noexcept;
+  void DisplayTooltip(const std::u16string& text, int32_t column) noexcept;
+  void ClearTooltip(int32_t column) noexcept;
+  std::u16string ColumnTooltipText(int32_t column, bool useColumnText) noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

@@ -11,7 +11,7 @@ void CTable::OnWindowDestroyed() noexcept {
   editColumn = -1;
   targetRow = -1;
   CancelRowAdd();
-  for (STableCalculationRow& row : calculation) row.cells.clear();
+  for (STableCalculationRow& row : calculation) FreeCellArray(row.cells);
   DeleteAll();
   ColumnsChanged();
 }

@@ -4,11 +4,15 @@
 // and keeps the sort for the rows added after it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "platform/display/Backend.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -16,6 +20,7 @@
 namespace {
 
 using namespace tablewindow;
+namespace gdi = platform::gdi;
 
 class HeaderMouse : public TableWindow {
  protected:
@@ -81,6 +86,52 @@ TEST_F(HeaderMouse, ATitleDraggedOntoAnotherColumnMovesItsColumnThere) {
     EXPECT_EQ(table->headerMouseState, CTable::kHeaderIdle) << step.what;
     EXPECT_EQ(ui::GetCapture(), 0u) << step.what;
   }
+}
+
+// The header band's pixels on the screen, row by row.
+std::vector<uint32_t> HeaderPixels(CTable* table) {
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(table->hWnd(), &origin);
+  std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; y < table->headerHeight; ++y)
+    for (int32_t x = 0; x < table->nTableWidth(); ++x) pixels.push_back(screen->Read(origin.x + x, origin.y + y));
+  return pixels;
+}
+
+TEST_F(HeaderMouse, ADraggedTitleShowsWhereItWouldDropUntilItIsReleased) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const std::vector<uint32_t> before = HeaderPixels(table);
+  ui::InjectPointer(ui::PointerAction::kDown, Title(table, 0));
+  ui::RunUntilIdle();
+  ui::InjectPointer(ui::PointerAction::kMove, Title(table, 1));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->dropTargetColumn, 1);
+  ui::Rect indicator;
+  ASSERT_TRUE(table->bGetDropIndicatorRect(&indicator));
+  EXPECT_EQ(indicator.left, table->pGetColumn(0)->nWidth()) << "on the target's title";
+  EXPECT_EQ(indicator.Width(), table->pGetColumn(0)->nWidth()) << "as wide as the moved column";
+  const std::vector<uint32_t> dragging = HeaderPixels(table);
+  int32_t marked = 0, outside = 0;
+  for (size_t i = 0; i < dragging.size(); ++i) {
+    if (dragging[i] == before[i]) continue;
+    ++marked;
+    const int32_t x = int32_t(i) % table->nTableWidth();
+    outside += x < indicator.left - 1 || x > indicator.right;
+  }
+  EXPECT_GT(marked, 0);
+  EXPECT_EQ(outside, 0);
+  // Back over its own title the indicator goes.
+  ui::InjectPointer(ui::PointerAction::kMove, Title(table, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->dropTargetColumn, -1);
+  EXPECT_EQ(HeaderPixels(table), before);
+  ui::InjectPointer(ui::PointerAction::kUp, Title(table, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->displayOrder, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {

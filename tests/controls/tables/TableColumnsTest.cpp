@@ -12,6 +12,7 @@
 #include "tests/controls/tables/TableFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
@@ -94,6 +95,70 @@ TEST_F(TableColumns, ABlockWithColumnsLoadsThemAndIsWrittenBackByteForByte) {
   EXPECT_EQ(table->pGetColumn(-1), nullptr);
   EXPECT_EQ(Written(table), part);
   table->nReleaseReference();
+}
+
+// A column of the dialog kind: its record read through a passing field
+// group, the dialog kind's word and sized record after it passed over.
+fixture::TableColumnSpec DialogColumn() {
+  fixture::FieldGroupPartSpec group;
+  group.children = fixture::FieldList({});
+  fixture::FieldRecordSpec record;
+  record.kind = 40;
+  record.base.name = u"DLG_CELL";
+  record.appearance = fixture::WriteStyleDescRecord({});
+  record.kindPart = fixture::FieldGroupPart(group);
+  fixture::TableColumnSpec column = Column(u"DLG");
+  column.cellKind = 40;
+  column.cellRecord = fixture::FieldRecord(record);
+  return column;
+}
+
+TEST_F(TableColumns, ADialogColumnIsKeptAsAnEditColumnAndTheStreamGoesOnAfterIt) {
+  struct Case {
+    const char* what;
+    std::initializer_list<uint32_t> after;  // the words after the dialog column's record
+    size_t cut;                             // bytes taken off the block's end
+    bool read;
+  };
+  const Case cases[] = {
+      {"sized record passed over", {5, 12, 0xAAAA, 0xBBBB}, 0, true},
+      {"empty record", {5, 0}, 0, true},
+      {"one byte short", {5, 12, 0xAAAA, 0xBBBB}, 1, false},
+      {"one field short", {5}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Version 614 ends its block with the columns: the last one is cut.
+    fixture::TablePartSpec spec = WithColumns({Column(u"NOM"), DialogColumn()});
+    spec.version = 614;
+    Put(spec.columns[1].record, c.after);
+    if (c.read) spec.columns.push_back(WithColumns({Column(u"VILLE")}).columns[0]);
+    Bytes part = fixture::TablePart(spec);
+    part.resize(part.size() - c.cut);
+    CTable* table = Read(part);
+    ASSERT_NE(table, nullptr);
+    if (c.read) {
+      EXPECT_TRUE(NoPendingError());
+      EXPECT_EQ(stream_->nPosition(), part.size());
+      ASSERT_EQ(table->nColumnCount(), 3);
+      CTableColumn* dialog = table->pGetColumn(1);
+      EXPECT_EQ(dialog->Name(), u"DLG");
+      EXPECT_EQ(dialog->nCellKind(), uint32_t(CTableColumn::kEditCell));
+      EXPECT_NE(dynamic_cast<CEdit*>(dialog->pCell()), nullptr) << "the column keeps its own edit cell";
+      EXPECT_EQ(dialog->title, u"DLG title");
+      EXPECT_EQ(table->pGetColumn(2)->Name(), u"VILLE") << "the next column is read after the passed record";
+      // Written back as an edit column, it reads and writes the same.
+      const Bytes once = Written(table);
+      CTable* again = Read(once);
+      ASSERT_NE(again, nullptr);
+      EXPECT_TRUE(NoPendingError());
+      EXPECT_EQ(Written(again), once);
+      again->nReleaseReference();
+    } else {
+      EXPECT_EQ(TakePendingCode(), kErrRecordOverrun);
+    }
+    table->nReleaseReference();
+  }
 }
 
 TEST_F(TableColumns, AnEditColumnLoadsItsEditCellWithoutHistoryAndWritesItBack) {
@@ -206,7 +271,7 @@ TEST_F(TableColumns, DamagedColumnsAreRefused) {
       {"column version below", versioned(600), kErrDescriptionTooOld},
       {"column version above", versioned(706), kErrDescriptionTooNew},
       {"a kind without a class", part(Column(u"NOM"), 8), kErrUnknownControlKind},
-      {"a dialog-kind column", part(Column(u"NOM"), 40), kErrUnknownControlKind},
+      {"a dialog-kind entry over another kind's cell", part(Column(u"NOM"), 40), kErrRecordOverrun},
       {"one byte short", cut(1), kErrRecordOverrun},
       {"one field short", cut(4), kErrRecordOverrun},
       {"cut inside the cell", cut(columnOnly.size() / 2), kErrRecordOverrun},

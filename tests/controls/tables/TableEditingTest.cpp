@@ -195,6 +195,23 @@ TEST_F(TableEditing, TextTypedIntoADeletedRowDoesNotLandInTheRowThatTakesItsPlac
   EXPECT_EQ(*table->pszGetRowText(1), u"Bernard\tNantes");
 }
 
+TEST_F(TableEditing, InModeFiveDeletingTheEditedRowEditsTheRowThatTakesItsPlace) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+  ASSERT_TRUE(table->bDeleteRow(1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Bernard");
+  // The last row goes: the row before it is edited.
+  ASSERT_TRUE(table->bDeleteRow(1));
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+}
+
 TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);

@@ -133,6 +133,27 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
 }
 
+TEST_F(TablePainting, AGreyedRowDrawsItsTextInGrey) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon"}) table->nAddRowFromText(row);
+  table->SetRowFlags(1, 0x80);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  // Counts of black and grey pixels in a row's band.
+  auto count = [&](int32_t row, uint32_t colour) {
+    const ui::Rect band = table->GetTableRowRect(row);
+    int32_t found = 0;
+    for (int32_t y = band.top; y < band.bottom; ++y)
+      for (int32_t x = 0; x < picture->Width(); ++x) found += (picture->Read(x, y) & 0xFFFFFF) == colour;
+    return found;
+  };
+  EXPECT_GT(count(0, 0x000000), 0);
+  EXPECT_EQ(count(1, 0x000000), 0);
+  EXPECT_GT(count(1, 0x808080), 0);
+}
+
 TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
   CTable* table = Load(1);
   ASSERT_NE(table, nullptr);

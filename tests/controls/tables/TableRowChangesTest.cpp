@@ -172,6 +172,61 @@ TEST_F(TableRowChanges, TheKeptSortIsRepeatedOrForgottenAndGivesItsText) {
   EXPECT_EQ(text, u"-NOM");
 }
 
+TEST_F(TableRowChanges, ASortSnapshotSortsTheRowsAgainOnTheSortColumnFirst) {
+  CTable* table = Open({u"b\t2", u"a\t2", u"c\t1"});
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->pTakeSortSnapshot(), nullptr) << "no sort column";
+  table->SortRows({{1, false}, {0, true}}, CTable::kSortSaves);
+  // The sort column turned ascending: the snapshot's first key follows it.
+  table->sortDirection = 1;
+  CTable::SSortSnapshot* snapshot = table->pTakeSortSnapshot();
+  ASSERT_NE(snapshot, nullptr);
+  ASSERT_EQ(snapshot->keys.size(), 2u);
+  EXPECT_EQ(snapshot->keys[0].column, 1);
+  EXPECT_TRUE(snapshot->keys[0].ascending);
+  table->SwapRows(0, 2);
+  table->ApplyAndFreeSortSnapshot(snapshot);
+  EXPECT_EQ(Rows(table), (Texts{u"c\t1", u"a\t2", u"b\t2"}));
+  EXPECT_TRUE(table->savedSort.present) << "the applied sort stays kept";
+  table->ApplyAndFreeSortSnapshot(nullptr);
+  // Without a kept sort the snapshot is the sort column alone.
+  table->ForgetSavedSort(0);
+  snapshot = table->pTakeSortSnapshot();
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_EQ(snapshot->keys.size(), 1u);
+  table->ApplyAndFreeSortSnapshot(snapshot);
+  table->DeleteAll();
+  EXPECT_EQ(table->pTakeSortSnapshot(), nullptr) << "no rows";
+}
+
+TEST_F(TableRowChanges, AResizedCellArrayKeepsItsCellsAndAddsEmptyTexts) {
+  std::vector<STableCell> cells(3);
+  int32_t marker = 0;
+  for (int32_t c = 0; c < 3; ++c) {
+    cells[size_t(c)].value.SetInt32(c + 10);
+    cells[size_t(c)].attributes = &marker;
+    cells[size_t(c)].fitWord = 2;
+  }
+  CTable::ResizeCellArray(cells, 5);
+  ASSERT_EQ(cells.size(), 5u);
+  for (int32_t c = 0; c < 3; ++c) {
+    int32_t number = 0;
+    EXPECT_EQ(cells[size_t(c)].value.nGetInt32(&number), 0);
+    EXPECT_EQ(number, c + 10);
+    EXPECT_EQ(cells[size_t(c)].attributes, &marker);
+    EXPECT_EQ(cells[size_t(c)].fitWord, 2);
+  }
+  for (size_t c = 3; c < 5; ++c) {
+    EXPECT_EQ(cells[c].value.nType(), 110);
+    EXPECT_EQ(cells[c].attributes, nullptr);
+    EXPECT_EQ(cells[c].fitWord, 0);
+  }
+  CTable::ResizeCellArray(cells, 2);
+  EXPECT_EQ(cells.size(), 2u);
+  CTable::FreeCellArray(cells);
+  EXPECT_EQ(cells.capacity(), 0u);
+}
+
 TEST_F(TableRowChanges, AValueIsFoundInAColumnByItsSearchKind) {
   CTable* table = Open({u"Bernard\t1", u"Dupont\t2", u"Martin\t3", u"Dupont\t4"});
   ASSERT_NE(table, nullptr);

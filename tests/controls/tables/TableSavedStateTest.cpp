@@ -89,6 +89,15 @@ TEST_F(TableSavedState, ATableThatDoesNotKeepItsPositionOrHasNoRowsSavesNothing)
   }
 }
 
+TEST_F(TableSavedState, TheDropDownTableOfAComboKeepsItsStateUnderTheCombos) {
+  CTable* table = OpenWith(STableOptions{}, Rows(2));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetPersistenceName(), u"WIN_Main\\TABLE1");
+  table->owningCombo = Button();
+  EXPECT_EQ(table->GetPersistenceName(), u"WIN_Main\\BTN_OK\\DDTable");
+  table->owningCombo = nullptr;
+}
+
 TEST_F(TableSavedState, APositionTextIsAppliedOrRefusedWhole) {
   const std::u16string marker = u"<POS & SEL KX>\r\n";
   struct Case {

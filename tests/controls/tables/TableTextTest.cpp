@@ -71,9 +71,53 @@ TEST_F(TableText, TheContentColumnAndRowTextsFollowTheirOptions) {
   table->GetColumnText(1, text);
   EXPECT_EQ(text, u"Paris\r\nLyon\r\nNantes");
   CTypedValue value;
-  ASSERT_TRUE(table->bGetRowValueText(1, &value, false));
+  ASSERT_TRUE(table->GetRowValueText(1, &value, false));
   EXPECT_EQ(CTableColumn::TextOf(value), u"Martin\tLyon") << "a row's value keeps the creation order";
-  EXPECT_FALSE(table->bGetRowValueText(3, &value, false));
+  EXPECT_FALSE(table->GetRowValueText(3, &value, false));
+}
+
+TEST_F(TableText, TheCopiedCellIsTheContextCellOrTheSelectedTextOfItsEditor) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  std::u16string text;
+  table->contextColumn = -1;
+  table->GetContextCellText(&text);
+  EXPECT_EQ(text, u"");
+  table->contextRow = 1, table->contextColumn = 1;
+  table->GetContextCellText(&text);
+  EXPECT_EQ(text, u"Lyon");
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  table->contextColumn = 0;
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 1, 3);
+  table->GetContextCellText(&text);
+  EXPECT_EQ(text, u"ar") << "the editor's selected characters";
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 2, 2);
+  table->GetContextCellText(&text);
+  EXPECT_EQ(text, u"Martin");
+  dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell())->bPassword = 1;
+  table->GetContextCellText(&text);
+  EXPECT_EQ(text, u"") << "a password cell copies nothing";
+}
+
+TEST_F(TableText, ACalculationRowShowsItsOwnCells) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  STableCalculationRow* sum = table->pCalculationRow(CTable::kSumRow);
+  CTable::ResizeCellArray(sum->cells, table->nColumnCount());
+  sum->cells[1].value.SetString(u"42");
+  CTypedValue value;
+  table->GetCellDisplayValue(CTable::kSumRow, 1, &value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"42");
+  table->GetCellDisplayValue(CTable::kSumRow, 0, &value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"");
+  table->GetCellDisplayValue(2, 0, &value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Bernard");
+  ASSERT_TRUE(table->GetRowValueText(2, &value, true));
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Bernard\tNantes");
 }
 
 }  // namespace

@@ -256,6 +256,18 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord)
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
+TEST_P(TableDataFile, ATableHoldingTheFileInMemoryKeepsItsSortWhenItIsFilledAgain) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  table->SortRows({{0, false}}, CTable::kSortSaves);
+  ASSERT_EQ(TextOf(table, 0), Row(kRecords));
+  TableDisplay(table);
+  ASSERT_EQ(table->nGetRowCount(), kRecords);
+  for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(kRecords - row)) << row;
+  EXPECT_EQ(table->sortColumn, 0);
+  EXPECT_EQ(table->sortDirection, 0);
+}
+
 TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
   CTable* table = Open(CListBox::kFillMemory);
   ASSERT_NE(table, nullptr);
@@ -328,6 +340,18 @@ TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
   EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
   EXPECT_EQ(table->nGetRowCount(), kRecords + 1) << "the record is one of the browsed rows";
   for (int64_t n = 1; n <= kRecords; ++n) EXPECT_EQ(Record(n), Row(n)) << n;
+}
+
+TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nInsertRowFromText(u"Middle\t5", 2), -1) << "no gap opens among the browsed rows";
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->nInsertRowFromText(u"Last\t80", kRecords + 3), kRecords);
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
+  EXPECT_EQ(TextOf(table, kRecords), u"Last\t80");
+  EXPECT_EQ(table->nInsertRowFromText(u"Again\t90", kRecords + 1), -1) << "one row is added at a time";
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
 TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {

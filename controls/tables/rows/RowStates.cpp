@@ -1,0 +1,79 @@
+// The state tests of a table's cells that painting, navigation and editing
+// share: a row's flags grey it, lock it against entry, make it read-only
+// or keep its cells from being edited; the rows the keys reach while a row
+// is in edit; and the display event a new row gets before it is first
+// shown, during which the columns' values are that row's.
+#include "controls/lists/content/ListRow.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+
+// Row flags: greyed, locked against entry (three kinds) and not editable.
+constexpr uint32_t kRowGreyed = 0x80, kRowReadOnly = 0x700, kRowNotEnterable = 0x780, kRowNotEditable = 0x8780;
+constexpr uint32_t kEventRowDisplay = 21;
+
+}  // namespace
+
+// Browsed rows carry no flags of their own.
+uint32_t CTable::nRowStateFlags(int32_t row) noexcept {
+  const CListRow* record = row < 0 || fillMode == kFillBrowse ? nullptr : pGetRowRecord(row);
+  return record ? uint32_t(record->flags) : 0;
+}
+
+bool CTable::bCellGreyed(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowGreyed; }
+
+bool CTable::bCellNotEditable(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowNotEditable; }
+
+bool CTable::bCellNotEnterable(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowNotEnterable; }
+
+bool CTable::bCellReadOnly(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowReadOnly; }
+
+int32_t CTable::nNextEnterableRow(int32_t row, uint32_t flags) noexcept {
+  for (int32_t next = nNextRow(row); next >= 0; next = nNextRow(next))
+    if (!(flags & kSkipNotEnterable) || !bCellNotEnterable(next, editColumn)) return next;
+  return -1;
+}
+
+int32_t CTable::nPreviousEnterableRow(int32_t row, uint32_t flags) noexcept {
+  for (int32_t previous = nPreviousRow(row); previous >= 0; previous = nPreviousRow(previous))
+    if (!(flags & kSkipNotEnterable) || !bCellNotEnterable(previous, editColumn)) return previous;
+  return -1;
+}
+
+bool CTable::bSelectionEnabled() noexcept { return !selectionOverride && selectionMode != 0; }
+
+bool CTable::bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    if (exceptCheckBoxes && pGetColumn(c)->nCellKind() == CTableColumn::kCheckCell) continue;
+    if (bColumnCanEdit(c, how)) return false;
+  }
+  return true;
+}
+
+bool CTable::bRowDisplayPending(int32_t row) noexcept {
+  return fillMode != kFillBrowse && !rowDisplayRunning && (nRowStateFlags(row) & uint32_t(kRowRefreshMark));
+}
+
+bool CTable::bRunRowDisplayEvent(int32_t row, uint32_t) noexcept {
+  if (CListRow* record = fillMode == kFillBrowse ? nullptr : pGetRowRecord(row)) record->flags &= ~kRowRefreshMark;
+  const int32_t savedGuard = rowDisplayRunning, savedRow = displayEventRow;
+  rowDisplayRunning = 1;
+  displayEventRow = row;
+  nAddReference();
+  bRunEvent(kEventRowDisplay);
+  const bool alive = bHasLiveWindow();
+  rowDisplayRunning = savedGuard;
+  displayEventRow = savedRow;
+  nReleaseReference();
+  return alive;
+}
+
+bool CTable::bRunPendingDisplayEvents() noexcept {
+  if (fillMode == kFillBrowse || !bHasEventCode(kEventRowDisplay)) return true;
+  for (int32_t row = 0; row < nGetRowCount(); ++row)
+    if (bRowDisplayPending(row) && !bRunRowDisplayEvent(row, 0)) return false;
+  return true;
+}
+
+int32_t CTable::nValueRow() noexcept { return displayEventRow >= 0 ? displayEventRow : nGetCurrentRow(); }

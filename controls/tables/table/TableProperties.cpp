@@ -1,0 +1,155 @@
+// The properties the table answers in its own way: its column counts (17,
+// 104), its state (22), its columns' bindings (50), its orientation (60), the text lines
+// of a row (111), multiple selection (156) and the fixed header height
+// (261); the list box's properties 40, 46, 66 and 68 have no meaning for
+// a table.
+#include <algorithm>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+
+constexpr char16_t kBindingSeparator = u'|';
+
+// The selection modes that take a multiple selection, and their single
+// counterparts.
+int32_t nModeWithMultiple(int32_t mode, bool multiple) {
+  if (mode == 1 || mode == 2) return multiple ? 2 : 1;
+  if (mode == 3 || mode == 4) return multiple ? 4 : 3;
+  return mode;
+}
+
+}  // namespace
+
+ILanguageObject* CTable::GetProperty17(CTypedValue* out) noexcept {
+  out->SetInt32(columnCount);
+  return this;
+}
+
+// One binding a column in creation order, "|" between them; the columns
+// past the text's parts are unbound. The sort column follows the browse
+// key among the new bindings and a bound table reads its rows again.
+ILanguageObject* CTable::SetProperty50(CTypedValue* value) noexcept {
+  const std::u16string text = TextOf(value);
+  size_t start = 0;
+  for (int32_t c = 0; c < columnCount; ++c) {
+    const size_t end = start == std::u16string::npos ? start : text.find(kBindingSeparator, start);
+    pGetColumn(c)->SetBinding(start == std::u16string::npos ? std::u16string() : text.substr(start, end - start));
+    start = end == std::u16string::npos ? end : end + 1;
+  }
+  const int32_t former = sortColumn;
+  sortColumn = browseItem.empty() ? -1 : nColumnOfItem(browseItem);
+  if (!bHasLiveWindow()) return this;
+  if (former != sortColumn) InvalidateHeader();
+  if (fillMode != kFillByProgram) RefreshFromDataSource(0, nullptr, nullptr);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty50(CTypedValue* out) noexcept {
+  std::u16string text;
+  for (int32_t c = 0; c < columnCount; ++c) {
+    if (c) text += kBindingSeparator;
+    text += pGetColumn(c)->boundItem;
+  }
+  out->SetString(text.c_str());
+  return this;
+}
+
+// A row in edit whose cells can no longer be edited in the new state
+// keeps what was typed and leaves the edit.
+ILanguageObject* CTable::SetProperty22(CTypedValue* value) noexcept {
+  const int32_t before = nState;
+  CListBox::SetProperty22(value);
+  if (nState == before || !bHasLiveWindow()) return this;
+  if (editing && !bCanEdit(kByKey)) {
+    if (CField* editor = pEditorOf(editColumn); editor && bEditorModified(editColumn))
+      WriteEditorToCell(editor, editColumn, nGetCurrentRow());
+    EndEdit();
+  }
+  Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty60(CTypedValue* value) noexcept {
+  const bool vertical = IntOf(value) != 0;
+  if (vertical == !horizontal) return this;
+  SwitchOrientation(vertical);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty60(CTypedValue* out) noexcept {
+  out->SetInt32(horizontal ? 0 : 1);
+  return this;
+}
+
+void CTable::SwitchOrientation(bool vertical) noexcept {
+  horizontal = vertical ? 0 : 1;
+  ResizeTo(nHeight, nWidth);
+  UpdateHeaderRect();
+  if (!bHasLiveWindow()) return;
+  PlaceEditors(false);
+  UpdateScrollBars();
+  Invalidate(nullptr, 0);
+}
+
+ILanguageObject* CTable::SetProperty104(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+
+ILanguageObject* CTable::GetProperty104(CTypedValue* out) noexcept {
+  out->SetInt32(nCountStoredColumns());
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty111(CTypedValue* value) noexcept {
+  rowLineCount = IntOf(value);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty111(CTypedValue* out) noexcept {
+  out->SetInt32(rowLineCount);
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty156(CTypedValue* value) noexcept {
+  const bool multiple = BoolOf(value);
+  CListBox::SetProperty156(value);
+  if (selectionOverride) return this;
+  selectionMode = nModeWithMultiple(selectionMode, multiple);
+  storedSelectionMode = nModeWithMultiple(storedSelectionMode, multiple);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty156(CTypedValue* out) noexcept {
+  out->SetBoolean(!selectionOverride && (storedSelectionMode == 2 || storedSelectionMode == 4));
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty261(CTypedValue* value) noexcept {
+  fixedHeaderHeight = std::max(IntOf(value), 0);
+  UpdateHeaderHeight();
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty261(CTypedValue* out) noexcept {
+  out->SetInt32(headerHeight);
+  return this;
+}
+
+void CTable::UpdateHeaderHeight() noexcept {
+  if (fixedHeaderHeight >= 0) headerHeight = fixedHeaderHeight;
+  UpdateHeaderRect();
+  if (!bHasLiveWindow()) return;
+  PlaceEditors(false);
+  UpdateScrollBars();
+  Invalidate(nullptr, 0);
+}
+
+ILanguageObject* CTable::SetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::GetProperty40(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::GetProperty46(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::SetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::GetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::SetProperty68(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+ILanguageObject* CTable::GetProperty68(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }

@@ -1,0 +1,120 @@
+// A row's flags decide whether its cells are greyed, read-only, entered or
+// edited, and which rows the keys reach while a row is in edit.
+#include <gtest/gtest.h>
+
+#include "controls/tables/table/Table.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/ui/Paint.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+class RowStates : public TableWindow {};
+
+TEST_F(RowStates, EachTestReadsItsOwnBitsOfTheRowsFlags) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const struct {
+    uint32_t flags;
+    bool greyed, readOnly, notEnterable, notEditable;
+  } cases[] = {
+      {0, false, false, false, false},
+      {0x80, true, false, true, true},
+      {0x100, false, true, true, true},
+      {0x400, false, true, true, true},
+      {0x8000, false, false, false, true},  // entered, but not edited
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    table->SetRowFlags(1, c.flags);
+    EXPECT_EQ(table->bCellGreyed(1, 0), c.greyed);
+    EXPECT_EQ(table->bCellReadOnly(1, 0), c.readOnly);
+    EXPECT_EQ(table->bCellNotEnterable(1, 0), c.notEnterable);
+    EXPECT_EQ(table->bCellNotEditable(1, 0), c.notEditable);
+  }
+  table->SetRowFlags(1, 0xFFFF);
+  EXPECT_FALSE(table->bCellGreyed(-1, 0)) << "row -1 is never greyed, read-only or locked";
+  EXPECT_FALSE(table->bCellReadOnly(-1, 0));
+  EXPECT_FALSE(table->bCellNotEnterable(-1, 0));
+  EXPECT_FALSE(table->bCellNotEditable(3, 0)) << "past the rows";
+}
+
+TEST_F(RowStates, TheNextEnterableRowSkipsLockedRowsAndEndsAtTheLast) {
+  CTable* table = OpenWith(STableOptions{}, {u"a\t1", u"b\t2", u"c\t3", u"d\t4"});
+  ASSERT_NE(table, nullptr);
+  table->SetRowFlags(1, 0x200);
+  EXPECT_EQ(table->nNextEnterableRow(0, CTable::kEditRowMove), 2);
+  EXPECT_EQ(table->nPreviousEnterableRow(2, CTable::kEditRowMove), 0);
+  table->SetRowFlags(3, 0x100);
+  EXPECT_EQ(table->nNextEnterableRow(2, CTable::kEditRowMove), -1);
+  EXPECT_EQ(table->nPreviousEnterableRow(0, CTable::kEditRowMove), -1);
+  // In edit, Down from row 0 goes over the locked row.
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 2);
+}
+
+TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  table->selectionOverride = 1;
+  EXPECT_FALSE(table->bSelectionEnabled());
+  ui::Tap(CellCentre(table, 2, 0));
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->nGetCurrentRow(), 0);
+  table->selectionOverride = 0;
+  EXPECT_TRUE(table->bSelectionEnabled());
+  EXPECT_FALSE(table->bAllColumnsReadOnly(false, CTable::kByKey));
+}
+
+// Records the value of the first column each time the row display event runs.
+struct SDisplayTrace final : IEventObserver {
+  explicit SDisplayTrace(CTable* table) : table(table) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != 21) return;
+    CTypedValue value;
+    table->pGetColumn(0)->GetProperty1(&value);
+    shown.push_back(CTableColumn::TextOf(value));
+    if (closeOn == shown.back()) ui::DestroyWindow(table->pWindow->hWnd());
+  }
+  CTable* table;
+  std::vector<std::u16string> shown;
+  std::u16string closeOn;
+};
+
+TEST_F(RowStates, EachNewRowGetsItsDisplayEventOnceBeforeItIsFirstShown) {
+  CTable* table = OpenWith(STableOptions{}, {});
+  ASSERT_NE(table, nullptr);
+  SDisplayTrace trace(table);
+  table->pEventObserver = &trace;
+  for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) table->nAddRowFromText(row);
+  table->SetCurrentAndSelect(2);
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  EXPECT_EQ(trace.shown, (std::vector<std::u16string>{u"a", u"b", u"c"})) << "the column reads the row shown";
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  EXPECT_EQ(trace.shown.size(), 3u) << "once a row";
+  EXPECT_FALSE(table->bRowDisplayPending(0));
+  CTypedValue value;
+  table->pGetColumn(0)->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"c") << "outside the event, the current row";
+  // An event whose code closes the window ends the painting.
+  trace.closeOn = u"d";
+  table->nAddRowFromText(u"d\t4");
+  ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  EXPECT_EQ(trace.shown.back(), u"d");
+  EXPECT_FALSE(table->bHasLiveWindow());
+  table->pEventObserver = nullptr;
+}
+
+}  // namespace

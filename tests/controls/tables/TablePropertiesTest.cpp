@@ -1,0 +1,148 @@
+// The properties a table answers in its own way, read and written as the
+// language reads and writes them.
+#include <gtest/gtest.h>
+
+#include "controls/objectmodel/language/NotAvailable.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+class TableProperties : public TableWindow {
+ protected:
+  static int32_t Read(CTable* table, ILanguageObject* (CTable::*get)(CTypedValue*)) {
+    CTypedValue out;
+    (table->*get)(&out);
+    int32_t number = -99;
+    out.nGetInt32(&number);
+    return number;
+  }
+  static void Write(CTable* table, ILanguageObject* (CTable::*set)(CTypedValue*), int32_t number) {
+    CTypedValue value;
+    value.SetInt32(number);
+    (table->*set)(&value);
+  }
+};
+
+TEST_F(TableProperties, TheColumnCountsLeaveOutTheGeneratedColumnsForOneOfThem) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* made = table->pAddColumn(u"CALC", CTableColumn::kEditCell);
+  ASSERT_NE(made, nullptr);
+  made->link.flags |= CTableColumn::kGeneratedLink;
+  EXPECT_EQ(Read(table, &CTable::GetProperty17), 3);
+  EXPECT_EQ(Read(table, &CTable::GetProperty104), 2);
+  ClearNotAvailable();
+  Write(table, &CTable::SetProperty104, 1);
+  EXPECT_TRUE(bNotAvailable()) << "the count is read only";
+  ClearNotAvailable();
+}
+
+TEST_F(TableProperties, TheBindingsTextBindsTheColumnsInOrderAndUnbindsTheRest) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->pAddColumn(u"PAYS", CTableColumn::kEditCell), nullptr);
+  table->pGetColumn(2)->SetBinding(u"Client.Pays");
+  CTypedValue value, out;
+  value.SetString(u"Client.Nom|Client.Ville");
+  table->SetProperty50(&value);
+  EXPECT_EQ(table->pGetColumn(0)->boundItem, u"Client.Nom");
+  EXPECT_EQ(table->pGetColumn(1)->boundItem, u"Client.Ville");
+  EXPECT_EQ(table->pGetColumn(2)->boundItem, u"") << "past the text's parts";
+  table->GetProperty50(&out);
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Client.Nom|Client.Ville|");
+  value.SetString(u"|Client.Code");
+  table->SetProperty50(&value);
+  table->GetProperty50(&out);
+  EXPECT_EQ(CTableColumn::TextOf(out), u"|Client.Code|");
+}
+
+TEST_F(TableProperties, AStateThatForbidsInputEndsTheEditAndKeepsWhatWasTyped) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Roux");
+  ui::RunUntilIdle();
+  Write(table, &CTable::SetProperty22, 1);
+  EXPECT_EQ(table->nState, 1);
+  EXPECT_EQ(table->editing, 0);
+  EXPECT_EQ(*table->pszGetRowText(1), u"Roux\tLyon");
+  Write(table, &CTable::SetProperty22, 0);
+  EXPECT_EQ(table->nState, 0);
+}
+
+TEST_F(TableProperties, TheListBoxPropertiesWithoutMeaningAreNotAvailable) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  CTypedValue value;
+  for (ILanguageObject* (CTable::*operation)(CTypedValue*) :
+       {&CTable::SetProperty40, &CTable::GetProperty40, &CTable::GetProperty46, &CTable::SetProperty66,
+        &CTable::GetProperty66, &CTable::SetProperty68, &CTable::GetProperty68}) {
+    ClearNotAvailable();
+    (table->*operation)(&value);
+    EXPECT_TRUE(bNotAvailable());
+  }
+  ClearNotAvailable();
+}
+
+TEST_F(TableProperties, TurningATableSwapsItsWidthAndHeightOnce) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const int32_t width = table->nWidth, height = table->nHeight;
+  EXPECT_EQ(Read(table, &CTable::GetProperty60), 1);
+  Write(table, &CTable::SetProperty60, 0);
+  EXPECT_EQ(table->horizontal, 1);
+  EXPECT_EQ(Read(table, &CTable::GetProperty60), 0);
+  EXPECT_EQ(table->nWidth, height);
+  EXPECT_EQ(table->nHeight, width);
+  Write(table, &CTable::SetProperty60, 0);
+  EXPECT_EQ(table->nWidth, height) << "the same orientation changes nothing";
+  Write(table, &CTable::SetProperty60, 1);
+  EXPECT_EQ(table->horizontal, 0);
+  EXPECT_EQ(table->nWidth, width);
+}
+
+TEST_F(TableProperties, MultipleSelectionSwitchesTheSelectionModesAndKeepsTheCurrentRow) {
+  STableOptions options;
+  options.multipleSelection = 1;
+  CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  table->AddToSelection(1);
+  table->AddToSelection(2);
+  table->SetCurrentRow(1);
+  EXPECT_EQ(Read(table, &CTable::GetProperty156), 1);
+  CTypedValue value;
+  value.SetBoolean(0);
+  table->SetProperty156(&value);
+  EXPECT_EQ(table->SelectedRows(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(table->storedSelectionMode, 3);
+  EXPECT_EQ(Read(table, &CTable::GetProperty156), 0);
+  value.SetBoolean(1);
+  table->SetProperty156(&value);
+  EXPECT_EQ(table->storedSelectionMode, 4);
+  table->selectionOverride = 1;
+  EXPECT_EQ(Read(table, &CTable::GetProperty156), 0) << "no selection while overridden";
+}
+
+TEST_F(TableProperties, TheFixedHeaderHeightMovesTheRowsAndIsNeverNegative) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  Write(table, &CTable::SetProperty261, 30);
+  EXPECT_EQ(Read(table, &CTable::GetProperty261), 30);
+  EXPECT_EQ(table->GetTableRowRect(0).top, 30);
+  Write(table, &CTable::SetProperty261, -5);
+  EXPECT_EQ(table->fixedHeaderHeight, 0);
+  EXPECT_EQ(Read(table, &CTable::GetProperty261), 0);
+  Write(table, &CTable::SetProperty111, 3);
+  EXPECT_EQ(Read(table, &CTable::GetProperty111), 3);
+}
+
+}  // namespace
