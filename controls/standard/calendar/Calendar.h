@@ -56,7 +56,7 @@ class CCalendar : public CInteractiveField {
   ~CCalendar() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  uint32_t nKindTextId() noexcept override { return kKindText; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   IFieldAppearance* pMakeAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
