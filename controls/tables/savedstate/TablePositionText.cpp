@@ -24,6 +24,19 @@ std::vector<std::u16string> Split(const std::u16string& text, const std::u16stri
   return pieces;
 }
 
+// A piece that begins with a digit, read as far as its digits go; false
+// for any other piece or a number past the rows' range.
+bool bReadNumber(const std::u16string& piece, int32_t* number) {
+  if (piece.empty() || !bIsDigit(piece[0])) return false;
+  int64_t value = 0;
+  for (size_t i = 0; i < piece.size() && bIsDigit(piece[i]); ++i) {
+    value = value * 10 + (piece[i] - u'0');
+    if (value > INT32_MAX) return false;
+  }
+  *number = int32_t(value);
+  return true;
+}
+
 // A row that exists once rows are fetched up to it, or -1.
 int32_t nFetchedRow(CTable& table, int32_t row) noexcept {
   if (row >= table.nGetRowCount()) table.LoadRowsUpTo(row);
@@ -40,16 +53,7 @@ void TablePositionText::Format(const TablePositionText& record, std::u16string* 
 
 bool TablePositionText::ParseNumber(const std::u16string& line, size_t item, int32_t* number) {
   const std::vector<std::u16string> pieces = Split(line, u",");
-  if (item >= pieces.size()) return false;
-  const std::u16string& piece = pieces[item];
-  if (piece.empty() || !bIsDigit(piece[0])) return false;
-  int64_t value = 0;
-  for (size_t i = 0; i < piece.size() && bIsDigit(piece[i]); ++i) {
-    value = value * 10 + (piece[i] - u'0');
-    if (value > INT32_MAX) return false;
-  }
-  *number = int32_t(value);
-  return true;
+  return item < pieces.size() && bReadNumber(pieces[item], number);
 }
 
 bool TablePositionText::Parse(TablePositionText& record, const std::u16string& text) {
@@ -58,8 +62,11 @@ bool TablePositionText::Parse(TablePositionText& record, const std::u16string& t
       !ParseNumber(lines[1], 0, &record.firstRow) || !ParseNumber(lines[1], 1, &record.secondPosition))
     return false;
   record.rows.clear();
-  int32_t row = 0;
-  for (size_t item = 0; ParseNumber(lines[2], item, &row); ++item) record.rows.push_back(row);
+  for (const std::u16string& piece : Split(lines[2], u",")) {
+    int32_t row = 0;
+    if (!bReadNumber(piece, &row)) break;
+    record.rows.push_back(row);
+  }
   return true;
 }
 
