@@ -93,6 +93,10 @@ class CField : public CWindowObject, public CLanguageObject {
   void Release() noexcept override { nReleaseReference(); }
   void* pMakeInterfaceObject() noexcept override { return CreateCompanion(); }
   CField* pOwningField() noexcept override { return this; }
+  // The message whose text names the field's kind, the language's type
+  // name of the field; a kind without one answers the plain object's.
+  virtual uint32_t nGetKindNameMessage() noexcept { return ILanguageObject::nTypeNameMessage(); }
+  uint32_t nTypeNameMessage() noexcept override { return nGetKindNameMessage(); }
   uint32_t nWindowControlType() noexcept override { return nGetControlType(); }
   void Detach() noexcept override;
   void DestroyOwnWindow() noexcept override;

@@ -56,7 +56,9 @@ class CCalendar : public CInteractiveField {
   ~CCalendar() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  uint32_t nKindTextId() noexcept override { return kKindText; }
+  // The calendar's kind text, the message that names its kind.
+  static constexpr uint32_t nKindTextId() noexcept { return kKindText; }
+  uint32_t nGetKindNameMessage() noexcept override { return nKindTextId(); }
   IFieldAppearance* pMakeAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/component/ImageInterfaces.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/masks/dates/DateFormat.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -315,10 +316,35 @@ void DrawLook(ui::Hdc dc, const CCalendarLook& look, const ui::Rect& rect, const
 
 }  // namespace
 
+CCalendarPainter::~CCalendarPainter() { ResetImages(); }
+
+void CCalendarPainter::ResetImages() noexcept {
+  if (background_) background_->Release();
+  background_ = nullptr;
+  backgroundName_.clear();
+}
+
+void CCalendarPainter::PaintBackground(ui::Hdc dc) noexcept {
+  if (calendar_.backgroundImage != backgroundName_) {
+    ResetImages();
+    backgroundName_ = calendar_.backgroundImage;
+    if (!backgroundName_.empty()) calendar_.LoadImageFile(backgroundName_.c_str(), &background_, nullptr, nullptr);
+  }
+  if (!background_) return;
+  const gdi::Rect client{0, 0, calendar_.nClientWidth, calendar_.nClientHeight};
+  int32_t size[2] = {0, 0};
+  background_->GetSize(size);
+  const gdi::Rect whole{0, 0, size[0], size[1]};
+  background_->SetSourceRect(&whole);
+  background_->SetDestRect(&client);
+  background_->bDraw(dc);
+}
+
 void CCalendarPainter::Paint(ui::Hdc dc) noexcept {
   const CCalendarStyle& style = calendar_.looks;
   const ui::Rect client{0, 0, calendar_.nClientWidth, calendar_.nClientHeight};
   DrawLook(dc, style.field, client, {}, false);
+  PaintBackground(dc);
   PaintTitleBar(dc);
   if (calendar_.view == CCalendar::kYearView) {
     PaintYearView(dc);

@@ -13,6 +13,7 @@
 
 class CCalendar;
 class CCalendarDay;
+class CImageInterface;
 
 class CCalendarPainter {
  public:
@@ -26,6 +27,9 @@ class CCalendarPainter {
   enum : int32_t { kNormal = 0, kPressed = 1, kDisabled = 2, kFocused = 3, kHover = 4 };
 
   explicit CCalendarPainter(CCalendar& calendar) noexcept : calendar_(calendar) {}
+  ~CCalendarPainter();
+  CCalendarPainter(const CCalendarPainter&) = delete;
+  CCalendarPainter& operator=(const CCalendarPainter&) = delete;
 
   // Layout for the field's client size.
   int32_t nGetTitleHeight() const noexcept;
@@ -45,6 +49,9 @@ class CCalendarPainter {
   int32_t nGetElementState(int32_t code) const noexcept;
 
   void Paint(platform::ui::Hdc dc) noexcept;
+  // Releases the background image; the next paint loads it again by name.
+  void ResetImages() noexcept;
+  CImageInterface* pBackgroundImage() const noexcept { return background_; }
   // Repaints the element's rectangle.
   void InvalidateElement(int32_t code, const DateText& date) noexcept;
   void InvalidateDay(uint32_t reason, CCalendarDay* day) noexcept;
@@ -67,6 +74,9 @@ class CCalendarPainter {
   int32_t nGridOffset() const noexcept;
   int32_t nHitTestMonth(int32_t x, int32_t y, DateText* date) const noexcept;
   int32_t nHitTestYear(int32_t x, int32_t y, DateText* date) const noexcept;
+  // The calendar's background image over the client area, loaded when
+  // its name differs from the loaded one.
+  void PaintBackground(platform::ui::Hdc dc) noexcept;
   void PaintTitleBar(platform::ui::Hdc dc) noexcept;
   void PaintArrow(platform::ui::Hdc dc, int32_t code) noexcept;
   void PaintHeader(platform::ui::Hdc dc) noexcept;
@@ -75,4 +85,6 @@ class CCalendarPainter {
   void PaintTodayBar(platform::ui::Hdc dc) noexcept;
   bool bElementMatches(int32_t code, const DateText& date, int32_t otherCode, const DateText& otherDate) const;
   CCalendar& calendar_;
+  CImageInterface* background_ = nullptr;
+  std::u16string backgroundName_;
 };

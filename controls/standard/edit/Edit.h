@@ -53,7 +53,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   void AdjustStyles(uint32_t* style, uint32_t*) noexcept override { *style = ComputeStyle(*style); }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
-  uint32_t nKindTextId() noexcept override { return kKindTextId; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindTextId; }
 
   // IMaskHost.
   int32_t nMaskKind() noexcept override { return nInputKind; }

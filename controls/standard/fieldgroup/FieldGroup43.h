@@ -14,7 +14,7 @@ class CFieldGroup43 final : public CFieldGroupField {
   static const int32_t kEvents[];
 
   uint32_t nGetControlType() noexcept override { return answerType42 ? kPresentedType : kControlType; }
-  uint32_t nTypeNameMessage() noexcept override { return kKindNameMessage; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   const int32_t* pGetEventList() const noexcept { return kEvents; }
   bool bIsGroupVariant() noexcept override { return true; }
   // Every child is asked in turn; the first refusal is the group's.

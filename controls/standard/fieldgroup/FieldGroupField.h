@@ -29,7 +29,7 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   CFieldGroupField() noexcept = default;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  uint32_t nTypeNameMessage() noexcept override { return kKindNameMessage; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   const int32_t* pGetEventList() const noexcept { return kEvents; }
   const int32_t* pGetExtraEventList() const noexcept { return kExtraEvents; }
   IFieldAppearance* pMakeAppearance() noexcept override;

@@ -48,7 +48,7 @@ class CInteractiveField : public CField {
   // The class's own handlers, then the field base's.
   WindowHandler GetMessageHandler(uint32_t message) noexcept;
   int32_t nInitialise() noexcept override;
-  virtual uint32_t nKindTextId() noexcept { return kKindTextId; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindTextId; }
 
   // A tap for the native control: the left button's press and release.
   virtual int32_t PressButton(uint32_t wParam, int32_t lParam) noexcept;

@@ -40,7 +40,7 @@ class COption : public CLanguageObject, public IFieldWindowPart {
   void AddReference() noexcept override { nAddReference(); }
   void Release() noexcept override { nReleaseReference(); }
   uint32_t nGetControlType() noexcept override { return radio_ ? kRadioOptionType : kCheckOptionType; }
-  uint32_t nKindTextId() const noexcept { return radio_ ? kRadioOptionKindText : kCheckOptionKindText; }
+  uint32_t nTypeNameMessage() noexcept override { return radio_ ? kRadioOptionKindText : kCheckOptionKindText; }
   bool bIsRadio() const noexcept { return radio_; }
 
   // Computes the look from the check value, the state and the marks; true

@@ -17,7 +17,7 @@ class CRadioButton : public CCheckBox {
   CRadioButton() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  uint32_t nKindTextId() noexcept override { return kKindText; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   int32_t nInitialise() noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   std::u16string SavedValueText() noexcept override;

@@ -26,6 +26,7 @@ class CSliderField : public CField {
   CSliderField() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   IFieldAppearance* pMakeAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

@@ -40,7 +40,7 @@ class CSpinButton : public CInteractiveField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
-  uint32_t nKindTextId() noexcept override { return kKindText; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   IFieldAppearance* pMakeAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

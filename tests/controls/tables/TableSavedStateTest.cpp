@@ -110,6 +110,7 @@ TEST_F(TableSavedState, APositionTextIsAppliedOrRefusedWhole) {
       {"multiple selection", marker + u"1,0\r\n3,1", true, true, 3, {3, 1}},
       {"single selection takes the first row", marker + u"1,0\r\n3,1", false, true, 3, {3}},
       {"a row past the end is skipped", marker + u"0,0\r\n5,2", true, true, 2, {2}},
+      {"a single selection's row past the end selects none", marker + u"0,0\r\n5,2", false, true, -1, {}},
       {"the rows end at a piece without a digit", marker + u"0,0\r\n1,x,2", true, true, 1, {1}},
       {"an empty row list clears a multiple selection", marker + u"0,0\r\n", true, true, 0, {}},
       {"one byte short of the marker", u"<POS & SEL KX\r\n0,0\r\n1", true, false, 0, {0}},

@@ -129,7 +129,7 @@ TEST_F(Option, ARadioOptionsValueCannotBeWritten) {
   auto* radio = dynamic_cast<COption*>(made);
   ASSERT_NE(radio, nullptr);
   EXPECT_EQ(radio->nGetControlType(), 51u);
-  EXPECT_EQ(radio->nKindTextId(), 1241u);
+  EXPECT_EQ(radio->nTypeNameMessage(), 1241u);
   EXPECT_EQ(radio->checkValue, 3) << "an option of the creator is indeterminate";
   CTypedValue value;
   value.SetInt32(1);
