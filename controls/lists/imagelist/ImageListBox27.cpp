@@ -128,9 +128,12 @@ int32_t CImageListBox27::nInsertRow(const std::u16string& caption, const CTypedV
 void CImageListBox27::ModifyRow(int32_t row, const std::u16string* caption, const CTypedValue* image) noexcept {
   CImageRow* old = pImageRow(row);
   if (!old) return;
-  const CTypedValue kept = image ? *image : old->imageValue;
-  AttachImage(row, kept);
+  CImageRow* made = pNewRow(image ? image : &old->imageValue);
+  if (!made) return;
+  pGetRowRecord(row)->attachment.reset(made);
+  // One change: the new caption's, or the image's alone.
   if (caption) SetRowText(row, *caption);
+  else OnRowChanged(row, kRowChangedAll);
 }
 
 void CImageListBox27::GetRowImageValue(int32_t row, CTypedValue* out) noexcept {

@@ -51,6 +51,16 @@ class CImageListBox27 final : public CListBox {
   // The image record of a row (null when the row does not exist).
   CImageRow* pImageRow(int32_t row) noexcept;
 
+  // The row event (21): a changed row that is shown, or any row of a
+  // browsing list, has it run at once; another row has it run before it
+  // is painted. A change made while the event runs runs none.
+  void OnRowChanged(int32_t row, uint32_t flags) noexcept override;
+  bool bRowEventRunning() const noexcept { return rowEventRunning_; }
+  int32_t nRowEventRow() const noexcept { return rowEventRow_; }
+  // The pending row events of the shown rows; false when the field's
+  // window is gone after them.
+  bool bRunPendingRowEvents() noexcept;
+
   // IListRowSink: the caption and the image.
   int32_t nGetColumnCount() noexcept { return 2; }
 
@@ -69,6 +79,12 @@ class CImageListBox27 final : public CListBox {
 
  private:
   void AttachImage(int32_t row, const CTypedValue& image) noexcept;
+  int32_t nLastShownRow() noexcept;
+  bool bRowShown(int32_t row) noexcept;
+  // False when the field's window is gone after the event.
+  bool bRunRowEvent(int32_t row) noexcept;
+  bool rowEventRunning_ = false;
+  int32_t rowEventRow_ = -1;
 };
 
 // Installs the image list box as the creator of its kind in the control factory.

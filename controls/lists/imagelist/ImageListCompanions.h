@@ -12,6 +12,7 @@ class CImageListPainter final : public CFieldPainter {
   void Paint(CPaintContext& context) noexcept override;
 
  private:
+  CImageListBox27* list_;
   CListBoxPainter rows_;
 };
 

@@ -22,6 +22,9 @@ class CImageRow final : public CRowAttachment {
   CImageRow(const CImageRow& other) noexcept : imageValue(other.imageValue) {}
   CImageRow& operator=(const CImageRow&) = delete;
 
+  // Flags: the row's row event waits until the row is painted.
+  static constexpr uint16_t kRowEventPending = 0x2;
+
   CTypedValue imageValue;
   uint16_t state = kImageToPrepare;
   uint16_t flags = 0;

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include <map>
+
 #include "common/binarystream/BinaryStream.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -116,6 +119,71 @@ TEST_F(ImageListWindow, WithGridModeOffItPaintsAsTheListBox) {
   ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, ui::VK_DOWN, 0);
   ui::RunUntilIdle();
   EXPECT_EQ(list->nGetCurrentRow(), 3);
+}
+
+// Counts the row events per row; may change the row inside its event.
+class CRowEvents final : public IEventObserver {
+ public:
+  explicit CRowEvents(CImageListBox27* list) : list_(list) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CImageListBox27::kRowEvent) return;
+    EXPECT_TRUE(list_->bRowEventRunning());
+    const int32_t row = list_->nRowEventRow();
+    ++runs[row];
+    const std::u16string caption = u"changed";
+    if (row == changeInside) list_->ModifyRow(row, &caption, nullptr);
+  }
+  std::map<int32_t, int32_t> runs;
+  int32_t changeInside = -1;
+
+ private:
+  CImageListBox27* list_;
+};
+
+TEST_F(ImageListWindow, RowsHaveTheirRowEventRunBeforeTheyAreShown) {
+  CImageListBox27* list = Make<CImageListBox27>(CImageListBox27::kControlType);
+  list->nDescX = 10, list->nDescY = 10, list->nDescWidth = 120, list->nDescHeight = 100;
+  list->gridMode = 0;
+  window_->AddField(list);
+  CRowEvents events(list);
+  list->pEventObserver = &events;
+  for (int i = 0; i < 30; ++i) list->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i)));
+  EXPECT_TRUE(events.runs.empty()) << "no window, no event: every row waits";
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  const int32_t shown = list->nVisibleRows();
+  ASSERT_EQ(shown, 7) << "six rows and part of a seventh";
+  std::map<int32_t, int32_t> expected;
+  for (int32_t row = 0; row < shown; ++row) expected[row] = 1;
+  EXPECT_EQ(events.runs, expected) << "the painted rows, once each";
+  ui::RedrawWindow(list->hWnd(), nullptr, 0, ui::RDW_INVALIDATE);
+  ui::RunUntilIdle();
+  EXPECT_EQ(events.runs, expected) << "a row runs its event once";
+
+  list->nSetFirstVisibleRow(20);
+  ui::RunUntilIdle();
+  for (int32_t row = 20; row < 20 + shown; ++row) expected[row] = 1;
+  EXPECT_EQ(events.runs, expected);
+
+  // A shown row runs its event at once when it changes, another waits.
+  const std::u16string caption = u"new";
+  list->ModifyRow(21, &caption, nullptr);
+  EXPECT_GE(events.runs[21], 2);
+  const int32_t before = events.runs[3];
+  list->ModifyRow(3, &caption, nullptr);
+  EXPECT_EQ(events.runs[3], before);
+  // A change made inside the event runs no other.
+  events.changeInside = 22;
+  const int32_t inside = events.runs[22];
+  list->ModifyRow(22, &caption, nullptr);
+  EXPECT_EQ(events.runs[22], inside + 1);
+  EXPECT_EQ(*list->pszGetRowText(22), u"changed");
+  list->nSetFirstVisibleRow(0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(events.runs[3], before + 1) << "the waiting row runs it when shown";
+  EXPECT_FALSE(list->bRowEventRunning());
+  list->pEventObserver = nullptr;
+  list->nReleaseReference();
 }
 
 }  // namespace
