@@ -117,6 +117,22 @@ int32_t CImageListBox27::nAddRow(const std::u16string& caption, const CTypedValu
   return row;
 }
 
+bool CImageListBox27::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+  if (!CListBox::bMakeItemData(source, file, out)) return false;
+  recordImage_ = CTypedValue();
+  if (!imageItemName.empty()) bGetItemValue(&recordImage_, source, imageItemName, 0);
+  return true;
+}
+
+void CImageListBox27::AppendItem(const std::u16string& text, int32_t position) noexcept {
+  const int32_t before = nItemCount();
+  CListBox::AppendItem(text, position);
+  if (nItemCount() > before && !recordImage_.bIsEmpty() && !recordImage_.bIsNull()) {
+    if (CImageRow* image = pImageRow(before)) image->imageValue = recordImage_;
+  }
+  recordImage_ = CTypedValue();
+}
+
 int32_t CImageListBox27::nInsertRow(const std::u16string& caption, const CTypedValue* image, int32_t row) noexcept {
   const int32_t inserted = nInsertRowText(caption, row);
   if (inserted >= 0 && image) AttachImage(inserted, *image);

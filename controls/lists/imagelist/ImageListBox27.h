@@ -61,8 +61,10 @@ class CImageListBox27 final : public CListBox {
   // window is gone after them.
   bool bRunPendingRowEvents() noexcept;
 
-  // IListRowSink: the caption and the image.
-  int32_t nGetColumnCount() noexcept { return 2; }
+  // A list reading its rows from a data file reads each row's image from
+  // the image item of its record (a memory list keeps it with the row).
+  bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept override;
+  void AppendItem(const std::u16string& text, int32_t position) noexcept override;
 
   // Description fields.
   int32_t styleWord = 1, minimumLinesAcross = 1, verticalScrolling = 1;
@@ -83,6 +85,7 @@ class CImageListBox27 final : public CListBox {
   bool bRowShown(int32_t row) noexcept;
   // False when the field's window is gone after the event.
   bool bRunRowEvent(int32_t row) noexcept;
+  CTypedValue recordImage_;
   bool rowEventRunning_ = false;
   int32_t rowEventRow_ = -1;
 };

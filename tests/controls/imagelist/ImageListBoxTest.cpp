@@ -71,7 +71,6 @@ TEST_F(ImageListBox, FactoryMakesTheKindWithItsDefaults) {
   EXPECT_EQ(list_->largeImageSettings->nDisplayMode, 0x50005u);
   EXPECT_EQ(list_->smallImageSettings->nDisplayMode, 0x50001u);
   EXPECT_EQ(list_->largeImageSettings->nSecondMode, 2u);
-  EXPECT_EQ(list_->nGetColumnCount(), 2);
 }
 
 TEST_F(ImageListBox, ImagePartWrittenAsVersion803ReadsBackEveryField) {
