@@ -97,8 +97,13 @@ CImageRow* CImageListBox27::pNewRow(const CTypedValue* image) noexcept {
 CImageRow* CImageListBox27::pImageRow(int32_t row) noexcept {
   CListRow* record = pGetRowRecord(row);
   if (!record) return nullptr;
-  // Rows added as plain texts carry no image until asked.
-  if (!record->attachment) record->attachment.reset(pNewRow(nullptr));
+  // Rows added as plain texts carry no image until asked; the extra first
+  // row of a browsing list always shows the default image.
+  if (!record->attachment) {
+    CImageRow* made = pNewRow(nullptr);
+    if (made && fillMode == kFillBrowse && extraFirstRow && row == 0) made->state = kImageDefault;
+    record->attachment.reset(made);
+  }
   return dynamic_cast<CImageRow*>(record->attachment.get());
 }
 

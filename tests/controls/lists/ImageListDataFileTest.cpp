@@ -41,8 +41,10 @@ class ImageListDataFile : public KindsTest {
     KindsTest::TearDown();
   }
   // The window's image list of that fill mode, read from its description.
-  CImageListBox27* Load(int32_t fillMode, const std::u16string& imageItem) {
+  CImageListBox27* Load(int32_t fillMode, const std::u16string& imageItem, const std::u16string& extraRow = u"") {
     fixture::ListBoxPartSpec part;
+    part.extraFirstRow = extraRow.empty() ? 0 : 1;
+    part.extraCaption = extraRow;
     part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
     part.fillMode = fillMode;
     part.file = u"Note";
@@ -114,6 +116,22 @@ TEST_F(ImageListDataFile, AnImageItemTheFileLacksGivesNoImage) {
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->nGetRowCount(), kRecords) << "the rows are read all the same";
   EXPECT_EQ(ImageOf(box, 3), u"");
+}
+
+TEST_F(ImageListDataFile, ABrowsingListsExtraFirstRowShowsTheDefaultImage) {
+  CImageListBox27* box = Load(CListBox::kFillBrowse, u"Title", u"(all)");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1);
+  EXPECT_EQ(*box->pszGetRowText(0), u"(all)");
+  ASSERT_NE(box->pImageRow(0), nullptr);
+  EXPECT_EQ(box->pImageRow(0)->state, kImageDefault);
+  EXPECT_EQ(ImageOf(box, 0), u"");
+  ASSERT_NE(box->pImageRow(1), nullptr);
+  EXPECT_EQ(box->pImageRow(1)->state, kImageToPrepare);
+  CTypedValue image;
+  image.SetString(u"a.png");
+  EXPECT_EQ(box->nAddRow(u"more", &image, 0), -1) << "a browsing list takes no rows";
+  EXPECT_EQ(box->nGetRowCount(), kRecords + 1);
 }
 
 }  // namespace
