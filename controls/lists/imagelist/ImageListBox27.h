@@ -51,6 +51,10 @@ class CImageListBox27 final : public CListBox {
   // The image record of a row (null when the row does not exist).
   CImageRow* pImageRow(int32_t row) noexcept;
 
+  // The memory of the field, and of an own row: its caption and image.
+  uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
+  uint64_t nGetImageRowMemory(int32_t row) noexcept;
+
   // The row event (21): a changed row that is shown, or any row of a
   // browsing list, has it run at once; another row has it run before it
   // is painted. A change made while the event runs runs none.

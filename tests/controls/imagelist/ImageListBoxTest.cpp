@@ -271,6 +271,18 @@ TEST_F(ImageListBox, BrowsingListRefusesRowsWithImages) {
   EXPECT_EQ(list_->nGetRowCount(), 0);
 }
 
+TEST_F(ImageListBox, RowsCountTheirCaptionAndImageInTheFieldsMemory) {
+  list_->nAddRowText(u"Un");
+  const uint64_t plainRow = list_->nGetImageRowMemory(0);
+  EXPECT_EQ(plainRow, 3u + sizeof(CImageRow)) << "a caption and an empty image";
+  const uint64_t before = list_->nGetFieldMemory(0);
+  CTypedValue image = TextValue(u"photo.png");
+  list_->nAddRow(u"Deux", &image, 0);
+  EXPECT_EQ(list_->nGetImageRowMemory(1), 5u + sizeof(CImageRow) + 20u);
+  EXPECT_GE(list_->nGetFieldMemory(0), before + list_->nGetImageRowMemory(1));
+  EXPECT_EQ(list_->nGetImageRowMemory(2), 0u) << "no such row";
+}
+
 TEST(ImageRow, CopyKeepsTheValueAndPreparesAgain) {
   CImageRow row(TextValue(u"a.png"));
   row.state = kImageReady;
