@@ -129,13 +129,25 @@ bool CImageListBox27::bMakeItemData(IListSource* source, const std::u16string& f
   return true;
 }
 
+// The image read with the last record's item data, taken once.
+CImageRow* CImageListBox27::pTakeRecordImage() noexcept {
+  CImageRow* image = recordImage_.bIsEmpty() || recordImage_.bIsNull() ? nullptr : pNewRow(&recordImage_);
+  recordImage_ = CTypedValue();
+  return image;
+}
+
 void CImageListBox27::AppendItem(const std::u16string& text, int32_t position) noexcept {
   const int32_t before = nItemCount();
   CListBox::AppendItem(text, position);
-  if (nItemCount() > before && !recordImage_.bIsEmpty() && !recordImage_.bIsNull()) {
-    if (CImageRow* image = pImageRow(before)) image->imageValue = recordImage_;
-  }
-  recordImage_ = CTypedValue();
+  CImageRow* image = pTakeRecordImage();
+  if (!image) return;
+  CListRow* record = nItemCount() > before ? pGetRowRecord(before) : nullptr;
+  if (record) record->attachment.reset(image);
+  else delete image;
+}
+
+void CImageListBox27::RowMade(CListRow& row) noexcept {
+  if (CImageRow* image = pTakeRecordImage()) row.attachment.reset(image);
 }
 
 int32_t CImageListBox27::nInsertRow(const std::u16string& caption, const CTypedValue* image, int32_t row) noexcept {

@@ -66,9 +66,11 @@ class CImageListBox27 final : public CListBox {
   bool bRunPendingRowEvents() noexcept;
 
   // A list reading its rows from a data file reads each row's image from
-  // the image item of its record (a memory list keeps it with the row).
+  // the image item of its record, kept with the row (an own row of a
+  // memory list, a cached row of a browsing list).
   bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept override;
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;
+  void RowMade(CListRow& row) noexcept override;
 
   // Description fields.
   int32_t styleWord = 1, minimumLinesAcross = 1, verticalScrolling = 1;
@@ -85,6 +87,7 @@ class CImageListBox27 final : public CListBox {
 
  private:
   void AttachImage(int32_t row, const CTypedValue& image) noexcept;
+  CImageRow* pTakeRecordImage() noexcept;
   int32_t nLastShownRow() noexcept;
   bool bRowShown(int32_t row) noexcept;
   // False when the field's window is gone after the event.

@@ -118,7 +118,7 @@ TEST_F(ImageListDataFile, AnImageItemTheFileLacksGivesNoImage) {
   EXPECT_EQ(ImageOf(box, 3), u"");
 }
 
-TEST_F(ImageListDataFile, ABrowsingListsExtraFirstRowShowsTheDefaultImage) {
+TEST_F(ImageListDataFile, ABrowsingListsRowsShowTheirImagesAndItsExtraFirstRowTheDefault) {
   CImageListBox27* box = Load(CListBox::kFillBrowse, u"Title", u"(all)");
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->nGetRowCount(), kRecords + 1);
@@ -128,6 +128,10 @@ TEST_F(ImageListDataFile, ABrowsingListsExtraFirstRowShowsTheDefaultImage) {
   EXPECT_EQ(ImageOf(box, 0), u"");
   ASSERT_NE(box->pImageRow(1), nullptr);
   EXPECT_EQ(box->pImageRow(1)->state, kImageToPrepare);
+  // The cached rows keep their records' image items.
+  EXPECT_EQ(*box->pszGetRowText(1), enginefile::Number(10));
+  EXPECT_EQ(ImageOf(box, 1), enginefile::Title(1));
+  EXPECT_EQ(ImageOf(box, 5), enginefile::Title(5));
   CTypedValue image;
   image.SetString(u"a.png");
   EXPECT_EQ(box->nAddRow(u"more", &image, 0), -1) << "a browsing list takes no rows";
