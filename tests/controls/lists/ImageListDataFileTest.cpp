@@ -109,6 +109,16 @@ TEST_F(ImageListDataFile, WithoutAnImageItemTheRowsHaveNoImage) {
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->nGetRowCount(), kRecords);
   EXPECT_EQ(ImageOf(box, 3), u"");
+  // Naming the image item refills the list with its images.
+  CTypedValue item;
+  item.SetString(u"Title");
+  box->SetProperty107(&item);
+  for (int tick = 0; tick < 200 && box->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  ASSERT_EQ(box->nGetRowCount(), kRecords);
+  EXPECT_EQ(ImageOf(box, 3), enginefile::Title(4));
 }
 
 TEST_F(ImageListDataFile, AnImageItemTheFileLacksGivesNoImage) {
