@@ -21,7 +21,7 @@ bool bTakePendingError() {
 
 CImageListBox27* pNewList() {
   IFieldWindowPart* made = nullptr;
-  if (CImageListBox27::nCreate(&made) < 0 || !made) std::abort();
+  if (pCreateImageListBox27(&made) < 0 || !made) std::abort();
   return static_cast<CImageListBox27*>(made);
 }
 

@@ -9,7 +9,7 @@
 
 CListBox* CComboBox::CreateListPart() noexcept {
   IFieldWindowPart* part = nullptr;
-  const int32_t made = bImageList ? CImageListBox27::nCreate(&part) : CListBox::nCreate(&part);
+  const int32_t made = bImageList ? pCreateImageListBox27(&part) : CListBox::nCreate(&part);
   if (made < 0 || !part) return nullptr;
   auto* list = static_cast<CListBox*>(part);
   list->nDescWidth = nClientWidth ? nClientWidth : nDescWidth;

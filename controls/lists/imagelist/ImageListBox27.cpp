@@ -22,9 +22,9 @@ CImageSettingsRef* pNewImageSettings(uint32_t mode) noexcept {
 
 }  // namespace
 
-int32_t CImageListBox27::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CImageListBox27>(out); }
+int32_t pCreateImageListBox27(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CImageListBox27>(out); }
 
-void InstallImageListBoxKind() noexcept { SetKindCreator(CImageListBox27::kControlType, CImageListBox27::nCreate); }
+void InstallImageListBoxKind() noexcept { SetKindCreator(CImageListBox27::kControlType, pCreateImageListBox27); }
 
 CImageListBox27::CImageListBox27() noexcept
     : largeImageSettings(pNewImageSettings(kLargeImageMode)), smallImageSettings(pNewImageSettings(kSmallImageMode)) {

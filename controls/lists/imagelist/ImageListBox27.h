@@ -21,7 +21,6 @@ class CImageListBox27 final : public CListBox {
   static constexpr uint32_t kLargeImageMode = 0x50005, kSmallImageMode = 0x50001, kKeptModeBit = 0x200000;
   static constexpr uint32_t kRowEvent = 21;
 
-  static int32_t nCreate(IFieldWindowPart** out) noexcept;
   CImageListBox27() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
@@ -97,5 +96,7 @@ class CImageListBox27 final : public CListBox {
   int32_t rowEventRow_ = -1;
 };
 
-// Installs the image list box as the creator of its kind in the control factory.
+// The control factory's creator of type 27 (E_OUTOFMEMORY when the object
+// cannot be made), and its installation in the factory.
+int32_t pCreateImageListBox27(IFieldWindowPart** out) noexcept;
 void InstallImageListBoxKind() noexcept;
