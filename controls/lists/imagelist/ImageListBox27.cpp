@@ -150,12 +150,6 @@ void CImageListBox27::RowMade(CListRow& row) noexcept {
   if (CImageRow* image = pTakeRecordImage()) row.attachment.reset(image);
 }
 
-int32_t CImageListBox27::nInsertRow(const std::u16string& caption, const CTypedValue* image, int32_t row) noexcept {
-  const int32_t inserted = nInsertRowText(caption, row);
-  if (inserted >= 0 && image) AttachImage(inserted, *image);
-  return inserted;
-}
-
 // The old image stays unless a new one is given; an empty old image gives
 // way to none.
 void CImageListBox27::ModifyRow(int32_t row, const std::u16string* caption, const CTypedValue* image) noexcept {

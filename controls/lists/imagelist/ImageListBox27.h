@@ -44,7 +44,6 @@ class CImageListBox27 final : public CListBox {
   // image value (an empty text when the list holds no such row).
   static CImageRow* pNewRow(const CTypedValue* image) noexcept;
   int32_t nAddRow(const std::u16string& caption, const CTypedValue* image, uint32_t flags) noexcept;
-  int32_t nInsertRow(const std::u16string& caption, const CTypedValue* image, int32_t row) noexcept;
   void ModifyRow(int32_t row, const std::u16string* caption, const CTypedValue* image) noexcept;
   void GetRowImageValue(int32_t row, CTypedValue* out) noexcept;
   // The image record of a row (null when the row does not exist).

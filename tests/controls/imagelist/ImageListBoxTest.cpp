@@ -261,7 +261,6 @@ TEST_F(ImageListBox, SortedListsInsertAtTheCaptionsPlace) {
   CTypedValue out;
   list_->GetRowImageValue(1, &out);
   EXPECT_EQ(Text(out), u"c.png");
-  EXPECT_EQ(list_->nInsertRow(u"Zeta", &image, 0), 0) << "an insertion takes the place it is given";
 }
 
 TEST_F(ImageListBox, BrowsingListRefusesRowsWithImages) {
