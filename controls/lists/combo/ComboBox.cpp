@@ -57,12 +57,7 @@ void InstallComboBoxKind() noexcept { SetKindCreator(CComboBox::kControlType, CC
 CComboBox::CComboBox() noexcept = default;
 
 CComboBox::~CComboBox() {
-  if (pList) {
-    pList->Detach();
-    pList->owningCombo = nullptr;
-    pList->pContainerField = nullptr;
-    pList->nReleaseReference();
-  }
+  ReleaseListPart();
   if (pEdit) {
     pEdit->pContainerField = nullptr;
     pEdit->nReleaseReference();
@@ -79,15 +74,6 @@ int32_t CComboBox::nInitialise() noexcept {
   pList = CreateListPart();
   if (pList) InitListPart();
   return 0;
-}
-
-CListBox* CComboBox::CreateListPart() noexcept {
-  IFieldWindowPart* part = nullptr;
-  if (nCreateFieldOfKind<CListBox>(&part) < 0 || !part) return nullptr;
-  auto* list = static_cast<CListBox*>(part);
-  list->nDescWidth = nClientWidth ? nClientWidth : nDescWidth;
-  list->nDescHeight = 0;
-  return list;
 }
 
 void CComboBox::InitListPart() noexcept {

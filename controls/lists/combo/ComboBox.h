@@ -20,7 +20,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
  public:
   static constexpr uint32_t kControlType = 14;
   static constexpr int32_t kWrittenVersion = 12, kOldestVersion = 2, kNewestVersion = 103;
-  static constexpr int32_t kListKind = 7;
+  static constexpr int32_t kListKind = 7, kImageListKind = 27;
   static constexpr int32_t kLegacyDropHeight = 100;
   // The kind codes property 2 answers.
   static constexpr int32_t kEditableKindCode = 10001, kFixedKindCode = 10002;
@@ -54,8 +54,12 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The two parts: made by nInitialise (the list) and on demand (the edit).
   CListBox* pListPart() const noexcept { return pList; }
   CEdit* pGetEditPart() noexcept;
+  // The list part is an image list box when the combo shows images.
   CListBox* CreateListPart() noexcept;
   void InitListPart() noexcept;
+  // Switches the list part to the other kind, keeping its description.
+  void SetImageList(bool images) noexcept;
+  void ReleaseListPart() noexcept;
   bool WriteListDescription(CBinaryStream& stream) noexcept;
   void ReadListDescription(CBinaryStream& stream) noexcept;
   // The native drop-down list and child edit of the combo's window.

@@ -57,7 +57,8 @@ void CComboBox::ReadDescription(CBinaryStream& stream) noexcept {
   if (v >= 3) {
     bDropUsesListWidth = ReadBool(stream);
     bNullWhenNoRow = ReadBool(stream);
-    bImageList = ReadInt(stream);
+    // The list part's kind word decided the list kind.
+    ReadInt(stream);
     ReadInt(stream);
   }
   if (bEditable) {
@@ -84,13 +85,14 @@ bool CComboBox::WriteListDescription(CBinaryStream& stream) noexcept {
   return pList && pList->bWriteDescription(stream);
 }
 
-// Only list boxes are built as list parts: a description of the image list
-// is refused as damaged.
+// The kind word names the list part's kind (a list box or an image list
+// box); any other kind is refused as damaged.
 void CComboBox::ReadListDescription(CBinaryStream& stream) noexcept {
   const int32_t kind = ReadInt(stream);
-  if (kind != kListKind || !pList) {
+  if ((kind != kListKind && kind != kImageListKind) || !pList) {
     if (!bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nPosition(), uint32_t(kind));
     return;
   }
-  pList->ReadDescription(stream);
+  SetImageList(kind == kImageListKind);
+  if (pList) pList->ReadDescription(stream);
 }

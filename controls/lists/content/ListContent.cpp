@@ -319,7 +319,9 @@ bool CListContent::bCurrentItemData(std::u16string* out) noexcept {
 CListRow* CListContent::pNewCurrentRow(std::u16string itemData) noexcept {
   const int32_t position = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   if (position == ls::kNoPosition) return nullptr;
-  return new (std::nothrow) CListRow(this, std::move(itemData), position);
+  CListRow* row = new (std::nothrow) CListRow(this, std::move(itemData), position);
+  if (row) sink_->RowMade(*row);
+  return row;
 }
 
 int32_t CListContent::nCacheIndex(int32_t row) const noexcept {

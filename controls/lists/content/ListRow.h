@@ -4,9 +4,17 @@
 // its record, freed exactly once when the last reference goes. CRowPin
 // keeps a row alive under its row number after it leaves the cache.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CListContent;
+
+// What a kind of list keeps beside a row's text (an image list box's
+// image); freed with the row.
+class CRowAttachment {
+ public:
+  virtual ~CRowAttachment() = default;
+};
 
 class CListRow {
  public:
@@ -31,6 +39,7 @@ class CListRow {
   // (bit 0 expanded, bit 1 expanded by the user once, bit 2 editable).
   int32_t treeLevel = 0;
   uint32_t treeFlags = 0x5;
+  std::unique_ptr<CRowAttachment> attachment;
 
  private:
   ~CListRow() = default;

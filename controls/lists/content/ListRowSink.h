@@ -14,6 +14,7 @@ class CListContent;
 class CRowValueArray;
 class IListElement;
 class IListSource;
+class CListRow;
 class IListVariable;
 
 class IListRowSink {
@@ -31,6 +32,8 @@ class IListRowSink {
   virtual int32_t nFirstPageRows() noexcept = 0;
   // The item data of the source's current record.
   virtual bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept = 0;
+  // A cached row was made from the current record (after its item data).
+  virtual void RowMade(CListRow&) noexcept {}
   // A display row changed (flags as the cache's notices give them).
   virtual void RowChanged(int32_t row, uint32_t flags) noexcept = 0;
   // Memory mode: the owner's own rows.

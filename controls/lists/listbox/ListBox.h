@@ -284,7 +284,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // After a row was added (flags 136) or changed (every flag); flag 0x1
   // repaints it.
   static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
-  void OnRowChanged(int32_t row, uint32_t flags) noexcept;
+  virtual void OnRowChanged(int32_t row, uint32_t flags) noexcept;
   // Every row measured again for the widest row (the combo's drop-down).
   void RecomputeExtent() noexcept;
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/lists/tabs/PaneContainer29.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/listbox/ListBox.h"
@@ -88,6 +89,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
   InstallListBoxKind();
+  InstallImageListBoxKind();
   InstallComboBoxKind();
   InstallStandardKinds();
   InstallTableKind();

@@ -143,8 +143,8 @@ constexpr BaseRow kFieldBaseRows[] = {{0, 0x7},  {5, 0xF},  {8, 0xF},  {9, 0xF},
 
 // The window and the installed field kinds: edit, static, button, check
 // box, radio button, list box, table, gauge, spin, slider, combo, the two
-// scroll bars and the check and radio options.
-constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
+// scroll bars, the check and radio options and the image list box.
+constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51, 27};
 
 // The kinds that read and write their value (property 1); the button,
 // static text and window have none.
@@ -154,7 +154,8 @@ constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 5
 // list box's stored value 0x4), write only (0xA), or written only in the
 // second class (0x7).
 constexpr uint32_t kCheckBoxType = 5, kRadioType = 6, kListType = 7, kGaugeType = 10, kSpinType = 11,
-                   kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51;
+                   kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51,
+                   kImageListType = 27;
 constexpr AvailabilityRun kKindRows[] = {
     // The list box: empty, displayed and stored values, filled by the
     // program, initial content, sorted, row height, columns per line, sort
@@ -163,6 +164,17 @@ constexpr AvailabilityRun kKindRows[] = {
     {66, kListType, kListType, 0xF}, {68, kListType, kListType, 0xF}, {81, kListType, kListType, 0xF},
     {96, kListType, kListType, 0x4}, {104, kListType, kListType, 0xF}, {154, kListType, kListType, 0xF},
     {156, kListType, kListType, 0xF}, {164, kListType, kListType, 0xF}, {174, kListType, kListType, 0xF},
+    // The image list box: the list box's but the initial content and the
+    // content, its value and stored value read and written by the language
+    // alone, its image item, grid mode, vertical scrolling and 207.
+    {1, kImageListType, kImageListType, 0xC}, {27, kImageListType, kImageListType, 0x5},
+    {46, kImageListType, kImageListType, 0x5}, {58, kImageListType, kImageListType, 0xF},
+    {68, kImageListType, kImageListType, 0xF}, {81, kImageListType, kImageListType, 0xF},
+    {96, kImageListType, kImageListType, 0xC}, {104, kImageListType, kImageListType, 0xF},
+    {107, kImageListType, kImageListType, 0xF}, {108, kImageListType, kImageListType, 0xF},
+    {109, kImageListType, kImageListType, 0xF}, {154, kImageListType, kImageListType, 0xF},
+    {156, kImageListType, kImageListType, 0xF}, {174, kImageListType, kImageListType, 0xF},
+    {207, kImageListType, kImageListType, 0xF},
     // The combo box: its list's, and its subtype, options and null without row.
     {2, kComboType, kComboType, 0x5}, {27, kComboType, kComboType, 0x5}, {46, kComboType, kComboType, 0x5},
     {58, kComboType, kComboType, 0xF}, {65, kComboType, kComboType, 0xF}, {66, kComboType, kComboType, 0xF},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
@@ -27,6 +28,26 @@ fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0) {
   record.base.name = u"CMB_LIST";
   record.base.height = height;
   record.kindPart = fixture::ListBoxPart(list);
+  return fixture::FieldRecord(record);
+}
+
+// A list record of the image list box: the list box's part, then its own.
+fixture::Bytes ImageListRecord(const std::u16string& rows, int32_t imageWidth) {
+  fixture::ListBoxPartSpec list;
+  list.initialRows = rows;
+  fixture::Bytes part = fixture::ListBoxPart(list);
+  IFieldWindowPart* made = nullptr;
+  nCreateObjectOfType(CImageListBox27::kControlType, &made);
+  auto* images = static_cast<CImageListBox27*>(pFieldOfWindowPart(made));
+  images->imageWidth = imageWidth;
+  CBinaryStream own;
+  images->bWriteImagePart(own);
+  images->nReleaseReference();
+  part.insert(part.end(), own.pData(), own.pData() + own.nSize());
+  fixture::FieldRecordSpec record;
+  record.kind = CImageListBox27::kControlType;
+  record.base.name = u"CMB_LIST";
+  record.kindPart = part;
   return fixture::FieldRecord(record);
 }
 
@@ -187,11 +208,65 @@ TEST_F(ComboDescription, AWrittenComboReadsBackTheSame) {
   second->nReleaseReference();
 }
 
+TEST_F(ComboDescription, AnImageListPartMakesTheComboShowImages) {
+  fixture::ComboPartSpec spec = Spec(12);
+  spec.listRecord = ImageListRecord(u"Paris\r\nLyon", 64);
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(combo->bImageList, 1);
+  auto* images = dynamic_cast<CImageListBox27*>(combo->pListPart());
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->imageWidth, 64);
+  EXPECT_EQ(images->owningCombo, combo);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(combo->pListPart()->nGetRowCount(), 2);
+  std::vector<uint8_t> written, again;
+  ASSERT_TRUE(combo->CopyDescriptionTo(written));
+  CComboBox* second = static_cast<CComboBox*>(pFieldOfWindowPart([] {
+    IFieldWindowPart* made = nullptr;
+    nCreateObjectOfType(CComboBox::kControlType, &made);
+    return made;
+  }()));
+  second->ReadDescriptionFrom(written);
+  EXPECT_TRUE(NoPendingError());
+  ASSERT_TRUE(second->CopyDescriptionTo(again));
+  EXPECT_EQ(again, written) << "byte for byte";
+  second->nReleaseReference();
+}
+
+TEST_F(ComboDescription, SwitchingTheListKindKeepsTheListsDescription) {
+  fixture::ComboPartSpec spec = Spec(12);
+  CComboBox* combo = Load(ComboRecord(spec));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  combo->pListPart()->sorted = 1;
+  const ui::Hwnd native = combo->hNativeList();
+  ASSERT_NE(native, ui::Hwnd(0));
+  for (bool images : {true, false}) {
+    SCOPED_TRACE(images);
+    combo->SetImageList(images);
+    EXPECT_TRUE(NoPendingError());
+    CListBox* list = combo->pListPart();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(dynamic_cast<CImageListBox27*>(list) != nullptr, images);
+    EXPECT_EQ(list->sorted, 1);
+    EXPECT_EQ(list->initialRowsText, u"Paris\r\nParme\r\nLyon");
+    EXPECT_EQ(list->hWnd(), native) << "the new part takes the drop-down window";
+    EXPECT_EQ(list->nGetRowCount(), 3) << "refilled from its initial rows";
+    EXPECT_EQ(list->owningCombo, combo);
+  }
+  combo->SetImageList(false);
+  EXPECT_EQ(combo->bImageList, 0);
+}
+
 TEST_F(ComboDescription, DamagedPartsAreRefusedWithTheLibrarysErrors) {
   const fixture::Bytes whole = ComboRecord(Spec(12));
   fixture::ComboPartSpec imageList = Spec(12);
   fixture::FieldRecordSpec notAList;
-  notAList.kind = 27;
+  notAList.kind = 5;
   imageList.listRecord = fixture::FieldRecord(notAList);
   const struct {
     const char* what;

@@ -1,0 +1,189 @@
+// The image list box on the road of a window: read from a window's field
+// list, opened in a headless window and, with grid mode off, painted as
+// the list box paints the same rows (the list box's golden picture).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <map>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/lists/imagelist/ImageListBox27.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using namespace testkinds;
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+constexpr char16_t kRows[] =
+    u"Fruits\tQuantity\tPrice\r\nApples\t\x04" u"12\t\x04" u"3.50\r\nPears\t\x04" u"7\t\x04" u"1.20\r\nNo columns here\r\n"
+    u"Plums\t\x04" u"140\t\x04" u"0.99";
+
+// A field record of kind 27: the list box's part with its initial rows,
+// then the image list's own part with grid mode as given.
+fixture::Bytes ImageListRecord(int32_t gridMode) {
+  fixture::ListBoxPartSpec list;
+  list.initialRows = kRows;
+  fixture::Bytes part = fixture::ListBoxPart(list);
+  IFieldWindowPart* made = nullptr;
+  nCreateObjectOfType(CImageListBox27::kControlType, &made);
+  auto* images = static_cast<CImageListBox27*>(pFieldOfWindowPart(made));
+  images->gridMode = gridMode;
+  CBinaryStream own;
+  images->bWriteImagePart(own);
+  images->nReleaseReference();
+  part.insert(part.end(), own.pData(), own.pData() + own.nSize());
+  fixture::FieldRecordSpec record;
+  record.kind = CImageListBox27::kControlType;
+  record.base.name = u"IMAGES";
+  record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 100;
+  record.kindPart = part;
+  return fixture::FieldRecord(record);
+}
+
+class ImageListWindow : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 200}));
+  }
+  void TearDown() override {
+    window_->ClearFields();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  CImageListBox27* Load(const fixture::Bytes& record) {
+    fixture::FieldListSpec list;
+    list.entries.push_back({record, {}, {}});
+    const fixture::Bytes bytes = fixture::FieldList(list);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    window_->ReadFieldList(in);
+    return dynamic_cast<CImageListBox27*>(window_->pFindField(u"IMAGES"));
+  }
+  std::shared_ptr<gdi::Surface> Picture(CField* field) {
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(field->hWnd(), &origin);
+    std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+    auto picture = std::make_shared<gdi::Surface>(field->nClientWidth, field->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture->Height(); ++y)
+      for (int32_t x = 0; x < picture->Width(); ++x) picture->Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    return picture;
+  }
+  CTestWindow* window_ = nullptr;
+};
+
+TEST_F(ImageListWindow, WithGridModeOffItPaintsAsTheListBox) {
+  CImageListBox27* list = Load(ImageListRecord(0));
+  ASSERT_NE(list, nullptr) << "kind 27 is read from the field list";
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(list->gridMode, 0);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_EQ(list->nGetRowCount(), 5);
+  ui::SetFocus(list->hWnd());
+  list->SetCurrentAndSelect(2);
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  std::shared_ptr<gdi::Surface> picture = Picture(list);
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/listbox/goldens/rows-and-columns.png";
+  std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->Width(), picture->Width());
+  ASSERT_EQ(expected->Height(), picture->Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < picture->Height(); ++y)
+    for (int32_t x = 0; x < picture->Width(); ++x) differing += picture->Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(*picture, "/tmp/kp-imagelist-rows.png");
+  EXPECT_EQ(differing, 0);
+
+  // The keys move the current row as in the list box.
+  ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, ui::VK_DOWN, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list->nGetCurrentRow(), 3);
+}
+
+// Counts the row events per row; may change the row inside its event.
+class CRowEvents final : public IEventObserver {
+ public:
+  explicit CRowEvents(CImageListBox27* list) : list_(list) {}
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CImageListBox27::kRowEvent) return;
+    EXPECT_TRUE(list_->bRowEventRunning());
+    const int32_t row = list_->nRowEventRow();
+    ++runs[row];
+    const std::u16string caption = u"changed";
+    if (row == changeInside) list_->ModifyRow(row, &caption, nullptr);
+  }
+  std::map<int32_t, int32_t> runs;
+  int32_t changeInside = -1;
+
+ private:
+  CImageListBox27* list_;
+};
+
+TEST_F(ImageListWindow, RowsHaveTheirRowEventRunBeforeTheyAreShown) {
+  CImageListBox27* list = Make<CImageListBox27>(CImageListBox27::kControlType);
+  list->nDescX = 10, list->nDescY = 10, list->nDescWidth = 120, list->nDescHeight = 100;
+  list->gridMode = 0;
+  window_->AddField(list);
+  CRowEvents events(list);
+  list->pEventObserver = &events;
+  for (int i = 0; i < 30; ++i) list->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i)));
+  EXPECT_TRUE(events.runs.empty()) << "no window, no event: every row waits";
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  const int32_t shown = list->nVisibleRows();
+  ASSERT_EQ(shown, 7) << "six rows and part of a seventh";
+  std::map<int32_t, int32_t> expected;
+  for (int32_t row = 0; row < shown; ++row) expected[row] = 1;
+  EXPECT_EQ(events.runs, expected) << "the painted rows, once each";
+  ui::RedrawWindow(list->hWnd(), nullptr, 0, ui::RDW_INVALIDATE);
+  ui::RunUntilIdle();
+  EXPECT_EQ(events.runs, expected) << "a row runs its event once";
+
+  list->nSetFirstVisibleRow(20);
+  ui::RunUntilIdle();
+  for (int32_t row = 20; row < 20 + shown; ++row) expected[row] = 1;
+  EXPECT_EQ(events.runs, expected);
+
+  // A shown row runs its event at once when it changes, another waits.
+  const std::u16string caption = u"new";
+  list->ModifyRow(21, &caption, nullptr);
+  EXPECT_GE(events.runs[21], 2);
+  const int32_t before = events.runs[3];
+  list->ModifyRow(3, &caption, nullptr);
+  EXPECT_EQ(events.runs[3], before);
+  // A change made inside the event runs no other.
+  events.changeInside = 22;
+  const int32_t inside = events.runs[22];
+  list->ModifyRow(22, &caption, nullptr);
+  EXPECT_EQ(events.runs[22], inside + 1);
+  EXPECT_EQ(*list->pszGetRowText(22), u"changed");
+  list->nSetFirstVisibleRow(0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(events.runs[3], before + 1) << "the waiting row runs it when shown";
+  EXPECT_FALSE(list->bRowEventRunning());
+  list->pEventObserver = nullptr;
+  list->nReleaseReference();
+}
+
+}  // namespace
