@@ -145,7 +145,7 @@ void CStatic::PaintContent(ui::Hdc dc) noexcept {
   CTextPainter painter(CaptionStyle());
   const ui::Rect area{0, 0, nClientWidth, nClientHeight};
   const bool disabled = nState == kReadOnlyGreyed || nState == kGreyed;
-  if (text.find(kEscape) != std::u16string::npos) painter.DrawMarkupText(context, text, nGetWindowDpi(), area, disabled);
+  if (text.find(kEscape) != std::u16string::npos) painter.DrawMarkupText(context, text, nGetWindowDpi(), area, disabled, pWindow);
   else painter.DrawTextInRect(context, text, area, disabled);
 }
 

@@ -245,6 +245,29 @@ TEST_F(MenuBar, APopupMenusCommandRunsItsOption) {
   EXPECT_EQ(EventsSince(mark).size(), 1u) << "an unknown command runs nothing";
 }
 
+TEST_F(MenuBar, TheWindowFindsItsPopupMenusByNameAndItsElementsById) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* popup = dynamic_cast<CMenu*>(window->PopupMenus[0]);
+  ASSERT_NE(popup, nullptr);
+  struct Case {
+    const char16_t* name;
+    bool loose, found;
+  } cases[] = {{u"MENU_Popup", false, true}, {u"menu_popup", false, true}, {u"+MENU_Popup", false, false},
+               {u"+MENU_Popup", true, true},  {u"MENU_Popup+", true, true},  {u"MENU_Pop", true, false},
+               {u"", true, false},            {u"+", true, false}};
+  for (const Case& c : cases) {
+    CMenu* found = c.loose ? window->pFindPopupMenuLoose(c.name) : window->pFindPopupMenu(c.name);
+    EXPECT_EQ(found, c.found ? popup : nullptr) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+  }
+  EXPECT_EQ(window->pFindMenuElementById(20), MainOf(window)->Items[1]) << "the main menu's option";
+  EXPECT_EQ(window->pFindMenuElementById(40), popup->Items[0]) << "else the popup menu's";
+  EXPECT_EQ(window->pFindMenuElementById(999), nullptr);
+  EXPECT_EQ(window->nHighestCommandId(), 30000);
+  popup->pInsertChild(u"Paste", 31000, false, -1);
+  EXPECT_EQ(window->nHighestCommandId(), 31000) << "the popup menus count too";
+}
+
 TEST_F(MenuBar, AMenuCharacterFindsTheOptionOfItsMnemonicOrShortcut) {
   CWindow* window = Opened();
   ASSERT_NE(window, nullptr);

@@ -18,6 +18,10 @@
 #include "platform/DevicePaths.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
@@ -147,6 +151,87 @@ TEST_F(WindowBackground, AnImageThatDoesNotLoadLeavesNoneAndTheModeSetterAnswers
   WriteImage("back.bmp", kRed);
   EXPECT_TRUE(window->SetBackgroundImageAndMode(u"\\back.bmp", 3));
   EXPECT_EQ(Shot(window)(100, 60), kRed);
+}
+
+// The window's erase on a canvas of its client size painted green first:
+// what the erase filled is no longer green.
+class ErasedCanvas {
+ public:
+  explicit ErasedCanvas(CWindow* window) : width_(window->nClientWidth), height_(window->nClientHeight) {
+    namespace gdi = platform::gdi;
+    const ui::Hdc screen = ui::ClientDc(window->hWnd());
+    dc_ = gdi::CreateMemoryDc(screen);
+    bitmap_ = gdi::CreateCompatibleBitmap(screen, width_, height_);
+    ui::ReleaseDc(window->hWnd(), screen);
+    old_ = gdi::SelectObject(dc_, bitmap_);
+    const ui::Hgdi green = gdi::CreateSolidBrush(kGreen);
+    gdi::FillRect(dc_, {0, 0, width_, height_}, green);
+    gdi::DeleteObject(green);
+    window->PaintAppearance(dc_);
+  }
+  ~ErasedCanvas() {
+    namespace gdi = platform::gdi;
+    gdi::SelectObject(dc_, old_);
+    gdi::DeleteObject(bitmap_);
+    gdi::DeleteDc(dc_);
+  }
+  bool bErased(int32_t x, int32_t y) const { return platform::gdi::GetPixel(dc_, x, y) != kGreen; }
+
+  static constexpr uint32_t kGreen = 0x0000FF00;
+
+ private:
+  int32_t width_, height_;
+  ui::Hdc dc_ = 0;
+  ui::Hgdi bitmap_ = 0, old_ = 0;
+};
+
+TEST_F(WindowBackground, TheEraseFillsOnlyWhatTheImageLeavesUncovered) {
+  WriteImage("back.bmp", kRed);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  const int32_t W = window->nClientWidth, H = window->nClientHeight - window->nStatusBarHeight(), y = H / 2;
+  ASSERT_GT(W, H) << "the window is wider than the square picture";
+  EXPECT_FALSE(window->bNeedsErase()) << "a stretched image covers it all";
+  EXPECT_FALSE(ErasedCanvas(window).bErased(W / 2, y));
+  ASSERT_TRUE(window->SetBackgroundImageAndMode(u"\\back.bmp", 6));
+  EXPECT_TRUE(window->bNeedsErase());
+  {
+    const ErasedCanvas canvas(window);
+    const int32_t b = int32_t((W - H) * 0.5);
+    ASSERT_GT(b, 1);
+    struct Case {
+      int32_t x;
+      bool erased;
+    } cases[] = {{0, true}, {b - 1, true}, {b, false}, {W / 2, false}, {W - b - 2, false}, {W - b - 1, true},
+                 {W - 1, true}};
+    for (const Case& c : cases) EXPECT_EQ(canvas.bErased(c.x, y), c.erased) << "x " << c.x;
+    EXPECT_FALSE(canvas.bErased(0, window->nClientHeight - 1)) << "the status bar is left to itself";
+  }
+  window->SetBackgroundImageAndMode(u"", 6);
+  EXPECT_TRUE(window->bNeedsErase());
+  const ErasedCanvas plain(window);
+  EXPECT_TRUE(plain.bErased(W / 2, y)) << "without an image the background colour is filled";
+  EXPECT_FALSE(plain.bErased(W / 2, window->nClientHeight - 1));
+}
+
+TEST_F(WindowBackground, AResizeRepaintsTheClientAreaWhenTheImageFollowsIt) {
+  WriteImage("back.bmp", kRed);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    uint32_t mode;
+    bool repaint;
+  } cases[] = {{1, false}, {4, false}, {2, true}, {3, true}, {6, true}, {1 | 0x80000, true}};
+  for (const Case& c : cases) {
+    window->SetBackgroundDisplayMode(c.mode);
+    ui::Rect rect{};
+    EXPECT_EQ(window->bBackgroundRepaintRect(30, -20, &rect), c.repaint) << c.mode;
+    if (c.repaint) EXPECT_EQ(rect.right, window->nClientWidth + 30) << "grown by the growth alone";
+    if (c.repaint) EXPECT_EQ(rect.bottom, window->nClientHeight) << "a shrink adds nothing";
+  }
+  window->SetBackgroundImageAndMode(u"", 3);
+  ui::Rect rect{};
+  EXPECT_FALSE(window->bBackgroundRepaintRect(30, 20, &rect)) << "no image, nothing to repaint";
 }
 
 }  // namespace
