@@ -15,6 +15,9 @@
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/markup/MarkupImages.h"
+#include "controls/appearance/text/TextPainter.h"
+#include "controls/objectmodel/text/TextStyle.h"
 #include "platform/DevicePaths.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -153,11 +156,11 @@ TEST_F(WindowBackground, AnImageThatDoesNotLoadLeavesNoneAndTheModeSetterAnswers
   EXPECT_EQ(Shot(window)(100, 60), kRed);
 }
 
-// The window's erase on a canvas of its client size painted green first:
-// what the erase filled is no longer green.
-class ErasedCanvas {
+// A canvas of the window's client size painted green: what a drawing
+// touched is no longer green.
+class GreenCanvas {
  public:
-  explicit ErasedCanvas(CWindow* window) : width_(window->nClientWidth), height_(window->nClientHeight) {
+  explicit GreenCanvas(CWindow* window) : width_(window->nClientWidth), height_(window->nClientHeight) {
     namespace gdi = platform::gdi;
     const ui::Hdc screen = ui::ClientDc(window->hWnd());
     dc_ = gdi::CreateMemoryDc(screen);
@@ -167,15 +170,16 @@ class ErasedCanvas {
     const ui::Hgdi green = gdi::CreateSolidBrush(kGreen);
     gdi::FillRect(dc_, {0, 0, width_, height_}, green);
     gdi::DeleteObject(green);
-    window->PaintAppearance(dc_);
   }
-  ~ErasedCanvas() {
+  ~GreenCanvas() {
     namespace gdi = platform::gdi;
     gdi::SelectObject(dc_, old_);
     gdi::DeleteObject(bitmap_);
     gdi::DeleteDc(dc_);
   }
-  bool bErased(int32_t x, int32_t y) const { return platform::gdi::GetPixel(dc_, x, y) != kGreen; }
+  ui::Hdc dc() const { return dc_; }
+  uint32_t nPixel(int32_t x, int32_t y) const { return platform::gdi::GetPixel(dc_, x, y); }
+  bool bTouched(int32_t x, int32_t y) const { return nPixel(x, y) != kGreen; }
 
   static constexpr uint32_t kGreen = 0x0000FF00;
 
@@ -183,6 +187,12 @@ class ErasedCanvas {
   int32_t width_, height_;
   ui::Hdc dc_ = 0;
   ui::Hgdi bitmap_ = 0, old_ = 0;
+};
+
+// The window's erase on a green canvas: what it filled is no longer green.
+struct ErasedCanvas : GreenCanvas {
+  explicit ErasedCanvas(CWindow* window) : GreenCanvas(window) { window->PaintAppearance(dc()); }
+  bool bErased(int32_t x, int32_t y) const { return bTouched(x, y); }
 };
 
 TEST_F(WindowBackground, TheEraseFillsOnlyWhatTheImageLeavesUncovered) {
@@ -232,6 +242,51 @@ TEST_F(WindowBackground, AResizeRepaintsTheClientAreaWhenTheImageFollowsIt) {
   window->SetBackgroundImageAndMode(u"", 3);
   ui::Rect rect{};
   EXPECT_FALSE(window->bBackgroundRepaintRect(30, 20, &rect)) << "no image, nothing to repaint";
+}
+
+// A caption's markup drawn on a green canvas at (0, 0) with the window's image list.
+void DrawCaption(CWindow* window, const GreenCanvas& canvas, const std::u16string& text) {
+  CTextStyle style;
+  style.rcArea = {0, 0, window->nClientWidth, window->nClientHeight};
+  CTextPainter painter(style);
+  const CPaintContext paint{canvas.dc(), 0, 0};
+  painter.DrawMarkupText(paint, text, 96, style.rcArea, false, window);
+}
+
+TEST_F(WindowBackground, CaptionMarkupDrawsTheImagesOfTheWindowsImageList) {
+  WriteImage("back.bmp", kRed);
+  WriteImage("blue.bmp", kBlue);
+  CWindow* window = Opened(u"");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->AddListImage(2, u"\\missing.bmp", 1, 1), 0);
+  EXPECT_TRUE(window->Images.empty()) << "a failed load changes nothing";
+  ASSERT_EQ(window->AddListImage(2, u"\\back.bmp", 1, 1), 1);
+  ASSERT_EQ(window->Images.size(), 3u) << "empty entries up to the index";
+  EXPECT_EQ(window->Images[2].kind, MarkupImageEntry::kListImage);
+  {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B2]");
+    EXPECT_TRUE(canvas.bTouched(0, 0));
+    EXPECT_TRUE(canvas.bTouched(7, 7)) << "the image at its size";
+    EXPECT_FALSE(canvas.bTouched(8, 0));
+  }
+  {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B0]" u"\x1B" u"B9]");
+    EXPECT_FALSE(canvas.bTouched(0, 0)) << "an empty entry and one past the end draw nothing";
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B2]" u"\x1B" u"BN\\blue.bmp[]]");
+    EXPECT_NE(canvas.nPixel(9, 2), GreenCanvas::kGreen) << "the named image after the first one";
+    EXPECT_EQ(canvas.nPixel(9, 2), canvas.nPixel(8, 2));
+    EXPECT_NE(canvas.nPixel(8, 2), canvas.nPixel(7, 2)) << "another picture";
+    ASSERT_EQ(window->Images.size(), 4u) << "loaded and added once";
+    EXPECT_EQ(window->Images[3].kind, MarkupImageEntry::kMarkupImage);
+  }
+  const GreenCanvas canvas(window);
+  DrawCaption(window, canvas, u"\x1B" u"B3]");
+  EXPECT_FALSE(canvas.bTouched(0, 0)) << "the index form skips an image a markup text loaded";
 }
 
 }  // namespace
