@@ -234,8 +234,7 @@ void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
 int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
   const ui::Hwnd focus = ui::GetFocus();
   const bool focused = focus && (focus == window_->hWnd() || ui::IsDescendant(window_->hWnd(), focus));
-  CField* current = window_->pGetCurrentField();
-  if (focused && !bRefocusSuppressed && current && current->hWnd()) current->SetFocusDirect();
+  if (focused && !bRefocusSuppressed) window_->OnFocusReceived();
   return 0;
 }
 

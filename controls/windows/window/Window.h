@@ -291,6 +291,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   std::vector<MarkupImageEntry> Images;
   std::vector<MarkupImageEntry>* pMarkupImages() noexcept override { return &Images; }
   int32_t AddListImage(uint32_t index, const std::u16string& name, int32_t columns, int32_t rows) noexcept;
+  // The window has the focus again: its live current field takes it back;
+  // without one, a modally running window gives it to its first field.
+  void OnFocusReceived() noexcept;
   // The tooltip popup, made again when its system window has gone.
   CToolTipPopup* pGetToolTip() noexcept override;
   // Opened without modal run for a host program (KSE_bOuvre2): the host
