@@ -380,3 +380,12 @@ void MeasureCaption(CCaptionRenderer& renderer, ui::Hwnd window, int32_t* width,
   renderer.paint_.dc = 0;
   ui::ReleaseDc(window, dc);
 }
+
+void CCaptionRenderer::ForgetImages(const std::u16string& text, MarkupImageList* images) noexcept {
+  if (!images) return;
+  for (size_t at = text.find(kMarkupEscape); at != std::u16string::npos; at = text.find(kMarkupEscape, at + 1)) {
+    if (at + 1 >= text.size() || text[at + 1] != u'B') continue;
+    const markup::ImageElement image = markup::ReadImage(text, at + 2);
+    if (image.complete && !image.name.empty()) ForgetMarkupImage(*images, image.name);
+  }
+}

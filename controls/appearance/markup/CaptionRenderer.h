@@ -39,6 +39,9 @@ class CCaptionRenderer : public CDrawingCanvas {
   void GetLastColours(uint32_t* background, uint32_t* text) noexcept;
   void GetColours(uint32_t* firstBackground, uint32_t* lastBackground, uint32_t* firstText,
                   uint32_t* lastText) noexcept;
+  // A text that is shown no more: the images its image elements loaded by
+  // name leave the image list (the program's own entries stay).
+  static void ForgetImages(const std::u16string& text, MarkupImageList* images) noexcept;
 
   CTextStyle Style;
   int32_t nX = 0, nY = 0;

@@ -94,3 +94,9 @@ int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const CPaintCo
   if (!LoadListImage(list, loader, nullptr, name, index, 1, 1, MarkupImageEntry::kMarkupImage)) return 0;
   return DrawEntry(list[index], paint, rect, height);
 }
+
+void ForgetMarkupImage(MarkupImageList& list, const std::u16string& name) noexcept {
+  for (MarkupImageEntry& entry : list)
+    if (entry.kind == MarkupImageEntry::kMarkupImage && entry.name == name) entry.Clear();
+  while (!list.empty() && !list.back().image && list.back().kind == 0) list.pop_back();
+}

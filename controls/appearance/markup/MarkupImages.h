@@ -48,5 +48,8 @@ int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, cons
 // when there is none.
 int32_t DrawListImage(MarkupImageList& list, const CPaintContext& paint, const platform::ui::Rect* rect,
                       uint32_t index, int32_t mode, int32_t secondMode, int32_t* height) noexcept;
+// The images a markup text loaded by that name leave the list; entries
+// left empty at its end are dropped.
+void ForgetMarkupImage(MarkupImageList& list, const std::u16string& name) noexcept;
 int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const CPaintContext& paint,
                            const platform::ui::Rect* rect, const std::u16string& name, int32_t* height) noexcept;

@@ -15,6 +15,7 @@
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/text/TextStyle.h"
@@ -287,6 +288,9 @@ TEST_F(WindowBackground, CaptionMarkupDrawsTheImagesOfTheWindowsImageList) {
   const GreenCanvas canvas(window);
   DrawCaption(window, canvas, u"\x1B" u"B3]");
   EXPECT_FALSE(canvas.bTouched(0, 0)) << "the index form skips an image a markup text loaded";
+  CCaptionRenderer::ForgetImages(u"a\x1B" u"BN\\back.bmp[]]b\x1B" u"BN\\blue.bmp[]]", &window->Images);
+  ASSERT_EQ(window->Images.size(), 3u) << "the loaded image left, and its empty entry at the end";
+  EXPECT_NE(window->Images[2].image, nullptr) << "the program's own entry of that name stays";
 }
 
 }  // namespace
