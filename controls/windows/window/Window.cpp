@@ -60,6 +60,7 @@ CWindow::~CWindow() {
   pActiveElement = nullptr;
   ReleaseMenus();
   ReleaseBackgroundImage();
+  Images.clear();
   delete ImageFrame;
   EndGaugeMode();
   DropStatusWindow();
