@@ -408,6 +408,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   CMenuItem* pFindMenuElementById(uint32_t command) const noexcept;
   // The largest command id of the main menu and the popup menus.
   int32_t nHighestCommandId() const noexcept;
+  // The system menu of the popup menu of that name, made on first need
+  // (0: none); a field's context menu takes its options from it.
+  platform::ui::Hmenu hFindNamedMenu(const std::u16string& name) noexcept override;
   // Menu commands: the option of the main or a popup menu runs for the
   // target; a sub-menu's command opens it above its bar button.
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;

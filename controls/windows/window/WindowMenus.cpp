@@ -69,6 +69,11 @@ CMenuItem* CWindow::pFindMenuElementById(uint32_t command) const noexcept {
   return pFirstInMenus(*this, [command](CMenu* menu) { return menu->pFindByCommand(command); });
 }
 
+ui::Hmenu CWindow::hFindNamedMenu(const std::u16string& name) noexcept {
+  CMenu* menu = pFindPopupMenu(name.c_str());
+  return menu && menu->bBuildNativeDefault() ? menu->Native().hGetHandle() : 0;
+}
+
 int32_t CWindow::nHighestCommandId() const noexcept {
   int32_t highest = 0;
   for (CMenu* menu : Menus()) highest = std::max(highest, menu->nMaxCommand());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/display/DeviceProfile.h"
@@ -266,6 +267,25 @@ TEST_F(MenuBar, TheWindowFindsItsPopupMenusByNameAndItsElementsById) {
   EXPECT_EQ(window->nHighestCommandId(), 30000);
   popup->pInsertChild(u"Paste", 31000, false, -1);
   EXPECT_EQ(window->nHighestCommandId(), 31000) << "the popup menus count too";
+}
+
+TEST_F(MenuBar, AFieldsContextMenuNamedAfterAPopupMenuTakesItsOptions) {
+  SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<testkinds::CPlainField>);
+  CWindow* window = Opened(1, true);
+  SetKindCreator(testkinds::kPlainKind, nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->Fields.empty());
+  EXPECT_EQ(window->hFindNamedMenu(u"MENU_Other"), 0u);
+  const ui::Hmenu named = window->hFindNamedMenu(u"MENU_Popup");
+  ASSERT_NE(named, 0u);
+  EXPECT_EQ(ui::MenuItemCount(named), 1);
+  CField* field = window->Fields[0];
+  field->pszBaseText9 = u"MENU_Popup";
+  const ui::Hmenu menu = pBuildContextMenu(field, 0);
+  ASSERT_NE(menu, 0u);
+  ASSERT_EQ(ui::MenuItemCount(menu), 1);
+  EXPECT_EQ(ui::MenuItemId(menu, 0), 40) << "the option's command, which the window runs";
+  ui::DestroyMenu(menu);
 }
 
 TEST_F(MenuBar, AMenuCharacterFindsTheOptionOfItsMnemonicOrShortcut) {
