@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/appearance/colours/Shades.h"
+#include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/markup/MarkupParsing.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "platform/gdi/Clip.h"
@@ -176,6 +177,7 @@ size_t CCaptionRenderer::TextBox(const std::u16string& text, size_t at, bool mea
   if (element.text.find(kMarkupEscape) != std::u16string::npos) {
     CCaptionRenderer nested(&copy, element.text);
     nested.bBoxFill = element.rightGiven, nested.rcBox = box;
+    nested.pImages = pImages, nested.pImageLoader = pImageLoader;
     nested.nOriginX = nOriginX - paint_.x, nested.nOriginY = nOriginY - paint_.y;
     nested.Draw(paint_, resolution_, 0);
     return element.end;
@@ -255,14 +257,29 @@ size_t CCaptionRenderer::ApplyElement(const std::u16string& text, size_t at, boo
       return at;
     }
     case u'B': {
-      // Images come from the window's image list, which this library does
-      // not keep: a complete element is consumed and draws nothing.
       const markup::ImageElement image = markup::ReadImage(text, at);
-      return image.complete ? image.end : at;
+      if (!image.complete) return at;
+      DrawImage(image, measuring);
+      return image.end;
     }
     case u'C': return TextBox(text, at, measuring);
     default: return at - 1;  // the ESC is dropped, the character is text
   }
+}
+
+// The image's cell from the current position to the area's right and
+// bottom; the position moves by the cell's width.
+void CCaptionRenderer::DrawImage(const markup::ImageElement& image, bool measuring) noexcept {
+  if (!pImages || !pImageLoader) return;
+  const Rect rect{nX, nY, Style.rcArea.right, Style.rcArea.bottom};
+  const Rect* where = measuring ? nullptr : &rect;
+  int32_t height = 0, width = 0;
+  if (image.index >= 0)
+    width = DrawListImage(*pImages, paint_, where, uint32_t(image.index), image.mode, image.secondMode, &height);
+  else if (!image.name.empty())
+    width = DrawNamedListImage(*pImages, *pImageLoader, paint_, where, image.name, &height);
+  nX += width;
+  NoteItem(height);
 }
 
 void CCaptionRenderer::Render(const std::u16string& text, bool measuring) noexcept {
@@ -362,4 +379,13 @@ void MeasureCaption(CCaptionRenderer& renderer, ui::Hwnd window, int32_t* width,
   renderer.MeasureMarkup(renderer.text_, width, height);
   renderer.paint_.dc = 0;
   ui::ReleaseDc(window, dc);
+}
+
+void CCaptionRenderer::ForgetImages(const std::u16string& text, MarkupImageList* images) noexcept {
+  if (!images) return;
+  for (size_t at = text.find(kMarkupEscape); at != std::u16string::npos; at = text.find(kMarkupEscape, at + 1)) {
+    if (at + 1 >= text.size() || text[at + 1] != u'B') continue;
+    const markup::ImageElement image = markup::ReadImage(text, at + 2);
+    if (image.complete && !image.name.empty()) ForgetMarkupImage(*images, image.name);
+  }
 }

@@ -10,10 +10,16 @@
 
 #include "controls/appearance/base/PaintContext.h"
 #include "controls/appearance/markup/DrawingCanvas.h"
+#include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
 inline constexpr char16_t kMarkupEscape = 0x1B;
+
+class CField;
+namespace markup {
+struct ImageElement;
+}
 
 class CCaptionRenderer : public CDrawingCanvas {
  public:
@@ -33,6 +39,9 @@ class CCaptionRenderer : public CDrawingCanvas {
   void GetLastColours(uint32_t* background, uint32_t* text) noexcept;
   void GetColours(uint32_t* firstBackground, uint32_t* lastBackground, uint32_t* firstText,
                   uint32_t* lastText) noexcept;
+  // A text that is shown no more: the images its image elements loaded by
+  // name leave the image list (the program's own entries stay).
+  static void ForgetImages(const std::u16string& text, MarkupImageList* images) noexcept;
 
   CTextStyle Style;
   int32_t nX = 0, nY = 0;
@@ -42,6 +51,10 @@ class CCaptionRenderer : public CDrawingCanvas {
   platform::ui::Rect rcLayout{};
   bool bLineBreak = true;
   bool bWrap = false;
+  // The image list image elements draw from, and the field whose image
+  // loading loads the images named in the text (none: images draw nothing).
+  MarkupImageList* pImages = nullptr;
+  CField* pImageLoader = nullptr;
 
  private:
   friend void MeasureCaption(CCaptionRenderer&, platform::ui::Hwnd, int32_t*, int32_t*) noexcept;
@@ -59,6 +72,7 @@ class CCaptionRenderer : public CDrawingCanvas {
   // Applies the element whose letter is at `at`; answers the position after it.
   size_t ApplyElement(const std::u16string& text, size_t at, bool measuring) noexcept;
   void ChangeFont(const std::u16string& text, size_t* at) noexcept;
+  void DrawImage(const markup::ImageElement& image, bool measuring) noexcept;
   size_t TextBox(const std::u16string& text, size_t at, bool measuring) noexcept;
   int32_t nScaled(int32_t value) const noexcept;
   int32_t nLineHeight() noexcept;

@@ -65,7 +65,7 @@ ImageElement ReadImage(const std::u16string& text, size_t at) noexcept {
   for (char16_t mode : {u'M', u'T'})
     if (at < text.size() && text[at] == mode) {
       ++at;
-      nReadNumber(text, &at, 0);
+      (mode == u'M' ? image.mode : image.secondMode) = nReadNumber(text, &at, 0);
     }
   if (at < text.size() && text[at] == u'N') {
     const size_t close = text.find(u"[]", at + 1);
@@ -80,10 +80,16 @@ ImageElement ReadImage(const std::u16string& text, size_t at) noexcept {
   const size_t start = at;
   while (at < text.size() && bDigit(text[at])) ++at;
   image.reference = text.substr(start, at - start);
+  if (at > start) {
+    size_t digits = start;
+    image.index = nReadNumber(text, &digits, 0);
+  }
   if (at < text.size() && text[at] == u'[') {
     const size_t cellStart = ++at;
     while (at < text.size() && bDigit(text[at])) ++at;
     image.reference += u"," + text.substr(cellStart, at - cellStart);
+    size_t cellAt = cellStart;
+    image.cell = nReadNumber(text, &cellAt, 0);
     SkipClosing(text, &at, u']');
   }
   if (at >= text.size() || text[at] != u']') return image;

@@ -21,6 +21,10 @@ struct ImageElement {
   bool complete = false;  // the closing "]" was found
   std::u16string reference;  // the name, or the index (and ",cell")
   std::u16string name;       // the name form
+  // The index form: the entry (-1: none given) and its state cell (0: the
+  // first); the display and second modes it draws with (-1: its own).
+  int32_t index = -1, cell = 0;
+  int32_t mode = -1, secondMode = -1;
   size_t end = 0;
 };
 ImageElement ReadImage(const std::u16string& text, size_t at) noexcept;

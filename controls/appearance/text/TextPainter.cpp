@@ -9,6 +9,7 @@
 #include "controls/appearance/colours/Shades.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -348,9 +349,10 @@ void CTextPainter::DrawTextInRect(const CPaintContext& paint, const std::u16stri
 }
 
 void CTextPainter::DrawMarkupText(const CPaintContext& paint, const std::u16string& text, int32_t resolution, Rect rect,
-                                  bool disabled) noexcept {
+                                  bool disabled, CField* window) noexcept {
   if (text.find(kMarkupEscape) == std::u16string::npos) return DrawTextInRect(paint, text, rect, disabled);
   CCaptionRenderer renderer(&style_, text);
+  if (window) renderer.pImages = window->pMarkupImages(), renderer.pImageLoader = window;
   renderer.Style.rcArea = rect;
   renderer.bLayoutBox = true, renderer.rcLayout = rect;
   renderer.Draw(paint, resolution, 0);

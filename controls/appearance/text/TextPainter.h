@@ -11,6 +11,8 @@
 #include "controls/objectmodel/text/TextStyle.h"
 #include "platform/gdi/Geometry.h"
 
+class CField;
+
 class CTextPainter {
  public:
   static constexpr uint32_t kUtf8CodePage = 65001;
@@ -46,9 +48,10 @@ class CTextPainter {
   void DrawTextWithBackground(const CPaintContext& paint, const std::u16string& text, bool disabled,
                               int32_t extraLeft, int32_t extraRight) noexcept;
   // A text holding markup is drawn by the caption renderer at the window's
-  // resolution, in the rectangle; others as DrawTextInRect.
+  // resolution, in the rectangle, its images from the window's image list;
+  // others as DrawTextInRect.
   void DrawMarkupText(const CPaintContext& paint, const std::u16string& text, int32_t resolution,
-                      platform::ui::Rect rect, bool disabled) noexcept;
+                      platform::ui::Rect rect, bool disabled, CField* window = nullptr) noexcept;
   void DrawTextInRect(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect,
                       bool disabled) noexcept;
   void DrawTextInColour(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect,

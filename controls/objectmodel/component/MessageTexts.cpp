@@ -9,6 +9,7 @@ namespace {
 
 // In ascending number order, as the table's search needs.
 constexpr WideMessageText kTexts[] = {
+    {kTypeNameWindow, u"window"},
     {kTypeNameObject, u"object"},
     {kTypeNameApplicationHook, u"application hook"},
     {kTypeNameApplication, u"application"},

@@ -8,6 +8,7 @@
 
 // Type-name messages of the control library's objects.
 enum ControlsTypeName : uint32_t {
+  kTypeNameWindow = 737,
   kTypeNameObject = 740,
   kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,

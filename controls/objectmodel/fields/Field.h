@@ -27,6 +27,7 @@ class CDeferredLayout;
 class CInteractionHandler;
 class CToolTipPopup;
 class CImageInterface;
+struct MarkupImageEntry;
 class CMessageHook;
 class IMessageHookTarget;
 class IPaintImage;
@@ -589,6 +590,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual uint32_t nImageLoadMode() noexcept { return 0; }
   // A window answers whether it shows no images.
   virtual bool bImagesSwitchedOff() noexcept { return false; }
+  // A window's image list, which caption markup draws from (base: none).
+  virtual std::vector<MarkupImageEntry>* pMarkupImages() noexcept { return nullptr; }
   std::u16string GetBaseText6() noexcept { return pszBaseText6; }
 
   // ---- Tooltip (tooltip/) ----
@@ -601,6 +604,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void RelayToToolTip(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
   // A window's popup, made on first need; owned.
   CToolTipPopup* pGetToolTipPopup() noexcept;
+  // The popup the fields of this window show their tooltips in.
+  virtual CToolTipPopup* pGetToolTip() noexcept { return pGetToolTipPopup(); }
   CToolTipPopup* pToolTipPopup = nullptr;
 
   // ---- Interaction handlers (interaction/) ----

@@ -15,7 +15,7 @@ void CField::SetToolTipText(const std::u16string& text) noexcept {
   pszToolTip = text;
   if (bCreating() || !hWnd() || (byFlags & kFlagFrozen) || !pWindow || pWindow == this) return;
   if (!text.empty()) {
-    pWindow->pGetToolTipPopup();
+    pWindow->pGetToolTip();
     byPaintState |= kPaintRelaysToTooltip;
   } else if (byPaintState & kPaintRelaysToTooltip) {
     byPaintState &= uint8_t(~kPaintRelaysToTooltip);

@@ -63,7 +63,7 @@ void CButtonPainter::DrawCaption(ui::Hdc dc) noexcept {
   if (pressed && bSinksWhenPressed(button_->Style().Frame.nShape)) area = {area.left + 1, area.top + 1, area.right + 1, area.bottom + 1};
   CTextPainter painter(button_->Style().Frame.CaptionStyle);
   const bool disabled = button_->bIsDisabled();
-  if (bHasColourMarkup(caption)) painter.DrawMarkupText(context, caption, button_->nGetWindowDpi(), area, disabled);
+  if (bHasColourMarkup(caption)) painter.DrawMarkupText(context, caption, button_->nGetWindowDpi(), area, disabled, button_->pWindow);
   else painter.DrawTextInRect(context, caption, area, disabled);
 }
 

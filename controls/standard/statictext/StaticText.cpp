@@ -4,6 +4,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/application/DisplayTexts.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -76,7 +77,13 @@ void CStatic::Redraw() noexcept {
   if (hWnd()) InvalidateField(nullptr, 0);
 }
 
+// A caption replaced by another lets go of the images it loaded.
+void CStatic::ForgetCaptionImages(const std::u16string& next) noexcept {
+  if (pWindow && next != pszCaption) CCaptionRenderer::ForgetImages(pszCaption, pWindow->pMarkupImages());
+}
+
 void CStatic::SetCaption(const std::u16string& text) noexcept {
+  ForgetCaptionImages(text);
   pszCaption = text;
   bNull = 0;
   Redraw();
@@ -93,6 +100,7 @@ void CStatic::SetValue(CTypedValue* value) noexcept {
   const bool null = (value->nType() & kTypeMarkerBit) != 0;
   bNull = null ? 1 : 0;
   if (text != pszCaption || null) {
+    ForgetCaptionImages(text);
     pszCaption = text;
     Redraw();
   }
@@ -145,7 +153,7 @@ void CStatic::PaintContent(ui::Hdc dc) noexcept {
   CTextPainter painter(CaptionStyle());
   const ui::Rect area{0, 0, nClientWidth, nClientHeight};
   const bool disabled = nState == kReadOnlyGreyed || nState == kGreyed;
-  if (text.find(kEscape) != std::u16string::npos) painter.DrawMarkupText(context, text, nGetWindowDpi(), area, disabled);
+  if (text.find(kEscape) != std::u16string::npos) painter.DrawMarkupText(context, text, nGetWindowDpi(), area, disabled, pWindow);
   else painter.DrawTextInRect(context, text, area, disabled);
 }
 

@@ -85,6 +85,9 @@ class CStatic : public CField, public IMaskHost {
   uint32_t bStoredFormat = 1;
 
  private:
+  // The images the caption's markup loaded leave the window's image list
+  // when another caption replaces it.
+  void ForgetCaptionImages(const std::u16string& next) noexcept;
   void Redraw() noexcept;
   bool bStorageFormatApplies() const noexcept;
   void ReadOwnRecord(CBinaryStream& stream) noexcept;

@@ -200,7 +200,7 @@ int32_t CWindowEventHandler::OnVScroll(uint32_t wParam, int32_t) noexcept {
 // The Back key closes the window unless a field of its own takes it.
 int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept {
   if ((uint32_t(lParam) >> 16) != kBackKey) return window_->CallDefaultProc(kHotKey, wParam, lParam);
-  CField* focused = window_->pCurrentField;
+  CField* focused = window_->pGetCurrentField();
   const uint32_t kind = focused ? focused->nGetControlType() : 0;
   if (kind == kEditKind || kind == kComboKind) return 0;
   ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
@@ -234,8 +234,7 @@ void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
 int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
   const ui::Hwnd focus = ui::GetFocus();
   const bool focused = focus && (focus == window_->hWnd() || ui::IsDescendant(window_->hWnd(), focus));
-  CField* current = window_->pCurrentField;
-  if (focused && !bRefocusSuppressed && current && current->hWnd()) current->SetFocusDirect();
+  if (focused && !bRefocusSuppressed) window_->OnFocusReceived();
   return 0;
 }
 

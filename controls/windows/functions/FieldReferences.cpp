@@ -79,7 +79,7 @@ const char16_t* pszFirstFieldName(CWindow& window) noexcept {
   return name ? name : u"";
 }
 
-CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pCurrentField; }
+CField* pGetCurrentFieldOfWindow(CWindow& window) noexcept { return window.pGetCurrentField(); }
 
 platform::ui::Hwnd pGetFieldHwnd(CField& field) noexcept { return field.hWnd(); }
 

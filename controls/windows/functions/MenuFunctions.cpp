@@ -24,9 +24,7 @@ constexpr uint32_t kLastCommand = 0x7FFF;
 
 // The highest command number the window's menus use.
 int32_t nLastCommandOf(CWindow& window) {
-  int32_t last = 0;
-  for (CMenu* menu : window.Menus()) last = std::max(last, menu->nMaxCommand());
-  return last;
+  return window.nHighestCommandId();
 }
 
 const char16_t* pszNameOf(CMenuItem& item) noexcept {
@@ -142,7 +140,7 @@ void InsertMenuItems(const char16_t* targetName, const char16_t* sourceName, int
                      CXError* error) noexcept {
   CWindow* window = pGetCurrentWindow();
   if (!window || !sourceName) return;
-  CMenu* source = window->pPopupMenuNamed(sourceName);
+  CMenu* source = window->pFindPopupMenu(sourceName);
   if (!source) return;
   try {
     const bool ownMenu = !targetName || !*targetName || window->bIsNamed(targetName);
@@ -228,7 +226,7 @@ void PopupMenuAt(const char16_t* menuName, int32_t x, int32_t y) noexcept {
   if (!window || !window->hWnd()) return;
   const char16_t* name = menuName && *menuName ? menuName : window->pszBaseText9.c_str();
   if (!*name || std::u16string_view(name) == kNoContextMenu) return;
-  CMenu* menu = window->pPopupMenuNamed(name);
+  CMenu* menu = window->pFindPopupMenu(name);
   if (!menu) return;
   platform::ui::Point point{x, y};
   if (x == -1 && y == -1)

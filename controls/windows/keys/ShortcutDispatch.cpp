@@ -6,7 +6,6 @@
 
 #include "controls/lists/tabs/Pane.h"
 #include "controls/lists/tabs/PaneContainer.h"
-#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/button/Button.h"
@@ -96,7 +95,7 @@ bool CWindow::bDispatchAccelerator(uint32_t key) noexcept {
   if (plain && (vk == ui::VK_TAB || vk == ui::VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')))
     return false;
   for (CField* owner : {pKeyFocusField(), static_cast<CField*>(this)}) {
-    CMenu* menu = owner ? pPopupMenuNamed(WithoutPlus(owner->pszBaseText9).c_str()) : nullptr;
+    CMenu* menu = owner ? pFindPopupMenuLoose(owner->pszBaseText9) : nullptr;
     CMenuItem* option = menu ? menu->pFindByShortcut(key, CMenuItem::kNotSelf) : nullptr;
     if (option) return bRunMenuOption(option, key);
   }

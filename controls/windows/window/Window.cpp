@@ -5,6 +5,7 @@
 
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
@@ -59,6 +60,7 @@ CWindow::~CWindow() {
   pActiveElement = nullptr;
   ReleaseMenus();
   ReleaseBackgroundImage();
+  Images.clear();
   delete ImageFrame;
   EndGaugeMode();
   DropStatusWindow();
@@ -92,7 +94,7 @@ const char16_t* CWindow::pAliasOrName() noexcept {
 
 CTypedValue CWindow::GetTitleValue() const noexcept {
   CTypedValue title;
-  title.SetString(pszTitle.c_str());
+  title.SetString(pTitleText());
   return title;
 }
 
@@ -117,7 +119,7 @@ ui::Hwnd CWindow::hGetOwnerWindow() noexcept {
 
 bool CWindow::bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept {
   CStyleWords words = Styles;
-  if (!bBareWindow)
+  if (!bIsBare())
     for (int i = 0; i < 4; ++i) words.words[i] |= application.words[i];
   return !CStyleWords::bIntersects(words, mask);
 }

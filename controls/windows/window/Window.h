@@ -25,6 +25,7 @@ class CMenuItem;
 class CStatusBarHook;
 class CButton;
 class CFieldGroup;
+struct MarkupImageEntry;
 class CMemoryCensus;
 
 // The hook the application or a window installs around event code: told the
@@ -186,6 +187,21 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   CImageInterface* pBackgroundImage() const noexcept { return pImage; }
   ILanguageObject* SetProperty51(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty51(CTypedValue* out) noexcept override;
+  // The erase (window/WindowErase.cpp): the background colour goes only
+  // where the image leaves the client area above the status bar uncovered.
+  bool bNeedsErase() noexcept;
+  void PaintImageBands(platform::ui::Hdc dc) noexcept;
+  void PaintAppearance(platform::ui::Hdc dc) noexcept override;
+  // The image's display mode (0: no image) and whether it is at least as
+  // large as the client area.
+  uint32_t nBackgroundPictureKind() noexcept;
+  bool bPictureCoversClient() noexcept;
+  // After a resize by (dw, dh) from the described size: the client area
+  // (grown by the growth) when the image's place or size follows it.
+  bool bBackgroundRepaintRect(int32_t dw, int32_t dh, platform::ui::Rect* rect) noexcept;
+  void OnFieldsResized(int32_t dw, int32_t dh) noexcept;
+  // The background colour over a rectangle; nothing when it is transparent.
+  void FillBackground(platform::ui::Hdc dc, const platform::ui::Rect& rect) noexcept;
   // The bar's rectangle at the client area's bottom; answers its height.
   int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
@@ -260,6 +276,26 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   const char16_t* pAliasOrName() noexcept;
   // The title as a text value.
   CTypedValue GetTitleValue() const noexcept;
+  const char16_t* pTitleText() const noexcept { return pszTitle.c_str(); }
+  // A bare window has no code context and ignores the application's styles.
+  bool bIsBare() const noexcept { return bBareWindow != 0; }
+  // The message that names the window's kind in error texts.
+  uint32_t nKindMessage() const noexcept;
+  uint32_t nTypeNameMessage() noexcept override { return nKindMessage(); }
+  // The current field while it is still one of the window's fields, else null.
+  CField* pGetCurrentField() const noexcept;
+  // The image list by index (window/WindowImageList.cpp): the language's
+  // images, and those the captions' markup loaded by name. AddListImage
+  // loads into an entry (columns x rows cells) through the window's image
+  // loading; 1 when the image loaded.
+  std::vector<MarkupImageEntry> Images;
+  std::vector<MarkupImageEntry>* pMarkupImages() noexcept override { return &Images; }
+  int32_t AddListImage(uint32_t index, const std::u16string& name, int32_t columns, int32_t rows) noexcept;
+  // The window has the focus again: its live current field takes it back;
+  // without one, a modally running window gives it to its first field.
+  void OnFocusReceived() noexcept;
+  // The tooltip popup, made again when its system window has gone.
+  CToolTipPopup* pGetToolTip() noexcept override;
   // Opened without modal run for a host program (KSE_bOuvre2): the host
   // may run it modally later, once.
   uint32_t bHostReference = 0;
@@ -364,8 +400,17 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bMenuHasItems() noexcept;
   // The main menu, then the popup menus.
   std::vector<CMenu*> Menus() const;
-  // The first popup menu of this name (null: none).
-  CMenu* pPopupMenuNamed(const char16_t* name) const noexcept;
+  // The first popup menu of this name (null: none); the loose search drops
+  // a leading '+', else a trailing one, first.
+  CMenu* pFindPopupMenu(const char16_t* name) const noexcept;
+  CMenu* pFindPopupMenuLoose(const std::u16string& name) const noexcept;
+  // The element of the main menu, else of the first popup menu, with the id.
+  CMenuItem* pFindMenuElementById(uint32_t command) const noexcept;
+  // The largest command id of the main menu and the popup menus.
+  int32_t nHighestCommandId() const noexcept;
+  // The system menu of the popup menu of that name, made on first need
+  // (0: none); a field's context menu takes its options from it.
+  platform::ui::Hmenu hFindNamedMenu(const std::u16string& name) noexcept override;
   // Menu commands: the option of the main or a popup menu runs for the
   // target; a sub-menu's command opens it above its bar button.
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;

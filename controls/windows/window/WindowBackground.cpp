@@ -99,7 +99,7 @@ void CWindow::DrawBackgroundImage(ui::Hdc dc, int32_t dx, int32_t dy, const ui::
 }
 
 void CWindow::PaintBackgroundUnder(ui::Hdc dc, const ui::Rect& rect) noexcept {
-  CField::PaintBackgroundUnder(dc, rect);
+  if (bNeedsErase()) FillBackground(dc, {0, 0, rect.right - rect.left, rect.bottom - rect.top});
   DrawBackgroundImage(dc, -rect.left, -rect.top, nullptr);
 }
 

@@ -22,7 +22,7 @@ bool CWindow::bCreateCodeContext(void* machine, bool child, CXError* error) noex
     exec_context::Release(pCodeContext);
     pCodeContext = nullptr;
   }
-  if (bBareWindow) return true;
+  if (bIsBare()) return true;
   void* parent = pParentWindow && pParentWindow->pCodeContext ? pParentWindow->pCodeContext : machine;
   if (!parent) return true;
   const int32_t mode = child || bPopup ? kChildWindowContext : kWindowContext;

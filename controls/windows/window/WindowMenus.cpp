@@ -1,5 +1,7 @@
 // The window and its menus: the bar of its main menu, and the commands of
 // that bar and of its popup menus passed to the option they name.
+#include <algorithm>
+
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
@@ -49,11 +51,33 @@ std::vector<CMenu*> CWindow::Menus() const {
   return menus;
 }
 
-CMenu* CWindow::pPopupMenuNamed(const char16_t* name) const noexcept {
+CMenu* CWindow::pFindPopupMenu(const char16_t* name) const noexcept {
   if (!name || !*name) return nullptr;
   for (CField* field : PopupMenus)
     if (CMenu* menu = pMenuOf(field); menu && menu->bIsNamed(name)) return menu;
   return nullptr;
+}
+
+CMenu* CWindow::pFindPopupMenuLoose(const std::u16string& name) const noexcept {
+  std::u16string bare = name;
+  if (!bare.empty() && bare.front() == u'+') bare.erase(0, 1);
+  else if (!bare.empty() && bare.back() == u'+') bare.pop_back();
+  return pFindPopupMenu(bare.c_str());
+}
+
+CMenuItem* CWindow::pFindMenuElementById(uint32_t command) const noexcept {
+  return pFirstInMenus(*this, [command](CMenu* menu) { return menu->pFindByCommand(command); });
+}
+
+ui::Hmenu CWindow::hFindNamedMenu(const std::u16string& name) noexcept {
+  CMenu* menu = pFindPopupMenu(name.c_str());
+  return menu && menu->bBuildNativeDefault() ? menu->Native().hGetHandle() : 0;
+}
+
+int32_t CWindow::nHighestCommandId() const noexcept {
+  int32_t highest = 0;
+  for (CMenu* menu : Menus()) highest = std::max(highest, menu->nMaxCommand());
+  return highest;
 }
 
 void CWindow::TakeMainMenu() noexcept {
@@ -94,8 +118,7 @@ void CWindow::ShiftFields(int32_t dy) noexcept {
 // Commands of the library's own range are the target's, not options.
 bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
   if (command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand) return false;
-  CMenuItem* item =
-      pFirstInMenus(*this, [command](CMenu* menu) { return menu->pFindByCommand(command); });
+  CMenuItem* item = pFindMenuElementById(command);
   if (!item) return false;
   if (CMenu* subMenu = item->pAsMenu(); subMenu && subMenu->pParent) {
     subMenu->TrackSubMenu(hMenuBar);

@@ -32,6 +32,7 @@ void CWindow::OnResized() noexcept {
   if (hMenuBar && bIsStandardShellDevice()) dy = Saturated(int64_t(dy) - ui::CommandBarHeight(hMenuBar));
   UpdateScrollBars();
   ResizeFields(hWnd(), dx, dy, true);
+  OnFieldsResized(dx, dy);
   LayoutGaugeMode(false);
   if (!hStatusWindow) return;
   ui::Rect bar{};

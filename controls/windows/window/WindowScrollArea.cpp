@@ -12,7 +12,7 @@
 
 namespace ui = platform::ui;
 
-bool CWindow::bScrollAreaActive() const noexcept { return pCodeContext && !bBareWindow && bScrollBars; }
+bool CWindow::bScrollAreaActive() const noexcept { return pCodeContext && !bIsBare() && bScrollBars; }
 
 bool CWindow::bSetScrollRange(int32_t bar, int32_t total, int32_t page) noexcept {
   if (bar == ui::SB_HORZ) return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/appearance/markup/CaptionRenderer.h"
+#include "controls/appearance/markup/MarkupParsing.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -185,6 +186,33 @@ TEST_F(CaptionMarkup, ElementsCutShortReadNothingPastTheText) {
   CCaptionRenderer far(&style_, huge);
   far.DrawOnDC(screen_, 192, 0);
   EXPECT_LT(far.nX, 3000000);
+}
+
+TEST_F(CaptionMarkup, ImageElementsGiveTheirEntryCellModesOrName) {
+  struct Row {
+    const char16_t* text;  // after the element's letter
+    bool complete;
+    int32_t index, cell, mode, secondMode;
+    const char16_t* name;
+  } rows[] = {
+      {u"3]", true, 3, 0, -1, -1, u""},
+      {u"12[2]]x", true, 12, 2, -1, -1, u""},
+      {u"M6,T1,4]", true, 4, 0, 6, 1, u""},
+      {u"Npic.bmp[]]", true, -1, 0, -1, -1, u"pic.bmp"},
+      {u"]", true, -1, 0, -1, -1, u""},
+      {u"3[2", false, 3, 2, -1, -1, u""},
+      {u"Npic", false, -1, 0, -1, -1, u""},
+  };
+  for (const Row& row : rows) {
+    const markup::ImageElement image = markup::ReadImage(row.text, 0);
+    EXPECT_EQ(image.complete, row.complete) << &row - rows;
+    if (!row.complete) continue;
+    EXPECT_EQ(image.index, row.index) << &row - rows;
+    EXPECT_EQ(image.cell, row.cell) << &row - rows;
+    EXPECT_EQ(image.mode, row.mode) << &row - rows;
+    EXPECT_EQ(image.secondMode, row.secondMode) << &row - rows;
+    EXPECT_EQ(image.name, std::u16string(row.name)) << &row - rows;
+  }
 }
 
 }  // namespace

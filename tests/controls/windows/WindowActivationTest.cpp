@@ -88,6 +88,19 @@ TEST_F(WindowActivation, TheFieldThatTookTheFocusGetsItBackWhenTheWindowIsActiva
   EXPECT_EQ(second->pKeyFocusField(), third);
 }
 
+TEST_F(WindowActivation, AModalWindowWithoutALiveCurrentFieldGivesTheFocusToItsFirstField) {
+  CField* initial = second->pCurrentField;
+  ASSERT_NE(initial, nullptr) << "the opening focused the first field";
+  CField* foreign = first->pFindField(u"EDT_Third");
+  second->pCurrentField = foreign;
+  EXPECT_EQ(second->pGetCurrentField(), nullptr) << "a field of another window is no current field";
+  second->bRunsModally = 1;
+  Activate(second);
+  second->bRunsModally = 0;
+  EXPECT_EQ(second->pKeyFocusField(), initial);
+  EXPECT_NE(first->pKeyFocusField(), foreign);
+}
+
 TEST_F(WindowActivation, AClosingWindowLosesTheCurrentRoleWithoutItsEvent) {
   Activate(second);
   events.clear();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -173,6 +175,59 @@ TEST_F(WindowClass, TheActiveFieldIsTheOneTheActiveElementReports) {
   pane.field = field;
   window->pActiveElement = &pane;
   EXPECT_EQ(window->pGetActiveField(), field);
+  field->nReleaseReference();
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, TheCurrentFieldIsAnsweredOnlyWhileItIsOneOfTheWindowsFields) {
+  CWindow* window = MakeWindow();
+  CWindow* other = MakeWindow();
+  CPlainField* field = MakeField();
+  CPlainField* stranger = MakeField();
+  window->AddField(field);
+  other->AddField(stranger);
+  EXPECT_EQ(window->pGetCurrentField(), nullptr) << "none yet";
+  window->pCurrentField = field;
+  EXPECT_EQ(window->pGetCurrentField(), field);
+  window->pCurrentField = stranger;
+  EXPECT_EQ(window->pGetCurrentField(), nullptr) << "a field of another window";
+  window->pCurrentField = field;
+  field->nAddReference();
+  window->bRemoveField(field, 0);
+  EXPECT_EQ(window->pGetCurrentField(), nullptr) << "a field that left";
+  field->nReleaseReference();
+  for (CField* f : {static_cast<CField*>(field), static_cast<CField*>(stranger)}) f->nReleaseReference();
+  other->nReleaseReference();
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, TheWindowsKindIsNamedByItsOwnMessage) {
+  CWindow* window = MakeWindow();
+  EXPECT_EQ(window->nKindMessage(), 737u);
+  EXPECT_EQ(window->nTypeNameMessage(), 737u);
+  char16_t* text = nullptr;
+  window->GetTypeName(&text);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"window");
+  HStrFree(&text);
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, TheTooltipPopupIsMadeAgainWhenItsSystemWindowHasGone) {
+  CWindow* window = MakeWindow();
+  ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 120, 80}));
+  CPlainField* field = MakeField();
+  window->AddField(field);
+  field->nDescX = 10, field->nDescY = 10, field->nDescWidth = 40, field->nDescHeight = 20;
+  ASSERT_TRUE(field->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+  field->SetToolTipDesc(u"Quantity");
+  CToolTipPopup* first = window->pToolTipPopup;
+  ASSERT_NE(first, nullptr) << "a field's tooltip makes its window's popup";
+  EXPECT_EQ(window->pGetToolTip(), first) << "kept while it lives";
+  ui::DestroyWindow(first->hWnd());
+  CToolTipPopup* second = window->pGetToolTip();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(ui::IsWindow(second->hWnd())) << "a new popup with its own system window";
+  EXPECT_EQ(window->pToolTipPopup, second);
   field->nReleaseReference();
   window->nReleaseReference();
 }

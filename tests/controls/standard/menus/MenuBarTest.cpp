@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/display/DeviceProfile.h"
@@ -243,6 +244,48 @@ TEST_F(MenuBar, APopupMenusCommandRunsItsOption) {
   EXPECT_EQ(context_.currentObject, popup->Items[0]->pInterfaceObject());
   ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 999, 0);
   EXPECT_EQ(EventsSince(mark).size(), 1u) << "an unknown command runs nothing";
+}
+
+TEST_F(MenuBar, TheWindowFindsItsPopupMenusByNameAndItsElementsById) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* popup = dynamic_cast<CMenu*>(window->PopupMenus[0]);
+  ASSERT_NE(popup, nullptr);
+  struct Case {
+    const char16_t* name;
+    bool loose, found;
+  } cases[] = {{u"MENU_Popup", false, true}, {u"menu_popup", false, true}, {u"+MENU_Popup", false, false},
+               {u"+MENU_Popup", true, true},  {u"MENU_Popup+", true, true},  {u"MENU_Pop", true, false},
+               {u"", true, false},            {u"+", true, false}};
+  for (const Case& c : cases) {
+    CMenu* found = c.loose ? window->pFindPopupMenuLoose(c.name) : window->pFindPopupMenu(c.name);
+    EXPECT_EQ(found, c.found ? popup : nullptr) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+  }
+  EXPECT_EQ(window->pFindMenuElementById(20), MainOf(window)->Items[1]) << "the main menu's option";
+  EXPECT_EQ(window->pFindMenuElementById(40), popup->Items[0]) << "else the popup menu's";
+  EXPECT_EQ(window->pFindMenuElementById(999), nullptr);
+  EXPECT_EQ(window->nHighestCommandId(), 30000);
+  popup->pInsertChild(u"Paste", 31000, false, -1);
+  EXPECT_EQ(window->nHighestCommandId(), 31000) << "the popup menus count too";
+}
+
+TEST_F(MenuBar, AFieldsContextMenuNamedAfterAPopupMenuTakesItsOptions) {
+  SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<testkinds::CPlainField>);
+  CWindow* window = Opened(1, true);
+  SetKindCreator(testkinds::kPlainKind, nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->Fields.empty());
+  EXPECT_EQ(window->hFindNamedMenu(u"MENU_Other"), 0u);
+  const ui::Hmenu named = window->hFindNamedMenu(u"MENU_Popup");
+  ASSERT_NE(named, 0u);
+  EXPECT_EQ(ui::MenuItemCount(named), 1);
+  CField* field = window->Fields[0];
+  field->pszBaseText9 = u"MENU_Popup";
+  const ui::Hmenu menu = pBuildContextMenu(field, 0);
+  ASSERT_NE(menu, 0u);
+  ASSERT_EQ(ui::MenuItemCount(menu), 1);
+  EXPECT_EQ(ui::MenuItemId(menu, 0), 40) << "the option's command, which the window runs";
+  ui::DestroyMenu(menu);
 }
 
 TEST_F(MenuBar, AMenuCharacterFindsTheOptionOfItsMnemonicOrShortcut) {

@@ -15,9 +15,17 @@
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
+#include "controls/appearance/markup/MarkupImages.h"
+#include "controls/appearance/text/TextPainter.h"
+#include "controls/objectmodel/text/TextStyle.h"
 #include "platform/DevicePaths.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
@@ -147,6 +155,142 @@ TEST_F(WindowBackground, AnImageThatDoesNotLoadLeavesNoneAndTheModeSetterAnswers
   WriteImage("back.bmp", kRed);
   EXPECT_TRUE(window->SetBackgroundImageAndMode(u"\\back.bmp", 3));
   EXPECT_EQ(Shot(window)(100, 60), kRed);
+}
+
+// A canvas of the window's client size painted green: what a drawing
+// touched is no longer green.
+class GreenCanvas {
+ public:
+  explicit GreenCanvas(CWindow* window) : width_(window->nClientWidth), height_(window->nClientHeight) {
+    namespace gdi = platform::gdi;
+    const ui::Hdc screen = ui::ClientDc(window->hWnd());
+    dc_ = gdi::CreateMemoryDc(screen);
+    bitmap_ = gdi::CreateCompatibleBitmap(screen, width_, height_);
+    ui::ReleaseDc(window->hWnd(), screen);
+    old_ = gdi::SelectObject(dc_, bitmap_);
+    const ui::Hgdi green = gdi::CreateSolidBrush(kGreen);
+    gdi::FillRect(dc_, {0, 0, width_, height_}, green);
+    gdi::DeleteObject(green);
+  }
+  ~GreenCanvas() {
+    namespace gdi = platform::gdi;
+    gdi::SelectObject(dc_, old_);
+    gdi::DeleteObject(bitmap_);
+    gdi::DeleteDc(dc_);
+  }
+  ui::Hdc dc() const { return dc_; }
+  uint32_t nPixel(int32_t x, int32_t y) const { return platform::gdi::GetPixel(dc_, x, y); }
+  bool bTouched(int32_t x, int32_t y) const { return nPixel(x, y) != kGreen; }
+
+  static constexpr uint32_t kGreen = 0x0000FF00;
+
+ private:
+  int32_t width_, height_;
+  ui::Hdc dc_ = 0;
+  ui::Hgdi bitmap_ = 0, old_ = 0;
+};
+
+// The window's erase on a green canvas: what it filled is no longer green.
+struct ErasedCanvas : GreenCanvas {
+  explicit ErasedCanvas(CWindow* window) : GreenCanvas(window) { window->PaintAppearance(dc()); }
+  bool bErased(int32_t x, int32_t y) const { return bTouched(x, y); }
+};
+
+TEST_F(WindowBackground, TheEraseFillsOnlyWhatTheImageLeavesUncovered) {
+  WriteImage("back.bmp", kRed);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  const int32_t W = window->nClientWidth, H = window->nClientHeight - window->nStatusBarHeight(), y = H / 2;
+  ASSERT_GT(W, H) << "the window is wider than the square picture";
+  EXPECT_FALSE(window->bNeedsErase()) << "a stretched image covers it all";
+  EXPECT_FALSE(ErasedCanvas(window).bErased(W / 2, y));
+  ASSERT_TRUE(window->SetBackgroundImageAndMode(u"\\back.bmp", 6));
+  EXPECT_TRUE(window->bNeedsErase());
+  {
+    const ErasedCanvas canvas(window);
+    const int32_t b = int32_t((W - H) * 0.5);
+    ASSERT_GT(b, 1);
+    struct Case {
+      int32_t x;
+      bool erased;
+    } cases[] = {{0, true}, {b - 1, true}, {b, false}, {W / 2, false}, {W - b - 2, false}, {W - b - 1, true},
+                 {W - 1, true}};
+    for (const Case& c : cases) EXPECT_EQ(canvas.bErased(c.x, y), c.erased) << "x " << c.x;
+    EXPECT_FALSE(canvas.bErased(0, window->nClientHeight - 1)) << "the status bar is left to itself";
+  }
+  window->SetBackgroundImageAndMode(u"", 6);
+  EXPECT_TRUE(window->bNeedsErase());
+  const ErasedCanvas plain(window);
+  EXPECT_TRUE(plain.bErased(W / 2, y)) << "without an image the background colour is filled";
+  EXPECT_FALSE(plain.bErased(W / 2, window->nClientHeight - 1));
+}
+
+TEST_F(WindowBackground, AResizeRepaintsTheClientAreaWhenTheImageFollowsIt) {
+  WriteImage("back.bmp", kRed);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    uint32_t mode;
+    bool repaint;
+  } cases[] = {{1, false}, {4, false}, {2, true}, {3, true}, {6, true}, {1 | 0x80000, true}};
+  for (const Case& c : cases) {
+    window->SetBackgroundDisplayMode(c.mode);
+    ui::Rect rect{};
+    EXPECT_EQ(window->bBackgroundRepaintRect(30, -20, &rect), c.repaint) << c.mode;
+    if (c.repaint) EXPECT_EQ(rect.right, window->nClientWidth + 30) << "grown by the growth alone";
+    if (c.repaint) EXPECT_EQ(rect.bottom, window->nClientHeight) << "a shrink adds nothing";
+  }
+  window->SetBackgroundImageAndMode(u"", 3);
+  ui::Rect rect{};
+  EXPECT_FALSE(window->bBackgroundRepaintRect(30, 20, &rect)) << "no image, nothing to repaint";
+}
+
+// A caption's markup drawn on a green canvas at (0, 0) with the window's image list.
+void DrawCaption(CWindow* window, const GreenCanvas& canvas, const std::u16string& text) {
+  CTextStyle style;
+  style.rcArea = {0, 0, window->nClientWidth, window->nClientHeight};
+  CTextPainter painter(style);
+  const CPaintContext paint{canvas.dc(), 0, 0};
+  painter.DrawMarkupText(paint, text, 96, style.rcArea, false, window);
+}
+
+TEST_F(WindowBackground, CaptionMarkupDrawsTheImagesOfTheWindowsImageList) {
+  WriteImage("back.bmp", kRed);
+  WriteImage("blue.bmp", kBlue);
+  CWindow* window = Opened(u"");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->AddListImage(2, u"\\missing.bmp", 1, 1), 0);
+  EXPECT_TRUE(window->Images.empty()) << "a failed load changes nothing";
+  ASSERT_EQ(window->AddListImage(2, u"\\back.bmp", 1, 1), 1);
+  ASSERT_EQ(window->Images.size(), 3u) << "empty entries up to the index";
+  EXPECT_EQ(window->Images[2].kind, MarkupImageEntry::kListImage);
+  {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B2]");
+    EXPECT_TRUE(canvas.bTouched(0, 0));
+    EXPECT_TRUE(canvas.bTouched(7, 7)) << "the image at its size";
+    EXPECT_FALSE(canvas.bTouched(8, 0));
+  }
+  {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B0]" u"\x1B" u"B9]");
+    EXPECT_FALSE(canvas.bTouched(0, 0)) << "an empty entry and one past the end draw nothing";
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B2]" u"\x1B" u"BN\\blue.bmp[]]");
+    EXPECT_NE(canvas.nPixel(9, 2), GreenCanvas::kGreen) << "the named image after the first one";
+    EXPECT_EQ(canvas.nPixel(9, 2), canvas.nPixel(8, 2));
+    EXPECT_NE(canvas.nPixel(8, 2), canvas.nPixel(7, 2)) << "another picture";
+    ASSERT_EQ(window->Images.size(), 4u) << "loaded and added once";
+    EXPECT_EQ(window->Images[3].kind, MarkupImageEntry::kMarkupImage);
+  }
+  const GreenCanvas canvas(window);
+  DrawCaption(window, canvas, u"\x1B" u"B3]");
+  EXPECT_FALSE(canvas.bTouched(0, 0)) << "the index form skips an image a markup text loaded";
+  CCaptionRenderer::ForgetImages(u"a\x1B" u"BN\\back.bmp[]]b\x1B" u"BN\\blue.bmp[]]", &window->Images);
+  ASSERT_EQ(window->Images.size(), 3u) << "the loaded image left, and its empty entry at the end";
+  EXPECT_NE(window->Images[2].image, nullptr) << "the program's own entry of that name stays";
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// A window's image list: images by index that the language fills and that
+// caption markup draws (ESC B). Each entry holds one reference on its image
+// and on the image's display settings, the name it was loaded by and its
+// kind: 1 an image given by the program, 2 an image a markup text loaded
+// by name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/appearance/base/PaintContext.h"
+
+class CField;
+class CImageInterface;
+class CImageSettings;
+
+struct MarkupImageEntry {
+  static constexpr int32_t kListImage = 1, kMarkupImage = 2;
+  MarkupImageEntry() noexcept = default;
+  MarkupImageEntry(MarkupImageEntry&& other) noexcept;
+  MarkupImageEntry& operator=(MarkupImageEntry&& other) noexcept;
+  MarkupImageEntry(const MarkupImageEntry&) = delete;
+  MarkupImageEntry& operator=(const MarkupImageEntry&) = delete;
+  ~MarkupImageEntry() { Clear(); }
+  // Releases the image and its settings; the entry is empty again.
+  void Clear() noexcept;
+
+  CImageInterface* image = nullptr;
+  CImageSettings* settings = nullptr;
+  std::u16string name;
+  int32_t kind = 0;
+};
+
+using MarkupImageList = std::vector<MarkupImageEntry>;
+
+// Loads the image by name through the loader field's image loading (the
+// context is handed to it) and stores it at the index, replacing the entry
+// there or adding empty entries up to it; its settings draw the second
+// mode 2 over the given cell counts. 1 when loaded, 0 (nothing changed)
+// otherwise.
+int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, const std::u16string& name, uint32_t index,
+                      int32_t columns, int32_t rows, int32_t kind) noexcept;
+// Draws the image's first cell in the rectangle (none: measures only);
+// answers the cell width and gives its height. DrawListImage takes an
+// entry of the program's (not one a markup loaded); the display modes
+// given (-1: the entry's own) hold for this drawing only.
+// DrawNamedListImage takes the last entry of the name, loaded and added
+// when there is none.
+int32_t DrawListImage(MarkupImageList& list, const CPaintContext& paint, const platform::ui::Rect* rect,
+                      uint32_t index, int32_t mode, int32_t secondMode, int32_t* height) noexcept;
+// The images a markup text loaded by that name leave the list; entries
+// left empty at its end are dropped.
+void ForgetMarkupImage(MarkupImageList& list, const std::u16string& name) noexcept;
+int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const CPaintContext& paint,
+                           const platform::ui::Rect* rect, const std::u16string& name, int32_t* height) noexcept;
