@@ -3,58 +3,31 @@
 // (kp200img.so, bound by the machine's own component manager) when the
 // field's window is made, and the field's painting draws its nine parts,
 // the state column chosen, or the red cross when the image is missing.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/errors/CXError.h"
-#include "common/text/Utf8.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/gauge/GaugeAppearance.h"
-#include "platform/DevicePaths.h"
-#include "platform/display/Backend.h"
-#include "platform/display/Png.h"
-#include "platform/ui/Paint.h"
-#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
-#include "vm/startup/components/ComponentManager.h"
-#include "vm/startup/library/VirtualMachine.h"
 
 namespace standardtest {
 namespace {
 
 namespace ui = platform::ui;
-
-// Screen pixels are 0xRRGGBB.
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-
-// A 24-bit picture (rows bottom-up) whose pixel (x, y) has colour(x, y).
-Bytes Bmp(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& colour) {
-  const uint32_t row = (uint32_t(width) * 3 + 3) / 4 * 4;
-  Bytes b(54 + row * uint32_t(height), 0);
-  auto put = [&](size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put(2, uint32_t(b.size()), 4), put(10, 54, 4), put(14, 40, 4);
-  put(18, uint32_t(width), 4), put(22, uint32_t(height), 4), put(26, 1, 2), put(28, 24, 2);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) put(54 + (height - 1 - y) * row + x * 3, colour(x, y), 3);
-  return b;
-}
+using imagetest::kBlue;
+using imagetest::kGreen;
+using imagetest::kRed;
+using imagetest::kWhite;
 
 // Cells of 12 x 12: corners of 4 red, edges green, the centre blue; the
 // second state column's centre is white.
@@ -85,35 +58,17 @@ Bytes PlainGaugePart() {
 class ImageFrameOnScreen : public StandardTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
-    root_ = std::filesystem::temp_directory_path() / ("kp-skin-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root_);
-    platform::SetDeviceRoot(root_.string());
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr) << dlerror();
-    vm_ = std::make_unique<CVM>(vmModule_);
-    CXError error;
-    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
-                                            &error);
-    ASSERT_NE(manager_, nullptr) << error.nCode;
-    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    images_.Start("kp-skin");
     StandardTest::SetUp();
     ASSERT_NE(pTheApplication(), nullptr);
-    pTheApplication()->SetComponentManager(manager_);
+    pTheApplication()->SetComponentManager(images_.pManager());
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
   }
   void TearDown() override {
     StandardTest::TearDown();
-    vm_.reset();
-    if (vmModule_) dlclose(vmModule_);
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root_);
+    images_.Stop();
   }
-  void WriteSkin(const char* name, int32_t columns) {
-    const Bytes bytes = Bmp(12 * columns, 12, SkinColour);
-    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         std::streamsize(bytes.size()));
-  }
+  void WriteSkin(const char* name, int32_t columns) { images_.WriteBmp(name, 12 * columns, 12, SkinColour); }
   // A gauge whose frame is shape 24 over the named image, slices of 4,
   // edges and centre stretched.
   CGauge* Described(const std::string& imageName, int32_t stateCount = 1,
@@ -132,22 +87,9 @@ class ImageFrameOnScreen : public StandardTest {
     return gauge;
   }
   // The client area of the field as shown, as 0xRRGGBB pixels.
-  std::function<uint32_t(int32_t, int32_t)> Shot(CField* field) {
-    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-    ui::RunUntilIdle();
-    const std::string path = "/tmp/kp-skin-" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(platform::display::WriteScreenshot(path));
-    auto shot = platform::display::ReadPng(path);
-    unlink(path.c_str());
-    ui::Point origin{0, 0};
-    ui::ClientToScreen(field->hWnd(), &origin);
-    return [shot, origin](int32_t x, int32_t y) { return shot ? shot->Read(origin.x + x, origin.y + y) : 1u; };
-  }
+  std::function<uint32_t(int32_t, int32_t)> Shot(CField* field) { return images_.Shot(window_->hWnd(), field->hWnd()); }
 
-  std::filesystem::path root_;
-  void* vmModule_ = nullptr;
-  std::unique_ptr<CVM> vm_;
-  CComponentManager* manager_ = nullptr;
+  imagetest::CImageComponentHarness images_;
 };
 
 TEST_F(ImageFrameOnScreen, TheNamedImageDrawsItsCornersEdgesAndCentreOverTheField) {

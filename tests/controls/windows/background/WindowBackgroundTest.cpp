@@ -2,88 +2,43 @@
 // loaded through the real image component (kp200img.so, bound by the
 // machine's own component manager) when the window is made, and drawn by
 // the window's paint between its fields; an empty name releases it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "common/errors/CXError.h"
-#include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/text/TextStyle.h"
-#include "platform/DevicePaths.h"
-#include "platform/display/Backend.h"
-#include "platform/display/Png.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
-#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/windows/OpeningFixture.h"
-#include "vm/startup/components/ComponentManager.h"
-#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
 using namespace windowfixtures;
 namespace ui = platform::ui;
-
-constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
-
-// A 24-bit picture of one colour (rows bottom-up).
-Bytes Bmp(int32_t width, int32_t height, uint32_t colour) {
-  const uint32_t row = (uint32_t(width) * 3 + 3) / 4 * 4;
-  Bytes b(54 + row * uint32_t(height), 0);
-  auto put = [&](size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put(2, uint32_t(b.size()), 4), put(10, 54, 4), put(14, 40, 4);
-  put(18, uint32_t(width), 4), put(22, uint32_t(height), 4), put(26, 1, 2), put(28, 24, 2);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) put(54 + y * row + x * 3, colour, 3);
-  return b;
-}
+using imagetest::kBlue;
+using imagetest::kRed;
 
 class WindowBackground : public WindowOpening {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("kp-back-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root_);
-    platform::SetDeviceRoot(root_.string());
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr) << dlerror();
-    vm_ = std::make_unique<CVM>(vmModule_);
-    CXError error;
-    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
-                                            &error);
-    ASSERT_NE(manager_, nullptr) << error.nCode;
-    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    images_.Start("kp-back");
     WindowOpening::SetUp();
-    pTheApplication()->SetComponentManager(manager_);
+    pTheApplication()->SetComponentManager(images_.pManager());
   }
   void TearDown() override {
     WindowOpening::TearDown();
-    vm_.reset();
-    if (vmModule_) dlclose(vmModule_);
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root_);
+    images_.Stop();
   }
-  void WriteImage(const char* name, uint32_t colour) {
-    const Bytes bytes = Bmp(8, 8, colour);
-    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         std::streamsize(bytes.size()));
-  }
+  void WriteImage(const char* name, uint32_t colour) { images_.WriteBmp(name, 8, 8, colour); }
   // A window of the given image, stretched over its client area.
   CWindow* Opened(const std::u16string& image) {
     fixture::WindowSpec spec = BasicWindow(7125);
@@ -94,23 +49,9 @@ class WindowBackground : public WindowOpening {
     window->SetBackgroundDisplayMode(3);
     return Open(window, false) ? window : nullptr;
   }
-  // The client area as shown, as 0xRRGGBB pixels.
-  std::function<uint32_t(int32_t, int32_t)> Shot(CWindow* window) {
-    ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-    ui::RunUntilIdle();
-    const std::string path = "/tmp/kp-back-" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(platform::display::WriteScreenshot(path));
-    auto shot = platform::display::ReadPng(path);
-    unlink(path.c_str());
-    ui::Point origin{0, 0};
-    ui::ClientToScreen(window->hWnd(), &origin);
-    return [shot, origin](int32_t x, int32_t y) { return shot ? shot->Read(origin.x + x, origin.y + y) : 1u; };
-  }
+  std::function<uint32_t(int32_t, int32_t)> Shot(CWindow* window) { return images_.Shot(window->hWnd(), window->hWnd()); }
 
-  std::filesystem::path root_;
-  void* vmModule_ = nullptr;
-  std::unique_ptr<CVM> vm_;
-  CComponentManager* manager_ = nullptr;
+  imagetest::CImageComponentHarness images_;
 };
 
 TEST_F(WindowBackground, TheDescribedImageLoadsWithTheWindowAndFillsItsClientArea) {
