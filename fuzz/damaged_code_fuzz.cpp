@@ -58,6 +58,11 @@ const SUnit kUnits[] = {
     {"45"},                        // general add
     {"158 w"},                     // store into a local
     {"191 j"},                     // fused compare-jump
+    {"244 0 j"},                   // browse by key (two slots)
+    {"244 5 j"},                   // browse between bounds (four slots)
+    {"244 6 j"},                   // browse by value (three slots)
+    {"244 11 j"},                  // walk of a collection (one slot)
+    {"89 3 1 1 w j"},              // counted loop on a local (three slots)
 };
 
 struct SReader {
