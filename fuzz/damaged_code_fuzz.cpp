@@ -63,6 +63,8 @@ const SUnit kUnits[] = {
     {"244 6 j"},                   // browse by value (three slots)
     {"244 11 j"},                  // walk of a collection (one slot)
     {"89 3 1 1 w j"},              // counted loop on a local (three slots)
+    {"83 b b"},                    // bitwise operation, a range's kind
+    {"3 w"},                       // set up a local from the top
 };
 
 struct SReader {

@@ -367,6 +367,13 @@ TEST_F(DamagedCodeTest, InstructionsTakingBelowTheFrameAreRefused) {
       {"inline compare-jump with one operand", "OP_PUSH_INT32 7\nOP_LT_INT_JUMP_IF_FALSE j:0\n"},
       {"inline store of an empty frame", "OP_STORE_LOCAL 1\n"},
       {"reference store with one operand", "OP_PUSH_INT32 7\nOP_ASSIGN_REF\n"},
+      {"bitwise and with one operand", "OP_PUSH_INT32 7\nOP_BITWISE b:2\n"},
+      {"bitwise not of an empty frame", "OP_BITWISE b:3\n"},
+      {"shift with its count only", "OP_PUSH_INT32 7\nOP_BITWISE b:4\n"},
+      {"bit range read with its numbers only", "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\nOP_BITWISE b:6 b:4\n"},
+      {"bit range write with one slot under its number", "OP_PUSH_INT32 7\nOP_PUSH_INT32 1\nOP_BITWISE b:7 b:1\n"},
+      {"bit range reference with its number only", "OP_PUSH_INT32 1\nOP_BITWISE b:8 b:1\n"},
+      {"variable set-up of an empty frame", "OP_INIT_VAR 0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
