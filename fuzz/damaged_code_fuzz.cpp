@@ -65,6 +65,9 @@ const SUnit kUnits[] = {
     {"89 3 1 1 w j"},              // counted loop on a local (three slots)
     {"83 b b"},                    // bitwise operation, a range's kind
     {"3 w"},                       // set up a local from the top
+    {"7 22"},                      // join with a separator (three slots)
+    {"7 28"},                      // join onto a member (two slots)
+    {"7 53"},                      // share into a value object (two slots)
 };
 
 struct SReader {
