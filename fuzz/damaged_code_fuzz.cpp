@@ -68,6 +68,8 @@ const SUnit kUnits[] = {
     {"7 22"},                      // join with a separator (three slots)
     {"7 28"},                      // join onto a member (two slots)
     {"7 53"},                      // share into a value object (two slots)
+    {"58"},                        // the top slot made the current object
+    {"111 8 0"},                   // instance test of the top slot
 };
 
 struct SReader {

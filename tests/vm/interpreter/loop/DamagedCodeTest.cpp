@@ -375,6 +375,8 @@ TEST_F(DamagedCodeTest, InstructionsTakingBelowTheFrameAreRefused) {
       {"bit range reference with its number only", "OP_PUSH_INT32 1\nOP_BITWISE b:8 b:1\n"},
       {"variable set-up of an empty frame", "OP_INIT_VAR 0\n"},
       {"pending key of an empty frame", ".bytes 0700\n"},
+      {"current object from an empty frame", "OP_SLOT_TO_CURRENT\n"},
+      {"instance test of an empty frame", ".bytes 6F0800\n"},
       {"join with a separator, two of its three slots", "OP_PUSH_INT32 7\nOP_PUSH_INT32 7\n.bytes 0716\n"},
       {"join onto a member with its object only", "OP_PUSH_INT32 7\n.bytes 071C\n"},
       {"counted loop from an empty frame", ".bytes 071F" "00000000" "00000000\n"},
