@@ -58,6 +58,18 @@ const SUnit kUnits[] = {
     {"45"},                        // general add
     {"158 w"},                     // store into a local
     {"191 j"},                     // fused compare-jump
+    {"244 0 j"},                   // browse by key (two slots)
+    {"244 5 j"},                   // browse between bounds (four slots)
+    {"244 6 j"},                   // browse by value (three slots)
+    {"244 11 j"},                  // walk of a collection (one slot)
+    {"89 3 1 1 w j"},              // counted loop on a local (three slots)
+    {"83 b b"},                    // bitwise operation, a range's kind
+    {"3 w"},                       // set up a local from the top
+    {"7 22"},                      // join with a separator (three slots)
+    {"7 28"},                      // join onto a member (two slots)
+    {"7 53"},                      // share into a value object (two slots)
+    {"58"},                        // the top slot made the current object
+    {"111 8 0"},                   // instance test of the top slot
 };
 
 struct SReader {

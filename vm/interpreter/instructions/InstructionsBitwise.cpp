@@ -139,7 +139,7 @@ void Shift(CExecContext* p, bool bLeft) noexcept {
 
 void ReadRange(CExecContext* p) noexcept {
   CBitRange range;
-  bool bOk = BuildBitRange(p, ReadU8(p), &range) != nullptr;
+  bool bOk = BuildBitRange(p, ReadU8(p), 1, &range) != nullptr;
   bOk = bOk && Top(p).nResolveValue(0, p, &p->m_clError) != 0;
   bOk = bOk && range.bExtract(&Top(p), p, &p->m_clError);
   if (!bOk) p->RaiseFatal();
@@ -156,7 +156,7 @@ IVariable* pValueObjectOf(const CStackEntry& slot) noexcept {
 // the variable.
 void WriteRange(CExecContext* p) noexcept {
   CBitRange range;
-  if (!BuildBitRange(p, ReadU8(p), &range)) {
+  if (!BuildBitRange(p, ReadU8(p), 2, &range)) {
     p->RaiseFatal();
     return;
   }
@@ -181,7 +181,7 @@ void WriteRange(CExecContext* p) noexcept {
 // bits.
 void ReferToRange(CExecContext* p) noexcept {
   CBitRange range;
-  if (!BuildBitRange(p, ReadU8(p), &range)) {
+  if (!BuildBitRange(p, ReadU8(p), 1, &range)) {
     p->RaiseFatal();
     return;
   }
@@ -201,10 +201,18 @@ void ReferToRange(CExecContext* p) noexcept {
   pObject->Release();
 }
 
+// The slots the integer operations take (the range operations check theirs
+// with their numbers).
+uint32_t nOperandsOf(uint8_t nOperation) noexcept {
+  if (nOperation == kBitNot) return 1;
+  return nOperation <= kBitShiftRight ? 2 : 0;
+}
+
 }  // namespace
 
 void OpBitwise(CExecContext* p) noexcept {
   const uint8_t nOperation = ReadU8(p);
+  if (!bStackHoldsOperands(p, nOperandsOf(nOperation))) return;
   switch (nOperation) {
     case kBitOr:
     case kBitXor:

@@ -87,7 +87,7 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
 // second operand: empty for a walk over the collection itself. A member
 // named there or a second value is not walked by this machine.
 IIterator* pNewElementWalk(CExecContext* p, const SIterationDescriptor& descriptor) noexcept {
-  if (p->m_pStackTop - p->m_pStackBase < 2 || p->m_pStackTop[-1].nKind() != 0) {
+  if (!p->bRunHolds(2) || p->m_pStackTop[-1].nKind() != 0) {
     SetVmError(&p->m_clError, kErrNotIterable);
     return nullptr;
   }
@@ -98,7 +98,7 @@ IIterator* pNewElementWalk(CExecContext* p, const SIterationDescriptor& descript
 // Kind 4 walks the rows of a control when its operand is one, else the
 // collection it holds.
 IIterator* pNewRowOrModeIterator(CExecContext* p, SIterationDescriptor& descriptor) noexcept {
-  if (p->m_pStackTop != p->m_pStackBase && bHoldsRowControl(p->m_pStackTop[-1])) return pNewRowIterator(p, &descriptor);
+  if (p->bRunHolds(1) && bHoldsRowControl(p->m_pStackTop[-1])) return pNewRowIterator(p, &descriptor);
   return pNewModeIterator(p, &descriptor);
 }
 
@@ -121,6 +121,17 @@ uint32_t nLoopNextTail(uint8_t nKind) noexcept {
     case 10: case 14: case 39: case 40: return 2;
     case 24: case 28: case 41: case 42: return 4;
     case 44: return 17;
+    default: return 0;
+  }
+}
+
+// The slots a data-file browse of a loop-next kind takes: the file, then
+// its key, bounds, search value or condition (0 for other kinds).
+uint32_t nBrowseSlots(uint8_t nKind) noexcept {
+  switch (nKind) {
+    case 0: case 8: case 1: case 29: return 2;
+    case 2: case 30: case 3: case 31: case 4: case 32: case 6: case 9: case 37: case 38: return 3;
+    case 5: case 33: return 4;
     default: return 0;
   }
 }
@@ -210,6 +221,7 @@ void OpLoopNext(CExecContext* p) noexcept {
   const int32_t nOffset = ReadS32(p);
   const uint8_t* pAfterOffset = p->m_pCodeInstance->m_pIp;
   SkipOperand(p, nLoopNextTail(nKind));
+  if (!bStackHoldsOperands(p, nBrowseSlots(nKind))) return;
   int32_t nGoOn = 1;
   const int nBrowse = nBrowseKind(p, nKind, &nGoOn);
   if (nBrowse >= 0) {

@@ -282,10 +282,22 @@ void MemberPathOfReadValue(CExecContext* p) noexcept {
   p->RaiseFatal();
 }
 
+// The fixed slots a service operation takes from the top (0 for those
+// that take none or check their own).
+uint32_t nServiceOperands(uint8_t nOperation) noexcept {
+  switch (nOperation) {
+    case 0: case 1: case 31: case 60: return 1;
+    case 21: case 23: case 28: case 52: case 53: return 2;
+    case 20: case 22: return 3;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void OpService(CExecContext* p) noexcept {
   const uint8_t nOperation = ReadU8(p);
+  if (!bStackHoldsOperands(p, nServiceOperands(nOperation))) return;
   switch (nOperation) {
     case 0: return PendingKey(p, false);
     case 1: return PendingKey(p, true);

@@ -253,6 +253,7 @@ void PushLocalReference(CExecContext* p) noexcept {
 
 void OpInitVar(CExecContext* p) noexcept {
   const uint16_t i = ReadU16(p);
+  if (!bStackHoldsOperands(p, 1)) return;
   CStackEntry& value = Top(p);
   TakeFirstValue(p, value);
   CRunningCode& code = *p->m_pCodeInstance;

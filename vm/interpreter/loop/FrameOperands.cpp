@@ -43,6 +43,7 @@ constexpr SOperands kOperands[] = {
     {OpTestTrue, 1}, {OpTestFalse, 1}, {OpJumpIfFalse, 1}, {OpJumpIfTrue, 1}, {OpBranchIfFalse, 1},
     {OpJumpIfZero, 1}, {OpJumpIfNonzero, 1}, {OpDeref, 1}, {OpIncRef, 1}, {OpDecRef, 1},
     {OpStoreLocal, 1}, {OpPop, 1}, {OpPopUnused, 1}, {OpSetResult, 1}, {OpConvertTop, 1},
+    {OpSlotToCurrent, 1}, {OpInstanceOf, 1}, {OpInstanceOf2, 1},
     {OpConvertBelowTop, 2},
 };
 

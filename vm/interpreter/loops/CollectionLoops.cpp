@@ -314,7 +314,7 @@ const CValueType* pDeclaredType(CExecContext* pContext, uint32_t nVariable) noex
 }  // namespace
 
 IIterator* pNewValueIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor, uint32_t) noexcept {
-  if (pContext->m_pStackTop == pContext->m_pStackBase) {
+  if (!pContext->bRunHolds(1)) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }

@@ -90,7 +90,7 @@ IVariable* pListOf(CExecContext* p, IVariable* pObject, const SIterationDescript
 }  // namespace
 
 IIterator* pNewElementIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
-  IVariable* pObject = pContext->nStackDepth() ? pContext->m_pStackTop[-1].pValueObjectOrNull() : nullptr;
+  IVariable* pObject = pContext->bRunHolds(1) ? pContext->m_pStackTop[-1].pValueObjectOrNull() : nullptr;
   IVariable* pList = pObject ? pListOf(pContext, pObject, *pDescriptor) : nullptr;
   if (!pObject) SetVmError(&pContext->m_clError, kErrNoLanguageObject, kElementLoopParameter);
   if (pContext->nStackDepth()) pContext->Pop();

@@ -32,6 +32,7 @@ constexpr uint16_t kLoopCode = sizeof(T) == 8 ? 12 : 8;
 template <class T>
 bool bPopNumber(CExecContext* p, T* pOut) noexcept {
   constexpr uint16_t nCode = kLoopCode<T>;
+  if (!bStackHoldsOperands(p, 1)) return false;
   CStackEntry& top = Top(p);
   bool bGoOn = true;
   if (top.nKind() == nCode) {
@@ -63,8 +64,10 @@ T* pPopVariableStorage(CExecContext* p) noexcept {
   return static_cast<T*>(pStorage);
 }
 
-uint8_t nKindOfSlot(const CStackEntry& slot) noexcept {
-  return slot.nKind() == kSlotVariableRef ? kKindVariable : kKindStack;
+// The kind of the operand on top; an empty frame reads as a value, whose
+// pop is refused.
+uint8_t nKindOfTop(CExecContext* p) noexcept {
+  return p->bRunHolds(1) && Top(p).nKind() == kSlotVariableRef ? kKindVariable : kKindStack;
 }
 
 bool bFail(CExecContext* p, uint32_t nPlace) noexcept {
@@ -86,6 +89,7 @@ bool bSetIntOperand(CExecContext* p, uint8_t nKind, int32_t** ppTarget, int32_t*
       return true;
     }
     case kKindVariable: {
+      if (!bStackHoldsOperands(p, 1)) return false;
       int32_t* pStorage = pPopVariableStorage<int32_t>(p);
       if (!pStorage) return bFail(p, nPlace);
       *ppTarget = pStorage;
@@ -102,6 +106,7 @@ bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* 
     return bPopNumber(p, pOwn);
   }
   if (nKind == kKindVariable) {
+    if (!bStackHoldsOperands(p, 1)) return false;
     double* pStorage = pPopVariableStorage<double>(p);
     if (!pStorage) return bFail(p, nPlace);
     *ppTarget = pStorage;
@@ -226,23 +231,23 @@ int nStartForLoopTyped(CExecContext* p, uint16_t nForm) noexcept {
   if (nForm == 0xfffe) {
     const uint32_t nOperand = ReadU32(p);
     SkipOperand(p, 4);
-    if (!bSetLoopStep(p, nKindOfSlot(Top(p)))) return 0;
-    if (!bSetLoopLimit(p, nKindOfSlot(Top(p))) || !bSetLoopCounterFromStack(p)) return 0;
+    if (!bSetLoopStep(p, nKindOfTop(p))) return 0;
+    if (!bSetLoopLimit(p, nKindOfTop(p)) || !bSetLoopCounterFromStack(p)) return 0;
     s.nOperand = nOperand;
   } else if (nForm == 0xffff) {
-    if (!bSetLoopLimit(p, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLoopLimit(p, nKindOfTop(p))) return 0;
     UseOwnCounterFromOne(s);
   } else {
-    if (!bSetLoopStep(p, nKindOfSlot(Top(p)))) return 0;
-    if (!bSetLoopCounterVariable(p, nForm, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLoopStep(p, nKindOfTop(p))) return 0;
+    if (!bSetLoopCounterVariable(p, nForm, nKindOfTop(p))) return 0;
   }
   return nIntegerTest(p);
 }
 
 int nStartRealForLoop(CExecContext* p, uint16_t nVariable) noexcept {
   p->SaveLoopState();
-  if (!bSetRealLoopStep(p, nKindOfSlot(Top(p)))) return 0;
-  if (!bSetRealLoopCounterVariable(p, nVariable, nKindOfSlot(Top(p)))) return 0;
+  if (!bSetRealLoopStep(p, nKindOfTop(p))) return 0;
+  if (!bSetRealLoopCounterVariable(p, nVariable, nKindOfTop(p))) return 0;
   return nRealTest(p);
 }
 

@@ -92,7 +92,7 @@ class CPositionIterator final : public CLoopIterator {
 }  // namespace
 
 IIterator* pNewPositionIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
-  if (pContext->m_pStackTop - pContext->m_pStackBase < int32_t(kOperandSlots)) {
+  if (!pContext->bRunHolds(kOperandSlots)) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }

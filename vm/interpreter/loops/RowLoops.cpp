@@ -68,7 +68,7 @@ bool bHoldsRowControl(const CStackEntry& slot) noexcept {
 }
 
 IIterator* pNewRowIterator(CExecContext* pContext, SIterationDescriptor* pDescriptor) noexcept {
-  if (pContext->m_pStackTop == pContext->m_pStackBase) {
+  if (!pContext->bRunHolds(1)) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }

@@ -426,7 +426,7 @@ namespace {
 // error set.
 template <class Char>
 bool bBeginAndPop(CExecContext* pContext, CStringIterator<Char>* pIterator) noexcept {
-  if (pContext->m_pStackTop - pContext->m_pStackBase < int32_t(kOperandSlots)) {
+  if (!pContext->bRunHolds(kOperandSlots)) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return false;
   }
@@ -462,7 +462,7 @@ IIterator* pNewStringLoop(CExecContext* pContext, const SIterationDescriptor* pD
 // any other value a wide one.
 IIterator* pNewTextLoop(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
                         EStringParts nParts) noexcept {
-  if (pContext->m_pStackTop - pContext->m_pStackBase < int32_t(kOperandSlots)) {
+  if (!pContext->bRunHolds(kOperandSlots)) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }

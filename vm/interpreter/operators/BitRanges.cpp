@@ -3,6 +3,7 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/types/accessnodes/BitRangeNode.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -48,10 +49,14 @@ bool CBitRange::bExtract(CStackEntry* pSlot, CExecContext* pContext, CXError* pE
   return true;
 }
 
-CBitRange* BuildBitRange(CExecContext* p, uint8_t nKind, CBitRange* pOut) noexcept {
+CBitRange* BuildBitRange(CExecContext* p, uint8_t nKind, uint32_t nBelow, CBitRange* pOut) noexcept {
   const uint32_t nCount = nNumbersOf(nKind);
   if (nCount == 0) {
     ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), kPlaceBitRangeKind);
+    return nullptr;
+  }
+  if (!p->bRunHolds(uint64_t(nCount) + nBelow)) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
     return nullptr;
   }
   // The last number pushed is on top: b, l or the unit code.

@@ -53,5 +53,7 @@ class CBitRange {
 // range in *pOut; answers pOut. Null with the error in the context's error
 // object: a number that does not read as a 32-bit integer, or a kind or
 // unit this engine does not know (code newer than the engine, places 46
-// and 47). Every number of a known kind is popped in every case.
-CBitRange* BuildBitRange(CExecContext* pContext, uint8_t nKind, CBitRange* pOut) noexcept;
+// and 47). Every number of a known kind is popped in every case. The
+// running frame must hold the numbers and the nBelow slots under them,
+// else nothing is popped and the error is 1001.
+CBitRange* BuildBitRange(CExecContext* pContext, uint8_t nKind, uint32_t nBelow, CBitRange* pOut) noexcept;

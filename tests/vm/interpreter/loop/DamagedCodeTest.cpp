@@ -367,6 +367,20 @@ TEST_F(DamagedCodeTest, InstructionsTakingBelowTheFrameAreRefused) {
       {"inline compare-jump with one operand", "OP_PUSH_INT32 7\nOP_LT_INT_JUMP_IF_FALSE j:0\n"},
       {"inline store of an empty frame", "OP_STORE_LOCAL 1\n"},
       {"reference store with one operand", "OP_PUSH_INT32 7\nOP_ASSIGN_REF\n"},
+      {"bitwise and with one operand", "OP_PUSH_INT32 7\nOP_BITWISE b:2\n"},
+      {"bitwise not of an empty frame", "OP_BITWISE b:3\n"},
+      {"shift with its count only", "OP_PUSH_INT32 7\nOP_BITWISE b:4\n"},
+      {"bit range read with its numbers only", "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\nOP_BITWISE b:6 b:4\n"},
+      {"bit range write with one slot under its number", "OP_PUSH_INT32 7\nOP_PUSH_INT32 1\nOP_BITWISE b:7 b:1\n"},
+      {"bit range reference with its number only", "OP_PUSH_INT32 1\nOP_BITWISE b:8 b:1\n"},
+      {"variable set-up of an empty frame", "OP_INIT_VAR 0\n"},
+      {"pending key of an empty frame", ".bytes 0700\n"},
+      {"current object from an empty frame", "OP_SLOT_TO_CURRENT\n"},
+      {"instance test of an empty frame", ".bytes 6F0800\n"},
+      {"join with a separator, two of its three slots", "OP_PUSH_INT32 7\nOP_PUSH_INT32 7\n.bytes 0716\n"},
+      {"join onto a member with its object only", "OP_PUSH_INT32 7\n.bytes 071C\n"},
+      {"counted loop from an empty frame", ".bytes 071F" "00000000" "00000000\n"},
+      {"assignment to a value object with no value under it", "OP_PUSH_INT32 7\n.bytes 0734\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -400,4 +414,54 @@ TEST_F(DamagedCodeTest, InstructionsTakingTheWholeFrameRun) {
     EXPECT_EQ(gRaised.nCount, 0);
     EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
   }
+}
+
+// Loop instructions that take their operands from the stack, run with the
+// caller's slot below the frame: a counted loop or a data-file browse whose
+// operands reach below the frame is refused (1001); a walk whose collection
+// or text operands reach below it holds no collection (1135). The caller's
+// slot is left as it was.
+TEST_F(DamagedCodeTest, LoopsTakingBelowTheFrameLeaveTheCallersSlots) {
+  const struct {
+    const char* pszName;
+    const char* pszCode;
+    int32_t nError;
+  } cases[] = {
+      {"browse by key, one of its two slots", "OP_PUSH_INT32 7\nOP_LOOP_NEXT b:0 j:0\n", int32_t(kErrInvalidInstruction)},
+      {"browse between bounds, one of its four", "OP_PUSH_INT32 7\nOP_LOOP_NEXT b:5 j:0\n",
+       int32_t(kErrInvalidInstruction)},
+      {"browse by value of an empty frame", "OP_LOOP_NEXT b:6 j:0\n", int32_t(kErrInvalidInstruction)},
+      {"counted loop, two of its three slots", "OP_PUSH_INT32 1\nOP_PUSH_INT32 10\nOP_FOR_START b:3 b:1 b:1 w:1 j:0\n",
+       int32_t(kErrInvalidInstruction)},
+      {"own counter's limit of an empty frame", "OP_FOR_START b:1 b:1 b:1 j:0\n", int32_t(kErrInvalidInstruction)},
+      {"real loop's step of an empty frame", "OP_FOR_START b:4 b:1 b:1 w:0 j:0\n", int32_t(kErrInvalidInstruction)},
+      {"real loop's step by reference of an empty frame", "OP_FOR_START b:4 b:1 b:3 w:0 j:0\n",
+       int32_t(kErrInvalidInstruction)},
+      {"walk of a collection of an empty frame", "OP_LOOP_NEXT b:11 j:0\n", int32_t(kErrNotIterable)},
+      {"walk of a text, one of its three slots", "OP_PUSH_INT32 7\nOP_LOOP_NEXT b:21 j:0\n",
+       int32_t(kErrNotIterable)},
+      {"walk of characters, two of its three", "OP_PUSH_INT32 7\nOP_PUSH_INT32 7\nOP_LOOP_NEXT b:25 j:0\n",
+       int32_t(kErrNotIterable)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInterpreterHarness h;
+    CXError error;
+    ASSERT_TRUE(h.context.bPushInt32(42, &error));  // the caller's slot
+    Run(h, std::string(c.pszCode) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 42);
+    h.context.Pop();
+  }
+}
+
+// The exact boundary: a browse whose slots the frame holds is not refused
+// as damaged code (it fails later, with no data-file context here).
+TEST_F(DamagedCodeTest, ABrowseOnTheFramesOwnSlotsIsNotRefused) {
+  CInterpreterHarness h;
+  Run(h, "OP_PUSH_INT32 7\nOP_PUSH_INT32 7\nOP_LOOP_NEXT b:0 j:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
+  EXPECT_EQ(gRaised.nCount, 1);
+  EXPECT_NE(gRaised.nCode, int32_t(kErrInvalidInstruction));
 }

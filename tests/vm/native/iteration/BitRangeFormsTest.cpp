@@ -38,7 +38,7 @@ TEST_F(BitRangeForms, BoundsByForm) {
   for (const SCase& c : cases) {
     for (int32_t n : c.bounds) ASSERT_TRUE(context.bPushInt32(n, nullptr));
     CBitRange range;
-    ASSERT_EQ(BuildBitRange(&context, c.nForm, &range), &range) << &c - cases;
+    ASSERT_EQ(BuildBitRange(&context, c.nForm, 0, &range), &range) << &c - cases;
     EXPECT_EQ(range.nFirst(), c.nFirst) << &c - cases;
     EXPECT_EQ(range.nLast(), c.nLast) << &c - cases;
     EXPECT_EQ(context.nStackDepth(), 0u) << "bounds popped, row " << &c - cases;
@@ -47,13 +47,13 @@ TEST_F(BitRangeForms, BoundsByForm) {
 
 TEST_F(BitRangeForms, UnknownFormsAndGroupSizes) {
   CBitRange range;
-  EXPECT_EQ(BuildBitRange(&context, 6, &range), nullptr);  // no form 6
+  EXPECT_EQ(BuildBitRange(&context, 6, 0, &range), nullptr);  // no form 6
   EXPECT_TRUE(context.m_clError.bIsError());
   context.m_clError.Reset();
   for (int32_t nUnit : {5, 9}) {
     ASSERT_TRUE(context.bPushInt32(1, nullptr));
     ASSERT_TRUE(context.bPushInt32(nUnit, nullptr));
-    EXPECT_EQ(BuildBitRange(&context, kBitRangeUnit, &range), nullptr) << nUnit;
+    EXPECT_EQ(BuildBitRange(&context, kBitRangeUnit, 0, &range), nullptr) << nUnit;
     EXPECT_TRUE(context.m_clError.bIsError()) << nUnit;
     EXPECT_EQ(context.nStackDepth(), 0u) << nUnit;
     context.m_clError.Reset();
