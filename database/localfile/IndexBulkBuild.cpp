@@ -47,7 +47,7 @@ CIndexTree::CBulkLoader::~CBulkLoader() {
 
 CKeyPage* CIndexTree::CBulkLoader::pNewPage() {
   auto* page = static_cast<CKeyPage*>(m_tree.pNewPage(m_writePosition));
-  m_writePosition += CKeyPage::nPageSize(m_tree.nCapacity(), m_tree.nEntryKeyLength() + CKeyPage::kValueWidth);
+  m_writePosition += m_tree.nPageBytes();
   return page;
 }
 
