@@ -9,7 +9,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/fulltext/FullTextErrors.h"
-#include "database/localfile/fulltext/WordReader.h"
+#include "database/localfile/fulltext/HtmlWordReader.h"
 
 namespace {
 
@@ -37,7 +37,12 @@ uint32_t nPositionOf(const CFileDescription& file, const CItemDescription* item)
 
 std::unique_ptr<CTextWordReader> MakeReader(const CFullTextDescription& description) {
   const SFullTextOption* level = description.pFindOption(kFullTextWordLevel);
-  auto reader = std::make_unique<CPlainTextWordReader>(level ? level->value : 1);
+  const uint32_t splitting = level ? level->value : 1;
+  const bool rtf = description.pFindOption(kFullTextRtf) != nullptr;
+  const bool html = description.pFindOption(kFullTextHtml) != nullptr;
+  std::unique_ptr<CTextWordReader> reader;
+  if (rtf || html) reader = std::make_unique<CAutoWordReader>(splitting, rtf, html);
+  else reader = std::make_unique<CPlainTextWordReader>(splitting);
   const SFullTextOption* minLength = description.pFindOption(kFullTextMinLength);
   if (minLength && minLength->value != 0) reader->AddFilter(std::make_shared<CMinLengthFilter>(minLength->value));
   const bool upper = description.pFindOption(kFullTextIgnoreCase) != nullptr;

@@ -38,23 +38,24 @@ bool CTextWordReader::bFilter(WordText& word, bool prefix) const {
 }
 
 void CTextWordReader::SetText(const void* text, uint32_t byteLength, bool utf16, uint32_t characterSet) {
+  SetTextInCodePage(text, byteLength, utf16, nCharsetToCodePage(characterSet));
+}
+
+void CTextWordReader::SetTextInCodePage(const void* text, uint32_t byteLength, bool utf16, uint32_t codePage) {
   std::string converted;
   if (utf16) {
     converted = Utf16ToUtf8(std::u16string_view(static_cast<const char16_t*>(text), byteLength / 2));
+  } else if (codePage == kCodePageUtf8) {
+    converted.assign(static_cast<const char*>(text), byteLength);
   } else {
-    uint32_t codePage = nCharsetToCodePage(characterSet);
     const char* bytes = static_cast<const char*>(text);
-    int32_t count = int32_t(byteLength);
-    int32_t units = count == 0 ? 0 : nMultiByteToWide(codePage, bytes, count, nullptr, 0);
+    const int32_t count = int32_t(byteLength);
+    const int32_t units = count == 0 ? 0 : nMultiByteToWide(codePage, bytes, count, nullptr, 0);
     std::u16string wide(size_t(units > 0 ? units : 0), u'\0');
     if (units > 0 && nMultiByteToWide(codePage, bytes, count, wide.data(), units) == units)
       converted = Utf16ToUtf8(wide);
   }
-  SetConverted(std::move(converted));
-}
-
-void CTextWordReader::SetConverted(std::string text) {
-  m_texts.push_back(std::make_unique<std::string>(std::move(text)));
+  m_texts.push_back(std::make_unique<std::string>(std::move(converted)));
   const std::string& current = *m_texts.back();
   m_cursor = current.data();
   m_end = current.data() + current.size();

@@ -81,8 +81,8 @@ class CTextWordReader {
   virtual bool NextRawWord(WordText& word) = 0;
 
  protected:
-  // Makes UTF-8 bytes the current text.
-  void SetConverted(std::string text);
+  // Converts the text (8-bit text from the code page) and makes it current.
+  void SetTextInCodePage(const void* text, uint32_t byteLength, bool utf16, uint32_t codePage);
   const char* m_cursor = nullptr;
   const char* m_end = nullptr;
   uint32_t m_level;

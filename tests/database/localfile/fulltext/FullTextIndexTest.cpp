@@ -165,12 +165,12 @@ TEST_F(FullTextIndexTest, DeletingWordsNeverWrittenChangesNothing) {
   MakeIndex();
   Add(1, u"kept words");
   try {
-    Modify([&] { index_->DeleteRecordWords(1, Spans(u"kept missing words")); });
+    Modify([&] { index_->DeleteRecordWords(1, Spans(u"kept ghost words")); });
     FAIL() << "no error";
   } catch (const _CXErrorModule7& raised) {
     EXPECT_EQ(uint32_t(raised.Error().nCode), kErrMissingWord);
     ASSERT_NE(raised.Error().pszMessage, nullptr);
-    EXPECT_NE(std::u16string(raised.Error().pszMessage).find(u"word missing to remove"), std::u16string::npos);
+    EXPECT_NE(std::u16string(raised.Error().pszMessage).find(u"the word ghost to remove"), std::u16string::npos);
   }
   EXPECT_EQ(Scan("kept", 2).size(), 1u);
   EXPECT_EQ(Scan("words", 2).size(), 1u);
