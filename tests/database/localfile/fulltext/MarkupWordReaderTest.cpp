@@ -1,6 +1,8 @@
 // The HTML and RTF word readers, and the automatic reader's choice.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "database/localfile/fulltext/HtmlWordReader.h"
 #include "database/localfile/fulltext/RtfWordReader.h"
 
@@ -100,6 +102,25 @@ TEST(AutoWordReader, ChoosesTheReaderOfEachText) {
   ASSERT_TRUE(both.NextWord(word, nullptr));
   EXPECT_EQ(word.Bytes(), "Caf\xc3\xa9");
   both.Release();
+}
+
+// Markup-heavy random texts, cut anywhere: every reader ends its words
+// inside the text.
+TEST(MarkupWordReaders, SurviveDamagedTexts) {
+  std::mt19937 random(97);
+  std::string alphabet = "<>&#;x\\{}'\"!-/abcmetapruf0123456789 \xe9";
+  alphabet.push_back('\0');
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    CHtmlWordReader html(round % 2);
+    CRtfWordReader rtf(round % 2);
+    CAutoWordReader automatic(1, true, true);
+    for (CTextWordReader* reader : {static_cast<CTextWordReader*>(&html), static_cast<CTextWordReader*>(&rtf),
+                                    static_cast<CTextWordReader*>(&automatic)}) {
+      for (const std::string& word : ReadWords(*reader, text)) EXPECT_FALSE(word.empty());
+    }
+  }
 }
 
 }  // namespace
