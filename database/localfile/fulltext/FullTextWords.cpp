@@ -62,15 +62,3 @@ void CFullTextWordSet::ComputeWeights() {
   double n = double(m_entries.size());
   for (Entry& entry : m_entries) entry.weight = entry.weight / total * n / (1 + 0.0115 * n);
 }
-
-void CFullTextWordSet::Remove(const WordKey& key) {
-  auto it = m_index.find(key);
-  if (it == m_index.end()) return;
-  size_t slot = it->second;
-  m_index.erase(it);
-  if (slot + 1 != m_entries.size()) {
-    m_entries[slot] = std::move(m_entries.back());
-    m_index[m_entries[slot].key] = slot;
-  }
-  m_entries.pop_back();
-}

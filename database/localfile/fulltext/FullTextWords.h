@@ -40,7 +40,6 @@ class CFullTextWordSet {
   // w = 1 + ln(count), normalised over the set.
   void ComputeWeights();
   bool bContains(const WordKey& key) const { return m_index.count(key) != 0; }
-  void Remove(const WordKey& key);
   // In first-seen order.
   const std::vector<Entry>& Entries() const noexcept { return m_entries; }
 
