@@ -61,7 +61,8 @@ class CIndexTree : public IPageSource {
                                                      bool identifierKind, bool descending, uint32_t fill);
   void InitKeyStatistics(int64_t keyCount, uint32_t samples);
   static uint32_t nStatisticsSampleCount(int64_t keyCount, uint32_t keyLength) noexcept;
-  void BulkAddKey(CBulkLoader& loader, const uint8_t* keyValue, int64_t recordNumber);
+  // extra: the entry's extra field, for trees made with extras.
+  void BulkAddKey(CBulkLoader& loader, const uint8_t* keyValue, int64_t recordNumber, const uint8_t* extra = nullptr);
   int64_t llEndBulkBuild(CBulkLoader& loader, uint32_t dataWriteCounter);
   void RebuildStatistics(uint32_t samples);
   void WriteStatistics(uint32_t samples, uint32_t dataWriteCounter);
@@ -181,7 +182,7 @@ class CIndexTree::CBulkLoader {
  private:
   friend class CIndexTree;
   CKeyPage* pNewPage();
-  void AddToLeaf(const uint8_t* entry, int64_t value);
+  void AddToLeaf(const uint8_t* entry, int64_t value, const uint8_t* extra = nullptr);
   void Push(uint32_t level, const uint8_t* entry, int64_t value);
   void CloseLevel(uint32_t level);
   void WriteOut(CKeyPage*& page, uint32_t level, bool top);

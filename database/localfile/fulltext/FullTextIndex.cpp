@@ -1,11 +1,15 @@
 #include "database/localfile/fulltext/FullTextIndex.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
 #include <cstring>
 
 #include "common/text/Utf8.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/foundation/EngineError.h"
+#include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/fulltext/FullTextErrors.h"
@@ -176,6 +180,54 @@ void CFullTextIndex::ModifyRecordWords(int64_t recordNumber, const std::vector<T
     UndoDelete(recordNumber, deleted);
     throw;
   }
+}
+
+// The tree's order: the key bytes, then the stored bytes of the record
+// number (little-endian).
+void CFullTextSortBuffer::Sort() {
+  const auto stored = [](int64_t recordNumber) {
+    std::array<uint8_t, CKeyPage::kValueWidth> bytes;
+    Store32(bytes.data(), uint32_t(recordNumber));
+    return bytes;
+  };
+  std::sort(m_entries.begin(), m_entries.end(), [&](const Entry& a, const Entry& b) {
+    return std::make_tuple(a.key, stored(a.recordNumber)) < std::make_tuple(b.key, stored(b.recordNumber));
+  });
+  m_next = 0;
+}
+
+void CFullTextIndex::FeedSortBuffer(CFullTextSortBuffer& buffer, int64_t recordNumber,
+                                    const std::vector<TextSpan>& spans) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  CReaderUse use(*m_reader);
+  CFullTextWordSet set = Collect(spans);
+  set.ComputeWeights();
+  for (const auto& entry : set.Entries()) buffer.Append({entry.key, recordNumber, entry.weight});
+}
+
+bool CFullTextIndex::bReadSortEntry(CFullTextSortBuffer& buffer, const uint8_t** key, int64_t* recordNumber,
+                                    double* weight) {
+  const CFullTextSortBuffer::Entry* entry = buffer.pNext();
+  if (!entry) return false;
+  *key = entry->key.data();
+  *recordNumber = entry->recordNumber;
+  *weight = entry->weight;
+  return true;
+}
+
+int64_t CFullTextIndex::llBuildFromSortBuffer(CIndexFile& file, CFullTextSortBuffer& buffer,
+                                              uint32_t dataWriteCounter) {
+  buffer.Sort();
+  auto loader = BeginBulkBuild(*this, file, uint16_t(kWordKeyLength), false, false, 100);
+  const uint8_t* key = nullptr;
+  int64_t recordNumber = 0;
+  double weight = 0;
+  while (bReadSortEntry(buffer, &key, &recordNumber, &weight)) {
+    uint8_t extra[CKeyPage::kExtraWidth];
+    std::memcpy(extra, &weight, sizeof extra);
+    BulkAddKey(*loader, key, recordNumber, extra);
+  }
+  return llEndBulkBuild(*loader, dataWriteCounter);
 }
 
 void CFullTextIndex::ListRecordWords(const std::vector<TextSpan>& spans, std::vector<std::u16string>& words) {

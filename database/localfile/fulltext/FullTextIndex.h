@@ -19,6 +19,24 @@ class CTextWordReader;
 // Record number -> score.
 using CScoreMap = std::unordered_map<int64_t, double>;
 
+// The entries of a bulk build, loaded in key order afterwards.
+class CFullTextSortBuffer {
+ public:
+  struct Entry {
+    WordKey key;
+    int64_t recordNumber;
+    double weight;
+  };
+  void Append(const Entry& entry) { m_entries.push_back(entry); }
+  // By key, then record number; reading restarts at the first entry.
+  void Sort();
+  const Entry* pNext() noexcept { return m_next < m_entries.size() ? &m_entries[m_next++] : nullptr; }
+
+ private:
+  std::vector<Entry> m_entries;
+  size_t m_next = 0;
+};
+
 class CFullTextIndex : public CIndexTree {
  public:
   // Refuses options 5 to 7 (73512 to 73514) and word levels of 2 and more.
@@ -37,6 +55,13 @@ class CFullTextIndex : public CIndexTree {
   // Words in both texts keep their stored entries and weights.
   void ModifyRecordWords(int64_t recordNumber, const std::vector<TextSpan>& oldSpans,
                          const std::vector<TextSpan>& newSpans);
+  // Appends one entry per distinct word of a record's texts.
+  void FeedSortBuffer(CFullTextSortBuffer& buffer, int64_t recordNumber, const std::vector<TextSpan>& spans);
+  // The next entry of the sorted buffer; false at the end.
+  static bool bReadSortEntry(CFullTextSortBuffer& buffer, const uint8_t** key, int64_t* recordNumber, double* weight);
+  // A new tree at the end of the file made from the sorted buffer; its
+  // header position.
+  int64_t llBuildFromSortBuffer(CIndexFile& file, CFullTextSortBuffer& buffer, uint32_t dataWriteCounter);
   // The distinct words of the spans, in first-seen order.
   void ListRecordWords(const std::vector<TextSpan>& spans, std::vector<std::u16string>& words);
   // Scores every record whose key starts with the first length bytes of

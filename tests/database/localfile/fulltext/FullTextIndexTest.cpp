@@ -61,12 +61,15 @@ class FullTextIndexTest : public DeviceRootTest {
     file_->Release();
     DeviceRootTest::TearDown();
   }
-  void MakeIndex(const std::vector<SFullTextOption>& options = {}) {
+  void DescribeIndex(const std::vector<SFullTextOption>& options = {}) {
     CFullTextDescription description(u"Words", 3);
     description.SetPendingItems(u"Body");
     description.ResolveItems(*file_);
     for (const auto& option : options) description.SetOption(option, u"Docs");
     index_ = std::make_unique<CFullTextIndex>(cache_, description, *file_, u"Docs", 0);
+  }
+  void MakeIndex(const std::vector<SFullTextOption>& options = {}) {
+    DescribeIndex(options);
     file_index_.CreateIndexFile(kPath, *file_, *data_);
     index_->Create(file_index_, kWordKeyLength, false, false);
     file_index_.SetKeyRoot(0, index_->llReset());
@@ -159,6 +162,35 @@ TEST_F(FullTextIndexTest, ManyRecordsSplitPagesAndAllComeBack) {
   EXPECT_EQ(Scan("common", 400).size(), 200u);
   CIndexReading reading(file_index_);
   index_->CheckIntegrity();
+}
+
+TEST_F(FullTextIndexTest, BulkBuildGivesWhatAddingGives) {
+  const auto text = [](int64_t record) {
+    return u"bulk word" + std::u16string(1, char16_t(u'a' + record % 7)) + (record % 3 ? u" bulk" : u"");
+  };
+  MakeIndex();
+  for (int64_t record = 1; record <= 300; ++record) Add(record, text(record));
+  const CScoreMap added = Scan("bulk", 300), addedWorda = Scan("worda", 300);
+  index_.reset();
+  file_index_.Close();
+  // The same file object is made again: its pages in the cache are gone.
+  cache_.DropFilePages(&file_index_);
+
+  DescribeIndex();
+  CFullTextSortBuffer buffer;
+  for (int64_t record = 300; record >= 1; --record) index_->FeedSortBuffer(buffer, record, Spans(text(record)));
+  file_index_.CreateIndexFile(kPath, *file_, *data_);
+  file_index_.SetKeyRoot(0, index_->llBuildFromSortBuffer(file_index_, buffer, 0));
+  file_index_.EndBuild();
+  EXPECT_EQ(Scan("bulk", 300), added);
+  EXPECT_EQ(Scan("worda", 300), addedWorda);
+  {
+    CIndexReading reading(file_index_);
+    index_->CheckIntegrity();
+  }
+  // The built tree takes further changes.
+  Modify([&] { index_->DeleteRecordWords(7, Spans(text(7))); });
+  EXPECT_EQ(Scan("bulk", 300).size(), 299u);
 }
 
 TEST_F(FullTextIndexTest, DeletingWordsNeverWrittenChangesNothing) {
