@@ -254,11 +254,11 @@ void CFullTextIndex::ScanTerm(const WordKey& key, uint32_t length, int64_t recor
   }
 }
 
-std::unordered_map<std::string, std::vector<uint32_t>> CFullTextIndex::RecordWordPositions(
-    const std::vector<TextSpan>& spans) {
+double CFullTextIndex::ScoreRecordText(const std::vector<TextSpan>& spans,
+                                       const std::function<double(const CFullTextWordPositions&)>& scorer) {
   std::lock_guard<std::mutex> hold(m_lock);
   CReaderUse use(*m_reader);
-  std::unordered_map<std::string, std::vector<uint32_t>> positions;
+  CFullTextWordPositions positions;
   for (const TextSpan& span : spans) {
     if (!span.data) continue;
     m_reader->SetText(span.data, span.byteLength, span.utf16, m_characterSet);
@@ -266,7 +266,7 @@ std::unordered_map<std::string, std::vector<uint32_t>> CFullTextIndex::RecordWor
     uint32_t position = 0;
     while (m_reader->NextWord(word, &position)) positions[std::string(word.Bytes())].push_back(position);
   }
-  return positions;
+  return scorer(positions);
 }
 
 bool CFullTextIndex::bFilterTerm(std::string& word, bool prefix) const {

@@ -3,6 +3,7 @@
 // full-text companion file. Each entry is (24-byte word key, record
 // number) with the word's weight in the record as its extra field.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,8 @@ class CTextWordReader;
 
 // Record number -> score.
 using CScoreMap = std::unordered_map<int64_t, double>;
+// One record's words with the positions the reader delivered them at.
+using CFullTextWordPositions = std::unordered_map<std::string, std::vector<uint32_t>>;
 
 // The entries of a bulk build, loaded in key order afterwards.
 class CFullTextSortBuffer {
@@ -67,8 +70,9 @@ class CFullTextIndex : public CIndexTree {
   // Scores every record whose key starts with the first length bytes of
   // the key: weight x term weight, the larger kept per record.
   void ScanTerm(const WordKey& key, uint32_t length, int64_t recordCount, CScoreMap& map);
-  // The words of the spans with their positions, for a record check.
-  std::unordered_map<std::string, std::vector<uint32_t>> RecordWordPositions(const std::vector<TextSpan>& spans);
+  // The score the scorer gives the words of a record's current texts.
+  double ScoreRecordText(const std::vector<TextSpan>& spans,
+                         const std::function<double(const CFullTextWordPositions&)>& scorer);
   // A query term through the reader's filters; false when refused.
   bool bFilterTerm(std::string& word, bool prefix) const;
 

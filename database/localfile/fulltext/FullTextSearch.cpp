@@ -239,9 +239,11 @@ class CQueryParser {
       } else if (c == '"') {
         ++m_at;
         if (auto phrase = ParsePhrase()) append(std::move(phrase));
-      } else if (c == '(') {
+      } else if (c == '(' && m_depth < kMostNesting) {
         ++m_at;
+        ++m_depth;
         append(ParseGroup());
+        --m_depth;
       } else if (c == ')') {
         ++m_at;
         break;
@@ -282,10 +284,14 @@ class CQueryParser {
     return std::make_unique<CQueryPhraseNode>(m_index, std::move(terms));
   }
 
+  // Deeper groups are read as their contents: a query cannot exhaust
+  // the stack.
+  static constexpr uint32_t kMostNesting = 64;
   CFullTextIndex& m_index;
   std::string m_query;
   bool m_allRequired;
   size_t m_at = 0;
+  uint32_t m_depth = 0;
 };
 
 }  // namespace
@@ -318,7 +324,8 @@ double CFullTextSearch::dGetRecordScore(int64_t recordNumber, const std::vector<
   const auto found = m_scores.find(recordNumber);
   if (found == m_scores.end()) return 0;
   if (!m_needsRecordCheck) return found->second;
-  return m_root->dScoreRecord(recordNumber, m_index.RecordWordPositions(currentTexts));
+  return m_index.ScoreRecordText(
+      currentTexts, [&](const CFullTextWordPositions& words) { return m_root->dScoreRecord(recordNumber, words); });
 }
 
 void CFullTextSearch::Seek(int64_t count, uint32_t kind) {

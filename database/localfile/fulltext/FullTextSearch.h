@@ -11,9 +11,6 @@
 
 #include "database/localfile/fulltext/FullTextIndex.h"
 
-// One record's words with the positions the reader delivered them at.
-using CFullTextWordPositions = std::unordered_map<std::string, std::vector<uint32_t>>;
-
 class CFullTextQueryNode {
  public:
   explicit CFullTextQueryNode(CFullTextIndex& index) noexcept : m_index(index) {}

@@ -329,6 +329,11 @@ TEST_F(FullTextIndexTest, PhraseNeedsTheWordsInARow) {
   EXPECT_EQ(search.dGetRecordScore(4, Spans(u"red apple")), 0);
 }
 
+TEST_F(FullTextSearchTest, DeepNestingStaysWithinTheStack) {
+  const std::u16string deep = std::u16string(100000, u'(') + u"date" + std::u16string(100000, u')');
+  EXPECT_EQ(Run(deep, false)->Results(), std::vector<int64_t>{4});
+}
+
 TEST_F(FullTextSearchTest, BrowsesTheResultsInIncreasingScore) {
   const auto search = Run(u"apple date", false);
   ASSERT_EQ(search->llCount(), 4);
