@@ -10,6 +10,7 @@
 #include "database/datasource/FilterCondition.h"
 #include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/fulltext/FullTextErrors.h"
 
 namespace {
 
@@ -139,6 +140,16 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrServerConnection, MessageOf(kErrServerConnection), kErrServerConnection, kErrorLevelError},
     {kErrNotAvailable, MessageOf(kErrNotAvailable), kErrNotAvailable, kErrorLevelError},
     {kErrNoServerAddress, MessageOf(kErrNoServerAddress), kErrNoServerAddress, kErrorLevelError},
+    {kErrBadOption, MessageOf(kErrBadOption), 70304, kErrorLevelError},
+    {kErrNoIndexName, MessageOf(kErrNoIndexName), 76001, kErrorLevelError},
+    {kErrNoIndexItems, MessageOf(kErrNoIndexItems), 76002, kErrorLevelError},
+    {kErrUnknownIndexItem, MessageOf(kErrUnknownIndexItem), 76003, kErrorLevelError},
+    {kErrMissingWord, MessageOf(kErrMissingWord), 70012, kErrorLevelError},
+    {kErrOption5Refused, MessageOf(kErrOption5Refused), 70199, kErrorLevelError},
+    {kErrOption6Refused, MessageOf(kErrOption6Refused), 70199, kErrorLevelError},
+    {kErrOption7Refused, MessageOf(kErrOption7Refused), 70199, kErrorLevelError},
+    {kErrOption7With6, MessageOf(kErrOption7With6), 76007, kErrorLevelError},
+    {kErrOption7With1, MessageOf(kErrOption7With1), 76007, kErrorLevelError},
 };
 
 // The messages of the 7xxxx errors (numbers below 28000) and those that
@@ -228,6 +239,16 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrUntestedIntegrity), u"%1The integrity error of the previous database call was not tested."},
     {MessageOf(kErrUntestedLock), u"%1The lock error of the previous database call was not tested."},
     {MessageOf(kErrUntestedPassword), u"%1The password error of the previous database call was not tested."},
+    {MessageOf(kErrBadOption), u"A full-text index of the file %1 has an option this engine does not know."},
+    {MessageOf(kErrNoIndexName), u"A full-text index has no name."},
+    {MessageOf(kErrNoIndexItems), u"The full-text index %1 indexes no item."},
+    {MessageOf(kErrUnknownIndexItem), u"The item %1 of the full-text index %2 is not an item of the file %3."},
+    {MessageOf(kErrMissingWord), u"The full-text index %2 of the file %3 is damaged: the word %1 to remove is missing."},
+    {MessageOf(kErrOption5Refused), u"This engine does not support option 5 of full-text indexes."},
+    {MessageOf(kErrOption6Refused), u"This engine does not support option 6 of full-text indexes."},
+    {MessageOf(kErrOption7Refused), u"This engine does not support option 7 of full-text indexes."},
+    {MessageOf(kErrOption7With6), u"Options 6 and 7 of a full-text index of %1 cannot be used together."},
+    {MessageOf(kErrOption7With1), u"Option 7 and the removal of accents of a full-text index of %1 cannot be used together."},
     {MessageOf(kErrNoDiskSpace), u"The folder %1 has not enough free space for the sort."},
     {MessageOf(kErrMemory), u"##MemoryException##"},
     {MessageOf(kErrNoTempFolder), u"No temporary folder is available for the sort."},

@@ -47,7 +47,7 @@ CIndexTree::CBulkLoader::~CBulkLoader() {
 
 CKeyPage* CIndexTree::CBulkLoader::pNewPage() {
   auto* page = static_cast<CKeyPage*>(m_tree.pNewPage(m_writePosition));
-  m_writePosition += CKeyPage::nPageSize(m_tree.nCapacity(), m_tree.nEntryKeyLength() + CKeyPage::kValueWidth);
+  m_writePosition += m_tree.nPageBytes();
   return page;
 }
 
@@ -83,7 +83,7 @@ void CIndexTree::CBulkLoader::Push(uint32_t level, const uint8_t* entry, int64_t
   m_current[level]->AppendEntry(entry, value);
 }
 
-void CIndexTree::CBulkLoader::AddToLeaf(const uint8_t* entry, int64_t value) {
+void CIndexTree::CBulkLoader::AddToLeaf(const uint8_t* entry, int64_t value, const uint8_t* extra) {
   CKeyPage* leaf = m_current[0];
   if (leaf->nCount() * 100 / leaf->nCapacity() >= m_fillPercent) {
     CloseLevel(0);
@@ -92,7 +92,8 @@ void CIndexTree::CBulkLoader::AddToLeaf(const uint8_t* entry, int64_t value) {
     m_current[0] = nullptr;
     m_current[0] = pNewPage();
   }
-  m_current[0]->AppendEntry(entry, value);
+  if (extra) m_current[0]->AppendEntryWithExtra(entry, value, extra);
+  else m_current[0]->AppendEntry(entry, value);
 }
 
 std::unique_ptr<CIndexTree::CBulkLoader> CIndexTree::BeginBulkBuild(CIndexTree& tree, CIndexFile& file,
@@ -122,9 +123,10 @@ void CIndexTree::InitKeyStatistics(int64_t keyCount, uint32_t samples) {
   m_previousKey.assign(nKeyLength(), 0);
 }
 
-void CIndexTree::BulkAddKey(CBulkLoader& loader, const uint8_t* keyValue, int64_t recordNumber) {
+void CIndexTree::BulkAddKey(CBulkLoader& loader, const uint8_t* keyValue, int64_t recordNumber,
+                            const uint8_t* extra) {
   BuildProbe(keyValue, recordNumber);
-  loader.AddToLeaf(m_probe.data(), recordNumber);
+  loader.AddToLeaf(m_probe.data(), recordNumber, extra);
   if (m_statisticsBuffer.empty()) return;
   const uint32_t keyLength = nKeyLength();
   uint8_t* block = m_statisticsBuffer.data();

@@ -59,11 +59,16 @@ bool bHasCollatedPart(const CItemDescription& item) noexcept {
 }  // namespace
 
 CIndexTree::CIndexTree(CPageCache& cache, const CItemDescription* keyItem) : m_cache(cache), m_keyItem(keyItem) {}
+CIndexTree::CIndexTree(CPageCache& cache, const CItemDescription* keyItem, bool extra)
+    : m_cache(cache), m_keyItem(keyItem), m_extra(extra) {}
 
 CIndexTree::~CIndexTree() = default;
 
 uint32_t CIndexTree::nKeyLength() const noexcept { return nLoad16(m_header + kKeyLengthField); }
 uint32_t CIndexTree::nCapacity() const noexcept { return nLoad32(m_header + kCapacityField); }
+uint32_t CIndexTree::nPageBytes() const noexcept {
+  return CKeyPage::nPageSize(nCapacity(), m_entryKeyLength + W + nExtraWidth());
+}
 int64_t CIndexTree::llRootPosition() const noexcept { return nLoad64(m_header + kRootField); }
 int64_t CIndexTree::llFreeChainHead() const noexcept { return nLoad64(m_header + kFreeHeadField); }
 
@@ -151,7 +156,7 @@ void CIndexTree::Create(CIndexFile& file, uint16_t keyLength, bool identifier, b
   std::memset(m_header, 0, kHeaderSize);
   SetHeader16(kLengthField, kHeaderSize);
   m_header[kDepthField] = 1;
-  SetHeader32(kCapacityField, std::max<uint32_t>(16, 2500 / (keyLength + W + 29)));
+  SetHeader32(kCapacityField, std::max<uint32_t>(16, 2500 / (keyLength + W + nExtraWidth() + 29)));
   SetHeader16(kKeyLengthField, keyLength);
   SetHeader64(kStatisticsPositionField, kNoRecord);
   SetHeader64(kRootField, kNoRecord);
@@ -225,7 +230,7 @@ void CIndexTree::WriteHeader() {
 }
 
 CCacheBlock* CIndexTree::pNewPage(int64_t position) {
-  return new CKeyPage(*m_file, position, nCapacity(), m_entryKeyLength, false);
+  return new CKeyPage(*m_file, position, nCapacity(), m_entryKeyLength, m_extra);
 }
 
 CKeyPage* CIndexTree::LoadPage(int64_t position) {
@@ -286,7 +291,7 @@ void CIndexTree::BuildProbe(const uint8_t* keyValue, int64_t recordNumber) {
 }
 
 int64_t CIndexTree::llAppendFreePages(int64_t position) {
-  const uint32_t pageSize = CKeyPage::nPageSize(nCapacity(), m_entryKeyLength + W);
+  const uint32_t pageSize = nPageBytes();
   int64_t first = kNoRecord;
   const uint32_t written = CKeyPage::WriteFreePages(*m_file, position, 2, pageSize, pageSize, &first);
   SetHeader64(kFreeHeadField, first);
@@ -302,8 +307,8 @@ CKeyPage* CIndexTree::pAllocPage() {
     int64_t next = page->llLeft();
     if (next == kNoRecord) {
       const uint32_t capacity = nCapacity();
-      const int64_t stride = int64_t(capacity) * (nKeyLength() + 2 * W + 29) + 29;
-      const uint32_t pageSize = CKeyPage::nPageSize(capacity, m_entryKeyLength + W);
+      const int64_t stride = int64_t(capacity) * (nKeyLength() + 2 * W + nExtraWidth() + 29) + 29;
+      const uint32_t pageSize = nPageBytes();
       CKeyPage::WriteFreePages(*m_file, m_file->Stream().nGetLength(), 2, stride, pageSize, &next);
     }
     SetHeader64(kFreeHeadField, next);
@@ -434,13 +439,21 @@ void CIndexTree::Descend(uint32_t mode, Path& path) {
 }
 
 void CIndexTree::InsertKey(const uint8_t* keyValue, int64_t recordNumber, CKeyCursor* cursor) {
+  InsertWith(keyValue, recordNumber, cursor, nullptr);
+}
+
+void CIndexTree::InsertKeyWithExtra(const uint8_t* keyValue, int64_t recordNumber, const uint8_t* extra) {
+  InsertWith(keyValue, recordNumber, nullptr, extra);
+}
+
+void CIndexTree::InsertWith(const uint8_t* keyValue, int64_t recordNumber, CKeyCursor* cursor, const uint8_t* extra) {
   ReadHeader();
   BuildProbe(keyValue, recordNumber);
   Path path;
   try {
     Descend(1, path);
     if (path.size() >= kMaxDepth && path.back()->bIsFull()) RaiseTreeError(kErrTreeTooDeep);
-    InsertIntoPath(path, cursor);
+    InsertIntoPath(path, cursor, extra);
   } catch (...) {
     ReleasePath(path);
     // Pages released without writing must not stay in the cache as edited.
@@ -455,14 +468,15 @@ void CIndexTree::InsertKey(const uint8_t* keyValue, int64_t recordNumber, CKeyCu
   WriteHeader();
 }
 
-void CIndexTree::InsertIntoPath(Path& path, CKeyCursor* cursor) {
+void CIndexTree::InsertIntoPath(Path& path, CKeyCursor* cursor, const uint8_t* extra) {
   CKeyPage* leaf = path.back();
   std::memcpy(m_oldGreatest.data(), leaf->pEntry(leaf->nCount() - 1), m_entryKeyLength);
   std::vector<uint8_t> entry(m_probe);
   int64_t value = nLoad32(m_probe.data() + nKeyLength());
   while (!path.empty()) {
     CKeyPage* page = path.back();
-    const int32_t at = page->InsertEntry(*this, entry.data(), value);
+    const int32_t at = extra && page->bIsLeaf() ? page->InsertEntryWithExtra(*this, entry.data(), value, extra)
+                                                : page->InsertEntry(*this, entry.data(), value);
     if (cursor && page->bIsLeaf() && at >= 0 && uint32_t(at) < page->nCount()) SetCursor(cursor, *page, uint32_t(at));
     if (page->nCount() <= nCapacity()) {
       path.pop_back();

@@ -24,6 +24,8 @@ class CIndexTree : public IPageSource {
 
   // The comparison follows the key item (none: bytes).
   CIndexTree(CPageCache& cache, const CItemDescription* keyItem);
+  // A tree whose entries all carry the 8-byte extra field.
+  CIndexTree(CPageCache& cache, const CItemDescription* keyItem, bool extra);
   virtual ~CIndexTree();
   CIndexTree(const CIndexTree&) = delete;
   CIndexTree& operator=(const CIndexTree&) = delete;
@@ -35,6 +37,8 @@ class CIndexTree : public IPageSource {
   int64_t llReset();
   void CreateRoot();
   void InsertKey(const uint8_t* keyValue, int64_t recordNumber, CKeyCursor* cursor);
+  // The same with the extra field of the entry (trees made with extras).
+  void InsertKeyWithExtra(const uint8_t* keyValue, int64_t recordNumber, const uint8_t* extra);
   void DeleteKey(const uint8_t* keyValue, int64_t recordNumber);
   void ReadHeader();
   void WriteHeader();
@@ -57,7 +61,8 @@ class CIndexTree : public IPageSource {
                                                      bool identifierKind, bool descending, uint32_t fill);
   void InitKeyStatistics(int64_t keyCount, uint32_t samples);
   static uint32_t nStatisticsSampleCount(int64_t keyCount, uint32_t keyLength) noexcept;
-  void BulkAddKey(CBulkLoader& loader, const uint8_t* keyValue, int64_t recordNumber);
+  // extra: the entry's extra field, for trees made with extras.
+  void BulkAddKey(CBulkLoader& loader, const uint8_t* keyValue, int64_t recordNumber, const uint8_t* extra = nullptr);
   int64_t llEndBulkBuild(CBulkLoader& loader, uint32_t dataWriteCounter);
   void RebuildStatistics(uint32_t samples);
   void WriteStatistics(uint32_t samples, uint32_t dataWriteCounter);
@@ -67,11 +72,18 @@ class CIndexTree : public IPageSource {
   bool bHasStatistics();
 
   CCacheBlock* pNewPage(int64_t position) override;
+  // Visits, in key order, the leaf entries whose first length key bytes
+  // equal the key's: record number and extra field (null without extras).
+  using EntryVisit = std::function<void(int64_t recordNumber, const uint8_t* extra)>;
+  void ScanEqual(const uint8_t* key, uint32_t length, const EntryVisit& visit);
   // Orders two sort keys over length bytes.
   int nCompare(const uint8_t* a, const uint8_t* b, uint32_t length) const;
 
   uint32_t nKeyLength() const noexcept;
   uint32_t nEntryKeyLength() const noexcept { return m_entryKeyLength; }
+  uint32_t nExtraWidth() const noexcept { return m_extra ? CKeyPage::kExtraWidth : 0; }
+  // The bytes of one key page.
+  uint32_t nPageBytes() const noexcept;
   uint32_t nCapacity() const noexcept;
   uint32_t nDepth() const noexcept { return m_header[9]; }
   int64_t llRootPosition() const noexcept;
@@ -93,7 +105,8 @@ class CIndexTree : public IPageSource {
   int64_t llAppendFreePages(int64_t position);
   void BuildProbe(const uint8_t* keyValue, int64_t recordNumber);
   void Descend(uint32_t mode, Path& path);
-  void InsertIntoPath(Path& path, CKeyCursor* cursor);
+  void InsertWith(const uint8_t* keyValue, int64_t recordNumber, CKeyCursor* cursor, const uint8_t* extra);
+  void InsertIntoPath(Path& path, CKeyCursor* cursor, const uint8_t* extra);
   void DeleteFromPath(Path& path);
   [[noreturn]] void RaiseTreeError(uint32_t code) const;
   void SetCursor(CKeyCursor* cursor, const CKeyPage& page, uint32_t index) const;
@@ -137,6 +150,7 @@ class CIndexTree : public IPageSource {
 
   CPageCache& m_cache;
   const CItemDescription* m_keyItem;
+  bool m_extra = false;
   CIndexFile* m_file = nullptr;
   uint32_t m_changeGeneration = 0;
   uint8_t m_header[kHeaderSize] = {};
@@ -168,7 +182,7 @@ class CIndexTree::CBulkLoader {
  private:
   friend class CIndexTree;
   CKeyPage* pNewPage();
-  void AddToLeaf(const uint8_t* entry, int64_t value);
+  void AddToLeaf(const uint8_t* entry, int64_t value, const uint8_t* extra = nullptr);
   void Push(uint32_t level, const uint8_t* entry, int64_t value);
   void CloseLevel(uint32_t level);
   void WriteOut(CKeyPage*& page, uint32_t level, bool top);

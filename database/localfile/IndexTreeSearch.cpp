@@ -67,8 +67,7 @@ bool CIndexTree::bStepDistinct(CHeldPage& page, int32_t* index, bool forward, bo
 }
 
 int64_t CIndexTree::llMostPages() const {
-  const uint32_t pageSize = CKeyPage::nPageSize(nCapacity(), m_entryKeyLength + CKeyPage::kValueWidth);
-  return m_file->Stream().nGetLength() / pageSize + 1;
+  return m_file->Stream().nGetLength() / nPageBytes() + 1;
 }
 
 int CIndexTree::nSeek(int64_t* recordNumber, CKeyCursor* cursor, const uint8_t* key, bool setCursorKey,
@@ -383,5 +382,34 @@ void CIndexTree::CheckIntegrity() {
     CheckLevel(level, &children, depth == nDepth());
     if (int64_t(children.size()) > most) RaiseTreeError(kErrDamagedIndexHeader);
     level.swap(children);
+  }
+}
+
+void CIndexTree::ScanEqual(const uint8_t* key, uint32_t length, const EntryVisit& visit) {
+  ReadHeader();
+  if (length == 0 || length > m_entryKeyLength) length = m_entryKeyLength;
+  CHeldPage page(*this, llRootPosition());
+  int32_t index = 0;
+  for (uint32_t level = 1; level < nDepth(); ++level) {
+    page->bSearch(*this, key, kNoRecord, length, true, kSearchEqual, &index);
+    if (page->bIsLeaf() || index < 0 || uint32_t(index) >= page->nCount()) RaiseTreeError(kErrDamagedIndexHeader);
+    page.MoveTo(page->llGetValue(uint32_t(index)));
+  }
+  if (!page->bIsLeaf()) RaiseTreeError(kErrDamagedIndexHeader);
+  page->bSearch(*this, key, kNoRecord, length, true, kSearchEqual, &index);
+  if (index < 0) index = 0;
+  while (uint32_t(index) < page->nCount() && nCompare(page->pEntry(uint32_t(index)), key, length) < 0) ++index;
+  if (uint32_t(index) >= page->nCount()) {
+    --index;
+    if (!bStep(page, &index, true)) return;
+  }
+  const int64_t most = llMostPages();
+  int64_t pages = 0;
+  while (!bIsEndKey(*page, index) && nCompare(page->pEntry(uint32_t(index)), key, length) == 0) {
+    const uint8_t* entry = page->pEntry(uint32_t(index));
+    visit(page->llGetValue(uint32_t(index)), m_extra ? entry + m_entryKeyLength + CKeyPage::kValueWidth : nullptr);
+    const int64_t before = page->nPosition();
+    if (!bStep(page, &index, true)) return;
+    if (page->nPosition() != before && ++pages > most) RaiseTreeError(kErrDamagedIndexHeader);
   }
 }
