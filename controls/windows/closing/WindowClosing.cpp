@@ -26,12 +26,20 @@ void CWindow::RunClosing(bool* refused) noexcept {
   if (bHasLiveWindow()) {
     if (!ok) bClosing = 0;
     *refused = !ok;
+    if (ok) AnnounceClosingWithChildren();
     // The windows a child disabled come back before it goes, and the
     // parent is active again.
     if (ok && bOpenedAsChild) EnableDisabled();
     if (ok && !bPopup) GiveBackActivation();
   }
   nReleaseReference();
+}
+
+// The children go with their parent: they keep their fields' states too.
+void CWindow::AnnounceClosingWithChildren() noexcept {
+  AnnounceClosing();
+  for (CWindow* window : ApplicationWindows())
+    if (window != this && window->pParentWindow == this) window->AnnounceClosing();
 }
 
 bool CWindow::bMayClose(bool byDefault) noexcept {

@@ -179,7 +179,7 @@ TEST_F(CheckBox, TheSavedValueTextHoldsOneMarkPerOption) {
   EXPECT_EQ(box_->pOption(0)->checkValue, COption::kUnchecked);
   EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked);
   EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
-  EXPECT_EQ(box_->SavedValueText(), u" ,x,?");
+  EXPECT_EQ(box_->GetSavedValueText(), u" ,x,?");
   box_->SetSavedValueText(u"x");
   EXPECT_EQ(box_->pOption(0)->checkValue, COption::kChecked);
   EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked) << "a single item changes only the first";
