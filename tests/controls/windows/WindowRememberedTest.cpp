@@ -100,6 +100,24 @@ TEST_F(RememberedValues, ClosingTheWindowKeepsTheRememberedValuesUnlessItsSaving
   }
 }
 
+// A child window closed with its parent keeps its state as its parent does.
+TEST_F(RememberedValues, AChildWindowKeepsItsStateWhenItsParentCloses) {
+  CWindow* parent = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(parent, false));
+  fixture::WindowSpec childSpec = BasicWindow(7125);
+  childSpec.base.name = u"WIN_Child";
+  CWindow* child = Loaded(childSpec);
+  ASSERT_TRUE(Open(child, false));
+  child->pParentWindow = parent;
+  CField* name = child->pFindField(u"EDT_Name");
+  name->nRememberMode = 1;
+  Put(name, u"Linus");
+  Close(parent);
+  EXPECT_EQ(store.values[u"WIN_Child\\EDT_Name|Val"], u"Linus");
+  child->pParentWindow = nullptr;
+  child->DestroyOwnWindow();
+}
+
 // The state is kept once per window, however many ways it goes.
 TEST_F(RememberedValues, AWindowKeepsItsStateOnceWhenItClosesAndItsSystemWindowGoes) {
   CWindow* window = Loaded(BasicWindow(7125));
