@@ -380,7 +380,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // selection the selected rows as "2,5,7" (nothing above 2000 rows).
   void GetSavedValue(CTypedValue* value) noexcept;
   void SetSavedValue(const CTypedValue& value) noexcept;
-  std::u16string SavedValueText() noexcept override;
+  std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
   // A single-selection list box keeps the text of its saved row ("ValAff")
   // and puts the value back only while that row still shows it; a value

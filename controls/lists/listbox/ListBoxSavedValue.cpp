@@ -15,8 +15,8 @@ constexpr uint32_t kSelectionEvent = 33;
 
 }  // namespace
 
-std::u16string CListBox::SavedValueText() noexcept {
-  if (!bMultipleSelection()) return CField::SavedValueText();
+std::u16string CListBox::GetSavedValueText() noexcept {
+  if (!bMultipleSelection()) return CField::GetSavedValueText();
   CTypedValue value;
   GetSavedValue(&value);
   const char16_t* text = nullptr;

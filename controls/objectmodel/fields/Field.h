@@ -550,10 +550,16 @@ class CField : public CWindowObject, public CLanguageObject {
   // name, a backslash and its name; empty without a window.
   std::u16string GetStateKey() noexcept;
   virtual std::u16string GetChecksumText() noexcept;
-  void SaveValue() noexcept;
+  // Stores the value under "Val" when the field remembers it; true when
+  // it was stored.
+  bool SaveValue() noexcept;
+  virtual bool StoreRememberedValue() noexcept { return SaveValue(); }
+  // What the field keeps when its window closes, with the window's
+  // state-saving flags (base: its remembered value).
+  virtual void SaveClosingState(uint32_t flags) noexcept;
   // The value in its saved form and its assignment from that form (base:
   // the value's text; a kind may keep it scrambled).
-  virtual std::u16string SavedValueText() noexcept;
+  virtual std::u16string GetSavedValueText() noexcept;
   virtual void SetSavedValueText(const std::u16string& text) noexcept;
   // A kind's own part of a saved value, its check before a saved value is
   // put back and its answer afterwards (base: nothing, always, nothing).

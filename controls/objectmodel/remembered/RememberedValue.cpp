@@ -100,18 +100,21 @@ void CField::SetBaseText6(CTypedValue* value) noexcept {
   value->Destroy();
 }
 
-void CField::SaveValue() noexcept {
-  if (nRememberMode == 0 || !pWindow || !pTheApplication()) return;
+bool CField::SaveValue() noexcept {
+  if (nRememberMode == 0 || !pWindow || !pTheApplication()) return false;
   const std::u16string key = GetStateKey();
-  if (key.empty()) return;
+  if (key.empty()) return false;
   pWindow->RememberField(this);
   if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
   SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
-  SaveState(key.c_str(), kValueName, SavedValueText().c_str());
+  SaveState(key.c_str(), kValueName, GetSavedValueText().c_str());
   SaveDisplayedValue();
+  return true;
 }
 
-std::u16string CField::SavedValueText() noexcept {
+void CField::SaveClosingState(uint32_t) noexcept { StoreRememberedValue(); }
+
+std::u16string CField::GetSavedValueText() noexcept {
   CTypedValue value;
   ClearNotAvailable();
   GetProperty1(&value);

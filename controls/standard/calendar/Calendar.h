@@ -144,7 +144,7 @@ class CCalendar : public CInteractiveField {
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
   // The value as a whole (remembered and restored): the value text.
-  std::u16string SavedValueText() noexcept override;
+  std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;

@@ -42,6 +42,6 @@ ILanguageObject* CCalendar::SetProperty21(CTypedValue* value) noexcept {
   return this;
 }
 
-std::u16string CCalendar::SavedValueText() noexcept { return GetValueText(); }
+std::u16string CCalendar::GetSavedValueText() noexcept { return GetValueText(); }
 
 void CCalendar::SetSavedValueText(const std::u16string& text) noexcept { SetValueText(text); }

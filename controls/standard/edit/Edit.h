@@ -105,7 +105,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool bHintShown() const noexcept { return hintShown_; }
 
   // The saved form of the value: a password text scrambled and in Base64.
-  std::u16string SavedValueText() noexcept override;
+  std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The edit menu and its commands (0: not handled).

@@ -25,8 +25,8 @@ void Scramble(std::vector<uint8_t>& bytes, uint32_t count, bool forth) {
 
 }  // namespace
 
-std::u16string CEdit::SavedValueText() noexcept {
-  const std::u16string text = CField::SavedValueText();
+std::u16string CEdit::GetSavedValueText() noexcept {
+  const std::u16string text = CField::GetSavedValueText();
   if (!bScrambled(*this) || text.empty()) return text;
   std::vector<uint8_t> bytes(text.size() * 2);
   for (size_t i = 0; i < text.size(); ++i) {

@@ -225,9 +225,15 @@ void CCheckBox::SetOptionCaptions(const std::u16string& text) noexcept {
   Relayout();
 }
 
+bool CCheckBox::StoreRememberedValue() noexcept {
+  if (!CInteractiveField::StoreRememberedValue()) return false;
+  bRunEvent(kEventAfterExit);
+  return true;
+}
+
 // One option: its value. Several: "x" checked, "?" indeterminate, " "
 // anything else, joined by ",".
-std::u16string CCheckBox::SavedValueText() noexcept {
+std::u16string CCheckBox::GetSavedValueText() noexcept {
   if (nOptionCount() == 1) {
     CTypedValue value;
     options_[0]->GetProperty1(&value);

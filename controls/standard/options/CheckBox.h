@@ -46,7 +46,9 @@ class CCheckBox : public CInteractiveField {
   // Option `number` (from 1) with one reference; error 10038 outside
   // 1..option count.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
-  std::u16string SavedValueText() noexcept override;
+  std::u16string GetSavedValueText() noexcept override;
+  // A stored remembered value is followed by the field's event 17.
+  bool StoreRememberedValue() noexcept override;
   // A check box of several options offers to check or uncheck them all.
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;

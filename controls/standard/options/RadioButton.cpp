@@ -173,7 +173,7 @@ void CRadioButton::ReadValue(CTypedValue* out) noexcept {
   else out->SetInt32(focusIndex + 1);
 }
 
-std::u16string CRadioButton::SavedValueText() noexcept {
+std::u16string CRadioButton::GetSavedValueText() noexcept {
   CTypedValue value;
   ReadValue(&value);
   return TextOf(&value);

@@ -20,7 +20,7 @@ class CRadioButton : public CCheckBox {
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   int32_t nInitialise() noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
-  std::u16string SavedValueText() noexcept override;
+  std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override { CField::SetSavedValueText(text); }
 
   int32_t ValidateSelection(int32_t index) noexcept override;

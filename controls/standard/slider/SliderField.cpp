@@ -31,6 +31,12 @@ IFieldAppearance* CSliderField::pMakeAppearance() noexcept { return pMakeDescApp
 
 int32_t CSliderField::nInitialise() noexcept { return CField::nInitialise() < 0 || !style_ ? kFailed : 0; }
 
+bool CSliderField::StoreRememberedValue() noexcept {
+  if (!CField::StoreRememberedValue()) return false;
+  bRunEvent(kEventUserValue);
+  return true;
+}
+
 // The quotient is kept within the travel, so that a value outside the range
 // gives an end of the travel rather than a number beyond it.
 int32_t CSliderField::ValueToPixel(int32_t number, int32_t low, int32_t high, int32_t start, int32_t end) noexcept {

@@ -34,6 +34,8 @@ class CSliderField : public CField {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
+  // A stored remembered value is followed by the user-value event.
+  bool StoreRememberedValue() noexcept override;
 
   // The mappings between a value and a pixel of the travel.
   static int32_t ValueToPixel(int32_t value, int32_t minimum, int32_t maximum, int32_t start, int32_t end) noexcept;

@@ -101,7 +101,7 @@ void CSpinButton::SetMaximum(int32_t number) noexcept {
   value = Clamped(value);
 }
 
-std::u16string CSpinButton::SavedValueText() noexcept {
+std::u16string CSpinButton::GetSavedValueText() noexcept {
   const std::string text = std::to_string(value);
   return std::u16string(text.begin(), text.end());
 }

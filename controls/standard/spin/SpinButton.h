@@ -48,7 +48,7 @@ class CSpinButton : public CInteractiveField {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
-  std::u16string SavedValueText() noexcept override;
+  std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The buttons' places: side by side, or one above the other.

@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/tables/savedstate/TablePositionText.h"
 #include "controls/tables/table/Table.h"
 
@@ -63,7 +64,23 @@ void CTable::OnWindowInitialised() noexcept {
   RestorePositionAndSelection();
 }
 
-void CTable::RestoreState() noexcept { OnWindowInitialised(); }
+void CTable::RestoreState() noexcept {
+  RestoreTableState();
+  OnWindowInitialised();
+}
+
+CEdit* CTable::pHistoryEditorOf(int32_t column) const noexcept { return dynamic_cast<CEdit*>(pEditorOf(column)); }
+
+void CTable::SaveTableState(uint32_t flags) noexcept {
+  CListBox::SaveClosingState(flags);
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (CEdit* editor = pHistoryEditorOf(c)) editor->SaveHistory();
+}
+
+void CTable::RestoreTableState() noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (CEdit* editor = pHistoryEditorOf(c)) editor->LoadHistory();
+}
 
 bool CTable::bApplyPositionText(const std::u16string& text, CXError* error) noexcept {
   if (text.empty() || nGetRowCount() == 0) return true;

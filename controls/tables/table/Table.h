@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 
+class CEdit;
 class CContextListSource;
 class CListRow;
 class CPaintContext;
@@ -686,6 +687,12 @@ class CTable : public CListBox {
   // the saved position and selection come back.
   void OnWindowInitialised() noexcept;
   void RestoreState() noexcept override;
+  // At closing, the list's remembered value and the input histories of the
+  // columns' edit fields; at opening, those histories come back first.
+  void SaveClosingState(uint32_t flags) noexcept override { SaveTableState(flags); }
+  virtual void SaveTableState(uint32_t flags) noexcept;
+  virtual void RestoreTableState() noexcept;
+  CEdit* pHistoryEditorOf(int32_t column) const noexcept;
   std::u16string lastSavedState;
   // The window is being destroyed: the position is saved, the edit and
   // the rows go; the columns stay.

@@ -2,6 +2,8 @@
 // and the window stays open when that code gave the focus to one of its
 // fields (the program's way of refusing the close); the parent is told;
 // the user's OK command.
+#include <vector>
+
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
@@ -26,12 +28,25 @@ void CWindow::RunClosing(bool* refused) noexcept {
   if (bHasLiveWindow()) {
     if (!ok) bClosing = 0;
     *refused = !ok;
+    if (ok) AnnounceClosingWithChildren();
     // The windows a child disabled come back before it goes, and the
     // parent is active again.
     if (ok && bOpenedAsChild) EnableDisabled();
     if (ok && !bPopup) GiveBackActivation();
   }
   nReleaseReference();
+}
+
+// The children go with their parent: they keep their fields' states too.
+// Saving runs field code, so every child is held until all have saved.
+void CWindow::AnnounceClosingWithChildren() noexcept {
+  AnnounceClosing();
+  std::vector<CWindow*> children;
+  for (CWindow* window : ApplicationWindows())
+    if (window != this && window->pParentWindow == this) children.push_back(window);
+  for (CWindow* child : children) child->nAddReference();
+  for (CWindow* child : children) child->AnnounceClosing();
+  for (CWindow* child : children) child->nReleaseReference();
 }
 
 bool CWindow::bMayClose(bool byDefault) noexcept {

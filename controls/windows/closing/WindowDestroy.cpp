@@ -11,6 +11,7 @@ namespace ui = platform::ui;
 
 void CWindow::OnDestroy() noexcept {
   bDestroyed = 1;
+  AnnounceClosing();
   DetachWindowFromCode(*this);
   hMenuBar = 0;
   if (idCountdownTimer) ui::KillTimer(hWnd(), idCountdownTimer);

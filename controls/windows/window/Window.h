@@ -95,6 +95,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool RunInitCode(CXError* error) noexcept;
   // Refresh, remembered values, events 234 and 34, showing and activation.
   void RunOpening() noexcept;
+  // Each field held by the window itself runs its initialisation step,
+  // until the window goes.
+  void InitFields() noexcept;
   void Show() noexcept;
   // The handheld presentation of nHandheldMode (0: none).
   void ApplyHandheldMode(bool withCommandBar) noexcept;
@@ -449,6 +452,14 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // notification code); the others go on as menu commands.
   bool bIsOkCommand(uint32_t wParam) noexcept;
   bool bMayClose(bool byDefault) noexcept;
+  // Once per window, when it closes or its system window goes: every field
+  // keeps its state (its remembered value, a table's position...) unless
+  // the window is not registered or bit 1 of nStateSaveFlags is set.
+  void AnnounceClosing() noexcept;
+  void SaveFieldStates() noexcept;
+  void AnnounceClosingWithChildren() noexcept;
+  static constexpr uint32_t kNoStateSave = 2;
+  uint32_t nStateSaveFlags = 0;
   // The destruction of the system window: the countdown stops, a request
   // waiting to be handed on goes to the parent window, the window no longer
   // keeps its loop owner waiting and leaves the application's list.

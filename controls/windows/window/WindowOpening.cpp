@@ -62,7 +62,7 @@ void CWindow::SetDatabaseContext(void* context) noexcept {
 }
 
 bool CWindow::CreateSystemWindow(bool modal) noexcept {
-  bInitStarted = bInitDone = bOpened = bOpeningAnnounced = bShown = 0;
+  bInitStarted = bInitDone = bOpened = bOpeningAnnounced = bClosingAnnounced = bShown = 0;
   bRunsModally = modal;
   CApplication* application = pTheApplication();
   const ui::Hwnd owner = hGetOwnerWindow();
@@ -209,6 +209,11 @@ bool CWindow::RunInitCode(CXError* error) noexcept {
   return true;
 }
 
+void CWindow::InitFields() noexcept {
+  for (size_t i = 0; i < Fields.size() && bHasLiveWindow(); ++i)
+    if (Fields[i]->pContainer == this) Fields[i]->RunEvent14();
+}
+
 void CWindow::RunOpening() noexcept {
   nAddReference();
   CApplication* application = pTheApplication();
@@ -218,8 +223,7 @@ void CWindow::RunOpening() noexcept {
     if (active) active->nReleaseReference();
     nReleaseReference();
   };
-  for (size_t i = 0; i < Fields.size() && bHasLiveWindow(); ++i)
-    if (Fields[i]->pContainer == this) Fields[i]->RunEvent14();
+  InitFields();
   if (!bHasLiveWindow()) return finish();
   RefreshAll();
   OnOpenedRestore();

@@ -355,9 +355,9 @@ TEST_F(Edit, ThePasswordValueIsSavedScrambledAndReadBack) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
   edit->SetControlText(u"s3cret été", true);
-  EXPECT_EQ(edit->SavedValueText(), u"s3cret été") << "another field saves its value itself";
+  EXPECT_EQ(edit->GetSavedValueText(), u"s3cret été") << "another field saves its value itself";
   edit->bPassword = 1;
-  const std::u16string saved = edit->SavedValueText();
+  const std::u16string saved = edit->GetSavedValueText();
   EXPECT_NE(saved, u"s3cret été");
   EXPECT_EQ(saved.find(u'='), std::u16string::npos) << "no padding";
   for (char16_t c : saved) EXPECT_TRUE(std::isalnum(int(c)) || c == u'+' || c == u'/') << int(c);

@@ -137,3 +137,24 @@ TEST_F(TableSavedState, APositionTextIsAppliedOrRefusedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table that remembers its value keeps it when its window goes, before
+// its rows go with the window.
+TEST_F(TableSavedState, ARememberedTableValueIsKeptWhenItsWindowCloses) {
+  STableOptions options;
+  options.multipleSelection = 1;
+  CTable* table = OpenWith(options, Rows(6));
+  ASSERT_NE(table, nullptr);
+  table->nRememberMode = 1;
+  table->SetCurrentAndSelect(4);
+  table->AddToSelection(1);
+  const std::u16string value = table->GetSavedValueText();
+  ASSERT_FALSE(value.empty());
+  windows.back()->DestroyOwnWindow();
+  ui::RunUntilIdle();
+  EXPECT_EQ(ReadRegistryString(kSavedKey, u"Val"), value);
+}
+
+}  // namespace

@@ -466,7 +466,7 @@ TEST_F(Calendar, ItsColoursAreTheDayCellsOrTheColourBothRowsShare) {
   EXPECT_EQ(calendar_->looks.oddRows.background, CCalendarLook::kDefaultColour);
   calendar_->SetStyleFlag(CCalendar::kMultiple, true);
   calendar_->SetSavedValueText(u"20081203,20081201");
-  EXPECT_EQ(Narrow(calendar_->SavedValueText()), "20081203,20081201");
+  EXPECT_EQ(Narrow(calendar_->GetSavedValueText()), "20081203,20081201");
 }
 
 TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {

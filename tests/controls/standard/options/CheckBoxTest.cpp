@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
 
 namespace optionstest {
@@ -173,13 +175,34 @@ TEST_F(CheckBox, TheSpaceBarAndTheArrowsWorkOnTheFocusedOption) {
   EXPECT_EQ(counter_.changes, 3);
 }
 
+// Storing the remembered value is followed by event 17; a check box that
+// remembers nothing stores nothing and runs nothing.
+TEST_F(CheckBox, StoringItsRememberedValueRunsEvent17) {
+  struct AfterExit final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { runs += event == CField::kEventAfterExit ? 1 : 0; }
+    int runs = 0;
+  } observer;
+  Open(Three(1));
+  box_->pEventObserver = &observer;
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  box_->SetSavedValueText(u"x, ,?");
+  EXPECT_FALSE(box_->StoreRememberedValue());
+  EXPECT_EQ(observer.runs, 0);
+  box_->nRememberMode = 1;
+  EXPECT_TRUE(box_->StoreRememberedValue());
+  EXPECT_EQ(observer.runs, 1);
+  EXPECT_EQ(store.values[box_->GetStateKey() + u"|Val"], u"x, ,?");
+  pTheApplication()->SavedState().SetPersistence(nullptr);
+}
+
 TEST_F(CheckBox, TheSavedValueTextHoldsOneMarkPerOption) {
   Open(Three(1));
   box_->SetSavedValueText(u" ,x,?");
   EXPECT_EQ(box_->pOption(0)->checkValue, COption::kUnchecked);
   EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked);
   EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
-  EXPECT_EQ(box_->SavedValueText(), u" ,x,?");
+  EXPECT_EQ(box_->GetSavedValueText(), u" ,x,?");
   box_->SetSavedValueText(u"x");
   EXPECT_EQ(box_->pOption(0)->checkValue, COption::kChecked);
   EXPECT_EQ(box_->pOption(1)->checkValue, COption::kChecked) << "a single item changes only the first";

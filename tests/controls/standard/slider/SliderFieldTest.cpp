@@ -15,6 +15,8 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "controls/objectmodel/application/Application.h"
+#include "tests/controls/remembered/MapStore.h"
 
 namespace standardtest {
 namespace {
@@ -160,6 +162,21 @@ TEST_F(Slider, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) 
     }
     window_->ClearFields();
   }
+}
+
+// Storing the remembered value is followed by the user-value event; a
+// slider that remembers nothing stores nothing and runs nothing.
+TEST_F(Slider, StoringItsRememberedValueRunsTheUserValueEvent) {
+  Open();
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  EXPECT_FALSE(slider_->StoreRememberedValue());
+  EXPECT_EQ(users_.count, 0);
+  slider_->nRememberMode = 1;
+  EXPECT_TRUE(slider_->StoreRememberedValue());
+  EXPECT_EQ(users_.count, 1);
+  EXPECT_EQ(store.values.count(slider_->GetStateKey() + u"|Val"), 1u);
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 TEST_F(Slider, AMinimumAboveTheMaximumRaisesItAndClampsTheValue) {
