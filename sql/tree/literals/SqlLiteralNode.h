@@ -1,9 +1,13 @@
 #pragma once
 // A literal of the expression tree (operator 48): its value is the node's
 // cached value, constant for every row.
+#include <string>
+
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
+
+class CSqlCommand;
 
 class CSqlLiteralNode : public CSqlQueryNode {
  public:
@@ -15,6 +19,8 @@ class CSqlLiteralNode : public CSqlQueryNode {
   bool IsConstant() override { return true; }
   CSqlQueryNode* Optimize(uintptr_t, uintptr_t) override { return this; }
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // Appends the literal as SQL text for command (null for none): " NULL " without a value.
+  void WriteSql(std::u16string& out, const CSqlCommand* command) const;
 
  private:
   CSqlLiteralNode() noexcept = default;  // filled by CopyFrom
