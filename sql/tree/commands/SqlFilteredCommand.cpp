@@ -41,4 +41,6 @@ void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) 
   }
 }
 
+ISqlExprView* CSqlFilteredCommand::pGetWhereView() { return m_where ? m_where->CreateView() : nullptr; }
+
 }  // namespace sql

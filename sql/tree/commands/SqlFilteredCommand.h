@@ -24,6 +24,8 @@ class CSqlFilteredCommand : public CSqlCommand {
   // Parameters become literals; the parts whose parameters have no value go.
   bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
   void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override;
+  // A new view of the WHERE condition, null without one.
+  ISqlExprView* pGetWhereView() override;
 
  protected:
   CSqlCommand* pNewEmpty() const override { return new CSqlFilteredCommand(); }

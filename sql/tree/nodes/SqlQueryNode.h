@@ -17,6 +17,7 @@ namespace sql {
 class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
+class ISqlExprView;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -100,7 +101,12 @@ class CSqlQueryNode {
   // A new node of the same class filled by CopyFrom; null when the copy fails.
   virtual CSqlQueryNode* Duplicate(CSqlCopyMap& map) const;
 
+  // A new read-only view of the node, with one reference for the caller.
+  ISqlExprView* CreateView();
+
   int32_t nOperator() const noexcept { return m_op; }
+  int32_t nPrecision() const noexcept { return m_precision; }
+  int32_t nScale() const noexcept { return m_scale; }
   CSqlQueryNode* pLeft() const noexcept { return m_left; }
   CSqlQueryNode* pRight() const noexcept { return m_right; }
   int32_t nReferences() const noexcept { return m_refs.load(std::memory_order_relaxed); }
