@@ -166,13 +166,6 @@ int32_t CSqlStatement::nLex(SqlValue* value, SqlLocation* location) {
   return m_token.code;
 }
 
-std::u16string CSqlStatement::FragmentText(const SqlLocation& where) const {
-  const int32_t size = static_cast<int32_t>(m_text.size());
-  const int32_t first = std::clamp<int32_t>(where.first_column, 0, size);
-  const int32_t last = std::clamp<int32_t>(where.last_column, first - 1, size - 1);
-  return m_text.substr(first, last - first + 1);
-}
-
 void CSqlStatement::ReportError(int32_t message) {
   if (m_status && !m_status->nRecord(message, m_token.firstColumn, 0, m_token.lastColumn, 0, m_token.text))
     m_bFailed = true;
@@ -180,7 +173,8 @@ void CSqlStatement::ReportError(int32_t message) {
 
 void CSqlStatement::ReportErrorAt(int32_t message, const SqlLocation& where) {
   if (!m_status) return;
-  const std::u16string text = FragmentText(where);
+  sql::SqlLocatedText fragment;
+  const std::u16string& text = sql::InitLocatedText(fragment, m_text, where.first_column, where.last_column).text;
   if (!m_status->nRecord(message, where.first_column, where.first_line, where.last_column, where.last_line, text))
     m_bFailed = true;
 }
@@ -206,8 +200,10 @@ void CSqlStatement::EndCommand(const SqlLocation* fragment) {
   if (m_command) m_command->Release();
   m_command = command;
   if (!fragment || !bKeepsSource(command->nKind)) return;
-  command->SetSourceText(FragmentText(*fragment));
-  command->SetSourceLocation(fragment->first_column, fragment->last_column);
+  sql::SqlLocatedText source;
+  sql::InitLocatedText(source, m_text, fragment->first_column, fragment->last_column);
+  command->SetSourceText(source.text);
+  command->SetSourceLocation(source.first, source.last);
 }
 
 sql::CSqlCommand* CSqlStatement::pPopCommand() noexcept {

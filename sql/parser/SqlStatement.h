@@ -123,9 +123,6 @@ class CSqlStatement {
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
 
  private:
-  // The characters of the text between the place's columns (clamped to the text).
-  std::u16string FragmentText(const SqlLocation& where) const;
-
   std::u16string m_text;
   std::string m_utf8;
   bool m_bUnicode;
