@@ -14,6 +14,11 @@ CSqlFilteredCommand::CSqlFilteredCommand(bool bFlag, const SqlCommandContext& co
 CSqlFilteredCommand::~CSqlFilteredCommand() { SetWhere(nullptr); }
 
 void CSqlFilteredCommand::SetWhere(CSqlQueryNode* condition) noexcept {
+  if (condition == m_where) return;
+  // A condition that outlives the command through another holder keeps no
+  // pointer to it.
+  if (m_where && m_where->pContext() == this) m_where->SetContext(nullptr);
+  if (condition) condition->SetContext(this);
   CSqlQueryNode::ReplaceOperand(m_where, condition);
 }
 

@@ -15,7 +15,8 @@ class CSqlFilteredCommand : public CSqlCommand {
   CSqlFilteredCommand() noexcept { SetLevel(kLevelFiltered); }
   ~CSqlFilteredCommand() override;
 
-  // The condition takes a reference of its own; the old one is released.
+  // The condition takes a reference of its own and is bound to this command;
+  // the old one is released.
   void SetWhere(CSqlQueryNode* condition) noexcept;
   CSqlQueryNode* pWhere() const noexcept { return m_where; }
   bool bRewritePredicates() const noexcept { return m_bRewritePredicates; }

@@ -40,12 +40,12 @@ void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) {
 
 namespace sql {
 
-void CSqlLiteralNode::WriteSql(std::u16string& out, const CSqlCommand* command) const {
+void CSqlLiteralNode::WriteSql(std::u16string& out) const {
   const CTypedValue* value = GetValue();
   if (!value || value->bIsNull())
     out += u" NULL ";
   else
-    WriteLiteralSql(command, *value, out, false);
+    WriteLiteralSql(pContext(), *value, out, false);
 }
 
 }  // namespace sql

@@ -7,8 +7,6 @@
 
 namespace sql {
 
-class CSqlCommand;
-
 class CSqlLiteralNode : public CSqlQueryNode {
  public:
   explicit CSqlLiteralNode(const CTypedValue& value);
@@ -19,8 +17,8 @@ class CSqlLiteralNode : public CSqlQueryNode {
   bool IsConstant() override { return true; }
   CSqlQueryNode* Optimize(uintptr_t, uintptr_t) override { return this; }
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
-  // Appends the literal as SQL text for command (null for none): " NULL " without a value.
-  void WriteSql(std::u16string& out, const CSqlCommand* command) const;
+  // Appends the literal as SQL text for its command: " NULL " without a value.
+  void WriteSql(std::u16string& out) const;
 
  private:
   CSqlLiteralNode() noexcept = default;  // filled by CopyFrom

@@ -14,6 +14,7 @@
 
 namespace sql {
 
+class CSqlCommand;
 class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
@@ -101,6 +102,11 @@ class CSqlQueryNode {
   // A new node of the same class filled by CopyFrom; null when the copy fails.
   virtual CSqlQueryNode* Duplicate(CSqlCopyMap& map) const;
 
+  // Binds the node and, through its operands, its whole tree to the command
+  // it belongs to (null for none); the command is not held.
+  void SetContext(CSqlCommand* command) noexcept;
+  CSqlCommand* pContext() const noexcept { return m_context; }
+
   // A new read-only view of the node, with one reference for the caller.
   ISqlExprView* CreateView();
 
@@ -140,6 +146,7 @@ class CSqlQueryNode {
   int32_t m_scale = -1;
   uint8_t m_flagsA = kNodeRoot;
   uint8_t m_flagsB = 0;
+  CSqlCommand* m_context = nullptr;
 
  private:
   void EvaluateArithmetic(CTypedValue& out, int32_t mode);

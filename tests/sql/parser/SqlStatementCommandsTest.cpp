@@ -169,12 +169,14 @@ TEST(SqlStatementCommands, BareConditionBecomesAFilteredCommand) {
   ASSERT_NE(command, nullptr);
   EXPECT_EQ(command->nReferences(), 1);
   EXPECT_EQ(command->pWhere(), condition);
+  EXPECT_EQ(condition->pContext(), command) << "the condition is told its command";
   EXPECT_EQ(condition->nReferences(), 2);
   EXPECT_EQ(command->nMode(), 0);
   EXPECT_FALSE(command->bFlag2());
   EXPECT_EQ(command->nGetKind(), sql::kCommandNone);
   EXPECT_EQ(command->Release(), 0);
   EXPECT_EQ(condition->nReferences(), 1);
+  EXPECT_EQ(condition->pContext(), nullptr);
 }
 
 }  // namespace

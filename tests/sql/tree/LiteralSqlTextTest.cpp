@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/values/TypeCodes.h"
-#include "sql/tree/commands/SqlCommand.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/literals/LiteralSqlText.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
@@ -72,15 +72,25 @@ TEST_F(LiteralSqlText, HexOfWhatIsNoBinaryValue) {
   EXPECT_EQ(out, u"UNHEX('')");
 }
 
-TEST_F(LiteralSqlText, LiteralNodeWritesNullAndValue) {
+TEST_F(LiteralSqlText, LiteralNodeWritesForItsCommand) {
   CTypedValue nullValue = sqltest::IntValue(5);
   nullValue.SetMarkerBits(kTypeNullBit);
-  sqltest::Held null(new sql::CSqlLiteralNode(nullValue));
-  sqltest::Held text(new sql::CSqlLiteralNode(Wide(u"o'k")));
+  auto* null = new sql::CSqlLiteralNode(nullValue);
+  auto* text = new sql::CSqlLiteralNode(Wide(u"o'k"));
+  sqltest::Held pair(new sql::CSqlQueryNode(sql::kOpNvl, null, text));
   std::u16string out;
-  static_cast<sql::CSqlLiteralNode*>(null.get())->WriteSql(out, nullptr);
-  static_cast<sql::CSqlLiteralNode*>(text.get())->WriteSql(out, nullptr);
+  null->WriteSql(out);
+  text->WriteSql(out);
   EXPECT_EQ(out, u" NULL  L'o''k'");
+  {
+    sql::CSqlFilteredCommand command(true, {}, 2, false, false);
+    command.SetWhere(pair.get());
+    EXPECT_EQ(text->pContext(), &command);
+    out.clear();
+    text->WriteSql(out);
+    EXPECT_EQ(out, u" 'o''k'") << "a command with its creation flag writes no wide prefix";
+  }
+  EXPECT_EQ(text->pContext(), nullptr) << "the command gone, its condition points to it no more";
 }
 
 TEST(LiteralDigits, DecimalDigits) {

@@ -137,6 +137,9 @@ TEST_F(SqlFilteredCommandTest, DuplicateCopiesTheCondition) {
   EXPECT_NE(copy->pWhere(), condition);
   EXPECT_TRUE(copy->pWhere()->IsSame(*condition));
   EXPECT_EQ(copy->pWhere()->nReferences(), 1);
+  EXPECT_EQ(copy->pWhere()->pContext(), copy) << "the copy's condition belongs to the copy";
+  EXPECT_EQ(copy->pWhere()->pLeft()->pContext(), copy) << "down to the operands";
+  EXPECT_EQ(condition->pRight()->pContext(), source.command);
 
   copy->Clear(true);
   EXPECT_EQ(copy->pWhere(), nullptr);
