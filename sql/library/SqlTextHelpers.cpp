@@ -1,5 +1,7 @@
 #include "sql/library/SqlTextHelpers.h"
 
+#include <algorithm>
+
 #include "common/charsets/CharacterSets.h"
 #include "common/strings/StringCodePages.h"
 #include "common/text/TextService.h"
@@ -131,6 +133,16 @@ SqlEscapeOptions LikeRewriteEscapes(char16_t escape) noexcept {
   options.bExpandEscapeEscape = true;
   options.escape = escape;
   return options;
+}
+
+SqlLocatedText& InitLocatedText(SqlLocatedText& record, const std::u16string& text, int32_t first, int32_t last) {
+  const int32_t size = static_cast<int32_t>(text.size());
+  const int32_t from = std::clamp<int32_t>(first, 0, size);
+  const int32_t to = std::clamp<int32_t>(last, from - 1, size - 1);
+  record.first = first;
+  record.last = last;
+  record.text = text.substr(from, to - from + 1);
+  return record;
 }
 
 }  // namespace sql

@@ -53,4 +53,15 @@ SqlEscapeOptions LikeRewriteEscapes(char16_t escape) noexcept;
 // characters it lacks become '?') and read back as wide text.
 std::u16string AssignUtf8Literal(std::string_view utf8);
 
+// A token's characters with their first and last positions in the source text.
+struct SqlLocatedText {
+  int32_t first = 0;
+  int32_t last = -1;
+  std::u16string text;
+};
+
+// Fills record with the characters first to last (inclusive) of text; the
+// positions are kept as given, the characters taken only inside the text.
+SqlLocatedText& InitLocatedText(SqlLocatedText& record, const std::u16string& text, int32_t first, int32_t last);
+
 }  // namespace sql

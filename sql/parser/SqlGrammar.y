@@ -479,8 +479,8 @@ commande_create_table
     ;
 
 sous_requete_create_table
-    : commande_select
-    | '(' commande_select ')'
+    : commande_select  { statement->CloseSubCommand(); }
+    | '(' commande_select ')'  { statement->CloseSubCommand(); }
     ;
 
 commande_create_table_start
@@ -696,7 +696,7 @@ alter_table_drop_column_index_list
     ;
 
 commande_create_view
-    : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt
+    : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt  { statement->CloseSubCommand(); }
     | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data
     ;
 
@@ -747,8 +747,8 @@ commande_select_nolimit
 
 select_into_union
     : select_into
-    | select_into_union SQL_UNION select_simple
-    | select_into_union SQL_UNION SQL_ALL select_simple
+    | select_into_union SQL_UNION select_simple  { statement->CloseSubCommand(); }
+    | select_into_union SQL_UNION SQL_ALL select_simple  { statement->CloseSubCommand(); }
     ;
 
 sous_commande_select
@@ -758,8 +758,8 @@ sous_commande_select
 
 sous_commande_select_without_subquery
     : select_simple_without_subquery
-    | sous_commande_select SQL_UNION select_simple
-    | sous_commande_select SQL_UNION SQL_ALL select_simple
+    | sous_commande_select SQL_UNION select_simple  { statement->CloseSubCommand(); }
+    | sous_commande_select SQL_UNION SQL_ALL select_simple  { statement->CloseSubCommand(); }
     ;
 
 select_into
@@ -977,9 +977,9 @@ reference_table
     | nom_proprio '.' nom_table
     | nom_proprio '.' nom_table nom_alias_table
     | nom_proprio '.' nom_table SQL_AS nom_alias_table
-    | '(' sous_commande_select ')'
-    | '(' sous_commande_select ')' nom_alias_table
-    | '(' sous_commande_select ')' SQL_AS nom_alias_table
+    | '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    | '(' sous_commande_select ')' nom_alias_table  { statement->CloseSubCommand(); }
+    | '(' sous_commande_select ')' SQL_AS nom_alias_table  { statement->CloseSubCommand(); }
     ;
 
 cross_join
@@ -1123,21 +1123,21 @@ predicat_in
     | expression_scalaire SQL_IN litteral_parametre_neg
     | expression_scalaire SQL_NOT SQL_IN '(' liste_elements_litteraux_neg ')'
     | expression_scalaire SQL_IN '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'
-    | expression_scalaire SQL_IN '(' sous_commande_select ')'
+    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
     ;
 
 predicat_all_any
     : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'
     | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'
     | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'
-    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'
-    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'
+    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
     ;
 
 predicat_existence
-    : SQL_EXISTS '(' sous_commande_select ')'
+    : SQL_EXISTS '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
     ;
 
 comparateur
@@ -1203,7 +1203,7 @@ expression_scalaire_nolit_noagg_noft
     | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'
     | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'
     | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'
-    | '(' commande_select ')'
+    | '(' commande_select ')'  { statement->CloseSubCommand(); }
     ;
 
 reference_fulltext
@@ -1421,9 +1421,9 @@ commande_insert
 
 insert_rest
     : SQL_VALUES insert_value
-    | commande_select
+    | commande_select  { statement->CloseSubCommand(); }
     | '(' liste_colonnes ')' SQL_VALUES insert_value
-    | '(' liste_colonnes ')' commande_select
+    | '(' liste_colonnes ')' commande_select  { statement->CloseSubCommand(); }
     ;
 
 insert_value

@@ -8,6 +8,8 @@
 #include "sql/library/SqlLibrary.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
 // The generated parser (SqlGrammar.y): 0 accepted, 1 syntax error, 2 stacks exhausted.
@@ -35,17 +37,55 @@ bool bHoldsMarker(const std::string& text) noexcept {
   return found != text.end();
 }
 
+// The command of a kind, with no reference yet; null for a kind that makes none.
+sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStatementOptions& options) {
+  using namespace sql;
+  CSqlCommand* command = nullptr;
+  switch (kind) {
+    case kCommandSelect:
+    case kCommandUpdate:
+    case kCommandInsert:
+    case kCommandDelete:
+      command = new CSqlFilteredCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                        options.bRewritePredicates);
+      break;
+    case kCommandCreateTable:
+    case kCommandDrop:
+    case kCommandIndex:
+    case kCommandRights:
+    case kCommandView:
+      command = new CSqlCommand(bUnicode, options.context, options.nMode, false);
+      break;
+    default:
+      return nullptr;
+  }
+  command->nKind = kind;
+  return command;
+}
+
+// The kinds whose command keeps its own source text.
+bool bKeepsSource(int32_t kind) noexcept {
+  return kind == sql::kCommandCreateTable || kind == sql::kCommandDrop || kind == sql::kCommandIndex;
+}
+
 }  // namespace
 
-CSqlStatement::CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status)
+CSqlStatement::CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status,
+                             const sql::SqlStatementOptions& options)
     : m_text(std::move(text)),
       m_utf8(Utf16ToUtf8(m_text)),
       m_bUnicode(bUnicode),
       m_status(status),
+      m_options(options),
       m_input{m_utf8.c_str(), m_utf8.c_str() + m_utf8.size() + 1},
       m_lexer(&m_input) {}
 
-CSqlStatement::~CSqlStatement() = default;
+CSqlStatement::~CSqlStatement() {
+  if (m_filter) m_filter->Release();
+  for (sql::CSqlCommand* command : m_commands) command->Release();
+  if (m_command) m_command->Release();
+  for (sql::CSqlQueryNode* node : m_pendingNodes) node->Release();
+}
 
 int32_t CSqlStatement::nRunLocked() {
   std::lock_guard<std::recursive_mutex> hold(sql::LibraryLock());
@@ -133,22 +173,73 @@ void CSqlStatement::ReportError(int32_t message) {
 
 void CSqlStatement::ReportErrorAt(int32_t message, const SqlLocation& where) {
   if (!m_status) return;
-  const int32_t first = std::clamp<int32_t>(where.first_column, 0, static_cast<int32_t>(m_text.size()));
-  const int32_t last = std::clamp<int32_t>(where.last_column, first - 1, static_cast<int32_t>(m_text.size()) - 1);
-  const std::u16string text = m_text.substr(first, last - first + 1);
+  sql::SqlLocatedText fragment;
+  const std::u16string& text = sql::InitLocatedText(fragment, m_text, where.first_column, where.last_column).text;
   if (!m_status->nRecord(message, where.first_column, where.first_line, where.last_column, where.last_line, text))
     m_bFailed = true;
 }
 
 void CSqlStatement::BeginCommand(int32_t kind) {
   m_commandKinds.push_back(kind);
-  m_openCommands.push_back(kind);
+  sql::CSqlCommand* command = pNewCommand(kind, m_bUnicode, m_options);
+  if (!command) return;
+  command->SetNoServer(m_options.bNoServer);
+  command->AddRef();
+  try {
+    m_commands.push_back(command);
+  } catch (...) {
+    command->Release();
+    throw;
+  }
 }
 
-void CSqlStatement::EndCommand(const SqlLocation*) {
-  if (m_openCommands.empty()) return;
-  m_openCommands.pop_back();
+void CSqlStatement::EndCommand(const SqlLocation* fragment) {
+  sql::CSqlCommand* command = pPopCommand();
+  if (!command) return;
   ++m_endedCommands;
+  if (m_command) m_command->Release();
+  m_command = command;
+  if (!fragment || !bKeepsSource(command->nKind)) return;
+  sql::SqlLocatedText source;
+  sql::InitLocatedText(source, m_text, fragment->first_column, fragment->last_column);
+  command->SetSourceText(source.text);
+  command->SetSourceLocation(source.first, source.last);
+}
+
+sql::CSqlCommand* CSqlStatement::pPopCommand() noexcept {
+  if (m_commands.empty()) return nullptr;
+  sql::CSqlCommand* command = m_commands.back();
+  m_commands.pop_back();
+  return command;
+}
+
+void CSqlStatement::CloseSubCommand() noexcept {
+  if (sql::CSqlCommand* command = pPopCommand()) command->Release();
+}
+
+void CSqlStatement::KeepPending(sql::CSqlQueryNode* node) {
+  m_pendingNodes.push_back(node);
+  node->AddRef();
+}
+
+void CSqlStatement::ReleasePending(sql::CSqlQueryNode* node) noexcept {
+  const auto found = std::find(m_pendingNodes.rbegin(), m_pendingNodes.rend(), node);
+  if (found == m_pendingNodes.rend()) return;
+  m_pendingNodes.erase(std::next(found).base());
+  node->Release();
+}
+
+void CSqlStatement::SetFilter(sql::CSqlQueryNode* condition) noexcept {
+  sql::CSqlQueryNode::ReplaceOperand(m_filter, condition);
+}
+
+sql::CSqlCommand* CSqlStatement::pCommandFromExpression() const {
+  if (!m_filter) return nullptr;
+  auto* command = new sql::CSqlFilteredCommand(m_bUnicode, m_options.context, m_options.nMode, false,
+                                               m_options.bRewritePredicates);
+  command->AddRef();
+  command->SetWhere(m_filter);
+  return command;
 }
 
 void CSqlStatement::NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where) {

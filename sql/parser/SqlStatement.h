@@ -3,7 +3,9 @@
 // tokens with their character columns, records messages in the caller's
 // status block, and keeps what the grammar's actions leave with it (the
 // kinds of the statements begun and closed, whether the text was a bare
-// condition, and on request the trace of every reduction).
+// condition, and on request the trace of every reduction). It keeps every
+// node the builders make until a parent takes it over, and the commands under
+// construction, outermost first, until each is closed.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "sql/parser/SqlLexer.h"
 #include "sql/parser/SqlStatus.h"
 #include "sql/parser/SqlValue.h"
+#include "sql/tree/commands/SqlCommand.h"
 
 namespace sql {
 
@@ -39,6 +42,17 @@ struct SqlReduction {
   int32_t lastColumn;
 };
 
+// What a request asks of the commands that its statement creates.
+struct SqlStatementOptions {
+  SqlCommandContext context = kDefaultCommandContext;
+  int32_t nMode = 2;                // 0, 1 or 2
+  bool bFlag2 = false;
+  bool bRewritePredicates = false;  // predicates rewritten into comparisons an index serves
+  bool bNoServer = false;           // the statement must not run on a server
+};
+
+class CSqlQueryNode;
+
 SqlGrammarShape GrammarShape() noexcept;
 const char* GrammarSymbolName(int symbol) noexcept;
 
@@ -46,7 +60,8 @@ const char* GrammarSymbolName(int symbol) noexcept;
 
 class CSqlStatement {
  public:
-  CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status);
+  CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status,
+                const sql::SqlStatementOptions& options = {});
   ~CSqlStatement();
   CSqlStatement(const CSqlStatement&) = delete;
   CSqlStatement& operator=(const CSqlStatement&) = delete;
@@ -67,21 +82,42 @@ class CSqlStatement {
   // Records a message at the current token, or at a place of the text.
   void ReportError(int32_t message);
   void ReportErrorAt(int32_t message, const SqlLocation& where);
-  const std::u16string& SqlText() const noexcept { return m_text; }
+  const std::u16string& pSqlText() const noexcept { return m_text; }
   bool bFailed() const noexcept { return m_bFailed; }
 
   // ---- what the grammar's actions call ----
   void SetBracketIsToken(int32_t bSet) noexcept { m_lexer.bBracketIsToken = bSet; }
   void SetInHaving(int32_t bSet) noexcept { m_bInHaving = bSet; }
   void SetBareCondition() noexcept { m_bBareCondition = true; }
+  // Creates the command of that kind and makes it current.
   void BeginCommand(int32_t kind);
+  // Closes the current command: it becomes the finished one.
   void EndCommand(const SqlLocation* fragment);
+  // The current command, whose reference passes to the caller.
+  sql::CSqlCommand* pPopCommand() noexcept;
+  // A finished sub-statement (a sub-query, a UNION member, the query of an
+  // INSERT, a CREATE TABLE or a view) leaves the stack so that its outer
+  // command is current again; no node holds sub-query commands yet, so its
+  // reference is given up.
+  void CloseSubCommand() noexcept;
+  sql::CSqlCommand* pCurrentCommand() const noexcept { return m_commands.empty() ? nullptr : m_commands.back(); }
+  // A new node kept with one reference of the statement's until its parent takes it.
+  void KeepPending(sql::CSqlQueryNode* node);
+  // Drops the statement's reference to a node a parent has taken.
+  void ReleasePending(sql::CSqlQueryNode* node) noexcept;
+  const std::vector<sql::CSqlQueryNode*>& PendingNodes() const noexcept { return m_pendingNodes; }
+  // The condition of a text that is a bare condition (one reference is taken).
+  void SetFilter(sql::CSqlQueryNode* condition) noexcept;
   void NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where);
 
   // ---- what the parse left ----
   bool bIsBareCondition() const noexcept { return m_bBareCondition; }
   const std::vector<int32_t>& CommandKinds() const noexcept { return m_commandKinds; }
   int32_t nEndedCommands() const noexcept { return m_endedCommands; }
+  // The command of the last statement closed; the caller takes its own reference.
+  sql::CSqlCommand* pCommand() const noexcept { return m_command; }
+  // A bare condition wrapped in a new command with one reference, or null.
+  sql::CSqlCommand* pCommandFromExpression() const;
   // Keeps every reduction from now on.
   void TraceReductions() noexcept { m_bTrace = true; }
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
@@ -91,6 +127,7 @@ class CSqlStatement {
   std::string m_utf8;
   bool m_bUnicode;
   sql::CSqlStatus* m_status;
+  sql::SqlStatementOptions m_options;
   sql::SqlInputCursor m_input;
   CSqlLexer m_lexer;
   sql::SqlToken m_token;
@@ -100,7 +137,10 @@ class CSqlStatement {
   bool m_bBareCondition = false;
   std::list<std::u16string> m_tokenTexts;  // texts handed to the grammar
   std::vector<int32_t> m_commandKinds;
-  std::vector<int32_t> m_openCommands;
+  std::vector<sql::CSqlCommand*> m_commands;  // one reference each
+  sql::CSqlCommand* m_command = nullptr;
+  sql::CSqlQueryNode* m_filter = nullptr;
+  std::vector<sql::CSqlQueryNode*> m_pendingNodes;  // one reference each
   int32_t m_endedCommands = 0;
   bool m_bTrace = false;
   std::vector<sql::SqlReduction> m_reductions;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/component/ValueOperationBinding.h"
+#include "sql/tree/literals/LiteralSqlText.h"
 
 namespace sql {
 
@@ -33,6 +34,18 @@ CSqlQueryNode* CSqlLiteralNode::Duplicate(CSqlCopyMap& map) const {
 
 void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) {
   if (const CTypedValue* value = GetValue()) out = *value;
+}
+
+}  // namespace sql
+
+namespace sql {
+
+void CSqlLiteralNode::WriteSql(std::u16string& out) const {
+  const CTypedValue* value = GetValue();
+  if (!value || value->bIsNull())
+    out += u" NULL ";
+  else
+    WriteLiteralSql(pContext(), *value, out, false);
 }
 
 }  // namespace sql

@@ -1,6 +1,8 @@
 #pragma once
 // A literal of the expression tree (operator 48): its value is the node's
 // cached value, constant for every row.
+#include <string>
+
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -15,6 +17,8 @@ class CSqlLiteralNode : public CSqlQueryNode {
   bool IsConstant() override { return true; }
   CSqlQueryNode* Optimize(uintptr_t, uintptr_t) override { return this; }
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // Appends the literal as SQL text for its command: " NULL " without a value.
+  void WriteSql(std::u16string& out) const;
 
  private:
   CSqlLiteralNode() noexcept = default;  // filled by CopyFrom

@@ -81,7 +81,14 @@ CSqlQueryNode* CSqlQueryNode::Clone(uintptr_t a, uintptr_t b) {
   return copy;
 }
 
+void CSqlQueryNode::SetContext(CSqlCommand* command) noexcept {
+  m_context = command;
+  int32_t iterator = 0;
+  while (CSqlQueryNode* child = NextChild(iterator)) child->SetContext(command);
+}
+
 void CSqlQueryNode::CopyStateTo(CSqlQueryNode& target) const noexcept {
+  target.m_context = m_context;
   target.m_itemType = m_itemType;
   target.m_precision = m_precision;
   target.m_scale = m_scale;

@@ -14,9 +14,11 @@
 
 namespace sql {
 
+class CSqlCommand;
 class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
+class ISqlExprView;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -100,7 +102,17 @@ class CSqlQueryNode {
   // A new node of the same class filled by CopyFrom; null when the copy fails.
   virtual CSqlQueryNode* Duplicate(CSqlCopyMap& map) const;
 
+  // Binds the node and, through its operands, its whole tree to the command
+  // it belongs to (null for none); the command is not held.
+  void SetContext(CSqlCommand* command) noexcept;
+  CSqlCommand* pContext() const noexcept { return m_context; }
+
+  // A new read-only view of the node, with one reference for the caller.
+  ISqlExprView* CreateView();
+
   int32_t nOperator() const noexcept { return m_op; }
+  int32_t nPrecision() const noexcept { return m_precision; }
+  int32_t nScale() const noexcept { return m_scale; }
   CSqlQueryNode* pLeft() const noexcept { return m_left; }
   CSqlQueryNode* pRight() const noexcept { return m_right; }
   int32_t nReferences() const noexcept { return m_refs.load(std::memory_order_relaxed); }
@@ -134,6 +146,7 @@ class CSqlQueryNode {
   int32_t m_scale = -1;
   uint8_t m_flagsA = kNodeRoot;
   uint8_t m_flagsB = 0;
+  CSqlCommand* m_context = nullptr;
 
  private:
   void EvaluateArithmetic(CTypedValue& out, int32_t mode);

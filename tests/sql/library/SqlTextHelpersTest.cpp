@@ -96,4 +96,22 @@ TEST(SqlTextHelpers, Utf8LiteralThroughTheMachinesCodePage) {
   EXPECT_EQ(sql::AssignUtf8Literal(""), u"");
 }
 
+TEST(SqlTextHelpers, LocatedTextTakesTheCharactersBetweenItsPositions) {
+  struct Case {
+    int32_t first, last;
+    const char16_t* expected;
+  } cases[] = {
+      {0, 5, u"SELECT"}, {7, 7, u"a"},  {7, 6, u""},   {9, 9, u"b"},
+      {9, 12, u"b"},     {10, 12, u""}, {-3, 1, u"SE"}, {4, 2, u""},
+  };
+  const std::u16string text = u"SELECT a,b";
+  for (const Case& c : cases) {
+    sql::SqlLocatedText record;
+    EXPECT_EQ(&sql::InitLocatedText(record, text, c.first, c.last), &record);
+    EXPECT_EQ(record.text, c.expected) << c.first << ".." << c.last;
+    EXPECT_EQ(record.first, c.first);
+    EXPECT_EQ(record.last, c.last);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,51 @@
+#include "sql/tree/commands/SqlFilteredCommand.h"
+
+#include "sql/tree/nodes/SqlCopyMap.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+
+CSqlFilteredCommand::CSqlFilteredCommand(bool bFlag, const SqlCommandContext& context, int32_t nMode, bool bFlag2,
+                                         bool bRewritePredicates) noexcept
+    : CSqlCommand(bFlag, context, nMode, bFlag2), m_bRewritePredicates(bRewritePredicates) {
+  SetLevel(kLevelFiltered);
+}
+
+CSqlFilteredCommand::~CSqlFilteredCommand() { SetWhere(nullptr); }
+
+void CSqlFilteredCommand::SetWhere(CSqlQueryNode* condition) noexcept {
+  if (condition == m_where) return;
+  // A condition that outlives the command through another holder keeps no
+  // pointer to it.
+  if (m_where && m_where->pContext() == this) m_where->SetContext(nullptr);
+  if (condition) condition->SetContext(this);
+  CSqlQueryNode::ReplaceOperand(m_where, condition);
+}
+
+CSqlCommand* CSqlFilteredCommand::Clear(bool) {
+  if (Flags() & kCommandClearing) return this;
+  SetFlag(kCommandClearing, true);
+  SetWhere(nullptr);
+  SetFlag(kCommandClearing, false);
+  return this;
+}
+
+bool CSqlFilteredCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  if (!m_where) return true;
+  return CSqlQueryNode::BindParametersOfOperand(m_where, parameters, status, false);
+}
+
+void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
+  CSqlCommand::CopyFrom(source, map);
+  const auto* filtered = dynamic_cast<const CSqlFilteredCommand*>(&source);
+  if (!filtered) return;
+  m_bRewritePredicates = filtered->m_bRewritePredicates;
+  if (const CSqlQueryNode* where = filtered->m_where) {
+    auto* copy = static_cast<CSqlQueryNode*>(map.pFind(where));
+    SetWhere(copy ? copy : where->Duplicate(map));
+  }
+}
+
+ISqlExprView* CSqlFilteredCommand::pGetWhereView() { return m_where ? m_where->CreateView() : nullptr; }
+
+}  // namespace sql

@@ -1,0 +1,90 @@
+#include "sql/tree/views/SqlExprView.h"
+
+#include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/predicates/SqlBetweenNode.h"
+#include "sql/tree/predicates/SqlParamNode.h"
+
+namespace sql {
+
+namespace {
+
+bool bIsAggregateCode(int32_t op) noexcept { return (op >= 27 && op <= 31) || (op >= 136 && op <= 142); }
+bool bIsArithmeticCode(int32_t op) noexcept { return (op >= kOpAdd && op <= kOpNvl) || op == 149; }
+
+const CSqlBetweenNode* pBetween(const CSqlQueryNode* node) noexcept {
+  return node->nOperator() == kOpBetween ? dynamic_cast<const CSqlBetweenNode*>(node) : nullptr;
+}
+
+const CSqlParamNode* pParameter(const CSqlQueryNode* node) noexcept {
+  return node->nOperator() == kOpParameter ? dynamic_cast<const CSqlParamNode*>(node) : nullptr;
+}
+
+// A new view of node with one reference, or null.
+ISqlExprView* pViewOf(CSqlQueryNode* node) { return node ? node->CreateView() : nullptr; }
+
+}  // namespace
+
+ISqlExprView* CSqlQueryNode::CreateView() {
+  auto* view = new CSqlExprView(this);
+  view->AddRef();
+  return view;
+}
+
+CSqlExprView::CSqlExprView(CSqlQueryNode* node) noexcept : m_node(node) { m_node->AddRef(); }
+
+CSqlExprView::~CSqlExprView() { m_node->Release(); }
+
+int32_t CSqlExprView::Release() noexcept {
+  const int32_t left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
+int32_t CSqlExprView::nGetOperator() const noexcept { return m_node->nOperator(); }
+ISqlExprView* CSqlExprView::pLeft() const { return pViewOf(m_node->pLeft()); }
+ISqlExprView* CSqlExprView::pRight() const { return pViewOf(m_node->pRight()); }
+bool CSqlExprView::bIsAggregate() const noexcept { return bIsAggregateCode(m_node->nOperator()); }
+bool CSqlExprView::bIsArithmetic() const noexcept { return bIsArithmeticCode(m_node->nOperator()); }
+
+bool CSqlExprView::bGetLiteral(CTypedValue& out) const {
+  if (m_node->nOperator() != kOpLiteral) return false;
+  if (const CTypedValue* value = m_node->GetValue()) out = *value;
+  return true;
+}
+
+int32_t CSqlExprView::nGetParamMode() const noexcept {
+  const CSqlParamNode* parameter = pParameter(m_node);
+  return parameter ? parameter->nLikeMode() : 0;
+}
+
+std::u16string CSqlExprView::pszParamName() const {
+  const CSqlParamNode* parameter = pParameter(m_node);
+  return parameter ? parameter->Name() : std::u16string();
+}
+
+bool CSqlExprView::bIsNotBetween() const noexcept {
+  const CSqlBetweenNode* between = pBetween(m_node);
+  return between && between->bIsNot();
+}
+
+ISqlExprView* CSqlExprView::pLowBound() const {
+  const CSqlBetweenNode* between = pBetween(m_node);
+  return between ? pViewOf(between->pLowBound()) : nullptr;
+}
+
+ISqlExprView* CSqlExprView::pHighBound() const {
+  const CSqlBetweenNode* between = pBetween(m_node);
+  return between ? pViewOf(between->pHighBound()) : nullptr;
+}
+
+bool CSqlExprView::bIsNegated() const noexcept {
+  const int32_t op = m_node->nOperator();
+  const bool bHasNot = op == kOpIn || op == kOpBetween || op == kOpLike || op == kOpIsNull;
+  return bHasNot && (m_node->FlagsB() & kNodeNegated) != 0;
+}
+
+ISqlExprView* CSqlExprView::pNextOperand(int32_t& iterator) const { return pViewOf(m_node->NextChild(iterator)); }
+int32_t CSqlExprView::nGetPrecision() const noexcept { return m_node->nPrecision(); }
+int32_t CSqlExprView::nGetScale() const noexcept { return m_node->nScale(); }
+
+}  // namespace sql

@@ -1,0 +1,78 @@
+#pragma once
+// A read-only view of one expression node, for the parts of the engine that
+// read conditions without knowing the node classes. Each view holds one
+// reference to its node and is itself shared by reference count; every
+// answer is read from the node at the time of the call.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class CTypedValue;
+
+namespace sql {
+
+class CSqlQueryNode;
+
+class ISqlExprView {
+ public:
+  virtual void AddRef() noexcept = 0;
+  virtual int32_t Release() noexcept = 0;
+  virtual int32_t nGetOperator() const noexcept = 0;
+  // Views of the operands: new, with one reference, null without one.
+  virtual ISqlExprView* pLeft() const = 0;
+  virtual ISqlExprView* pRight() const = 0;
+  virtual bool bIsAggregate() const noexcept = 0;
+  virtual bool bIsArithmetic() const noexcept = 0;
+  // A literal's value copied into out: false for another node.
+  virtual bool bGetLiteral(CTypedValue& out) const = 0;
+  // A parameter's LIKE mode and name: 0 and the empty text for another node.
+  virtual int32_t nGetParamMode() const noexcept = 0;
+  virtual std::u16string pszParamName() const = 0;
+  // BETWEEN's NOT flag and bounds: false and null for another node.
+  virtual bool bIsNotBetween() const noexcept = 0;
+  virtual ISqlExprView* pLowBound() const = 0;
+  virtual ISqlExprView* pHighBound() const = 0;
+  // The NOT flag of IN, BETWEEN, LIKE and the NULL test.
+  virtual bool bIsNegated() const noexcept = 0;
+  // The view of the operand after the iterator's (which starts at 0), null at the end.
+  virtual ISqlExprView* pNextOperand(int32_t& iterator) const = 0;
+  virtual int32_t nGetPrecision() const noexcept = 0;
+  virtual int32_t nGetScale() const noexcept = 0;
+
+ protected:
+  ~ISqlExprView() = default;
+};
+
+class CSqlExprView final : public ISqlExprView {
+ public:
+  // The view takes a reference to node; its count starts at 0.
+  explicit CSqlExprView(CSqlQueryNode* node) noexcept;
+  CSqlExprView(const CSqlExprView&) = delete;
+  CSqlExprView& operator=(const CSqlExprView&) = delete;
+
+  void AddRef() noexcept override { m_refs.fetch_add(1, std::memory_order_relaxed); }
+  int32_t Release() noexcept override;
+  int32_t nGetOperator() const noexcept override;
+  ISqlExprView* pLeft() const override;
+  ISqlExprView* pRight() const override;
+  bool bIsAggregate() const noexcept override;
+  bool bIsArithmetic() const noexcept override;
+  bool bGetLiteral(CTypedValue& out) const override;
+  int32_t nGetParamMode() const noexcept override;
+  std::u16string pszParamName() const override;
+  bool bIsNotBetween() const noexcept override;
+  ISqlExprView* pLowBound() const override;
+  ISqlExprView* pHighBound() const override;
+  bool bIsNegated() const noexcept override;
+  ISqlExprView* pNextOperand(int32_t& iterator) const override;
+  int32_t nGetPrecision() const noexcept override;
+  int32_t nGetScale() const noexcept override;
+
+ private:
+  ~CSqlExprView();
+
+  std::atomic<int32_t> m_refs{0};
+  CSqlQueryNode* m_node;
+};
+
+}  // namespace sql

@@ -1,0 +1,119 @@
+// Views of expression nodes: answers read from the node, defaults for the
+// codes a question does not concern, new views of operands that hold their
+// node, and the WHERE view of a command.
+#include <gtest/gtest.h>
+
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/predicates/SqlBetweenNode.h"
+#include "sql/tree/predicates/SqlParamNode.h"
+#include "sql/tree/views/SqlExprView.h"
+#include "tests/sql/tree/SqlNodeTesting.h"
+
+namespace {
+
+using sql::CSqlQueryNode;
+using sql::ISqlExprView;
+using sqltest::Held;
+
+class SqlExprView : public sqltest::MachineBound {};
+
+TEST_F(SqlExprView, OperatorClasses) {
+  struct Case {
+    int32_t op;
+    bool bAggregate, bArithmetic;
+  } cases[] = {{0, false, true},    {6, false, true},     {7, false, false},  {26, false, false},
+               {27, true, false},   {31, true, false},    {32, false, false}, {135, false, false},
+               {136, true, false},  {142, true, false},   {143, false, false}, {149, false, true}};
+  for (const Case& c : cases) {
+    Held node(new CSqlQueryNode(c.op, nullptr, nullptr));
+    ISqlExprView* view = node->CreateView();
+    EXPECT_EQ(view->nGetOperator(), c.op);
+    EXPECT_EQ(view->bIsAggregate(), c.bAggregate) << c.op;
+    EXPECT_EQ(view->bIsArithmetic(), c.bArithmetic) << c.op;
+    EXPECT_EQ(view->pLeft(), nullptr);
+    EXPECT_EQ(view->Release(), 0);
+  }
+}
+
+TEST_F(SqlExprView, OperandViewsHoldTheirNodes) {
+  CSqlQueryNode* left = sqltest::Int(1);
+  CSqlQueryNode* right = sqltest::Int(2);
+  ISqlExprView* leftView = nullptr;
+  {
+    Held sum(new CSqlQueryNode(sql::kOpAdd, left, right));
+    ISqlExprView* view = sum->CreateView();
+    EXPECT_EQ(sum->nReferences(), 2);
+    leftView = view->pLeft();
+    ISqlExprView* again = view->pLeft();
+    EXPECT_NE(leftView, again) << "a new view each time";
+    EXPECT_EQ(again->Release(), 0);
+    int32_t iterator = 0;
+    int32_t operands = 0;
+    while (ISqlExprView* operand = view->pNextOperand(iterator)) {
+      EXPECT_EQ(operand->nGetOperator(), sql::kOpLiteral);
+      operand->Release();
+      ++operands;
+    }
+    EXPECT_EQ(operands, 2);
+    EXPECT_EQ(view->Release(), 0);
+  }
+  EXPECT_EQ(left->nReferences(), 1) << "the view keeps the operand";
+  CTypedValue value;
+  EXPECT_TRUE(leftView->bGetLiteral(value));
+  int32_t n = 0;
+  EXPECT_EQ(value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(leftView->Release(), 0);
+}
+
+TEST_F(SqlExprView, ParameterBetweenAndNegation) {
+  Held parameter(new sql::CSqlParamNode(1, u"{p}", sql::kParamInPercents, SqlLocation{0, 0, 0, 0, 2, nullptr}));
+  ISqlExprView* view = parameter->CreateView();
+  EXPECT_EQ(view->nGetParamMode(), sql::kParamInPercents);
+  EXPECT_EQ(view->pszParamName(), u"{p}");
+  CTypedValue value;
+  EXPECT_FALSE(view->bGetLiteral(value));
+  EXPECT_FALSE(view->bIsNotBetween());
+  EXPECT_EQ(view->pLowBound(), nullptr);
+  view->Release();
+
+  Held between(new sql::CSqlBetweenNode(new sqltest::RowValue(1), sqltest::Int(1), sqltest::Int(9), true));
+  view = between->CreateView();
+  EXPECT_TRUE(view->bIsNotBetween());
+  EXPECT_TRUE(view->bIsNegated());
+  EXPECT_EQ(view->nGetParamMode(), 0);
+  EXPECT_EQ(view->pszParamName(), u"");
+  ISqlExprView* low = view->pLowBound();
+  ISqlExprView* high = view->pHighBound();
+  ASSERT_NE(low, nullptr);
+  ASSERT_NE(high, nullptr);
+  EXPECT_TRUE(high->bGetLiteral(value));
+  int32_t n = 0;
+  value.nGetInt32(&n);
+  EXPECT_EQ(n, 9);
+  low->Release();
+  high->Release();
+  view->Release();
+
+  // The negated flag counts only for IN, BETWEEN, LIKE and the NULL test.
+  Held equal(new CSqlQueryNode(sql::kOpEqual, sqltest::Int(1), sqltest::Int(1)));
+  equal->SetFlagsB(sql::kNodeNegated, true);
+  view = equal->CreateView();
+  EXPECT_FALSE(view->bIsNegated());
+  EXPECT_EQ(view->nGetPrecision(), -1);
+  EXPECT_EQ(view->nGetScale(), -1);
+  view->Release();
+}
+
+TEST_F(SqlExprView, WhereViewOfACommand) {
+  sql::CSqlFilteredCommand command(false, {}, 2, false, false);
+  EXPECT_EQ(command.pGetWhereView(), nullptr);
+  command.SetWhere(new CSqlQueryNode(sql::kOpAnd, sqltest::Truth(1), sqltest::Truth(0)));
+  ISqlExprView* view = command.pGetWhereView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->nGetOperator(), sql::kOpAnd);
+  EXPECT_EQ(view->Release(), 0);
+  EXPECT_EQ(command.pWhere()->nReferences(), 1);
+}
+
+}  // namespace
