@@ -402,6 +402,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // in mode 2. Turning it off closes every file (the closing's answer).
   bool EnableAutoLock() noexcept;
   bool DisableAutoLock();
+  // The trigger switch of the context (on at the start): *out the
+  // previous state (1 or 0), then on for a non-zero state.
+  bool SetTriggersEnabled(uint32_t* out, uint32_t state);
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
@@ -729,6 +732,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   bool m_bAutoLockMode = false;
+  bool m_bTriggersEnabled = true;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;
