@@ -76,7 +76,8 @@ bool CDatabaseContext::CreateViewEx(const std::u16string& view, const std::u16st
 bool CDatabaseContext::DestroyView(const std::u16string* view) {
   FramedCall call;
   return bRunFramed(call, [&] {
-    CDataSource* found = view ? m_core.pFindOpenDataSource(*view) : nullptr;
+    // Without a name, the current source when it is a view.
+    CDataSource* found = view ? m_core.pFindOpenDataSource(*view) : m_core.pGetCurrentDataSource();
     if (found && found->bIsView()) m_core.CloseDataSource(found);
     return true;
   });
