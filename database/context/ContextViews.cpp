@@ -145,8 +145,3 @@ bool CDatabaseContext::ExecuteQueryWithParameters(const std::u16string& query, c
 }
 
 bool CDatabaseContext::ExtractMemoToObject(const CTypedValue&, const std::u16string&) { return true; }
-
-bool CDatabaseContext::ReadItemByIndex(const std::u16string& file, int32_t item, int32_t index,
-                                       const std::u16string& separator, CTypedValue* out) {
-  return out && GetItemValue(out, file, item, index, separator);
-}

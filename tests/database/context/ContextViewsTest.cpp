@@ -44,6 +44,10 @@ class ContextViews : public ::testing::Test {
     size.type = 5;
     size.size = 4;
     note.items.push_back(size);
+    fixture::AnalysisItem marks;  // three texts
+    marks.name = u"Marks";
+    marks.dimension = 3;
+    note.items.push_back(marks);
     fixture::AnalysisSpec pad;
     pad.name = u"Pad";
     pad.files = {note};
@@ -187,12 +191,42 @@ TEST_F(ContextViews, ReadingAnItemByItsNumber) {
   int32_t read = 0;
   out.nGetInt32(&read);
   EXPECT_EQ(read, 42);
-  for (int32_t number : {0, 2, -1}) {
+  for (int32_t number : {0, 3, -1}) {
     SCOPED_TRACE(number);
     CTypedValue none;
     EXPECT_FALSE(context_->ReadItemByIndex(u"Note", number, -1, u"", &none));
   }
   EXPECT_FALSE(context_->ReadItemByIndex(u"Note", 1, -1, u"", nullptr));
+}
+
+TEST_F(ContextViews, AnArrayReadWholeJoinsItsElements) {
+  const char* marks[] = {"ab", "c", "de"};
+  for (int32_t element = 1; element <= 3; ++element) {
+    CTypedValue mark;
+    mark.SetAnsiText(marks[element - 1]);
+    ASSERT_TRUE(context_->SetItemValue(u"Note", 2, element, u"", mark)) << nError();
+  }
+  struct Case {
+    const char16_t* separator;
+    const char16_t* joined;
+  } cases[] = {{u"", u"ab\tc\tde"}, {u", ", u"ab, c, de"}};
+  for (const Case& each : cases) {
+    CTypedValue out;
+    ASSERT_TRUE(context_->ReadItemByIndex(u"Note", 2, -1, each.separator, &out)) << nError();
+    CRefString text;
+    ASSERT_EQ(out.nGetRefString(&text), 0);
+    EXPECT_EQ(std::u16string(text.pszGet()), each.joined);
+  }
+  CTypedValue second;
+  ASSERT_TRUE(context_->ReadItemByIndex(u"Note", 2, 2, u"", &second));
+  const char* element = nullptr;
+  ASSERT_EQ(second.nGetTextA(&element), 0);
+  EXPECT_STREQ(element, "c");
+  for (int32_t element : {0, 4}) {
+    SCOPED_TRACE(element);
+    CTypedValue none;
+    EXPECT_FALSE(context_->ReadItemByIndex(u"Note", 2, element, u"", &none));
+  }
 }
 
 }  // namespace
