@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
-#include "common/values/TypeCodes.h"
 #include "database/context/ContextOptions.h"
 #include "database/datasource/DataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr uint32_t kViewOptions = 0x107F;
 constexpr uint32_t kRefusedQueryOptions = 0xF9C9DF01u;
 constexpr uint32_t kQueryNeedsConnection = 0x4;
-constexpr uint32_t kQueryOption8 = 0x8;
-constexpr uint32_t kQueryOption2000 = 0x2000;
 constexpr uint32_t kErrNoConnectionGiven = 72313;
 constexpr uint16_t kTypeRawData = 19;
 constexpr uint16_t kTypeQueryText = 110;
@@ -30,13 +27,12 @@ constexpr uint32_t kCreateViewLocation = 86;
 constexpr uint32_t kViewCallLocation = 105;
 constexpr uint32_t kQueryLocation = 55;
 
-// The options of a query, checked: option 8 brings 0x2000 along.
-uint32_t CheckedQueryOptions(uint32_t options, const std::u16string* connection) {
+// The options of a query: option 4 names a connection.
+void CheckQueryOptions(uint32_t options, const std::u16string* connection) {
   const uint32_t given = options & ~kOmittedOptions;
   if (given & kRefusedQueryOptions) RefuseOption(kQueryLocation);
   if ((given & kQueryNeedsConnection) && (!connection || connection->empty()))
     RaiseCoreError(kErrNoConnectionGiven, kQueryLocation);
-  return given & kQueryOption8 ? given | kQueryOption2000 : given;
 }
 
 // Running a query needs the query engine, which this engine does not hold.
@@ -126,7 +122,7 @@ bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u
   FramedCall call;
   call.fileName = pszErrorFileName(query, nullptr);
   return bRunFramed(call, [&] {
-    CheckedQueryOptions(options, connection);
+    CheckQueryOptions(options, connection);
     if (!bIsQueryText(text)) RefuseOption(kQueryLocation);
     RaiseNoQueryEngine(query);
     return false;
@@ -138,7 +134,7 @@ bool CDatabaseContext::ExecuteQueryWithParameters(const std::u16string& query, c
   FramedCall call;
   call.fileName = pszErrorFileName(query, nullptr);
   return bRunFramed(call, [&] {
-    CheckedQueryOptions(options, connection);
+    CheckQueryOptions(options, connection);
     RaiseNoQueryEngine(query);
     return false;
   });
