@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/ItemBinding.h"
+#include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -132,6 +133,27 @@ auto ByName(const std::u16string& name) {
 bool CDatabaseContext::GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
                                     const std::u16string&) {
   return bItemCall(name, ByNumber(item), Reader(out, element));
+}
+
+// An array read whole gives its elements' texts joined by the separator
+// (a tab when it is empty).
+bool CDatabaseContext::ReadItemByIndex(const std::u16string& file, int32_t item, int32_t index,
+                                       const std::u16string& separator, CTypedValue* out) {
+  if (!out) return false;
+  return bItemCall(file, ByNumber(item), [&](const CDataSource& source, const CItemDescription& found,
+                                             CRecordView& view) {
+    const int32_t dimension = int32_t(found.nDimension());
+    if (index != -1 || dimension == 1) return Reader(out, index)(source, found, view);
+    std::u16string joined;
+    for (int32_t element = 1; element <= dimension; ++element) {
+      CTypedValue value;
+      Reader(&value, element)(source, found, view);
+      if (element > 1) joined += separator.empty() ? u"\t" : separator;
+      joined += RecordValueText(value);
+    }
+    out->SetString(joined.c_str());
+    return true;
+  });
 }
 
 bool CDatabaseContext::SetItemValue(const std::u16string& name, int32_t item, int32_t element,

@@ -95,6 +95,14 @@ bool CDatabaseContext::EnableAutoLock() noexcept {
   return true;
 }
 
+bool CDatabaseContext::SetTriggersEnabled(uint32_t* out, uint32_t state) {
+  return bRunFramed({}, [&] {
+    if (out) *out = m_bTriggersEnabled ? 1 : 0;
+    m_bTriggersEnabled = state != 0;
+    return true;
+  });
+}
+
 bool CDatabaseContext::DisableAutoLock() {
   m_bAutoLockMode = false;
   return CloseFiles(u"*");

@@ -424,6 +424,9 @@ Words bRetryTestFalse(IDatabaseContextFace* self, Words, Words, Words, Words, Wo
 Words EnableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).EnableAutoLock() ? 1 : 0;
 }
+Words SetTriggersEnabled(IDatabaseContextFace* self, Words out, Words state, Words, Words, Words, Words) {
+  return Context(self).SetTriggersEnabled(reinterpret_cast<uint32_t*>(out), uint32_t(state)) ? 1 : 0;
+}
 Words DisableAutoLock(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).DisableAutoLock() ? 1 : 0;
 }
@@ -664,6 +667,7 @@ constexpr Built kBuilt[] = {
     {kOpEnableAutoLock, EnableAutoLock},
     {kOpDisableAutoLock, DisableAutoLock},
     {193, DeclareWithStatus},
+    {kOpSetTriggersEnabled, SetTriggersEnabled},
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
     {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},

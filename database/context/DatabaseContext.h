@@ -402,6 +402,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // in mode 2. Turning it off closes every file (the closing's answer).
   bool EnableAutoLock() noexcept;
   bool DisableAutoLock();
+  // The trigger switch of the context (on at the start): *out the
+  // previous state (1 or 0), then on for a non-zero state.
+  bool SetTriggersEnabled(uint32_t* out, uint32_t state);
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);
@@ -608,6 +611,38 @@ class CDatabaseContext : public IDatabaseContextFace {
   // failure (the error recorded).
   uint32_t nGetItem(const std::u16string& file, const std::u16string& item, struct IDatabaseItemFace** out);
 
+  // Views and queries (ContextViews.cpp). A view takes options within
+  // 0x107f (72302 otherwise); its source must be known. The operations on
+  // a view look it up by name: a plain data file gives 72119. A name that
+  // matches no view is destroyed without error.
+  bool CreateView(const std::u16string& view, const std::u16string& source, const std::u16string* items,
+                  const std::u16string* text, uint32_t options, uint32_t last);
+  // The same with a typed value (type 19: raw data, any other: text).
+  bool CreateViewEx(const std::u16string& view, const std::u16string& source, const std::u16string* items,
+                    const std::u16string* text, const CTypedValue& value, uint32_t type, uint32_t options,
+                    uint32_t last);
+  bool DestroyView(const std::u16string* view);
+  bool SetViewValue(const std::u16string* view, uint32_t value);
+  bool SetViewValueEx(const std::u16string& view, const CTypedValue& value, uint32_t type);
+  bool ResetView(const std::u16string& view);
+  bool SetViewOption(const std::u16string* view, const std::u16string* text);
+  // No data source is current any more.
+  bool ClearCurrentSource();
+  // Queries: options with a bit of 0xf9c9df01 give 72302, option 4
+  // without a connection 72313; the text is of type 16 or 110, or raw
+  // data of type 19.
+  bool ExecuteQuery(const std::u16string& query);
+  bool ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection, uint32_t options,
+                       const CTypedValue& text);
+  bool ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection, uint32_t options,
+                                  const CTypedValue* values, uint32_t count);
+  // The memo of a value that is no item: nothing to extract.
+  bool ExtractMemoToObject(const CTypedValue& value, const std::u16string& text);
+  // The value of the item of the number (from 1) of the file's current
+  // record, one element of it or the whole item (index -1).
+  bool ReadItemByIndex(const std::u16string& file, int32_t item, int32_t index, const std::u16string& separator,
+                       CTypedValue* out);
+
   // Record variables (ContextRecordVariables.cpp). The description of a
   // file name with one use for the caller; raises 70114 when none.
   CFileDescription* pGetRecordDescription(const std::u16string& name);
@@ -688,12 +723,16 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work);
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
+  // Looks up the view or query of the name (null: the current source): a
+  // plain data file raises 72119.
+  bool bViewCall(const std::u16string* view);
   template <class Work>
   bool bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work);
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   bool m_bAutoLockMode = false;
+  bool m_bTriggersEnabled = true;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;

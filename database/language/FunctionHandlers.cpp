@@ -41,6 +41,7 @@ enum : uint32_t {
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
   kCodeRecordVariable = 0x1006F,
+  kCodeConnection = 0x45,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
 
@@ -62,6 +63,7 @@ struct SArguments {
   int32_t position = -1;
   bool positionGiven = false;
   const char16_t* procedure = nullptr;  // null: not given
+  const char16_t* connection = nullptr;  // null: not given
   std::vector<CRecordObject*> records;  // the record variables, in their order (null: none given)
   bool recordFirst = false;             // the first argument is a record variable
 };
@@ -162,6 +164,7 @@ class CCall {
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
       case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
+      case kCodeConnection: m_arguments.connection = text(); break;
       case kCodeRecordVariable: {
         void* object = nullptr;
         std::memcpy(&object, argument, sizeof object);
@@ -622,6 +625,86 @@ constexpr int32_t kDefaultMemoKind = 23;
 constexpr int32_t kPresetMemoMode = 1002;
 constexpr uint32_t kMemoOfValue = 2;  // the overload of a value: nothing to write
 
+// A view of a source's items ("*" or none: every item) with a condition
+// text or not; the overloads with a typed value come first.
+constexpr uint32_t kViewWithValueSyntaxes = 3;
+void CreateView(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const bool withValue = r && r->nSyntax < kViewWithValueSyntaxes;
+  call.ReturnBoolean(bEngineCall(call, [withValue](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string items = TextOf(TextAt(args, 0)), text = TextOf(TextAt(args, 1));
+    const std::u16string* itemsGiven = TextAt(args, 0) ? &items : nullptr;
+    const std::u16string* textGiven = TextAt(args, 1) ? &text : nullptr;
+    const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    const uint32_t last = args.positionGiven ? uint32_t(args.position) : 0;
+    if (withValue) {
+      return context.CreateViewEx(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, CTypedValue(),
+                                  0, options, last);
+    }
+    return context.CreateView(TextOf(args.file), TextOf(args.secondFile), itemsGiven, textGiven, options, last);
+  }));
+}
+void DestroyView(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string view = TextOf(args.file);
+    return context.DestroyView(args.file ? &view : nullptr);
+  }));
+}
+constexpr uint32_t kViewValueSyntax = 2;
+void SetViewValue(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const bool withValue = r && r->nSyntax == kViewValueSyntax;
+  call.ReturnBoolean(bEngineCall(call, [withValue](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string view = TextOf(args.file);
+    if (withValue) return context.SetViewValueEx(view, CTypedValue(), 0);
+    return context.SetViewValue(args.file ? &view : nullptr, 0);
+  }));
+}
+void ResetView(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return context.ResetView(TextOf(args.file));
+  }));
+}
+// The overloads with a position clear the current source.
+constexpr uint32_t kClearSourceSyntax = 3;
+void SetViewOption(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const bool clear = r && r->nSyntax >= kClearSourceSyntax;
+  call.ReturnBoolean(bEngineCall(call, [clear](CDatabaseContext& context, const SArguments& args) {
+    if (clear) return context.ClearCurrentSource();
+    const std::u16string view = TextOf(args.file), text = TextOf(TextAt(args, 0));
+    return context.SetViewOption(args.file ? &view : nullptr, TextAt(args, 0) ? &text : nullptr);
+  }));
+}
+// A query by its name alone, or with its text on a connection or not.
+constexpr uint32_t kQueryAloneSyntax = 4;
+void ExecuteQuery(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const bool alone = r && r->nSyntax == kQueryAloneSyntax;
+  call.ReturnBoolean(bEngineCall(call, [alone](CDatabaseContext& context, const SArguments& args) {
+    const std::u16string query = TextOf(args.file);
+    if (alone) return context.ExecuteQuery(query);
+    const std::u16string connection = TextOf(args.connection);
+    CTypedValue text;
+    text.SetString(args.condition ? args.condition : u"");
+    const uint32_t options = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return context.ExecuteSQLQuery(query, args.connection ? &connection : nullptr, options, text);
+  }));
+}
+// The value of the item of the number (an element, or the whole item
+// joined by the separator) into the result value: a procedure.
+void ReadItemByIndex(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    if (args.integers.empty() || args.values.empty()) return false;
+    const int32_t index = args.integers.size() > 1 ? args.integers[1] : -1;
+    auto* out = const_cast<CTypedValue*>(args.values.back());
+    return context.ReadItemByIndex(TextOf(args.file), args.integers[0], index, TextOf(TextAt(args, 0)), out);
+  });
+}
+
 // The file at the path into the item's memo, with its kind and comment.
 void AttachMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
@@ -636,7 +719,11 @@ void AttachMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
 // The item's memo into the file at the path, or the file it came from.
 void ExtractMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
-  if (r && r->nSyntax == kMemoOfValue) return call.ReturnBoolean(true);
+  if (r && r->nSyntax == kMemoOfValue) {
+    return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+      return context.ExtractMemoToObject(CTypedValue(), TextOf(TextAt(args, 0)));
+    }));
+  }
   call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
     const std::u16string path = TextOf(TextAt(args, 0));
     return context.ExtractMemo(TextOf(args.file), TextOf(args.item), TextAt(args, 0) ? &path : nullptr);
@@ -751,11 +838,13 @@ constexpr SBuilt kBuilt[] = {
     {40, SetAlias},
     {41, CopyRecord},
     {42, CloseAnalysis},
+    {46, DestroyView},
     {47, ResetRecord},
     {50, StateFlag<&CDatabaseContext::IsFound, false>},
     {51, StateFlag<&CDatabaseContext::IsOut, true>},
     {52, Search<&CDatabaseContext::SearchLastByValue>},
     {53, Search<&CDatabaseContext::SeekLastByValue>},
+    {55, ExecuteQuery},
     {57, FreePosition},
     {58, RecordCount},
     {60, CurrentRecordNumber},
@@ -776,9 +865,14 @@ constexpr SBuilt kBuilt[] = {
     {82, SelectError},
     {83, ErrorInfoText},
     {85, BindErrorProcedure},
+    {86, CreateView},
+    {87, SetViewOption},
     {89, FreeCrossed},
     {90, ErrorKind<kOpTestPasswordError, false>},
+    {92, ReadItemByIndex},
     {93, ItemValueByNumber},
+    {104, ResetView},
+    {105, SetViewValue},
     {157, ItemText},
     {102, ModifyRecord},
     {371, AddRecord},

@@ -344,3 +344,19 @@ TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
 }
 
 }  // namespace
+
+TEST(ContextTriggerSwitch, AnswersThePreviousStateThroughTheOperationTable) {
+  CEngineManager manager;
+  CDatabaseContext* context = manager.pCreateContext();
+  uint32_t previous = 9;
+  const auto out = reinterpret_cast<uintptr_t>(&previous);
+  const struct {
+    uint32_t state, previous;
+  } steps[] = {{0, 1}, {0, 0}, {5, 0}, {1, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.state);
+    EXPECT_EQ(nCallContext(context, kOpSetTriggersEnabled, out, step.state), 1u);
+    EXPECT_EQ(previous, step.previous);
+  }
+  manager.ReleaseContext(context);
+}

@@ -1,0 +1,143 @@
+// Views over a data file and queries: their option checks, the look-up of
+// a view by name, and the errors of the roads this engine does not offer
+// (views built locally and queries need the query engine).
+#include "database/context/DatabaseContext.h"
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "database/context/ContextOptions.h"
+#include "database/datasource/DataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+
+namespace {
+
+constexpr uint32_t kViewOptions = 0x107F;
+constexpr uint32_t kRefusedQueryOptions = 0xF9C9DF01u;
+constexpr uint32_t kQueryNeedsConnection = 0x4;
+constexpr uint32_t kErrNoConnectionGiven = 72313;
+constexpr uint16_t kTypeRawData = 19;
+constexpr uint16_t kTypeQueryText = 110;
+constexpr uint16_t kTypePlainText = 16;
+
+// Locations of the internal-error texts.
+constexpr uint32_t kCreateViewLocation = 86;
+constexpr uint32_t kViewCallLocation = 105;
+constexpr uint32_t kQueryLocation = 55;
+
+// The options of a query: option 4 names a connection.
+void CheckQueryOptions(uint32_t options, const std::u16string* connection) {
+  const uint32_t given = options & ~kOmittedOptions;
+  if (given & kRefusedQueryOptions) RefuseOption(kQueryLocation);
+  if ((given & kQueryNeedsConnection) && (!connection || connection->empty()))
+    RaiseCoreError(kErrNoConnectionGiven, kQueryLocation);
+}
+
+// Running a query needs the query engine, which this engine does not hold.
+[[noreturn]] void RaiseNoQueryEngine(const std::u16string& query) {
+  RaiseCoreError(kErrNotAvailable, kQueryLocation, query.c_str());
+}
+
+bool bIsQueryText(const CTypedValue& text) noexcept {
+  const uint16_t type = text.nLowType();
+  return type == kTypePlainText || type == kTypeQueryText || type == kTypeRawData;
+}
+
+}  // namespace
+
+bool CDatabaseContext::CreateView(const std::u16string& view, const std::u16string& source,
+                                  const std::u16string* items, const std::u16string* text, uint32_t options,
+                                  uint32_t last) {
+  CTypedValue none;
+  return CreateViewEx(view, source, items, text, none, kTypeRawData, options, last);
+}
+
+bool CDatabaseContext::CreateViewEx(const std::u16string& view, const std::u16string& source,
+                                    const std::u16string*, const std::u16string*, const CTypedValue&, uint32_t,
+                                    uint32_t options, uint32_t) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(source, nullptr);
+  return bRunFramed(call, [&] {
+    CheckedOptions(options, kViewOptions, kCreateViewLocation);
+    pGetOperationSource(source, kNeedRead, false, u"");
+    // A view built from a local data file needs the view records, which
+    // this engine does not build.
+    RaiseCoreError(kErrNotAvailable, kCreateViewLocation, view.c_str());
+    return false;
+  });
+}
+
+bool CDatabaseContext::DestroyView(const std::u16string* view) {
+  FramedCall call;
+  return bRunFramed(call, [&] {
+    // Without a name, the current source when it is a view.
+    CDataSource* found = view ? m_core.pFindOpenDataSource(*view) : m_core.pGetCurrentDataSource();
+    if (found && found->bIsView()) m_core.CloseDataSource(found);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bViewCall(const std::u16string* view) {
+  FramedCall call;
+  call.fileName = view ? pszErrorFileName(*view, nullptr) : nullptr;
+  return bRunFramed(call, [&] {
+    CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
+    if (!source->bIsView() && !source->bHoldsQueryResult())
+      RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetViewValue(const std::u16string* view, uint32_t) {
+  return bViewCall(view);
+}
+
+bool CDatabaseContext::SetViewValueEx(const std::u16string& view, const CTypedValue&, uint32_t) {
+  return bViewCall(&view);
+}
+
+bool CDatabaseContext::ResetView(const std::u16string& view) {
+  return bViewCall(&view);
+}
+
+bool CDatabaseContext::SetViewOption(const std::u16string* view, const std::u16string*) {
+  return bViewCall(view);
+}
+
+bool CDatabaseContext::ClearCurrentSource() {
+  m_core.SetCurrentDataSource(nullptr);
+  return true;
+}
+
+bool CDatabaseContext::ExecuteQuery(const std::u16string& query) {
+  CTypedValue empty;
+  empty.SetType(kTypeQueryText);
+  return ExecuteSQLQuery(query, nullptr, 0, empty);
+}
+
+bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection,
+                                       uint32_t options, const CTypedValue& text) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(query, nullptr);
+  return bRunFramed(call, [&] {
+    CheckQueryOptions(options, connection);
+    if (!bIsQueryText(text)) RefuseOption(kQueryLocation);
+    RaiseNoQueryEngine(query);
+    return false;
+  });
+}
+
+bool CDatabaseContext::ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection,
+                                                  uint32_t options, const CTypedValue*, uint32_t) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(query, nullptr);
+  return bRunFramed(call, [&] {
+    CheckQueryOptions(options, connection);
+    RaiseNoQueryEngine(query);
+    return false;
+  });
+}
+
+bool CDatabaseContext::ExtractMemoToObject(const CTypedValue&, const std::u16string&) { return true; }

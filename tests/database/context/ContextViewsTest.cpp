@@ -1,0 +1,232 @@
+// The views, queries and item reads by number of the context on a data
+// file of an analysis: the options each one refuses, the errors of a plain
+// data file used as a view, and the roads this engine does not offer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
+
+// The errors under their published numbers: a plain data file as a view
+// (72119), an option refused (72302), option 4 without a connection
+// (72313), an operation this engine does not offer (73269).
+constexpr int32_t kErrNotAView = 70400;
+constexpr int32_t kErrOption = 70501;
+constexpr int32_t kErrNoConnection = 70180;
+constexpr int32_t kErrNotOffered = 70198;
+
+class ContextViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-views-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\note";
+    fixture::AnalysisFile note;
+    note.name = u"Note";
+    note.physicalName = physical_.c_str();
+    fixture::AnalysisItem size;
+    size.name = u"Size";
+    size.type = 5;
+    size.size = 4;
+    note.items.push_back(size);
+    fixture::AnalysisItem marks;  // three texts
+    marks.name = u"Marks";
+    marks.dimension = 3;
+    note.items.push_back(marks);
+    fixture::AnalysisSpec pad;
+    pad.name = u"Pad";
+    pad.files = {note};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCallContext(context_, kOpOpenAnalysis, Word((device + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCallContext(context_, kOpCreateFile, Word(u"Note"), Word(u"")), 1u) << context_->LastError().nCode;
+  }
+  void TearDown() override {
+    if (context_) nCallContext(context_, kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  static CTypedValue Text(const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
+    return value;
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_F(ContextViews, DestroyingANameOfNoViewSucceedsAndLeavesAFileOpen) {
+  const std::u16string unknown = u"NoSuchView", file = u"Note";
+  EXPECT_TRUE(context_->DestroyView(&unknown));
+  EXPECT_TRUE(context_->DestroyView(nullptr));
+  EXPECT_TRUE(context_->DestroyView(&file));
+  CTypedValue size;
+  size.SetInt32(7);
+  EXPECT_TRUE(context_->SetItemValue(u"Note", 1, -1, u"", size)) << nError();
+}
+
+TEST_F(ContextViews, ViewOperationsOnAPlainDataFileFail) {
+  const std::u16string file = u"Note";
+  const std::u16string text = u"x";
+  struct Case {
+    const char* operation;
+    bool done;
+  } cases[] = {
+      {"value", context_->SetViewValue(&file, 0)},
+      {"typed value", context_->SetViewValueEx(file, Text(u"a"), 16)},
+      {"reset", context_->ResetView(file)},
+      {"option", context_->SetViewOption(&file, &text)},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.operation);
+    EXPECT_FALSE(each.done);
+  }
+  EXPECT_FALSE(context_->ResetView(file));
+  EXPECT_EQ(nError(), kErrNotAView);
+}
+
+TEST_F(ContextViews, ViewOperationsOnAnUnknownNameFailWithTheNamesError) {
+  EXPECT_FALSE(context_->ResetView(u"NoSuchView"));
+  EXPECT_NE(nError(), 0);
+  EXPECT_NE(nError(), kErrNotAView);
+}
+
+TEST_F(ContextViews, CreatingAViewChecksItsOptionsThenItsSource) {
+  const std::u16string all = u"*";
+  struct Case {
+    uint32_t options;
+    const char16_t* source;
+    int32_t error;
+  } cases[] = {
+      {0x1100, u"Note", kErrOption},
+      {0x2000, u"Note", kErrOption},
+      {0x107F, u"NoSuchFile", -1},  // the unknown source's own error
+      {0x107F, u"Note", kErrNotOffered},
+      {0, u"Note", kErrNotOffered},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.options);
+    EXPECT_FALSE(context_->CreateView(u"Seen", each.source, &all, nullptr, each.options, 0));
+    if (each.error < 0) {
+      EXPECT_NE(nError(), kErrOption);
+      EXPECT_NE(nError(), kErrNotOffered);
+    } else {
+      EXPECT_EQ(nError(), each.error);
+    }
+  }
+}
+
+TEST_F(ContextViews, QueriesCheckOptionsConnectionAndTextBeforeNeedingTheQueryEngine) {
+  const std::u16string link = u"Link";
+  CTypedValue number;
+  number.SetInt32(3);
+  struct Case {
+    const char* name;
+    uint32_t options;
+    const std::u16string* connection;
+    CTypedValue text;
+    int32_t error;
+  } cases[] = {
+      {"refused bit 0x1", 0x1, nullptr, Text(u"SELECT 1"), kErrOption},
+      {"refused high bit", 0x80000000u, nullptr, Text(u"SELECT 1"), kErrOption},
+      {"option 4 without a connection", 0x4, nullptr, Text(u"SELECT 1"), kErrNoConnection},
+      {"option 4 with a connection", 0x4, &link, Text(u"SELECT 1"), kErrNotOffered},
+      {"option 8", 0x8, nullptr, Text(u"SELECT 1"), kErrNotOffered},
+      {"omitted options", 0x80, nullptr, Text(u"SELECT 1"), kErrNotOffered},
+      {"a number as its text", 0, nullptr, number, kErrOption},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_FALSE(context_->ExecuteSQLQuery(u"Q", each.connection, each.options, each.text));
+    EXPECT_EQ(nError(), each.error);
+  }
+  EXPECT_FALSE(context_->ExecuteQuery(u"Q"));
+  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_FALSE(context_->ExecuteQueryWithParameters(u"Q", nullptr, 0x4, nullptr, 0));
+  EXPECT_EQ(nError(), kErrNoConnection);
+}
+
+TEST_F(ContextViews, ClearingTheCurrentSourceLeavesNoneForTheUnnamedCalls) {
+  const std::u16string item = u"Size";
+  ASSERT_TRUE(context_->ResetRecord(u"Note", &item)) << nError();
+  EXPECT_TRUE(context_->ResetRecord(u"", &item)) << nError();
+  EXPECT_TRUE(context_->ClearCurrentSource());
+  EXPECT_FALSE(context_->ResetRecord(u"", &item));
+  EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextViews, ExtractingTheMemoOfAValueDoesNothing) {
+  CTypedValue value = Text(u"kept");
+  EXPECT_TRUE(context_->ExtractMemoToObject(value, u"\\nowhere\\file.bin"));
+  EXPECT_EQ(nError(), 0);
+}
+
+TEST_F(ContextViews, ReadingAnItemByItsNumber) {
+  CTypedValue size;
+  size.SetInt32(42);
+  ASSERT_TRUE(context_->SetItemValue(u"Note", 1, -1, u"", size)) << nError();
+  CTypedValue out;
+  ASSERT_TRUE(context_->ReadItemByIndex(u"Note", 1, -1, u"", &out)) << nError();
+  int32_t read = 0;
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 42);
+  for (int32_t number : {0, 3, -1}) {
+    SCOPED_TRACE(number);
+    CTypedValue none;
+    EXPECT_FALSE(context_->ReadItemByIndex(u"Note", number, -1, u"", &none));
+  }
+  EXPECT_FALSE(context_->ReadItemByIndex(u"Note", 1, -1, u"", nullptr));
+}
+
+TEST_F(ContextViews, AnArrayReadWholeJoinsItsElements) {
+  const char* marks[] = {"ab", "c", "de"};
+  for (int32_t element = 1; element <= 3; ++element) {
+    CTypedValue mark;
+    mark.SetAnsiText(marks[element - 1]);
+    ASSERT_TRUE(context_->SetItemValue(u"Note", 2, element, u"", mark)) << nError();
+  }
+  struct Case {
+    const char16_t* separator;
+    const char16_t* joined;
+  } cases[] = {{u"", u"ab\tc\tde"}, {u", ", u"ab, c, de"}};
+  for (const Case& each : cases) {
+    CTypedValue out;
+    ASSERT_TRUE(context_->ReadItemByIndex(u"Note", 2, -1, each.separator, &out)) << nError();
+    CRefString text;
+    ASSERT_EQ(out.nGetRefString(&text), 0);
+    EXPECT_EQ(std::u16string(text.pszGet()), each.joined);
+  }
+  CTypedValue second;
+  ASSERT_TRUE(context_->ReadItemByIndex(u"Note", 2, 2, u"", &second));
+  const char* element = nullptr;
+  ASSERT_EQ(second.nGetTextA(&element), 0);
+  EXPECT_STREQ(element, "c");
+  for (int32_t element : {0, 4}) {
+    SCOPED_TRACE(element);
+    CTypedValue none;
+    EXPECT_FALSE(context_->ReadItemByIndex(u"Note", 2, element, u"", &none));
+  }
+}
+
+}  // namespace
