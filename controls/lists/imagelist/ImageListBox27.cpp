@@ -29,6 +29,7 @@ void InstallImageListBoxKind() noexcept { SetKindCreator(CImageListBox27::kContr
 CImageListBox27::CImageListBox27() noexcept
     : largeImageSettings(pNewImageSettings(kLargeImageMode)), smallImageSettings(pNewImageSettings(kSmallImageMode)) {
   pixelScrolling = 0;
+  ComputeCellLayout();
 }
 
 CImageListBox27::~CImageListBox27() {
@@ -82,8 +83,10 @@ ILanguageObject* CImageListBox27::GetProperty109(CTypedValue* out) noexcept {
 
 void CImageListBox27::Relayout() noexcept {
   if (!hWnd()) return;
+  lineOffset_ = crossOffset_ = 0;
   nRecomputeVisibleRows();
-  UpdateScrollBars();
+  if (bGridMode()) RefreshGrid();
+  else UpdateScrollBars();
   ui::InvalidateRect(hWnd(), nullptr, true);
   ui::UpdateWindow(hWnd());
 }
