@@ -51,9 +51,11 @@ void CImageListBox27::UpdateVisibleCells() noexcept {
   lastLineCut_ = !bLastLineFits();
 }
 
+// The items end with the shown ones or after them; the line they end in
+// must be shown, and fit in the client extent.
 bool CImageListBox27::bLastLineFits() noexcept {
   const int32_t end = std::max(firstItem_ + shownCount_, nGetRowCount());
-  if (!bIsItemShown(end)) return false;
+  if (end > nGetRowCount() || !bIsItemShown(end - 1)) return false;
   const int64_t line = (end - firstItem_) / nItemsPerLine();
   return nClientExtent() >= line * nLineExtent();
 }
