@@ -113,10 +113,6 @@ class CImageListBox27 final : public CListBox {
   // Scroll bars: the list box's tests and updates answer for the grid.
   bool bNeedsVerticalScrollBarForHeight(int32_t height) noexcept override;
   bool bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept override;
-  bool bManagesVerticalBar(int32_t height) noexcept override;
-  bool bManagesHorizontalBar(int32_t width) noexcept override;
-  bool bNeedsVerticalBar(int32_t height) noexcept override;
-  bool bNeedsHorizontalBar(int32_t width) noexcept override;
   bool bNeedsMainBar() noexcept;
   bool bNeedsCrossBar() noexcept;
   void UpdateMainScrollBar() noexcept;
@@ -179,6 +175,8 @@ class CImageListBox27 final : public CListBox {
   void MoveFirstItem(int32_t items) noexcept;
   void AfterGridScroll() noexcept;
   void MoveToTarget(int32_t target, int32_t direction) noexcept;
+  bool bShowGridBar(uint32_t style, bool needed) noexcept;
+  bool updatingBars_ = false;
   int32_t cellContentWidth_ = 0, cellContentHeight_ = 0, imageLeft_ = 0, imageTop_ = 0;
   int32_t columns_ = 1, rows_ = 1, firstItem_ = 0, shownCount_ = 0;
   int32_t lineOffset_ = 0, crossOffset_ = 0;

@@ -58,7 +58,8 @@ void CImageListPainter::PaintGrid(CPaintContext& context) noexcept {
   context.RestoreClip(saved, 0);
 }
 
-// The cell's background, its image place at the top and its caption below.
+// The cell's background and its caption at the bottom, under the image's
+// place.
 void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui::Rect& cell) noexcept {
   const bool focused = list_->hWnd() && ui::GetFocus() == list_->hWnd();
   const bool selected = list_->bIsRowShownSelected(item);
@@ -72,11 +73,10 @@ void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui
   std::u16string caption;
   list_->GetRowDisplayText(item, caption);
   ui::Rect text = context.Moved(inner);
-  text.top += list_->nImageTop() + list_->imageHeight;
   gdi::SetBackMode(context.dc, 1);
   gdi::SetTextColour(context.dc, selected ? kSelectedCaption : kCaptionColour);
   gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &text,
-                gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS);
+                gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_BOTTOM | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS);
   if (focused && item == list_->nGetCurrentRow()) gdi::DrawFocusRect(context.dc, context.Moved(inner));
 }
 

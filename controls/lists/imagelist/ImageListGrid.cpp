@@ -5,6 +5,8 @@
 
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -185,20 +187,6 @@ bool CImageListBox27::bNeedsVerticalScrollBarForHeight(int32_t height) noexcept 
   return int64_t(rows > 1 ? rows - 1 : rows) * columns < count;
 }
 
-// In grid mode the field shows and removes its bars by these tests.
-bool CImageListBox27::bManagesVerticalBar(int32_t height) noexcept {
-  return bGridMode() ? false : CListBox::bManagesVerticalBar(height);
-}
-bool CImageListBox27::bManagesHorizontalBar(int32_t width) noexcept {
-  return bGridMode() ? false : CListBox::bManagesHorizontalBar(width);
-}
-bool CImageListBox27::bNeedsVerticalBar(int32_t height) noexcept {
-  return bGridMode() ? bNeedsVerticalScrollBarForHeight(height) : CListBox::bNeedsVerticalBar(height);
-}
-bool CImageListBox27::bNeedsHorizontalBar(int32_t width) noexcept {
-  return bGridMode() ? bNeedsHorizontalScrollBarForWidth(width) : CListBox::bNeedsHorizontalBar(width);
-}
-
 bool CImageListBox27::bNeedsMainBar() noexcept {
   return bVertical() ? bNeedsVerticalScrollBarForHeight(nGridHeight()) : bNeedsHorizontalScrollBarForWidth(nGridWidth());
 }
@@ -243,14 +231,27 @@ void CImageListBox27::UpdateCrossScrollBar() noexcept {
   ui::SetScrollInfo(hWnd(), bVertical() ? ui::SB_HORZ : ui::SB_VERT, &info, true);
 }
 
-// Both bars shown or removed by the field, then filled; a bar that came or
-// went changes the client area, so the grid is laid out again.
+// A bar the grid needs is shown, one it does not need removed; true when
+// one came or went, which changes the client area.
+bool CImageListBox27::bShowGridBar(uint32_t style, bool needed) noexcept {
+  const uint32_t now = ui::WindowWord(hWnd(), ui::GWL_STYLE);
+  if (((now & style) != 0) == needed) return false;
+  ui::SetWindowWord(hWnd(), ui::GWL_STYLE, needed ? now | style : now & ~style);
+  ui::SetWindowPosition(hWnd(), 0, 0, 0, 0, 0,
+                        ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_FRAMECHANGED);
+  return true;
+}
+
+// Both bars shown or removed, then filled. The size change a bar makes
+// lays the grid out again without coming back here.
 void CImageListBox27::UpdateGridScrollBars() noexcept {
-  if (!hWnd()) return;
-  const bool verticalChanged = UpdateVerticalScrollBar();
-  if (UpdateHorizontalScrollBar() || verticalChanged) UpdateVisibleCells();
+  if (!hWnd() || updatingBars_) return;
+  updatingBars_ = true;
+  const bool vertical = bShowGridBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarForHeight(nGridHeight()));
+  if (bShowGridBar(ui::WS_HSCROLL, bNeedsHorizontalScrollBarForWidth(nGridWidth())) || vertical) UpdateVisibleCells();
   UpdateMainScrollBar();
   UpdateCrossScrollBar();
+  updatingBars_ = false;
 }
 
 void CImageListBox27::OnClientSize(int32_t width, int32_t height) noexcept {
