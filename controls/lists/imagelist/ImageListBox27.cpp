@@ -33,8 +33,15 @@ CImageListBox27::CImageListBox27() noexcept
 }
 
 CImageListBox27::~CImageListBox27() {
+  StopImageTimer();
   if (largeImageSettings) largeImageSettings->Release();
   if (smallImageSettings) smallImageSettings->Release();
+}
+
+void CImageListBox27::GetImageModes(bool small, uint32_t* mode, uint32_t* secondMode) const noexcept {
+  const CImageSettingsRef* settings = small ? smallImageSettings : largeImageSettings;
+  *mode = settings ? settings->nDisplayMode : (small ? kSmallImageMode : kLargeImageMode);
+  *secondMode = settings ? settings->nSecondMode : 2;
 }
 
 CFieldPainter* CImageListBox27::pMakeOwnPainter() noexcept { return new (std::nothrow) CImageListPainter(this); }

@@ -141,6 +141,24 @@ class CImageListBox27 final : public CListBox {
   void GoToIndex(int32_t index) noexcept;
   void EnsureVisible(int32_t index, uint32_t flags) noexcept;
 
+  // Row images, prepared one per tick of the image timer while the grid
+  // shows rows whose image is not loaded yet; images far from the shown
+  // rows are unloaded (a budget of 400 rows around them on a desktop
+  // system, 100 elsewhere).
+  static constexpr uint32_t kImageTimer = 6174, kImageTimerPeriod = 5;
+  void KickImageTimer() noexcept;
+  void StopImageTimer() noexcept;
+  void OnImageTimer() noexcept;
+  bool bImageTimerRunning() const noexcept { return imageTimer_ != 0; }
+  bool bPrepareRowImage(int32_t row) noexcept;
+  bool bUnloadRowImage(int32_t row) noexcept;
+  // A new image reference for a value naming an image (null: none).
+  CImageInterface* pLoadImageValue(const CTypedValue& value) noexcept;
+  // The display modes of the small or the large images' settings.
+  void GetImageModes(bool small, uint32_t* mode, uint32_t* secondMode) const noexcept;
+  // The rows kept loaded before the first shown row and after the last.
+  void KeptAroundShown(int32_t* before, int32_t* after) noexcept;
+
   // Keys and the stylus in grid mode.
   void OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept;
   void MoveByColumn(int32_t direction) noexcept;
@@ -177,6 +195,8 @@ class CImageListBox27 final : public CListBox {
   void MoveToTarget(int32_t target, int32_t direction) noexcept;
   bool bShowGridBar(uint32_t style, bool needed) noexcept;
   bool updatingBars_ = false;
+  uint32_t imageTimer_ = 0;
+  bool bPrepareFirstWaiting(int32_t row) noexcept;
   int32_t cellContentWidth_ = 0, cellContentHeight_ = 0, imageLeft_ = 0, imageTop_ = 0;
   int32_t columns_ = 1, rows_ = 1, firstItem_ = 0, shownCount_ = 0;
   int32_t lineOffset_ = 0, crossOffset_ = 0;

@@ -1,5 +1,6 @@
 #include "controls/lists/imagelist/ImageListCompanions.h"
 
+#include "common/component/ImageInterfaces.h"
 #include "controls/lists/companions/FieldEvent.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
@@ -77,6 +78,17 @@ void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui
   gdi::SetTextColour(context.dc, selected ? kSelectedCaption : kCaptionColour);
   gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &text,
                 gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_BOTTOM | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS);
+  const CImageRow* image = list_->pImageRow(item);
+  if (image && image->image && (image->state == kImageReady || image->state == kImageToPrepare)) {
+    const int32_t left = inner.left + list_->nImageLeft(), top = inner.top + list_->nImageTop();
+    const ui::Rect place = context.Moved({left, top, left + list_->imageWidth, top + list_->imageHeight});
+    int32_t size[2] = {0, 0};
+    image->image->GetSize(size);
+    const platform::gdi::Rect whole{0, 0, size[0], size[1]}, shown{place.left, place.top, place.right, place.bottom};
+    image->image->SetSourceRect(&whole);
+    image->image->SetDestRect(&shown);
+    image->image->bDraw(context.dc);
+  }
   if (focused && item == list_->nGetCurrentRow()) gdi::DrawFocusRect(context.dc, context.Moved(inner));
 }
 
@@ -92,6 +104,15 @@ int32_t CImageListHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (!list_->bGridMode() || list_->owningCombo) return CListBoxHandler::OnButtonDown(event);
   if (!list_->bShowContextMenu(event.lParam, false)) return 0;
   list_->OnButtonDown(event.x, event.y, event.modifiers | event.modifier);
+  return 0;
+}
+
+// The image timer runs one tick at a time; other timers are the list box's.
+int32_t CImageListHandler::OnTimer(CFieldEvent& event) noexcept {
+  if (uint32_t(event.x) != CImageListBox27::kImageTimer || !list_->bImageTimerRunning())
+    return CListBoxHandler::OnTimer(event);
+  list_->StopImageTimer();
+  list_->OnImageTimer();
   return 0;
 }
 

@@ -28,6 +28,7 @@ class CImageListHandler final : public CListBoxHandler {
   explicit CImageListHandler(CImageListBox27* list) noexcept;
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;
   int32_t OnButtonDown(CFieldEvent& event) noexcept override;
+  int32_t OnTimer(CFieldEvent& event) noexcept override;
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
 
  private:

@@ -273,4 +273,5 @@ void CImageListBox27::RefreshAfterChange(uint32_t flags, int32_t oldCount, bool 
 void CImageListBox27::RefreshGrid() noexcept {
   UpdateVisibleCells();
   UpdateGridScrollBars();
+  KickImageTimer();
 }

@@ -36,7 +36,7 @@ void CImageListBox27::OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (nGetRowCount() == 0) return;
   RepaintNow();
   const bool moves = bKeysMoveCurrentRow(), scrolls = bCtrlHeld() || !moves;
-  const bool verticalBar = bNeedsVerticalScrollBarForHeight(nGridHeight());
+  const bool verticalBar = bNeedsVerticalScrollBarField();
   const bool horizontalBar = bNeedsHorizontalScrollBarForWidth(nGridWidth());
   switch (key) {
     case ui::VK_SPACE:

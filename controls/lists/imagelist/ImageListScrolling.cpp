@@ -36,6 +36,7 @@ void CImageListBox27::AfterGridScroll() noexcept {
   UpdateVisibleCells();
   SetMainScrollPos();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  KickImageTimer();
 }
 
 bool CImageListBox27::bCanScrollBy(int32_t items) noexcept {
