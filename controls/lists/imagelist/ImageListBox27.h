@@ -120,6 +120,7 @@ class CImageListBox27 final : public CListBox {
   void UpdateCrossScrollBar() noexcept;
   void UpdateGridScrollBars() noexcept;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  bool bFillAfterResize() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept override;
   // The grid laid out again after its rows, size or mode changed.

@@ -256,7 +256,21 @@ void CImageListBox27::UpdateGridScrollBars() noexcept {
 
 void CImageListBox27::OnClientSize(int32_t width, int32_t height) noexcept {
   if (!bGridMode()) return CListBox::OnClientSize(width, height);
-  RefreshGrid();
+  UpdateVisibleCells();
+  if (!bFillAfterResize()) RefreshGrid();
+}
+
+// A scrolled grid whose lines from the first item no longer fill the
+// client extent goes to the bottom.
+bool CImageListBox27::bFillAfterResize() noexcept {
+  if (!bGridMode()) return CListBox::bFillAfterResize();
+  const int32_t count = nGetRowCount();
+  if (count == 0 || (firstItem_ == 0 && lineOffset_ == 0)) return false;
+  const int64_t lines = (int64_t(count) - firstItem_ + nItemsPerLine() - 1) / nItemsPerLine();
+  if (lines * nLineExtent() - lineOffset_ >= nClientExtent()) return false;
+  Bottom();
+  UpdateGridScrollBars();
+  return true;
 }
 
 void CImageListBox27::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {

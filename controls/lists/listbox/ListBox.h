@@ -323,6 +323,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // rows) is kept as the pending row and the window is posted message
   // 1750 with 1 and the row.
   static constexpr uint32_t kMsgScrollToRow = 1750;
+  // After a resize: a scrolled list whose rows no longer fill the page
+  // from the first visible row scrolls to the bottom (true).
+  virtual bool bFillAfterResize() noexcept;
   void PostScrollToRow(int32_t row) noexcept;
   int32_t nPendingScrollRow() const noexcept { return pendingScrollRow_; }
   void UpdateScrollBars() noexcept;

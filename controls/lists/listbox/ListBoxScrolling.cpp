@@ -95,6 +95,14 @@ int32_t CListBox::nGetVerticalScrollPos() noexcept {
   return int32_t(std::min<int64_t>(above * rowHeight_ + topPixelOffset_, INT32_MAX));
 }
 
+bool CListBox::bFillAfterResize() noexcept {
+  const int32_t count = nGetRowCount();
+  if (count == 0 || (firstVisible_ == 0 && topPixelOffset_ == 0)) return false;
+  if (count - firstVisible_ >= pageRows_) return false;
+  ScrollToBottom();
+  return true;
+}
+
 void CListBox::PostScrollToRow(int32_t row) noexcept {
   pendingScrollRow_ = nClampRow(row);
   if (hWnd()) ui::PostMessage(hWnd(), kMsgScrollToRow, 1, pendingScrollRow_);

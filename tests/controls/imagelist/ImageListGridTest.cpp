@@ -178,6 +178,20 @@ TEST_F(ImageListGrid, BottomAlignsTheLastLineWithTheEdge) {
   EXPECT_EQ(list_->nLineOffset(), 0);
 }
 
+TEST_F(ImageListGrid, AGrowingGridScrolledToItsEndStaysFilled) {
+  Lay(30, 120, 90);
+  list_->Bottom();
+  ASSERT_EQ(list_->nFirstItem(), 21);
+  list_->nHeight = 150;
+  list_->OnClientSize(120, 150);
+  EXPECT_EQ(list_->nFirstItem(), 15) << "five lines end with the last item";
+  EXPECT_EQ(list_->nLineOffset(), 0);
+  list_->nHeight = 400;
+  list_->OnClientSize(120, 400);
+  EXPECT_EQ(list_->nFirstItem(), 0) << "every item fits";
+  EXPECT_FALSE(list_->bFillAfterResize()) << "not scrolled";
+}
+
 TEST_F(ImageListGrid, LinesAndPagesScrollWithinTheItems) {
   Lay(30, 120, 90);
   EXPECT_EQ(list_->LineBack(), 0) << "at the top";
