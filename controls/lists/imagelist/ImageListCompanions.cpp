@@ -107,6 +107,12 @@ int32_t CImageListHandler::OnButtonDown(CFieldEvent& event) noexcept {
   return 0;
 }
 
+// The list box's drag selection finds rows by its own row geometry, not
+// by the cells: a drag over the grid selects nothing more.
+int32_t CImageListHandler::OnPointerMove(CFieldEvent& event) noexcept {
+  return list_->bGridMode() ? 0 : CListBoxHandler::OnPointerMove(event);
+}
+
 // The image timer runs one tick at a time; other timers are the list box's.
 int32_t CImageListHandler::OnTimer(CFieldEvent& event) noexcept {
   if (uint32_t(event.x) != CImageListBox27::kImageTimer || !list_->bImageTimerRunning())

@@ -29,6 +29,7 @@ class CImageListHandler final : public CListBoxHandler {
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;
   int32_t OnButtonDown(CFieldEvent& event) noexcept override;
   int32_t OnTimer(CFieldEvent& event) noexcept override;
+  int32_t OnPointerMove(CFieldEvent& event) noexcept override;
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
 
  private:
