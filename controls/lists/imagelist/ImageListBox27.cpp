@@ -7,6 +7,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
 
 namespace ui = platform::ui;
 
@@ -92,8 +93,15 @@ void CImageListBox27::Relayout() noexcept {
   if (!hWnd()) return;
   lineOffset_ = crossOffset_ = 0;
   nRecomputeVisibleRows();
-  if (bGridMode()) RefreshGrid();
-  else UpdateScrollBars();
+  if (bGridMode()) {
+    RefreshGrid();
+  } else {
+    // The bars the grid showed go with it.
+    bShowGridBar(ui::WS_VSCROLL, false);
+    bShowGridBar(ui::WS_HSCROLL, false);
+    StopImageTimer();
+    UpdateScrollBars();
+  }
   ui::InvalidateRect(hWnd(), nullptr, true);
   ui::UpdateWindow(hWnd());
 }

@@ -252,6 +252,14 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   ui::RunUntilIdle();
   EXPECT_EQ(list->nGetCurrentRow(), 5);
   EXPECT_EQ(list->nSelectedRow(), 5);
+
+  // Grid mode off: the grid's bar goes, the list box's geometry is back.
+  CTypedValue off;
+  off.SetInt32(0);
+  list->SetProperty108(&off);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL);
+  EXPECT_EQ(list->nRowFromPoint(5, list->nGetRowHeight() * 2 + 1), 2);
   list->nReleaseReference();
 }
 
