@@ -241,10 +241,11 @@ TEST_F(ImageListGrid, TheCrossOffsetStaysInsideTheLinesAcross) {
 }
 
 TEST_F(ImageListGrid, ScrollBarsAreNeededForWhatDoesNotFit) {
+  // The main bar scrolls by lines, the cross bar across them.
   struct Case {
     bool vertical;
     int32_t count, width, height;
-    bool verticalBar, horizontalBar;
+    bool mainBar, crossBar;
   };
   const Case cases[] = {
       {true, 0, 120, 90, false, false},
@@ -258,11 +259,8 @@ TEST_F(ImageListGrid, ScrollBarsAreNeededForWhatDoesNotFit) {
   for (const Case& c : cases) {
     while (list_->nGetRowCount() > 0) list_->bDeleteRow(0);
     Lay(c.count, c.width, c.height, c.vertical);
-    EXPECT_EQ(list_->bNeedsVerticalScrollBarForHeight(c.height) || list_->bNeedsHorizontalScrollBarForWidth(c.width),
-              c.verticalBar) << c.count << " in " << c.width << "x" << c.height;
-    EXPECT_EQ(c.vertical ? list_->bNeedsHorizontalScrollBarForWidth(c.width)
-                         : list_->bNeedsVerticalScrollBarForHeight(c.height),
-              c.horizontalBar) << c.count;
+    EXPECT_EQ(list_->bNeedsMainBar(), c.mainBar) << c.count << " in " << c.width << "x" << c.height;
+    EXPECT_EQ(list_->bNeedsCrossBar(), c.crossBar) << c.count << " in " << c.width << "x" << c.height;
   }
   list_->minimumLinesAcross = 4;
   Lay(3, 120, 90);
