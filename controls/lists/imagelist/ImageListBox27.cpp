@@ -7,6 +7,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
 
 namespace ui = platform::ui;
 
@@ -29,11 +30,19 @@ void InstallImageListBoxKind() noexcept { SetKindCreator(CImageListBox27::kContr
 CImageListBox27::CImageListBox27() noexcept
     : largeImageSettings(pNewImageSettings(kLargeImageMode)), smallImageSettings(pNewImageSettings(kSmallImageMode)) {
   pixelScrolling = 0;
+  ComputeCellLayout();
 }
 
 CImageListBox27::~CImageListBox27() {
+  StopImageTimer();
   if (largeImageSettings) largeImageSettings->Release();
   if (smallImageSettings) smallImageSettings->Release();
+}
+
+void CImageListBox27::GetImageModes(bool small, uint32_t* mode, uint32_t* secondMode) const noexcept {
+  const CImageSettingsRef* settings = small ? smallImageSettings : largeImageSettings;
+  *mode = settings ? settings->nDisplayMode : (small ? kSmallImageMode : kLargeImageMode);
+  *secondMode = settings ? settings->nSecondMode : 2;
 }
 
 CFieldPainter* CImageListBox27::pMakeOwnPainter() noexcept { return new (std::nothrow) CImageListPainter(this); }
@@ -82,8 +91,17 @@ ILanguageObject* CImageListBox27::GetProperty109(CTypedValue* out) noexcept {
 
 void CImageListBox27::Relayout() noexcept {
   if (!hWnd()) return;
+  lineOffset_ = crossOffset_ = 0;
   nRecomputeVisibleRows();
-  UpdateScrollBars();
+  if (bGridMode()) {
+    RefreshGrid();
+  } else {
+    // The bars the grid showed go with it.
+    bShowGridBar(ui::WS_VSCROLL, false);
+    bShowGridBar(ui::WS_HSCROLL, false);
+    StopImageTimer();
+    UpdateScrollBars();
+  }
   ui::InvalidateRect(hWnd(), nullptr, true);
   ui::UpdateWindow(hWnd());
 }

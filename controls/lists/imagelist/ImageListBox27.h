@@ -5,12 +5,14 @@
 // keeps the list box's fill modes, selection, sorting, events and saved
 // state, and adds its own description part and properties: the image item
 // (107), grid mode (108) and vertical scrolling (109).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/imagelist/ImageRow.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "platform/ui/Types.h"
 
 class CImageSettingsRef;
 
@@ -70,6 +72,101 @@ class CImageListBox27 final : public CListBox {
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;
   void RowMade(CListRow& row) noexcept override;
 
+  // Grid mode: the rows are equal cells in lines (rows of cells with
+  // vertical scrolling, columns of cells with horizontal scrolling). The
+  // line offset cuts into the first line, the cross offset scrolls across.
+  bool bGridMode() const noexcept { return gridMode != 0; }
+  bool bVertical() const noexcept { return verticalScrolling != 0; }
+  void ComputeCellLayout() noexcept;
+  int32_t nCellWidth() const noexcept { return cellContentWidth_ + 2 * cellMargin; }
+  int32_t nCellHeight() const noexcept { return cellContentHeight_ + 2 * cellMargin; }
+  int32_t nImageLeft() const noexcept { return imageLeft_; }
+  int32_t nImageTop() const noexcept { return imageTop_; }
+  int32_t nLineExtent() const noexcept { return std::max(bVertical() ? nCellHeight() : nCellWidth(), 1); }
+  int32_t nCrossExtent() const noexcept { return std::max(bVertical() ? nCellWidth() : nCellHeight(), 1); }
+  int32_t nClientExtent() const noexcept { return bVertical() ? nGridHeight() : nGridWidth(); }
+  int32_t nCrossClientExtent() const noexcept { return bVertical() ? nGridWidth() : nGridHeight(); }
+  void FitCells(int32_t width, int32_t height, bool clamp, int32_t* columns, int32_t* rows) const noexcept;
+  void UpdateVisibleCells() noexcept;
+  int32_t nColumns() const noexcept { return columns_; }
+  int32_t nRows() const noexcept { return rows_; }
+  int32_t nItemsPerLine() const noexcept { return std::max(bVertical() ? columns_ : rows_, 1); }
+  int32_t nFirstItem() const noexcept { return firstItem_; }
+  int32_t nShownCount() const noexcept { return shownCount_; }
+  int32_t nLineOffset() const noexcept { return lineOffset_; }
+  int32_t nCrossOffset() const noexcept { return crossOffset_; }
+  bool bLastLineCut() const noexcept { return lastLineCut_; }
+  bool bLastLineFits() noexcept;
+  void CellOfIndex(int32_t index, int32_t* column, int32_t* row) const noexcept;
+  platform::ui::Rect GetItemRect(int32_t index) const noexcept;
+  platform::ui::Rect MovedByOffsets(platform::ui::Rect rect) const noexcept;
+  int32_t nHitTest(int32_t x, int32_t y) noexcept;
+  int32_t nIndexFromPoint(int32_t x, int32_t y, bool clamp) const noexcept;
+  bool bIsItemShown(int32_t index) noexcept;
+  bool bIsItemFullyShown(int32_t index) noexcept;
+  // An index kept inside the items and rounded down to its line's first.
+  int32_t nRoundToLine(int32_t index) noexcept;
+  void SetFirstItem(int32_t index) noexcept { firstItem_ = nRoundToLine(index); }
+  int32_t nFirstItemForLast(int32_t index) noexcept;
+  int32_t nPageAfter(int32_t index, bool keepPastEnd) noexcept;
+
+  // Scroll bars: the list box's tests and updates answer for the grid.
+  bool bNeedsVerticalScrollBarForHeight(int32_t height) noexcept override;
+  bool bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept override;
+  bool bNeedsMainBar() noexcept;
+  bool bNeedsCrossBar() noexcept;
+  void UpdateMainScrollBar() noexcept;
+  void SetMainScrollPos() noexcept;
+  void UpdateCrossScrollBar() noexcept;
+  void UpdateGridScrollBars() noexcept;
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  bool bFillAfterResize() noexcept override;
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept override;
+  // The grid laid out again after its rows, size or mode changed.
+  void RefreshGrid() noexcept;
+
+  // Scrolling (codes of the scroll messages); 1 when the view moved.
+  static constexpr int32_t kCrossStep = 10;
+  void OnScroll(int32_t code, int32_t position) noexcept;
+  void OnCrossScroll(int32_t code, int32_t position) noexcept;
+  int32_t nThumbPosition(int32_t bar, int32_t position) noexcept;
+  void SetCrossOffset(int32_t offset) noexcept;
+  int32_t LineForward() noexcept;
+  int32_t LineBack() noexcept;
+  int32_t PageForward() noexcept;
+  int32_t PageBack() noexcept;
+  void Top() noexcept;
+  void Bottom() noexcept;
+  bool bCanScrollBy(int32_t items) noexcept;
+  void GoToIndex(int32_t index) noexcept;
+  void EnsureVisible(int32_t index, uint32_t flags) noexcept;
+
+  // Row images, prepared one per tick of the image timer while the grid
+  // shows rows whose image is not loaded yet; images far from the shown
+  // rows are unloaded (a budget of 400 rows around them on a desktop
+  // system, 100 elsewhere).
+  static constexpr uint32_t kImageTimer = 6174, kImageTimerPeriod = 5;
+  void KickImageTimer() noexcept;
+  void StopImageTimer() noexcept;
+  void OnImageTimer() noexcept;
+  bool bImageTimerRunning() const noexcept { return imageTimer_ != 0; }
+  bool bPrepareRowImage(int32_t row) noexcept;
+  bool bUnloadRowImage(int32_t row) noexcept;
+  // A new image reference for a value naming an image (null: none).
+  CImageInterface* pLoadImageValue(const CTypedValue& value) noexcept;
+  // The display modes of the small or the large images' settings.
+  void GetImageModes(bool small, uint32_t* mode, uint32_t* secondMode) const noexcept;
+  // The rows kept loaded before the first shown row and after the last.
+  void KeptAroundShown(int32_t* before, int32_t* after) noexcept;
+
+  // Keys and the stylus in grid mode.
+  void OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  void MoveByColumn(int32_t direction) noexcept;
+  void MoveByLine(int32_t direction) noexcept;
+  void MoveByPage(int32_t direction) noexcept;
+  void OnButtonDown(int32_t x, int32_t y, uint32_t modifiers) noexcept;
+
   // Description fields.
   int32_t styleWord = 1, minimumLinesAcross = 1, verticalScrolling = 1;
   int32_t imageWidth = 100, imageHeight = 100, sideSpace = 10, verticalSpacing = 20;
@@ -86,10 +183,25 @@ class CImageListBox27 final : public CListBox {
  private:
   void AttachImage(int32_t row, const CTypedValue& image) noexcept;
   CImageRow* pTakeRecordImage() noexcept;
+  int32_t nFirstShownRow() noexcept;
   int32_t nLastShownRow() noexcept;
   bool bRowShown(int32_t row) noexcept;
   // False when the field's window is gone after the event.
   bool bRunRowEvent(int32_t row) noexcept;
+  int32_t nGridWidth() const noexcept { return std::max(nClientWidth ? nClientWidth : nWidth, 0); }
+  int32_t nGridHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+  // The grid's first item moved by a number of items, kept inside them.
+  void MoveFirstItem(int32_t items) noexcept;
+  void AfterGridScroll() noexcept;
+  void MoveToTarget(int32_t target, int32_t direction) noexcept;
+  bool bShowGridBar(uint32_t style, bool needed) noexcept;
+  bool updatingBars_ = false;
+  uint32_t imageTimer_ = 0;
+  bool bPrepareFirstWaiting(int32_t row) noexcept;
+  int32_t cellContentWidth_ = 0, cellContentHeight_ = 0, imageLeft_ = 0, imageTop_ = 0;
+  int32_t columns_ = 1, rows_ = 1, firstItem_ = 0, shownCount_ = 0;
+  int32_t lineOffset_ = 0, crossOffset_ = 0;
+  bool lastLineCut_ = false;
   CTypedValue recordImage_;
   bool rowEventRunning_ = false;
   int32_t rowEventRow_ = -1;

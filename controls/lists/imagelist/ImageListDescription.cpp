@@ -68,4 +68,5 @@ void CImageListBox27::ReadImagePart(CBinaryStream& stream) noexcept {
   if (largeImageSettings) largeImageSettings->nDisplayMode = kLargeImageMode | kept;
   if (smallImageSettings) smallImageSettings->nDisplayMode = kSmallImageMode | kept;
   minimumLinesAcross = 1;
+  ComputeCellLayout();
 }

@@ -2,17 +2,21 @@
 #include <algorithm>
 
 #include "controls/lists/imagelist/ImageListBox27.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
-// The last row painted, the partly shown one included.
+// The first and the last row painted, the partly shown ones included.
+int32_t CImageListBox27::nFirstShownRow() noexcept { return bGridMode() ? firstItem_ : nFirstVisibleRow(); }
+
 int32_t CImageListBox27::nLastShownRow() noexcept {
-  return std::min(nFirstVisibleRow() + std::max(nVisibleRows(), 1) - 1, nGetRowCount() - 1);
+  const int32_t shown = bGridMode() ? shownCount_ : std::max(nVisibleRows(), 1);
+  return std::min(nFirstShownRow() + shown - 1, nGetRowCount() - 1);
 }
 
 bool CImageListBox27::bRowShown(int32_t row) noexcept {
-  return hWnd() && row >= nFirstVisibleRow() && row <= nLastShownRow();
+  return hWnd() && row >= nFirstShownRow() && row <= nLastShownRow();
 }
 
 bool CImageListBox27::bRunRowEvent(int32_t row) noexcept {
@@ -37,13 +41,19 @@ void CImageListBox27::OnRowChanged(int32_t row, uint32_t flags) noexcept {
       image->flags |= CImageRow::kRowEventPending;
     }
   }
-  CListBox::OnRowChanged(row, flags);
+  if (!bGridMode()) return CListBox::OnRowChanged(row, flags);
+  // The list box's row rectangles are not the cells.
+  CListBox::OnRowChanged(row, flags & ~kRowChangedRepaint);
+  if (!hWnd()) return;
+  RefreshGrid();
+  const ui::Rect cell = MovedByOffsets(GetItemRect(row));
+  if (flags & kRowChangedRepaint) ui::InvalidateRect(hWnd(), &cell, false);
 }
 
 bool CImageListBox27::bRunPendingRowEvents() noexcept {
   if (fillMode == kFillBrowse || !hWnd()) return true;
   const int32_t last = nLastShownRow();
-  for (int32_t row = nFirstVisibleRow(); row <= last; ++row) {
+  for (int32_t row = nFirstShownRow(); row <= last; ++row) {
     CImageRow* image = pImageRow(row);
     if (!image || !(image->flags & CImageRow::kRowEventPending)) continue;
     image->flags &= uint16_t(~CImageRow::kRowEventPending);

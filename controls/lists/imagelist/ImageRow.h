@@ -7,6 +7,8 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/content/ListRow.h"
 
+class CImageInterface;
+
 enum ImageRowState : uint16_t {
   kImageToPrepare = 1,
   kImageBeingPrepared = 2,
@@ -21,11 +23,15 @@ class CImageRow final : public CRowAttachment {
   // A copy shares the image value and prepares its own image again.
   CImageRow(const CImageRow& other) noexcept : imageValue(other.imageValue) {}
   CImageRow& operator=(const CImageRow&) = delete;
+  ~CImageRow() override;
+  void ReleaseImage() noexcept;
 
   // Flags: the row's row event waits until the row is painted.
   static constexpr uint16_t kRowEventPending = 0x2;
 
   CTypedValue imageValue;
+  // The prepared image (one reference), drawn in the row's cell.
+  CImageInterface* image = nullptr;
   uint16_t state = kImageToPrepare;
   uint16_t flags = 0;
 };

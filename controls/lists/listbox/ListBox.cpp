@@ -57,6 +57,7 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
 void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
   FetchRowsForHeight(height);
   nRecomputeVisibleRows();
+  bFillAfterResize();
   if (bBrowsing()) SyncCache();
   UpdateScrollBars();
   OnWidthChanged(nFieldWidth());

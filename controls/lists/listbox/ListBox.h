@@ -314,6 +314,20 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual int32_t nRowsAreaHeight() const noexcept { return std::max(nFieldHeight() - nHistoryBandHeight(), 0); }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
   bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
+  // The bar tests for a client height or width, which a kind laying its
+  // rows out otherwise answers; and the vertical one for the field's height.
+  virtual bool bNeedsVerticalScrollBarForHeight(int32_t height) noexcept { return bNeedsVerticalScrollBar(height); }
+  virtual bool bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept { return bNeedsHorizontalScrollBar(width); }
+  bool bNeedsVerticalScrollBarField() noexcept { return bNeedsVerticalScrollBarForHeight(nFieldHeight()); }
+  // A move asked for while the thumb is dragged: the row (kept inside the
+  // rows) is kept as the pending row and the window is posted message
+  // 1750 with 1 and the row.
+  static constexpr uint32_t kMsgScrollToRow = 1750;
+  // After a resize: a scrolled list whose rows no longer fill the page
+  // from the first visible row scrolls to the bottom (true).
+  virtual bool bFillAfterResize() noexcept;
+  void PostScrollToRow(int32_t row) noexcept;
+  int32_t nPendingScrollRow() const noexcept { return pendingScrollRow_; }
   void UpdateScrollBars() noexcept;
   // The vertical range's maximum, with the page.
   int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
@@ -329,7 +343,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nHorizontalOffset() const noexcept { return horizontalOffset_; }
   int32_t nContentWidth() const noexcept { return contentWidth_; }
   // After rows changed: the count, the current row and the layout.
-  void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept;
+  virtual void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept;
   bool bIsPixelScrolling() noexcept;
   void SetTopPixelOffset(int32_t offset, bool refresh) noexcept;
   int32_t nTopPixelOffset() const noexcept { return topPixelOffset_; }
@@ -683,6 +697,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool tapSelected_ = false;
   int32_t topPixelOffset_ = 0, pixelScroll_ = 0;
   int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
+  int32_t pendingScrollRow_ = -1;
   std::vector<int32_t> tabStops_;
   bool tabStopsMeasured_ = false;
   int32_t totalHeight_ = 0;

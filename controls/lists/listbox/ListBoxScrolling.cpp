@@ -7,6 +7,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
 
 namespace ui = platform::ui;
@@ -43,7 +44,7 @@ bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
 
 void CListBox::UpdateScrollBars() noexcept {
   if (horizontalScrollMode == kBarNever || !hWnd()) return;
-  if (horizontalScrollMode == kBarAutomatic && !bNeedsHorizontalScrollBar(nFieldWidth())) {
+  if (horizontalScrollMode == kBarAutomatic && !bNeedsHorizontalScrollBarForWidth(nFieldWidth())) {
     const ui::ScrollInfo disabled{sizeof(ui::ScrollInfo), ui::SIF_DISABLENOSCROLL | ui::SIF_PAGE | ui::SIF_RANGE, 0, 1,
                                   2, 0, 0};
     ui::SetScrollInfo(hWnd(), ui::SB_HORZ, &disabled, true);
@@ -94,6 +95,19 @@ int32_t CListBox::nGetVerticalScrollPos() noexcept {
   return int32_t(std::min<int64_t>(above * rowHeight_ + topPixelOffset_, INT32_MAX));
 }
 
+bool CListBox::bFillAfterResize() noexcept {
+  const int32_t count = nGetRowCount();
+  if (count == 0 || (firstVisible_ == 0 && topPixelOffset_ == 0)) return false;
+  if (count - firstVisible_ >= pageRows_) return false;
+  ScrollToBottom();
+  return true;
+}
+
+void CListBox::PostScrollToRow(int32_t row) noexcept {
+  pendingScrollRow_ = nClampRow(row);
+  if (hWnd()) ui::PostMessage(hWnd(), kMsgScrollToRow, 1, pendingScrollRow_);
+}
+
 void CListBox::SetVerticalScrollPos() noexcept {
   if (hWnd()) ui::SetScrollPosition(hWnd(), ui::SB_VERT, nGetVerticalScrollPos(), true);
 }
@@ -120,7 +134,7 @@ void CListBox::SetHorizontalScrollOffset(int32_t offset) noexcept {
   horizontalOffset_ = offset;
   if (!hWnd()) return;
   ScrollHorizontally(dx, 0);
-  if (bNeedsHorizontalScrollBar(nFieldWidth())) {
+  if (bNeedsHorizontalScrollBarForWidth(nFieldWidth())) {
     UpdateHorizontalScroll();
     UpdateHorizontalScrollPos();
   } else {

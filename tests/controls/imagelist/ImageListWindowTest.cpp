@@ -18,6 +18,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -183,6 +185,81 @@ TEST_F(ImageListWindow, RowsHaveTheirRowEventRunBeforeTheyAreShown) {
   EXPECT_EQ(events.runs[3], before + 1) << "the waiting row runs it when shown";
   EXPECT_FALSE(list->bRowEventRunning());
   list->pEventObserver = nullptr;
+  list->nReleaseReference();
+}
+
+// A grid of cells 40 x 44 in a field 120 x 100: three columns, two beside
+// the vertical bar.
+CImageListBox27* GridList(CImageListBox27* list) {
+  list->nDescX = 10, list->nDescY = 10, list->nDescWidth = 120, list->nDescHeight = 100;
+  list->imageWidth = 30, list->imageHeight = 10, list->sideSpace = 0, list->verticalSpacing = 16;
+  list->cellMargin = 5;
+  list->ComputeCellLayout();
+  for (int i = 0; i < 20; ++i) list->nAddRowText(std::u16string(1, char16_t(u'A' + i)));
+  return list;
+}
+
+TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL) << "twenty cells do not fit";
+  ASSERT_EQ(list->nItemsPerLine(), 2) << "the bar's width leaves two columns";
+  ui::SetFocus(list->hWnd());
+  list->SetCurrentAndSelect(3);
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  std::shared_ptr<gdi::Surface> picture = Picture(list);
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/imagelist/goldens/grid-cells.png";
+  std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+  if (!expected) platform::display::WritePng(*picture, "/tmp/kp-imagelist-grid.png");
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->Width(), picture->Width());
+  ASSERT_EQ(expected->Height(), picture->Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < picture->Height(); ++y)
+    for (int32_t x = 0; x < picture->Width(); ++x) differing += picture->Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(*picture, "/tmp/kp-imagelist-grid.png");
+  EXPECT_EQ(differing, 0);
+
+  // The keys move by cells and lines; the scroll bar scrolls by lines.
+  struct Step {
+    uint32_t key;
+    int32_t current;
+  };
+  for (const Step& step : {Step{ui::VK_DOWN, 5}, Step{ui::VK_LEFT, 4}, Step{ui::VK_UP, 2}, Step{ui::VK_END, 19},
+                           Step{ui::VK_HOME, 0}, Step{ui::VK_RIGHT, 1}}) {
+    ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, step.key, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(list->nGetCurrentRow(), step.current) << step.key;
+    EXPECT_EQ(list->nSelectedRow(), step.current) << step.key;
+  }
+  ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, ui::VK_END, 0);
+  EXPECT_TRUE(list->bIsItemFullyShown(19)) << "the last cell is brought into view";
+  EXPECT_GT(list->nFirstItem(), 0);
+  ui::SendMessage(list->hWnd(), ui::WM_VSCROLL, 6, 0);
+  EXPECT_EQ(list->nFirstItem(), 0) << "the bar's top";
+  ui::SendMessage(list->hWnd(), ui::WM_VSCROLL, 1, 0);
+  EXPECT_EQ(list->nFirstItem(), 2) << "a line down";
+  EXPECT_EQ(ui::ScrollPosition(list->hWnd(), ui::SB_VERT), list->nCellHeight());
+
+  // A press on a cell selects it.
+  const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(5));
+  const int32_t at = ((cell.top + 3) << 16) | (cell.left + 3);
+  ui::SendMessage(list->hWnd(), ui::WM_LBUTTONDOWN, 1, at);
+  ui::SendMessage(list->hWnd(), ui::WM_LBUTTONUP, 0, at);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list->nGetCurrentRow(), 5);
+  EXPECT_EQ(list->nSelectedRow(), 5);
+
+  // Grid mode off: the grid's bar goes, the list box's geometry is back.
+  CTypedValue off;
+  off.SetInt32(0);
+  list->SetProperty108(&off);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL);
+  EXPECT_EQ(list->nRowFromPoint(5, list->nGetRowHeight() * 2 + 1), 2);
   list->nReleaseReference();
 }
 

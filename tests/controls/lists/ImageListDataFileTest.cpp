@@ -137,7 +137,8 @@ TEST_F(ImageListDataFile, ABrowsingListsRowsShowTheirImagesAndItsExtraFirstRowTh
   EXPECT_EQ(box->pImageRow(0)->state, kImageDefault);
   EXPECT_EQ(ImageOf(box, 0), u"");
   ASSERT_NE(box->pImageRow(1), nullptr);
-  EXPECT_EQ(box->pImageRow(1)->state, kImageToPrepare);
+  // The image timer prepared the shown row: its title names no image file.
+  EXPECT_EQ(box->pImageRow(1)->state, kImageDefault);
   // The cached rows keep their records' image items.
   EXPECT_EQ(*box->pszGetRowText(1), enginefile::Number(10));
   EXPECT_EQ(ImageOf(box, 1), enginefile::Title(1));

@@ -1,0 +1,145 @@
+// The image list box's row images in grid mode: the timer that prepares
+// them one per tick (the selected rows first, then the current row, then
+// the shown rows) and unloads those far from view.
+#include <algorithm>
+
+#include "common/component/ImageInterfaces.h"
+#include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/lists/imagelist/ImageListBox27.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Input.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kDesktopBudget = 400, kDeviceBudget = 100;
+
+// Texts naming an image file or resource.
+bool bIsImageName(const CTypedValue& value) {
+  const uint16_t type = value.nType();
+  return type == 16 || type == 18 || type == 19 || type == 110;
+}
+
+// An image smaller than the image place both ways shows as the small
+// images do, any other as the large ones.
+void ApplyImageModes(const CImageListBox27& list, CImageInterface* image) {
+  int32_t size[2] = {0, 0};
+  image->GetSize(size);
+  uint32_t mode = 0, secondMode = 0;
+  list.GetImageModes(size[0] < list.imageWidth && size[1] < list.imageHeight, &mode, &secondMode);
+  CImageSettings* settings = image->pSettings();
+  if (!settings) return;  // else a reference added
+  settings->SetDisplayMode(mode);
+  settings->SetSecondMode(secondMode);
+  settings->Release();
+}
+
+}  // namespace
+
+CImageRow::~CImageRow() { ReleaseImage(); }
+
+void CImageRow::ReleaseImage() noexcept {
+  if (image) image->Release();
+  image = nullptr;
+}
+
+void CImageListBox27::KickImageTimer() noexcept {
+  if (imageTimer_ || !hWnd() || !bGridMode()) return;
+  if (ui::SetTimer(hWnd(), kImageTimer, kImageTimerPeriod, nullptr)) imageTimer_ = kImageTimer;
+}
+
+void CImageListBox27::StopImageTimer() noexcept {
+  if (imageTimer_ && hWnd()) ui::KillTimer(hWnd(), imageTimer_);
+  imageTimer_ = 0;
+}
+
+CImageInterface* CImageListBox27::pLoadImageValue(const CTypedValue& value) noexcept {
+  if (!bIsImageName(value)) return nullptr;
+  const std::u16string name = pszValueText(value);
+  if (name.empty()) return nullptr;
+  CImageInterface* image = nullptr;
+  LoadImageFile(name.c_str(), &image, nullptr, nullptr);
+  return image;
+}
+
+bool CImageListBox27::bPrepareRowImage(int32_t row) noexcept {
+  CImageRow* record = pImageRow(row);
+  if (!record) return false;
+  record->state = kImageBeingPrepared;
+  CImageInterface* image = pLoadImageValue(record->imageValue);
+  // The row may be gone while its image loaded.
+  record = pImageRow(row);
+  if (!record) {
+    if (image) image->Release();
+    return false;
+  }
+  record->ReleaseImage();
+  if (image) ApplyImageModes(*this, image);
+  record->image = image;
+  record->state = image ? kImageReady : kImageDefault;
+  if (hWnd()) {
+    const ui::Rect cell = MovedByOffsets(GetItemRect(row));
+    ui::InvalidateRect(hWnd(), &cell, false);
+  }
+  return image != nullptr;
+}
+
+bool CImageListBox27::bUnloadRowImage(int32_t row) noexcept {
+  CImageRow* record = pImageRow(row);
+  if (!record) return true;
+  if (record->state != kImageReady) return false;
+  record->state = kImageBeingPrepared;
+  record->ReleaseImage();
+  record->state = kImageToPrepare;
+  return true;
+}
+
+void CImageListBox27::KeptAroundShown(int32_t* before, int32_t* after) noexcept {
+  const int32_t budget = bIsStandardShellDevice() ? kDesktopBudget : kDeviceBudget;
+  const int32_t q = (budget - 2 * shownCount_) / 2;
+  *before = *after = 0;
+  if (q <= 0) return;
+  const int32_t h = q / 2, rest = std::max(nGetRowCount() - (firstItem_ + shownCount_), 0);
+  *before = h, *after = h;
+  if (firstItem_ < h) {
+    *before = firstItem_;
+    *after = 2 * h - firstItem_;
+  } else if (rest < h) {
+    *after = rest;
+    *before = 2 * h - rest;
+  }
+  *before = std::max(*before, 0);
+  *after = std::max(*after, 0);
+}
+
+// A shown row waiting for its image has it prepared.
+bool CImageListBox27::bPrepareFirstWaiting(int32_t row) noexcept {
+  const CImageRow* record = bIsItemShown(row) ? pImageRow(row) : nullptr;
+  return record && record->state == kImageToPrepare && bPrepareRowImage(row);
+}
+
+void CImageListBox27::OnImageTimer() noexcept {
+  if (!bGridMode()) return;
+  for (int32_t selected : SelectedRows()) {
+    const CImageRow* record = bIsItemShown(selected) ? pImageRow(selected) : nullptr;
+    if (!record || record->state != kImageToPrepare) continue;
+    if (bPrepareRowImage(selected)) return KickImageTimer();
+    break;
+  }
+  if (bPrepareFirstWaiting(nGetCurrentRow())) return KickImageTimer();
+  bool pending = false;
+  for (int32_t row = firstItem_; row < firstItem_ + shownCount_; ++row) {
+    const CImageRow* record = pImageRow(row);
+    if (!record || record->state != kImageToPrepare) continue;
+    if (bPrepareRowImage(row)) return KickImageTimer();
+    pending = true;
+  }
+  int32_t before = 0, after = 0;
+  KeptAroundShown(&before, &after);
+  const int32_t count = nGetRowCount();
+  for (int32_t row = 0; row < firstItem_ - before; ++row) pending = bUnloadRowImage(row) || pending;
+  for (int32_t row = count - 1; row >= firstItem_ + shownCount_ + after; --row)
+    pending = bUnloadRowImage(row) || pending;
+  if (pending) KickImageTimer();
+}
