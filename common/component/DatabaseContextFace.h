@@ -146,7 +146,14 @@ enum ContextPosition : uint32_t {
   kOpChangeName = 26,
   kOpReadMemo = 462,
   kOpSetBinaryMemo = 21,
+  // The items of a file as a new heap text, freed with position 10: (out
+  // text, file name, options).
+  kOpListItems = 87,
 };
+
+// The list of items gives, with this option, each item's details after its
+// name: "T" or "N", item type code, size, element count, caption.
+inline constexpr uint32_t kListItemDetails = 0x80;
 
 // The browses the loops walk a file with, beside the numbered table: the
 // context keeps an iterator of its own in *iterator, which a start makes,

@@ -100,6 +100,16 @@ Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Wor
   HStrAssign(text, piece.c_str());
   return 1;
 }
+// The items of a file as a new heap text in *out (null on failure).
+Words ListItems(IDatabaseContextFace* self, Words out, Words file, Words options, Words, Words, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = nullptr;
+  std::u16string lines;
+  if (!Context(self).ListItems(&lines, Text(file), uint32_t(options))) return 0;
+  HStrAssign(text, lines.c_str());
+  return 1;
+}
 Words FreeHeapText(IDatabaseContextFace*, Words text, Words, Words, Words, Words, Words) {
   CDatabaseContext::FreeString(reinterpret_cast<char16_t**>(text));
   return 1;
@@ -614,6 +624,7 @@ constexpr Built kBuilt[] = {
     {61, FileExists},
     {73, nMemoQuery},
     {77, FreeCrossed},
+    {kOpListItems, ListItems},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},

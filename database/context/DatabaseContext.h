@@ -610,6 +610,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // *out, 1 when the file or the item does not exist, 2 on any other
   // failure (the error recorded).
   uint32_t nGetItem(const std::u16string& file, const std::u16string& item, struct IDatabaseItemFace** out);
+  // The items of a file, one line each joined with CR LF; with option 0x80
+  // each name is followed, after tabs, by "T" or "N", the item type code,
+  // the size, the element count and the caption.
+  bool ListItems(std::u16string* out, const std::u16string& file, uint32_t options);
 
   // Views and queries (ContextViews.cpp). A view takes options within
   // 0x107f (72302 otherwise); its source must be known. The operations on

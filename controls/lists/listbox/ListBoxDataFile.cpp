@@ -9,12 +9,12 @@
 #include "controls/lists/source/ContextItemAccess.h"
 #include "controls/lists/source/ContextListSource.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
 
 namespace {
-constexpr uint32_t kErrNoDatabaseContext = 10039;
 // The refill the synchronisation runs.
 constexpr uint32_t kRefillPlain = 1;
 // Item reads: flag 0x1 skips the source; 0x2 asks for the item's

@@ -70,6 +70,7 @@ enum ControlsError : uint32_t {
   kErrBrowsingSortColumns = 10029,       // (table name)
   kErrSortArgumentNotText = 10030,       // (argument number)
   kErrNotATableColumn = 10035,           // (name, kind text or "?")
+  kErrNoDatabaseContext = 10039,         // (field name)
   kErrNoSavedState = 10421,              // (field name)
   kErrBadSelectedRank = 10140,           // (rank, selection count)
   kErrMoveIntoOwnBranch = 10130,         // no parameters

@@ -107,6 +107,20 @@ class CTable : public CListBox {
   void ClearRows() noexcept;
   // Removes the columns made at run time, from the last one to the first.
   void RemoveGeneratedColumns() noexcept;
+
+  // Columns made for the items of a data file or query, which the table
+  // then browses; false with the error pending (10039 without a database
+  // context, else the engine's). The flags choose which items make
+  // columns and keep the columns of the description.
+  static constexpr uint32_t kBindStatusItems = 0x400000, kBindNoImages = 0x1000000,
+                            kBindKeepDescribedColumns = 0x4000000, kBindNoMemos = 0x20000000,
+                            kBindBooleansAsEdits = 0x40000000, kBindBooleans = 0x80000000, kBindCaptions = 0x200000;
+  bool bBindToDataSource(const std::u16string& source, uint32_t flags) noexcept;
+  // The editor kind and width of the column an item of the type makes
+  // (w: the table's width); false for an item that makes none.
+  bool bColumnForItem(uint32_t itemType, uint32_t size, uint32_t flags, int32_t w, uint32_t* cell,
+                      int32_t* width) noexcept;
+  void AddItemColumn(const std::u16string& title, const std::u16string& link, uint32_t cell, int32_t width) noexcept;
   // The table answers for its columns by name.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 

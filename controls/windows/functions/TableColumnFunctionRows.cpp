@@ -317,6 +317,18 @@ constexpr ControlsSyntaxRow kSearches[] = {
 constexpr uint32_t kHitTest[] = {kSigValue, kSigText, kSigInteger, kSigInteger, kSigInteger, 0};
 constexpr ControlsSyntaxRow kHitTests[] = {{vTableHitTest, kHitTest}};
 
+// The table makes its columns from the items of the data file or query
+// named and browses it; only a table of type 9.
+void TableBindToFile(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CTable* table = pResolveTableField(call);
+  if (!table) return;
+  if (table->nGetControlType() != CTable::kControlType)
+    return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
+  if (!table->bBindToDataSource(call.pszText(1), 0)) bTakePendingErrorInto(call.pError());
+}
+
 constexpr uint32_t kMoveColumn[] = {kSigNone, kSigText, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kMoveColumns[] = {{TableMoveColumn, kMoveColumn}};
 
@@ -334,6 +346,7 @@ constexpr uint32_t kTableRow[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kScrolls[] = {{TableScrollToRow, kTableRow}};
 
 constexpr ControlsSyntaxRow kColumnTexts[] = {{TableSetColumnsFromText, kTableText}};
+constexpr ControlsSyntaxRow kBinds[] = {{TableBindToFile, kTableText}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {58, u"TableTrie", u"TableSort", kSorts},
@@ -344,6 +357,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {391, u"TableRestaurePositionEtSelection", u"TableRestorePositionAndSelection", kRestores},
     {79, u"TablePosition", u"TableScrollToRow", kScrolls},
     {81, u"TableColonnesDepuisTexte", u"TableColumnsFromText", kColumnTexts},
+    {105, u"TableLieFichier", u"TableBindToFile", kBinds},
 };
 
 }  // namespace

@@ -298,4 +298,51 @@ TEST_F(TableColumns, ACountLargerThanTheBytesPresentMakesNoColumn) {
   table->nReleaseReference();
 }
 
+// The column an item of a data file makes, by the item's type: its
+// editor and its width, capped at the table's width; some types make a
+// column only under a flag, and type 0 never.
+TEST_F(TableColumns, AnItemMakesTheColumnOfItsTypeNoWiderThanTheTable) {
+  CTable* table = Make<CTable>(CTable::kControlType);
+  ASSERT_NE(table, nullptr);
+  constexpr uint32_t kNone = 0, kEdit = CTableColumn::kEditCell, kImage = CTableColumn::kImageCell,
+                     kCheck = CTableColumn::kCheckCell;
+  const struct {
+    uint32_t type, size, flags;
+    int32_t tableWidth;
+    uint32_t cell;
+    int32_t width;
+  } cases[] = {
+      {0, 4, 0, 500, kNone, 0},
+      {2, 12, 0, 500, kEdit, 120},
+      {2, 12, 0, 119, kEdit, 119},
+      {2, 12, 0, 120, kEdit, 120},
+      {3, 4, 0, 500, kEdit, 50},
+      {4, 2, 0, 10, kEdit, 10},
+      {14, 8, 0, 500, kEdit, 100},
+      {24, 8, 0, 500, kEdit, 180},
+      {15, 8, 0, 500, kEdit, 200},
+      {15, 8, CTable::kBindNoMemos, 500, kNone, 0},
+      {18, 8, 0, 500, kImage, 20},
+      {18, 8, CTable::kBindNoImages, 500, kNone, 0},
+      {21, 8, CTable::kBindNoImages, 500, kEdit, 200},
+      {1, 1, 0, 500, kNone, 0},
+      {1, 1, CTable::kBindBooleans, 500, kCheck, 80},
+      {1, 1, CTable::kBindBooleans | CTable::kBindBooleansAsEdits, 60, kEdit, 60},
+      {23, 1, 0, 500, kNone, 0},
+      {23, 1, CTable::kBindStatusItems, 500, kEdit, 80},
+      {27, 1, 0, 500, kCheck, 20},
+      {99, 4, 0, 50, kEdit, CTableColumn::kDefaultWidth},
+  };
+  for (const auto& row : cases) {
+    uint32_t cell = kNone;
+    int32_t width = 0;
+    const bool made = table->bColumnForItem(row.type, row.size, row.flags, row.tableWidth, &cell, &width);
+    EXPECT_EQ(made, row.cell != kNone) << row.type << " flags " << row.flags;
+    if (!made) continue;
+    EXPECT_EQ(cell, row.cell) << row.type;
+    EXPECT_EQ(width, row.width) << row.type << " in " << row.tableWidth;
+  }
+  table->nReleaseReference();
+}
+
 }  // namespace

@@ -443,3 +443,24 @@ TEST_F(ContextMemos, AMemoItemTellsItsModeAndItsAddressByNameOrNumber) {
 }
 
 }  // namespace
+
+// The items of the file, as a table making its columns reads them: one
+// line each with, after option 0x80, its kind letter, type code, size,
+// element count and caption; an unknown file gives no text and an error.
+TEST_F(ContextMemos, TheItemsOfAFileAreListedOneLineEach) {
+  const auto list = [&](const char16_t* file, uint32_t options, bool* listed) {
+    char16_t* text = reinterpret_cast<char16_t*>(1);
+    *listed = nCall(kOpListItems, Word(&text), Word(file), options) != 0;
+    const std::u16string copy = text ? text : u"<null>";
+    nCall(10, Word(&text));
+    return copy;
+  };
+  bool listed = false;
+  EXPECT_EQ(list(u"Notes", 0, &listed), u"Title\r\nText\r\nData\r\nPicture");
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(list(u"Notes", kListItemDetails, &listed),
+            u"Title\tN\t2\t10\t1\t\r\nText\tN\t40\t8\t1\t\r\nData\tN\t15\t8\t1\t\r\nPicture\tT\t18\t8\t1\t");
+  EXPECT_EQ(list(u"Missing", kListItemDetails, &listed), u"<null>");
+  EXPECT_FALSE(listed);
+  EXPECT_NE(nError(), 0);
+}

@@ -85,6 +85,7 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode, file), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
                              BoundTableRecord(u"TABLE2", u"", CListBox::kFillByProgram)});
     CWindow* window = Loaded(spec);
+    window_ = window;
     if (!window || !Open(window, false)) return nullptr;
     pTheApplication()->SetCurrentWindow(window);
     ui::RunUntilIdle();
@@ -161,6 +162,7 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
   platform::ScopedClock scoped_{clock_};
   enginefile::EngineDataFile file_;
   functioncalls::Caller caller_;
+  CWindow* window_ = nullptr;
 };
 
 TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
@@ -180,6 +182,57 @@ TEST_P(TableDataFile, RowsShowTheRecordsItemsAndScrollingReadsFurtherRecords) {
   EXPECT_EQ(TextOf(table, kRecords - 2), Row(kRecords - 1));
   const platform::ui::Rect last = table->GetTableRowRect(kRecords - 1);
   EXPECT_LE(last.bottom, table->nTableHeight()) << "the last row lies inside the table";
+}
+
+// The table the program fills, bound to the file by the language: its
+// columns become one per item, named "_COL" and titled with the item, and
+// its rows the records; binding again keeps the columns of its description
+// when asked to and makes the item columns anew.
+TEST_P(TableDataFile, ATableBoundToTheFileMakesAColumnPerItemAndShowsTheRecords) {
+  ASSERT_NE(Open(), nullptr);
+  auto* table = dynamic_cast<CTable*>(window_->pFindField(u"TABLE2"));
+  ASSERT_NE(table, nullptr);
+  caller_.Call(functioncalls::RowOf(TableColumnFunctionRows(), 105), 0, {u"TABLE2", u"Note"});
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  CountAll(table);
+  ASSERT_EQ(table->nColumnCount(), 2);
+  const struct {
+    const char16_t *name, *title;
+  } columns[] = {{u"_COL1", u"Size"}, {u"_COL2", u"Title"}};
+  for (int32_t c = 0; c < 2; ++c) {
+    const CTableColumn* column = table->pGetColumn(c);
+    EXPECT_EQ(column->Name(), columns[c].name);
+    EXPECT_EQ(column->title, columns[c].title);
+    EXPECT_EQ(column->boundItem, columns[c].title);
+    EXPECT_TRUE(column->bIsGenerated());
+  }
+  EXPECT_EQ(table->nCountStoredColumns(), 0);
+  EXPECT_EQ(table->nGetRowCount(), kRecords);
+  for (int32_t row = 0; row < 2; ++row)  // the rows its height shows
+    EXPECT_EQ(TextOf(table, row), Number(10 * (row + 1)) + u"\t" + Title(row + 1)) << row;
+
+  ASSERT_TRUE(table->bBindToDataSource(u"Note", 0));
+  EXPECT_EQ(table->nColumnCount(), 2) << "the item columns made anew, not added";
+  ASSERT_NE(table->pAddColumn(u"COL_Own", CTableColumn::kEditCell), nullptr);
+  ASSERT_TRUE(table->bBindToDataSource(u"Note", CTable::kBindKeepDescribedColumns));
+  ASSERT_EQ(table->nColumnCount(), 3);
+  EXPECT_EQ(table->pGetColumn(0)->Name(), u"COL_Own") << "a column that is not the items' stays";
+  EXPECT_EQ(table->pGetColumn(2)->Name(), u"_COL2");
+}
+
+// A field that is no table is refused with 10010; a file the engine does
+// not know leaves the table as it was and gives the engine's error.
+TEST_P(TableDataFile, BindingAFieldThatIsNoTableOrToAFileThatDoesNotExistFails) {
+  ASSERT_NE(Open(), nullptr);
+  auto* table = dynamic_cast<CTable*>(window_->pFindField(u"TABLE2"));
+  ASSERT_NE(table, nullptr);
+  const ControlsFunctionRow& bind = functioncalls::RowOf(TableColumnFunctionRows(), 105);
+  caller_.Call(bind, 0, {u"BTN_OK", u"Note"});
+  EXPECT_EQ(caller_.nErrorCode(), 10010u);
+  caller_.Call(bind, 0, {u"TABLE2", u"Missing"});
+  EXPECT_NE(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(table->nColumnCount(), 2);
+  EXPECT_EQ(table->pGetColumn(0)->Name(), u"TITRE") << "the table keeps its columns";
 }
 
 TEST_P(TableDataFile, AColumnShowsItsItemOnlyInTheTablesFile) {
