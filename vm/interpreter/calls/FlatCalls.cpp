@@ -217,9 +217,17 @@ CStackEntry* pResultSlotBelow(CStackEntry* pLocals) noexcept {
   hot::SetPlain(slot, nCode);
   return true;
 }
+// Copies a plain number of a flat code: the bytes its code holds, then the
+// code. A slot that was just written field by field is read back field by
+// field: a copy of the whole slot would wait for those writes to land.
+[[gnu::always_inline]] inline void CopyFlatNumber(CStackEntry& slot, const CStackEntry& value) noexcept {
+  const uint16_t nCode = value.nCode();
+  hot::CopyPlain(slot.m_abValue, value.m_abValue, nCode == kTypeInt32 ? 4 : 8);
+  hot::SetPlain(slot, nCode);
+}
 [[gnu::always_inline]] inline bool bNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
   if (value.nCode() == nCode && !value.m_nOwns) [[likely]] {
-    std::memcpy(static_cast<void*>(&slot), &value, sizeof value);
+    CopyFlatNumber(slot, value);
     return true;
   }
   return bIntegerNumberInto(slot, nCode, value);
@@ -420,7 +428,7 @@ lPushTypedConst:
   FL_NEXT;
 lPushLocal:
   // A local's slot holds a plain number of its own type.
-  std::memcpy(static_cast<void*>(pTopReg++), &FL_LOCAL, sizeof(CStackEntry));
+  CopyFlatNumber(*pTopReg++, FL_LOCAL);
   FL_NEXT;
 lStoreLocal: {
   CStackEntry& local = FL_LOCAL;
@@ -509,7 +517,10 @@ lReturnValue: {
   CStackEntry* pResult = pResultSlotBelow(pLocals);
   if (nDeclared ? !bNumberInto(*pResult, nDeclared, value) : (value.m_nOwns || !hot::nPlainBytes(value.nCode())))
     goto lDecline;
-  if (!nDeclared) std::memcpy(static_cast<void*>(pResult), &value, sizeof value);
+  if (!nDeclared && bFlatNumberCode(value.nCode()))
+    CopyFlatNumber(*pResult, value);
+  else if (!nDeclared)
+    std::memcpy(static_cast<void*>(pResult), &value, sizeof value);
   pTopReg = (FrameBelow(pLocals).nCallFlags & kCallWithResultBit) ? pResult + 1 : pResult;
   goto lLeave;
 }

@@ -453,4 +453,36 @@ TEST(FlatCalls, AnArgumentNoLocalTakesIsReleased) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
+// Each number a flat run carries keeps its code and every bit of its value
+// from argument to local, to the stack, to another local and to the
+// result: Pick(a, b, c) answers one of its three parameters through a
+// local of the same type.
+TEST(FlatCalls, NumbersKeepTheirCodeAndBitsThroughAFlatRun) {
+  constexpr uint32_t kPick = 2;
+  constexpr int64_t kWide = -81985529216486896;  // 0xFEDCBA9876543210
+  constexpr double kTiny = -2.5e-300;
+  const std::string arguments = "OP_PUSH_TYPED_CONST w:9 w:2 i64:" + std::to_string(kWide) +
+                                "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:-2.5e-300\nOP_PUSH_INT32 -123456789\n";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CProcedureProject project;
+    project.Add(ProcedureOf(u"Pick", kPick, {kInt64, kReal, kInt, kInt64, kReal, kInt}, 3,
+                            "OP_PUSH_LOCAL " + std::to_string(i) + "\nOP_STORE_LOCAL " + std::to_string(i + 3) +
+                                "\nOP_PUSH_LOCAL " + std::to_string(i + 3) + "\nOP_RETURN_VALUE\n"));
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    h.Load(CallText(arguments, 3, kPick) + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(bRunCountingEntries(h));
+    EXPECT_EQ(g_nEntries.load(), 0) << "the call ran flat";
+    EXPECT_EQ(pModuleOf(project, kPick)->nFlatPlan(), 1);
+    const uint16_t kCodes[] = {9, 12, 8};
+    ASSERT_EQ(h.result.nCode(), kCodes[i]);
+    if (i == 0) EXPECT_EQ(h.result.Get<int64_t>(), kWide);
+    if (i == 1) EXPECT_EQ(h.result.Get<double>(), kTiny);
+    if (i == 2) EXPECT_EQ(h.result.Get<int32_t>(), -123456789);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
 }  // namespace
