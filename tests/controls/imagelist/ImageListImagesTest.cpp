@@ -3,81 +3,37 @@
 // machine's own component manager) one per tick of the image timer and
 // are drawn in their cells; a missing file leaves its cell without image;
 // images far from the shown rows are unloaded.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "common/errors/CXError.h"
-#include "common/text/Utf8.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/application/Application.h"
-#include "platform/DevicePaths.h"
-#include "platform/display/Backend.h"
-#include "platform/display/Png.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
-#include "vm/startup/components/ComponentManager.h"
-#include "vm/startup/library/VirtualMachine.h"
 
 namespace standardtest {
 namespace {
 
 namespace ui = platform::ui;
-
-constexpr uint32_t kRed = 0xFF0000;
-
-// A 24-bit picture of one colour, rows bottom-up.
-Bytes Bmp(int32_t width, int32_t height, uint32_t colour) {
-  const uint32_t row = (uint32_t(width) * 3 + 3) / 4 * 4;
-  Bytes b(54 + row * uint32_t(height), 0);
-  auto put = [&](size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put(2, uint32_t(b.size()), 4), put(10, 54, 4), put(14, 40, 4);
-  put(18, uint32_t(width), 4), put(22, uint32_t(height), 4), put(26, 1, 2), put(28, 24, 2);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) put(54 + y * row + x * 3, colour, 3);
-  return b;
-}
+using imagetest::kRed;
 
 class ImageListImages : public StandardTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
-    root_ = std::filesystem::temp_directory_path() / ("kp-cells-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root_);
-    platform::SetDeviceRoot(root_.string());
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr) << dlerror();
-    vm_ = std::make_unique<CVM>(vmModule_);
-    CXError error;
-    manager_ = vm_->pCreateComponentManager(kManagerForLauncher, nullptr, 0, Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(),
-                                            &error);
-    ASSERT_NE(manager_, nullptr) << error.nCode;
-    manager_->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    images_.Start("kp-cells");
     StandardTest::SetUp();
     ASSERT_NE(pTheApplication(), nullptr);
-    pTheApplication()->SetComponentManager(manager_);
+    pTheApplication()->SetComponentManager(images_.pManager());
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 200}));
-    const Bytes red = Bmp(8, 8, kRed);
-    std::ofstream(root_ / "red.bmp", std::ios::binary).write(reinterpret_cast<const char*>(red.data()),
-                                                              std::streamsize(red.size()));
+    images_.WriteBmp("red.bmp", 8, 8, kRed);
   }
   void TearDown() override {
     StandardTest::TearDown();
-    vm_.reset();
-    if (vmModule_) dlclose(vmModule_);
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root_);
+    images_.Stop();
   }
   // A grid of cells 40 x 34 whose image places are 20 x 10 at (10, 8) in the
 // cell.
@@ -108,10 +64,7 @@ class ImageListImages : public StandardTest {
     return platform::display::ScreenCopy()->Read(origin.x + x, origin.y + y);
   }
 
-  std::filesystem::path root_;
-  void* vmModule_ = nullptr;
-  std::unique_ptr<CVM> vm_;
-  CComponentManager* manager_ = nullptr;
+  imagetest::CImageComponentHarness images_;
 };
 
 TEST_F(ImageListImages, ShownRowsLoadTheirImagesOnePerTickAndDrawThem) {
