@@ -40,13 +40,14 @@ struct SLoop {
   std::string code;  // counts its passes in local 0
 };
 
-// A walk over 524,288 parts, far longer than a stop may take, even when
-// the asking thread waits for a processor on a loaded machine: read and
-// drop the part, count, next pass.
+// Walks over 524,288 parts, one after the other without end: read and
+// drop the part, count, next pass. One walk alone ends in a few
+// milliseconds in an optimised build, before a stop asked by a thread
+// that waits for a processor on a loaded machine.
 std::string TextWalk() {
   std::string text;
   for (int i = 0; i < 1 << 19; ++i) text += "a;";
-  return "OP_PUSH_TEXT t:\"" + text + R"(" d:0
+  return "top:\n        OP_PUSH_TEXT t:\"" + text + R"(" d:0
         OP_PUSH_TEXT t:";" d:0
         OP_PUSH_INT32 0
         OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@done
@@ -56,7 +57,7 @@ std::string TextWalk() {
         OP_INC_LOCAL_INT32 0
         OP_FOREACH_NEXT 1 @pass
       done:
-        OP_RETURN)";
+        OP_JUMP @top)";
 }
 
 const std::vector<SLoop>& Loops() {
