@@ -78,8 +78,12 @@ class CImageListBox27 final : public CListBox {
   bool bGridMode() const noexcept { return gridMode != 0; }
   bool bVertical() const noexcept { return verticalScrolling != 0; }
   void ComputeCellLayout() noexcept;
-  int32_t nCellWidth() const noexcept { return cellContentWidth_ + 2 * cellMargin; }
-  int32_t nCellHeight() const noexcept { return cellContentHeight_ + 2 * cellMargin; }
+  // The sizes the layout takes: a description may hold any number, the
+  // cells must stay computable.
+  static constexpr int32_t kMaxLayoutSide = 32767;
+  static int32_t nLayoutSide(int32_t side) noexcept { return std::clamp(side, 0, kMaxLayoutSide); }
+  int32_t nCellWidth() const noexcept { return cellContentWidth_ + 2 * nLayoutSide(cellMargin); }
+  int32_t nCellHeight() const noexcept { return cellContentHeight_ + 2 * nLayoutSide(cellMargin); }
   int32_t nImageLeft() const noexcept { return imageLeft_; }
   int32_t nImageTop() const noexcept { return imageTop_; }
   int32_t nLineExtent() const noexcept { return std::max(bVertical() ? nCellHeight() : nCellWidth(), 1); }

@@ -69,7 +69,7 @@ void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui
                                   : CListBoxPainter::kSelectedBack;
   context.FillColour(back, cell);
   if (!context.dc) return;
-  const int32_t margin = list_->cellMargin;
+  const int32_t margin = CImageListBox27::nLayoutSide(list_->cellMargin);
   const ui::Rect inner{cell.left + margin, cell.top + margin, cell.right - margin, cell.bottom - margin};
   std::u16string caption;
   list_->GetRowDisplayText(item, caption);
@@ -81,7 +81,8 @@ void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui
   const CImageRow* image = list_->pImageRow(item);
   if (image && image->image && (image->state == kImageReady || image->state == kImageToPrepare)) {
     const int32_t left = inner.left + list_->nImageLeft(), top = inner.top + list_->nImageTop();
-    const ui::Rect place = context.Moved({left, top, left + list_->imageWidth, top + list_->imageHeight});
+    const ui::Rect place = context.Moved({left, top, left + CImageListBox27::nLayoutSide(list_->imageWidth),
+                                          top + CImageListBox27::nLayoutSide(list_->imageHeight)});
     int32_t size[2] = {0, 0};
     image->image->GetSize(size);
     const platform::gdi::Rect whole{0, 0, size[0], size[1]}, shown{place.left, place.top, place.right, place.bottom};

@@ -19,10 +19,11 @@ bool bRectHolds(const ui::Rect& r, int32_t x, int32_t y) { return x >= r.left &&
 void CImageListBox27::ComputeCellLayout() noexcept {
   // The cell styles draw no frame of their own here: their border is 0.
   constexpr int32_t kBorder = 0;
-  cellContentHeight_ = verticalSpacing + verticalSpacing / 2 + imageHeight + 2 * kBorder;
-  cellContentWidth_ = imageWidth + 2 * sideSpace + 2 * kBorder;
-  imageLeft_ = cellContentWidth_ / 2 - imageWidth / 2;
-  imageTop_ = verticalSpacing / 2;
+  const int32_t spacing = nLayoutSide(verticalSpacing), width = nLayoutSide(imageWidth);
+  cellContentHeight_ = spacing + spacing / 2 + nLayoutSide(imageHeight) + 2 * kBorder;
+  cellContentWidth_ = width + 2 * nLayoutSide(sideSpace) + 2 * kBorder;
+  imageLeft_ = cellContentWidth_ / 2 - width / 2;
+  imageTop_ = spacing / 2;
 }
 
 void CImageListBox27::FitCells(int32_t width, int32_t height, bool clamp, int32_t* columns,

@@ -3,6 +3,8 @@
 // and the moves of the current row.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 
 #include "controls/lists/imagelist/ImageListBox27.h"
@@ -50,6 +52,10 @@ TEST_F(ImageListGrid, CellLayoutFollowsTheImageAndSpacing) {
       {100, 100, 10, 20, 2, 124, 134, 10, 10},  // the defaults
       {30, 20, 0, 0, 5, 40, 30, 0, 0},
       {31, 20, 4, 5, 0, 39, 27, 4, 2},  // halves rounded toward zero
+      // Described sizes past the layout's range count as its bounds.
+      {32767, 32767, 32767, 32767, 32767, 163835, 147451, 32767, 16383},
+      {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 163835, 147451, 32767, 16383},
+      {INT32_MIN, -1, -7, INT32_MIN, -3, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     list_->imageWidth = c.imageWidth, list_->imageHeight = c.imageHeight, list_->sideSpace = c.sideSpace;
