@@ -91,31 +91,32 @@ bool CDatabaseContext::CopyRecordBetweenSources(CRecordObject& destination, CRec
 bool CDatabaseContext::CopyVariableIntoFileRecord(CRecordObject& record, const std::u16string& name,
                                                   const std::u16string* destinationList,
                                                   const std::u16string* sourceList, uint32_t options) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    const uint32_t checked = CheckedCopyOptions(options);
-    CFileDataSource& file = VariableSource(name, kNeedNoCheck);
-    CRecordView to, from;
-    BindCurrentRecord(to, file);
-    record.BindView(from, this);
-    CopyRecordItems(to, from, destinationList, sourceList, checked, file.LogicalName(), record.FileName());
-    return true;
-  });
+  return bCopyWithFileRecord(record, name, destinationList, sourceList, options, true);
 }
 
 bool CDatabaseContext::CopyFileRecordIntoVariable(CRecordObject& record, const std::u16string& name,
                                                   const std::u16string* destinationList,
                                                   const std::u16string* sourceList, uint32_t options) {
+  return bCopyWithFileRecord(record, name, destinationList, sourceList, options, false);
+}
+
+bool CDatabaseContext::bCopyWithFileRecord(CRecordObject& record, const std::u16string& name,
+                                           const std::u16string* destinationList, const std::u16string* sourceList,
+                                           uint32_t options, bool intoFile) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     const uint32_t checked = CheckedCopyOptions(options);
     CFileDataSource& file = VariableSource(name, kNeedNoCheck);
-    CRecordView to, from;
-    record.BindView(to, this);
-    BindCurrentRecord(from, file);
-    CopyRecordItems(to, from, destinationList, sourceList, checked, record.FileName(), file.LogicalName());
+    CRecordView fileView, variableView;
+    BindCurrentRecord(fileView, file);
+    record.BindView(variableView, this);
+    if (intoFile)
+      CopyRecordItems(fileView, variableView, destinationList, sourceList, checked, file.LogicalName(),
+                      record.FileName());
+    else
+      CopyRecordItems(variableView, fileView, destinationList, sourceList, checked, record.FileName(),
+                      file.LogicalName());
     return true;
   });
 }

@@ -698,6 +698,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t ReleaseRef() noexcept { return m_refs.fetch_sub(1) - 1; }
 
  private:
+  // A variable's items copied into the file's current record, or the other
+  // way (CopyVariableIntoFileRecord, CopyFileRecordIntoVariable).
+  bool bCopyWithFileRecord(CRecordObject& record, const std::u16string& name, const std::u16string* destinationList,
+                           const std::u16string* sourceList, uint32_t options, bool intoFile);
   CEngineManager& m_manager;
   uint32_t m_number;
   uint32_t m_errorMode = 0;
