@@ -33,7 +33,12 @@ int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower
   RecordCondition test;
   if (!bIsBlankCondition(condition))
     test = ReadFilterCondition(condition, *LocalFile().pGetDescription()).test;
-  return nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test));
+  if (!nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test))) return 0;
+  const SKeyState& state = m_keys[size_t(m_filterKey)];
+  RecordFilterBounds(LocalFile().pKeys()->Item(uint32_t(m_filterKey)), lower ? state.lower.data() : nullptr,
+                     uint32_t(state.lower.size()), upper ? state.upper.data() : nullptr, uint32_t(state.upper.size()),
+                     condition);
+  return 1;
 }
 
 void CFileDataSource::FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
@@ -77,6 +82,8 @@ std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
   if (key >= 0) m_currentKey = key;
   m_condition = std::move(read.test);
   m_conditionOn = true;
+  if (const CItemDescription* item = pGetKeyItem())
+    RecordFilterBoundValues(*item, nullptr, nullptr, condition ? condition : u"", 0);
   const char16_t* name = pszGetCurrentKeyName();
   return name ? name : u"";
 }
@@ -204,6 +211,7 @@ void CFileDataSource::RemoveFilter(bool) {
   m_suspendedKey = -1;
   m_condition = nullptr;
   m_conditionOn = false;
+  ReleaseFilterBounds();
 }
 
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {

@@ -146,9 +146,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CheckRecordFree(const void* owner, int64_t record);
   void ReleaseLocksOf(const void* owner) noexcept;
 
-  void SetIdentifierRange(int64_t first, int64_t last) override;
-  void GetIdentifierRange(int64_t* first, int64_t* last) override;
-  void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) override;
+  int64_t wCountRecords() override;
+  bool bHasIndex(const CItemDescription& item) override;
+  // The version word of the data file's header (0 while closed).
+  uint32_t nGetFileVersion() override;
+  void SetNumberRange(int64_t first, int64_t last) override;
+  void GetNumberRange(int64_t* first, int64_t* last) override;
+  void ReserveNumbers(int64_t count, int64_t* first, int64_t* last) override;
   void AccessRecordStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
                           uint32_t mode) override;
 
