@@ -89,18 +89,21 @@ class CDataSource {
   virtual const CItemDescription* pGetKeyItem() const { return nullptr; }
   virtual uint32_t nGetFileVersion() { return 0; }
   virtual void GetNumberRange(int64_t* first, int64_t* last);
-  // The bounds of the filter given last (null: none), and whether they are
-  // in force: a key item and, on it, a filter scan or the key's filter.
-  const CFilterBounds* pGetFilterBounds() const noexcept { return m_pFilterBounds.get(); }
-  virtual bool bFilterBoundsInForce() const { return false; }
+  // The bounds of the filter given last (null: none), and the same while
+  // they are in force (a key item and, on it, a filter), shared with the
+  // caller.
+  std::shared_ptr<const CFilterBounds> pGetFilterBounds() const noexcept { return m_pFilterBounds; }
+  virtual std::shared_ptr<const CFilterBounds> pGetFilterBoundsInForce() const { return nullptr; }
   // Keeps the bounds (typed values; null: none) and the condition of the
-  // filter set on the key; a copy another holder shares is not changed.
+  // filter set on the key, in a new object: one a caller shares does not
+  // change.
   void RecordFilterBoundValues(const CItemDescription& key, const CTypedValue* lower, const CTypedValue* upper,
                                const std::u16string& condition, uint32_t option);
   // The same from the stored bytes of the bounds (null: none), kept as
   // binary values.
   void RecordFilterBounds(const CItemDescription& key, const uint8_t* lower, uint32_t lowerLength,
                           const uint8_t* upper, uint32_t upperLength, const std::u16string& condition);
+  void SetFilterBounds(std::shared_ptr<const CFilterBounds> bounds) noexcept { m_pFilterBounds = std::move(bounds); }
   void ReleaseFilterBounds() noexcept { m_pFilterBounds.reset(); }
   // The text setting of the source (its defining text; none for a file).
   virtual std::u16string SettingText() const { return {}; }
@@ -168,5 +171,5 @@ class CDataSource {
   CFileDescription* m_description = nullptr;
   CPhysicalFile* m_physicalFile = nullptr;
   uint32_t m_openFlags = 0;
-  std::shared_ptr<CFilterBounds> m_pFilterBounds;
+  std::shared_ptr<const CFilterBounds> m_pFilterBounds;
 };

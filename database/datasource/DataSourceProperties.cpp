@@ -154,16 +154,12 @@ bool KeyName(void* object, int32_t, CTypedValue* out, CXError*) {
   return true;
 }
 
-// The bounds of the filter in force, null when none is; errors give no
-// answer and leave the caller's error object as it is.
-const CFilterBounds* pBoundsInForce(CDataSource& source) {
-  return source.bFilterBoundsInForce() ? source.pGetFilterBounds() : nullptr;
-}
-
+// The answer from the bounds of the filter in force (null when none is);
+// errors give no answer and leave the caller's error object as it is.
 template <typename Answer>
 bool FilterAnswer(void* object, CTypedValue* out, Answer answer) {
   return Guarded(nullptr, [&] {
-    answer(pBoundsInForce(Source(object)), out);
+    answer(Source(object).pGetFilterBoundsInForce().get(), out);
     return true;
   });
 }

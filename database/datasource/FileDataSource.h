@@ -96,6 +96,7 @@ struct CFilePosition {
     size_t scanIndex = 0;
     RecordCondition condition;
     bool conditionOn = false;
+    std::shared_ptr<const CFilterBounds> values;  // the bounds as values
   };
   int32_t key = -1;
   int64_t recordNumber = -1;
@@ -469,7 +470,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void ReserveNumbers(int64_t count, int64_t* first, int64_t* last);
   // The filter bounds count while the current key is filtered, a
   // condition or a filter scan is in force.
-  bool bFilterBoundsInForce() const override;
+  std::shared_ptr<const CFilterBounds> pGetFilterBoundsInForce() const override;
 
  protected:
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);

@@ -86,8 +86,9 @@ void CFileDataSource::ReserveNumbers(int64_t count, int64_t* first, int64_t* las
   LocalFile().ReserveNumbers(count, first, last);
 }
 
-bool CFileDataSource::bFilterBoundsInForce() const {
+std::shared_ptr<const CFilterBounds> CFileDataSource::pGetFilterBoundsInForce() const {
   CFileLock lock(LocalFile());
-  if (!pGetFilterBounds() || m_currentKey < 0 || size_t(m_currentKey) >= m_keys.size()) return false;
-  return m_scanActive || m_conditionOn || m_keys[size_t(m_currentKey)].filtered;
+  if (m_currentKey < 0 || size_t(m_currentKey) >= m_keys.size()) return nullptr;
+  const bool inForce = m_scanActive || m_conditionOn || m_keys[size_t(m_currentKey)].filtered;
+  return inForce ? pGetFilterBounds() : nullptr;
 }

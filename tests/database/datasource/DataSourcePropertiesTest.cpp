@@ -150,9 +150,21 @@ TEST_F(DataSourcePropertiesTest, TheFilterPropertiesAnswerTheBoundsAndConditionI
   EXPECT_EQ(Read(103).nLowType(), kTypeBuffer);
   EXPECT_EQ(Read(104).nLowType(), kTypeWideChar);  // the open upper end
 
+  // A position saved with its filter, and a copy of the source, keep the
+  // bounds.
+  const std::unique_ptr<CFilePosition> position = source_->pSavePosition(nullptr);
+  CCloneMap map;
+  CFileDataSource* copy = source_->pDuplicate(map);
   source_->RemoveFilter(true);
   EXPECT_TRUE(Read(101).bIsEmpty());
   EXPECT_TRUE(Read(104).bIsEmpty());
+  CTypedValue copied;
+  EXPECT_TRUE(CallPropertyGetter(copy, -1, kColumnDataSource, 102, &copied, nullptr));
+  EXPECT_EQ(NumberOf(copied), 1);
+  copy->ReleaseReference();
+  source_->RestorePosition(position.get(), kRestoreFilter);
+  EXPECT_EQ(NumberOf(Read(102)), 1);
+  EXPECT_EQ(Read(103).nLowType(), kTypeBuffer);
 }
 
 TEST_F(DataSourcePropertiesTest, PropertiesThatDoNotApplyOrCannotBeWrittenAreRefusedNamingTheSource) {
