@@ -115,10 +115,12 @@ bool EntryConnection(void* object, int32_t, CTypedValue* out, CXError*) {
 bool SetEntryConnection(void* object, int32_t, const CTypedValue& value, CXError* error) {
   CTypedValue text(value);
   const char16_t* connection = nullptr;
-  if (text.nConvert(kTypeOwnWideText, 0, nullptr) != kResultOk || text.nGetTextW(&connection) != kResultOk)
-    return ReadOnly(object, -1, value, error);
+  if (text.nLowType() != kTypeString && text.nConvert(kTypeString, 0, nullptr) != kResultOk) text.SetString(u"");
+  if (text.nGetTextW(&connection) != kResultOk) connection = nullptr;
+  // The change closes the data source: nothing of it is used after.
   CDatabaseContext& context = Source(object).Core().Owner();
-  if (context.ChangeConnection(Source(object).LogicalName(), connection ? connection : u"")) return true;
+  const std::u16string name = Source(object).LogicalName();
+  if (context.ChangeConnection(name, connection ? connection : u"")) return true;
   if (error && error != &context.LastError()) error->CopyFrom(context.LastError());
   return false;
 }

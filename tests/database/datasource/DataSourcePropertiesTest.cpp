@@ -203,3 +203,30 @@ TEST_F(DataSourcePropertiesTest, ANameThatDesignatesNothingAnswersZeroWithAClean
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataSourcePropertiesTest, WritingPropertyNinetyThreeMovesTheFileToTheConnectionNamed) {
+  fixture::AnalysisSpec spec = Orders();
+  fixture::AnalysisConnection archive;
+  archive.name = u"Archive";
+  archive.provider = u"NodraSQL";
+  archive.source = u"\\App\\archive";
+  spec.connections.push_back(archive);
+  spec.files[0].connection = u"";
+  context_ = pContextWith(spec);
+  source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
+  ASSERT_NE(source_, nullptr);
+  EXPECT_EQ(TextOf(Read(93)), u"");  // the analysis gives the file no connection
+
+  CTypedValue value;
+  value.SetString(u"Archive");
+  CXError error;
+  ASSERT_TRUE(Set(93, value, &error)) << error.nCode;
+  source_ = nullptr;  // closed: the file opens again on its new connection
+  CConnectionDescription* assigned = context_->Core().pGetAssignedConnection(u"Orders");
+  ASSERT_NE(assigned, nullptr);
+  EXPECT_EQ(assigned->name, u"Archive");
+}
+
+}  // namespace
