@@ -175,6 +175,7 @@ void CFileDataSource::ActivateFilter(const char16_t* keyName) {
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
   if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty())) {
+    LocalFile().ActivateFilterOnKey(this, LocalFile().pKeys()->Item(uint32_t(key)));
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
   }
@@ -190,8 +191,11 @@ void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
   // A condition alone keeps the key it walks on.
   const int32_t kept = m_filterKey >= 0 ? m_filterKey : m_conditionOn ? m_currentKey : -1;
   if (kept >= 0) m_suspendedKey = kept;
-  for (size_t key = 0; key < m_keys.size(); ++key)
-    if (all || int32_t(key) == nResolveKey(keyName)) m_keys[key].filtered = false;
+  for (size_t key = 0; key < m_keys.size(); ++key) {
+    if (!all && int32_t(key) != nResolveKey(keyName)) continue;
+    LocalFile().DeactivateFilterOnKey(this, LocalFile().pKeys()->Item(uint32_t(key)));
+    m_keys[key].filtered = false;
+  }
   if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
   m_conditionOn = false;
   m_scanActive = false;

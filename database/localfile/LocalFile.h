@@ -129,8 +129,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The local data file keeps no filter of its own, and its physical-file
   // lock operations change nothing: the locks are held for their data
   // sources by the calls below.
-  void ActivateFilter() override {}
-  void DeactivateFilter() override {}
+  void ActivateFilterOnKey(const void*, const CItemDescription&) override {}
+  void DeactivateFilterOnKey(const void*, const CItemDescription&) override {}
   int32_t nLockFile(uint32_t, uint32_t) override { return 0; }
   void UnlockFile(uint32_t) override {}
   int32_t nLockRecord(int64_t, uint32_t) override { return 0; }

@@ -70,8 +70,10 @@ class CPhysicalFile {
   virtual bool bIsRecordCountWithin(int64_t /*bound*/) { return false; }
   // The physical name the description gives (empty before Initialize).
   virtual std::u16string pGetPhysicalName();
-  virtual void ActivateFilter() = 0;
-  virtual void DeactivateFilter() = 0;
+  // The filter of the caller (a data source) on the key put in force or
+  // out of it, for the kinds that keep filters of their own.
+  virtual void ActivateFilterOnKey(const void* caller, const CItemDescription& key) = 0;
+  virtual void DeactivateFilterOnKey(const void* caller, const CItemDescription& key) = 0;
   virtual uint32_t nGetFileHeaderValue() { return 0; }
 
   // Records by number.
