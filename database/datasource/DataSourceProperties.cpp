@@ -13,6 +13,7 @@
 #include "database/datasource/FilterBounds.h"
 #include "database/datasource/GuardedCall.h"
 #include "database/descriptions/Analysis.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/engine/errors/ErrorReporting.h"
@@ -104,11 +105,16 @@ bool EntryNumber(void* object, int32_t, CTypedValue* out, CXError*) {
   return true;
 }
 
-// The connection of the entry (empty without one); writing it changes the
-// file's connection through the context.
+// The connection the file was given, else the one of its entry (empty
+// without one); writing it changes the file's connection through the
+// context.
 bool EntryConnection(void* object, int32_t, CTypedValue* out, CXError*) {
+  CDataSource& source = Source(object);
   SAnalysisFileRecord record;
-  SetWideText(out, bAnalysisEntry(Source(object), &record) ? record.connection : u"");
+  if (const CConnectionDescription* given = source.Core().pGetAssignedConnection(source.LogicalName()))
+    SetWideText(out, given->name);
+  else
+    SetWideText(out, bAnalysisEntry(source, &record) ? record.connection : u"");
   return true;
 }
 

@@ -227,6 +227,7 @@ TEST_F(DataSourcePropertiesTest, WritingPropertyNinetyThreeMovesTheFileToTheConn
   CConnectionDescription* assigned = context_->Core().pGetAssignedConnection(u"Orders");
   ASSERT_NE(assigned, nullptr);
   EXPECT_EQ(assigned->name, u"Archive");
+  EXPECT_EQ(TextOf(Read(93)), u"Archive");
 }
 
 }  // namespace
