@@ -63,6 +63,10 @@ TEST_F(DataSourcePropertiesTest, AFreshlyOpenedFileAnswersItsNamesItsFileAndStan
   ASSERT_TRUE(context_->Core().pGetAnalysis()->bGetFileRecord(u"Orders", &record));
   int64_t first = -1, last = -1;
   source_->GetNumberRange(&first, &last);
+  std::u16string folder, descriptionFolder;
+  CXError failure;
+  ASSERT_TRUE(source_->pGetPhysicalFile()->GetFolder(&folder, failure));
+  ASSERT_TRUE(source_->pGetPhysicalFile()->GetDescriptionFolder(&descriptionFolder, failure));
   const struct {
     uint32_t property;
     uint8_t type;
@@ -71,11 +75,13 @@ TEST_F(DataSourcePropertiesTest, AFreshlyOpenedFileAnswersItsNamesItsFileAndStan
   } rows[] = {
       {0, kTypeString, u"Orders", 0},  // the name as written, answered by the core
       {1, kTypeString, u"orders", 0},  // the data file's name without extension
+      {2, kTypeString, folder, 0},  // the data file's absolute folder
       {4, kTypeString, description.PhysicalName(), 0},
       {11, kTypeInt32, u"", int64_t(description.nGetStoredRecordSize())},
       {12, kTypeInt32, u"", 60},  // a file of the first storage type
       {20, kTypeOwnWideText, u"", 0},  // created without an abbreviation
       {52, kTypeOwnWideText, u"", 0},
+      {58, kTypeInt32, u"", 2},  // an entry of no kind of its own
       {66, kTypeBoolean, u"", 0},
       {88, kTypeInt32, u"", int64_t(record.number)},
       {93, kTypeOwnWideText, u"", 0},  // no connection
@@ -84,6 +90,7 @@ TEST_F(DataSourcePropertiesTest, AFreshlyOpenedFileAnswersItsNamesItsFileAndStan
       {96, kTypeBoolean, u"", 0},
       {97, kTypeUInt32, u"", int64_t(source_->pGetPhysicalFile()->nGetFileVersion())},
       {98, kTypeOwnWideText, u"", 0},  // no current key
+      {99, kTypeString, descriptionFolder, 0},
       {100, kTypeString, description.Extension(), 0},
       {102, kTypeBoolean, u"", 0},
       {123, kTypeBoolean, u"", 1},
