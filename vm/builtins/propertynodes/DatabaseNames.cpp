@@ -4,8 +4,9 @@
 // bindings) and stand for nodes that read and write through the engine.
 // A window or control that the element services found stands for an
 // access node over its control target. Tabs and outside objects are the
-// window library's: no such name is found yet. Installed when the library
-// loads.
+// window library's: no such name is found yet. The properties of the data
+// sources that variables name are read and written by the same context.
+// Installed when the library loads.
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseItemFace.h"
 #include "common/errors/CXError.h"
