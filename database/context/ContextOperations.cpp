@@ -12,6 +12,7 @@
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextFilterOperations.h"
+#include "database/context/ContextPropertyOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
@@ -763,6 +764,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallFilterOperations(table.data());
   InstallBookmarkOperations(table.data());
   InstallRecordVariableOperations(table.data());
+  InstallPropertyOperations(table.data());
   return table;
 }
 
