@@ -40,7 +40,12 @@ CFileDescription* CFileDescription::pCopy() const {
       copy->m_items[i]->SetKeyOrder((part.flags & kKeyDescending) == 0, int32_t(n));
     }
   copy->FinishLayout();
+  for (const CFullTextDescription& index : m_fullTextIndexes) copy->m_fullTextIndexes.push_back(index.CloneInto(*copy));
   return copy;
+}
+
+void CFileDescription::AddFullTextIndex(const CFullTextDescription& description) {
+  m_fullTextIndexes.push_back(description);
 }
 
 void CFileDescription::SetName(const std::u16string& name) {
