@@ -330,6 +330,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void TransferHeaderAndSwap(CLocalFile& target, const char16_t* password);
 
   void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
+  // The full-text file made anew from the active records.
+  void RebuildFullText();
   int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,
                          uint32_t fill, CReindexProgress& progress);
   // One pass over the records into the sorter: the key value and number

@@ -43,19 +43,24 @@ CLocalFileFullText::~CLocalFileFullText() { Close(); }
 
 bool CLocalFileFullText::bHasIndexes() const noexcept { return !m_description.FullTextIndexes().empty(); }
 
-void CLocalFileFullText::BuildFullTextIndexes(bool create) {
+void CLocalFileFullText::MakeIndexObjects() {
   FreeFullTextIndexes();
-  const auto& descriptions = m_description.FullTextIndexes();
-  for (uint32_t i = 0; i < descriptions.size(); ++i) {
-    auto index = std::make_unique<CFullTextIndex>(EnginePageCache(), descriptions[i], m_description, m_fileName,
-                                                  kSystemCharacterSet);
+  for (const CFullTextDescription& description : m_description.FullTextIndexes()) {
+    fullTextIndexes.push_back(std::make_unique<CFullTextIndex>(EnginePageCache(), description, m_description,
+                                                               m_fileName, kSystemCharacterSet));
+  }
+}
+
+void CLocalFileFullText::BuildFullTextIndexes(bool create) {
+  MakeIndexObjects();
+  for (uint32_t i = 0; i < fullTextIndexes.size(); ++i) {
+    CFullTextIndex& index = *fullTextIndexes[i];
     if (create) {
-      index->Create(m_file, uint16_t(kWordKeyLength), false, false);
-      m_file.SetKeyRoot(i, index->llReset());
+      index.Create(m_file, uint16_t(kWordKeyLength), false, false);
+      m_file.SetKeyRoot(i, index.llReset());
     } else {
-      index->Open(m_file, m_file.nKeyRoot(i), false, false);
+      index.Open(m_file, m_file.nKeyRoot(i), false, false);
     }
-    fullTextIndexes.push_back(std::move(index));
   }
 }
 
@@ -95,6 +100,30 @@ void CLocalFileFullText::Empty() {
   }
   m_file.MarkChanged();
   m_file.WriteKeyRoots();
+}
+
+void CLocalFileFullText::Rebuild(const std::u16string& path, const CDataFile& dataFile, const RecordWalk& walk) {
+  Close();
+  try {
+    MakeIndexObjects();
+    std::vector<CFullTextSortBuffer> buffers(fullTextIndexes.size());
+    walk([&](CRecordBuffer& record) {
+      for (size_t i = 0; i < fullTextIndexes.size(); ++i) {
+        const std::vector<TextSpan> spans = Spans(*fullTextIndexes[i], record);
+        if (!spans.empty()) fullTextIndexes[i]->FeedSortBuffer(buffers[i], record.llGetRecordNumber(), spans);
+      }
+    });
+    m_file.CreateIndexFile(path, m_description, dataFile);
+    for (uint32_t i = 0; i < fullTextIndexes.size(); ++i) {
+      m_file.SetKeyRoot(i, fullTextIndexes[i]->llBuildFromSortBuffer(m_file, buffers[i],
+                                                                     dataFile.Counters().writeCounter));
+    }
+    m_file.EndBuild();
+  } catch (...) {
+    Close();
+    throw;
+  }
+  Close();
 }
 
 std::vector<TextSpan> CLocalFileFullText::CurrentTexts(const CFullTextIndex& index, CRecordBuffer& record) const {

@@ -34,6 +34,10 @@ class CLocalFileFullText {
   bool bIsOpen() const noexcept { return !fullTextIndexes.empty(); }
   // Every tree emptied.
   void Empty();
+  // A new full-text file whose trees are bulk-built from the records the
+  // walk hands over (each active record once); closed again when done.
+  using RecordWalk = std::function<void(const std::function<void(CRecordBuffer&)>& visit)>;
+  void Rebuild(const std::u16string& path, const CDataFile& dataFile, const RecordWalk& walk);
 
   // The upkeep of the write sequences; the texts of memo items are read
   // from the memo file when the image does not hold them.
@@ -54,6 +58,9 @@ class CLocalFileFullText {
 
  private:
   void BuildFullTextIndexes(bool create);
+  // One index object per full-text index of the description, trees not
+  // opened yet.
+  void MakeIndexObjects();
   void FreeFullTextIndexes() noexcept { fullTextIndexes.clear(); }
   std::vector<TextSpan> Spans(const CFullTextIndex& index, CRecordBuffer& record) const;
   bool bItemsChanged(const CFullTextIndex& index, const CRecordBuffer& old, const CRecordBuffer& record) const;

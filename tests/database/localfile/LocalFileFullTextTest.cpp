@@ -180,4 +180,31 @@ TEST_F(LocalFileFullTextTest, AFailedAddLeavesNoWordsBehind) {
   EXPECT_EQ(Found(u"apples").size(), 1u);
 }
 
+TEST_F(LocalFileFullTextTest, AReindexThatCompactsTheRecordsRenumbersTheirWords) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  Add(2, "Pears", u"green pears");
+  Add(3, "Plums", u"blue plums and apples");
+  Delete(a);
+  file_->Reindex(kReindexCompact, nullptr, 100, nullptr);
+  // The last record moved into the hole of the first.
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{1});
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{1});
+  EXPECT_EQ(Found(u"pears"), std::set<int64_t>{2});
+  Delete(1);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+  file_->Reindex(kReindexFullTextOnly, nullptr, 100, nullptr);
+  EXPECT_EQ(Found(u"pears"), std::set<int64_t>{2});
+}
+
+TEST_F(LocalFileFullTextTest, AReindexByCopyCarriesTheWordsToTheNewFiles) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  const int64_t b = Add(2, "Pears", u"green pears and apples");
+  Delete(a);
+  file_->ReindexByCopy(nullptr, nullptr);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{b});
+  EXPECT_EQ(Found(u"red"), std::set<int64_t>{});
+  Delete(b);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+}
+
 }  // namespace
