@@ -11,6 +11,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
@@ -205,6 +206,29 @@ TEST_F(LocalFileFullTextTest, AReindexByCopyCarriesTheWordsToTheNewFiles) {
   EXPECT_EQ(Found(u"red"), std::set<int64_t>{});
   Delete(b);
   EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+}
+
+TEST_F(LocalFileFullTextTest, TheDataFileHeaderCarriesTheFullTextIndexes) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  file_->Close();
+  CDataFile header(nullptr);
+  header.Open(file_->DataPath(), true);
+  CFileDescription* stored = header.pGetDescription()->pCopy();
+  header.Close();
+  ASSERT_EQ(stored->FullTextIndexes().size(), 1u);
+  EXPECT_TRUE(stored->FullTextIndexes()[0].bIsSame(description_->FullTextIndexes()[0],
+                                                   CFullTextDescription::kCompareOptions, nullptr));
+  // A file opened with the description its header holds finds the words.
+  auto* reopened = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\articles", 1));
+  reopened->AddRef();
+  reopened->Initialize(stored);
+  stored->Release();
+  reopened->Open(kAccessReadWrite, nullptr, 0);
+  auto search = reopened->pCreateFullTextSearch(u"Words", u"APPLES", false);
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->Results(), std::vector<int64_t>{a});
+  search.reset();
+  reopened->Release();
 }
 
 }  // namespace
