@@ -181,6 +181,19 @@ TEST_F(LocalFileFullTextTest, AFailedAddLeavesNoWordsBehind) {
   EXPECT_EQ(Found(u"apples").size(), 1u);
 }
 
+TEST_F(LocalFileFullTextTest, ARecordWithoutTextIsWrittenAndDeletedWithoutWords) {
+  const int64_t empty = Add(1, "", u"");
+  const int64_t full = Add(2, "Plums", u"");
+  const std::u16string body = u"ripe plums";
+  Modify(empty, 1, "", &body);  // from no words to some
+  EXPECT_EQ(Found(u"plums"), (std::set<int64_t>{empty, full}));
+  const std::u16string none;
+  Modify(empty, 1, "", &none);  // and back to none
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{full});
+  EXPECT_NO_THROW(Delete(empty));
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{full});
+}
+
 TEST_F(LocalFileFullTextTest, AReindexThatCompactsTheRecordsRenumbersTheirWords) {
   const int64_t a = Add(1, "Apples", u"red apples");
   Add(2, "Pears", u"green pears");
