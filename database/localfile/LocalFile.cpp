@@ -448,17 +448,22 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   m_dataFile->RereadCounters();
   if (!buffer.bIsFlag40() || buffer.bIsFlag80()) return;
   CLocalRecordStore store = Store(0);
-  // The restored record takes its keys back from its stored image; when
-  // they cannot go in, it is crossed out again.
-  BufferHolder stored{m_dataFile->ReadRecord(m_context, buffer.llGetRecordNumber(), nullptr)};
+  // The restored record takes its keys and words back from its stored
+  // image (read with this file's memo slots); when they cannot go in, it
+  // is crossed out again.
+  BufferHolder stored{ReadRecord(buffer.llGetRecordNumber(), nullptr)};
   store.CheckUniqueKeys(*stored, stored.get());
   buffer.SetFlag10();
   store.RestoreCrossedRecord(buffer);
+  bool keysIn = false;
   try {
     store.InsertKeys(nullptr, *stored);
+    keysIn = true;
+    store.AddFullText(*stored);
   } catch (...) {
     buffer.ClearFlag10();
     try {
+      if (keysIn) store.RemoveKeys(*stored, nullptr);
       store.CrossOutRecord(buffer);
     } catch (...) {
     }

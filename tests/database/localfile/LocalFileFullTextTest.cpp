@@ -194,6 +194,18 @@ TEST_F(LocalFileFullTextTest, ARecordWithoutTextIsWrittenAndDeletedWithoutWords)
   EXPECT_EQ(Found(u"plums"), std::set<int64_t>{full});
 }
 
+TEST_F(LocalFileFullTextTest, ACrossedOutRecordLosesItsWordsUntilItIsRestored) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  SRecordUse use{file_->ReadRecord(a, nullptr)};
+  file_->CrossRecord(*use.record);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+  file_->RestoreRecord(*use.record);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{a});
+  EXPECT_EQ(Found(u"red"), std::set<int64_t>{a}) << "the memo's words too";
+  EXPECT_NO_THROW(Delete(a));
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+}
+
 TEST_F(LocalFileFullTextTest, AReindexThatCompactsTheRecordsRenumbersTheirWords) {
   const int64_t a = Add(1, "Apples", u"red apples");
   Add(2, "Pears", u"green pears");
