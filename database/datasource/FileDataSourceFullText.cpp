@@ -21,7 +21,9 @@ uint32_t nResultMove(uint32_t walk) noexcept {
 }  // namespace
 
 bool CFileDataSource::bIsFullTextIndex(const char16_t* indexName) const {
-  return indexName && *indexName && LocalFile().pFindFullTextIndex(indexName) != nullptr;
+  // Only the local data files have full-text indexes.
+  auto* local = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
+  return local && indexName && *indexName && local->pFindFullTextIndex(indexName) != nullptr;
 }
 
 bool CFileDataSource::bSearchFullText(const char16_t* indexName, const std::u16string& query, uint64_t options) {
