@@ -2,7 +2,8 @@
 // bytes as a whole file, or the rest as the body of a file of a version
 // read from the next two bytes, with its header and a checksum that
 // agrees, so that the body's readers are reached. What opens is walked:
-// every file's description, its items and keys, every link and group.
+// every file's description, its items, keys and full-text indexes, every
+// link and group.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,8 @@ void Walk(const CAnalysis& analysis, const std::vector<uint8_t>& bytes) {
         file->pFindItem(item->Name());
       }
       (void)file->nGetStoredRecordSize();
+      for (const CFullTextDescription& index : file->FullTextIndexes())
+        for (const CItemDescription* item : index.Items()) file->nIndexOf(item);
       CFileDescription* copy = file->pCopy();
       file->bCompare(*copy, 0xFF, nullptr);
       copy->Release();

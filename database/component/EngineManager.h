@@ -49,6 +49,8 @@ class CEngineManager final : public IDatabaseManager {
   // uses it.
   void SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod);
   uint32_t nDefaultLockMode() const noexcept { return m_defaultLockMode; }
+  // The default of the files opened from now on (1030 or 1031).
+  void SetDefaultAccessMode(uint32_t mode) noexcept { m_defaultLockMode = mode; }
   // Held while a file is looked up and, when missing, made, so that two
   // contexts never make the same file twice.
   std::recursive_mutex& SharedFileCreationLock() noexcept { return m_sharedFileCreation; }

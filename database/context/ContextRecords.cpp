@@ -185,6 +185,7 @@ bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string
       const char16_t* walkKey =
           key.empty() && source.bIsFiltered(nullptr) ? source.pszGetCurrentKeyName() : key.c_str();
       if (walkKey && source.bIsKey(walkKey)) source.bReadByKey(walkKey, readType, ends ? 1 : count, read);
+      else if (source.bIsFullTextIndex(walkKey)) source.bReadFullText(walkKey, readType, ends ? 1 : count, read);
       else source.bReadInRecordOrder(readType, count, read);
     });
     return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;

@@ -14,6 +14,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
+#include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
@@ -70,6 +71,14 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
   return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     const CFileDescription* description = source.pGetPhysicalFile() ? source.pGetPhysicalFile()->pGetDescription()
                                                                     : nullptr;
+    if (source.bIsFullTextIndex(key.c_str())) {
+      // The value is the query; the best match is read first.
+      CTypedValue query(*value);
+      const bool found = bSearchCall(source, kReadTypeFirst, false, [&] {
+        source.bSearchFullText(key.c_str(), RecordValueText(query), SourceOptions(checked, reading, forward));
+      });
+      return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
+    }
     const CItemDescription& item = source.KeyItem(key.c_str());
     if ((checked & kSearchGeneric) && bIsEmptyValue(*value)) {
       // No value: the first record on the key forwards, the last backwards.

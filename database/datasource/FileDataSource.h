@@ -21,6 +21,7 @@
 #include "database/records/ItemSource.h"
 
 class CCloneMap;
+class CFullTextSearch;
 class CItemDescription;
 class CLocalFile;
 class CProgressGauge;
@@ -325,6 +326,14 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Forgets the value searched on the key.
   void CancelSearch(const char16_t* keyName);
 
+  // Full-text searches: whether the name is that of a full-text index of
+  // the file; the query run on it, the best match read (false, out, when
+  // nothing matches); then the walk through its matches, first the best,
+  // next the one after it in decreasing score (count moves at a time).
+  bool bIsFullTextIndex(const char16_t* indexName) const;
+  bool bSearchFullText(const char16_t* indexName, const std::u16string& query, uint64_t options);
+  bool bReadFullText(const char16_t* indexName, uint32_t walk, int64_t count, uint64_t options);
+
   // Writes of the working record, and locks. A write on a file opened
   // for reading raises 72118; an add or modify that keeps the working
   // record's automatic identifier (0x100, 0x400) refuses a negative one
@@ -580,6 +589,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool m_found = false;
   bool m_searchActive = false;
   bool m_cleanedUp = false;
+  // The last full-text search and the index it ran on.
+  std::shared_ptr<CFullTextSearch> m_fullTextSearch;
+  std::u16string m_fullTextIndex;
 };
 
 // Kind 2: the variant for tables reached through an access provider.

@@ -25,6 +25,8 @@ constexpr size_t kSmallestItem = 2 + 8 + 4 + 2 + 1;
 constexpr size_t kSmallestComponent = 6;
 constexpr size_t kSmallestLink = 5 * 2 + 16 + 4;
 constexpr size_t kSmallestGroup = 2 + 2;
+constexpr size_t kSmallestFullTextIndex = 2 + 2 + 4 + 2 + 2;
+constexpr size_t kSmallestFullTextOption = 4 + 4 + 2;
 
 // A bounded reader: every read checks the bytes that are there; the first
 // failure sticks.
@@ -106,6 +108,9 @@ class CAnalysis::CReader {
     for (uint32_t n = m_in.Count(kSmallestFile); m_in.bOk() && n > 0; --n) ReadFile();
     for (uint32_t n = m_in.Count(kSmallestLink); m_in.bOk() && n > 0; --n) ReadLink();
     for (uint32_t n = m_in.Count(kSmallestGroup); m_in.bOk() && n > 0; --n) ReadGroup();
+    if (m_in.bOk() && m_in.nLeft() > 0) {
+      for (uint32_t n = m_in.Count(kSmallestFullTextIndex); m_in.bOk() && n > 0; --n) ReadFullTextIndex();
+    }
     return m_in.bOk();
   }
 
@@ -200,6 +205,38 @@ class CAnalysis::CReader {
     group.name = m_in.Text();
     for (uint32_t n = m_in.Count(2); m_in.bOk() && n > 0; --n) group.members.push_back(m_in.Text());
     m_analysis.m_groups.push_back(std::move(group));
+  }
+
+  // One full-text index of a file, its items given by their numbers. The
+  // options the engine refuses, and options that conflict, make the
+  // analysis unreadable.
+  void ReadFullTextIndex() {
+    const uint32_t position = m_in.U16();
+    const std::u16string name = m_in.Text();
+    const uint32_t identifier = m_in.U32();
+    if (!m_in.bOk() || position >= m_analysis.m_files.size()) return Damaged();
+    CFileDescription& file = *m_analysis.m_files[position].description;
+    CFullTextDescription index(name, identifier);
+    for (uint32_t n = m_in.Count(2); m_in.bOk() && n > 0; --n) {
+      CItemDescription* item = file.pGetItem(m_in.U16());
+      if (!item) return Damaged();
+      index.AddItem(item);
+    }
+    for (uint32_t n = m_in.Count(kSmallestFullTextOption); m_in.bOk() && n > 0; --n) {
+      SFullTextOption option;
+      option.identifier = int32_t(m_in.U32());
+      option.value = m_in.U32();
+      const uint32_t length = m_in.U16();
+      if (length > m_in.nLeft()) return Damaged();
+      for (uint32_t i = 0; i < length; ++i) option.block.push_back(m_in.U8());
+      if (option.identifier >= kFullTextOption5 && option.identifier <= kFullTextOption7) return Damaged();
+      try {
+        index.SetOption(option, file.Name());
+      } catch (const _CXErrorModule7&) {
+        return Damaged();
+      }
+    }
+    if (m_in.bOk()) file.AddFullTextIndex(index);
   }
 
   void Damaged() noexcept { m_in.Number(size_t(-1)); }

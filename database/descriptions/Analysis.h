@@ -19,6 +19,11 @@
 //       file, target item; i32 source minimum, source maximum, target
 //       minimum, target maximum (-1 many); u32 rule flags
 //   u16 group count; each: text name; u16 member count; member names
+//   optionally (when bytes remain before the checksum) u16 full-text index
+//       count; each: u16 file position in the file list; text name; u32
+//       identifier; u16 item count, each u16 item number in the file; u16
+//       option count, each i32 identifier, u32 value, u16 block length
+//       and the block's bytes
 //   u32 checksum: nChecksum32 of the bytes from the end of the header to
 //       the checksum
 // A text is a u16 count of UTF-16 units (at most 1024) and the units.

@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/TextFolding.h"
 
 std::u16string FoldedName(const std::u16string& name) {
@@ -40,7 +41,15 @@ CFileDescription* CFileDescription::pCopy() const {
       copy->m_items[i]->SetKeyOrder((part.flags & kKeyDescending) == 0, int32_t(n));
     }
   copy->FinishLayout();
+  // The full-text indexes cover the copy's own items.
+  CCloneMap items;
+  for (size_t i = 0; i < m_items.size(); ++i) items.Add(m_items[i], copy->m_items[i]);
+  for (const CFullTextDescription& index : m_fullTextIndexes) copy->m_fullTextIndexes.emplace_back().CopyWithContext(index, items);
   return copy;
+}
+
+void CFileDescription::AddFullTextIndex(const CFullTextDescription& description) {
+  m_fullTextIndexes.push_back(description);
 }
 
 void CFileDescription::SetName(const std::u16string& name) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/foundation/RefCounted.h"
+#include "database/localfile/fulltext/FullTextDescription.h"
 
 class CItemDescription;
 class CXError;
@@ -102,6 +103,11 @@ class CFileDescription : public CRefCounted<CFileDescription> {
     return kRecordHeaderSize + nGetNullBitmapSize() + nGetDataSize();
   }
 
+  // The full-text indexes of the file, in their order (each one's tree is
+  // the entry of the same position in the full-text file's root table).
+  const std::vector<CFullTextDescription>& FullTextIndexes() const noexcept { return m_fullTextIndexes; }
+  void AddFullTextIndex(const CFullTextDescription& description);
+
   // True when equal in the parts asked; each difference adds a line to the
   // error object.
   bool bCompare(const CFileDescription& other, uint32_t parts, CXError* error) const;
@@ -119,6 +125,7 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   uint32_t m_generation = 0;
   uint8_t m_identity[16] = {};
   std::vector<CItemDescription*> m_items;
+  std::vector<CFullTextDescription> m_fullTextIndexes;
   std::map<std::u16string, std::u16string> m_aliases;  // folded alias -> item name
   uint32_t m_dataSize = kMinimumDataSize;
   uint32_t m_keyCount = 0;

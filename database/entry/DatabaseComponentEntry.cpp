@@ -4,6 +4,7 @@
 // functions are declared through InfoComposante.
 #include "common/component/ComponentExports.h"
 #include "database/component/DatabaseComponent.h"
+#include "database/component/DatabaseLink.h"
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/language/DatabaseLibraryObject.h"
@@ -18,7 +19,7 @@ const ProvidedProxy kProvided[] = {{kClassContext, 0x5E, 0x76, 0x45, 0x30}, {kCl
 constexpr uint32_t kEngineElementCount = 1114;
 
 const ComponentDescription kEngineComponent = {
-    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, nullptr, CDatabaseComponent::pCreate,
+    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, CDatabaseLink::pCreate, CDatabaseComponent::pCreate,
     pQueryDatabaseObject, nDatabaseInfo, kProvided, 2, nullptr, 0, false};
 
 bool bStartLibrary(void*) noexcept { return bStartEngineManager(); }

@@ -6,6 +6,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/foundation/EngineError.h"
 #include "database/foundation/CountedText.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -170,6 +171,153 @@ bool bReadItem(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescription& d
   return true;
 }
 
+// Bits of an item's flag word that the block keeps.
+constexpr uint32_t kStoredFlagBits = 0xB0000000;
+constexpr uint32_t kFlagEntriesBit = 0x40000000;
+constexpr uint32_t kFlagEntrySize = 12;
+// From level 12 the full-text options carry their byte blocks.
+constexpr uint32_t kOptionBlockLevel = 12;
+constexpr uint32_t kMaxFullTextIndexes = 4096;
+
+bool bIsWideKind(const CItemDescription& item) noexcept {
+  return item.nKind() == kKindUnicode || item.nKind() == kKindTextMemo;
+}
+
+bool bWriteFullTextSection(const CFileDescription& d, uint32_t version, CBinaryStream& out) {
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  out.WriteInt32(uint32_t(d.FullTextIndexes().size()));
+  for (const CFullTextDescription& index : d.FullTextIndexes()) {
+    if (!bWriteText(out, index.GetName(), 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
+    out.WriteInt32(index.nIdentifier());
+    out.WriteInt32(uint32_t(index.Items().size()));
+    for (const CItemDescription* item : index.Items()) out.WriteInt32(uint32_t(d.nIndexOf(item)));
+    out.WriteInt32(uint32_t(index.Options().size()));
+    for (const auto& [identifier, option] : index.Options()) {
+      out.WriteInt32(uint32_t(identifier));
+      out.WriteInt32(option.value);
+      if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
+      if (nFeatureLevel(version) < kOptionBlockLevel) continue;
+      out.WriteInt32(uint32_t(option.block.size()));
+      out.WriteBytes(option.block.data(), uint32_t(option.block.size()));
+    }
+  }
+  return true;
+}
+
+// Sections 7 to 14: the item flag words, text C, the items' type texts and
+// numeric sizes, their extra texts, text D, the composite keys' lengths
+// and the full-text indexes.
+bool bWriteLaterSections(const CFileDescription& d, uint32_t version, CBinaryStream& out) {
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) out.WriteInt32(d.pGetItem(i)->nAttributes() & kStoredFlagBits);
+  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;  // text C
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    const CItemDescription& item = *d.pGetItem(i);
+    if (bIsWideKind(item)) out.WriteByte(0);  // first type text, empty
+    if (item.nKind() == kKindNumeric) {
+      out.WriteInt32(item.nPrecision());
+      out.WriteInt32(item.nScale());
+    }
+  }
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;  // extra text
+  }
+  if (!bWriteText(out, u"", 1, kNameLimit, kCountedTextTerminated, utf8)) return false;  // text D
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
+    if (d.pGetItem(i)->bIsComposite()) out.WriteInt32(d.pGetItem(i)->nGetKeySize());
+  return bWriteFullTextSection(d, version, out);
+}
+
+bool bReadFullTextOption(CBinaryStream& in, uint32_t version, CFullTextDescription& index,
+                         const std::u16string& fileName) {
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  SFullTextOption option;
+  option.identifier = int32_t(in.ReadInt32());
+  option.value = in.ReadInt32();
+  std::u16string ignored;
+  if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &ignored)) return false;
+  if (nFeatureLevel(version) >= kOptionBlockLevel) {
+    const uint32_t length = in.ReadInt32();
+    if (in.bReadPastEnd() || length > in.nRemaining()) return false;
+    option.block.resize(length);
+    in.ReadBytes(option.block.data(), length);
+  }
+  if (in.bReadPastEnd()) return false;
+  try {
+    index.SetOption(option, fileName);
+  } catch (const _CXErrorModule7&) {
+    return false;
+  }
+  return true;
+}
+
+bool bReadFullTextSection(CBinaryStream& in, uint32_t version, CFileDescription& d) {
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  const uint32_t count = in.ReadInt32();
+  if (in.bReadPastEnd() || count > kMaxFullTextIndexes) return false;
+  for (uint32_t n = 0; n < count; ++n) {
+    std::u16string name;
+    if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &name)) return false;
+    CFullTextDescription index(name, in.ReadInt32());
+    const uint32_t items = in.ReadInt32();
+    if (in.bReadPastEnd() || items > d.nGetItemCount()) return false;
+    for (uint32_t i = 0; i < items; ++i) {
+      CItemDescription* item = d.pGetItem(in.ReadInt32());
+      if (!item || in.bReadPastEnd()) return false;
+      index.AddItem(item);
+    }
+    const uint32_t options = in.ReadInt32();
+    if (in.bReadPastEnd() || options > in.nRemaining()) return false;
+    for (uint32_t i = 0; i < options; ++i)
+      if (!bReadFullTextOption(in, version, index, d.Name())) return false;
+    d.AddFullTextIndex(index);
+  }
+  return true;
+}
+
+// Each section is read while data remain and the minor version has it.
+bool bReadLaterSections(CBinaryStream& in, uint32_t version, CFileDescription& d) {
+  const uint32_t minor = nMinorVersion(version);
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  if (minor <= 10 || in.nRemaining() == 0) return true;
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    CItemDescription& item = *d.pGetItem(i);
+    const uint32_t flags = in.ReadInt32();
+    item.SetAttributes(item.nAttributes() | (flags & kStoredFlagBits));
+    if (item.nKind() == kKindObjectMemo && (flags & kFlagEntriesBit)) {
+      const uint32_t entries = in.ReadByte();
+      if (in.bReadPastEnd() || !in.bSetPosition(in.nPosition() + entries * kFlagEntrySize)) return false;
+    }
+  }
+  if (in.bReadPastEnd()) return false;
+  std::u16string text;
+  if (in.nRemaining() == 0) return true;
+  if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &text)) return false;  // text C
+  if (in.nRemaining() == 0) return true;
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    CItemDescription& item = *d.pGetItem(i);
+    if (bIsWideKind(item) && !bReadAnsiZ1252(in, kPathLimit, &text)) return false;
+    if (item.nKind() == kKindNumeric) {
+      const uint32_t precision = in.ReadInt32();
+      const uint32_t scale = in.ReadInt32();
+      if (in.bReadPastEnd() || precision > 255 || scale > 255) return false;
+      item.SetPrecision(uint8_t(precision), uint8_t(scale));
+    }
+  }
+  if (minor <= 15 || in.nRemaining() == 0) return true;
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &text)) return false;  // extra text
+  }
+  if (minor <= 16 || in.nRemaining() == 0) return true;
+  if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &text)) return false;  // text D
+  if (minor <= 17 || in.nRemaining() == 0) return true;
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
+    if (d.pGetItem(i)->bIsComposite()) in.ReadInt32();
+  if (in.bReadPastEnd()) return false;
+  if (minor <= 18 || in.nRemaining() == 0) return true;
+  return bReadFullTextSection(in, version, d);
+}
+
 uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& block) {
   const uint32_t minor = nMinorVersion(version);
   const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
@@ -187,7 +335,7 @@ uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& b
     if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &directory)) return kErrDamagedHeader;
   }
   if (minor > 9 && in.nRemaining() >= 4) block.userWord = in.ReadInt32();
-  return 0;
+  return bReadLaterSections(in, version, d) ? 0 : kErrDamagedHeader;
 }
 
 }  // namespace
@@ -214,6 +362,7 @@ bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBi
     if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;
   }
   out.WriteInt32(block.userWord);
+  if (!bWriteLaterSections(d, version, out)) return false;
   const uint16_t checksum = wChecksum16(out.pData() + 2, out.nSize() - 2);
   out.pData()[0] = uint8_t(checksum);
   out.pData()[1] = uint8_t(checksum >> 8);
@@ -244,6 +393,8 @@ bool bNeedsLevel10(const CFileDescription& description) noexcept {
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
     if (!bFitsCodePage1252(description.pGetItem(i)->Name())) return true;
   }
+  for (const CFullTextDescription& index : description.FullTextIndexes())
+    if (!bFitsCodePage1252(index.GetName())) return true;
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
+#include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PartFileStream.h"
 #include "platform/Files.h"
@@ -48,7 +49,7 @@ void RandomWait() {
 
 }  // namespace
 
-CIndexFile::CIndexFile(uint32_t keyCount) : m_keyRoots(keyCount, kNoRecord) {
+CIndexFile::CIndexFile(uint32_t keyCount, bool fullText) : m_keyRoots(keyCount, kNoRecord), m_fullText(fullText) {
   Store16(m_block + kKeyCountField, uint16_t(keyCount));
   Store64(m_block + kRootsOffset, kNoRecord);
 }
@@ -81,7 +82,7 @@ void CIndexFile::ResetHeader() noexcept {
 }
 
 void CIndexFile::SetKeyCount(const CFileDescription& description) {
-  m_keyRoots.assign(description.nGetKeyCount(), kNoRecord);
+  m_keyRoots.assign(m_fullText ? description.FullTextIndexes().size() : description.nGetKeyCount(), kNoRecord);
   Store16(m_block + kKeyCountField, uint16_t(m_keyRoots.size()));
 }
 

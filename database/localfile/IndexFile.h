@@ -27,7 +27,9 @@ inline constexpr uint32_t kAccessFewRetries = 1u << 29;
 
 class CIndexFile {
  public:
-  explicit CIndexFile(uint32_t keyCount = 0);
+  // A full-text file (".ftx") has one root per full-text index of the
+  // description instead of one per key.
+  explicit CIndexFile(uint32_t keyCount = 0, bool fullText = false);
   ~CIndexFile();
   CIndexFile(const CIndexFile&) = delete;
   CIndexFile& operator=(const CIndexFile&) = delete;
@@ -83,6 +85,7 @@ class CIndexFile {
   uint32_t m_buildCounters[2] = {};
   int32_t m_modificationDepth = 0;
   int32_t m_readDepth = 0;
+  bool m_fullText = false;
   bool m_createdHere = false;
   bool m_changed = false;
 };
@@ -94,6 +97,23 @@ class CIndexReading {
   ~CIndexReading() { m_index.EndRead(); }
   CIndexReading(const CIndexReading&) = delete;
   CIndexReading& operator=(const CIndexReading&) = delete;
+
+ private:
+  CIndexFile& m_index;
+};
+
+// A modification bracket of the index file, ended on every path.
+class CIndexModification {
+ public:
+  explicit CIndexModification(CIndexFile& index) : m_index(index) { m_index.BeginAccess(kAccessModeModify, 0); }
+  ~CIndexModification() {
+    try {
+      m_index.EndModification();
+    } catch (...) {
+    }
+  }
+  CIndexModification(const CIndexModification&) = delete;
+  CIndexModification& operator=(const CIndexModification&) = delete;
 
  private:
   CIndexFile& m_index;

@@ -11,6 +11,7 @@
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
 #include "database/localfile/WriteSequences.h"
+#include "database/localfile/fulltext/FullTextSearch.h"
 #include "platform/Files.h"
 
 namespace {
@@ -48,6 +49,12 @@ void CLocalFile::Initialize(CFileDescription* description) {
   m_dataFile = std::make_unique<CDataFile>(description);
   m_indexPath = m_name + u".ndx";
   m_keys = description ? std::make_unique<CLocalFileKeys>(*description) : nullptr;
+  m_fullTextPath = m_name + u".ftx";
+  m_fullText = description && !description->FullTextIndexes().empty()
+                   ? std::make_unique<CLocalFileFullText>(
+                         *description, m_dataPath,
+                         [this](CRecordBuffer& record, const CItemDescription& item) { LoadMemo(record, item); })
+                   : nullptr;
   m_memoPath = m_name + u".mmo";
   m_memoFile = description && description->nGetMemoCount() != 0 ? std::make_unique<CMemoFile>() : nullptr;
 }
@@ -85,6 +92,10 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
     if (bHasMemos()) {
       m_memoFile->Create(m_memoPath);
       m_memoFile->Close();
+    }
+    if (m_fullText) {
+      m_fullText->Create(m_fullTextPath, *m_dataFile);
+      m_fullText->Close();
     }
     m_dataFile->Close();
     ReOpen(true, parameters.access);
@@ -138,6 +149,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
         m_dataFile->Open(m_dataPath, readOnly);
       }
       OpenKeys(readOnly);
+      OpenFullText(readOnly);
       OpenMemoFile(readOnly);
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
@@ -174,12 +186,19 @@ void CLocalFile::OpenKeys(bool readOnly) {
   m_keys->Open(m_indexPath, readOnly);
 }
 
+void CLocalFile::OpenFullText(bool readOnly) {
+  if (!m_fullText) return;
+  m_fullText->Close();
+  m_fullText->Open(m_fullTextPath, readOnly);
+}
+
 void CLocalFile::OpenMemoFile(bool readOnly) {
   if (bHasMemos() && bIsOpen()) m_memoFile->Open(m_memoPath, readOnly);
 }
 
 void CLocalFile::ClosePartFiles() noexcept {
   if (m_keys) m_keys->Close();
+  if (m_fullText) m_fullText->Close();
   if (m_memoFile) m_memoFile->Close();
   if (m_dataFile) m_dataFile->Close();
   m_accessMode = 0;
@@ -191,6 +210,7 @@ void CLocalFile::DeleteFiles() {
   platform::DeleteFile(m_dataPath);
   if (m_keys && m_keys->bHasKeys()) platform::DeleteFile(m_indexPath);
   if (bHasMemos()) platform::DeleteFile(m_memoPath);
+  if (m_fullText) platform::DeleteFile(m_fullTextPath);
 }
 
 void CLocalFile::Empty() {
@@ -198,6 +218,7 @@ void CLocalFile::Empty() {
   RequireWritable();
   m_dataFile->EmptyFile();
   if (m_keys->bHasKeys()) m_keys->Empty();
+  if (m_fullText) m_fullText->Empty();
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
@@ -286,7 +307,21 @@ void CLocalFile::PadTexts(CRecordBuffer& buffer) const {
 }
 
 CLocalRecordStore CLocalFile::Store(uint32_t options) noexcept {
-  return CLocalRecordStore(*m_dataFile, *m_keys, m_context, pAutoIdItem(), options);
+  CLocalFileFullText* fullText = m_fullText && m_fullText->bIsOpen() ? m_fullText.get() : nullptr;
+  return CLocalRecordStore(*m_dataFile, *m_keys, fullText, m_context, pAutoIdItem(), options);
+}
+
+std::unique_ptr<CFullTextSearch> CLocalFile::pCreateFullTextSearch(const std::u16string& indexName,
+                                                                   const std::u16string& query, bool allRequired) {
+  CFileLock lock(*this);
+  RequireOpen();
+  if (!m_fullText) return nullptr;
+  return m_fullText->pCreateFullTextSearch(indexName, query, allRequired, nGetRecordCount(kStateActive, true));
+}
+
+CFullTextIndex* CLocalFile::pFindFullTextIndex(const std::u16string& name) {
+  CFileLock lock(*this);
+  return m_fullText ? m_fullText->pFindFullTextIndex(name) : nullptr;
 }
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
@@ -299,7 +334,8 @@ CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
       !m_dataFile->bIsActive(recordNumber)) {
     return nullptr;
   }
-  return m_dataFile->ReadRecord(m_context, recordNumber, nullptr);
+  // With this file's memo slots, so that its memos can be read.
+  return ReadRecord(recordNumber, nullptr);
 }
 
 void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
@@ -412,17 +448,22 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   m_dataFile->RereadCounters();
   if (!buffer.bIsFlag40() || buffer.bIsFlag80()) return;
   CLocalRecordStore store = Store(0);
-  // The restored record takes its keys back from its stored image; when
-  // they cannot go in, it is crossed out again.
-  BufferHolder stored{m_dataFile->ReadRecord(m_context, buffer.llGetRecordNumber(), nullptr)};
+  // The restored record takes its keys and words back from its stored
+  // image (read with this file's memo slots); when they cannot go in, it
+  // is crossed out again.
+  BufferHolder stored{ReadRecord(buffer.llGetRecordNumber(), nullptr)};
   store.CheckUniqueKeys(*stored, stored.get());
   buffer.SetFlag10();
   store.RestoreCrossedRecord(buffer);
+  bool keysIn = false;
   try {
     store.InsertKeys(nullptr, *stored);
+    keysIn = true;
+    store.AddFullText(*stored);
   } catch (...) {
     buffer.ClearFlag10();
     try {
+      if (keysIn) store.RemoveKeys(*stored, nullptr);
       store.CrossOutRecord(buffer);
     } catch (...) {
     }

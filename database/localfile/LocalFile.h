@@ -3,7 +3,8 @@
 // file lies at the file's name followed by the description's extension,
 // its index file (one tree per key) at the name followed by ".ndx", its
 // memo file (the values of its text memo items) at the name followed by
-// ".mmo". Every write stores the changed memos anew and frees the chains
+// ".mmo", its full-text file (one tree per full-text index) at the name
+// followed by ".ftx". Every write stores the changed memos anew and frees the chains
 // they replace once the record is written; a failed write frees the new
 // chains again.
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "database/localfile/DataFile.h"
 #include "database/localfile/KeyBrowse.h"
+#include "database/localfile/LocalFileFullText.h"
 #include "database/localfile/LocalFileKeys.h"
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/MemoFile.h"
@@ -247,6 +249,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   int64_t nSequentialStep(int64_t current, uint32_t direction);
   // The number of record slots in the data file, free ones included.
   int64_t nSlotCount();
+  std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
+                                                          const std::u16string& query, bool allRequired) override;
+  // The full-text index named (or covering the named item), null when none.
+  CFullTextIndex* pFindFullTextIndex(const std::u16string& name);
+  const std::u16string& FullTextPath() const noexcept { return m_fullTextPath; }
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
@@ -266,6 +273,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // the key's first (last) entry for an open end; false when none.
   bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
   void OpenKeys(bool readOnly);
+  void OpenFullText(bool readOnly);
   // Opens the memo file of the open data file (none without memo items).
   void OpenMemoFile(bool readOnly);
   void VerifyKey(uint32_t key, std::u16string& report);
@@ -326,6 +334,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void TransferHeaderAndSwap(CLocalFile& target, const char16_t* password);
 
   void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
+  // The full-text file made anew from the active records.
+  void RebuildFullText();
   int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,
                          uint32_t fill, CReindexProgress& progress);
   // One pass over the records into the sorter: the key value and number
@@ -338,6 +348,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   std::u16string m_dataPath;
   std::unique_ptr<CLocalFileKeys> m_keys;
   std::u16string m_indexPath;
+  std::unique_ptr<CLocalFileFullText> m_fullText;
+  std::u16string m_fullTextPath;
   std::unique_ptr<CMemoFile> m_memoFile;
   std::u16string m_memoPath;
   SAccessContext m_context;

@@ -9,34 +9,13 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
-namespace {
-
-// A modification bracket of the index file, ended on every path.
-class CModification {
- public:
-  explicit CModification(CIndexFile& index) : m_index(index) { m_index.BeginAccess(kAccessModeModify, 0); }
-  ~CModification() {
-    try {
-      m_index.EndModification();
-    } catch (...) {
-    }
-  }
-  CModification(const CModification&) = delete;
-  CModification& operator=(const CModification&) = delete;
-
- private:
-  CIndexFile& m_index;
-};
-
 CPageCache& EnginePageCache() {
-  // Without the engine (a file used on its own) pages are read afresh
-  // every time, as the engine's cache does by default.
+  // Pages are read afresh every time, as the engine's cache does by
+  // default.
   static CPageCache fresh(0, 1);
   CEngineManager* manager = pEngineManager();
   return manager ? manager->PageCache() : fresh;
 }
-
-}  // namespace
 
 CLocalFileKeys::CLocalFileKeys(const CFileDescription& description) : m_items(description.nGetKeyCount(), nullptr) {
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
@@ -107,7 +86,7 @@ void CLocalFileKeys::Close() noexcept {
 }
 
 void CLocalFileKeys::Empty() {
-  CModification bracket(m_index);
+  CIndexModification bracket(m_index);
   for (uint32_t k = 0; k < keyTrees.size(); ++k) {
     keyTrees[k]->ReadHeader();
     m_index.SetKeyRoot(k, keyTrees[k]->llReset());
@@ -143,7 +122,7 @@ bool CLocalFileKeys::bKeyChanged(uint32_t key, const CRecordBuffer& record, cons
 }
 
 void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other) {
-  CModification bracket(m_index);
+  CIndexModification bracket(m_index);
   std::vector<uint32_t> inserted;
   try {
     for (uint32_t k = 0; k < keyTrees.size(); ++k) {
@@ -164,7 +143,7 @@ void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumbe
 }
 
 void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other) {
-  CModification bracket(m_index);
+  CIndexModification bracket(m_index);
   for (uint32_t k = 0; k < keyTrees.size(); ++k)
     if (bKeyChanged(k, record, other)) keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
 }

@@ -14,6 +14,11 @@
 
 class CDataFile;
 class CFileDescription;
+class CPageCache;
+
+// The engine's page cache; without the engine (a file used on its own) a
+// cache that reads every page afresh.
+CPageCache& EnginePageCache();
 class CItemDescription;
 class CRecordBuffer;
 

@@ -51,7 +51,7 @@ void CLocalFile::ReindexByCopy(CProgressGauge* gauge, const char16_t* password) 
 
 std::unique_ptr<CLocalFile> CLocalFile::CreateRebuildTarget(const char16_t* password, std::u16string* base) {
   char16_t reserved[kEnginePathChars] = {};
-  ReserveTempBaseName(reserved, m_keys->bHasKeys(), bHasMemos(), false);
+  ReserveTempBaseName(reserved, m_keys->bHasKeys(), bHasMemos(), m_fullText != nullptr);
   *base = reserved;
   auto target = std::make_unique<CLocalFile>(*base, m_kind);
   CFileDescription* copy = m_description->pCopy();
@@ -121,9 +121,10 @@ void CLocalFile::SwapFiles(const std::u16string& newDataPath, const char16_t* pa
   plan.oldBase = m_name;
   plan.oldExtension = m_dataPath.substr(m_name.size());
   // Every part is new: the new index and memos go with the new data.
-  plan.rebuildIndexes = plan.rebuildMemos = true;
+  plan.rebuildIndexes = plan.rebuildMemos = plan.rebuildFullText = true;
   plan.newHasIndex = plan.oldHasIndex = m_keys->bHasKeys();
   plan.newHasMemo = plan.oldHasMemo = bHasMemos();
+  plan.newHasFullText = plan.oldHasFullText = m_fullText != nullptr;
 
   const bool wasOpen = bIsOpen();
   const uint32_t access = m_accessMode;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
@@ -92,8 +94,9 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
       ClosePartFiles();
       if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
       else m_dataFile->Open(m_dataPath, false);
-    } else if (m_keys) {
-      m_keys->Close();
+    } else {
+      if (m_keys) m_keys->Close();
+      if (m_fullText) m_fullText->Close();
     }
     if (bHasMemos() && !m_memoFile->bIsOpen()) m_memoFile->Open(m_memoPath, false);
     m_dataFile->WriteReindexProgress(1);
@@ -117,6 +120,7 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
   } else {
     m_accessMode = kAccessReadWrite;
     OpenKeys(false);
+    OpenFullText(false);
   }
 }
 
@@ -140,12 +144,27 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
         return llBuildKeyTree(key, tree, *record, compact, !(options & kReindexNoStatistics), fill, progress);
       });
     }
+    // After a compaction the records' numbers changed: the words follow.
+    if (m_fullText) RebuildFullText();
   } catch (...) {
     record->Release();
     throw;
   }
   record->Release();
   progress.Finish();
+}
+
+void CLocalFile::RebuildFullText() {
+  m_fullText->Rebuild(m_fullTextPath, *m_dataFile, [&](const std::function<void(CRecordBuffer&)>& visit) {
+    const int64_t length = m_dataFile->Stream().nGetLength();
+    for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
+      if (m_dataFile->nRecordState(n) != kStateActive) continue;
+      // A buffer of its own for each record: no memo of the one before
+      // stays loaded.
+      BufferHolder record{ReadRecord(n, nullptr)};
+      visit(*record);
+    }
+  });
 }
 
 int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact,

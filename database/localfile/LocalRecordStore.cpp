@@ -1,6 +1,7 @@
 #include "database/localfile/LocalRecordStore.h"
 
 #include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFileFullText.h"
 #include "database/localfile/LocalFileKeys.h"
 #include "database/records/RecordBuffer.h"
 
@@ -39,4 +40,16 @@ void CLocalRecordStore::RemoveKeys(const CRecordBuffer& record, const CRecordBuf
 
 void CLocalRecordStore::CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) {
   if (m_keys.bHasKeys()) m_keys.CheckUniqueKeys(record, old ? old->llGetRecordNumber() : kNoRecord);
+}
+
+void CLocalRecordStore::AddFullText(CRecordBuffer& record) {
+  if (m_fullText) m_fullText->AddFullText(record);
+}
+
+void CLocalRecordStore::RemoveFullText(CRecordBuffer& record) {
+  if (m_fullText) m_fullText->RemoveFullText(record);
+}
+
+void CLocalRecordStore::UpdateFullText(CRecordBuffer& old, CRecordBuffer& record) {
+  if (m_fullText) m_fullText->UpdateFullText(old, record);
 }

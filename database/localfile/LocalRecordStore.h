@@ -1,20 +1,27 @@
 #pragma once
 // CLocalRecordStore: the write sequences' way into a local data file and
-// its key trees, for one write with the data file's write options.
+// its key trees and full-text indexes, for one write with the data file's write options.
 #include <cstdint>
 
 #include "database/localfile/RecordStore.h"
 
 class CDataFile;
 class CItemDescription;
+class CLocalFileFullText;
 class CLocalFileKeys;
 struct SAccessContext;
 
 class CLocalRecordStore final : public IRecordStore {
  public:
-  CLocalRecordStore(CDataFile& dataFile, CLocalFileKeys& keys, const SAccessContext& context,
-                    const CItemDescription* autoIdItem, uint32_t options) noexcept
-      : m_dataFile(dataFile), m_keys(keys), m_context(context), m_autoIdItem(autoIdItem), m_options(options) {}
+  // Without full-text indexes the full-text steps do nothing.
+  CLocalRecordStore(CDataFile& dataFile, CLocalFileKeys& keys, CLocalFileFullText* fullText,
+                    const SAccessContext& context, const CItemDescription* autoIdItem, uint32_t options) noexcept
+      : m_dataFile(dataFile),
+        m_keys(keys),
+        m_fullText(fullText),
+        m_context(context),
+        m_autoIdItem(autoIdItem),
+        m_options(options) {}
 
   void AddRecord(CRecordBuffer& record, uint32_t options) override;
   // Written at the old image's number: a slot past the file's end is
@@ -26,10 +33,14 @@ class CLocalRecordStore final : public IRecordStore {
   void InsertKeys(const CRecordBuffer* old, const CRecordBuffer& record) override;
   void RemoveKeys(const CRecordBuffer& record, const CRecordBuffer* other) override;
   void CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) override;
+  void AddFullText(CRecordBuffer& record) override;
+  void RemoveFullText(CRecordBuffer& record) override;
+  void UpdateFullText(CRecordBuffer& old, CRecordBuffer& record) override;
 
  private:
   CDataFile& m_dataFile;
   CLocalFileKeys& m_keys;
+  CLocalFileFullText* m_fullText;
   const SAccessContext& m_context;
   const CItemDescription* m_autoIdItem;
   uint32_t m_options;

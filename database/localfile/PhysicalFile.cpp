@@ -1,5 +1,6 @@
 #include "database/localfile/PhysicalFile.h"
 
+#include "database/localfile/fulltext/FullTextSearch.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
@@ -49,6 +50,11 @@ void CPhysicalFile::RaiseUnsupported() { throw _CXErrorModule7(u"##InternalError
 std::u16string CPhysicalFile::pGetPhysicalName() {
   CFileLock lock(*this);
   return m_description ? m_description->PhysicalName() : std::u16string();
+}
+
+std::unique_ptr<CFullTextSearch> CPhysicalFile::pCreateFullTextSearch(const std::u16string&, const std::u16string&,
+                                                                      bool) {
+  return nullptr;
 }
 
 CRecordBuffer* CPhysicalFile::pCreateDefaultRecord() {

@@ -7,6 +7,7 @@
 // (CFileLock), entered once per outermost operation of a thread.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "database/localfile/KeyBrowse.h"
 
 class CFileDescription;
+class CFullTextSearch;
 class CItemDescription;
 class CRecordBuffer;
 class CTypedValue;
@@ -104,6 +106,10 @@ class CPhysicalFile {
                         int32_t /*lowerLength*/, const uint8_t* /*upper*/, int32_t /*upperLength*/) {}
   // A new record image holding the description's default values (the
   // caller's); null before Initialize.
+  // The query run on the named full-text index of the file, its results
+  // ready to walk; null when the file has no such index.
+  virtual std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
+                                                                  const std::u16string& query, bool allRequired);
   virtual CRecordBuffer* pCreateDefaultRecord();
   // The table's own closing, which no kind here offers.
   virtual void CloseTable() { RaiseUnsupported(); }

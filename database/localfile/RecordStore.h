@@ -1,7 +1,8 @@
 #pragma once
 // IRecordStore: what the write sequences do to a file that keeps its
 // records itself: the record writes and the key updates, each on record
-// images whose in-indexes mark says whether their keys are in the trees.
+// images whose in-indexes mark says whether their keys (and full-text
+// words) are in the trees.
 #include <cstdint>
 
 class CRecordBuffer;
@@ -21,6 +22,11 @@ class IRecordStore {
   // differs from the other's.
   virtual void InsertKeys(const CRecordBuffer* old, const CRecordBuffer& record) = 0;
   virtual void RemoveKeys(const CRecordBuffer& record, const CRecordBuffer* other) = 0;
+  // The record's words in the full-text indexes: added, removed, or moved
+  // from the old image's words to the new image's.
+  virtual void AddFullText(CRecordBuffer& record) = 0;
+  virtual void RemoveFullText(CRecordBuffer& record) = 0;
+  virtual void UpdateFullText(CRecordBuffer& old, CRecordBuffer& record) = 0;
   // Refuses (70907) a unique key value that another record than the old
   // one (none for a new record) holds.
   virtual void CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) = 0;

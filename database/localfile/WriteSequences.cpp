@@ -16,8 +16,8 @@ bool bUndo(const std::function<void()>& step) noexcept {
   }
 }
 
-// Writes a record that is new to the indexes, then inserts its keys; a
-// failed insertion deletes the record again.
+// Writes a record that is new to the indexes, then inserts its keys and
+// its words; a failed insertion deletes the record again.
 void WriteAndInsertKeys(IRecordStore& store, CRecordBuffer& record, const std::function<void()>& write) {
   record.SetFlag10();
   try {
@@ -26,32 +26,47 @@ void WriteAndInsertKeys(IRecordStore& store, CRecordBuffer& record, const std::f
     record.ClearFlag10();
     throw;
   }
-  try {
-    store.InsertKeys(nullptr, record);
-  } catch (...) {
+  const auto undoWrite = [&] {
     record.ClearFlag10();
     record.ClearFlag20();
     bUndo([&] { store.DeleteRecord(record); });
+  };
+  try {
+    store.InsertKeys(nullptr, record);
+  } catch (...) {
+    undoWrite();
+    throw;
+  }
+  try {
+    store.AddFullText(record);
+  } catch (...) {
+    bUndo([&] { store.RemoveKeys(record, nullptr); });
+    undoWrite();
     throw;
   }
 }
 
 void RunRemoval(IRecordStore& store, CRecordBuffer& record, const std::function<void()>& remove) {
   const bool active = record.bIsFlag10();
+  if (active) store.RemoveFullText(record);
   record.ClearFlag10();
+  // Puts back what was taken out of the indexes.
+  const auto undo = [&](bool keysRemoved) {
+    if (!active) return;
+    record.SetFlag10();
+    if (keysRemoved) bUndo([&] { store.InsertKeys(nullptr, record); });
+    bUndo([&] { store.AddFullText(record); });
+  };
   try {
     if (active) store.RemoveKeys(record, nullptr);
   } catch (...) {
-    if (active) record.SetFlag10();
+    undo(false);
     throw;
   }
   try {
     remove();
   } catch (...) {
-    if (active) {
-      record.SetFlag10();
-      bUndo([&] { store.InsertKeys(nullptr, record); });
-    }
+    undo(true);
     throw;
   }
 }
@@ -94,6 +109,16 @@ void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& r
     record.ClearFlag10();
     if (wasActive) old.SetFlag10();
     if (bUndo([&] { store.ModifyRecord(record, old); }) && wasActive) bUndo(restoreOldKeys);
+    throw;
+  }
+  try {
+    if (wasActive) store.UpdateFullText(old, record);
+    else store.AddFullText(record);
+  } catch (...) {
+    const bool keysOut = bUndo([&] { store.RemoveKeys(record, &old); });
+    record.ClearFlag10();
+    if (wasActive) old.SetFlag10();
+    if (keysOut && bUndo([&] { store.ModifyRecord(record, old); }) && wasActive) bUndo(restoreOldKeys);
     throw;
   }
 }

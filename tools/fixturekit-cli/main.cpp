@@ -34,7 +34,9 @@ const char kHelp[] =
     "      writes an analysis <name> that describes one data file <file>, kept\n"
     "      under <physical-name>; an item is <name>[:<kind>[:<size>]][:key|:unique],\n"
     "      the kind integer (4 bytes, the default), text (20 characters, or 1 to\n"
-    "      255), real (8 bytes) or date, a key with duplicates or a unique one\n"
+    "      255), real (8 bytes) or date, a key with duplicates or a unique one;\n"
+    "      fulltext:<name>:<item>[+<item>...][:nocase] after its items adds a\n"
+    "      full-text index over them, case ignored with nocase\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -225,6 +227,42 @@ bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
     return true;
 }
 
+// A full-text index of the analysis command, after the items it covers:
+// fulltext:<name>:<item>[+<item>...][:nocase]; false for an item the file
+// lacks.
+bool bParseFullTextIndex(std::string_view text, const fixture::AnalysisFile& file,
+                         fixture::AnalysisFullTextIndex& index)
+{
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(':', start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() < 3 || parts.size() > 4 || parts[1].empty() || (parts.size() == 4 && parts[3] != "nocase"))
+        return false;
+    index.name = Utf8ToUtf16(std::string(parts[1]));
+    index.identifier = 1;
+    for (size_t start = 0;;) {
+        const size_t end = parts[2].find('+', start);
+        const std::u16string name = Utf8ToUtf16(std::string(parts[2].substr(start, end == std::string_view::npos ? end : end - start)));
+        size_t n = 0;
+        while (n < file.items.size() && file.items[n].name != name)
+            ++n;
+        if (n == file.items.size())
+            return false;
+        index.items.push_back(uint16_t(n));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() == 4)
+        index.options.push_back({0, 0, {}});  // case ignored
+    return true;
+}
+
 int WriteAnalysisFile(int argc, char** argv)
 {
     if (argc < 7)
@@ -232,7 +270,15 @@ int WriteAnalysisFile(int argc, char** argv)
     fixture::AnalysisFile file;
     file.name = Utf8ToUtf16(argv[4]);
     file.physicalName = Utf8ToUtf16(argv[5]);
+    std::vector<fixture::AnalysisFullTextIndex> indexes;
     for (int i = 6; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("fulltext:")) {
+            fixture::AnalysisFullTextIndex index;
+            if (!bParseFullTextIndex(argv[i], file, index))
+                return Usage("a full-text index is fulltext:<name>:<item>[+<item>...][:nocase]");
+            indexes.push_back(index);
+            continue;
+        }
         fixture::AnalysisItem item;
         if (!bParseItem(argv[i], item))
             return Usage("an item is <name>[:integer|text[:<size>]|real|date][:key|:unique]");
@@ -241,6 +287,7 @@ int WriteAnalysisFile(int argc, char** argv)
     fixture::AnalysisSpec spec;
     spec.name = Utf8ToUtf16(argv[3]);
     spec.files = {file};
+    spec.fullTextIndexes = indexes;
     if (!fixture::WriteFileBytes(argv[2], fixture::WriteAnalysis(spec))) {
         std::fprintf(stderr, "kpfixture: cannot write %s\n", argv[2]);
         return 1;

@@ -84,6 +84,24 @@ Bytes WriteAnalysis(const AnalysisSpec& spec) {
         for (const std::u16string& member : group.members)
             AppendText(out, member);
     }
+    if (!spec.fullTextIndexes.empty()) {
+        AppendU16(out, uint16_t(spec.fullTextIndexes.size()));
+        for (const AnalysisFullTextIndex& index : spec.fullTextIndexes) {
+            AppendU16(out, index.file);
+            AppendText(out, index.name);
+            AppendU32(out, index.identifier);
+            AppendU16(out, uint16_t(index.items.size()));
+            for (uint16_t item : index.items)
+                AppendU16(out, item);
+            AppendU16(out, uint16_t(index.options.size()));
+            for (const AnalysisFullTextOption& option : index.options) {
+                AppendU32(out, uint32_t(option.identifier));
+                AppendU32(out, option.value);
+                AppendU16(out, uint16_t(option.block.size()));
+                out.insert(out.end(), option.block.begin(), option.block.end());
+            }
+        }
+    }
     AppendU32(out, Checksum(out, body));
     return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Writer of the engine's analysis file (the data dictionary), in the form
 // its reader documents (database/descriptions/Analysis.h): the versioned
-// header, the connections, files with their items, links and groups, and
-// the checksum of the body.
+// header, the connections, files with their items, links, groups and
+// full-text indexes, and the checksum of the body.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +53,22 @@ struct AnalysisGroupSpec {
     std::vector<std::u16string> members;
 };
 
+struct AnalysisFullTextOption {
+    int32_t identifier = 0;
+    uint32_t value = 0;
+    Bytes block;
+};
+
+// A full-text index of the file at a position in the file list, over items
+// given by their numbers in that file.
+struct AnalysisFullTextIndex {
+    uint16_t file = 0;
+    std::u16string name;
+    uint32_t identifier = 0;
+    std::vector<uint16_t> items;
+    std::vector<AnalysisFullTextOption> options;
+};
+
 struct AnalysisSpec {
     uint16_t version = 1547;
     uint32_t number = 1;
@@ -61,6 +77,8 @@ struct AnalysisSpec {
     std::vector<AnalysisFile> files;
     std::vector<AnalysisLinkSpec> links;
     std::vector<AnalysisGroupSpec> groups;
+    // Written after the groups only when there is one.
+    std::vector<AnalysisFullTextIndex> fullTextIndexes;
 };
 
 inline constexpr uint32_t kAnalysisFileTypeCode = 0x4E41;

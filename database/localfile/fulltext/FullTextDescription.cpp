@@ -4,6 +4,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/fulltext/FullTextErrors.h"
 
@@ -105,6 +106,14 @@ bool CFullTextDescription::bIsSame(const CFullTextDescription& other, uint32_t f
     same = false;
   }
   return same;
+}
+
+void CFullTextDescription::CopyWithContext(const CFullTextDescription& source, const CCloneMap& map) {
+  *this = source;
+  for (CItemDescription*& item : m_items) {
+    void* copy = nullptr;
+    item = item && map.bFind(item, &copy) ? static_cast<CItemDescription*>(copy) : nullptr;
+  }
 }
 
 CFullTextDescription CFullTextDescription::CloneInto(const CFileDescription& target) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CCloneMap;
 class CFileDescription;
 class CItemDescription;
 class CXError;
@@ -53,6 +54,10 @@ class CFullTextDescription {
   bool bIsSameItems(const CFullTextDescription& other, CXError* error) const;
   bool bIsSame(const CFullTextDescription& other, uint32_t flags, CXError* error) const;
   void Assign(const CFullTextDescription& other) { *this = other; }
+  // This description made a copy of the source within a deep copy: its
+  // items are the copies the map holds of the source's (null for an item
+  // the copy does not take along).
+  void CopyWithContext(const CFullTextDescription& source, const CCloneMap& map);
   // A copy whose items are the target's items of the same names (null
   // where the target lacks one).
   CFullTextDescription CloneInto(const CFileDescription& target) const;

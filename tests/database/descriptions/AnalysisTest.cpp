@@ -3,6 +3,7 @@
 // rules at their boundaries; damaged files one byte and one field short.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,77 @@ TEST(Analysis, RefusesDamagedFiles) {
   countTooLarge[countTooLarge.size() - 4 - 2] = 1;
   Rechecksum(countTooLarge);
   damaged.push_back(countTooLarge);
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    CXError error;
+    CAnalysis* analysis = Open(damaged[i], &error);
+    EXPECT_EQ(analysis, nullptr) << i;
+    if (analysis) analysis->Release();
+    EXPECT_EQ(error.nCode, int32_t(kErrAnalysisUnreadable)) << i;
+  }
+}
+
+fixture::AnalysisSpec IndexedSales() {
+  fixture::AnalysisSpec spec = Sales();
+  fixture::AnalysisFullTextIndex index;
+  index.file = 0;
+  index.name = u"Words";
+  index.identifier = 4;
+  index.items = {2, 0};
+  index.options = {{0, 0, {}}, {2, 3, {}}};
+  spec.fullTextIndexes = {index};
+  return spec;
+}
+
+TEST(Analysis, ReadsTheFullTextIndexesOfItsFiles) {
+  CXError error;
+  CAnalysis* analysis = Open(fixture::WriteAnalysis(IndexedSales()), &error);
+  ASSERT_NE(analysis, nullptr) << error.nCode;
+  CFileDescription* customer = analysis->pFindFile(u"Customer");
+  ASSERT_EQ(customer->FullTextIndexes().size(), 1u);
+  const CFullTextDescription& index = customer->FullTextIndexes()[0];
+  EXPECT_EQ(index.GetName(), u"Words");
+  EXPECT_EQ(index.nIdentifier(), 4u);
+  ASSERT_EQ(index.Items().size(), 2u);
+  EXPECT_EQ(index.Items()[0], customer->pGetItem(2));
+  EXPECT_EQ(index.Items()[1], customer->pGetItem(0));
+  ASSERT_NE(index.pFindOption(kFullTextMinLength), nullptr);
+  EXPECT_EQ(index.pFindOption(kFullTextMinLength)->value, 3u);
+  EXPECT_NE(index.pFindOption(kFullTextIgnoreCase), nullptr);
+  // A copy of the description keeps the index over its own items.
+  CFileDescription* copy = customer->pCopy();
+  ASSERT_EQ(copy->FullTextIndexes().size(), 1u);
+  EXPECT_EQ(copy->FullTextIndexes()[0].Items()[0], copy->pGetItem(2));
+  copy->Release();
+  customer->Release();
+  CFileDescription* order = analysis->pFindFile(u"Order");
+  EXPECT_TRUE(order->FullTextIndexes().empty());
+  order->Release();
+  analysis->Release();
+}
+
+TEST(Analysis, RefusesDamagedFullTextIndexes) {
+  const auto with = [](const std::function<void(fixture::AnalysisFullTextIndex&)>& change) {
+    fixture::AnalysisSpec spec = IndexedSales();
+    change(spec.fullTextIndexes[0]);
+    return fixture::WriteAnalysis(spec);
+  };
+  std::vector<fixture::Bytes> damaged = {
+      with([](auto& index) { index.file = 2; }),                       // no such file
+      with([](auto& index) { index.items = {4}; }),                    // no such item
+      with([](auto& index) { index.options = {{9, 0, {}}}; }),         // no such option
+      with([](auto& index) { index.options = {{5, 0, {1}}}; }),        // an option the engine refuses
+      with([](auto& index) { index.options = {{1, 0, {}}, {7, 1, {}}}; }),  // options that conflict
+  };
+  // One field short: the last option's block length left out.
+  fixture::Bytes fieldShort = fixture::WriteAnalysis(IndexedSales());
+  fieldShort.erase(fieldShort.end() - 4 - 2, fieldShort.end() - 4);
+  Rechecksum(fieldShort);
+  damaged.push_back(fieldShort);
+  // One byte short inside the section.
+  fixture::Bytes byteShort = fixture::WriteAnalysis(IndexedSales());
+  byteShort.erase(byteShort.end() - 4 - 1);
+  Rechecksum(byteShort);
+  damaged.push_back(byteShort);
   for (size_t i = 0; i < damaged.size(); ++i) {
     CXError error;
     CAnalysis* analysis = Open(damaged[i], &error);

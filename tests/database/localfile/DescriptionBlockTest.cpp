@@ -2,6 +2,7 @@
 // the 1252 level and at the UTF-8 level, and refused when cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
+#include "database/localfile/fulltext/FullTextDescription.h"
 
 namespace {
 
@@ -80,13 +82,16 @@ TEST(DescriptionBlock, TextsOutsideCodePage1252NeedLevel10AndRoundTripThere) {
 }
 
 TEST(DescriptionBlock, ABlockCutInsideItsFieldsIsRefused) {
-  // Attached flag, directory texts A and B and the user word may be absent
-  // (a half of one of them is refused or not; nothing is left behind).
+  // Attached flag, directory texts A and B, the user word and the later
+  // sections (two flag words, text C, two extra texts, text D, no
+  // full-text index) may be absent (a half of one of them is refused or
+  // not; nothing is left behind).
   const struct {
     const char16_t* itemName;
     uint32_t version;
     size_t optionalTail;
-  } rows[] = {{u"Name", kLevel5, 1 + 2 + 2 + 4}, {u"\u540d\u5b57", kLevel10, 1 + 1 + 1 + 4}};
+  } rows[] = {{u"Name", kLevel5, 1 + 2 + 2 + 4 + 8 + 2 + 6 + 2 + 4},
+              {u"\u540d\u5b57", kLevel10, 1 + 1 + 1 + 4 + 8 + 1 + 2 + 1 + 4}};
   for (const auto& row : rows) {
     CFileDescription* description = MakeDescription(u"Client", row.itemName);
     const std::vector<uint8_t> bytes = Build(description, row.version);
@@ -104,6 +109,77 @@ TEST(DescriptionBlock, ABlockCutInsideItsFieldsIsRefused) {
     }
     description->Release();
   }
+}
+
+// Two full-text indexes, the second with an option block (kept from
+// level 12 on).
+CFileDescription* MakeIndexed(const char16_t* indexName) {
+  CFileDescription* file = MakeDescription(u"Docs", u"Title");
+  CFullTextDescription first(indexName, 1);
+  first.SetPendingItems(u"Title");
+  first.ResolveItems(*file);
+  first.SetOption({kFullTextIgnoreCase, 0, {}}, u"Docs");
+  first.SetOption({kFullTextMinLength, 3, {}}, u"Docs");
+  file->AddFullTextIndex(first);
+  CFullTextDescription second(u"Both", 7);
+  second.SetPendingItems(u"Count+Title");
+  second.ResolveItems(*file);
+  second.SetOption({kFullTextOption5, 0, {1, 2, 3}}, u"Docs");
+  file->AddFullTextIndex(second);
+  return file;
+}
+
+TEST(DescriptionBlock, FullTextIndexesRoundTripWithTheirItemsAndOptions) {
+  constexpr uint32_t kLevel12 = 0xC0019;
+  const struct {
+    const char16_t* indexName;
+    uint32_t version;
+    bool blocks;
+  } rows[] = {{u"Words", kLevel5, false}, {u"Mots\u00e9", kLevel10, false}, {u"\u8bcd", kLevel12, true}};
+  for (const auto& row : rows) {
+    CFileDescription* file = MakeIndexed(row.indexName);
+    EXPECT_EQ(bNeedsLevel10(*file), row.version == kLevel12) << row.version;
+    const std::vector<uint8_t> bytes = Build(file, row.version);
+    SDescriptionBlock read;
+    ASSERT_EQ(ReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), row.version, &read), 0u) << row.version;
+    const auto& indexes = read.description->FullTextIndexes();
+    ASSERT_EQ(indexes.size(), 2u);
+    EXPECT_EQ(indexes[0].GetName(), row.indexName);
+    EXPECT_EQ(indexes[1].nIdentifier(), 7u);
+    EXPECT_TRUE(indexes[0].bIsSame(file->FullTextIndexes()[0], CFullTextDescription::kCompareOptions, nullptr));
+    ASSERT_EQ(indexes[1].Items().size(), 2u);
+    EXPECT_EQ(indexes[1].Items()[0], read.description->pGetItem(1)) << "items are the read description's own";
+    const SFullTextOption* option = indexes[1].pFindOption(kFullTextOption5);
+    ASSERT_NE(option, nullptr);
+    const std::vector<uint8_t> kept = row.blocks ? std::vector<uint8_t>{1, 2, 3} : std::vector<uint8_t>();
+    EXPECT_EQ(option->block, kept);
+    read.description->Release();
+    // Cut anywhere inside the full-text section, the block is refused.
+    const size_t sectionEnd = bytes.size();
+    for (size_t length = sectionEnd - 1; length > sectionEnd - 20; --length) {
+      SDescriptionBlock cut;
+      EXPECT_NE(nReadCut(bytes, length, row.version, &cut), 0u) << length;
+      EXPECT_EQ(cut.description, nullptr);
+    }
+    file->Release();
+  }
+}
+
+TEST(DescriptionBlock, AFullTextIndexNamingAnItemTheFileLacksIsRefused) {
+  CFileDescription* file = MakeIndexed(u"Words");
+  std::vector<uint8_t> bytes = Build(file, kLevel5);
+  file->Release();
+  // The second index's first item index (1, "Count") lies after its name
+  // "Both" (count, 4 bytes, 0), its identifier and its item count.
+  const std::vector<uint8_t> both = {4, 0, 'B', 'o', 't', 'h', 0};
+  const auto at = std::search(bytes.begin(), bytes.end(), both.begin(), both.end());
+  ASSERT_NE(at, bytes.end());
+  const size_t item = size_t(at - bytes.begin()) + both.size() + 8;
+  ASSERT_EQ(bytes[item], 1);
+  bytes[item] = 2;
+  SDescriptionBlock read;
+  EXPECT_NE(nReadCut(bytes, bytes.size(), kLevel5, &read), 0u);
+  EXPECT_EQ(read.description, nullptr);
 }
 
 TEST(DescriptionBlock, UnfinishedOrInvalidUtf8IsRefused) {

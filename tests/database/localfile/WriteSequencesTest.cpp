@@ -1,4 +1,4 @@
-// The write sequences' order of steps and their undo: a store that notes
+// The write sequences' order of steps (keys, then full-text words) and their undo: a store that notes
 // every step and fails the one named, the first error reaching the caller
 // and the in-indexes marks of both images put back.
 #include <gtest/gtest.h>
@@ -30,6 +30,9 @@ class CNotingStore final : public IRecordStore {
   void InsertKeys(const CRecordBuffer* old, const CRecordBuffer&) override { Step(old ? "insert~" : "insert"); }
   void RemoveKeys(const CRecordBuffer&, const CRecordBuffer* other) override { Step(other ? "remove~" : "remove"); }
   void CheckUniqueKeys(const CRecordBuffer&, const CRecordBuffer*) override { Step("check"); }
+  void AddFullText(CRecordBuffer&) override { Step("words"); }
+  void RemoveFullText(CRecordBuffer&) override { Step("unwords"); }
+  void UpdateFullText(CRecordBuffer&, CRecordBuffer&) override { Step("words~"); }
 
  private:
   void Step(const std::string& name) {
@@ -91,14 +94,18 @@ TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstError
     const char* steps;
     bool oldMark, newMark;  // the in-indexes marks afterwards
   } rows[] = {
-      {"add", Add, false, "", "", "check add insert", false, true},
+      {"add", Add, false, "", "", "check add insert words", false, true},
       {"add refused", Add, false, "check1", "", "check!", false, false},
       {"add not written", Add, false, "add1", "", "check add!", false, false},
       {"add without keys", Add, false, "insert1", "", "check add insert! delete", false, false},
       {"add, undo fails", Add, false, "insert1", "delete1", "check add insert! delete!", false, false},
-      {"re-add", ReAdd, false, "", "", "check modify insert", false, true},
+      {"add without words", Add, false, "words1", "", "check add insert words! remove delete", false, false},
+      {"add without words, undo fails", Add, false, "words1", "remove1", "check add insert words! remove! delete",
+       false, false},
+      {"re-add", ReAdd, false, "", "", "check modify insert words", false, true},
       {"re-add without keys", ReAdd, false, "insert1", "", "check modify insert! delete", false, false},
-      {"modify", Modify, true, "", "", "check remove~ modify insert~", false, true},
+      {"re-add without words", ReAdd, false, "words1", "", "check modify insert words! remove delete", false, false},
+      {"modify", Modify, true, "", "", "check remove~ modify insert~ words~", false, true},
       {"modify refused", Modify, true, "check1", "", "check!", true, false},
       {"modify, keys not removed", Modify, true, "remove~1", "", "check remove~!", true, false},
       {"modify not written", Modify, true, "modify1", "", "check remove~ modify! insert~", true, false},
@@ -106,13 +113,20 @@ TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstError
        false},
       {"modify, write-back fails", Modify, true, "insert~1", "modify2",
        "check remove~ modify insert~! modify!", true, false},
-      {"modify of an image not in the indexes", Modify, false, "", "", "check modify insert", false, true},
-      {"delete", Delete, true, "", "", "remove delete", false, false},
+      {"modify without words", Modify, true, "words~1", "",
+       "check remove~ modify insert~ words~! remove~ modify insert~", true, false},
+      {"modify without words, keys stay", Modify, true, "words~1", "remove~2",
+       "check remove~ modify insert~ words~! remove~!", true, false},
+      {"modify of an image not in the indexes", Modify, false, "", "", "check modify insert words", false, true},
+      {"modify of an image not in the indexes, without words", Modify, false, "words1", "",
+       "check modify insert words! remove~ modify", false, false},
+      {"delete", Delete, true, "", "", "unwords remove delete", false, false},
       {"delete not in the indexes", Delete, false, "", "", "delete", false, false},
-      {"delete, keys not removed", Delete, true, "remove1", "", "remove!", true, false},
-      {"delete not written", Delete, true, "delete1", "", "remove delete! insert", true, false},
-      {"cross out", CrossOut, true, "", "", "remove cross", false, false},
-      {"cross out not written", CrossOut, true, "cross1", "", "remove cross! insert", true, false},
+      {"delete, words not removed", Delete, true, "unwords1", "", "unwords!", true, false},
+      {"delete, keys not removed", Delete, true, "remove1", "", "unwords remove! words", true, false},
+      {"delete not written", Delete, true, "delete1", "", "unwords remove delete! insert words", true, false},
+      {"cross out", CrossOut, true, "", "", "unwords remove cross", false, false},
+      {"cross out not written", CrossOut, true, "cross1", "", "unwords remove cross! insert words", true, false},
   };
   for (const auto& row : rows) {
     store_ = CNotingStore();

@@ -1,0 +1,259 @@
+// The full-text file of a local data file: its words kept in step with
+// the records added, modified and deleted, kept on disk beside the data
+// file across a reopen, and searched by index name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "database/foundation/EngineError.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/fulltext/FullTextDescription.h"
+#include "database/localfile/fulltext/FullTextSearch.h"
+#include "database/records/RecordBuffer.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kCode = 0, kTitle = 1, kBody = 2;
+
+CFileDescription* MakeArticles() {
+  auto* file = new CFileDescription();
+  file->SetName(u"Articles");
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+  } items[] = {{u"Code", 5, 4, kKeyUnique}, {u"Title", 2, 60, 0}, {u"Body", 40, 0, 0}};
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  CFullTextDescription words(u"Words", 1);
+  words.SetPendingItems(u"Title+Body");
+  words.ResolveItems(*file);
+  words.SetOption({kFullTextIgnoreCase, 0, {}}, u"Articles");
+  file->AddFullTextIndex(words);
+  return file;
+}
+
+struct SRecordUse {
+  CRecordBuffer* record;
+  ~SRecordUse() { record->Release(); }
+};
+
+class LocalFileFullTextTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakeArticles();
+    file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\articles", 1));
+    file_->AddRef();
+    file_->Initialize(description_);
+    file_->Create(SCreationParameters{});
+  }
+  void TearDown() override {
+    file_->Release();
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  const CItemDescription& Item(uint32_t n) const { return *description_->pGetItem(n); }
+  void Fill(CRecordBuffer& record, int32_t code, const std::string& title, const std::u16string* body) {
+    record.WriteRawValue(Item(kCode), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+    std::string padded = title;
+    padded.resize(Item(kTitle).nItemSize(), '\0');
+    record.WriteRawValue(Item(kTitle), reinterpret_cast<const uint8_t*>(padded.data()), uint32_t(padded.size()), 0);
+    if (!body) return;
+    const int32_t slot = description_->nGetKeyRank(kBody);
+    IRecordMemo* memo = record.pGetMemo(slot, Item(kBody).nKind(), true);
+    memo->SetData(reinterpret_cast<const uint8_t*>(body->data()), uint32_t(body->size() * 2));
+    record.MarkMemoChanged(slot);
+  }
+  int64_t Add(int32_t code, const std::string& title, const std::u16string& body) {
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    Fill(*use.record, code, title, &body);
+    file_->AddRecord(*use.record, 0);
+    return use.record->llGetRecordNumber();
+  }
+  // The body is left as stored when none is given.
+  void Modify(int64_t number, int32_t code, const std::string& title, const std::u16string* body) {
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    Fill(*use.record, code, title, body);
+    file_->WriteRecord(*use.record, number, 0);
+  }
+  void Delete(int64_t number) {
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    file_->DeleteRecord(*use.record);
+  }
+  std::set<int64_t> Found(const std::u16string& query) {
+    auto search = file_->pCreateFullTextSearch(u"words", query, false);
+    EXPECT_NE(search, nullptr);
+    if (!search) return {};
+    return std::set<int64_t>(search->Results().begin(), search->Results().end());
+  }
+  // The best match first, as the walk from the last result gives them.
+  std::vector<int64_t> Ranked(const std::u16string& query) {
+    auto search = file_->pCreateFullTextSearch(u"Words", query, false);
+    std::vector<int64_t> ranked;
+    for (int64_t n = search->llMove(CFullTextSearch::kLast); n != -1; n = search->llMove(CFullTextSearch::kPrevious))
+      ranked.push_back(n);
+    return ranked;
+  }
+
+  CFileDescription* description_ = nullptr;
+  CLocalFile* file_ = nullptr;
+};
+
+TEST_F(LocalFileFullTextTest, WordsFollowTheRecordsAndSurviveAReopen) {
+  const std::u16string cats = u"The cat sat. A cat and a Cat.";
+  const std::u16string dogs = u"A dog barked at the postman";
+  const int64_t a = Add(1, "Cats at home", cats);
+  const int64_t b = Add(2, "Walking dogs", dogs);
+  const int64_t c = Add(3, "Gardens", u"Roses and a cat in the grass");
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/App/articles.ftx"));
+  EXPECT_EQ(Found(u"cat"), (std::set<int64_t>{a, c}));
+  EXPECT_EQ(Found(u"POSTMAN"), std::set<int64_t>{b});
+  EXPECT_EQ(Found(u"walking"), std::set<int64_t>{b});  // the title is indexed too
+  // The record whose body says "cat" three times ranks first.
+  EXPECT_EQ(Ranked(u"cat"), (std::vector<int64_t>{a, c}));
+
+  const std::u16string moved = u"The dog chased the cat";
+  Modify(b, 2, "Chasing", &moved);
+  EXPECT_EQ(Found(u"cat"), (std::set<int64_t>{a, b, c}));
+  EXPECT_EQ(Found(u"postman"), std::set<int64_t>{});
+  EXPECT_EQ(Found(u"walking"), std::set<int64_t>{});
+  EXPECT_EQ(Found(u"chasing"), std::set<int64_t>{b});
+  // Only the title changes: the stored body's words stay.
+  Modify(c, 3, "Flowers", nullptr);
+  EXPECT_EQ(Found(u"roses"), std::set<int64_t>{c});
+  EXPECT_EQ(Found(u"gardens"), std::set<int64_t>{});
+  EXPECT_EQ(Found(u"flowers"), std::set<int64_t>{c});
+
+  Delete(a);
+  EXPECT_EQ(Found(u"cat"), (std::set<int64_t>{b, c}));
+  EXPECT_EQ(Found(u"home"), std::set<int64_t>{});
+
+  file_->Close();
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(Found(u"cat"), (std::set<int64_t>{b, c}));
+  EXPECT_EQ(Found(u"dog +chased"), std::set<int64_t>{b});
+  // A record added after the reopen is found beside the older ones.
+  const int64_t d = Add(4, "Cat food", u"Tins");
+  EXPECT_EQ(Found(u"cat"), (std::set<int64_t>{b, c, d}));
+}
+
+TEST_F(LocalFileFullTextTest, AChangeOutsideTheIndexedItemsKeepsTheScores) {
+  const int64_t a = Add(1, "Apples", u"red apples and green pears");
+  Add(2, "Pears", u"pears only");
+  const auto before = file_->pCreateFullTextSearch(u"Words", u"pears", false);
+  Modify(a, 10, "Apples", nullptr);
+  const auto after = file_->pCreateFullTextSearch(u"Words", u"pears", false);
+  ASSERT_EQ(after->Results(), before->Results());
+  for (int64_t n : before->Results()) EXPECT_EQ(after->dGetRecordScore(n, {}), before->dGetRecordScore(n, {}));
+}
+
+TEST_F(LocalFileFullTextTest, EmptyingTheFileEmptiesItsIndexesAndUnknownNamesFindNothing) {
+  Add(1, "Apples", u"apples");
+  EXPECT_EQ(file_->pCreateFullTextSearch(u"Other", u"apples", false), nullptr);
+  EXPECT_EQ(file_->pFindFullTextIndex(u"Other"), nullptr);
+  ASSERT_NE(file_->pFindFullTextIndex(u"WORDS"), nullptr);
+  file_->Empty();
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+  Add(1, "Apples", u"apples");
+  EXPECT_EQ(Found(u"apples").size(), 1u);
+}
+
+TEST_F(LocalFileFullTextTest, AFailedAddLeavesNoWordsBehind) {
+  Add(1, "Apples", u"apples");
+  SRecordUse use{file_->pCreateDefaultRecord()};
+  const std::u16string body = u"bananas";
+  Fill(*use.record, 1, "Bananas", &body);
+  EXPECT_THROW(file_->AddRecord(*use.record, 0), _CXErrorModule7);  // the code is taken
+  EXPECT_EQ(Found(u"bananas"), std::set<int64_t>{});
+  EXPECT_EQ(Found(u"apples").size(), 1u);
+}
+
+TEST_F(LocalFileFullTextTest, ARecordWithoutTextIsWrittenAndDeletedWithoutWords) {
+  const int64_t empty = Add(1, "", u"");
+  const int64_t full = Add(2, "Plums", u"");
+  const std::u16string body = u"ripe plums";
+  Modify(empty, 1, "", &body);  // from no words to some
+  EXPECT_EQ(Found(u"plums"), (std::set<int64_t>{empty, full}));
+  const std::u16string none;
+  Modify(empty, 1, "", &none);  // and back to none
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{full});
+  EXPECT_NO_THROW(Delete(empty));
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{full});
+}
+
+TEST_F(LocalFileFullTextTest, ACrossedOutRecordLosesItsWordsUntilItIsRestored) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  SRecordUse use{file_->ReadRecord(a, nullptr)};
+  file_->CrossRecord(*use.record);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+  file_->RestoreRecord(*use.record);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{a});
+  EXPECT_EQ(Found(u"red"), std::set<int64_t>{a}) << "the memo's words too";
+  EXPECT_NO_THROW(Delete(a));
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+}
+
+TEST_F(LocalFileFullTextTest, AReindexThatCompactsTheRecordsRenumbersTheirWords) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  Add(2, "Pears", u"green pears");
+  Add(3, "Plums", u"blue plums and apples");
+  Delete(a);
+  file_->Reindex(kReindexCompact, nullptr, 100, nullptr);
+  // The last record moved into the hole of the first.
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{1});
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{1});
+  EXPECT_EQ(Found(u"pears"), std::set<int64_t>{2});
+  Delete(1);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+  file_->Reindex(kReindexFullTextOnly, nullptr, 100, nullptr);
+  EXPECT_EQ(Found(u"pears"), std::set<int64_t>{2});
+}
+
+TEST_F(LocalFileFullTextTest, AReindexByCopyCarriesTheWordsToTheNewFiles) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  const int64_t b = Add(2, "Pears", u"green pears and apples");
+  Delete(a);
+  file_->ReindexByCopy(nullptr, nullptr);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{b});
+  EXPECT_EQ(Found(u"red"), std::set<int64_t>{});
+  Delete(b);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
+}
+
+TEST_F(LocalFileFullTextTest, TheDataFileHeaderCarriesTheFullTextIndexes) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  file_->Close();
+  CDataFile header(nullptr);
+  header.Open(file_->DataPath(), true);
+  CFileDescription* stored = header.pGetDescription()->pCopy();
+  header.Close();
+  ASSERT_EQ(stored->FullTextIndexes().size(), 1u);
+  EXPECT_TRUE(stored->FullTextIndexes()[0].bIsSame(description_->FullTextIndexes()[0],
+                                                   CFullTextDescription::kCompareOptions, nullptr));
+  // A file opened with the description its header holds finds the words.
+  auto* reopened = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\articles", 1));
+  reopened->AddRef();
+  reopened->Initialize(stored);
+  stored->Release();
+  reopened->Open(kAccessReadWrite, nullptr, 0);
+  auto search = reopened->pCreateFullTextSearch(u"Words", u"APPLES", false);
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->Results(), std::vector<int64_t>{a});
+  search.reset();
+  reopened->Release();
+}
+
+}  // namespace
