@@ -1,10 +1,13 @@
 #include "controls/lists/tabs/Pane.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "controls/lists/tabs/PaneContainer.h"
+#include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
@@ -24,6 +27,27 @@ CPane::CPane(CPaneContainer* owner, int32_t index) noexcept : pOwner(owner), nIn
 CPane::~CPane() {
   ClearFields();
   if (pPaneWindow) pPaneWindow->Release();
+  if (pDispatch) pDispatch->Destroy();
+}
+
+void* CPane::CreateCompanion() noexcept {
+  if (!pDispatch) pDispatch = new (std::nothrow) CPaneDispatch(this);
+  return pDispatch;
+}
+
+// A dispatch object that cannot be made takes no reference.
+void* CPane::pGetCompanion() noexcept {
+  if (!CreateCompanion()) return nullptr;
+  nAddReference();
+  return pDispatch;
+}
+
+uint32_t CPane::GetDefaultBackColour() const noexcept { return kColourNone; }
+
+void CPane::RepaintAll() noexcept {
+  if (const ui::Hwnd window = hGetPaneWindow()) ui::InvalidateRect(window, nullptr, true);
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* field = pFieldAt(i); field && field->hWnd()) ui::InvalidateRect(field->hWnd(), nullptr, true);
 }
 
 ui::Hwnd CPane::hGetPaneWindow() const noexcept { return pPaneWindow ? pPaneWindow->hWnd() : 0; }

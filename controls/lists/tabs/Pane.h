@@ -14,6 +14,7 @@
 
 class CBinaryStream;
 class CPaneContainer;
+class CPaneDispatch;
 class CPaneWindow;
 
 class CPane : public CLanguageObject, public CWindowFieldList {
@@ -31,6 +32,14 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   platform::ui::Hwnd hGetPaneWindow() const noexcept;
   void SetOwner(CPaneContainer* owner) noexcept { pOwner = owner; }
   bool bIsExcluded() const noexcept { return false; }
+  // Neither pane kind is left out of its container's description.
+  bool bSkipWhenWriting() const noexcept { return false; }
+  // The colour an excluded pane would paint its background with.
+  uint32_t GetDefaultBackColour() const noexcept;
+  // The container releases its links: the panes keep none of their own.
+  void* OnReleaseLinks(void* argument) noexcept { return argument; }
+  // Repaints the pane window and every window of the page's fields.
+  void RepaintAll() noexcept;
   // Shows or hides the pane window and tells every field of the page; the
   // windows of the page's fields that lie outside its area go with it.
   void ShowPane(bool show) noexcept;
@@ -44,7 +53,11 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   void SetPaneState(int32_t state) noexcept;
   bool bIsCurrent() noexcept;
 
-  // Language object.
+  // Language object: the machine holds the pane through its dispatch
+  // object, made on the first request.
+  void* pGetCompanion() noexcept override;
+  void* CreateCompanion() noexcept override;
+  CPaneDispatch* pGetDispatch() const noexcept { return pDispatch; }
   uint32_t nGetControlType() noexcept override = 0;
   ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
@@ -76,6 +89,7 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   std::vector<CField*> OutsideFields;
 
  protected:
+  CPaneDispatch* pDispatch = nullptr;  // owned
   ~CPane() override;
   void OwnerLearns(CField* field) noexcept override;
   void OwnerForgets(CField* field) noexcept override;

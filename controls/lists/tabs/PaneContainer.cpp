@@ -34,6 +34,21 @@ void CPaneContainer::ReleasePanes() noexcept {
     }
 }
 
+int32_t CPaneContainer::nWrittenPaneCount() const noexcept {
+  int32_t count = 0;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (const CPane* pane = pPaneAt(i); pane && !pane->bSkipWhenWriting()) ++count;
+  return count;
+}
+
+bool CPaneContainer::bWritePaneParts(CBinaryStream& stream, bool withFields) noexcept {
+  bool ok = true;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i); pane && !pane->bSkipWhenWriting())
+      ok = pane->bWriteDescription(stream, withFields) && ok;
+  return ok;
+}
+
 CPane* CPaneContainer::pPaneAt(int32_t index) const noexcept {
   if (index < 0 || index >= nPaneCount || size_t(index) >= Panes.size()) return nullptr;
   return Panes[size_t(index)];
@@ -130,18 +145,24 @@ void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
 }
 
 void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
-  if (!window) return;
   std::vector<CField*> fields;
   CollectSubFields(fields);
-  for (CField* field : fields) {
-    field->pWindow = pWindow;
-    window->bRegisterField(field);
-  }
+  for (CField* field : fields) RegisterInWindow(field);
 }
 
+void CPaneContainer::RegisterInWindow(CField* field) noexcept {
+  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  if (!window) return;
+  field->pWindow = pWindow;
+  window->bRegisterField(field);
+}
+
+void CPaneContainer::Detach() noexcept { ReleaseLinks(); }
+
 // The window's names of the pane fields go with the container.
-void CPaneContainer::Detach() noexcept {
+void CPaneContainer::ReleaseLinks() noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) pane->OnReleaseLinks(nullptr);
   if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow)) {
     std::vector<CField*> fields;
     CollectSubFields(fields);

@@ -46,6 +46,10 @@ class CPaneContainer : public CCompanionField {
   // The change event of the container.
   void NotifyChange() noexcept;
   void ReleasePanes() noexcept;
+  // The panes a description holds (the ones there are and that are not
+  // left out), and their parts in order.
+  int32_t nWrittenPaneCount() const noexcept;
+  bool bWritePaneParts(CBinaryStream& stream, bool withFields) noexcept;
   // The fields of every pane, registered under their names in the window
   // that holds the container, so that its code reaches them.
   void RegisterPaneFieldsInWindow() noexcept;
@@ -56,6 +60,11 @@ class CPaneContainer : public CCompanionField {
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
+  // Every pane is told, then the container leaves its window's lists.
+  void ReleaseLinks() noexcept;
+  // A field added to a pane at run time is registered under its name in
+  // the window that holds the container.
+  void RegisterInWindow(CField* field) noexcept;
   // The pages paint over their own areas.
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;

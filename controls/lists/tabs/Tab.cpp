@@ -38,6 +38,7 @@ void CTab::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcep
 }
 
 void CTab::CreatePaneWindows() noexcept {
+  LoadTabImage();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) {
       pane->bShown = pane->bInitialVisibility;

@@ -31,3 +31,34 @@ uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
 bool CTab::bDrawsFocus() noexcept { return Look().bFocusFlag != 0; }
+
+int32_t CTab::nStripInset() noexcept { return bUsesTabImage() || !bBodyJoinsTabs() ? 2 : 0; }
+
+bool CTab::bBodyJoinsTabs() noexcept { return Look().BodyFrame.nShape == CFrameStyle::kRing; }
+
+void CTab::LoadTabImage() noexcept { Look().LoadTabImage(this, *ppTabImageName()); }
+
+bool CTab::bHasLoadedTabImage() noexcept { return pTabAppearance && Look().pTabImage; }
+
+void CTab::ShowTabImageState(int32_t state) noexcept { Look().TabImageSettings.SetCurrentCell(state); }
+
+// The scrolling style has a name for the top strip and one for the others;
+// the other styles one per side, the top one for any other orientation.
+std::u16string* CTab::ppTabImageName() noexcept {
+  constexpr int32_t kScrollingTop = 4, kScrollingOthers = 5;
+  std::u16string* names = Look().ImageNames;
+  if (nTabStyle() == kScrollingStrip) return &names[nOrientation == kTop ? kScrollingTop : kScrollingOthers];
+  return &names[nOrientation >= kTop && nOrientation <= kRight ? nOrientation : kTop];
+}
+
+// Before the window exists the strip is laid out as for an image.
+bool CTab::bUsesTabImage() noexcept {
+  return nTabStyle() != kNoStrip && pTabAppearance && (Look().pTabImage || !hWnd());
+}
+
+bool CTab::bStretchTabImage() noexcept { return Look().bStretch != 0; }
+
+bool CTab::bHasFiveStateImage() noexcept {
+  constexpr int32_t kFourStates = 4;
+  return Look().TabImageSettings.nCells1 > kFourStates;
+}

@@ -105,6 +105,22 @@ bool CTabPane::bAttachFieldWindow(CField* field, bool showAllowed) noexcept {
   return field->bCreateFieldWindow(holder, showAllowed && bIsCurrent(), nullptr, nullptr);
 }
 
+bool CTabPane::bAddFieldAtRunTime(CField* field) noexcept {
+  OutsideFields.push_back(field);
+  if (!bIsOutsidePane(field)) {
+    int32_t x = 0, y = 0;
+    GetOrigin(&x, &y);
+    field->nDescX = Saturated(int64_t(field->nDescX) - x);
+    field->nDescY = Saturated(int64_t(field->nDescY) - y);
+    OutsideFields.pop_back();
+  }
+  AddField(field);
+  if (pOwner) pOwner->RegisterInWindow(field);
+  if (!hGetPaneWindow()) return false;
+  if (field->hWnd()) field->DestroyOwnWindow();
+  return bAttachFieldWindow(field, true);
+}
+
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
   rcPane = rect;
   if (const ui::Hwnd window = hGetPaneWindow())

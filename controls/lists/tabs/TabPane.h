@@ -27,6 +27,11 @@ class CTabPane : public CPane {
   // Makes the window of a field of the page: in the pane window, or, for a
   // field outside the page, in the window that holds the tab.
   bool bAttachFieldWindow(CField* field, bool showAllowed) noexcept;
+  // A field added at run time, its position in the coordinates of the
+  // window that holds the tab: a field that meets the page's area moves
+  // into the page's coordinates, any other stays outside. True when its
+  // window was made; false when the page has no window yet.
+  bool bAddFieldAtRunTime(CField* field) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kPaneType; }
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;

@@ -38,7 +38,7 @@ uint32_t ResolvedColour(uint32_t code, uint32_t fallback) {
 CTabPainter::CTabPainter(CTab* tab) noexcept : CFieldPainter(tab), tab_(tab) {}
 
 void CTabPainter::Paint(CPaintContext& context) noexcept {
-  PaintBody(context);
+  PaintBodyAtPaneArea(context);
   PaintStrip(context);
 }
 
@@ -69,8 +69,19 @@ void CTabPainter::PaintStrip(CPaintContext& context) noexcept {
   nWalkTabs(&context, 0, 0, kPaintSelected);
 }
 
-// The selected tab grows by the strip inset on every side.
+// The selected tab grows by the strip inset on every side; a body frame
+// that joins the tabs (a ring, no tab image) takes it one pixel towards
+// the body only.
 ui::Rect CTabPainter::RaisedRect(ui::Rect rect) noexcept {
+  if (!tab_->bUsesTabImage() && tab_->bBodyJoinsTabs()) {
+    switch (tab_->nOrientation) {
+      case CTab::kBottom: --rect.top; break;
+      case CTab::kLeft: ++rect.right; break;
+      case CTab::kRight: --rect.left; break;
+      default: ++rect.bottom; break;
+    }
+    return rect;
+  }
   const int32_t r = tab_->nStripInset();
   return {rect.left - r, rect.top - r, rect.right + r, rect.bottom + r};
 }
@@ -116,7 +127,7 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   const Shades shades;
-  PaintTabFrame(context, rect);
+  PaintTabFrame(context, rect, selected);
   if (context.dc && !pane->Caption.empty()) {
     const uint32_t style = tab_->nCaptionColour(selected);
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
@@ -128,7 +139,9 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   if (selected) DrawFocus(context, rect);
 }
 
-void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect) noexcept {
+// A tab drawn from the tab image shows the image's cell of its state.
+void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
+  if (tab_->bUsesTabImage() && tab_->bHasLoadedTabImage()) tab_->ShowTabImageState(nImageState(selected));
   const Shades shades;
   context.FillColour(nColourToRgb(tab_->nTabColour()), rect);
   Line(context, rect.left, rect.top, rect.right - 1, rect.top + 1, shades.light);

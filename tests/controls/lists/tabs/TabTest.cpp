@@ -11,6 +11,9 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
+#include "controls/lists/tabs/PaneDispatch.h"
+#include "controls/lists/tabs/painter/TabPainter.h"
+#include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
@@ -489,6 +492,148 @@ TEST_F(TabTest, AHiddenPageLeavesNoGapAndTheScrollingStyleHalvesTheTabs) {
   tab->LayoutPaneStrip();
   EXPECT_EQ(static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth, tab->nStripLength() / 2);
   EXPECT_EQ(tab->nRowCount, 1);
+}
+
+
+// The machine holds a page through its dispatch object: made once, it
+// answers for the page and for the page's fields.
+TEST_F(TabTest, APageIsHeldThroughItsDispatchObjectWhichAnswersForItsFields) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CXError error;
+  ILanguageObject* element = tab->pGetElement(1, &error);
+  ASSERT_EQ(element, tab->pPaneAt(0));
+  auto* pane = static_cast<CPane*>(element);
+  const uint32_t references = pane->nReferenceCount();
+  auto* dispatch = static_cast<CPaneDispatch*>(pane->pGetCompanion());
+  ASSERT_NE(dispatch, nullptr);
+  EXPECT_EQ(pane->pGetCompanion(), dispatch) << "made once";
+  EXPECT_EQ(pane->nReferenceCount(), references + 2);
+  EXPECT_EQ(dispatch->pObject(), pane);
+  EXPECT_EQ(dispatch->hGetPaneWindow(), pane->hGetPaneWindow());
+  EXPECT_EQ(dispatch->nFieldCount(), 2u);
+  EXPECT_EQ(dispatch->nCountFields(), 2u);
+  EXPECT_EQ(dispatch->pFieldByName(u"EDT_B"), window_->pFindField(u"EDT_B"));
+  EXPECT_EQ(dispatch->pFieldByName(u"EDT_C"), nullptr) << "a field of the other page";
+  EXPECT_EQ(dispatch->pFieldByName(u""), nullptr);
+  EXPECT_EQ(dispatch->pFieldAt(2), nullptr);
+  EXPECT_EQ(dispatch->pFieldAtIndex(1), dispatch->pFieldAt(1));
+  dispatch->nReleaseReference();
+  dispatch->nReleaseReference();
+  EXPECT_EQ(pane->nReferenceCount(), references);
+  pane->nReleaseReference();
+}
+
+CField* NewEdit(int32_t x, int32_t y) {
+  IFieldWindowPart* made = nullptr;
+  if (nCreateObjectOfType(CEdit::kControlType, &made) != 0) return nullptr;
+  CField* field = pFieldOfWindowPart(made);
+  field->nDescX = x, field->nDescY = y, field->nDescWidth = 60, field->nDescHeight = 20;
+  return field;
+}
+
+// A field added at run time is placed in the window's coordinates: inside
+// the page it moves into the page, outside it stays over the window.
+TEST_F(TabTest, AFieldAddedToAPageAtRunTimeGoesInsideOrOutsideByItsPosition) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* pane = tab->pPaneAt(0);
+  auto* dispatch = static_cast<CPaneDispatch*>(pane->pGetCompanion());
+  ASSERT_NE(dispatch, nullptr);
+  int32_t x = 0, y = 0;
+  pane->GetOrigin(&x, &y);
+  CField* inside = NewEdit(x + 20, y + 70);
+  CField* outside = NewEdit(5, 170);
+  ASSERT_TRUE(inside && outside);
+  EXPECT_TRUE(dispatch->bAddField(inside));
+  EXPECT_TRUE(dispatch->bAddField(outside));
+  EXPECT_EQ(inside->nDescX, 20);
+  EXPECT_EQ(inside->nDescY, 70) << "the page's coordinates";
+  EXPECT_FALSE(pane->bIsOutside(inside));
+  EXPECT_EQ(ui::ParentOf(inside->hWnd()), pane->hGetPaneWindow());
+  EXPECT_TRUE(pane->bIsOutside(outside));
+  EXPECT_EQ(outside->nDescY, 170) << "the window's coordinates";
+  EXPECT_EQ(ui::ParentOf(outside->hWnd()), window_->hWnd());
+  EXPECT_EQ(dispatch->nFieldCount(), 4u);
+  inside->nReleaseReference();
+  outside->nReleaseReference();
+  dispatch->nReleaseReference();
+}
+
+TEST_F(TabTest, AFieldAddedBeforeTheTabHasAWindowJoinsThePageAndAnswersFalse) {
+  uint32_t code = 0;
+  Load(fixture::TabPart(TwoPages()), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  CPane* pane = tab->pPaneAt(1);
+  auto* dispatch = static_cast<CPaneDispatch*>(pane->pGetCompanion());
+  ASSERT_NE(dispatch, nullptr);
+  CField* field = NewEdit(30, 60);
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(dispatch->bAddField(field));
+  EXPECT_TRUE(pane->bContains(field));
+  EXPECT_EQ(field->hWnd(), 0u);
+  field->nReleaseReference();
+  dispatch->nReleaseReference();
+}
+
+// The tab image's name is chosen by the strip's style and side; a name
+// that loads nothing leaves the strip drawn without an image.
+TEST_F(TabTest, TheTabImageNameFollowsTheStyleAndTheSide) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  std::u16string* names = tab->Look().ImageNames;
+  const struct {
+    int32_t style, orientation, slot;
+  } rows[] = {
+      {CTab::kNormalStrip, CTab::kTop, 0},       {CTab::kNormalStrip, CTab::kBottom, 1},
+      {CTab::kNormalStrip, CTab::kLeft, 2},      {CTab::kNormalStrip, CTab::kRight, 3},
+      {CTab::kNormalStrip, 7, 0},                {CTab::kScrollingStrip, CTab::kTop, 4},
+      {CTab::kScrollingStrip, CTab::kBottom, 5}, {CTab::kScrollingStrip, CTab::kRight, 5},
+  };
+  for (const auto& row : rows) {
+    tab->nStyle = row.style, tab->nOrientation = row.orientation;
+    EXPECT_EQ(tab->ppTabImageName(), &names[row.slot]) << row.style << " " << row.orientation;
+  }
+  tab->nStyle = CTab::kNormalStrip, tab->nOrientation = CTab::kTop;
+  EXPECT_EQ(tab->Look().pTabImage, nullptr);
+  EXPECT_FALSE(tab->bUsesTabImage()) << "no image loaded in a tab with a window";
+  tab->Look().LoadTabImage(tab, u"no-such-image.bmp");
+  EXPECT_EQ(tab->Look().pTabImage, nullptr);
+  TakePendingCode();
+  tab->Look().TabImageSettings.nCells1 = 5;
+  EXPECT_TRUE(tab->bHasFiveStateImage());
+  tab->Look().TabImageSettings.nCells1 = 4;
+  EXPECT_FALSE(tab->bHasFiveStateImage());
+}
+
+// A ring body joins the tabs: no inset, and the selected tab reaches one
+// pixel further towards the body only.
+TEST_F(TabTest, WithARingBodyTheSelectedTabGrowsOnePixelTowardsTheBody) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->nStripInset(), 2);
+  tab->Look().BodyFrame.nShape = CFrameStyle::kRing;
+  EXPECT_EQ(tab->nStripInset(), 0);
+  auto* painter = static_cast<CTabPainter*>(tab->pPainter());
+  ASSERT_NE(painter, nullptr);
+  const struct {
+    int32_t orientation;
+    ui::Rect raised;
+  } rows[] = {
+      {CTab::kTop, {10, 10, 50, 31}},
+      {CTab::kBottom, {10, 9, 50, 30}},
+      {CTab::kLeft, {10, 10, 51, 30}},
+      {CTab::kRight, {9, 10, 50, 30}},
+  };
+  for (const auto& row : rows) {
+    tab->nOrientation = row.orientation;
+    const ui::Rect raised = painter->RaisedRect({10, 10, 50, 30});
+    EXPECT_TRUE(raised.left == row.raised.left && raised.top == row.raised.top && raised.right == row.raised.right &&
+                raised.bottom == row.raised.bottom)
+        << row.orientation;
+  }
 }
 
 }  // namespace
