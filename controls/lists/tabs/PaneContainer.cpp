@@ -144,6 +144,24 @@ void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
     if (CPane* pane = pPaneAt(i)) pane->CollectFields(list);
 }
 
+uint32_t CPaneContainer::nCountChildFields() noexcept {
+  uint32_t count = 0;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) count += pane->nCountVisible();
+  return count;
+}
+
+ILanguageObject* CPaneContainer::pChildFieldAt(uint32_t position) noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i) {
+    CPane* pane = pPaneAt(i);
+    if (!pane) continue;
+    const uint32_t count = pane->nCountVisible();
+    if (position < count) return pane->pFieldAtIndex(position);
+    position -= count;
+  }
+  return nullptr;
+}
+
 void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
   std::vector<CField*> fields;
   CollectSubFields(fields);

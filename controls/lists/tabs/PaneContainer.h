@@ -58,6 +58,12 @@ class CPaneContainer : public CCompanionField {
   // 1..pane count.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
+  // The fields of all panes, pane after pane, each counted with the
+  // elements it holds, and the one at a position of that order.
+  uint32_t nCountChildFields() noexcept;
+  ILanguageObject* pChildFieldAt(uint32_t position) noexcept;
+  uint32_t nSubElementCount() noexcept override { return nCountChildFields(); }
+  ILanguageObject* pSubElementAt(uint32_t position) noexcept override { return pChildFieldAt(position); }
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
   // Every pane is told, then the container leaves its window's lists.

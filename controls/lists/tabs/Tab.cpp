@@ -34,6 +34,7 @@ CFieldHandler* CTab::pMakeOwnHandler() noexcept { return new (std::nothrow) CTab
 // first selectable one when none is) is shown.
 void CTab::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CPaneContainer::AfterCreate(flags, wParam, lParam);
+  clrDefaultBack = nGetFieldColour();
   CreatePaneWindows();
 }
 

@@ -83,6 +83,12 @@ class CTab : public CPaneContainer {
   uint32_t nTabColour() noexcept;
   uint32_t nCaptionColour(bool selected) noexcept;
   bool bDrawsFocus() noexcept;
+  // The tab's colour is its body's; a new one colours the strip, the body
+  // and (a lighter shade) the tabs, and the frames take a darker shade.
+  uint32_t nGetFieldColour() noexcept;
+  void SetFieldColour(uint32_t colour) noexcept;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
   // The tab image: its name for the style and orientation, whether the
   // strip draws its tabs from it, stretches it, and shows five states.
   std::u16string* ppTabImageName() noexcept;

@@ -3,7 +3,11 @@
 #include <new>
 
 #include "controls/appearance/tabs/TabAppearance.h"
+#include "controls/lists/tabs/Pane.h"
 #include "controls/lists/tabs/Tab.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "platform/ui/Paint.h"
 
 IFieldAppearance* CTab::pMakeAppearance() noexcept {
   pTabAppearance = new (std::nothrow) CTabAppearance;
@@ -61,4 +65,40 @@ bool CTab::bStretchTabImage() noexcept { return Look().bStretch != 0; }
 bool CTab::bHasFiveStateImage() noexcept {
   constexpr int32_t kFourStates = 4;
   return Look().TabImageSettings.nCells1 > kFourStates;
+}
+
+uint32_t CTab::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }
+
+void CTab::SetFieldColour(uint32_t colour) noexcept {
+  CTabAppearance& look = Look();
+  look.clrBackground = look.BodyFrame.nBackground = colour;
+  if (colour == kColourNone) {
+    look.TabFrame.nBackground = colour;
+    look.TabFrame.SetColour(colour);
+    look.BodyFrame.SetColour(colour);
+    look.BodyFrame.nSecondColour = kColourButtonShadow;
+  } else {
+    look.TabFrame.SetColour(nConfiguredColourOf(colour));
+    look.BodyFrame.SetColour(nConfiguredColourOf(colour));
+    look.TabFrame.nBackground = nDefaultColourOf(colour);
+  }
+  if (!hWnd()) return;
+  platform::ui::InvalidateRect(hWnd(), nullptr, true);
+  if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+}
+
+// As for every field: -3 is the colour the tab was made with, and
+// 0xFF000001 changes nothing.
+ILanguageObject* CTab::SetProperty21(CTypedValue* value) noexcept {
+  constexpr int32_t kCreationColour = -3;
+  const int32_t colour = IntOf(value);
+  if (uint32_t(colour) == kColourNoneAlt) return this;
+  SetFieldColour(colour == kCreationColour ? clrDefaultBack : uint32_t(colour));
+  return this;
+}
+
+ILanguageObject* CTab::GetProperty21(CTypedValue* out) noexcept {
+  const uint32_t colour = nGetFieldColour();
+  out->SetInt32(colour == kColourNone || colour == kColourNoneAlt ? -1 : int32_t(nColourToRgb(colour)));
+  return this;
 }

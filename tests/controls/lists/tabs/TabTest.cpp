@@ -637,3 +637,56 @@ TEST_F(TabTest, WithARingBodyTheSelectedTabGrowsOnePixelTowardsTheBody) {
 }
 
 }  // namespace
+
+// The tab's colour is its body's: written, the body shows it at once and
+// reading gives it back; -3 restores the colour the tab was made with.
+TEST_F(TabTest, TheTabsColourColoursItsBodyAndReadsBack) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const uint32_t made = tab->nGetFieldColour();
+  const ui::Rect area = tab->GetPaneArea();
+  const int32_t x = area.left + 2, y = area.bottom - 3;
+  CTypedValue colour;
+  colour.SetInt32(0x3050A0);
+  tab->SetProperty21(&colour);
+  ui::RunUntilIdle();
+  EXPECT_EQ(PixelOf(tab, x, y), 0xA05030u) << "the screen's pixels are red, green, blue";
+  CTypedValue out;
+  tab->GetProperty21(&out);
+  int32_t read = 0;
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 0x3050A0);
+  CTypedValue ignored;
+  ignored.SetInt32(int32_t(0xFF000001));
+  tab->SetProperty21(&ignored);
+  EXPECT_EQ(tab->nGetFieldColour(), 0x3050A0u) << "0xFF000001 changes nothing";
+  CTypedValue creation;
+  creation.SetInt32(-3);
+  tab->SetProperty21(&creation);
+  EXPECT_EQ(tab->nGetFieldColour(), made);
+}
+
+// The window counts the fields of every page after the tab, page after
+// page; a description leaves out a page that could not be made.
+TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatExist) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->nCountChildFields(), 3u);
+  EXPECT_EQ(tab->pChildFieldAt(2), window_->pFindField(u"EDT_C"));
+  EXPECT_EQ(tab->pChildFieldAt(3), nullptr);
+  EXPECT_EQ(window_->nCountVisible(), 5u) << "the tab, its three fields and the button";
+  EXPECT_EQ(window_->pFieldAtIndex(1), window_->pFindField(u"EDT_A"));
+  CPane* second = tab->Panes[1];
+  tab->Panes[1] = nullptr;
+  CBinaryStream stream;
+  ASSERT_TRUE(tab->bWriteDescription(stream));
+  tab->Panes[1] = second;
+  stream.bSetPosition(4);  // after the kind word the field list reads
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CTab::kControlType, &made), 0);
+  auto* copy = static_cast<CTab*>(pFieldOfWindowPart(made));
+  copy->ReadDescription(stream);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(copy->nPaneCount, 1);
+  copy->nReleaseReference();
+}
