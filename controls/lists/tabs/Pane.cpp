@@ -7,7 +7,9 @@
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/PaneWindow.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
@@ -114,10 +116,25 @@ void CPane::ShowPane(bool show) noexcept {
       ui::ShowWindow(field->hWnd(), show && field->bVisible && field->nState != CField::kHidden ? ui::SW_SHOWNA : ui::SW_HIDE);
 }
 
+namespace {
+
+std::u16string NumberSuffix(int32_t index) {
+  const std::string number = std::to_string(int64_t(index) + 1);
+  return u"[" + std::u16string(number.begin(), number.end()) + u"]";
+}
+
+}  // namespace
+
 std::u16string CPane::PaneName() noexcept {
   if (!pOwner) return {};
-  const std::string number = std::to_string(nIndex + 1);
-  return std::u16string(pOwner->pszGetName()) + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+  return std::u16string(pOwner->pszGetName()) + NumberSuffix(nIndex);
+}
+
+void CPane::GetFullName(char16_t** text) noexcept {
+  HStrFree(text);
+  if (pOwner) pOwner->GetFullName(text);
+  const std::u16string suffix = NumberSuffix(nIndex);
+  HStrAppendN(text, suffix.c_str(), int32_t(suffix.size()));
 }
 
 void CPane::SetShown(bool shown) noexcept {
@@ -192,5 +209,40 @@ ILanguageObject* CPane::SetProperty73(CTypedValue* value) noexcept {
 
 ILanguageObject* CPane::GetProperty73(CTypedValue* out) noexcept {
   out->SetBoolean(bShown);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty29(CTypedValue* value) noexcept {
+  const int32_t state = IntOf(value);
+  if (uint32_t(state) <= uint32_t(kHighestState) && state != kNeverStoredState) nInitialState = state;
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty29(CTypedValue* out) noexcept {
+  out->SetInt32(nInitialState);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty74(CTypedValue* value) noexcept {
+  bInitialVisibility = BoolOf(value) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty74(CTypedValue* out) noexcept {
+  out->SetBoolean(bInitialVisibility);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty52(CTypedValue* value) noexcept {
+  ImageName = TextOf(value);
+  if (pOwner && pOwner->hWnd()) {
+    pOwner->LayoutPaneStrip();
+    ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  }
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty52(CTypedValue* out) noexcept {
+  out->SetString(ImageName.c_str());
   return this;
 }

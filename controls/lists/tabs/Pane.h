@@ -66,6 +66,16 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty73(CTypedValue* out) noexcept override;
+  // The described state (below 5, never 3) and visibility, and the name
+  // of the page's image.
+  ILanguageObject* SetProperty29(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty29(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  // The container's full name followed by "[n]".
+  void GetFullName(char16_t** text) noexcept override;
 
   // Field-list owner: the container answers for the page's fields.
   CField* pOwnerField() noexcept override;

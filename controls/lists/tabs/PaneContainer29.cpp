@@ -55,10 +55,11 @@ void CPaneContainer29::PaintBodyAt(ui::Hdc dc, int32_t dx, int32_t dy) noexcept 
 // rectangle, and the first selectable page opens when none is current.
 void CPaneContainer29::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CPaneContainer::AfterCreate(flags, wParam, lParam);
+  LoadHeaderImage(nImageStates);
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) pane->bShown = pane->bInitialVisibility;
   CountShownPanes();
-  LayoutHeaders();
+  UpdateLayout();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CContainerPane63* pane = pContainerPaneAt(i); pane && !pane->hGetPaneWindow())
       pane->bCreatePaneWindow(hWnd(), pane->rcContent);

@@ -10,6 +10,7 @@
 #include "controls/lists/tabs/PaneContainer.h"
 
 class CContainerPane63;
+class CImageInterface;
 
 class CPaneContainer29 : public CPaneContainer {
  public:
@@ -22,6 +23,7 @@ class CPaneContainer29 : public CPaneContainer {
 
   static int32_t CreateContainer(IFieldWindowPart** out) noexcept;
   CPaneContainer29() noexcept;
+  ~CPaneContainer29() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -41,6 +43,20 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
   CContainerPane63* pContainerPaneAt(int32_t index) const noexcept;
+  // The header image, its states stacked from the top: loaded when named,
+  // and its cell height the header height then.
+  void LoadHeaderImage(int32_t states) noexcept;
+  void UpdateLayout() noexcept;
+  // The state a header shows from the image (1 to 5): 1 normal, 2 current,
+  // 3 grayed, 4 current with the focus, 5 under the stylus; only states
+  // the image has.
+  int32_t HeaderState(int32_t index) noexcept;
+  bool bIsGrayed() const noexcept { return nState == kGreyed; }
+  // The header image's name (52) and its number of states (53).
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty53(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty53(CTypedValue* out) noexcept override;
 
 
   int32_t nDescHeaderHeight = kDefaultHeaderHeight;
@@ -53,6 +69,7 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nLastHoveredHeader = -1;
   int32_t nHotHeader = -1;
   int32_t nShownPanes = 0;
+  CImageInterface* pHeaderImage = nullptr;  // one reference
 
  protected:
   CFieldPainter* pMakeOwnPainter() noexcept override;

@@ -36,6 +36,15 @@ class CTabPane : public CPane {
   uint32_t nGetControlType() noexcept override { return kPaneType; }
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  // The caption colour (20) and the body's colour (21): -3 the described
+  // one, -2 the system's face colour.
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  // The second name the page answers to.
+  ILanguageObject* SetProperty67(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty67(CTypedValue* out) noexcept override;
 
   int32_t nTabWidth = 0;
   int32_t nTabRow = 0;

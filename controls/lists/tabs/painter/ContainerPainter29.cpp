@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/component/ImageInterfaces.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
@@ -55,8 +56,10 @@ void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& re
   if (!pane || !context.bRectVisible(&rect)) return;
   const bool current = index == container_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || container_->nState == CField::kGreyed;
-  context.FillColour(nColourToRgb(current ? kColourButtonHighlightLight : kColourButtonFace), rect);
-  Outline(context, rect);
+  if (!bPaintHeaderImage(context, rect, index)) {
+    context.FillColour(nColourToRgb(current ? kColourButtonHighlightLight : kColourButtonFace), rect);
+    Outline(context, rect);
+  }
   if (context.dc && !pane->Caption.empty()) {
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, nColourToRgb(grayed ? kColourButtonShadow : kColourDarkShadow));
@@ -65,6 +68,23 @@ void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& re
                   gdi::DT_SINGLELINE | gdi::DT_VCENTER);
   }
   if (current) DrawFocus(context, rect);
+}
+
+// The header image's cell of the header's state, its states stacked from
+// the top, drawn over the header.
+bool CContainerPainter29::bPaintHeaderImage(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
+  CImageInterface* image = container_->pHeaderImage;
+  if (!image || !context.dc) return false;
+  int32_t size[2] = {0, 0};
+  image->GetSize(size);
+  const int32_t cell = size[1] / container_->nImageStates;
+  if (size[0] <= 0 || cell <= 0) return false;
+  const int32_t state = container_->HeaderState(index);
+  const ui::Rect source{0, (state - 1) * cell, size[0], state * cell};
+  const ui::Rect target = context.Moved(rect);
+  image->SetSourceRect(&source);
+  image->SetDestRect(&target);
+  return image->bDraw(context.dc);
 }
 
 // Two pixels inside the current page's header, while the container has

@@ -16,6 +16,8 @@ class CContainerPainter29 : public CFieldPainter {
   void PaintBody(CPaintContext& context) noexcept;
   void PaintHeader(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
   void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // False when there is no header image to draw.
+  bool bPaintHeaderImage(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
 
  private:
   CPaneContainer29* container_;

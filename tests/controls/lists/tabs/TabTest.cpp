@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/painter/TabPainter.h"
 #include "controls/appearance/tabs/TabAppearance.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
@@ -689,4 +691,60 @@ TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatEx
   EXPECT_TRUE(NoPendingError());
   EXPECT_EQ(copy->nPaneCount, 1);
   copy->nReleaseReference();
+}
+
+int32_t IntRead(ILanguageObject* object, ILanguageObject* (ILanguageObject::*get)(CTypedValue*)) {
+  CTypedValue out;
+  (object->*get)(&out);
+  int32_t value = 0;
+  out.nGetInt32(&value);
+  return value;
+}
+
+void IntWrite(ILanguageObject* object, ILanguageObject* (ILanguageObject::*set)(CTypedValue*), int32_t value) {
+  CTypedValue in;
+  in.SetInt32(value);
+  (object->*set)(&in);
+}
+
+// A page's own properties as the language reads and writes them.
+TEST_F(TabTest, APagesDescribedStateVisibilityColoursAliasAndFullName) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  auto* page = static_cast<CTabPane*>(tab->pPaneAt(0));
+  const struct {
+    const char* why;
+    ILanguageObject* (ILanguageObject::*set)(CTypedValue*);
+    ILanguageObject* (ILanguageObject::*get)(CTypedValue*);
+    int32_t written, read;
+  } rows[] = {
+      {"a described state below 5 is kept", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 4, 4},
+      {"3 is never kept", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 3, 4},
+      {"5 is past the last", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 5, 4},
+      {"-1 is no state", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, -1, 4},
+      {"0 is the first", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 0, 0},
+      {"the described visibility", &ILanguageObject::SetProperty74, &ILanguageObject::GetProperty74, 0, 0},
+      {"a body colour", &ILanguageObject::SetProperty21, &ILanguageObject::GetProperty21, 0x102030, 0x102030},
+      {"-3 is the described body colour, none", &ILanguageObject::SetProperty21, &ILanguageObject::GetProperty21, -3, -1},
+      {"a caption colour", &ILanguageObject::SetProperty20, &ILanguageObject::GetProperty20, 0x405060, 0x405060},
+      {"-3 is the described caption colour, not set", &ILanguageObject::SetProperty20,
+       &ILanguageObject::GetProperty20, -3, int32_t(nColourToRgb(0xF3800000))},
+  };
+  for (const auto& row : rows) {
+    IntWrite(page, row.set, row.written);
+    EXPECT_EQ(IntRead(page, row.get), row.read) << row.why;
+  }
+  CTypedValue alias;
+  alias.SetString(u"Extras");
+  page->SetProperty67(&alias);
+  EXPECT_EQ(page->Alias, u"Extras");
+  char16_t* full = nullptr;
+  tab->GetFullName(&full);
+  const std::u16string expected = std::u16string(full) + u"[1]";
+  HStrFree(&full);
+  CTypedValue name;
+  page->GetProperty136(&name);
+  const char16_t* text = nullptr;
+  name.nGetTextW(&text);
+  EXPECT_EQ(std::u16string(text ? text : u""), expected);
 }
