@@ -210,3 +210,53 @@ TEST_F(PaneContainer29Test, DamagedPartsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state each header shows from the header image: only states the image
+// has, the open page's and a grayed one's before the one under the stylus.
+TEST_F(PaneContainer29Test, EachHeaderShowsTheStateOfItsPageFromTheImage) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->nCurrentPane, 0);
+  stack->pPaneAt(2)->nState = CField::kGreyed;
+  stack->nHotHeader = 1;
+  const struct {
+    int32_t states, index, expected;
+  } rows[] = {
+      {1, 0, 1}, {1, 1, 1}, {2, 0, 2}, {2, 2, 1}, {3, 2, 3}, {5, 1, 5}, {4, 1, 1}, {5, 0, 2}, {5, 2, 3},
+  };
+  for (const auto& row : rows) {
+    stack->nImageStates = row.states;
+    EXPECT_EQ(stack->HeaderState(row.index), row.expected) << row.states << " states, header " << row.index;
+  }
+  ui::SetFocus(stack->hWnd());
+  stack->nImageStates = 4;
+  EXPECT_EQ(stack->HeaderState(0), 4) << "the open page's header with the focus";
+  stack->nImageStates = 3;
+  EXPECT_EQ(stack->HeaderState(0), 2) << "no focused state in three";
+}
+
+TEST_F(PaneContainer29Test, TheHeaderImageIsNamedAndItsStatesAreKeptWithinOneToFive) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  CTypedValue name;
+  name.SetString(u"no-such-headers.bmp");
+  stack->SetProperty52(&name);
+  EXPECT_EQ(stack->bImageNamed, 1);
+  EXPECT_EQ(stack->pHeaderImage, nullptr) << "nothing loads";
+  EXPECT_EQ(stack->nHeaderHeight, kHeader) << "the described height stays";
+  TakePendingCode();
+  for (const auto& [written, kept] : {std::pair{0, 1}, {1, 1}, {5, 5}, {6, 5}, {-4, 1}}) {
+    CTypedValue states;
+    states.SetInt32(written);
+    stack->SetProperty53(&states);
+    EXPECT_EQ(stack->nImageStates, kept) << written;
+  }
+  CTypedValue empty;
+  empty.SetString(u"");
+  stack->SetProperty52(&empty);
+  EXPECT_EQ(stack->bImageNamed, 0);
+}
+
+}  // namespace
