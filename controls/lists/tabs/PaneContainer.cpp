@@ -102,7 +102,9 @@ void CPaneContainer::SelectPane(int32_t index, int32_t reason) noexcept {
   CPane* old = pCurrentPane();
   const bool focusInside = focused && old && old->bContains(focused);
   ShowCurrentPane(false);
+  const int32_t previous = nCurrentPane;
   nCurrentPane = index;
+  BeforeShowingPane(previous, reason);
   ShowCurrentPane(true);
   if (focusInside) {
     CWindowFieldList* list = pCurrentPane();

@@ -92,6 +92,8 @@ class CPaneContainer : public CCompanionField {
   CPaneContainer() noexcept = default;
   ~CPaneContainer() override;
   void ShowCurrentPane(bool show) noexcept;
+  // Between hiding the previous pane and showing the new current one.
+  virtual void BeforeShowingPane(int32_t, int32_t) noexcept {}
   // Makes and reads `count` panes; a count the bytes left cannot hold, at
   // `smallestPart` bytes a pane, is refused as damaged.
   void ReadPanes(CBinaryStream& stream, int32_t count, uint32_t smallestPart) noexcept;

@@ -130,6 +130,14 @@ void CPaneContainer29::SelectPane(int32_t index, int32_t reason) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
 }
 
+// The new page slides in unless it is the first opened with the window.
+void CPaneContainer29::BeforeShowingPane(int32_t previous, int32_t reason) noexcept {
+  PlaceCurrentPane();
+  if (reason != kReasonCreation && pPaneAt(previous) && pCurrentPane()) nAnimate(previous, nCurrentPane);
+  LayoutHeaders();
+  PlaceCurrentPane();
+}
+
 int32_t CPaneContainer29::nPaneAtPoint(int32_t x, int32_t y) noexcept {
   if (!pPainter()) return -1;
   for (int32_t i = 0; i < nPaneCount; ++i)

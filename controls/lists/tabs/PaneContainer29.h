@@ -43,6 +43,9 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
   CContainerPane63* pContainerPaneAt(int32_t index) const noexcept;
+  // The slide from one open page to another (nothing unless the container
+  // animates and both pages exist); the frames it showed.
+  int32_t nAnimate(int32_t from, int32_t to) noexcept;
   // The header image, its states stacked from the top: loaded when named,
   // and its cell height the header height then.
   void LoadHeaderImage(int32_t states) noexcept;
@@ -72,9 +75,15 @@ class CPaneContainer29 : public CPaneContainer {
   CImageInterface* pHeaderImage = nullptr;  // one reference
 
  protected:
+  void BeforeShowingPane(int32_t previous, int32_t reason) noexcept override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
-
+ private:
+  // An image of the headers after `first` (none: -1) up to `last`, then
+  // the body of `last` with its fields, drawn into `image` for `rect`.
+  void BuildImage(platform::ui::Hdc image, const platform::ui::Rect& rect, int32_t last, int32_t first) noexcept;
+  int32_t nSlide(platform::ui::Hdc screen, const platform::ui::Rect& area, platform::ui::Hdc a, platform::ui::Hdc b,
+                 int32_t overlap, bool down) noexcept;
 };
 
 // Installs the stacked-header container as the creator of its kind.

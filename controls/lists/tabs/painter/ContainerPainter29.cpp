@@ -45,10 +45,13 @@ void CContainerPainter29::Paint(CPaintContext& context) noexcept {
 }
 
 void CContainerPainter29::PaintBody(CPaintContext& context) noexcept {
-  CContainerPane63* pane = container_->pContainerPaneAt(container_->nCurrentPane);
-  if (!pane || pane->rcBody.IsEmpty()) return;
-  context.FillColour(nColourToRgb(kColourButtonFace), pane->rcBody);
-  Outline(context, pane->rcBody);
+  if (CContainerPane63* pane = container_->pContainerPaneAt(container_->nCurrentPane)) PaintPaneBody(context, *pane);
+}
+
+void CContainerPainter29::PaintPaneBody(CPaintContext& context, const CContainerPane63& pane) noexcept {
+  if (pane.rcBody.IsEmpty()) return;
+  context.FillColour(nColourToRgb(kColourButtonFace), pane.rcBody);
+  Outline(context, pane.rcBody);
 }
 
 void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {

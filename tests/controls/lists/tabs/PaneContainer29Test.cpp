@@ -7,6 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -257,6 +258,43 @@ TEST_F(PaneContainer29Test, TheHeaderImageIsNamedAndItsStatesAreKeptWithinOneToF
   empty.SetString(u"");
   stack->SetProperty52(&empty);
   EXPECT_EQ(stack->bImageNamed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A change of page slides the page area over the headers between the two
+// pages, in a few frames; without the animation switch, or for the same
+// page, nothing slides.
+TEST_F(PaneContainer29Test, AChangeOfPageSlidesInAFewFramesUnlessSwitchedOff) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  auto* first = static_cast<CContainerPane63*>(stack->pPaneAt(0));
+  first->ShowPane(false);
+  ui::Point headerBottom{20, first->rcBody.top + kHeader - 1};
+  ui::ClientToScreen(stack->hWnd(), &headerBottom);
+  const uint32_t before = platform::display::ScreenCopy()->Read(headerBottom.x, headerBottom.y);
+  const int32_t down = stack->nAnimate(0, 2);
+  const uint32_t after = platform::display::ScreenCopy()->Read(headerBottom.x, headerBottom.y);
+  EXPECT_NE(after, before) << "the open page's field is covered";
+  EXPECT_EQ(after & 0xFFFFFF, nColourToRgb(kColourButtonFace)) << "by the sliding headers";
+  first->ShowPane(true);
+  EXPECT_GT(down, 2);
+  EXPECT_LT(down, 30) << "each step is larger than the one before";
+  EXPECT_GT(stack->nAnimate(2, 0), 2) << "and upwards";
+  EXPECT_EQ(stack->nAnimate(1, 1), 0);
+  EXPECT_EQ(stack->nAnimate(0, 7), 0) << "no such page";
+  stack->bAnimate = 0;
+  EXPECT_EQ(stack->nAnimate(0, 1), 0);
+  stack->bAnimate = 1;
+  CTypedValue three;
+  three.SetInt32(3);
+  stack->SetProperty1(&three);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 2);
+  EXPECT_TRUE(ui::IsWindowVisible(stack->pPaneAt(2)->hGetPaneWindow()));
+  EXPECT_FALSE(ui::IsWindowVisible(stack->pPaneAt(0)->hGetPaneWindow()));
 }
 
 }  // namespace
