@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/utilities/AcceleratorKey.h"
 #include "controls/lists/companions/FieldEvent.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/FieldPainter.h"
@@ -140,6 +141,24 @@ void CPaneContainer::FocusIntoPane() noexcept {
 }
 
 void CPaneContainer::NotifyChange() noexcept { bRunEvent(kEventChange); }
+
+int32_t CPaneContainer::nPaneWithMnemonic(uint32_t key) const noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i) {
+    const CPane* pane = pPaneAt(i);
+    if (!pane || pane->nState == kHidden || pane->nState == kGreyed) continue;
+    if (const uint32_t own = nGetAcceleratorKey(pane->Caption.c_str()); own != 0 && own == key) return i;
+  }
+  return -1;
+}
+
+bool CPaneContainer::bOnMnemonic(uint32_t key) noexcept {
+  const int32_t index = nPaneWithMnemonic(key);
+  if (index < 0) return false;
+  if (bCanTakeFocus() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
+  SelectPane(index, kReasonKey);
+  bAfterUserSelection();
+  return true;
+}
 
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)

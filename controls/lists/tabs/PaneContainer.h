@@ -45,6 +45,12 @@ class CPaneContainer : public CCompanionField {
   void FocusIntoPane() noexcept;
   // The change event of the container.
   void NotifyChange() noexcept;
+  // The first pane, neither hidden nor grayed, whose caption's accelerator
+  // (the character after its "&") is the key; -1 for none.
+  int32_t nPaneWithMnemonic(uint32_t key) const noexcept;
+  // Selects that pane as the user would, the container first taking the
+  // focus; false when there is none or the focus cannot come.
+  bool bOnMnemonic(uint32_t key) noexcept;
   void ReleasePanes() noexcept;
   // The panes a description holds (the ones there are and that are not
   // left out), and their parts in order.

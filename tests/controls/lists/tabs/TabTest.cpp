@@ -19,6 +19,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/keys/KeyCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -747,4 +748,34 @@ TEST_F(TabTest, APagesDescribedStateVisibilityColoursAliasAndFullName) {
   const char16_t* text = nullptr;
   name.nGetTextW(&text);
   EXPECT_EQ(std::u16string(text ? text : u""), expected);
+}
+
+// Alt with the character after a page caption's "&" selects that page: the
+// first page that has it, never a hidden or grayed one.
+TEST_F(TabTest, APagesCaptionAcceleratorSelectsTheFirstPageWithIt) {
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"&Alpha", {EditRecord(u"EDT_A", 10)}), PanePart(u"&Beta", {EditRecord(u"EDT_B", 10)}),
+                PanePart(u"&Bravo", {EditRecord(u"EDT_C", 10)}), PanePart(u"&Gamma", {})};
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  tab->pPaneAt(3)->nState = CField::kGreyed;
+  const struct {
+    uint32_t key;
+    bool taken;
+    int32_t current;
+  } rows[] = {
+      {kKeyAlt | 'B', true, 1}, {kKeyAlt | 'A', true, 0}, {kKeyAlt | 'G', false, 0}, {'B', false, 0},
+      {kKeyAlt | 'Z', false, 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(window_->bDispatchShortcut(row.key), row.taken) << std::hex << row.key;
+    EXPECT_EQ(tab->nCurrentPane, row.current) << std::hex << row.key;
+  }
+  EXPECT_EQ(tab->nPaneWithMnemonic(kKeyAlt | 'B'), 1) << "the first of two";
 }
