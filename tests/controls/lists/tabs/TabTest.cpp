@@ -20,7 +20,12 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/keys/KeyCode.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
@@ -82,11 +87,11 @@ fixture::Bytes TabRecord(const fixture::Bytes& part) {
   return fixture::FieldRecord(record);
 }
 
-fixture::Bytes ButtonRecord() {
+fixture::Bytes ButtonRecord(const std::u16string& name = u"BTN_OK", int32_t x = 150, int32_t y = 160) {
   fixture::FieldRecordSpec record;
   record.kind = 4;
-  record.base.name = u"BTN_OK";
-  record.base.x = 150, record.base.y = 160, record.base.width = 60, record.base.height = 24;
+  record.base.name = name;
+  record.base.x = x, record.base.y = y, record.base.width = 60, record.base.height = 24;
   record.appearance = fixture::WriteStateSetDescRecord({});
   return fixture::FieldRecord(record);
 }
@@ -778,4 +783,36 @@ TEST_F(TabTest, APagesCaptionAcceleratorSelectsTheFirstPageWithIt) {
     EXPECT_EQ(tab->nCurrentPane, row.current) << std::hex << row.key;
   }
   EXPECT_EQ(tab->nPaneWithMnemonic(kKeyAlt | 'B'), 1) << "the first of two";
+}
+
+// A tab drawn off screen shows its current page with the page's fields as
+// the screen does.
+TEST_F(TabTest, ATabDrawnOffScreenShowsItsCurrentPageWithItsFields) {
+  fixture::TabPartSpec spec = TwoPages();
+  spec.panes[0] = PanePart(u"One", {ButtonRecord(u"BTN_IN", 20, 30)});
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  CField* edit = window_->pFindField(u"BTN_IN");
+  ASSERT_TRUE(edit && edit->hWnd());
+  ui::Point inside{edit->nWidth - 1, edit->nHeight - 1};
+  ui::MapPoints(edit->hWnd(), tab->hWnd(), &inside, 1);
+  const uint32_t shown = PixelOf(tab, inside.x, inside.y);
+  const ui::Hdc screen = ui::ClientDc(tab->hWnd());
+  const ui::Hdc image = platform::gdi::CreateMemoryDc(screen);
+  const ui::Hgdi bitmap = platform::gdi::CreateCompatibleBitmap(screen, tab->nWidth, tab->nHeight);
+  const ui::Hgdi old = platform::gdi::SelectObject(image, bitmap);
+  tab->PaintInto(image, CField::kPaintSelf | CField::kPaintChildren, nullptr);
+  const uint32_t drawn = platform::gdi::GetPixel(image, inside.x, inside.y);
+  platform::gdi::SelectObject(image, old);
+  platform::gdi::DeleteObject(bitmap);
+  platform::gdi::DeleteDc(image);
+  ui::ReleaseDc(tab->hWnd(), screen);
+  EXPECT_NE(shown & 0xFFFFFF, nColourToRgb(tab->nBodyColour())) << "the field's border";
+  EXPECT_EQ(drawn & 0xFFFFFF, shown & 0xFFFFFF);
 }
