@@ -44,6 +44,20 @@ void* CPane::pGetCompanion() noexcept {
   return pDispatch;
 }
 
+void CPane::ForwardPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
+  if (!pOwner) return;
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* field = pFieldAt(i);
+    if (!field || (field->pWindow && field->pWindow != pOwner->pWindow)) continue;
+    if (auto* inner = dynamic_cast<CPaneContainer*>(field)) inner->OnPlaneChange(previous, plane, flags);
+    if (field->nPlane == 0 || !field->hWnd()) continue;
+    // A field outside the page shows with the current page only.
+    const bool shown = field->bVisible && field->nState != CField::kHidden && field->bExistsInPlane(plane, 0) &&
+                       (!bIsOutside(field) || bIsCurrent());
+    ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOWNA : ui::SW_HIDE);
+  }
+}
+
 uint32_t CPane::GetDefaultBackColour() const noexcept { return kColourNone; }
 
 void CPane::RepaintAll() noexcept {

@@ -40,6 +40,9 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   void* OnReleaseLinks(void* argument) noexcept { return argument; }
   // Repaints the pane window and every window of the page's fields.
   void RepaintAll() noexcept;
+  // The window shows another plane: each field of the page that has planes
+  // and lies in the container's window shows or hides its window.
+  void ForwardPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
   // Shows or hides the pane window and tells every field of the page; the
   // windows of the page's fields that lie outside its area go with it.
   void ShowPane(bool show) noexcept;

@@ -198,6 +198,12 @@ void CPaneContainer::RegisterInWindow(CField* field) noexcept {
 
 void CPaneContainer::Detach() noexcept { ReleaseLinks(); }
 
+void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
+  if (!bIsReallyVisible()) return;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) pane->ForwardPlaneChange(previous, plane, flags);
+}
+
 // The window's names of the pane fields go with the container.
 void CPaneContainer::ReleaseLinks() noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)

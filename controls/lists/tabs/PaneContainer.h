@@ -72,6 +72,8 @@ class CPaneContainer : public CCompanionField {
   ILanguageObject* pSubElementAt(uint32_t position) noexcept override { return pChildFieldAt(position); }
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
+  // The window shows another plane: the fields of every pane follow.
+  void OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
   // Every pane is told, then the container leaves its window's lists.
   void ReleaseLinks() noexcept;
   // A field added to a pane at run time is registered under its name in

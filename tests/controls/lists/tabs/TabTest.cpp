@@ -816,3 +816,18 @@ TEST_F(TabTest, ATabDrawnOffScreenShowsItsCurrentPageWithItsFields) {
   EXPECT_NE(shown & 0xFFFFFF, nColourToRgb(tab->nBodyColour())) << "the field's border";
   EXPECT_EQ(drawn & 0xFFFFFF, shown & 0xFFFFFF);
 }
+
+// A field of a page that lies on a plane shows only while the window shows
+// that plane, like the window's own fields.
+TEST_F(TabTest, APagesFieldOnAPlaneFollowsThePlaneTheWindowShows) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* field = window_->pFindField(u"EDT_B");
+  ASSERT_NE(field, nullptr);
+  field->nPlane = 2;
+  window_->ShowPlaneFields(3);
+  EXPECT_FALSE(Visible(u"EDT_B"));
+  EXPECT_TRUE(Visible(u"EDT_A")) << "a field on no plane stays";
+  window_->ShowPlaneFields(2);
+  EXPECT_TRUE(Visible(u"EDT_B"));
+}
