@@ -7,6 +7,7 @@
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/PaneWindow.h"
+#include "common/component/ImageInterfaces.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -30,6 +31,13 @@ CPane::~CPane() {
   ClearFields();
   if (pPaneWindow) pPaneWindow->Release();
   if (pDispatch) pDispatch->Destroy();
+  if (pLoadedImage) pLoadedImage->Release();
+}
+
+void CPane::LoadImage() noexcept {
+  if (pLoadedImage) pLoadedImage->Release();
+  pLoadedImage = nullptr;
+  if (!ImageName.empty() && pOwner) pOwner->LoadImageFile(ImageName.c_str(), &pLoadedImage, nullptr, nullptr);
 }
 
 void* CPane::CreateCompanion() noexcept {
@@ -249,6 +257,7 @@ ILanguageObject* CPane::GetProperty74(CTypedValue* out) noexcept {
 
 ILanguageObject* CPane::SetProperty52(CTypedValue* value) noexcept {
   ImageName = TextOf(value);
+  LoadImage();
   if (pOwner && pOwner->hWnd()) {
     pOwner->LayoutPaneStrip();
     ui::InvalidateRect(pOwner->hWnd(), nullptr, true);

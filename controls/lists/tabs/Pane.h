@@ -13,6 +13,7 @@
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
+class CImageInterface;
 class CPaneContainer;
 class CPaneDispatch;
 class CPaneWindow;
@@ -38,6 +39,9 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   uint32_t GetDefaultBackColour() const noexcept;
   // The container releases its links: the panes keep none of their own.
   void* OnReleaseLinks(void* argument) noexcept { return argument; }
+  // Loads the named image of the page through the container (none for an
+  // empty name).
+  void LoadImage() noexcept;
   // Repaints the pane window and every window of the page's fields.
   void RepaintAll() noexcept;
   // The window shows another plane: each field of the page that has planes
@@ -103,6 +107,9 @@ class CPane : public CLanguageObject, public CWindowFieldList {
 
  protected:
   CPaneDispatch* pDispatch = nullptr;  // owned
+
+ public:
+  CImageInterface* pLoadedImage = nullptr;  // one reference
   ~CPane() override;
   void OwnerLearns(CField* field) noexcept override;
   void OwnerForgets(CField* field) noexcept override;

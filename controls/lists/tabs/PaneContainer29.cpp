@@ -57,7 +57,10 @@ void CPaneContainer29::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lPa
   CPaneContainer::AfterCreate(flags, wParam, lParam);
   LoadHeaderImage(nImageStates);
   for (int32_t i = 0; i < nPaneCount; ++i)
-    if (CPane* pane = pPaneAt(i)) pane->bShown = pane->bInitialVisibility;
+    if (CPane* pane = pPaneAt(i)) {
+      pane->LoadImage();
+      pane->bShown = pane->bInitialVisibility;
+    }
   CountShownPanes();
   UpdateLayout();
   for (int32_t i = 0; i < nPaneCount; ++i)

@@ -42,6 +42,7 @@ void CTab::CreatePaneWindows() noexcept {
   LoadTabImage();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) {
+      pane->LoadImage();
       pane->bShown = pane->bInitialVisibility;
       pane->nState = pane->nInitialState;
     }

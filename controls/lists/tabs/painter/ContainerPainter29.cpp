@@ -6,6 +6,7 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -63,10 +64,12 @@ void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& re
     context.FillColour(nColourToRgb(current ? kColourButtonHighlightLight : kColourButtonFace), rect);
     Outline(context, rect);
   }
+  const ui::Rect captionArea =
+      DrawPageImage(context, pane->pLoadedImage, {rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4});
   if (context.dc && !pane->Caption.empty()) {
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, nColourToRgb(grayed ? kColourButtonShadow : kColourDarkShadow));
-    ui::Rect caption = context.Moved({rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4});
+    ui::Rect caption = context.Moved(captionArea);
     gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &caption,
                   gdi::DT_SINGLELINE | gdi::DT_VCENTER);
   }

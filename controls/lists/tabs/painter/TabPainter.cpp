@@ -5,6 +5,7 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
+#include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -128,11 +129,12 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   const Shades shades;
   PaintTabFrame(context, rect, selected);
+  const ui::Rect caption = DrawPageImage(context, pane->pLoadedImage, GetCaptionRect(rect, tab_->nOrientation));
   if (context.dc && !pane->Caption.empty()) {
     const uint32_t style = tab_->nCaptionColour(selected);
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
-    ui::Rect text = context.Moved(GetCaptionRect(rect, tab_->nOrientation));
+    ui::Rect text = context.Moved(caption);
     const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
     gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
   }

@@ -831,3 +831,24 @@ TEST_F(TabTest, APagesFieldOnAPlaneFollowsThePlaneTheWindowShows) {
   window_->ShowPlaneFields(2);
   EXPECT_TRUE(Visible(u"EDT_B"));
 }
+
+// A page's image is loaded by its name through the tab; a name that loads
+// nothing leaves the page without an image and the tab warns.
+TEST_F(TabTest, APagesImageNameLoadsThroughTheTabAndAMissingOneWarns) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* page = tab->pPaneAt(1);
+  CTypedValue name;
+  name.SetString(u"no-such-page.bmp");
+  tab->nLastWarning = 0;
+  page->SetProperty52(&name);
+  EXPECT_EQ(page->ImageName, u"no-such-page.bmp");
+  EXPECT_EQ(page->pLoadedImage, nullptr);
+  EXPECT_EQ(tab->nLastWarning, 10600u);
+  TakePendingCode();
+  CTypedValue empty;
+  empty.SetString(u"");
+  tab->nLastWarning = 0;
+  page->SetProperty52(&empty);
+  EXPECT_EQ(tab->nLastWarning, 0u) << "no name, nothing to load";
+}
