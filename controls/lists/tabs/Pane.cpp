@@ -4,11 +4,11 @@
 #include <new>
 #include <string>
 
+#include "common/component/ImageInterfaces.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/PaneWindow.h"
-#include "common/component/ImageInterfaces.h"
-#include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"

@@ -104,12 +104,10 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   // Fields of the page outside its area: their windows are children of the
   // window that holds the container, their positions that window's.
   std::vector<CField*> OutsideFields;
+  CImageInterface* pLoadedImage = nullptr;  // one reference
 
  protected:
   CPaneDispatch* pDispatch = nullptr;  // owned
-
- public:
-  CImageInterface* pLoadedImage = nullptr;  // one reference
   ~CPane() override;
   void OwnerLearns(CField* field) noexcept override;
   void OwnerForgets(CField* field) noexcept override;
