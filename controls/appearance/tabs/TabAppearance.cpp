@@ -4,6 +4,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/objectmodel/fields/Field.h"
 
 namespace {
 
@@ -21,6 +22,19 @@ CTabAppearance::CTabAppearance() noexcept {
   BodyFrame.nBackground = kSystemFace;
   TabFrame.nBackground = kSystemFace;
   OtherTabStyle.nFontColour = SelectedTabStyle.nFontColour = kCaptionColour;
+  TabImageSettings.nDisplayMode = 2;
+  TabImageSettings.nSecondMode = 1;
+}
+
+CTabAppearance::~CTabAppearance() {
+  if (pTabImage) pTabImage->Release();
+}
+
+void CTabAppearance::LoadTabImage(CField* owner, const std::u16string& name) noexcept {
+  if (pTabImage) pTabImage->Release();
+  pTabImage = nullptr;
+  TabImageSize = {};
+  if (!name.empty() && owner) owner->bLoadImage(name.c_str(), nullptr, &pTabImage, &TabImageSize, nullptr);
 }
 
 bool CTabAppearance::bWrite(CBinaryStream& stream) noexcept {

@@ -11,7 +11,11 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/images/ImageSettings.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/text/TextStyle.h"
+
+class CField;
+class IPaintImage;
 
 class CTabAppearance : public CStyleDesc {
  public:
@@ -22,6 +26,10 @@ class CTabAppearance : public CStyleDesc {
   static constexpr int32_t kImageNames = 6;
 
   CTabAppearance() noexcept;
+  ~CTabAppearance() override;
+  // Loads the named tab image through the owner's image loader, with the
+  // tab image settings; an empty name forgets the loaded one.
+  void LoadTabImage(CField* owner, const std::u16string& name) noexcept;
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
 
@@ -45,6 +53,9 @@ class CTabAppearance : public CStyleDesc {
   int32_t nTabSpacing = 0;
   int32_t nValueD = 5, nValueE = 5, nValueF = 5;
   int32_t bFocusFlag = 1;
+  IPaintImage* pTabImage = nullptr;  // owned
+  ImageSize TabImageSize;
+  CImageSettings TabImageSettings;
 
  private:
   void ReadTail(CBinaryStream& stream, int32_t version) noexcept;

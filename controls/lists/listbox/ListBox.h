@@ -89,6 +89,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SetFillMode(int32_t mode) noexcept;
   // Takes a new count only in a list already showing several columns.
   bool SetColumnsPerLine(int32_t count) noexcept;
+  bool bIsMultiColumn() const noexcept { return columnsPerLine > 1; }
 
   // The list part of the description alone (the kinds built on the list
   // box and the combos call these for their embedded list).

@@ -63,11 +63,11 @@ void CListBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
     case ui::VK_END: moves ? KeyMoveLast() : ScrollToBottom(); break;
     case ui::VK_HOME: moves ? KeyMoveFirst() : ScrollToTop(); break;
     case ui::VK_LEFT:
-      if (columnsPerLine > 1) KeyMoveColumn(-1);
+      if (bIsMultiColumn()) KeyMoveColumn(-1);
       if (wide) OnHorizontalScroll(kLineLeft, 0);
       break;
     case ui::VK_RIGHT:
-      if (columnsPerLine > 1) KeyMoveColumn(1);
+      if (bIsMultiColumn()) KeyMoveColumn(1);
       if (wide) OnHorizontalScroll(kLineRight, 0);
       break;
     case ui::VK_UP: OnUp(); break;

@@ -1,10 +1,16 @@
 #include "controls/lists/tabs/Pane.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
+#include "common/component/ImageInterfaces.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/lists/tabs/PaneContainer.h"
+#include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
@@ -24,6 +30,48 @@ CPane::CPane(CPaneContainer* owner, int32_t index) noexcept : pOwner(owner), nIn
 CPane::~CPane() {
   ClearFields();
   if (pPaneWindow) pPaneWindow->Release();
+  if (pDispatch) pDispatch->Destroy();
+  if (pLoadedImage) pLoadedImage->Release();
+}
+
+void CPane::LoadImage() noexcept {
+  if (pLoadedImage) pLoadedImage->Release();
+  pLoadedImage = nullptr;
+  if (!ImageName.empty() && pOwner) pOwner->LoadImageFile(ImageName.c_str(), &pLoadedImage, nullptr, nullptr);
+}
+
+void* CPane::CreateCompanion() noexcept {
+  if (!pDispatch) pDispatch = new (std::nothrow) CPaneDispatch(this);
+  return pDispatch;
+}
+
+// A dispatch object that cannot be made takes no reference.
+void* CPane::pGetCompanion() noexcept {
+  if (!CreateCompanion()) return nullptr;
+  nAddReference();
+  return pDispatch;
+}
+
+void CPane::ForwardPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
+  if (!pOwner) return;
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* field = pFieldAt(i);
+    if (!field || (field->pWindow && field->pWindow != pOwner->pWindow)) continue;
+    if (auto* inner = dynamic_cast<CPaneContainer*>(field)) inner->OnPlaneChange(previous, plane, flags);
+    if (field->nPlane == 0 || !field->hWnd()) continue;
+    // A field outside the page shows with the current page only.
+    const bool shown = field->bVisible && field->nState != CField::kHidden && field->bExistsInPlane(plane, 0) &&
+                       (!bIsOutside(field) || bIsCurrent());
+    ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOWNA : ui::SW_HIDE);
+  }
+}
+
+uint32_t CPane::GetDefaultBackColour() const noexcept { return kColourNone; }
+
+void CPane::RepaintAll() noexcept {
+  if (const ui::Hwnd window = hGetPaneWindow()) ui::InvalidateRect(window, nullptr, true);
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* field = pFieldAt(i); field && field->hWnd()) ui::InvalidateRect(field->hWnd(), nullptr, true);
 }
 
 ui::Hwnd CPane::hGetPaneWindow() const noexcept { return pPaneWindow ? pPaneWindow->hWnd() : 0; }
@@ -90,10 +138,25 @@ void CPane::ShowPane(bool show) noexcept {
       ui::ShowWindow(field->hWnd(), show && field->bVisible && field->nState != CField::kHidden ? ui::SW_SHOWNA : ui::SW_HIDE);
 }
 
+namespace {
+
+std::u16string NumberSuffix(int32_t index) {
+  const std::string number = std::to_string(int64_t(index) + 1);
+  return u"[" + std::u16string(number.begin(), number.end()) + u"]";
+}
+
+}  // namespace
+
 std::u16string CPane::PaneName() noexcept {
   if (!pOwner) return {};
-  const std::string number = std::to_string(nIndex + 1);
-  return std::u16string(pOwner->pszGetName()) + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+  return std::u16string(pOwner->pszGetName()) + NumberSuffix(nIndex);
+}
+
+void CPane::GetFullName(char16_t** text) noexcept {
+  HStrFree(text);
+  if (pOwner) pOwner->GetFullName(text);
+  const std::u16string suffix = NumberSuffix(nIndex);
+  HStrAppendN(text, suffix.c_str(), int32_t(suffix.size()));
 }
 
 void CPane::SetShown(bool shown) noexcept {
@@ -168,5 +231,41 @@ ILanguageObject* CPane::SetProperty73(CTypedValue* value) noexcept {
 
 ILanguageObject* CPane::GetProperty73(CTypedValue* out) noexcept {
   out->SetBoolean(bShown);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty29(CTypedValue* value) noexcept {
+  const int32_t state = IntOf(value);
+  if (uint32_t(state) <= uint32_t(kHighestState) && state != kNeverStoredState) nInitialState = state;
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty29(CTypedValue* out) noexcept {
+  out->SetInt32(nInitialState);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty74(CTypedValue* value) noexcept {
+  bInitialVisibility = BoolOf(value) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty74(CTypedValue* out) noexcept {
+  out->SetBoolean(bInitialVisibility);
+  return this;
+}
+
+ILanguageObject* CPane::SetProperty52(CTypedValue* value) noexcept {
+  ImageName = TextOf(value);
+  LoadImage();
+  if (pOwner && pOwner->hWnd()) {
+    pOwner->LayoutPaneStrip();
+    ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  }
+  return this;
+}
+
+ILanguageObject* CPane::GetProperty52(CTypedValue* out) noexcept {
+  out->SetString(ImageName.c_str());
   return this;
 }

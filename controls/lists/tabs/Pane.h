@@ -13,7 +13,9 @@
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
+class CImageInterface;
 class CPaneContainer;
+class CPaneDispatch;
 class CPaneWindow;
 
 class CPane : public CLanguageObject, public CWindowFieldList {
@@ -31,6 +33,20 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   platform::ui::Hwnd hGetPaneWindow() const noexcept;
   void SetOwner(CPaneContainer* owner) noexcept { pOwner = owner; }
   bool bIsExcluded() const noexcept { return false; }
+  // Neither pane kind is left out of its container's description.
+  bool bSkipWhenWriting() const noexcept { return false; }
+  // The colour an excluded pane would paint its background with.
+  uint32_t GetDefaultBackColour() const noexcept;
+  // The container releases its links: the panes keep none of their own.
+  void* OnReleaseLinks(void* argument) noexcept { return argument; }
+  // Loads the named image of the page through the container (none for an
+  // empty name).
+  void LoadImage() noexcept;
+  // Repaints the pane window and every window of the page's fields.
+  void RepaintAll() noexcept;
+  // The window shows another plane: each field of the page that has planes
+  // and lies in the container's window shows or hides its window.
+  void ForwardPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
   // Shows or hides the pane window and tells every field of the page; the
   // windows of the page's fields that lie outside its area go with it.
   void ShowPane(bool show) noexcept;
@@ -44,7 +60,11 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   void SetPaneState(int32_t state) noexcept;
   bool bIsCurrent() noexcept;
 
-  // Language object.
+  // Language object: the machine holds the pane through its dispatch
+  // object, made on the first request.
+  void* pGetCompanion() noexcept override;
+  void* CreateCompanion() noexcept override;
+  CPaneDispatch* pGetDispatch() const noexcept { return pDispatch; }
   uint32_t nGetControlType() noexcept override = 0;
   ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
@@ -53,6 +73,16 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty73(CTypedValue* out) noexcept override;
+  // The described state (below 5, never 3) and visibility, and the name
+  // of the page's image.
+  ILanguageObject* SetProperty29(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty29(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  // The container's full name followed by "[n]".
+  void GetFullName(char16_t** text) noexcept override;
 
   // Field-list owner: the container answers for the page's fields.
   CField* pOwnerField() noexcept override;
@@ -74,8 +104,10 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   // Fields of the page outside its area: their windows are children of the
   // window that holds the container, their positions that window's.
   std::vector<CField*> OutsideFields;
+  CImageInterface* pLoadedImage = nullptr;  // one reference
 
  protected:
+  CPaneDispatch* pDispatch = nullptr;  // owned
   ~CPane() override;
   void OwnerLearns(CField* field) noexcept override;
   void OwnerForgets(CField* field) noexcept override;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/utilities/AcceleratorKey.h"
 #include "controls/lists/companions/FieldEvent.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/FieldPainter.h"
@@ -32,6 +33,21 @@ void CPaneContainer::ReleasePanes() noexcept {
       pane->SetOwner(nullptr);
       pane->nReleaseReference();
     }
+}
+
+int32_t CPaneContainer::nWrittenPaneCount() const noexcept {
+  int32_t count = 0;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (const CPane* pane = pPaneAt(i); pane && !pane->bSkipWhenWriting()) ++count;
+  return count;
+}
+
+bool CPaneContainer::bWritePaneParts(CBinaryStream& stream, bool withFields) noexcept {
+  bool ok = true;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i); pane && !pane->bSkipWhenWriting())
+      ok = pane->bWriteDescription(stream, withFields) && ok;
+  return ok;
 }
 
 CPane* CPaneContainer::pPaneAt(int32_t index) const noexcept {
@@ -87,7 +103,9 @@ void CPaneContainer::SelectPane(int32_t index, int32_t reason) noexcept {
   CPane* old = pCurrentPane();
   const bool focusInside = focused && old && old->bContains(focused);
   ShowCurrentPane(false);
+  const int32_t previous = nCurrentPane;
   nCurrentPane = index;
+  BeforeShowingPane(previous, reason);
   ShowCurrentPane(true);
   if (focusInside) {
     CWindowFieldList* list = pCurrentPane();
@@ -124,24 +142,72 @@ void CPaneContainer::FocusIntoPane() noexcept {
 
 void CPaneContainer::NotifyChange() noexcept { bRunEvent(kEventChange); }
 
+int32_t CPaneContainer::nPaneWithMnemonic(uint32_t key) const noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i) {
+    const CPane* pane = pPaneAt(i);
+    if (!pane || pane->nState == kHidden || pane->nState == kGreyed) continue;
+    if (const uint32_t own = nGetAcceleratorKey(pane->Caption.c_str()); own != 0 && own == key) return i;
+  }
+  return -1;
+}
+
+bool CPaneContainer::bOnMnemonic(uint32_t key) noexcept {
+  const int32_t index = nPaneWithMnemonic(key);
+  if (index < 0) return false;
+  if (bCanTakeFocus() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
+  SelectPane(index, kReasonKey);
+  bAfterUserSelection();
+  return true;
+}
+
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) pane->CollectFields(list);
 }
 
+uint32_t CPaneContainer::nCountChildFields() noexcept {
+  uint32_t count = 0;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) count += pane->nCountVisible();
+  return count;
+}
+
+ILanguageObject* CPaneContainer::pChildFieldAt(uint32_t position) noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i) {
+    CPane* pane = pPaneAt(i);
+    if (!pane) continue;
+    const uint32_t count = pane->nCountVisible();
+    if (position < count) return pane->pFieldAtIndex(position);
+    position -= count;
+  }
+  return nullptr;
+}
+
 void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
-  if (!window) return;
   std::vector<CField*> fields;
   CollectSubFields(fields);
-  for (CField* field : fields) {
-    field->pWindow = pWindow;
-    window->bRegisterField(field);
-  }
+  for (CField* field : fields) RegisterInWindow(field);
+}
+
+void CPaneContainer::RegisterInWindow(CField* field) noexcept {
+  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  if (!window) return;
+  field->pWindow = pWindow;
+  window->bRegisterField(field);
+}
+
+void CPaneContainer::Detach() noexcept { ReleaseLinks(); }
+
+void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
+  if (!bIsReallyVisible()) return;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) pane->ForwardPlaneChange(previous, plane, flags);
 }
 
 // The window's names of the pane fields go with the container.
-void CPaneContainer::Detach() noexcept {
+void CPaneContainer::ReleaseLinks() noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) pane->OnReleaseLinks(nullptr);
   if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow)) {
     std::vector<CField*> fields;
     CollectSubFields(fields);

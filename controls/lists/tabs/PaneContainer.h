@@ -45,7 +45,17 @@ class CPaneContainer : public CCompanionField {
   void FocusIntoPane() noexcept;
   // The change event of the container.
   void NotifyChange() noexcept;
+  // The first pane, neither hidden nor grayed, whose caption's accelerator
+  // (the character after its "&") is the key; -1 for none.
+  int32_t nPaneWithMnemonic(uint32_t key) const noexcept;
+  // Selects that pane as the user would, the container first taking the
+  // focus; false when there is none or the focus cannot come.
+  bool bOnMnemonic(uint32_t key) noexcept;
   void ReleasePanes() noexcept;
+  // The panes a description holds (the ones there are and that are not
+  // left out), and their parts in order.
+  int32_t nWrittenPaneCount() const noexcept;
+  bool bWritePaneParts(CBinaryStream& stream, bool withFields) noexcept;
   // The fields of every pane, registered under their names in the window
   // that holds the container, so that its code reaches them.
   void RegisterPaneFieldsInWindow() noexcept;
@@ -54,8 +64,21 @@ class CPaneContainer : public CCompanionField {
   // 1..pane count.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
+  // The fields of all panes, pane after pane, each counted with the
+  // elements it holds, and the one at a position of that order.
+  uint32_t nCountChildFields() noexcept;
+  ILanguageObject* pChildFieldAt(uint32_t position) noexcept;
+  uint32_t nSubElementCount() noexcept override { return nCountChildFields(); }
+  ILanguageObject* pSubElementAt(uint32_t position) noexcept override { return pChildFieldAt(position); }
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
+  // The window shows another plane: the fields of every pane follow.
+  void OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
+  // Every pane is told, then the container leaves its window's lists.
+  void ReleaseLinks() noexcept;
+  // A field added to a pane at run time is registered under its name in
+  // the window that holds the container.
+  void RegisterInWindow(CField* field) noexcept;
   // The pages paint over their own areas.
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
@@ -77,6 +100,8 @@ class CPaneContainer : public CCompanionField {
   CPaneContainer() noexcept = default;
   ~CPaneContainer() override;
   void ShowCurrentPane(bool show) noexcept;
+  // Between hiding the previous pane and showing the new current one.
+  virtual void BeforeShowingPane(int32_t, int32_t) noexcept {}
   // Makes and reads `count` panes; a count the bytes left cannot hold, at
   // `smallestPart` bytes a pane, is refused as damaged.
   void ReadPanes(CBinaryStream& stream, int32_t count, uint32_t smallestPart) noexcept;

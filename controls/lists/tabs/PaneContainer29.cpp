@@ -55,10 +55,14 @@ void CPaneContainer29::PaintBodyAt(ui::Hdc dc, int32_t dx, int32_t dy) noexcept 
 // rectangle, and the first selectable page opens when none is current.
 void CPaneContainer29::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CPaneContainer::AfterCreate(flags, wParam, lParam);
+  LoadHeaderImage(nImageStates);
   for (int32_t i = 0; i < nPaneCount; ++i)
-    if (CPane* pane = pPaneAt(i)) pane->bShown = pane->bInitialVisibility;
+    if (CPane* pane = pPaneAt(i)) {
+      pane->LoadImage();
+      pane->bShown = pane->bInitialVisibility;
+    }
   CountShownPanes();
-  LayoutHeaders();
+  UpdateLayout();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CContainerPane63* pane = pContainerPaneAt(i); pane && !pane->hGetPaneWindow())
       pane->bCreatePaneWindow(hWnd(), pane->rcContent);
@@ -127,6 +131,14 @@ void CPaneContainer29::SelectPane(int32_t index, int32_t reason) noexcept {
   LayoutHeaders();
   PlaceCurrentPane();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+}
+
+// The new page slides in unless it is the first opened with the window.
+void CPaneContainer29::BeforeShowingPane(int32_t previous, int32_t reason) noexcept {
+  PlaceCurrentPane();
+  if (reason != kReasonCreation && pPaneAt(previous) && pCurrentPane()) nAnimate(previous, nCurrentPane);
+  LayoutHeaders();
+  PlaceCurrentPane();
 }
 
 int32_t CPaneContainer29::nPaneAtPoint(int32_t x, int32_t y) noexcept {

@@ -10,6 +10,7 @@
 #include "controls/lists/tabs/PaneContainer.h"
 
 class CContainerPane63;
+class CImageInterface;
 
 class CPaneContainer29 : public CPaneContainer {
  public:
@@ -22,6 +23,7 @@ class CPaneContainer29 : public CPaneContainer {
 
   static int32_t CreateContainer(IFieldWindowPart** out) noexcept;
   CPaneContainer29() noexcept;
+  ~CPaneContainer29() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -41,6 +43,23 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
   CContainerPane63* pContainerPaneAt(int32_t index) const noexcept;
+  // The slide from one open page to another (nothing unless the container
+  // animates and both pages exist); the frames it showed.
+  int32_t nAnimate(int32_t from, int32_t to) noexcept;
+  // The header image, its states stacked from the top: loaded when named,
+  // and its cell height the header height then.
+  void LoadHeaderImage(int32_t states) noexcept;
+  void UpdateLayout() noexcept;
+  // The state a header shows from the image (1 to 5): 1 normal, 2 current,
+  // 3 grayed, 4 current with the focus, 5 under the stylus; only states
+  // the image has.
+  int32_t HeaderState(int32_t index) noexcept;
+  bool bIsGrayed() const noexcept { return nState == kGreyed; }
+  // The header image's name (52) and its number of states (53).
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty53(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty53(CTypedValue* out) noexcept override;
 
 
   int32_t nDescHeaderHeight = kDefaultHeaderHeight;
@@ -53,11 +72,18 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nLastHoveredHeader = -1;
   int32_t nHotHeader = -1;
   int32_t nShownPanes = 0;
+  CImageInterface* pHeaderImage = nullptr;  // one reference
 
  protected:
+  void BeforeShowingPane(int32_t previous, int32_t reason) noexcept override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
-
+ private:
+  // An image of the headers after `first` (none: -1) up to `last`, then
+  // the body of `last` with its fields, drawn into `image` for `rect`.
+  void BuildImage(platform::ui::Hdc image, const platform::ui::Rect& rect, int32_t last, int32_t first) noexcept;
+  int32_t nSlide(platform::ui::Hdc screen, const platform::ui::Rect& area, platform::ui::Hdc a, platform::ui::Hdc b,
+                 int32_t overlap, bool down) noexcept;
 };
 
 // Installs the stacked-header container as the creator of its kind.

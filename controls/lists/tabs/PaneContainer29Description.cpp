@@ -14,10 +14,10 @@
 bool CPaneContainer29::bWriteDescription(CBinaryStream& stream) noexcept {
   bool ok = bWriteCommonPart(stream) && stream.WriteInt32(kWrittenVersion);
   const uint32_t blockAt = stream.nPosition();
-  ok = bWriteInts(stream, {0, nDescHeaderHeight, nPaneCount, nImageStates, bAnimate, bStretchHeaderImage}) && ok;
+  ok = bWriteInts(stream, {0, nDescHeaderHeight, nWrittenPaneCount(), nImageStates, bAnimate, bStretchHeaderImage}) &&
+       ok;
   ok = bWriteDescText(stream, ImageName) && stream.WriteInt32(uint32_t(bImageNamed)) && ok;
-  for (int32_t i = 0; i < nPaneCount; ++i)
-    if (CPane* pane = pPaneAt(i)) ok = pane->bWriteDescription(stream, true) && ok;
+  ok = bWritePaneParts(stream, true) && ok;
   const uint32_t end = stream.nPosition();
   return ok && stream.bSetPosition(blockAt) && stream.WriteInt32(end - blockAt) && stream.bSetPosition(end);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/lists/tabs/Pane.h"
 #include "controls/lists/tabs/PaneContainer.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -18,9 +19,14 @@ constexpr uint32_t kContextMenuMessage = 0x007B;
 CPaneWindow& PaneWindowOf(CWindowObject* object) { return *static_cast<CPaneWindow*>(object); }
 
 // The container paints itself under the page, moved to the page's place:
-// only its body lies under the pane window.
-int32_t OnPaint(CWindowObject* object, uint32_t, int32_t) {
+// only its body lies under the pane window. Given a device context (the
+// window drawn off screen), the page paints there with its fields.
+int32_t OnPaint(CWindowObject* object, uint32_t wParam, int32_t) {
   CPaneWindow& self = PaneWindowOf(object);
+  if (wParam) {
+    self.PaintInto(ui::Hdc(wParam));
+    return 0;
+  }
   ui::PaintStruct paint{};
   const ui::Hdc dc = ui::BeginPaint(self.hWnd(), &paint);
   if (!dc) return 0;
@@ -30,6 +36,21 @@ int32_t OnPaint(CWindowObject* object, uint32_t, int32_t) {
 }
 
 int32_t OnEraseBackground(CWindowObject*, uint32_t, int32_t) { return 1; }
+
+}  // namespace
+
+void CPaneWindow::PaintInto(ui::Hdc dc) noexcept {
+  if (!pOwner || !pPane) return;
+  pOwner->PaintBodyAt(dc, -pPane->rcPane.left, -pPane->rcPane.top);
+  for (uint32_t i = 0; i < pPane->nCount(); ++i) {
+    CField* field = pPane->pFieldAt(i);
+    if (!field || !field->hWnd() || ui::ParentOf(field->hWnd()) != hWnd()) continue;
+    const ui::Point origin{field->nX, field->nY};
+    field->PaintInto(dc, CField::kPaintSelf | CField::kPaintChildren | CField::kPaintOnlyWhenShown, &origin);
+  }
+}
+
+namespace {
 
 int32_t OnContextMenu(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return ui::SendMessage(ui::ParentOf(object->hWnd()), kContextMenuMessage, wParam, lParam);

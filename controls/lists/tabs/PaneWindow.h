@@ -19,6 +19,9 @@ class CPaneWindow : public CWindowObject {
 
   CPaneWindow(CPaneContainer* owner, CPane* pane) noexcept;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  // The page drawn into a device context: the container's body under it,
+  // then the windows of its fields at their places.
+  void PaintInto(platform::ui::Hdc dc) noexcept;
 
   CPaneContainer* pOwner;  // not counted
   CPane* pPane;            // not counted

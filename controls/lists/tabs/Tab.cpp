@@ -34,12 +34,15 @@ CFieldHandler* CTab::pMakeOwnHandler() noexcept { return new (std::nothrow) CTab
 // first selectable one when none is) is shown.
 void CTab::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CPaneContainer::AfterCreate(flags, wParam, lParam);
+  clrDefaultBack = nGetFieldColour();
   CreatePaneWindows();
 }
 
 void CTab::CreatePaneWindows() noexcept {
+  LoadTabImage();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) {
+      pane->LoadImage();
       pane->bShown = pane->bInitialVisibility;
       pane->nState = pane->nInitialState;
     }

@@ -35,7 +35,8 @@ class CTab : public CPaneContainer {
   bool bTakesPaneKey(bool backwards) noexcept override;
 
   // Layout of the strip.
-  int32_t nStripInset() noexcept { return 2; }
+  // 2, or 0 when the body frame joins the tabs (a ring) without a tab image.
+  int32_t nStripInset() noexcept;
   int32_t nTabHeight() noexcept { return nStyle == kNoStrip ? 0 : nDescTabHeight; }
   int32_t nTabStyle() noexcept { return nStyle == kPainterStrip && nOrientation >= kLeft ? kNormalStrip : nStyle; }
   int32_t nStripLength() noexcept;
@@ -82,6 +83,24 @@ class CTab : public CPaneContainer {
   uint32_t nTabColour() noexcept;
   uint32_t nCaptionColour(bool selected) noexcept;
   bool bDrawsFocus() noexcept;
+  // The tab's colour is its body's; a new one colours the strip, the body
+  // and (a lighter shade) the tabs, and the frames take a darker shade.
+  uint32_t nGetFieldColour() noexcept;
+  void SetFieldColour(uint32_t colour) noexcept;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  // The tab image: its name for the style and orientation, whether the
+  // strip draws its tabs from it, stretches it, and shows five states.
+  std::u16string* ppTabImageName() noexcept;
+  bool bUsesTabImage() noexcept;
+  bool bStretchTabImage() noexcept;
+  bool bHasFiveStateImage() noexcept;
+  void LoadTabImage() noexcept;
+  // The tab image shows the cell of a tab's state while it is drawn.
+  void ShowTabImageState(int32_t state) noexcept;
+  bool bHasLoadedTabImage() noexcept;
+  // A ring body frame joins the tabs.
+  bool bBodyJoinsTabs() noexcept;
 
  protected:
   CFieldPainter* pMakeOwnPainter() noexcept override;

@@ -18,10 +18,8 @@ constexpr int32_t kFirstWithBlock = 602, kFirstWithReserved = 603, kFirstWithExt
                   kFirstWithExtensions = 606;
 
 bool bWritePanes(CTab& tab, CBinaryStream& stream, bool withFields) {
-  bool ok = stream.WriteInt32(uint32_t(tab.nPaneCount));
-  for (int32_t i = 0; i < tab.nPaneCount; ++i)
-    if (CPane* pane = tab.pPaneAt(i)) ok = pane->bWriteDescription(stream, withFields) && ok;
-  return ok;
+  bool ok = stream.WriteInt32(uint32_t(tab.nWrittenPaneCount()));
+  return tab.bWritePaneParts(stream, withFields) && ok;
 }
 
 bool bWriteTab(CTab& tab, CBinaryStream& stream, bool withFields) {

@@ -3,7 +3,11 @@
 #include <new>
 
 #include "controls/appearance/tabs/TabAppearance.h"
+#include "controls/lists/tabs/Pane.h"
 #include "controls/lists/tabs/Tab.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "platform/ui/Paint.h"
 
 IFieldAppearance* CTab::pMakeAppearance() noexcept {
   pTabAppearance = new (std::nothrow) CTabAppearance;
@@ -31,3 +35,70 @@ uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
 bool CTab::bDrawsFocus() noexcept { return Look().bFocusFlag != 0; }
+
+int32_t CTab::nStripInset() noexcept { return bUsesTabImage() || !bBodyJoinsTabs() ? 2 : 0; }
+
+bool CTab::bBodyJoinsTabs() noexcept { return Look().BodyFrame.nShape == CFrameStyle::kRing; }
+
+void CTab::LoadTabImage() noexcept { Look().LoadTabImage(this, *ppTabImageName()); }
+
+bool CTab::bHasLoadedTabImage() noexcept { return pTabAppearance && Look().pTabImage; }
+
+void CTab::ShowTabImageState(int32_t state) noexcept { Look().TabImageSettings.SetCurrentCell(state); }
+
+// The scrolling style has a name for the top strip and one for the others;
+// the other styles one per side, the top one for any other orientation.
+std::u16string* CTab::ppTabImageName() noexcept {
+  constexpr int32_t kScrollingTop = 4, kScrollingOthers = 5;
+  std::u16string* names = Look().ImageNames;
+  if (nTabStyle() == kScrollingStrip) return &names[nOrientation == kTop ? kScrollingTop : kScrollingOthers];
+  return &names[nOrientation >= kTop && nOrientation <= kRight ? nOrientation : kTop];
+}
+
+// Before the window exists the strip is laid out as for an image.
+bool CTab::bUsesTabImage() noexcept {
+  return nTabStyle() != kNoStrip && pTabAppearance && (Look().pTabImage || !hWnd());
+}
+
+bool CTab::bStretchTabImage() noexcept { return Look().bStretch != 0; }
+
+bool CTab::bHasFiveStateImage() noexcept {
+  constexpr int32_t kFourStates = 4;
+  return Look().TabImageSettings.nCells1 > kFourStates;
+}
+
+uint32_t CTab::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }
+
+void CTab::SetFieldColour(uint32_t colour) noexcept {
+  CTabAppearance& look = Look();
+  look.clrBackground = look.BodyFrame.nBackground = colour;
+  if (colour == kColourNone) {
+    look.TabFrame.nBackground = colour;
+    look.TabFrame.SetColour(colour);
+    look.BodyFrame.SetColour(colour);
+    look.BodyFrame.nSecondColour = kColourButtonShadow;
+  } else {
+    look.TabFrame.SetColour(nConfiguredColourOf(colour));
+    look.BodyFrame.SetColour(nConfiguredColourOf(colour));
+    look.TabFrame.nBackground = nDefaultColourOf(colour);
+  }
+  if (!hWnd()) return;
+  platform::ui::InvalidateRect(hWnd(), nullptr, true);
+  if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+}
+
+// As for every field: -3 is the colour the tab was made with, and
+// 0xFF000001 changes nothing.
+ILanguageObject* CTab::SetProperty21(CTypedValue* value) noexcept {
+  constexpr int32_t kCreationColour = -3;
+  const int32_t colour = IntOf(value);
+  if (uint32_t(colour) == kColourNoneAlt) return this;
+  SetFieldColour(colour == kCreationColour ? clrDefaultBack : uint32_t(colour));
+  return this;
+}
+
+ILanguageObject* CTab::GetProperty21(CTypedValue* out) noexcept {
+  const uint32_t colour = nGetFieldColour();
+  out->SetInt32(colour == kColourNone || colour == kColourNoneAlt ? -1 : int32_t(nColourToRgb(colour)));
+  return this;
+}

@@ -9,6 +9,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -19,6 +21,18 @@
 namespace ui = platform::ui;
 
 namespace {
+
+constexpr int32_t kDescribedColour = -3, kFaceColour = -2;
+
+uint32_t ColourWritten(int32_t value, uint32_t described) {
+  if (value == kDescribedColour) return described;
+  if (value == kFaceColour) return kColourButtonFace;
+  return uint32_t(value);
+}
+
+int32_t ColourRead(uint32_t colour) {
+  return colour == kColourNone || colour == kColourUnresolved ? -1 : int32_t(nColourToRgb(colour));
+}
 
 std::u16string AliasOf(int32_t index) {
   const std::string number = std::to_string(int64_t(index) + 1);
@@ -105,6 +119,22 @@ bool CTabPane::bAttachFieldWindow(CField* field, bool showAllowed) noexcept {
   return field->bCreateFieldWindow(holder, showAllowed && bIsCurrent(), nullptr, nullptr);
 }
 
+bool CTabPane::bAddFieldAtRunTime(CField* field) noexcept {
+  OutsideFields.push_back(field);
+  if (!bIsOutsidePane(field)) {
+    int32_t x = 0, y = 0;
+    GetOrigin(&x, &y);
+    field->nDescX = Saturated(int64_t(field->nDescX) - x);
+    field->nDescY = Saturated(int64_t(field->nDescY) - y);
+    OutsideFields.pop_back();
+  }
+  AddField(field);
+  if (pOwner) pOwner->RegisterInWindow(field);
+  if (!hGetPaneWindow()) return false;
+  if (field->hWnd()) field->DestroyOwnWindow();
+  return bAttachFieldWindow(field, true);
+}
+
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
   rcPane = rect;
   if (const ui::Hwnd window = hGetPaneWindow())
@@ -124,5 +154,40 @@ ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {
 
 ILanguageObject* CTabPane::GetProperty5(CTypedValue* out) noexcept {
   out->SetString(Caption.c_str());
+  return this;
+}
+
+ILanguageObject* CTabPane::SetProperty20(CTypedValue* value) noexcept {
+  clrCaption = ColourWritten(IntOf(value), clrSavedCaption);
+  if (clrCaption == kNotSet) clrCaption = kColourDarkShadow;
+  if (pOwner && pOwner->hWnd()) ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  return this;
+}
+
+ILanguageObject* CTabPane::GetProperty20(CTypedValue* out) noexcept {
+  out->SetInt32(clrCaption == kNotSet ? int32_t(kColourNoneAlt) : ColourRead(clrCaption));
+  return this;
+}
+
+ILanguageObject* CTabPane::SetProperty21(CTypedValue* value) noexcept {
+  clrBackground = ColourWritten(IntOf(value), clrSavedBackground);
+  if (!pOwner || !pOwner->hWnd()) return this;
+  ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
+  RepaintAll();
+  return this;
+}
+
+ILanguageObject* CTabPane::GetProperty21(CTypedValue* out) noexcept {
+  out->SetInt32(clrBackground == kNotSet ? -1 : ColourRead(clrBackground));
+  return this;
+}
+
+ILanguageObject* CTabPane::SetProperty67(CTypedValue* value) noexcept {
+  Alias = TextOf(value);
+  return this;
+}
+
+ILanguageObject* CTabPane::GetProperty67(CTypedValue* out) noexcept {
+  out->SetString(Alias.c_str());
   return this;
 }

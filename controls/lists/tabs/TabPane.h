@@ -27,10 +27,24 @@ class CTabPane : public CPane {
   // Makes the window of a field of the page: in the pane window, or, for a
   // field outside the page, in the window that holds the tab.
   bool bAttachFieldWindow(CField* field, bool showAllowed) noexcept;
+  // A field added at run time, its position in the coordinates of the
+  // window that holds the tab: a field that meets the page's area moves
+  // into the page's coordinates, any other stays outside. True when its
+  // window was made; false when the page has no window yet.
+  bool bAddFieldAtRunTime(CField* field) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kPaneType; }
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  // The caption colour (20) and the body's colour (21): -3 the described
+  // one, -2 the system's face colour.
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  // The second name the page answers to.
+  ILanguageObject* SetProperty67(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty67(CTypedValue* out) noexcept override;
 
   int32_t nTabWidth = 0;
   int32_t nTabRow = 0;

@@ -144,18 +144,18 @@ constexpr BaseRow kFieldBaseRows[] = {{0, 0x7},  {5, 0xF},  {8, 0xF},  {9, 0xF},
 // The window and the installed field kinds: edit, static, button, check
 // box, radio button, list box, table, gauge, spin, slider, combo, the two
 // scroll bars, the check and radio options and the image list box.
-constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51, 27};
+constexpr uint32_t kFieldBaseTypes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51, 27, 16, 29};
 
 // The kinds that read and write their value (property 1); the button,
 // static text and window have none.
-constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
+constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51, 16, 29};
 
 // Each kind's own properties: read and write (0xF), read only (0x5, the
 // list box's stored value 0x4), write only (0xA), or written only in the
 // second class (0x7).
 constexpr uint32_t kCheckBoxType = 5, kRadioType = 6, kListType = 7, kGaugeType = 10, kSpinType = 11,
                    kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51,
-                   kImageListType = 27;
+                   kImageListType = 27, kTabType = 16, kStackedType = 29, kTabPaneType = 57, kStackedPaneType = 63;
 constexpr AvailabilityRun kKindRows[] = {
     // The list box: empty, displayed and stored values, filled by the
     // program, initial content, sorted, row height, columns per line, sort
@@ -197,6 +197,25 @@ constexpr AvailabilityRun kKindRows[] = {
     // The options: text value, groups, description; a check option's three states.
     {4, kCheckOptionType, kRadioOptionType, 0xF}, {45, kCheckOptionType, kRadioOptionType, 0xF},
     {163, kCheckOptionType, kRadioOptionType, 0xF}, {90, kCheckOptionType, kCheckOptionType, 0xF},
+    // The tab: its colour; the stacked-header container: its header image
+    // and the image's states.
+    {21, kTabType, kTabType, 0xF}, {52, kStackedType, kStackedType, 0xF}, {53, kStackedType, kStackedType, 0xF},
+    // The pages of both: name, text, caption, state, described state, image,
+    // shown flag, described visibility, the common 134, full name, grayed;
+    // a tab's page also its caption and body colours and its alias.
+    {0, kTabPaneType, kTabPaneType, 0x7}, {4, kTabPaneType, kTabPaneType, 0xF}, {5, kTabPaneType, kTabPaneType, 0xF},
+    {20, kTabPaneType, kTabPaneType, 0xC}, {21, kTabPaneType, kTabPaneType, 0xC},
+    {22, kTabPaneType, kTabPaneType, 0xC}, {29, kTabPaneType, kTabPaneType, 0x7},
+    {52, kTabPaneType, kTabPaneType, 0xF}, {67, kTabPaneType, kTabPaneType, 0xC},
+    {73, kTabPaneType, kTabPaneType, 0xC}, {74, kTabPaneType, kTabPaneType, 0x7},
+    {134, kTabPaneType, kTabPaneType, 0xF}, {136, kTabPaneType, kTabPaneType, 0x5},
+    {211, kTabPaneType, kTabPaneType, 0xC},
+    {0, kStackedPaneType, kStackedPaneType, 0x7}, {4, kStackedPaneType, kStackedPaneType, 0xF},
+    {5, kStackedPaneType, kStackedPaneType, 0xF}, {22, kStackedPaneType, kStackedPaneType, 0xC},
+    {29, kStackedPaneType, kStackedPaneType, 0x7}, {52, kStackedPaneType, kStackedPaneType, 0xF},
+    {73, kStackedPaneType, kStackedPaneType, 0xC}, {74, kStackedPaneType, kStackedPaneType, 0x7},
+    {134, kStackedPaneType, kStackedPaneType, 0xF}, {136, kStackedPaneType, kStackedPaneType, 0x5},
+    {211, kStackedPaneType, kStackedPaneType, 0xC},
 };
 
 std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {

@@ -1,5 +1,6 @@
 // Shortcuts and accelerators of a window: a field found by its shortcut
-// (in the panes shown first, then in the window) runs its shortcut action;
+// (in the panes shown first, then in the window) runs its shortcut action,
+// else a page whose caption has the key as accelerator is selected;
 // a key no field takes runs the option of the window's main menu, or of the
 // current field's or the window's context menu, that has it as accelerator.
 #include <string>
@@ -45,6 +46,18 @@ CMenuItem* pFindMenuAccelerator(CField* bar, uint32_t key) noexcept {
   return main->pFindByShortcut(key, CMenuItem::kNotSelf);
 }
 
+// A page of a tab shown in the window whose caption has the key as its
+// accelerator is selected.
+bool bSelectPaneByMnemonic(CWindowFieldList& list, uint32_t key) noexcept {
+  for (uint32_t i = 0; i < list.nCount(); ++i) {
+    auto* container = dynamic_cast<CPaneContainer*>(list.pFieldAt(i));
+    if (!container || !container->bIsReallyVisible() || container->bIsDisabled() || container->bHiddenByContainer(0))
+      continue;
+    if (container->bOnMnemonic(key)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CField* FindShortcutField(CWindowFieldList& list, uint32_t key, uint32_t flags) noexcept {
@@ -83,6 +96,10 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
   if (field) {
     RemovePendingCharacter(ui::GetFocus(), key == kCtrlI ? ui::WM_CHAR : ui::WM_SYSCHAR);
     RunShortcutAction(field);
+    return true;
+  }
+  if ((key & kKeyAlt) && bSelectPaneByMnemonic(*this, key)) {
+    RemovePendingCharacter(ui::GetFocus(), ui::WM_SYSCHAR);
     return true;
   }
   CMenuItem* option = pFindMenuAccelerator(MenuBar, key);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -314,8 +315,10 @@ ILanguageObject* CWindow::GetProperty5(CTypedValue* out) noexcept {
 void CWindow::ShowPlaneFields(int32_t plane) noexcept {
   if (nShownPlane == plane) return;
   SetFreeze(true);
+  const int32_t previous = nShownPlane;
   nShownPlane = plane;
   for (CField* field : Fields) {
+    if (auto* container = dynamic_cast<CPaneContainer*>(field)) container->OnPlaneChange(previous, plane, 0);
     if (field->nPlane == 0 || !field->hWnd()) continue;
     const bool shown = field->bVisible && field->bExistsInPlane(plane, 0);
     ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOW : ui::SW_HIDE);

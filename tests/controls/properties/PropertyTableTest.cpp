@@ -65,8 +65,9 @@ TEST(PropertyTable, TheWindowAndTheFieldsOfferTheirProperties) {
 }
 
 TEST(PropertyTable, EveryInstalledFieldKindOffersItsValueAndTheFieldBase) {
-  // check box, radio, list, table, gauge, spin, slider, combo, scroll bars, options
-  const uint32_t valueKinds[] = {5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51};
+  // check box, radio, list, table, gauge, spin, slider, combo, scroll bars,
+  // options, tab, stacked-header container
+  const uint32_t valueKinds[] = {5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 51, 16, 29};
   for (uint32_t type : valueKinds) {
     for (uint32_t id : {1u, 5u, 8u, 9u, 10u, 11u, 22u, 73u}) {
       EXPECT_TRUE(bIsPropertyAvailable(type, id, true, false, false)) << type << " " << id;
@@ -95,6 +96,9 @@ TEST(PropertyTable, EachKindOffersItsOwnPropertiesInTheirDirections) {
       {12, 54, 0xF}, {12, 57, 0xF}, {12, 56, 0x0}, {11, 15, 0xF}, {11, 56, 0xA}, {11, 57, 0xA}, {11, 60, 0xF},
       {5, 90, 0xF}, {5, 104, 0xF}, {6, 104, 0xF}, {6, 90, 0x0}, {50, 4, 0xF}, {51, 4, 0xF}, {50, 45, 0xF},
       {51, 163, 0xF}, {50, 90, 0xF}, {51, 90, 0x0}, {4, 27, 0x0}, {9, 174, 0x0}, {2, 16, 0x0},
+      {16, 21, 0xF}, {29, 52, 0xF}, {29, 53, 0xF}, {16, 53, 0x0}, {57, 0, 0x7}, {57, 20, 0xC}, {57, 29, 0x7},
+      {57, 67, 0xC}, {57, 136, 0x5}, {57, 211, 0xC}, {57, 1, 0x0}, {63, 5, 0xF}, {63, 73, 0xC}, {63, 74, 0x7},
+      {63, 20, 0x0}, {63, 67, 0x0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "type " << row.type << " property " << row.id);

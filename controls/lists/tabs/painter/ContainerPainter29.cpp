@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/component/ImageInterfaces.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -44,10 +46,13 @@ void CContainerPainter29::Paint(CPaintContext& context) noexcept {
 }
 
 void CContainerPainter29::PaintBody(CPaintContext& context) noexcept {
-  CContainerPane63* pane = container_->pContainerPaneAt(container_->nCurrentPane);
-  if (!pane || pane->rcBody.IsEmpty()) return;
-  context.FillColour(nColourToRgb(kColourButtonFace), pane->rcBody);
-  Outline(context, pane->rcBody);
+  if (CContainerPane63* pane = container_->pContainerPaneAt(container_->nCurrentPane)) PaintPaneBody(context, *pane);
+}
+
+void CContainerPainter29::PaintPaneBody(CPaintContext& context, const CContainerPane63& pane) noexcept {
+  if (pane.rcBody.IsEmpty()) return;
+  context.FillColour(nColourToRgb(kColourButtonFace), pane.rcBody);
+  Outline(context, pane.rcBody);
 }
 
 void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
@@ -55,16 +60,37 @@ void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& re
   if (!pane || !context.bRectVisible(&rect)) return;
   const bool current = index == container_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || container_->nState == CField::kGreyed;
-  context.FillColour(nColourToRgb(current ? kColourButtonHighlightLight : kColourButtonFace), rect);
-  Outline(context, rect);
+  if (!bPaintHeaderImage(context, rect, index)) {
+    context.FillColour(nColourToRgb(current ? kColourButtonHighlightLight : kColourButtonFace), rect);
+    Outline(context, rect);
+  }
+  const ui::Rect captionArea =
+      DrawPageImage(context, pane->pLoadedImage, {rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4});
   if (context.dc && !pane->Caption.empty()) {
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, nColourToRgb(grayed ? kColourButtonShadow : kColourDarkShadow));
-    ui::Rect caption = context.Moved({rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4});
+    ui::Rect caption = context.Moved(captionArea);
     gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &caption,
                   gdi::DT_SINGLELINE | gdi::DT_VCENTER);
   }
   if (current) DrawFocus(context, rect);
+}
+
+// The header image's cell of the header's state, its states stacked from
+// the top, drawn over the header.
+bool CContainerPainter29::bPaintHeaderImage(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
+  CImageInterface* image = container_->pHeaderImage;
+  if (!image || !context.dc) return false;
+  int32_t size[2] = {0, 0};
+  image->GetSize(size);
+  const int32_t cell = size[1] / container_->nImageStates;
+  if (size[0] <= 0 || cell <= 0) return false;
+  const int32_t state = container_->HeaderState(index);
+  const ui::Rect source{0, (state - 1) * cell, size[0], state * cell};
+  const ui::Rect target = context.Moved(rect);
+  image->SetSourceRect(&source);
+  image->SetDestRect(&target);
+  return image->bDraw(context.dc);
 }
 
 // Two pixels inside the current page's header, while the container has

@@ -7,6 +7,7 @@
 #include "controls/lists/companions/FieldPainter.h"
 #include "platform/ui/Types.h"
 
+class CContainerPane63;
 class CPaneContainer29;
 
 class CContainerPainter29 : public CFieldPainter {
@@ -14,8 +15,11 @@ class CContainerPainter29 : public CFieldPainter {
   explicit CContainerPainter29(CPaneContainer29* container) noexcept;
   void Paint(CPaintContext& context) noexcept override;
   void PaintBody(CPaintContext& context) noexcept;
+  void PaintPaneBody(CPaintContext& context, const CContainerPane63& pane) noexcept;
   void PaintHeader(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
   void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // False when there is no header image to draw.
+  bool bPaintHeaderImage(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
 
  private:
   CPaneContainer29* container_;

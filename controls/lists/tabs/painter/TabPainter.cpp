@@ -5,6 +5,7 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
+#include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -38,7 +39,7 @@ uint32_t ResolvedColour(uint32_t code, uint32_t fallback) {
 CTabPainter::CTabPainter(CTab* tab) noexcept : CFieldPainter(tab), tab_(tab) {}
 
 void CTabPainter::Paint(CPaintContext& context) noexcept {
-  PaintBody(context);
+  PaintBodyAtPaneArea(context);
   PaintStrip(context);
 }
 
@@ -69,8 +70,19 @@ void CTabPainter::PaintStrip(CPaintContext& context) noexcept {
   nWalkTabs(&context, 0, 0, kPaintSelected);
 }
 
-// The selected tab grows by the strip inset on every side.
+// The selected tab grows by the strip inset on every side; a body frame
+// that joins the tabs (a ring, no tab image) takes it one pixel towards
+// the body only.
 ui::Rect CTabPainter::RaisedRect(ui::Rect rect) noexcept {
+  if (!tab_->bUsesTabImage() && tab_->bBodyJoinsTabs()) {
+    switch (tab_->nOrientation) {
+      case CTab::kBottom: --rect.top; break;
+      case CTab::kLeft: ++rect.right; break;
+      case CTab::kRight: --rect.left; break;
+      default: ++rect.bottom; break;
+    }
+    return rect;
+  }
   const int32_t r = tab_->nStripInset();
   return {rect.left - r, rect.top - r, rect.right + r, rect.bottom + r};
 }
@@ -116,19 +128,22 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   const Shades shades;
-  PaintTabFrame(context, rect);
+  PaintTabFrame(context, rect, selected);
+  const ui::Rect caption = DrawPageImage(context, pane->pLoadedImage, GetCaptionRect(rect, tab_->nOrientation));
   if (context.dc && !pane->Caption.empty()) {
     const uint32_t style = tab_->nCaptionColour(selected);
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
-    ui::Rect text = context.Moved(GetCaptionRect(rect, tab_->nOrientation));
+    ui::Rect text = context.Moved(caption);
     const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
     gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
   }
   if (selected) DrawFocus(context, rect);
 }
 
-void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect) noexcept {
+// A tab drawn from the tab image shows the image's cell of its state.
+void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
+  if (tab_->bUsesTabImage() && tab_->bHasLoadedTabImage()) tab_->ShowTabImageState(nImageState(selected));
   const Shades shades;
   context.FillColour(nColourToRgb(tab_->nTabColour()), rect);
   Line(context, rect.left, rect.top, rect.right - 1, rect.top + 1, shades.light);

@@ -20,6 +20,9 @@ class CTabPainter : public CFieldPainter {
   void Paint(CPaintContext& context) noexcept override;
   // The body at the pane area; the context's offset moves it.
   void PaintBody(CPaintContext& context) noexcept;
+  void PaintBodyAtPaneArea(CPaintContext& context) noexcept { PaintBody(context); }
+  // The state of a tab in the tab image: 1 selected, 2 the others.
+  static int32_t nImageState(bool selected) noexcept { return selected ? 1 : 2; }
   void PaintStrip(CPaintContext& context) noexcept;
   // Paints (modes 0 and 1) or finds the tab at (x, y) (mode 2, -1 for none).
   int32_t nWalkTabs(CPaintContext* context, int32_t x, int32_t y, int32_t mode) noexcept;
@@ -27,7 +30,7 @@ class CTabPainter : public CFieldPainter {
   platform::ui::Rect RaisedRect(platform::ui::Rect rect) noexcept;
   void PaintTab(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
   // The face and outline of one tab.
-  void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect, bool selected) noexcept;
   // The caption's rectangle inside a tab of a strip on the given side.
   platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation) noexcept;
   void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;

@@ -7,6 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -207,6 +208,93 @@ TEST_F(PaneContainer29Test, DamagedPartsAreRefused) {
     SCOPED_TRACE(row.why);
     EXPECT_EQ(Load(row.part), row.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The state each header shows from the header image: only states the image
+// has, the open page's and a grayed one's before the one under the stylus.
+TEST_F(PaneContainer29Test, EachHeaderShowsTheStateOfItsPageFromTheImage) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->nCurrentPane, 0);
+  stack->pPaneAt(2)->nState = CField::kGreyed;
+  stack->nHotHeader = 1;
+  const struct {
+    int32_t states, index, expected;
+  } rows[] = {
+      {1, 0, 1}, {1, 1, 1}, {2, 0, 2}, {2, 2, 1}, {3, 2, 3}, {5, 1, 5}, {4, 1, 1}, {5, 0, 2}, {5, 2, 3},
+  };
+  for (const auto& row : rows) {
+    stack->nImageStates = row.states;
+    EXPECT_EQ(stack->HeaderState(row.index), row.expected) << row.states << " states, header " << row.index;
+  }
+  ui::SetFocus(stack->hWnd());
+  stack->nImageStates = 4;
+  EXPECT_EQ(stack->HeaderState(0), 4) << "the open page's header with the focus";
+  stack->nImageStates = 3;
+  EXPECT_EQ(stack->HeaderState(0), 2) << "no focused state in three";
+}
+
+TEST_F(PaneContainer29Test, TheHeaderImageIsNamedAndItsStatesAreKeptWithinOneToFive) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  CTypedValue name;
+  name.SetString(u"no-such-headers.bmp");
+  stack->SetProperty52(&name);
+  EXPECT_EQ(stack->bImageNamed, 1);
+  EXPECT_EQ(stack->pHeaderImage, nullptr) << "nothing loads";
+  EXPECT_EQ(stack->nHeaderHeight, kHeader) << "the described height stays";
+  TakePendingCode();
+  for (const auto& [written, kept] : {std::pair{0, 1}, {1, 1}, {5, 5}, {6, 5}, {-4, 1}}) {
+    CTypedValue states;
+    states.SetInt32(written);
+    stack->SetProperty53(&states);
+    EXPECT_EQ(stack->nImageStates, kept) << written;
+  }
+  CTypedValue empty;
+  empty.SetString(u"");
+  stack->SetProperty52(&empty);
+  EXPECT_EQ(stack->bImageNamed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A change of page slides the page area over the headers between the two
+// pages, in a few frames; without the animation switch, or for the same
+// page, nothing slides.
+TEST_F(PaneContainer29Test, AChangeOfPageSlidesInAFewFramesUnlessSwitchedOff) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  auto* first = static_cast<CContainerPane63*>(stack->pPaneAt(0));
+  first->ShowPane(false);
+  ui::Point headerBottom{20, first->rcBody.top + kHeader - 1};
+  ui::ClientToScreen(stack->hWnd(), &headerBottom);
+  const uint32_t before = platform::display::ScreenCopy()->Read(headerBottom.x, headerBottom.y);
+  const int32_t down = stack->nAnimate(0, 2);
+  const uint32_t after = platform::display::ScreenCopy()->Read(headerBottom.x, headerBottom.y);
+  EXPECT_NE(after, before) << "the open page's field is covered";
+  EXPECT_EQ(after & 0xFFFFFF, nColourToRgb(kColourButtonFace)) << "by the sliding headers";
+  first->ShowPane(true);
+  EXPECT_GT(down, 2);
+  EXPECT_LT(down, 30) << "each step is larger than the one before";
+  EXPECT_GT(stack->nAnimate(2, 0), 2) << "and upwards";
+  EXPECT_EQ(stack->nAnimate(1, 1), 0);
+  EXPECT_EQ(stack->nAnimate(0, 7), 0) << "no such page";
+  stack->bAnimate = 0;
+  EXPECT_EQ(stack->nAnimate(0, 1), 0);
+  stack->bAnimate = 1;
+  CTypedValue three;
+  three.SetInt32(3);
+  stack->SetProperty1(&three);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 2);
+  EXPECT_TRUE(ui::IsWindowVisible(stack->pPaneAt(2)->hGetPaneWindow()));
+  EXPECT_FALSE(ui::IsWindowVisible(stack->pPaneAt(0)->hGetPaneWindow()));
 }
 
 }  // namespace

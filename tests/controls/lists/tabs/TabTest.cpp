@@ -9,12 +9,23 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
+#include "controls/lists/tabs/PaneDispatch.h"
+#include "controls/lists/tabs/painter/TabPainter.h"
+#include "controls/appearance/tabs/TabAppearance.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/keys/KeyCode.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
@@ -76,11 +87,11 @@ fixture::Bytes TabRecord(const fixture::Bytes& part) {
   return fixture::FieldRecord(record);
 }
 
-fixture::Bytes ButtonRecord() {
+fixture::Bytes ButtonRecord(const std::u16string& name = u"BTN_OK", int32_t x = 150, int32_t y = 160) {
   fixture::FieldRecordSpec record;
   record.kind = 4;
-  record.base.name = u"BTN_OK";
-  record.base.x = 150, record.base.y = 160, record.base.width = 60, record.base.height = 24;
+  record.base.name = name;
+  record.base.x = x, record.base.y = y, record.base.width = 60, record.base.height = 24;
   record.appearance = fixture::WriteStateSetDescRecord({});
   return fixture::FieldRecord(record);
 }
@@ -491,4 +502,353 @@ TEST_F(TabTest, AHiddenPageLeavesNoGapAndTheScrollingStyleHalvesTheTabs) {
   EXPECT_EQ(tab->nRowCount, 1);
 }
 
+
+// The machine holds a page through its dispatch object: made once, it
+// answers for the page and for the page's fields.
+TEST_F(TabTest, APageIsHeldThroughItsDispatchObjectWhichAnswersForItsFields) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CXError error;
+  ILanguageObject* element = tab->pGetElement(1, &error);
+  ASSERT_EQ(element, tab->pPaneAt(0));
+  auto* pane = static_cast<CPane*>(element);
+  const uint32_t references = pane->nReferenceCount();
+  auto* dispatch = static_cast<CPaneDispatch*>(pane->pGetCompanion());
+  ASSERT_NE(dispatch, nullptr);
+  EXPECT_EQ(pane->pGetCompanion(), dispatch) << "made once";
+  EXPECT_EQ(pane->nReferenceCount(), references + 2);
+  EXPECT_EQ(dispatch->pObject(), pane);
+  EXPECT_EQ(dispatch->hGetPaneWindow(), pane->hGetPaneWindow());
+  EXPECT_EQ(dispatch->nFieldCount(), 2u);
+  EXPECT_EQ(dispatch->nCountFields(), 2u);
+  EXPECT_EQ(dispatch->pFieldByName(u"EDT_B"), window_->pFindField(u"EDT_B"));
+  EXPECT_EQ(dispatch->pFieldByName(u"EDT_C"), nullptr) << "a field of the other page";
+  EXPECT_EQ(dispatch->pFieldByName(u""), nullptr);
+  EXPECT_EQ(dispatch->pFieldAt(2), nullptr);
+  EXPECT_EQ(dispatch->pFieldAtIndex(1), dispatch->pFieldAt(1));
+  dispatch->nReleaseReference();
+  dispatch->nReleaseReference();
+  EXPECT_EQ(pane->nReferenceCount(), references);
+  pane->nReleaseReference();
+}
+
+CField* NewEdit(int32_t x, int32_t y) {
+  IFieldWindowPart* made = nullptr;
+  if (nCreateObjectOfType(CEdit::kControlType, &made) != 0) return nullptr;
+  CField* field = pFieldOfWindowPart(made);
+  field->nDescX = x, field->nDescY = y, field->nDescWidth = 60, field->nDescHeight = 20;
+  return field;
+}
+
+// A field added at run time is placed in the window's coordinates: inside
+// the page it moves into the page, outside it stays over the window.
+TEST_F(TabTest, AFieldAddedToAPageAtRunTimeGoesInsideOrOutsideByItsPosition) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* pane = tab->pPaneAt(0);
+  auto* dispatch = static_cast<CPaneDispatch*>(pane->pGetCompanion());
+  ASSERT_NE(dispatch, nullptr);
+  int32_t x = 0, y = 0;
+  pane->GetOrigin(&x, &y);
+  CField* inside = NewEdit(x + 20, y + 70);
+  CField* outside = NewEdit(5, 170);
+  ASSERT_TRUE(inside && outside);
+  EXPECT_TRUE(dispatch->bAddField(inside));
+  EXPECT_TRUE(dispatch->bAddField(outside));
+  EXPECT_EQ(inside->nDescX, 20);
+  EXPECT_EQ(inside->nDescY, 70) << "the page's coordinates";
+  EXPECT_FALSE(pane->bIsOutside(inside));
+  EXPECT_EQ(ui::ParentOf(inside->hWnd()), pane->hGetPaneWindow());
+  EXPECT_TRUE(pane->bIsOutside(outside));
+  EXPECT_EQ(outside->nDescY, 170) << "the window's coordinates";
+  EXPECT_EQ(ui::ParentOf(outside->hWnd()), window_->hWnd());
+  EXPECT_EQ(dispatch->nFieldCount(), 4u);
+  inside->nReleaseReference();
+  outside->nReleaseReference();
+  dispatch->nReleaseReference();
+}
+
+TEST_F(TabTest, AFieldAddedBeforeTheTabHasAWindowJoinsThePageAndAnswersFalse) {
+  uint32_t code = 0;
+  Load(fixture::TabPart(TwoPages()), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  CPane* pane = tab->pPaneAt(1);
+  auto* dispatch = static_cast<CPaneDispatch*>(pane->pGetCompanion());
+  ASSERT_NE(dispatch, nullptr);
+  CField* field = NewEdit(30, 60);
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(dispatch->bAddField(field));
+  EXPECT_TRUE(pane->bContains(field));
+  EXPECT_EQ(field->hWnd(), 0u);
+  field->nReleaseReference();
+  dispatch->nReleaseReference();
+}
+
+// The tab image's name is chosen by the strip's style and side; a name
+// that loads nothing leaves the strip drawn without an image.
+TEST_F(TabTest, TheTabImageNameFollowsTheStyleAndTheSide) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  std::u16string* names = tab->Look().ImageNames;
+  const struct {
+    int32_t style, orientation, slot;
+  } rows[] = {
+      {CTab::kNormalStrip, CTab::kTop, 0},       {CTab::kNormalStrip, CTab::kBottom, 1},
+      {CTab::kNormalStrip, CTab::kLeft, 2},      {CTab::kNormalStrip, CTab::kRight, 3},
+      {CTab::kNormalStrip, 7, 0},                {CTab::kScrollingStrip, CTab::kTop, 4},
+      {CTab::kScrollingStrip, CTab::kBottom, 5}, {CTab::kScrollingStrip, CTab::kRight, 5},
+  };
+  for (const auto& row : rows) {
+    tab->nStyle = row.style, tab->nOrientation = row.orientation;
+    EXPECT_EQ(tab->ppTabImageName(), &names[row.slot]) << row.style << " " << row.orientation;
+  }
+  tab->nStyle = CTab::kNormalStrip, tab->nOrientation = CTab::kTop;
+  EXPECT_EQ(tab->Look().pTabImage, nullptr);
+  EXPECT_FALSE(tab->bUsesTabImage()) << "no image loaded in a tab with a window";
+  tab->Look().LoadTabImage(tab, u"no-such-image.bmp");
+  EXPECT_EQ(tab->Look().pTabImage, nullptr);
+  TakePendingCode();
+  tab->Look().TabImageSettings.nCells1 = 5;
+  EXPECT_TRUE(tab->bHasFiveStateImage());
+  tab->Look().TabImageSettings.nCells1 = 4;
+  EXPECT_FALSE(tab->bHasFiveStateImage());
+}
+
+// A ring body joins the tabs: no inset, and the selected tab reaches one
+// pixel further towards the body only.
+TEST_F(TabTest, WithARingBodyTheSelectedTabGrowsOnePixelTowardsTheBody) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->nStripInset(), 2);
+  tab->Look().BodyFrame.nShape = CFrameStyle::kRing;
+  EXPECT_EQ(tab->nStripInset(), 0);
+  auto* painter = static_cast<CTabPainter*>(tab->pPainter());
+  ASSERT_NE(painter, nullptr);
+  const struct {
+    int32_t orientation;
+    ui::Rect raised;
+  } rows[] = {
+      {CTab::kTop, {10, 10, 50, 31}},
+      {CTab::kBottom, {10, 9, 50, 30}},
+      {CTab::kLeft, {10, 10, 51, 30}},
+      {CTab::kRight, {9, 10, 50, 30}},
+  };
+  for (const auto& row : rows) {
+    tab->nOrientation = row.orientation;
+    const ui::Rect raised = painter->RaisedRect({10, 10, 50, 30});
+    EXPECT_TRUE(raised.left == row.raised.left && raised.top == row.raised.top && raised.right == row.raised.right &&
+                raised.bottom == row.raised.bottom)
+        << row.orientation;
+  }
+}
+
 }  // namespace
+
+// The tab's colour is its body's: written, the body shows it at once and
+// reading gives it back; -3 restores the colour the tab was made with.
+TEST_F(TabTest, TheTabsColourColoursItsBodyAndReadsBack) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const uint32_t made = tab->nGetFieldColour();
+  const ui::Rect area = tab->GetPaneArea();
+  const int32_t x = area.left + 2, y = area.bottom - 3;
+  CTypedValue colour;
+  colour.SetInt32(0x3050A0);
+  tab->SetProperty21(&colour);
+  ui::RunUntilIdle();
+  EXPECT_EQ(PixelOf(tab, x, y), 0xA05030u) << "the screen's pixels are red, green, blue";
+  CTypedValue out;
+  tab->GetProperty21(&out);
+  int32_t read = 0;
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 0x3050A0);
+  CTypedValue ignored;
+  ignored.SetInt32(int32_t(0xFF000001));
+  tab->SetProperty21(&ignored);
+  EXPECT_EQ(tab->nGetFieldColour(), 0x3050A0u) << "0xFF000001 changes nothing";
+  CTypedValue creation;
+  creation.SetInt32(-3);
+  tab->SetProperty21(&creation);
+  EXPECT_EQ(tab->nGetFieldColour(), made);
+}
+
+// The window counts the fields of every page after the tab, page after
+// page; a description leaves out a page that could not be made.
+TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatExist) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->nCountChildFields(), 3u);
+  EXPECT_EQ(tab->pChildFieldAt(2), window_->pFindField(u"EDT_C"));
+  EXPECT_EQ(tab->pChildFieldAt(3), nullptr);
+  EXPECT_EQ(window_->nCountVisible(), 5u) << "the tab, its three fields and the button";
+  EXPECT_EQ(window_->pFieldAtIndex(1), window_->pFindField(u"EDT_A"));
+  CPane* second = tab->Panes[1];
+  tab->Panes[1] = nullptr;
+  CBinaryStream stream;
+  ASSERT_TRUE(tab->bWriteDescription(stream));
+  tab->Panes[1] = second;
+  stream.bSetPosition(4);  // after the kind word the field list reads
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CTab::kControlType, &made), 0);
+  auto* copy = static_cast<CTab*>(pFieldOfWindowPart(made));
+  copy->ReadDescription(stream);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(copy->nPaneCount, 1);
+  copy->nReleaseReference();
+}
+
+int32_t IntRead(ILanguageObject* object, ILanguageObject* (ILanguageObject::*get)(CTypedValue*)) {
+  CTypedValue out;
+  (object->*get)(&out);
+  int32_t value = 0;
+  out.nGetInt32(&value);
+  return value;
+}
+
+void IntWrite(ILanguageObject* object, ILanguageObject* (ILanguageObject::*set)(CTypedValue*), int32_t value) {
+  CTypedValue in;
+  in.SetInt32(value);
+  (object->*set)(&in);
+}
+
+// A page's own properties as the language reads and writes them.
+TEST_F(TabTest, APagesDescribedStateVisibilityColoursAliasAndFullName) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  auto* page = static_cast<CTabPane*>(tab->pPaneAt(0));
+  const struct {
+    const char* why;
+    ILanguageObject* (ILanguageObject::*set)(CTypedValue*);
+    ILanguageObject* (ILanguageObject::*get)(CTypedValue*);
+    int32_t written, read;
+  } rows[] = {
+      {"a described state below 5 is kept", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 4, 4},
+      {"3 is never kept", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 3, 4},
+      {"5 is past the last", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 5, 4},
+      {"-1 is no state", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, -1, 4},
+      {"0 is the first", &ILanguageObject::SetProperty29, &ILanguageObject::GetProperty29, 0, 0},
+      {"the described visibility", &ILanguageObject::SetProperty74, &ILanguageObject::GetProperty74, 0, 0},
+      {"a body colour", &ILanguageObject::SetProperty21, &ILanguageObject::GetProperty21, 0x102030, 0x102030},
+      {"-3 is the described body colour, none", &ILanguageObject::SetProperty21, &ILanguageObject::GetProperty21, -3, -1},
+      {"a caption colour", &ILanguageObject::SetProperty20, &ILanguageObject::GetProperty20, 0x405060, 0x405060},
+      {"-3 is the described caption colour, not set", &ILanguageObject::SetProperty20,
+       &ILanguageObject::GetProperty20, -3, int32_t(nColourToRgb(0xF3800000))},
+  };
+  for (const auto& row : rows) {
+    IntWrite(page, row.set, row.written);
+    EXPECT_EQ(IntRead(page, row.get), row.read) << row.why;
+  }
+  CTypedValue alias;
+  alias.SetString(u"Extras");
+  page->SetProperty67(&alias);
+  EXPECT_EQ(page->Alias, u"Extras");
+  char16_t* full = nullptr;
+  tab->GetFullName(&full);
+  const std::u16string expected = std::u16string(full) + u"[1]";
+  HStrFree(&full);
+  CTypedValue name;
+  page->GetProperty136(&name);
+  const char16_t* text = nullptr;
+  name.nGetTextW(&text);
+  EXPECT_EQ(std::u16string(text ? text : u""), expected);
+}
+
+// Alt with the character after a page caption's "&" selects that page: the
+// first page that has it, never a hidden or grayed one.
+TEST_F(TabTest, APagesCaptionAcceleratorSelectsTheFirstPageWithIt) {
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"&Alpha", {EditRecord(u"EDT_A", 10)}), PanePart(u"&Beta", {EditRecord(u"EDT_B", 10)}),
+                PanePart(u"&Bravo", {EditRecord(u"EDT_C", 10)}), PanePart(u"&Gamma", {})};
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  tab->pPaneAt(3)->nState = CField::kGreyed;
+  const struct {
+    uint32_t key;
+    bool taken;
+    int32_t current;
+  } rows[] = {
+      {kKeyAlt | 'B', true, 1}, {kKeyAlt | 'A', true, 0}, {kKeyAlt | 'G', false, 0}, {'B', false, 0},
+      {kKeyAlt | 'Z', false, 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(window_->bDispatchShortcut(row.key), row.taken) << std::hex << row.key;
+    EXPECT_EQ(tab->nCurrentPane, row.current) << std::hex << row.key;
+  }
+  EXPECT_EQ(tab->nPaneWithMnemonic(kKeyAlt | 'B'), 1) << "the first of two";
+}
+
+// A tab drawn off screen shows its current page with the page's fields as
+// the screen does.
+TEST_F(TabTest, ATabDrawnOffScreenShowsItsCurrentPageWithItsFields) {
+  fixture::TabPartSpec spec = TwoPages();
+  spec.panes[0] = PanePart(u"One", {ButtonRecord(u"BTN_IN", 20, 30)});
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  CField* edit = window_->pFindField(u"BTN_IN");
+  ASSERT_TRUE(edit && edit->hWnd());
+  ui::Point inside{edit->nWidth - 1, edit->nHeight - 1};
+  ui::MapPoints(edit->hWnd(), tab->hWnd(), &inside, 1);
+  const uint32_t shown = PixelOf(tab, inside.x, inside.y);
+  const ui::Hdc screen = ui::ClientDc(tab->hWnd());
+  const ui::Hdc image = platform::gdi::CreateMemoryDc(screen);
+  const ui::Hgdi bitmap = platform::gdi::CreateCompatibleBitmap(screen, tab->nWidth, tab->nHeight);
+  const ui::Hgdi old = platform::gdi::SelectObject(image, bitmap);
+  tab->PaintInto(image, CField::kPaintSelf | CField::kPaintChildren, nullptr);
+  const uint32_t drawn = platform::gdi::GetPixel(image, inside.x, inside.y);
+  platform::gdi::SelectObject(image, old);
+  platform::gdi::DeleteObject(bitmap);
+  platform::gdi::DeleteDc(image);
+  ui::ReleaseDc(tab->hWnd(), screen);
+  EXPECT_NE(shown & 0xFFFFFF, nColourToRgb(tab->nBodyColour())) << "the field's border";
+  EXPECT_EQ(drawn & 0xFFFFFF, shown & 0xFFFFFF);
+}
+
+// A field of a page that lies on a plane shows only while the window shows
+// that plane, like the window's own fields.
+TEST_F(TabTest, APagesFieldOnAPlaneFollowsThePlaneTheWindowShows) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* field = window_->pFindField(u"EDT_B");
+  ASSERT_NE(field, nullptr);
+  field->nPlane = 2;
+  window_->ShowPlaneFields(3);
+  EXPECT_FALSE(Visible(u"EDT_B"));
+  EXPECT_TRUE(Visible(u"EDT_A")) << "a field on no plane stays";
+  window_->ShowPlaneFields(2);
+  EXPECT_TRUE(Visible(u"EDT_B"));
+}
+
+// A page's image is loaded by its name through the tab; a name that loads
+// nothing leaves the page without an image and the tab warns.
+TEST_F(TabTest, APagesImageNameLoadsThroughTheTabAndAMissingOneWarns) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* page = tab->pPaneAt(1);
+  CTypedValue name;
+  name.SetString(u"no-such-page.bmp");
+  tab->nLastWarning = 0;
+  page->SetProperty52(&name);
+  EXPECT_EQ(page->ImageName, u"no-such-page.bmp");
+  EXPECT_EQ(page->pLoadedImage, nullptr);
+  EXPECT_EQ(tab->nLastWarning, 10600u);
+  TakePendingCode();
+  CTypedValue empty;
+  empty.SetString(u"");
+  tab->nLastWarning = 0;
+  page->SetProperty52(&empty);
+  EXPECT_EQ(tab->nLastWarning, 0u) << "no name, nothing to load";
+}
