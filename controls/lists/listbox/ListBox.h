@@ -225,6 +225,28 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The list follows its file's current record.
   void SyncWithCurrentRecord() noexcept;
 
+  // Row enumeration (the walk of the list's rows by other libraries): it
+  // moves neither the current row nor, in a browsing list, the cache. A
+  // browsing list walks its records from the first in its order and gives
+  // the walked record as the record of every row; the file's position is
+  // given back at the end. An enumeration begun inside another suspends it
+  // until it ends. The steps: kEnumerateBegin..kEnumerateKindStep.
+  static constexpr int32_t kEnumerateBegin = 0, kEnumerateNext = 1, kEnumeratePrevious = 2, kEnumerateEnd = 3,
+                           kEnumerateKindStep = 4;
+  void SetEnumerationRow(int32_t row) noexcept;
+  int32_t nEnumerationRow() const noexcept { return enumeration_.row; }
+  bool BeginEnumeration() noexcept;
+  bool bNextEnumeratedRow() noexcept;
+  bool bPreviousEnumeratedRow() noexcept;
+  void EndEnumeration() noexcept;
+  bool nEnumerationStep(int32_t kind) noexcept;
+  // A kind's own step of an enumeration (its extra rows): none here.
+  virtual bool bKindEnumerationStep() noexcept { return false; }
+  // The row the language addresses: while it differs from the enumeration
+  // row it is read instead of the walked record; a browsing list positions
+  // its file on it when the cache does not hold it (-1: none).
+  void SetExplicitRow(int32_t row) noexcept;
+
   // Rows a derived kind keeps but does not show (a collapsed branch of a
   // tree): they take no place in the layout and the keys step over them.
   virtual bool bHidesRows() noexcept { return false; }
@@ -668,6 +690,18 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
   void ReleaseHistoryBand() noexcept;
   CListRow* pPinnedBandRecord(int32_t row) noexcept;
+  // A suspended enumeration: its row, its saved file position and its
+  // walked record (one reference).
+  struct SEnumeration {
+    int32_t row = -1, position = -1;
+    CListRow* record = nullptr;
+  };
+  void SuspendEnumeration() noexcept;
+  void ResumeEnumeration() noexcept;
+  SEnumeration enumeration_;
+  std::vector<SEnumeration> suspendedEnumerations_;
+  int32_t explicitRow_ = -1;
+  bool explicitRowSet_ = false;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.

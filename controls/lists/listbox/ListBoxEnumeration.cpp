@@ -1,0 +1,97 @@
+#include <utility>
+
+#include "controls/lists/content/ListRow.h"
+#include "controls/lists/listbox/ListBox.h"
+
+void CListBox::SetEnumerationRow(int32_t row) noexcept {
+  enumeration_.row = row;
+  totalHeightValid_ = false;
+}
+
+void CListBox::SuspendEnumeration() noexcept {
+  try {
+    suspendedEnumerations_.push_back(enumeration_);
+  } catch (...) {
+    // Without memory the running enumeration ends instead.
+    EndEnumeration();
+    suspendedEnumerations_.clear();
+  }
+  enumeration_ = {};
+}
+
+void CListBox::ResumeEnumeration() noexcept {
+  if (suspendedEnumerations_.empty()) return;
+  enumeration_ = suspendedEnumerations_.back();
+  suspendedEnumerations_.pop_back();
+  totalHeightValid_ = false;
+}
+
+bool CListBox::BeginEnumeration() noexcept {
+  if (enumeration_.row != -1) SuspendEnumeration();
+  if (bBrowsing()) {
+    if (linkedFile.empty()) return ResumeEnumeration(), false;
+    enumeration_.position = content_.nSaveFilePosition();
+    enumeration_.record = content_.pWalkRecord(nullptr, false);
+    if (!enumeration_.record) {
+      content_.GiveBackPosition(std::exchange(enumeration_.position, listsource::kNoPosition));
+      return ResumeEnumeration(), false;
+    }
+  } else if (rows_.empty()) {
+    return ResumeEnumeration(), false;
+  }
+  SetEnumerationRow(0);
+  return true;
+}
+
+bool CListBox::bNextEnumeratedRow() noexcept {
+  if (enumeration_.row < 0) return false;
+  if (bBrowsing()) {
+    CListRow* next = content_.pWalkRecord(enumeration_.record, false);
+    if (!next) return false;
+    enumeration_.record->Release();
+    enumeration_.record = next;
+  } else if (enumeration_.row + 1 >= int32_t(rows_.size())) {
+    return false;
+  }
+  SetEnumerationRow(enumeration_.row + 1);
+  return true;
+}
+
+bool CListBox::bPreviousEnumeratedRow() noexcept {
+  if (enumeration_.row <= 0) return false;
+  if (bBrowsing()) {
+    CListRow* previous = content_.pWalkRecord(enumeration_.record, true);
+    if (!previous) return false;
+    enumeration_.record->Release();
+    enumeration_.record = previous;
+  }
+  SetEnumerationRow(enumeration_.row - 1);
+  return true;
+}
+
+void CListBox::EndEnumeration() noexcept {
+  if (enumeration_.row == -1) return;
+  if (enumeration_.record) enumeration_.record->Release();
+  content_.GiveBackPosition(enumeration_.position);
+  enumeration_ = {};
+  SetEnumerationRow(-1);
+  ResumeEnumeration();
+}
+
+bool CListBox::nEnumerationStep(int32_t kind) noexcept {
+  switch (kind) {
+    case kEnumerateBegin: return BeginEnumeration();
+    case kEnumerateNext: return bNextEnumeratedRow();
+    case kEnumeratePrevious: return bPreviousEnumeratedRow();
+    case kEnumerateEnd: EndEnumeration(); return true;
+    case kEnumerateKindStep: return bKindEnumerationStep();
+    default: return false;
+  }
+}
+
+void CListBox::SetExplicitRow(int32_t row) noexcept {
+  explicitRow_ = row;
+  explicitRowSet_ = row != -1 && row != enumeration_.row;
+  if (explicitRowSet_ && bBrowsing() && content_.nCacheIndex(nContentRow(row)) < 0)
+    content_.bGoToRowAndRestore(nContentRow(row));
+}
