@@ -81,7 +81,7 @@ CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
   if (!bBrowsing()) return pGetRowRecordAt(row);
   // A running enumeration's walked record stands for every row the
   // language does not address itself.
-  if (enumeration_.record && !explicitRowSet_) return enumeration_.record;
+  if (enumeration_.record && !explicitRowSet_ && !rowsAsShown_) return enumeration_.record;
   if (row != 0 || !extraFirstRow) {
     // A band row the cache no longer holds keeps its record in the band.
     CListRow* record = pGetRowRecordAt(nContentRow(row));

@@ -246,6 +246,19 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // row it is read instead of the walked record; a browsing list positions
   // its file on it when the cache does not hold it (-1: none).
   void SetExplicitRow(int32_t row) noexcept;
+  // While one lives the rows give their own records, a running walk
+  // aside (the painter shows the rows, not the walk).
+  class CRowsAsShown {
+   public:
+    explicit CRowsAsShown(CListBox* list) noexcept : list_(list), was_(list->rowsAsShown_) { list->rowsAsShown_ = true; }
+    ~CRowsAsShown() { list_->rowsAsShown_ = was_; }
+    CRowsAsShown(const CRowsAsShown&) = delete;
+    CRowsAsShown& operator=(const CRowsAsShown&) = delete;
+
+   private:
+    CListBox* list_;
+    bool was_;
+  };
 
   // Rows a derived kind keeps but does not show (a collapsed branch of a
   // tree): they take no place in the layout and the keys step over them.
@@ -702,6 +715,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   std::vector<SEnumeration> suspendedEnumerations_;
   int32_t explicitRow_ = -1;
   bool explicitRowSet_ = false;
+  bool rowsAsShown_ = false;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
