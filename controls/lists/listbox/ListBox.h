@@ -469,6 +469,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
   // a multiple-selection list, Shift selects from the current row.
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
+  // A tap on a row of a multiple-selection list: without Shift the row is
+  // toggled; Shift selects the range from the first selected row (the
+  // anchor) to it alone; Ctrl+Shift adds the range from the last selected
+  // row. The tapped row becomes current.
+  void OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept;
 
   // The stylus: a press on a row (captured while the left button is
   // down) selects it by the gesture; a drag selects the rows it enters in
