@@ -206,7 +206,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool FillFromSource(const std::u16string& name, int32_t count, uint32_t flags, IListSource* source) noexcept;
   // The source given, else the data file road's; error 10039 without one.
   IListSource* pFillSource(IListSource* given) noexcept;
+  // Binds the file for a fill: a list without displayed item shows the
+  // file's first item, and a file whose kind has no key order (the kind
+  // codes '7' and ';') is read without browse item.
   bool bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept;
+  void SetDisplayedItemFromDescription(IListSource* source, const std::u16string& file) noexcept;
   bool bReadRows(IListSource* source, int32_t count) noexcept;
   bool AddRowFromRecord(IListSource* source) noexcept;
   bool FillFromDataFile(const std::u16string& file, const std::u16string& browse, const std::u16string& displayed,

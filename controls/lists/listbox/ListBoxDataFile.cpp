@@ -20,6 +20,9 @@ constexpr uint32_t kRefillPlain = 1;
 // Item reads: flag 0x1 skips the source; 0x2 asks for the item's
 // description (the context gives none: it changes nothing).
 constexpr uint32_t kItemWithoutSource = 0x1, kItemWithDescription = 0x2;
+// The file's kind (a description property) and the kinds read in record
+// order only: the characters '7' and ';'.
+constexpr int32_t kFilePropertyKind = 12, kKindWithoutKeyOrder = u'7', kKindWithoutKeyOrder2 = u';';
 
 // "Name[3]" names the item "Name"; the source reads no element index.
 std::u16string ItemName(const std::u16string& item) {
@@ -84,7 +87,18 @@ bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std
 bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool) noexcept {
   if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) return false;
   SetSourceName(name);
+  if (displayedItem.empty()) SetDisplayedItemFromDescription(source, name);
+  CTypedValue kind;
+  int32_t code = 0;
+  if (source->bFileProperty(name.c_str(), kFilePropertyKind, &kind) && kind.nGetInt32(&code) == 0 &&
+      (code == kKindWithoutKeyOrder || code == kKindWithoutKeyOrder2))
+    browseItem.clear();
   return true;
+}
+
+void CListBox::SetDisplayedItemFromDescription(IListSource* source, const std::u16string& file) noexcept {
+  std::u16string first;
+  if (source->bFirstItemName(file.c_str(), &first)) displayedItem = first;
 }
 
 bool CListBox::AddRowFromRecord(IListSource* source) noexcept {

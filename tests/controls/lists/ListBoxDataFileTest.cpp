@@ -343,7 +343,11 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   box->displayedItem = u"NoSuchItem";
   EXPECT_FALSE(box->FillFromSource(u"Note", 2, CListBox::kFillKeepRows, nullptr));
   EXPECT_EQ(box->nGetRowCount(), 4);
-  box->displayedItem = u"Size";
+  box->displayedItem.clear();
+  box->storedItem.clear();
+  ASSERT_TRUE(box->FillFromSource(u"Note", 2, 0, nullptr));
+  EXPECT_EQ(box->displayedItem, u"Size") << "a list without displayed item shows the file's first item";
+  EXPECT_EQ(TextOf(box, 1), u"20");
   TakePendingCode();
   std::u16string text;
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 7, 0, 0x80), 1u);
