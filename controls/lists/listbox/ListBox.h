@@ -19,6 +19,7 @@
 #include "controls/lists/listbox/ListBoxRows.h"
 
 struct IDatabaseContextFace;
+class CContextListSource;
 
 class CListBox : public CCompanionField, public IListRowSink, public IListContentSource {
  public:
@@ -708,6 +709,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
   void ReleaseDataFileSource() noexcept;
+  void ReportContextError() noexcept;
   // Band rows follow an inserted (delta 1) or deleted (-1) row.
   void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
   void ReleaseHistoryBand() noexcept;
@@ -732,7 +734,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   CListRow* extraRow_ = nullptr;
   CListContent content_;
   IListSource* source_ = nullptr;
-  IListSource* contextSource_ = nullptr;  // one reference, made by pDataFileSource
+  CContextListSource* contextSource_ = nullptr;  // one reference, made by pDataFileSource
   std::vector<int32_t> selection_;
   // Every row 0..n-1 is in the selection in order (select-all of a
   // browsing list, which pins no record).

@@ -3,6 +3,7 @@
 // the file's records, the items of the current record, and the list
 // following the file's current record.
 #include "common/component/DatabaseContextFace.h"
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
@@ -84,8 +85,11 @@ bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std
   return true;
 }
 
-bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool) noexcept {
-  if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) return false;
+bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept {
+  if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) {
+    if (!quiet && !bHasPendingError() && source == contextSource_) ReportContextError();
+    return false;
+  }
   SetSourceName(name);
   if (displayedItem.empty()) SetDisplayedItemFromDescription(source, name);
   CTypedValue kind;
@@ -94,6 +98,13 @@ bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name,
       (code == kKindWithoutKeyOrder || code == kKindWithoutKeyOrder2))
     browseItem.clear();
   return true;
+}
+
+// The context's last error becomes the field's pending error.
+void CListBox::ReportContextError() noexcept {
+  CXError error;
+  bTakeContextError(contextSource_->pContext(), &error);
+  if (error.bIsError()) SetPendingErrorCopy(&error);
 }
 
 void CListBox::SetDisplayedItemFromDescription(IListSource* source, const std::u16string& file) noexcept {

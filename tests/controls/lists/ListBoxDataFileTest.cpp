@@ -343,6 +343,11 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   box->displayedItem = u"NoSuchItem";
   EXPECT_FALSE(box->FillFromSource(u"Note", 2, CListBox::kFillKeepRows, nullptr));
   EXPECT_EQ(box->nGetRowCount(), 4);
+  // A missing file leaves the context's error pending, unless the fill is quiet.
+  EXPECT_FALSE(box->FillFromSource(u"NoSuchFile", 0, 0, nullptr));
+  EXPECT_NE(TakePendingCode(), 0u);
+  EXPECT_FALSE(box->FillFromSource(u"NoSuchFile", 0, CListBox::kFillQuiet, nullptr));
+  EXPECT_EQ(TakePendingCode(), 0u);
   box->displayedItem.clear();
   box->storedItem.clear();
   ASSERT_TRUE(box->FillFromSource(u"Note", 2, 0, nullptr));
