@@ -709,7 +709,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
   void ReleaseDataFileSource() noexcept;
-  void ReportContextError() noexcept;
+  // The data context's last error becomes the field's pending error when
+  // the source is the context's and no error is pending.
+  void ReportContextError(IListSource* source) noexcept;
   // Band rows follow an inserted (delta 1) or deleted (-1) row.
   void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
   void ReleaseHistoryBand() noexcept;

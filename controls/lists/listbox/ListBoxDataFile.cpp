@@ -87,7 +87,7 @@ bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std
 
 bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept {
   if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) {
-    if (!quiet && !bHasPendingError() && source == contextSource_) ReportContextError();
+    if (!quiet) ReportContextError(source);
     return false;
   }
   SetSourceName(name);
@@ -100,8 +100,8 @@ bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name,
   return true;
 }
 
-// The context's last error becomes the field's pending error.
-void CListBox::ReportContextError() noexcept {
+void CListBox::ReportContextError(IListSource* source) noexcept {
+  if (!source || source != contextSource_ || bHasPendingError()) return;
   CXError error;
   bTakeContextError(contextSource_->pContext(), &error);
   if (error.bIsError()) SetPendingErrorCopy(&error);

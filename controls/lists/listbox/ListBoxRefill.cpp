@@ -156,7 +156,9 @@ bool CListBox::RefillAfterSourceChange(bool reread) noexcept {
   if (!source_ || !hWnd()) return false;
   std::u16string filter;
   if (reread && content_.bGetFilterText(&filter) && !filter.empty()) browseItem = initialBrowseItem = filter;
-  return nBoundOperation(kRefillAfterSourceChange, nullptr, nullptr) != 0;
+  const bool refilled = nBoundOperation(kRefillAfterSourceChange, nullptr, nullptr) != 0;
+  if (!refilled) ReportContextError(source_);
+  return refilled;
 }
 
 ILanguageObject* CListBox::SetProperty48(CTypedValue* value) noexcept {

@@ -167,6 +167,20 @@ TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
 }
 
+TEST_P(DataFileList, ASourceNameThatNamesNoFileLeavesTheContextsErrorPending) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  TakePendingCode();
+  CTypedValue name;
+  name.SetString(u"NoSuchFile");
+  box->SetProperty48(&name);
+  EXPECT_NE(TakePendingCode(), 0u) << "the refill failed";
+  name.SetString(u"Note");
+  box->SetProperty48(&name);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(TextOf(box, 0), Shown(1)) << "the file's records again";
+}
+
 TEST_P(DataFileList, AListShowsTheTextItemItDisplaysAndItsRecordsReadTheSameValues) {
   CListBox* box = Load(CListBox::kFillBrowse, u"Title");
   ASSERT_NE(box, nullptr);
