@@ -36,6 +36,8 @@ int32_t CListBox::nBoundOperation(uint32_t flags, IListSource* source, int32_t* 
 }
 
 bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept {
+  // A walk does not outlive the rows and the binding it walks.
+  while (enumeration_.row != -1) EndEnumeration();
   const int32_t oldCount = nGetRowCount();
   ClearSelectionMarks();
   SetCurrentRow(-1);

@@ -82,6 +82,16 @@ TEST_F(BrowsingEnumeration, RecordsAreWalkedAndTheFileAndTheCacheStay) {
   EXPECT_EQ(list_->nGetCurrentRow(), 2);
 }
 
+TEST_F(BrowsingEnumeration, ARefillEndsEveryWalk) {
+  ASSERT_TRUE(list_->BeginEnumeration());
+  ASSERT_TRUE(list_->bNextEnumeratedRow());
+  ASSERT_TRUE(list_->BeginEnumeration());
+  list_->nBoundOperation(1, nullptr, nullptr);
+  EXPECT_EQ(list_->nEnumerationRow(), -1);
+  EXPECT_FALSE(list_->bNextEnumeratedRow());
+  EXPECT_EQ(TextOf(1), listtest::Key(1));
+}
+
 TEST_F(BrowsingEnumeration, AWalkNeedsASourceName) {
   list_->linkedFile.clear();
   EXPECT_FALSE(list_->BeginEnumeration());
