@@ -722,6 +722,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
     int32_t row = -1, position = -1;
     CListRow* record = nullptr;
   };
+  void ReleaseWalk(SEnumeration& walk) noexcept;
   void SuspendEnumeration() noexcept;
   void ResumeEnumeration() noexcept;
   SEnumeration enumeration_;

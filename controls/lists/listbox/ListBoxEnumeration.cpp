@@ -8,15 +8,20 @@ void CListBox::SetEnumerationRow(int32_t row) noexcept {
   totalHeightValid_ = false;
 }
 
+void CListBox::ReleaseWalk(SEnumeration& walk) noexcept {
+  if (walk.record) walk.record->Release();
+  content_.GiveBackPosition(walk.position);
+  walk = {};
+}
+
 void CListBox::SuspendEnumeration() noexcept {
   try {
     suspendedEnumerations_.push_back(enumeration_);
+    enumeration_ = {};
   } catch (...) {
-    // Without memory the running enumeration ends instead.
-    EndEnumeration();
-    suspendedEnumerations_.clear();
+    // Without memory the running walk ends instead of waiting.
+    ReleaseWalk(enumeration_);
   }
-  enumeration_ = {};
 }
 
 void CListBox::ResumeEnumeration() noexcept {
@@ -71,9 +76,7 @@ bool CListBox::bPreviousEnumeratedRow() noexcept {
 
 void CListBox::EndEnumeration() noexcept {
   if (enumeration_.row == -1) return;
-  if (enumeration_.record) enumeration_.record->Release();
-  content_.GiveBackPosition(enumeration_.position);
-  enumeration_ = {};
+  ReleaseWalk(enumeration_);
   SetEnumerationRow(-1);
   ResumeEnumeration();
 }
