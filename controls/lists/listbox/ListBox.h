@@ -723,7 +723,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
     CListRow* record = nullptr;
   };
   void ReleaseWalk(SEnumeration& walk) noexcept;
-  void SuspendEnumeration() noexcept;
+  bool bSuspendEnumeration() noexcept;
   void ResumeEnumeration() noexcept;
   SEnumeration enumeration_;
   std::vector<SEnumeration> suspendedEnumerations_;

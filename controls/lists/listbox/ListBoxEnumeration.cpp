@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/listbox/ListBox.h"
 
@@ -14,13 +12,15 @@ void CListBox::ReleaseWalk(SEnumeration& walk) noexcept {
   walk = {};
 }
 
-void CListBox::SuspendEnumeration() noexcept {
+bool CListBox::bSuspendEnumeration() noexcept {
   try {
     suspendedEnumerations_.push_back(enumeration_);
     enumeration_ = {};
+    return true;
   } catch (...) {
     // Without memory the running walk ends instead of waiting.
     ReleaseWalk(enumeration_);
+    return false;
   }
 }
 
@@ -32,17 +32,19 @@ void CListBox::ResumeEnumeration() noexcept {
 }
 
 bool CListBox::BeginEnumeration() noexcept {
-  if (enumeration_.row != -1) SuspendEnumeration();
+  const bool suspended = enumeration_.row != -1 && bSuspendEnumeration();
+  const auto refuse = [&] {
+    ReleaseWalk(enumeration_);
+    if (suspended) ResumeEnumeration();
+    return false;
+  };
   if (bBrowsing()) {
-    if (linkedFile.empty()) return ResumeEnumeration(), false;
+    if (linkedFile.empty()) return refuse();
     enumeration_.position = content_.nSaveFilePosition();
     enumeration_.record = content_.pWalkRecord(nullptr, false);
-    if (!enumeration_.record) {
-      content_.GiveBackPosition(std::exchange(enumeration_.position, listsource::kNoPosition));
-      return ResumeEnumeration(), false;
-    }
+    if (!enumeration_.record) return refuse();
   } else if (rows_.empty()) {
-    return ResumeEnumeration(), false;
+    return refuse();
   }
   SetEnumerationRow(0);
   return true;

@@ -92,10 +92,17 @@ TEST_F(BrowsingEnumeration, ARefillEndsEveryWalk) {
   EXPECT_EQ(TextOf(1), listtest::Key(1));
 }
 
-TEST_F(BrowsingEnumeration, AWalkNeedsASourceName) {
+TEST_F(BrowsingEnumeration, AWalkNeedsASourceNameAndARefusedOneGivesTheOuterWalkBack) {
+  ASSERT_TRUE(list_->BeginEnumeration());
+  ASSERT_TRUE(list_->bNextEnumeratedRow());
   list_->linkedFile.clear();
   EXPECT_FALSE(list_->BeginEnumeration());
+  EXPECT_EQ(list_->nEnumerationRow(), 1) << "the outer walk runs on";
+  EXPECT_EQ(TextOf(0), listtest::Key(1));
+  list_->EndEnumeration();
+  EXPECT_FALSE(list_->BeginEnumeration());
   EXPECT_EQ(list_->nEnumerationRow(), -1);
+  list_->linkedFile = u"CLIENT";
 }
 
 TEST_F(EmptyBrowsingList, AnEmptyFileGivesNoWalk) {
