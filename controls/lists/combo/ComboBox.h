@@ -78,6 +78,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void PlaceDropDown() noexcept;
   int32_t nGetDropDownHeight() noexcept;
   void ComputeDropDownPosition(int32_t width, int32_t* height, int32_t* x, int32_t* y, bool* above) noexcept;
+  // The screen rectangle of the field's content area, which the drop-down
+  // and the windows placed on the field are positioned by.
+  void GetDropDownAnchorRect(platform::ui::Rect* out) noexcept;
   // What the native control reports: the list opens (7) or closes (8),
   // the typed text changed (5).
   int32_t OnNativeNotice(uint32_t code) noexcept;
@@ -139,6 +142,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SaveInputHistory() noexcept;
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
+  // The saved state of the window's opening: the input history of an
+  // editable combo and the selection history, each when kept.
+  void LoadState() noexcept;
   // The selection history: rows chosen recently, kept by the list part as
   // its history band and saved as their texts.
   bool bSelectionHistoryEnabled() noexcept;
@@ -166,7 +172,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
                             kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }
+  // The commands of the menu; false for a command that is not the combo's.
+  bool bOnContextCommand(uint32_t command) noexcept;
   bool bSortFromMenu() noexcept;
   void SortRows() noexcept;
   void ClearInputHistory() noexcept;

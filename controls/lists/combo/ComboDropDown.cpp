@@ -138,19 +138,25 @@ int32_t CComboBox::nGetDropDownHeight() noexcept {
   return int32_t(std::min<int64_t>(sum, max));
 }
 
-void CComboBox::ComputeDropDownPosition(int32_t width, int32_t* height, int32_t* x, int32_t* y,
-                                        bool* above) noexcept {
-  (void)width;
+void CComboBox::GetDropDownAnchorRect(ui::Rect* out) noexcept {
   ui::Point origin{0, 0};
   ui::ClientToScreen(hWnd(), &origin);
   ui::Rect client{};
   ui::ClientRect(hWnd(), &client);
-  *x = origin.x + client.left;
-  *y = origin.y + client.bottom;
+  *out = {origin.x + client.left, origin.y + client.top, origin.x + client.right, origin.y + client.bottom};
+}
+
+void CComboBox::ComputeDropDownPosition(int32_t width, int32_t* height, int32_t* x, int32_t* y,
+                                        bool* above) noexcept {
+  (void)width;
+  ui::Rect anchor{};
+  GetDropDownAnchorRect(&anchor);
+  *x = anchor.left;
+  *y = anchor.bottom;
   *above = false;
   const int32_t screen = nScreenHeight(hWnd());
   if (int64_t(*y) + *height <= screen) return;
-  const int32_t top = origin.y + client.top;
+  const int32_t top = anchor.top;
   if (top - *height >= 0) {
     *y = top - *height;
     *above = true;

@@ -167,10 +167,14 @@ void CComboBox::LoadDropSize() noexcept {
   nDropHeight = int32_t(h);
 }
 
-void CComboBox::RestoreState() noexcept {
-  LoadOptions();
+void CComboBox::LoadState() noexcept {
   if (bInputHistoryEnabled()) LoadInputHistory();
   if (bSelectionHistoryEnabled()) LoadSelectionHistory();
+}
+
+void CComboBox::RestoreState() noexcept {
+  LoadOptions();
+  LoadState();
   LoadDropSize();
 }
 

@@ -74,7 +74,7 @@ void CComboBox::AddAutoOptions(ui::Hmenu menu) noexcept {
                                 !pList->HistoryBandRows().empty(), 0, false);
 }
 
-bool CComboBox::bRunOwnMenuCommand(uint32_t command) noexcept {
+bool CComboBox::bOnContextCommand(uint32_t command) noexcept {
   switch (command) {
     case kCommandRemember: ToggleRememberMode(); return true;
     case kCommandSort: SortRows(); return true;

@@ -268,6 +268,13 @@ class CListContent {
 
   // For the rows: frees a saved position of this content's source.
   void FreeRowPosition(int32_t position) noexcept;
+  // A walk over the records in the list's order that leaves the cache
+  // alone: the first record (from none), or the one after (before) a
+  // walked record, as a row of its own with one reference; null at the end
+  // or when a read fails.
+  CListRow* pWalkRecord(const CListRow* from, bool backwards) noexcept;
+  // Goes back to a position saved before and frees it (-1: nothing).
+  void GiveBackPosition(int32_t saved) noexcept;
 
  private:
   bool bAfterRead(bool read) noexcept;
@@ -302,8 +309,6 @@ class CListContent {
   void StartTimer() noexcept;
   void KillTimer() noexcept;
   bool bRestoreRowPosition(const CListRow* row) noexcept;
-  // Goes back to a position saved before and frees it (-1: nothing).
-  void GiveBackPosition(int32_t saved) noexcept;
   bool bMemoryMode() const noexcept { return memoryMode_; }
 
   IListSource* source_ = nullptr;

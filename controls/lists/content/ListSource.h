@@ -7,6 +7,7 @@
 // engine's connection context answers it through one adapter. Operations
 // answer true on success; the last error code tells why one failed.
 #include <cstdint>
+#include <string>
 
 #include "common/values/CTypedValue.h"
 
@@ -105,6 +106,8 @@ class IListSource {
   virtual bool bFileProperty(const char16_t* file, int32_t property, CTypedValue* value) noexcept = 0;
   virtual int32_t nItemKind(const char16_t* file, const char16_t* item) noexcept = 0;
   virtual const char16_t* pszDefaultKeyItem(const char16_t* file) noexcept = 0;
+  // The name of the file's first item; false when the file has none.
+  virtual bool bFirstItemName(const char16_t* file, std::u16string* name) noexcept = 0;
 
   // The context follows the owner's window; detached around closings.
   virtual void DetachWindow(uintptr_t window) noexcept = 0;

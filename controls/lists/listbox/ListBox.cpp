@@ -34,6 +34,7 @@ void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CLis
 CListBox::CListBox() noexcept = default;
 
 CListBox::~CListBox() {
+  while (enumeration_.row != -1) EndEnumeration();
   ReleaseHistoryBand();
   FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
@@ -78,6 +79,9 @@ CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
 
 CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
   if (!bBrowsing()) return pGetRowRecordAt(row);
+  // A running enumeration's walked record stands for every row the
+  // language does not address itself.
+  if (enumeration_.record && !explicitRowSet_ && !rowsAsShown_) return enumeration_.record;
   if (row != 0 || !extraFirstRow) {
     // A band row the cache no longer holds keeps its record in the band.
     CListRow* record = pGetRowRecordAt(nContentRow(row));

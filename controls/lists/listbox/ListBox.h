@@ -19,6 +19,7 @@
 #include "controls/lists/listbox/ListBoxRows.h"
 
 struct IDatabaseContextFace;
+class CContextListSource;
 
 class CListBox : public CCompanionField, public IListRowSink, public IListContentSource {
  public:
@@ -207,7 +208,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool FillFromSource(const std::u16string& name, int32_t count, uint32_t flags, IListSource* source) noexcept;
   // The source given, else the data file road's; error 10039 without one.
   IListSource* pFillSource(IListSource* given) noexcept;
+  // Binds the file for a fill: a list without displayed item shows the
+  // file's first item, and a file whose kind has no key order (the kind
+  // codes '7' and ';') is read without browse item.
   bool bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept;
+  void SetDisplayedItemFromDescription(IListSource* source, const std::u16string& file) noexcept;
   bool bReadRows(IListSource* source, int32_t count) noexcept;
   bool AddRowFromRecord(IListSource* source) noexcept;
   bool FillFromDataFile(const std::u16string& file, const std::u16string& browse, const std::u16string& displayed,
@@ -225,6 +230,41 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool FetchRowsForHeight(int32_t height) noexcept;
   // The list follows its file's current record.
   void SyncWithCurrentRecord() noexcept;
+
+  // Row enumeration (the walk of the list's rows by other libraries): it
+  // moves neither the current row nor, in a browsing list, the cache. A
+  // browsing list walks its records from the first in its order and gives
+  // the walked record as the record of every row; the file's position is
+  // given back at the end. An enumeration begun inside another suspends it
+  // until it ends. The steps: kEnumerateBegin..kEnumerateKindStep.
+  static constexpr int32_t kEnumerateBegin = 0, kEnumerateNext = 1, kEnumeratePrevious = 2, kEnumerateEnd = 3,
+                           kEnumerateKindStep = 4;
+  void SetEnumerationRow(int32_t row) noexcept;
+  int32_t nEnumerationRow() const noexcept { return enumeration_.row; }
+  bool BeginEnumeration() noexcept;
+  bool bNextEnumeratedRow() noexcept;
+  bool bPreviousEnumeratedRow() noexcept;
+  void EndEnumeration() noexcept;
+  bool nEnumerationStep(int32_t kind) noexcept;
+  // A kind's own step of an enumeration (its extra rows): none here.
+  virtual bool bKindEnumerationStep() noexcept { return false; }
+  // The row the language addresses: while it differs from the enumeration
+  // row it is read instead of the walked record; a browsing list positions
+  // its file on it when the cache does not hold it (-1: none).
+  void SetExplicitRow(int32_t row) noexcept;
+  // While one lives the rows give their own records, a running walk
+  // aside (the painter shows the rows, not the walk).
+  class CRowsAsShown {
+   public:
+    explicit CRowsAsShown(CListBox* list) noexcept : list_(list), was_(list->rowsAsShown_) { list->rowsAsShown_ = true; }
+    ~CRowsAsShown() { list_->rowsAsShown_ = was_; }
+    CRowsAsShown(const CRowsAsShown&) = delete;
+    CRowsAsShown& operator=(const CRowsAsShown&) = delete;
+
+   private:
+    CListBox* list_;
+    bool was_;
+  };
 
   // Rows a derived kind keeps but does not show (a collapsed branch of a
   // tree): they take no place in the layout and the keys step over them.
@@ -435,6 +475,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
   // a multiple-selection list, Shift selects from the current row.
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
+  // A tap on a row of a multiple-selection list: without Shift the row is
+  // toggled; Shift selects the range from the first selected row (the
+  // anchor) to it alone; Ctrl+Shift adds the range from the last selected
+  // row. The tapped row becomes current.
+  void OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept;
 
   // The stylus: a press on a row (captured while the left button is
   // down) selects it by the gesture; a drag selects the rows it enters in
@@ -665,10 +710,27 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
   void ReleaseDataFileSource() noexcept;
+  // The data context's last error becomes the field's pending error when
+  // the source is the context's and no error is pending.
+  void ReportContextError(IListSource* source) noexcept;
   // Band rows follow an inserted (delta 1) or deleted (-1) row.
   void ShiftHistoryBand(int32_t row, int32_t delta) noexcept;
   void ReleaseHistoryBand() noexcept;
   CListRow* pPinnedBandRecord(int32_t row) noexcept;
+  // A suspended enumeration: its row, its saved file position and its
+  // walked record (one reference).
+  struct SEnumeration {
+    int32_t row = -1, position = -1;
+    CListRow* record = nullptr;
+  };
+  void ReleaseWalk(SEnumeration& walk) noexcept;
+  bool bSuspendEnumeration() noexcept;
+  void ResumeEnumeration() noexcept;
+  SEnumeration enumeration_;
+  std::vector<SEnumeration> suspendedEnumerations_;
+  int32_t explicitRow_ = -1;
+  bool explicitRowSet_ = false;
+  bool rowsAsShown_ = false;
 
   // Own rows: their saved record positions go back through the content
   // model when the last reference goes.
@@ -676,7 +738,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   CListRow* extraRow_ = nullptr;
   CListContent content_;
   IListSource* source_ = nullptr;
-  IListSource* contextSource_ = nullptr;  // one reference, made by pDataFileSource
+  CContextListSource* contextSource_ = nullptr;  // one reference, made by pDataFileSource
   std::vector<int32_t> selection_;
   // Every row 0..n-1 is in the selection in order (select-all of a
   // browsing list, which pins no record).

@@ -3,6 +3,7 @@
 // the file's records, the items of the current record, and the list
 // following the file's current record.
 #include "common/component/DatabaseContextFace.h"
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
@@ -20,6 +21,9 @@ constexpr uint32_t kRefillPlain = 1;
 // Item reads: flag 0x1 skips the source; 0x2 asks for the item's
 // description (the context gives none: it changes nothing).
 constexpr uint32_t kItemWithoutSource = 0x1, kItemWithDescription = 0x2;
+// The file's kind (a description property) and the kinds read in record
+// order only: the characters '7' and ';'.
+constexpr int32_t kFilePropertyKind = 12, kKindWithoutKeyOrder = u'7', kKindWithoutKeyOrder2 = u';';
 
 // "Name[3]" names the item "Name"; the source reads no element index.
 std::u16string ItemName(const std::u16string& item) {
@@ -81,10 +85,31 @@ bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std
   return true;
 }
 
-bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool) noexcept {
-  if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) return false;
+bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept {
+  if (!source->bDeclareBrowse(name.c_str(), browseItem.c_str())) {
+    if (!quiet) ReportContextError(source);
+    return false;
+  }
   SetSourceName(name);
+  if (displayedItem.empty()) SetDisplayedItemFromDescription(source, name);
+  CTypedValue kind;
+  int32_t code = 0;
+  if (source->bFileProperty(name.c_str(), kFilePropertyKind, &kind) && kind.nGetInt32(&code) == 0 &&
+      (code == kKindWithoutKeyOrder || code == kKindWithoutKeyOrder2))
+    browseItem.clear();
   return true;
+}
+
+void CListBox::ReportContextError(IListSource* source) noexcept {
+  if (!source || source != contextSource_ || bHasPendingError()) return;
+  CXError error;
+  bTakeContextError(contextSource_->pContext(), &error);
+  if (error.bIsError()) SetPendingErrorCopy(&error);
+}
+
+void CListBox::SetDisplayedItemFromDescription(IListSource* source, const std::u16string& file) noexcept {
+  std::u16string first;
+  if (source->bFirstItemName(file.c_str(), &first)) displayedItem = first;
 }
 
 bool CListBox::AddRowFromRecord(IListSource* source) noexcept {

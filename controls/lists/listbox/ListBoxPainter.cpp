@@ -20,6 +20,7 @@ constexpr int32_t kTextMargin = 2;
 CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list), list_(list) {}
 
 void CListBoxPainter::Paint(CPaintContext& context) noexcept {
+  const CListBox::CRowsAsShown shown(list_);
   const ui::Rect field{0, 0, nRowWidth(), list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
   const int32_t saved = context.nClipTo(field, 0);
   context.FillColour(kBackColour, field);

@@ -36,6 +36,8 @@ int32_t CListBox::nBoundOperation(uint32_t flags, IListSource* source, int32_t* 
 }
 
 bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept {
+  // A walk does not outlive the rows and the binding it walks.
+  while (enumeration_.row != -1) EndEnumeration();
   const int32_t oldCount = nGetRowCount();
   ClearSelectionMarks();
   SetCurrentRow(-1);
@@ -156,7 +158,9 @@ bool CListBox::RefillAfterSourceChange(bool reread) noexcept {
   if (!source_ || !hWnd()) return false;
   std::u16string filter;
   if (reread && content_.bGetFilterText(&filter) && !filter.empty()) browseItem = initialBrowseItem = filter;
-  return nBoundOperation(kRefillAfterSourceChange, nullptr, nullptr) != 0;
+  const bool refilled = nBoundOperation(kRefillAfterSourceChange, nullptr, nullptr) != 0;
+  if (!refilled) ReportContextError(source_);
+  return refilled;
 }
 
 ILanguageObject* CListBox::SetProperty48(CTypedValue* value) noexcept {

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a list box (and of a table, which is one) as other libraries
 // walk them through the list-content interface: rows numbered from 0, the
-// selected rows in their order, the current row moved along. A list shows
+// selected rows in their order, its enumeration walked. A list shows
 // no extra rows, columns or looper rows here, and needs no walk to be
 // counted.
 #include "common/rowsource/ListContent.h"
@@ -14,8 +14,8 @@ class CListBoxRows final : public IListContent {
 
   int32_t nSelectedRow(int32_t rank) noexcept override;
   int32_t nMustCountByWalking() noexcept override { return 0; }
-  // First, next and previous move the current row; the end of a walk
-  // always succeeds.
+  // The moves are the list's enumeration steps (first, next, previous,
+  // end, a kind's extra rows); the end always succeeds.
   int32_t nMove(int32_t code) noexcept override;
   // Rows outside the list are refused; -1 clears the current row.
   void SetCurrentRow(int32_t row) noexcept override;

@@ -155,6 +155,17 @@ void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
   ++selectionEvents;
 }
 
+void CListBox::OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept {
+  if (!(modifiers & kShiftModifier)) return RunSelectionAction(row, kCtrlModifier);
+  if (row < 0 || row >= nGetRowCount()) return;
+  const bool adding = modifiers & kCtrlModifier;
+  const int32_t anchor = selection_.empty() ? row : adding ? selection_.back() : selection_.front();
+  if (!adding) ClearSelectionMarks();
+  SelectRange(anchor, row);
+  SetCurrentRow(row);
+  ++selectionEvents;
+}
+
 void CListBox::SelectAll() noexcept {
   if (!bMultipleSelection() || nGetRowCount() == 0) return;
   ClearSelectionMarks();

@@ -30,7 +30,8 @@ int32_t CListBox::OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t 
   const bool single = !bMultipleSelection();
   if (single && hadFocus && row == currentRow_ && bIsRowSelected(row) && !bIsPressHighlight()) return 1;
   if (single || fromMove) OnRowPressed(row);
-  RunSelectionAction(row, single ? 0 : modifiers);
+  if (single) RunSelectionAction(row, 0);
+  else OnMultiSelectClick(row, modifiers);
   tapSelected_ = bIsRowSelected(row);
   return hWnd() ? 1 : 0;
 }

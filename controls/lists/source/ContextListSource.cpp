@@ -1,9 +1,11 @@
 #include "controls/lists/source/ContextListSource.h"
 
 #include <new>
+#include <string_view>
 
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/source/ContextItemAccess.h"
 
@@ -53,6 +55,17 @@ bool CContextListSource::bOpenFile(const char16_t* file) noexcept {
   unavailable_ = false;
   uint32_t exists = 0;
   return nCall(kOpFileExists, Word(Text(file)), Word(&exists)) != 0 && exists != 0;
+}
+
+bool CContextListSource::bFirstItemName(const char16_t* file, std::u16string* name) noexcept {
+  char16_t* items = nullptr;
+  const bool listed = nCall(kOpListItems, Word(&items), Word(Text(file)), 0) != 0 && items;
+  if (listed) {
+    const std::u16string_view lines(items);
+    *name = std::u16string(lines.substr(0, lines.find_first_of(u"\r\n\t")));
+  }
+  HStrFree(&items);
+  return listed && !name->empty();
 }
 
 bool CContextListSource::bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t) noexcept {

@@ -71,6 +71,8 @@ class CContextListSource final : public IListSource {
   bool bFileProperty(const char16_t*, int32_t, CTypedValue*) noexcept override { return false; }
   int32_t nItemKind(const char16_t*, const char16_t*) noexcept override { return 0; }
   const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return u""; }
+  // The first line of the context's list of the file's items.
+  bool bFirstItemName(const char16_t* file, std::u16string* name) noexcept override;
 
   void DetachWindow(uintptr_t) noexcept override {}
   void ReattachWindow() noexcept override {}

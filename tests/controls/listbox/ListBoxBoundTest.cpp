@@ -82,6 +82,15 @@ TEST_F(BoundListBox, OpensOnItsFirstRecordsSelectsTheFirstAndPaintsTheTopAndTheE
   EXPECT_EQ(DifferingFromGolden("bound-end"), 0);
 }
 
+TEST_F(BoundListBox, AWalkOfTheRecordsDoesNotShowOnTheScreen) {
+  Open();
+  CountAll();
+  ASSERT_TRUE(list_->BeginEnumeration());
+  for (int n = 0; n < 20; ++n) ASSERT_TRUE(list_->bNextEnumeratedRow());
+  EXPECT_EQ(DifferingFromGolden("bound-top"), 0) << "the rows are painted, not the walked record";
+  list_->EndEnumeration();
+}
+
 TEST_F(BoundListBox, TheSourcePropertiesRefillTheList) {
   Open();
   CountAll();

@@ -1,6 +1,7 @@
 // The rows of a list box as other libraries walk them through the list
 // content its companion hands out: the row count, the selected rows in
-// order, the current row moved within the list only, and the moves.
+// order, the current row moved within the list only, and the moves that
+// walk the rows as an enumeration.
 #include "common/component/LanguageCompanion.h"
 #include "common/rowsource/ListContent.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
@@ -36,7 +37,7 @@ TEST_F(ListBoxRowsTest, CompanionGivesTheRowsAndTheSelection) {
   EXPECT_EQ(content->nSelectedRow(-1), -1);
 }
 
-TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheList) {
+TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheListAndTheMovesWalkTheRows) {
   IListContent* content = Content();
   Rows({u"a", u"b", u"c"});
   const struct {
@@ -46,18 +47,24 @@ TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheList) {
     content->SetCurrentRow(c.row);
     EXPECT_EQ(list_->nGetCurrentRow(), c.current) << c.row;
   }
-  // The moves: first, next up to the last row, previous down to the first.
+  // The moves walk the rows as an enumeration: first, next up to the last
+  // row, previous down to the first; the current row stays.
   EXPECT_NE(content->nMove(kMoveFirst), 0);
   EXPECT_NE(content->nMove(kMoveNext), 0);
   EXPECT_NE(content->nMove(kMoveNext), 0);
   EXPECT_EQ(content->nMove(kMoveNext), 0);
-  EXPECT_EQ(list_->nGetCurrentRow(), 2);
-  content->SetCurrentRow(0);
+  EXPECT_EQ(list_->nEnumerationRow(), 2);
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_NE(content->nMove(kMovePrevious), 0);
+  EXPECT_NE(content->nMove(kMovePrevious), 0);
   EXPECT_EQ(content->nMove(kMovePrevious), 0);
   EXPECT_NE(content->nMove(kMoveEndOfWalk), 0);
+  EXPECT_EQ(list_->nEnumerationRow(), -1);
   EXPECT_EQ(content->nMove(kMoveNextExtraRow), 0);
+  EXPECT_EQ(content->nMove(kMoveNext), 0) << "no walk runs";
   list_->FreeAllRows(false, true);
   EXPECT_EQ(content->nMove(kMoveFirst), 0);
+  EXPECT_EQ(list_->nEnumerationRow(), -1) << "an empty list does not start a walk";
 }
 
 }  // namespace

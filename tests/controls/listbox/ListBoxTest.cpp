@@ -100,7 +100,7 @@ TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   Send(ui::WM_LBUTTONDOWN, 0x8, (20 << 16) | 5);
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{3, 1}));
   Send(ui::WM_LBUTTONDOWN, 0x4, (84 << 16) | 5);
-  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{3, 4, 5})) << "Shift extends from the first selected row";
   Send(ui::WM_LBUTTONDOWN, 0x8, (52 << 16) | 5);
   EXPECT_FALSE(list_->bIsRowSelected(3));
   EXPECT_EQ(list_->selectionEvents, 5);

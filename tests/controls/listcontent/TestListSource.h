@@ -176,6 +176,10 @@ class CTestListSource final : public IListSource {
     return found == itemKinds.end() ? kTextKind : found->second;
   }
   const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return defaultKey.c_str(); }
+  bool bFirstItemName(const char16_t*, std::u16string* name) noexcept override {
+    *name = firstItem;
+    return !firstItem.empty();
+  }
   const char16_t* pszErrorText() noexcept override { return errorText.c_str(); }
   void DetachWindow(uintptr_t) noexcept override {}
   void ReattachWindow() noexcept override {}
@@ -194,7 +198,7 @@ class CTestListSource final : public IListSource {
   bool filtered = false;
   std::u16string filterLow, filterHigh, declaredKey;
   static constexpr int32_t kTextKind = 2;
-  std::u16string filterText, defaultKey = u"Name", errorText;
+  std::u16string filterText, defaultKey = u"Name", errorText, firstItem = u"Name";
   std::map<int32_t, CTypedValue> properties;
   std::map<std::u16string, int32_t> itemKinds;
   int32_t sizeHint = 0;

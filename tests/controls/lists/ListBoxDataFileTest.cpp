@@ -167,6 +167,20 @@ TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
 }
 
+TEST_P(DataFileList, ASourceNameThatNamesNoFileLeavesTheContextsErrorPending) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  TakePendingCode();
+  CTypedValue name;
+  name.SetString(u"NoSuchFile");
+  box->SetProperty48(&name);
+  EXPECT_NE(TakePendingCode(), 0u) << "the refill failed";
+  name.SetString(u"Note");
+  box->SetProperty48(&name);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(TextOf(box, 0), Shown(1)) << "the file's records again";
+}
+
 TEST_P(DataFileList, AListShowsTheTextItemItDisplaysAndItsRecordsReadTheSameValues) {
   CListBox* box = Load(CListBox::kFillBrowse, u"Title");
   ASSERT_NE(box, nullptr);
@@ -343,7 +357,16 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   box->displayedItem = u"NoSuchItem";
   EXPECT_FALSE(box->FillFromSource(u"Note", 2, CListBox::kFillKeepRows, nullptr));
   EXPECT_EQ(box->nGetRowCount(), 4);
-  box->displayedItem = u"Size";
+  // A missing file leaves the context's error pending, unless the fill is quiet.
+  EXPECT_FALSE(box->FillFromSource(u"NoSuchFile", 0, 0, nullptr));
+  EXPECT_NE(TakePendingCode(), 0u);
+  EXPECT_FALSE(box->FillFromSource(u"NoSuchFile", 0, CListBox::kFillQuiet, nullptr));
+  EXPECT_EQ(TakePendingCode(), 0u);
+  box->displayedItem.clear();
+  box->storedItem.clear();
+  ASSERT_TRUE(box->FillFromSource(u"Note", 2, 0, nullptr));
+  EXPECT_EQ(box->displayedItem, u"Size") << "a list without displayed item shows the file's first item";
+  EXPECT_EQ(TextOf(box, 1), u"20");
   TakePendingCode();
   std::u16string text;
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 7, 0, 0x80), 1u);
