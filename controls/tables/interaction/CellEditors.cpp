@@ -160,7 +160,6 @@ void CTable::WriteEditorToCell(CField* editor, int32_t column, int32_t row) noex
   const std::u16string text = ValueText(editor);
   if (!bWriteCellText(column, row, text)) return;
   if (size_t(column) < enteredTexts.size()) enteredTexts[size_t(column)] = text;
-  recomputePending = calculationRows ? 1 : recomputePending;
 }
 
 // An empty cell of a numeric edit column takes its editor's value.

@@ -80,6 +80,7 @@ void CTable::FocusNewRow(int32_t row) noexcept {
 }
 
 bool CTable::bDeleteRow(int32_t row) noexcept {
+  MarkCalculationsStale();
   if (bIsRowBeingAdded(row)) {
     if (editing) EndEdit();
     CancelRowAdd();

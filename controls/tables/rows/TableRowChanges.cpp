@@ -63,11 +63,13 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
 }
 
 int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
+  MarkCalculationsStale();
   return nAppendRow(WriteRowText(values), 0);
 }
 
 int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
   if (fillMode == kFillBrowse) return -1;
+  MarkCalculationsStale();
   const int32_t row = CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
   if (row >= 0 && editing) PlaceEditors(true);
   return row;

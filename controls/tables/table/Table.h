@@ -70,6 +70,38 @@ class CTable : public CListBox {
   static int32_t nNoRow() noexcept { return -1; }
   // The calculation row of a reserved row number, else null.
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
+
+  // Displayed rows: the data rows, the add-row placeholder after them (a
+  // row the user starts typing on, with no cells) or else the row being
+  // added; with the calculation rows when the band counts with the rows.
+  int32_t nDisplayedRowCount() noexcept;
+  int32_t nDisplayedRowCountWithCalc() noexcept;
+  // The placeholder needs its option, the normal state, an input selection
+  // mode and a column taking input (not only check boxes when bound).
+  bool bShowsAddRowPlaceholder() noexcept;
+  bool bIsAddRowPlaceholder(int32_t row) noexcept;
+  // No displayed row, or only the placeholder.
+  bool bIsEmpty() noexcept;
+  // The cells of a data row (read from its text into the table's row
+  // buffer, valid until the next call), of the row being added or of a
+  // calculation row (computed first when pending); null for the
+  // placeholder and an absent row.
+  std::vector<STableCell>* pGetRowCells(int32_t row) noexcept;
+  // The typed value of a cell: null for a negative column or an absent
+  // row, the table's spare value for the placeholder.
+  CTypedValue* pCellValue(int32_t column, int32_t row) noexcept;
+  std::vector<STableCell> rowCells;
+
+  // Calculations: a read of a calculation row's cell switches its
+  // calculation on for the column, computed but not shown.
+  static constexpr uint32_t kCalculationActive = 0x1;
+  void RequestColumnCalculation(int32_t column, int32_t row) noexcept;
+  // Some visible column shows a calculation in the band.
+  bool bHasShownColumnCalculation() noexcept;
+  void UpdateCalculationFlags() noexcept;
+  void RecomputeCalculations() noexcept;
+  // The rows changed: the calculations are computed again before a read.
+  void MarkCalculationsStale() noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
   // Columns: the array in creation order (its index is the column number)
