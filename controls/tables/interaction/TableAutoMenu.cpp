@@ -26,7 +26,13 @@ bool CTable::bHasAutoOptions() noexcept {
 
 void CTable::AddAutoOptions(ui::Hmenu menu) noexcept { FillAutoMenu(menu); }
 
-bool CTable::bRunOwnMenuCommand(uint32_t command) noexcept { return bExecuteAutoCommand(command); }
+bool CTable::bRunOwnMenuCommand(uint32_t command) noexcept { return bOnCommand(command); }
+
+bool CTable::bOnCommand(uint32_t command) noexcept {
+  if (bExecuteAutoCommand(command)) return true;
+  CField* editor = editing ? pEditorOf(contextColumn) : nullptr;
+  return editor && editor->bRunOwnMenuCommand(command);
+}
 
 // The cell under the pointer where the menu opens.
 void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {

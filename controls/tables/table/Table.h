@@ -682,6 +682,13 @@ class CTable : public CListBox {
   // the cell and the column under the menu's point (its row and column
   // kept), of the selected rows and of the whole table.
   static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  // The context menu over a cell shows its column's menu (named on the
+  // column's editor, "<NO CONTEXT MENU>" none at all), else the table's.
+  int32_t OnContextMenu(int32_t x, int32_t y) noexcept override;
+  platform::ui::Hmenu pGetColumnPopupMenu(int32_t column) noexcept;
+  // A menu command: the table's own, else while a row is in edit the
+  // context column's editor's.
+  bool bOnCommand(uint32_t command) noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;
