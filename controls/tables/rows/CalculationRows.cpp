@@ -9,6 +9,9 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/text/CellTextRules.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
 
 namespace {
 
@@ -107,5 +110,19 @@ void CTable::RecomputeCalculations() noexcept {
 }
 
 void CTable::MarkCalculationsStale() noexcept {
-  if (calculationRows) recomputePending = 1;
+  if (!calculationRows) return;
+  PostTotalsRefresh();
+  recomputePending = 1;
+}
+
+void CTable::PostTotalsRefresh() noexcept {
+  if (!calculationRows || recomputePending || !bHasLiveWindow()) return;
+  recomputePending = 1;
+  ui::PostMessage(hWnd(), kMsgTotalsRefresh, 0, 0);
+}
+
+void CTable::OnTotalsRefresh() noexcept {
+  if (!calculationRows || !recomputePending) return;
+  RecomputeCalculations();
+  if (hWnd()) Invalidate(nullptr, 0);
 }

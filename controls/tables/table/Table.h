@@ -100,8 +100,14 @@ class CTable : public CListBox {
   bool bHasShownColumnCalculation() noexcept;
   void UpdateCalculationFlags() noexcept;
   void RecomputeCalculations() noexcept;
-  // The rows changed: the calculations are computed again before a read.
+  // The rows changed: the calculations are computed again before a read,
+  // and a shown band once the posted refresh (message 1858) comes.
+  static constexpr uint32_t kMsgTotalsRefresh = 1858;
   void MarkCalculationsStale() noexcept;
+  // Posts the refresh once: the pending mark stops further posts.
+  virtual void PostTotalsRefresh() noexcept;
+  // Message 1858: a pending recompute runs and the band is repainted.
+  void OnTotalsRefresh() noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
   // Columns: the array in creation order (its index is the column number)

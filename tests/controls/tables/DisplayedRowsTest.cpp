@@ -154,4 +154,21 @@ TEST_F(DisplayedRows, AShownCalculationCountsTheBandWithTheRows) {
   EXPECT_FALSE(table->bHasShownColumnCalculation());
 }
 
+TEST_F(DisplayedRows, AChangedRowPostsOneRefreshOfTheBand) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(CountOf(table, 1), 3);
+  ui::MessageSpy spy;
+  spy.Watch(table->hWnd());
+  table->nAddRowFromText(u"Durand\tBrest");
+  table->nAddRowFromText(u"Petit\tNice");
+  EXPECT_EQ(table->recomputePending, 1);
+  ui::RunUntilIdle();
+  EXPECT_EQ(spy.Count(table->hWnd(), CTable::kMsgTotalsRefresh), 1u);
+  EXPECT_EQ(table->recomputePending, 0);
+  int32_t count = -1;
+  ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&count), 0);
+  EXPECT_EQ(count, 5);
+}
+
 }  // namespace
