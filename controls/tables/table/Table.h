@@ -67,6 +67,20 @@ class CTable : public CListBox {
   static void ResizeCellArray(std::vector<STableCell>& cells, int32_t count) noexcept;
   // The cells' values and attributes go and the array's memory is freed.
   static void FreeCellArray(std::vector<STableCell>& cells) noexcept;
+  // Cell arrays of the column count in `out`, answered (null without
+  // memory or, for a row, when the row does not exist): empty cells; the
+  // given values, one per column in column order; a row's cells (a new
+  // array for row -1) with the given values stored over them; copies of
+  // another array's values, without attributes.
+  std::vector<STableCell>* pAllocateRowCells(std::vector<STableCell>& out) noexcept;
+  std::vector<STableCell>* pMakeRowCellsFromValues(const std::vector<CTypedValue>& values,
+                                                   std::vector<STableCell>& out) noexcept;
+  std::vector<STableCell>* pFillRowCells(const std::vector<CTypedValue>& values, int32_t row,
+                                         std::vector<STableCell>& out) noexcept;
+  std::vector<STableCell>* pCopyCellArray(const std::vector<STableCell>* source,
+                                          std::vector<STableCell>& out) noexcept;
+  // A row's text from its cells: their texts joined by tabs.
+  static std::u16string CellsText(const std::vector<STableCell>& cells);
   static int32_t nNoRow() noexcept { return -1; }
   // The calculation row of a reserved row number, else null.
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
@@ -596,7 +610,6 @@ class CTable : public CListBox {
   // The pieces of a tab-separated text, one text value per column (empty
   // texts for the columns past its end; pieces past the columns ignored).
   RowValues ParseRowText(const std::u16string& text) noexcept;
-  static std::u16string WriteRowText(const RowValues& values) noexcept;
   // Trailing spaces off the texts, under the application's trim option.
   void TrimTextValues(RowValues& values) noexcept;
   // Appends a row (at its sorted place while the table keeps its rows

@@ -171,4 +171,32 @@ TEST_F(DisplayedRows, AChangedRowPostsOneRefreshOfTheBand) {
   EXPECT_EQ(count, 5);
 }
 
+TEST_F(DisplayedRows, NewAndChangedRowsTakeTheirValuesThroughCellArrays) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  CTable::RowValues one(1);
+  one[0].SetString(u"Durand");
+  std::vector<STableCell> cells;
+  // The value, then an empty text for the column given none.
+  ASSERT_EQ(table->pFillRowCells(one, -1, cells), &cells);
+  EXPECT_EQ(CTable::CellsText(cells), u"Durand\t");
+  ASSERT_EQ(table->pFillRowCells(one, 1, cells), &cells);
+  EXPECT_EQ(CTable::CellsText(cells), u"Durand\t");
+  ASSERT_EQ(table->pCopyCellArray(table->pGetRowCells(1), cells), &cells);
+  EXPECT_EQ(CTable::CellsText(cells), u"Martin\tLyon");
+  cells[0].value.SetString(u"Durand");
+  EXPECT_EQ(table->pFillRowCells(one, 7, cells), nullptr);
+  std::vector<STableCell> copy;
+  EXPECT_EQ(table->pCopyCellArray(nullptr, copy), nullptr);
+  ASSERT_EQ(table->pCopyCellArray(&cells, copy), &copy);
+  EXPECT_EQ(CTable::CellsText(copy), u"Durand\tLyon");
+  EXPECT_EQ(copy[0].attributes, nullptr);
+  // A null value is stored as an empty text.
+  CTable::RowValues two(2);
+  two[0].SetString(u"Petit");
+  two[1].SetType(kTypeOwnWideText | kTypeNullBit);
+  EXPECT_EQ(table->nModifyRow(two, 0), 0);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Petit\t");
+}
+
 }  // namespace
