@@ -490,6 +490,10 @@ class CTable : public CListBox {
   void OnResizeColumnMessage(int32_t position, int32_t column) noexcept;
   // The width clamped (at least 4 from a drag, and the column's minimum).
   void SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept;
+  // A column's width change taken from the fill column, which must keep
+  // its minimum width; false when refused (with force the column's own
+  // width is left to the caller).
+  bool bTransferWidth(int32_t column, int32_t newWidth, int32_t oldWidth, bool force) noexcept;
   void ApplyColumnWidth(int32_t column, int32_t width) noexcept;
   // Handled when the header gesture took the move or the release.
   void OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept;
