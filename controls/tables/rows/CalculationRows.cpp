@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/text/CellTextRules.h"
@@ -84,6 +85,7 @@ bool CTable::bHasShownColumnCalculation() noexcept {
 // Sums and averages take the cells holding numbers; the count takes every
 // cell that is not empty.
 void CTable::RecomputeCalculations() noexcept {
+  if (calculationsSuspended) return;
   recomputePending = 0;
   if (!calculationRows) return;
   ColumnsChanged();
@@ -116,7 +118,7 @@ void CTable::MarkCalculationsStale() noexcept {
 }
 
 void CTable::PostTotalsRefresh() noexcept {
-  if (!calculationRows || recomputePending || !bHasLiveWindow()) return;
+  if (!calculationRows || recomputePending || calculationsSuspended || !bHasLiveWindow()) return;
   recomputePending = 1;
   ui::PostMessage(hWnd(), kMsgTotalsRefresh, 0, 0);
 }
@@ -125,4 +127,17 @@ void CTable::OnTotalsRefresh() noexcept {
   if (!calculationRows || !recomputePending) return;
   RecomputeCalculations();
   if (hWnd()) Invalidate(nullptr, 0);
+}
+
+ILanguageObject* CTable::SetProperty130(CTypedValue* value) noexcept {
+  calculationsSuspended = value && bGetValueBool(*value) ? 0 : 1;
+  if (calculationsSuspended || !calculationRows) return this;
+  RecomputeCalculations();
+  if (hWnd()) Invalidate(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty130(CTypedValue* out) noexcept {
+  out->SetBoolean(!calculationsSuspended);
+  return this;
 }

@@ -122,6 +122,11 @@ class CTable : public CListBox {
   virtual void PostTotalsRefresh() noexcept;
   // Message 1858: a pending recompute runs and the band is repainted.
   void OnTotalsRefresh() noexcept;
+  // Property 130: the calculations run (computed again at once) or are
+  // suspended, their rows keeping the values they had.
+  ILanguageObject* SetProperty130(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty130(CTypedValue* out) noexcept override;
+  int32_t calculationsSuspended = 0;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
   // Columns: the array in creation order (its index is the column number)

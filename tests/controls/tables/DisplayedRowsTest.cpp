@@ -171,6 +171,27 @@ TEST_F(DisplayedRows, AChangedRowPostsOneRefreshOfTheBand) {
   EXPECT_EQ(count, 5);
 }
 
+TEST_F(DisplayedRows, SuspendedCalculationsKeepTheirValuesUntilTheyRunAgain) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(CountOf(table, 0), 3);
+  CTypedValue running;
+  running.SetBoolean(0);
+  table->SetProperty130(&running);
+  table->GetProperty130(&running);
+  int32_t answer = -1;
+  ASSERT_EQ(running.nGetInt32(&answer), 0);
+  EXPECT_EQ(answer, 0);
+  table->nAddRowFromText(u"Durand\tBrest");
+  ui::RunUntilIdle();
+  EXPECT_EQ(CountOf(table, 0), 3);
+  running.SetBoolean(1);
+  table->SetProperty130(&running);
+  int32_t count = -1;
+  ASSERT_EQ(table->calculation[1].cells.at(0).value.nGetInt32(&count), 0);
+  EXPECT_EQ(count, 4);
+}
+
 TEST_F(DisplayedRows, NewAndChangedRowsTakeTheirValuesThroughCellArrays) {
   CTable* table = OpenTable(3);
   ASSERT_NE(table, nullptr);
