@@ -72,7 +72,9 @@ void CTable::OnResizeColumnMessage(int32_t position, int32_t column) noexcept {
 void CTable::SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept {
   CTableColumn* own = pGetColumn(column);
   if (!own || own->nWidth() == width) return;
-  width = std::max({width, fromDrag ? kSmallestDraggedWidth : 0, own->nMinimumWidth()});
+  width = std::min(std::max({width, fromDrag ? kSmallestDraggedWidth : 0, own->nMinimumWidth()}),
+                   CTableColumn::kMaximumWidth);
+  if (width == own->nWidth()) return;
   // The fill column takes the change when it can; else the column alone.
   if (bTransferWidth(column, width, own->nWidth(), false)) {
     if (hWnd()) PlaceEditors(false);
