@@ -601,6 +601,9 @@ class CTable : public CListBox {
   // searchable visible column, Enter and Esc close it.
   void OnSearchBoxKey(uint32_t key) noexcept;
   int32_t nSearchFromSearchBox(int32_t column) noexcept;
+  // Handles the thread's key messages until none came for 400 ms, or
+  // until Enter, Esc, Up or Down waits at the head of the queue.
+  void WaitForTyping() noexcept;
   // An editor's value changed: the search box searches.
   void OnEditorChanged(CField* editor) noexcept;
   // Column events that may refuse; false also when the window went.
