@@ -655,6 +655,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // window holds a menu; the position of a menu's option with a shortcut
   // (-1: none). The base has no menus.
   virtual bool bRunOwnMenuCommand(uint32_t) noexcept { return false; }
+  // A shortcut key no menu of the window took: menus the field's parts
+  // name may run it (a table's columns). The base has none.
+  virtual bool bRunMenuShortcut(uint32_t) noexcept { return false; }
   virtual bool bRunMenuOption(CField*, uint32_t) noexcept { return false; }
   virtual bool bHoldsMenu(platform::ui::Hmenu) noexcept { return false; }
   virtual int32_t nMenuOptionWithShortcut(platform::ui::Hmenu, uint32_t) noexcept { return -1; }

@@ -3,8 +3,10 @@
 // "+" at either end of the name); elsewhere, or for a column without one,
 // the table's own menu.
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/standard/menus/Menu.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -38,4 +40,17 @@ ui::Hmenu CTable::pGetColumnPopupMenu(int32_t column) noexcept {
   if (!editor || pszBaseText9 == kNoContextMenu || pszBaseText9 == kNoAutoMenu) return 0;
   if (editor->pszBaseText9.empty() || !hWnd()) return 0;
   return pBuildNamedContextMenu(this, editor->pszBaseText9, 0);
+}
+
+// In creation order, the first visible column's menu that has the shortcut.
+bool CTable::bRunMenuShortcut(uint32_t key) noexcept {
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (!window || !hWnd()) return false;
+  for (const CTableColumn* column : columns) {
+    const CField* editor = column->visible ? column->pCell() : nullptr;
+    CMenu* menu = editor && !editor->pszBaseText9.empty() ? window->pFindPopupMenuLoose(editor->pszBaseText9) : nullptr;
+    if (CMenuItem* option = menu ? menu->pFindByShortcut(key, CMenuItem::kNotSelf) : nullptr)
+      return window->bRunMenuOption(option, key);
+  }
+  return false;
 }

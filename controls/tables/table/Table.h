@@ -717,6 +717,7 @@ class CTable : public CListBox {
   // column's editor, "<NO CONTEXT MENU>" none at all), else the table's.
   int32_t OnContextMenu(int32_t x, int32_t y) noexcept override;
   platform::ui::Hmenu pGetColumnPopupMenu(int32_t column) noexcept;
+  bool bRunMenuShortcut(uint32_t key) noexcept override;
   // A menu command: the table's own, else while a row is in edit the
   // context column's editor's.
   bool bOnCommand(uint32_t command) noexcept;

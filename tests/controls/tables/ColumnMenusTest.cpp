@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/standard/menus/Menu.h"
 #include "controls/standard/menus/MenuKind.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Testing.h"
 #include "tests/controls/standard/menus/MenuRecords.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
@@ -122,6 +125,38 @@ TEST_F(ColumnMenus, TheTableRunsItsOwnCommandsAndLeavesTheOthers) {
   table->contextRow = 0;
   EXPECT_TRUE(table->bOnCommand(CTable::kCommandCopyCell));
   EXPECT_FALSE(table->bOnCommand(kCellCommand));
+}
+
+// Records the events an option runs.
+struct SOptionRuns final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { runs += event == CMenuItem::kSelectionEvent ? 1 : 0; }
+  int32_t runs = 0;
+};
+
+TEST_F(ColumnMenus, AShortcutOfAVisibleColumnsMenuRunsWhileTheTableHasTheFocus) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  auto* popup = dynamic_cast<CMenu*>(windows.back()->PopupMenus.at(0));
+  ASSERT_NE(popup, nullptr);
+  constexpr uint32_t kF5 = 0x74;
+  CMenuItem* option = popup->pInsertChild(u"Refresh", 60, false, -1);
+  ASSERT_NE(option, nullptr);
+  option->nShortcutKey = kF5;
+  SOptionRuns observer;
+  option->pEventObserver = &observer;
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF5);
+  ui::RunUntilIdle();
+  EXPECT_EQ(observer.runs, 0) << "no column names the menu";
+  NameMenu(table, 1, u"MENU_Cell");
+  ui::Key(kF5);
+  ui::RunUntilIdle();
+  EXPECT_EQ(observer.runs, 1);
+  table->pGetColumn(1)->visible = 0;
+  ui::Key(kF5);
+  ui::RunUntilIdle();
+  EXPECT_EQ(observer.runs, 1) << "a hidden column's menu";
+  option->pEventObserver = nullptr;
 }
 
 }  // namespace
