@@ -44,7 +44,7 @@ void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
   const bool selected = !SelectedRows().empty();
   CAutoMenuOption::pAddOption(this, menu, kMessageCutRows, kCommandCut, selected && !bIsDisabled(), 0, false);
   AddCopyMenuItems(menu, contextColumn, selected);
-  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, nGetRowCount() > 0, 0, false);
+  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, !bIsEmpty(), 0, false);
 }
 
 void CTable::AddCopyMenuItems(ui::Hmenu menu, int32_t column, bool enabled) noexcept {
