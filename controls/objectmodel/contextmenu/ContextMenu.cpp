@@ -72,7 +72,10 @@ ui::Hmenu CField::pGetAutoMenu() noexcept {
 }
 
 ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
-  const std::u16string& name = field->pszBaseText9;
+  return pBuildNamedContextMenu(field, field->pszBaseText9, flags);
+}
+
+ui::Hmenu pBuildNamedContextMenu(CField* field, const std::u16string& name, uint32_t flags) noexcept {
   if (name == kNoAutoMenu) return 0;
   if (name.empty() && !field->bHasAutoOptions()) return 0;
   CField* window = field->pWindow;
@@ -107,6 +110,8 @@ ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
   return menu;
 }
 
+int32_t CField::OnContextMenu(int32_t x, int32_t y) noexcept { return bShowContextMenuAt(this, x, y); }
+
 int32_t bShowContextMenuAt(CField* field, int32_t x, int32_t y) noexcept {
   if (x == -1 && y == -1 && field->hWnd()) {
     ui::Rect rect{};
@@ -132,7 +137,7 @@ int32_t bContextMenuFromMessage(CField* field, ui::Hwnd window, int32_t packedPo
     if (!clicked) return 0;
     if (clicked->pszBaseText9 != kNoContextMenu) return bShowContextMenuAt(clicked, x, y);
   } else if (field->pszBaseText9 != kNoContextMenu) {
-    return bShowContextMenuAt(field, x, y);
+    return field->OnContextMenu(x, y);
   }
   return 1;
 }

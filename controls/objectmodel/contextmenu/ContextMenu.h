@@ -17,6 +17,9 @@ inline constexpr char16_t kNoAutoMenu[] = u"<NO FAA MENU>";
 std::u16string WithoutPlus(const std::u16string& name);
 // The menu to show for the field, or 0.
 platform::ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept;
+// The same for a context-menu name other than the field's own (a table's
+// column names its menu on its editor), the automatic options the field's.
+platform::ui::Hmenu pBuildNamedContextMenu(CField* field, const std::u16string& name, uint32_t flags) noexcept;
 // 1 when a menu was shown or found empty, 0 when there was none; (-1, -1)
 // is the centre of the field's window.
 int32_t bShowContextMenuAt(CField* field, int32_t x, int32_t y) noexcept;

@@ -642,6 +642,9 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual platform::ui::Hmenu hFindNamedMenu(const std::u16string&) noexcept { return 0; }
   // Shows a popup menu at a screen point (the menu's tracker).
   virtual void TrackMenu(platform::ui::Hmenu menu, int32_t x, int32_t y) noexcept;
+  // The context menu asked at a screen point ((-1, -1) from the keyboard):
+  // 1 when a menu was shown or refused. The base shows its own menu.
+  virtual int32_t OnContextMenu(int32_t x, int32_t y) noexcept;
   // Marks the field as the one whose menu options run.
   void BeginMenuOption() noexcept;
   // A new menu with the field's automatic options, or 0 without any.
@@ -652,6 +655,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // window holds a menu; the position of a menu's option with a shortcut
   // (-1: none). The base has no menus.
   virtual bool bRunOwnMenuCommand(uint32_t) noexcept { return false; }
+  // A shortcut key no menu of the window took: menus the field's parts
+  // name may run it (a table's columns). The base has none.
+  virtual bool bRunMenuShortcut(uint32_t) noexcept { return false; }
   virtual bool bRunMenuOption(CField*, uint32_t) noexcept { return false; }
   virtual bool bHoldsMenu(platform::ui::Hmenu) noexcept { return false; }
   virtual int32_t nMenuOptionWithShortcut(platform::ui::Hmenu, uint32_t) noexcept { return -1; }

@@ -226,7 +226,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (WindowHandler handler = pInteractionHandlerFor(this, message)) return handler;
   constexpr uint32_t kContextMenuMessage = 0x007B;
-  if (message == kContextMenuMessage) return OnContextMenu;
+  if (message == kContextMenuMessage) return ::OnContextMenu;
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;

@@ -162,6 +162,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   std::u16string title;
   std::u16string boundItem;
   int32_t visible = 1, visibleAtStart = 1;
+  // The footer calculations made for the column (1 sum, 2 count, 4
+  // average), and those of them made without being shown in the band.
+  uint32_t calculationBits = 0, hiddenCalculationBits = 0;
   int32_t flagC = 0, optionFlag = 1, property93 = 0, property154 = 0, inverted = 0;
   std::u16string property181;
   // Option words of the stored form that no property names.

@@ -74,6 +74,9 @@ void CTable::SwapColumns(int32_t first, int32_t second) noexcept {
   Invalidate(nullptr, 0);
 }
 
-void CTable::ClearRows() noexcept { DeleteAll(); }
+void CTable::ClearRows() noexcept {
+  MarkCalculationsStale();
+  DeleteAll();
+}
 
 void CTable::InvalidateHeader() noexcept { Invalidate(&headerRect, 0); }

@@ -87,6 +87,7 @@ void CTable::ScrollColumnIntoView(int32_t column) noexcept {
   SetHorizontalScrollOffset(x);
   Invalidate(nullptr, 0);
   PlaceEditors(false);
+  OnTotalsRefresh();
 }
 
 void CTable::PlaceEditors(bool withValues) noexcept {
@@ -119,8 +120,9 @@ bool CTable::bAllEditorsParked() noexcept {
   return true;
 }
 
+// A drop-down list's table has no editors in use.
 void CTable::HideEditors() noexcept {
-  if (bAllEditorsParked()) return;
+  if (owningCombo || bAllEditorsParked()) return;
   ui::DeferredPositions batch = ui::BeginDeferredPositions(nColumnCount());
   for (int32_t c = 0; c < nColumnCount(); ++c)
     if (CField* editor = pEditorOf(c))
@@ -160,7 +162,6 @@ void CTable::WriteEditorToCell(CField* editor, int32_t column, int32_t row) noex
   const std::u16string text = ValueText(editor);
   if (!bWriteCellText(column, row, text)) return;
   if (size_t(column) < enteredTexts.size()) enteredTexts[size_t(column)] = text;
-  recomputePending = calculationRows ? 1 : recomputePending;
 }
 
 // An empty cell of a numeric edit column takes its editor's value.

@@ -42,8 +42,8 @@ int32_t CTable::nCheckBoxValue(int32_t column, int32_t row, uint32_t* form) noex
 bool CTable::bCheckBoxClick(int32_t row, int32_t column, int32_t x, int32_t y, uint32_t modifiers) noexcept {
   const CTableColumn* own = pGetColumn(column);
   auto* box = dynamic_cast<CCheckBoxCell*>(own ? own->pCell() : nullptr);
-  if (row < 0 || row >= nGetRowCount() || !box || !bColumnCanEdit(column, kByKey) ||
-      (nState != kStateNormal && !alwaysInput) || pCalculationRow(row))
+  if (row < 0 || row >= nDisplayedRowCount() || bIsAddRowPlaceholder(row) || !box ||
+      !bColumnCanEdit(column, kByKey) || (nState != kStateNormal && !alwaysInput) || pCalculationRow(row))
     return false;
   // The square as the painter places it, in the cell within its grid lines.
   const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));

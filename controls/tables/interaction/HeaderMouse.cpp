@@ -72,9 +72,38 @@ void CTable::OnResizeColumnMessage(int32_t position, int32_t column) noexcept {
 void CTable::SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept {
   CTableColumn* own = pGetColumn(column);
   if (!own || own->nWidth() == width) return;
-  width = std::max(width, fromDrag ? kSmallestDraggedWidth : 0);
+  width = std::min(std::max({width, fromDrag ? kSmallestDraggedWidth : 0, own->nMinimumWidth()}),
+                   CTableColumn::kMaximumWidth);
+  if (width == own->nWidth()) return;
+  // The fill column takes the change when it can; else the column alone.
+  if (bTransferWidth(column, width, own->nWidth(), false)) {
+    if (hWnd()) PlaceEditors(false);
+    return;
+  }
   own->SetWidth(width);
   ApplyColumnWidth(column, own->nWidth());
+}
+
+// Without force the column takes its new width too, and only while the
+// columns do not scroll and the fill column lies right of it.
+bool CTable::bTransferWidth(int32_t column, int32_t newWidth, int32_t oldWidth, bool force) noexcept {
+  CTableColumn* fill = pGetColumn(fillColumn);
+  CTableColumn* own = pGetColumn(column);
+  if (!fill || !own) return false;
+  if (!force) {
+    const bool scrolls = nHorizontalOffset() != 0 || nColumnsWidth(0, int32_t(displayOrder.size()), 0) > nAcross();
+    if (scrolls || column == fillColumn || nFindInColumnOrder(fillColumn) < nFindInColumnOrder(column)) return false;
+  }
+  const int32_t fillWidth = fill->nWidth() - newWidth + oldWidth;
+  if (fillWidth < fill->nMinimumWidth()) return false;
+  if (!force) own->SetWidth(newWidth);
+  fill->SetWidth(fillWidth);
+  if (!bHasLiveWindow()) return true;
+  InvalidateHeader();
+  ui::Rect changed = Oriented({nColumnsWidth(0, nFindInColumnOrder(column), 0) - nHorizontalOffset(), 0,
+                               nAcross(), horizontal ? nTableWidth() : nTableHeight()});
+  Invalidate(&changed, 0);
+  return true;
 }
 
 void CTable::ApplyColumnWidth(int32_t, int32_t) noexcept {

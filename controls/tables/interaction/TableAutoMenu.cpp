@@ -26,7 +26,13 @@ bool CTable::bHasAutoOptions() noexcept {
 
 void CTable::AddAutoOptions(ui::Hmenu menu) noexcept { FillAutoMenu(menu); }
 
-bool CTable::bRunOwnMenuCommand(uint32_t command) noexcept { return bExecuteAutoCommand(command); }
+bool CTable::bRunOwnMenuCommand(uint32_t command) noexcept { return bOnCommand(command); }
+
+bool CTable::bOnCommand(uint32_t command) noexcept {
+  if (bExecuteAutoCommand(command)) return true;
+  CField* editor = editing ? pEditorOf(contextColumn) : nullptr;
+  return editor && editor->bRunOwnMenuCommand(command);
+}
 
 // The cell under the pointer where the menu opens.
 void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
@@ -38,7 +44,7 @@ void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
   const bool selected = !SelectedRows().empty();
   CAutoMenuOption::pAddOption(this, menu, kMessageCutRows, kCommandCut, selected && !bIsDisabled(), 0, false);
   AddCopyMenuItems(menu, contextColumn, selected);
-  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, nGetRowCount() > 0, 0, false);
+  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, !bIsEmpty(), 0, false);
 }
 
 void CTable::AddCopyMenuItems(ui::Hmenu menu, int32_t column, bool enabled) noexcept {

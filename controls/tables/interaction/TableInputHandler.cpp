@@ -55,6 +55,14 @@ int32_t SortColumn(CWindowObject* object, uint32_t column, int32_t direction) {
   return 0;
 }
 
+// Message 1858: the calculation rows computed again.
+int32_t TotalsRefresh(CWindowObject* object, uint32_t, int32_t) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  table->OnTotalsRefresh();
+  return 1;
+}
+
 // The list box's handler, with the cell area's taps and the table's keys.
 class CTableInputHandler final : public CListBoxHandler {
  public:
@@ -63,6 +71,7 @@ class CTableInputHandler final : public CListBoxHandler {
     if (message == ui::WM_DESTROY) return Destroyed;
     if (message == CTable::kMsgResizeColumn) return ResizeColumn;
     if (message == CTable::kMsgSortColumn) return SortColumn;
+    if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;
     if (message == ui::WM_CHAR) return TypedCharacter;
     return CListBoxHandler::pRoutineFor(message);
   }

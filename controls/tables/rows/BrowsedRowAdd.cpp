@@ -42,7 +42,9 @@ int32_t CTable::nInsertRowBrowsing(const RowValues& values, int32_t position, ui
 }
 
 void CTable::BeginRowAdd(const RowValues& values, int32_t position) noexcept {
-  newRowRecord = new (std::nothrow) CListRow(&Content(), WriteRowText(values), listsource::kNoPosition);
+  std::vector<STableCell> cells;
+  if (!pMakeRowCellsFromValues(values, cells)) return;
+  newRowRecord = new (std::nothrow) CListRow(&Content(), CellsText(cells), listsource::kNoPosition);
   if (!newRowRecord) return;
   rowBeingAdded = position;
   // Its cells are new: leaving the row writes them.
@@ -80,6 +82,7 @@ void CTable::FocusNewRow(int32_t row) noexcept {
 }
 
 bool CTable::bDeleteRow(int32_t row) noexcept {
+  MarkCalculationsStale();
   if (bIsRowBeingAdded(row)) {
     if (editing) EndEdit();
     CancelRowAdd();

@@ -24,7 +24,8 @@ std::u16string CTable::CellText(int32_t column, int32_t row) noexcept {
 }
 
 void CTable::GetCellValue(int32_t column, int32_t row, CTypedValue* out) noexcept {
-  out->SetString(CellText(column, row).c_str());
+  if (const CTypedValue* value = pCellValue(column, row)) out->Assign(*value);
+  else out->SetString(u"");
 }
 
 bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& text) noexcept {
@@ -44,6 +45,7 @@ bool CTable::bWriteCellText(int32_t column, int32_t row, const std::u16string& t
 bool CTable::bReplaceRowLine(int32_t row, const std::u16string& line) noexcept {
   const std::u16string* old = pszGetRowText(row);
   if (old && *old == line) return true;
+  MarkCalculationsStale();
   if (bShowsDataFile() || bShowsVariable()) rowModified = 1;
   if (fillMode != kFillBrowse) {
     SetRowText(row, line);

@@ -30,15 +30,6 @@ CTable::RowValues CTable::ParseRowText(const std::u16string& text) noexcept {
   return values;
 }
 
-std::u16string CTable::WriteRowText(const RowValues& values) noexcept {
-  std::u16string text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) text += u'\t';
-    if (!values[i].bIsNull()) text += pszValueText(values[i]);
-  }
-  return text;
-}
-
 void CTable::TrimTextValues(RowValues& values) noexcept {
   for (int32_t c = 0; c < int32_t(values.size()) && c < nColumnCount(); ++c) {
     CTableColumn* column = pGetColumn(c);
@@ -63,12 +54,17 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
 }
 
 int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
-  return nAppendRow(WriteRowText(values), 0);
+  std::vector<STableCell> cells;
+  if (!pMakeRowCellsFromValues(values, cells)) return -1;
+  MarkCalculationsStale();
+  return nAppendRow(CellsText(cells), 0);
 }
 
 int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
-  if (fillMode == kFillBrowse) return -1;
-  const int32_t row = CListBox::nInsertRowText(WriteRowText(values), std::max(position, 0));
+  std::vector<STableCell> cells;
+  if (fillMode == kFillBrowse || !pMakeRowCellsFromValues(values, cells)) return -1;
+  MarkCalculationsStale();
+  const int32_t row = CListBox::nInsertRowText(CellsText(cells), std::max(position, 0));
   if (row >= 0 && editing) PlaceEditors(true);
   return row;
 }
@@ -92,7 +88,9 @@ int32_t CTable::nInsertRowFromText(const std::u16string& text, int32_t position,
 
 int32_t CTable::nModifyRow(const RowValues& values, int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return -1;
-  return bReplaceRowLine(row, WriteRowText(values)) ? row : -1;
+  std::vector<STableCell> cells;
+  if (!pFillRowCells(values, row, cells)) return -1;
+  return bReplaceRowLine(row, CellsText(cells)) ? row : -1;
 }
 
 int32_t CTable::nModifyRowText(const std::u16string& text, int32_t row) noexcept {

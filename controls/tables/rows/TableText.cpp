@@ -111,7 +111,8 @@ void CTable::GetCellDisplayValue(int32_t row, int32_t column, CTypedValue* out) 
   if (own) {
     CTypedValue value;
     STableCalculationRow* calculated = pCalculationRow(row);
-    STableCell* cell = calculated ? pCellAt(calculated->cells, column) : nullptr;
+    std::vector<STableCell>* cells = calculated ? pGetRowCells(row) : nullptr;
+    STableCell* cell = cells ? pCellAt(*cells, column) : nullptr;
     if (cell) value.Assign(cell->value);
     else if (!calculated) GetCellValue(column, row, &value);
     if (!value.bIsNull()) text = own->DisplayText(value);

@@ -1,14 +1,20 @@
 // The search each change of the search box's text runs, and the two
 // column events that may refuse a sort or a search. Searches never nest:
 // one flag for every table keeps a second one from starting while one
-// runs, its event included.
+// runs, its event included. A browsing table first lets the typing pause,
+// so that its file is not read again for every key.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
+#include "platform/Clock.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 
 namespace ui = platform::ui;
 
@@ -27,6 +33,15 @@ class CSearchGuard {
 constexpr uint32_t kFirstRowAtOrPast = 2, kPrefixIgnoringCase = 0;
 
 bool bErasing() { return ui::KeyState(ui::VK_BACK) < 0 || ui::KeyState(ui::VK_DELETE) < 0; }
+
+constexpr uint32_t kTypingPauseMs = 400;
+
+// The keys that end a search rather than type into it.
+bool bEndsTyping(const ui::Message& message) {
+  if (message.message != ui::WM_KEYDOWN) return false;
+  const uint32_t key = message.wParam;
+  return key == ui::VK_RETURN || key == ui::VK_ESCAPE || key == ui::VK_UP || key == ui::VK_DOWN;
+}
 
 // What the box searches for: a plain text box its text; another kind its
 // value, or with a mask its text without the trailing placeholders.
@@ -48,7 +63,8 @@ int32_t CTable::nSearchFromSearchBox(int32_t column) noexcept {
   if (!searchBox || column < 0 || gSearchRunning || bErasing()) return -1;
   CTableHold hold(this);
   CSearchGuard guard;
-  if (!bRunSearchEvent(column) || !searchBox) return -1;
+  if (fillMode == kFillBrowse) WaitForTyping();
+  if (!searchBox || !bRunSearchEvent(column) || !searchBox) return -1;
   const uint32_t flags = searchBox->nInputKind == CEdit::kText ? kPrefixIgnoringCase : kFirstRowAtOrPast;
   const CTypedValue value = SearchedValue(searchBox);
   // A table browsing its file on the column's item seeks the record
@@ -84,4 +100,22 @@ bool CTable::bRunSortRequestEvent(int32_t column, bool) noexcept {
   const bool accepted = bRunColumnEvent(cell, kEventSortRequest);
   if (!bHasLiveWindow()) return false;
   return accepted && sortColumn == sortedOn && sortDirection == direction && nFirstVisibleRow() == firstRow;
+}
+
+// The thread's key messages are handled as they come; a key that ends the
+// search is left waiting at the head of the queue.
+void CTable::WaitForTyping() noexcept {
+  uint32_t lastKey = platform::TickCount();
+  while (platform::TickCount() - lastKey < kTypingPauseMs) {
+    ui::Message message{};
+    if (!ui::PeekMessage(&message, 0, ui::WM_KEYFIRST, ui::WM_KEYLAST, ui::PM_NOREMOVE)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    if (bEndsTyping(message)) return;
+    ui::PeekMessage(&message, 0, ui::WM_KEYFIRST, ui::WM_KEYLAST, ui::PM_REMOVE);
+    ui::TranslateMessage(message);
+    ui::DispatchMessage(message);
+    lastKey = platform::TickCount();
+  }
 }

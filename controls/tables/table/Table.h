@@ -67,9 +67,66 @@ class CTable : public CListBox {
   static void ResizeCellArray(std::vector<STableCell>& cells, int32_t count) noexcept;
   // The cells' values and attributes go and the array's memory is freed.
   static void FreeCellArray(std::vector<STableCell>& cells) noexcept;
+  // Cell arrays of the column count in `out`, answered (null without
+  // memory or, for a row, when the row does not exist): empty cells; the
+  // given values, one per column in column order; a row's cells (a new
+  // array for row -1) with the given values stored over them; copies of
+  // another array's values, without attributes.
+  std::vector<STableCell>* pAllocateRowCells(std::vector<STableCell>& out) noexcept;
+  std::vector<STableCell>* pMakeRowCellsFromValues(const std::vector<CTypedValue>& values,
+                                                   std::vector<STableCell>& out) noexcept;
+  std::vector<STableCell>* pFillRowCells(const std::vector<CTypedValue>& values, int32_t row,
+                                         std::vector<STableCell>& out) noexcept;
+  std::vector<STableCell>* pCopyCellArray(const std::vector<STableCell>* source,
+                                          std::vector<STableCell>& out) noexcept;
+  // A row's text from its cells: their texts joined by tabs.
+  static std::u16string CellsText(const std::vector<STableCell>& cells);
   static int32_t nNoRow() noexcept { return -1; }
   // The calculation row of a reserved row number, else null.
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
+
+  // Displayed rows: the data rows, the add-row placeholder after them (a
+  // row the user starts typing on, with no cells) or else the row being
+  // added; with the calculation rows when the band counts with the rows.
+  int32_t nDisplayedRowCount() noexcept;
+  int32_t nDisplayedRowCountWithCalc() noexcept;
+  // The placeholder needs its option, the normal state, an input selection
+  // mode and a column taking input (not only check boxes when bound).
+  bool bShowsAddRowPlaceholder() noexcept;
+  bool bIsAddRowPlaceholder(int32_t row) noexcept;
+  // No displayed row, or only the placeholder.
+  bool bIsEmpty() noexcept;
+  // The cells of a data row (read from its text into the table's row
+  // buffer, valid until the next call), of the row being added or of a
+  // calculation row (computed first when pending); null for the
+  // placeholder and an absent row.
+  std::vector<STableCell>* pGetRowCells(int32_t row) noexcept;
+  // The typed value of a cell: null for a negative column or an absent
+  // row, the table's spare value for the placeholder.
+  CTypedValue* pCellValue(int32_t column, int32_t row) noexcept;
+  std::vector<STableCell> rowCells;
+
+  // Calculations: a read of a calculation row's cell switches its
+  // calculation on for the column, computed but not shown.
+  static constexpr uint32_t kCalculationActive = 0x1;
+  void RequestColumnCalculation(int32_t column, int32_t row) noexcept;
+  // Some visible column shows a calculation in the band.
+  bool bHasShownColumnCalculation() noexcept;
+  void UpdateCalculationFlags() noexcept;
+  void RecomputeCalculations() noexcept;
+  // The rows changed: the calculations are computed again before a read,
+  // and a shown band once the posted refresh (message 1858) comes.
+  static constexpr uint32_t kMsgTotalsRefresh = 1858;
+  void MarkCalculationsStale() noexcept;
+  // Posts the refresh once: the pending mark stops further posts.
+  virtual void PostTotalsRefresh() noexcept;
+  // Message 1858: a pending recompute runs and the band is repainted.
+  void OnTotalsRefresh() noexcept;
+  // Property 130: the calculations run (computed again at once) or are
+  // suspended, their rows keeping the values they had.
+  ILanguageObject* SetProperty130(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty130(CTypedValue* out) noexcept override;
+  int32_t calculationsSuspended = 0;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
   // Columns: the array in creation order (its index is the column number)
@@ -438,6 +495,10 @@ class CTable : public CListBox {
   void OnResizeColumnMessage(int32_t position, int32_t column) noexcept;
   // The width clamped (at least 4 from a drag, and the column's minimum).
   void SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept;
+  // A column's width change taken from the fill column, which must keep
+  // its minimum width; false when refused (with force the column's own
+  // width is left to the caller).
+  bool bTransferWidth(int32_t column, int32_t newWidth, int32_t oldWidth, bool force) noexcept;
   void ApplyColumnWidth(int32_t column, int32_t width) noexcept;
   // Handled when the header gesture took the move or the release.
   void OnTableMouseMove(int32_t x, int32_t y, bool* handled) noexcept;
@@ -540,6 +601,9 @@ class CTable : public CListBox {
   // searchable visible column, Enter and Esc close it.
   void OnSearchBoxKey(uint32_t key) noexcept;
   int32_t nSearchFromSearchBox(int32_t column) noexcept;
+  // Handles the thread's key messages until none came for 400 ms, or
+  // until Enter, Esc, Up or Down waits at the head of the queue.
+  void WaitForTyping() noexcept;
   // An editor's value changed: the search box searches.
   void OnEditorChanged(CField* editor) noexcept;
   // Column events that may refuse; false also when the window went.
@@ -558,7 +622,6 @@ class CTable : public CListBox {
   // The pieces of a tab-separated text, one text value per column (empty
   // texts for the columns past its end; pieces past the columns ignored).
   RowValues ParseRowText(const std::u16string& text) noexcept;
-  static std::u16string WriteRowText(const RowValues& values) noexcept;
   // Trailing spaces off the texts, under the application's trim option.
   void TrimTextValues(RowValues& values) noexcept;
   // Appends a row (at its sorted place while the table keeps its rows
@@ -650,6 +713,14 @@ class CTable : public CListBox {
   // the cell and the column under the menu's point (its row and column
   // kept), of the selected rows and of the whole table.
   static constexpr uint32_t kCommandCut = 31902, kCommandCopyCell = 31924, kCommandCopyColumn = 32052;
+  // The context menu over a cell shows its column's menu (named on the
+  // column's editor, "<NO CONTEXT MENU>" none at all), else the table's.
+  int32_t OnContextMenu(int32_t x, int32_t y) noexcept override;
+  platform::ui::Hmenu pGetColumnPopupMenu(int32_t column) noexcept;
+  bool bRunMenuShortcut(uint32_t key) noexcept override;
+  // A menu command: the table's own, else while a row is in edit the
+  // context column's editor's.
+  bool bOnCommand(uint32_t command) noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;

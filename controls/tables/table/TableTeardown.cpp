@@ -12,6 +12,9 @@ void CTable::OnWindowDestroyed() noexcept {
   targetRow = -1;
   CancelRowAdd();
   for (STableCalculationRow& row : calculation) FreeCellArray(row.cells);
+  FreeCellArray(rowCells);
+  // The next window's band is computed again from its rows.
+  if (calculationRows) recomputePending = 1;
   DeleteAll();
   ColumnsChanged();
 }

@@ -9,6 +9,7 @@
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/Menu.h"
@@ -17,6 +18,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -116,7 +118,11 @@ bool CWindow::bDispatchAccelerator(uint32_t key) noexcept {
     CMenuItem* option = menu ? menu->pFindByShortcut(key, CMenuItem::kNotSelf) : nullptr;
     if (option) return bRunMenuOption(option, key);
   }
-  return false;
+  // A table runs the shortcuts of the menus its columns name, also while
+  // one of its editors has the focus.
+  CField* focused = pKeyFocusField();
+  if (bIsTableCellEditor(focused)) focused = pFieldFromHwnd(ui::ParentOf(focused->hWnd()));
+  return focused && focused->bRunMenuShortcut(key);
 }
 
 bool CWindow::bRunMenuOption(CMenuItem* option, uint32_t key) noexcept {

@@ -66,6 +66,32 @@ TEST_F(HeaderMouse, DraggingABorderResizesItsColumn) {
   }
 }
 
+// The fill column right of a resized column takes the change while it
+// keeps its minimum width; left of it, it takes nothing.
+TEST_F(HeaderMouse, TheFillColumnTakesAResizeItCanTake) {
+  struct Case {
+    const char* what;
+    int32_t fill, column, by, first, second;
+  } cases[] = {
+      {"taken", 1, 0, 30, 120, 50},
+      {"given back", 1, 0, -40, 50, 120},
+      {"exactly to the fill column's minimum", 1, 0, 66, 156, 14},
+      {"past the fill column's minimum", 1, 0, 67, 157, 80},
+      {"the fill column itself", 1, 1, 20, 90, 100},
+      {"a fill column on the left", 0, 1, 20, 90, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTable* table = OpenTable(4);
+    ASSERT_NE(table, nullptr);
+    table->fillColumn = c.fill;
+    ui::Drag(OnBorder(table, c.column), OnBorder(table, c.column, c.by));
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->pGetColumn(0)->nWidth(), c.first);
+    EXPECT_EQ(table->pGetColumn(1)->nWidth(), c.second);
+  }
+}
+
 TEST_F(HeaderMouse, ATitleDraggedOntoAnotherColumnMovesItsColumnThere) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);

@@ -55,7 +55,9 @@ TEST_F(TableRowChanges, ARowTextGivesOneTextPerColumn) {
       EXPECT_FALSE(values[i].bIsNull());
       EXPECT_EQ(CTableColumn::TextOf(values[i]), c.cells[i]) << std::string(c.text.begin(), c.text.end());
     }
-    EXPECT_EQ(CTable::WriteRowText(values), c.cells[0] + u"\t" + c.cells[1]);
+    std::vector<STableCell> cells;
+    ASSERT_NE(table->pMakeRowCellsFromValues(values, cells), nullptr);
+    EXPECT_EQ(CTable::CellsText(cells), c.cells[0] + u"\t" + c.cells[1]);
   }
 }
 
@@ -141,8 +143,9 @@ TEST_F(TableRowChanges, ModifyingReplacesOnlyRowsThatExist) {
   } cases[] = {{-1, -1}, {0, 0}, {2, 2}, {3, -1}};
   for (const auto& c : cases) EXPECT_EQ(table->nModifyRowText(u"x\ty", c.row), c.answer) << c.row;
   EXPECT_EQ(Rows(table), (Texts{u"x\ty", u"b\t2", u"x\ty"}));
+  // A column given no value gets an empty cell.
   EXPECT_EQ(table->nModifyRow(Values({u"only"}), 1), 1);
-  EXPECT_EQ(*table->pszGetRowText(1), u"only");
+  EXPECT_EQ(*table->pszGetRowText(1), u"only\t");
 }
 
 TEST_F(TableRowChanges, TheKeptSortIsRepeatedOrForgottenAndGivesItsText) {

@@ -106,6 +106,8 @@ TEST_F(TableText, TheCopiedCellIsTheContextCellOrTheSelectedTextOfItsEditor) {
 TEST_F(TableText, ACalculationRowShowsItsOwnCells) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
+  // The band holds the calculation rows' cells.
+  table->calculationRows = 1;
   STableCalculationRow* sum = table->pCalculationRow(CTable::kSumRow);
   CTable::ResizeCellArray(sum->cells, table->nColumnCount());
   sum->cells[1].value.SetString(u"42");

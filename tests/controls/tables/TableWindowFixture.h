@@ -97,6 +97,10 @@ class TableWindow : public windowfixtures::WindowOpening {
   CTable* OpenWith(const STableOptions& options, const std::vector<std::u16string>& rows) {
     fixture::WindowSpec spec = BasicWindow(7125);
     spec.fieldList = ListOf({TableRecord(options), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    if (!windowMenus.empty()) {
+      spec.mainMenu = windowMenus.front();
+      spec.popups.assign(windowMenus.begin() + 1, windowMenus.end());
+    }
     CWindow* window = Loaded(spec);
     if (!window || !window->CreateSystemWindow(false) || !window->RunInitCode(nullptr)) return nullptr;
     auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
@@ -107,6 +111,9 @@ class TableWindow : public windowfixtures::WindowOpening {
     return table;
   }
   CField* Button() { return windows.back()->pFindField(u"BTN_OK"); }
+  // The records of the main menu and the popup menus of the window the
+  // next opening opens (empty: the stand-in menus).
+  std::vector<Bytes> windowMenus;
   static std::u16string ColumnValue(CTable* table, const char16_t* name) {
     ILanguageObject* column = table->pFindByName(name, 0);
     CTypedValue value;

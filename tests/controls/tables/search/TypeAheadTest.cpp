@@ -12,7 +12,9 @@
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
+#include "platform/Clock.h"
 #include "platform/controls/Edit.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -248,6 +250,30 @@ TEST_F(TypeAhead, TheProgramOpensTheSearchOfAColumnWithATextSelected) {
   EXPECT_TRUE(table->searchBoxShown);
   EXPECT_EQ(BoxText(table), u"");
   EXPECT_EQ(table->CellText(1, table->nGetCurrentRow()), u"Nice");
+}
+
+// A browsing table's search waits for the typing to pause: the keys that
+// come meanwhile are handled, a key that ends the search stays queued.
+TEST_F(TypeAhead, TheTypingPauseHandlesTheKeysUntilTheyStop) {
+  CTable* table = OpenPeople();
+  ASSERT_NE(table, nullptr);
+  ui::MessageSpy spy;
+  spy.Watch(table->hWnd());
+  ui::PostMessage(table->hWnd(), ui::WM_KEYUP, 'A', 0);
+  ui::PostMessage(table->hWnd(), ui::WM_KEYUP, 'B', 0);
+  uint32_t start = platform::TickCount();
+  table->WaitForTyping();
+  EXPECT_GE(platform::TickCount() - start, 400u);
+  EXPECT_EQ(spy.Count(table->hWnd(), ui::WM_KEYUP), 2u);
+  for (const uint32_t key : {ui::VK_RETURN, ui::VK_ESCAPE, ui::VK_UP, ui::VK_DOWN}) {
+    ui::PostMessage(table->hWnd(), ui::WM_KEYDOWN, key, 0);
+    start = platform::TickCount();
+    table->WaitForTyping();
+    EXPECT_LT(platform::TickCount() - start, 400u) << key;
+    ui::Message waiting{};
+    ASSERT_TRUE(ui::PeekMessage(&waiting, 0, ui::WM_KEYFIRST, ui::WM_KEYLAST, ui::PM_REMOVE)) << key;
+    EXPECT_EQ(waiting.wParam, key);
+  }
 }
 
 }  // namespace

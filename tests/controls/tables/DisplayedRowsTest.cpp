@@ -1,0 +1,223 @@
+// The rows a table of two edit columns shows besides its data rows on an
+// open window: the add-row placeholder after them, and the calculation
+// rows a read of their cells switches on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/values/TypeCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+class DisplayedRows : public TableWindow {
+ protected:
+  static std::u16string CellOf(CTable* table, int32_t column, int32_t row) {
+    CTypedValue value;
+    table->GetCellValue(column, row, &value);
+    return CTableColumn::TextOf(value);
+  }
+  // The count a calculation row's cell holds.
+  static int32_t CountOf(CTable* table, int32_t column) {
+    CTypedValue value;
+    table->GetCellValue(column, CTable::kCountRow, &value);
+    int32_t count = -1;
+    EXPECT_EQ(value.nGetInt32(&count), 0);
+    return count;
+  }
+  // The number a sum or average cell holds.
+  static double NumberOf(CTable* table, int32_t column, int32_t row) {
+    CTypedValue value;
+    table->GetCellValue(column, row, &value);
+    EXPECT_EQ(value.nLowType(), kTypeReal64);
+    uint8_t data[kTypedValueDataSize] = {};
+    double number = -1;
+    if (value.nGetRaw(data) == 0) std::memcpy(&number, data, sizeof number);
+    return number;
+  }
+};
+
+TEST_F(DisplayedRows, ThePlaceholderFollowsTheRowsInTheInputModes) {
+  const struct {
+    int32_t selectionMode;
+    int32_t shown;
+  } cases[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 4}, {5, 4}};
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  for (const auto& c : cases) {
+    table->storedSelectionMode = c.selectionMode;
+    EXPECT_EQ(table->nDisplayedRowCount(), c.shown) << c.selectionMode;
+    EXPECT_EQ(table->bIsAddRowPlaceholder(3), c.shown == 4) << c.selectionMode;
+    EXPECT_FALSE(table->bIsAddRowPlaceholder(2));
+    EXPECT_FALSE(table->bIsAddRowPlaceholder(-1));
+  }
+}
+
+TEST_F(DisplayedRows, ThePlaceholderHasNoCellsAndTheSpareValue) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->pGetRowCells(3), nullptr);
+  EXPECT_EQ(table->pCellValue(0, 3), &table->spareCellValue);
+  EXPECT_EQ(table->pCellValue(-1, 3), nullptr);
+  EXPECT_EQ(CellOf(table, 1, 3), u"");
+  std::vector<STableCell>* cells = table->pGetRowCells(1);
+  ASSERT_NE(cells, nullptr);
+  ASSERT_EQ(cells->size(), 2u);
+  EXPECT_EQ(CTableColumn::TextOf((*cells)[0].value), u"Martin");
+  EXPECT_EQ(CTableColumn::TextOf((*cells)[1].value), u"Lyon");
+  EXPECT_EQ(table->pGetRowCells(4), nullptr);
+}
+
+TEST_F(DisplayedRows, ThePlaceholderNeedsItsOptionAndAColumnTakingInput) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->addRowPlaceholder = 0;
+  EXPECT_EQ(table->nDisplayedRowCount(), 3);
+  EXPECT_FALSE(table->bIsEmpty());
+  table->addRowPlaceholder = 1;
+  for (int32_t c = 0; c < table->nColumnCount(); ++c) table->pGetColumn(c)->pCell()->nState = CField::kReadOnly;
+  EXPECT_FALSE(table->bShowsAddRowPlaceholder());
+  EXPECT_EQ(table->nDisplayedRowCount(), 3);
+}
+
+TEST_F(DisplayedRows, BoundRowsWhoseInputIsOnlyCheckBoxesHaveNoPlaceholder) {
+  STableOptions options;
+  options.checkColumn = true;
+  CTable* table = OpenWith(options, {u"Dupont\tParis\t1"});
+  ASSERT_NE(table, nullptr);
+  for (int32_t c = 0; c < 2; ++c) table->pGetColumn(c)->pCell()->nState = CField::kReadOnly;
+  EXPECT_TRUE(table->bShowsAddRowPlaceholder());  // the program's rows
+  table->fillMode = CListBox::kFillMemory;
+  EXPECT_FALSE(table->bShowsAddRowPlaceholder());
+  table->fillMode = CListBox::kFillByProgram;
+}
+
+TEST_F(DisplayedRows, AnEmptyTableMayShowOnlyThePlaceholder) {
+  CTable* table = OpenWith(STableOptions{}, {});
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->nDisplayedRowCount(), 1);
+  EXPECT_TRUE(table->bIsEmpty());
+  EXPECT_TRUE(table->bIsAddRowPlaceholder(0));
+  table->nAddRowFromText(u"Dupont\tParis");
+  EXPECT_FALSE(table->bIsEmpty());
+  EXPECT_TRUE(table->bIsAddRowPlaceholder(1));
+}
+
+TEST_F(DisplayedRows, ReadingACountCellBuildsTheBandWithoutShowingIt) {
+  CTable* table = OpenWith(STableOptions{}, {u"1\ta", u"3\t", u"x\tc"});
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->calculationRows, 0);
+  EXPECT_EQ(CountOf(table, 1), 2);
+  EXPECT_EQ(table->calculationRows, 1);
+  const CTableColumn* column = table->pGetColumn(1);
+  EXPECT_EQ(column->calculationBits, 2u);
+  EXPECT_EQ(column->hiddenCalculationBits, 2u);
+  EXPECT_TRUE(table->calculation[1].flags & CTable::kCalculationActive);
+  EXPECT_FALSE(table->calculation[0].flags & CTable::kCalculationActive);
+  EXPECT_FALSE(table->bHasShownColumnCalculation());
+  EXPECT_EQ(table->nDisplayedRowCountWithCalc(), table->nDisplayedRowCount());
+  // A second read keeps the band; a new row is counted.
+  table->nAddRowFromText(u"5\tNantes");
+  EXPECT_EQ(CountOf(table, 1), 3);
+  EXPECT_EQ(column->calculationBits, 2u);
+  EXPECT_FALSE(table->bIsAddRowPlaceholder(CTable::kSumRow));
+  EXPECT_FALSE(table->bIsRowBeingAdded(CTable::kSumRow));
+}
+
+TEST_F(DisplayedRows, SumsAndAveragesTakeTheCellsHoldingNumbers) {
+  CTable* table = OpenWith(STableOptions{}, {u"1\ta", u"3\tb", u"x\tc", u"\td"});
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(NumberOf(table, 0, CTable::kSumRow), 4.0);
+  EXPECT_EQ(NumberOf(table, 0, CTable::kAverageRow), 2.0);
+  EXPECT_EQ(CountOf(table, 0), 3);
+  // A changed cell is taken at the next read; a decimal comma is a point.
+  ASSERT_TRUE(table->bWriteCellText(0, 2, u" 8,5"));
+  EXPECT_EQ(NumberOf(table, 0, CTable::kSumRow), 12.5);
+  EXPECT_EQ(CountOf(table, 0), 3);
+}
+
+TEST_F(DisplayedRows, AShownCalculationCountsTheBandWithTheRows) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  CTypedValue value;
+  table->GetCellValue(0, CTable::kCountRow, &value);
+  table->pGetColumn(0)->hiddenCalculationBits = 0;
+  EXPECT_TRUE(table->bHasShownColumnCalculation());
+  table->bandSeparate = 0;
+  EXPECT_EQ(table->nDisplayedRowCountWithCalc(), table->nDisplayedRowCount() + 3);
+  table->pGetColumn(0)->visible = 0;
+  EXPECT_FALSE(table->bHasShownColumnCalculation());
+}
+
+TEST_F(DisplayedRows, AChangedRowPostsOneRefreshOfTheBand) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(CountOf(table, 1), 3);
+  ui::MessageSpy spy;
+  spy.Watch(table->hWnd());
+  table->nAddRowFromText(u"Durand\tBrest");
+  table->nAddRowFromText(u"Petit\tNice");
+  EXPECT_EQ(table->recomputePending, 1);
+  ui::RunUntilIdle();
+  EXPECT_EQ(spy.Count(table->hWnd(), CTable::kMsgTotalsRefresh), 1u);
+  EXPECT_EQ(table->recomputePending, 0);
+  int32_t count = -1;
+  ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&count), 0);
+  EXPECT_EQ(count, 5);
+}
+
+TEST_F(DisplayedRows, SuspendedCalculationsKeepTheirValuesUntilTheyRunAgain) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(CountOf(table, 0), 3);
+  CTypedValue running;
+  running.SetBoolean(0);
+  table->SetProperty130(&running);
+  table->GetProperty130(&running);
+  int32_t answer = -1;
+  ASSERT_EQ(running.nGetInt32(&answer), 0);
+  EXPECT_EQ(answer, 0);
+  table->nAddRowFromText(u"Durand\tBrest");
+  ui::RunUntilIdle();
+  EXPECT_EQ(CountOf(table, 0), 3);
+  running.SetBoolean(1);
+  table->SetProperty130(&running);
+  int32_t count = -1;
+  ASSERT_EQ(table->calculation[1].cells.at(0).value.nGetInt32(&count), 0);
+  EXPECT_EQ(count, 4);
+}
+
+TEST_F(DisplayedRows, NewAndChangedRowsTakeTheirValuesThroughCellArrays) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  CTable::RowValues one(1);
+  one[0].SetString(u"Durand");
+  std::vector<STableCell> cells;
+  // The value, then an empty text for the column given none.
+  ASSERT_EQ(table->pFillRowCells(one, -1, cells), &cells);
+  EXPECT_EQ(CTable::CellsText(cells), u"Durand\t");
+  ASSERT_EQ(table->pFillRowCells(one, 1, cells), &cells);
+  EXPECT_EQ(CTable::CellsText(cells), u"Durand\t");
+  ASSERT_EQ(table->pCopyCellArray(table->pGetRowCells(1), cells), &cells);
+  EXPECT_EQ(CTable::CellsText(cells), u"Martin\tLyon");
+  cells[0].value.SetString(u"Durand");
+  EXPECT_EQ(table->pFillRowCells(one, 7, cells), nullptr);
+  std::vector<STableCell> copy;
+  EXPECT_EQ(table->pCopyCellArray(nullptr, copy), nullptr);
+  ASSERT_EQ(table->pCopyCellArray(&cells, copy), &copy);
+  EXPECT_EQ(CTable::CellsText(copy), u"Durand\tLyon");
+  EXPECT_EQ(copy[0].attributes, nullptr);
+  // A null value is stored as an empty text.
+  CTable::RowValues two(2);
+  two[0].SetString(u"Petit");
+  two[1].SetType(kTypeOwnWideText | kTypeNullBit);
+  EXPECT_EQ(table->nModifyRow(two, 0), 0);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Petit\t");
+}
+
+}  // namespace
