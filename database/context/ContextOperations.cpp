@@ -12,6 +12,8 @@
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextFilterOperations.h"
+#include "database/context/ContextListOperations.h"
+#include "database/context/ContextServiceOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
@@ -89,6 +91,14 @@ Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Word
   return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
 }
 
+// The tests of the last error's kind, under the names of their positions.
+constexpr ContextOperation bTestLockError = ErrorTest<&CDatabaseContext::bIsLockError>;
+constexpr ContextOperation bTestLockError2 = bTestLockError;
+constexpr ContextOperation bTestError70010 = ErrorTest<&CDatabaseContext::bIsDuplicateError>;
+constexpr ContextOperation bTestError70010b = bTestError70010;
+constexpr ContextOperation bTestIntegrityError = ErrorTest<&CDatabaseContext::bIsIntegrityError>;
+constexpr ContextOperation bTestPasswordError = ErrorTest<&CDatabaseContext::bIsPasswordError>;
+
 // A piece of the selected error's text as a new heap text in *out (null
 // without one), freed with FreeHeapText.
 Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Words, Words, Words) {
@@ -98,16 +108,6 @@ Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Wor
   std::u16string piece;
   if (!Context(self).bGetErrorInfo(&piece, static_cast<int32_t>(code))) return 0;
   HStrAssign(text, piece.c_str());
-  return 1;
-}
-// The items of a file as a new heap text in *out (null on failure).
-Words ListItems(IDatabaseContextFace* self, Words out, Words file, Words options, Words, Words, Words) {
-  auto** text = reinterpret_cast<char16_t**>(out);
-  if (!text) return 0;
-  *text = nullptr;
-  std::u16string lines;
-  if (!Context(self).ListItems(&lines, Text(file), uint32_t(options))) return 0;
-  HStrAssign(text, lines.c_str());
   return 1;
 }
 Words FreeHeapText(IDatabaseContextFace*, Words text, Words, Words, Words, Words, Words) {
@@ -614,17 +614,16 @@ constexpr Built kBuilt[] = {
     {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},
     {46, nNavigateError},
-    {47, ErrorTest<&CDatabaseContext::bIsLockError>},
-    {48, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
+    {47, bTestLockError2},
+    {48, bTestError70010b},
     {49, GetErrorInfo},
-    {50, ErrorTest<&CDatabaseContext::bIsIntegrityError>},
-    {51, ErrorTest<&CDatabaseContext::bIsPasswordError>},
+    {50, bTestIntegrityError},
+    {51, bTestPasswordError},
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
     {73, nMemoQuery},
     {77, FreeCrossed},
-    {kOpListItems, ListItems},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
@@ -652,8 +651,8 @@ constexpr Built kBuilt[] = {
     {130, StateFlag<&CDatabaseContext::bIsFound>},
     {kOpGetRecordCount16, RecordCountOf<&CDatabaseContext::GetRecordCount16>},
     {kOpGetRecordCount32, RecordCountOf<&CDatabaseContext::GetRecordCount32>},
-    {142, ErrorTest<&CDatabaseContext::bIsLockError>},
-    {143, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
+    {142, bTestLockError},
+    {143, bTestError70010},
     {151, AddRef},
     {163, ReadRecordLockMode2},
     {164, ReadLastLockMode2},
@@ -763,6 +762,8 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallFilterOperations(table.data());
   InstallBookmarkOperations(table.data());
   InstallRecordVariableOperations(table.data());
+  InstallListOperations(table.data());
+  InstallServiceOperations(table.data());
   return table;
 }
 

@@ -188,6 +188,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The operations this engine does not offer: 73269 through the frame.
   void GetUnavailableValue(uint32_t* out);
   void UnavailableOperation();
+  // The requests to a client/server database: no such server is reached
+  // by this engine, so each fails with 73269 through the frame.
+  void ServerRequestUnavailable();
+  // Two operations kept for their callers that always fail through the
+  // frame, with the internal errors 73512 and 73513.
+  void NotAvailable73512();
+  void NotAvailable73513();
   // Option bit 0: failures are not captured and no kind must be tested.
   bool noErrorChecks() const noexcept { return (m_errorMode & 1) != 0; }
   // The place the last duplicate, integrity, lock or password error
@@ -412,6 +419,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // records, 32 the crossed-out and deleted ones; -1 on failure.
   bool GetRecordCount16(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 16); }
   bool GetRecordCount32(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 32); }
+  // Both counts read again from the file.
+  bool RefreshFileInfo(const std::u16string& name);
   // The state of the record of the number (0: the current one): 1
   // active, 2 crossed out, 4 deleted, 0 past the end of the file.
   bool GetRecordState(uint32_t* out, const std::u16string& name, int64_t record);
@@ -614,6 +623,32 @@ class CDatabaseContext : public IDatabaseContextFace {
   // each name is followed, after tabs, by "T" or "N", the item type code,
   // the size, the element count and the caption.
   bool ListItems(std::u16string* out, const std::u16string& file, uint32_t options);
+  // The lists of what an analysis describes (ContextLists.cpp), one line
+  // per entry joined with CR LF, option 0x40 sorting them by name ignoring
+  // case; each option word is rewritten and checked by its list's rule
+  // (72302). An analysis file, when a path is given, is read with the
+  // password for the list alone (70125 with a password, 70105 without,
+  // when it cannot be); else the current analysis is listed.
+  bool ListFiles(std::u16string* out, uint32_t options);
+  bool ListFilesOfAnalysis(std::u16string* out, const std::u16string& analysis, const std::u16string& password,
+                           uint32_t options);
+  bool ListKeys(std::u16string* out, const std::u16string& file, uint32_t options);
+  bool ListKeysOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                          const std::u16string& password, uint32_t options);
+  bool ListItemsOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                           const std::u16string& password, uint32_t options);
+  // The names of the links from or to the file.
+  bool ListLinks(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                 const std::u16string& password, uint32_t options);
+  // The triggers of the files of the list (none or "*": every file of
+  // the analysis).
+  bool ListTriggers(std::u16string* out, const std::u16string& files);
+  // The access providers the engine can load: none here.
+  bool ListProviders(std::u16string* out);
+  // The description line of one item, by name or number (from 1); an
+  // unknown one fails with 71036.
+  bool GetItemInfoByName(std::u16string* out, const std::u16string& file, const std::u16string& item);
+  bool GetItemInfoByNumber(std::u16string* out, const std::u16string& file, int32_t number);
 
   // Views and queries (ContextViews.cpp). A view takes options within
   // 0x107f (72302 otherwise); its source must be known. The operations on
