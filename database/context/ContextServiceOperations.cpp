@@ -141,13 +141,45 @@ Words RefreshFileInfo(IDatabaseContextFace* self, Words name, Words, Words, Word
   return Context(self).RefreshFileInfo(Text(name)) ? 1 : 0;
 }
 
+// The reindexes take (file, physical name, folder, options, gauge[,
+// density]) and, with a result, the out code first; the check (out state,
+// file, options, gauge).
+CProgressGauge* Gauge(Words word) noexcept { return reinterpret_cast<CProgressGauge*>(word); }
+Words Reindex(IDatabaseContextFace* self, Words name, Words physical, Words folder, Words options, Words gauge,
+              Words) {
+  return Context(self).Reindex(Text(name), Text(physical), Text(folder), uint32_t(options), Gauge(gauge)) ? 1 : 0;
+}
+Words ReindexWithDensity(IDatabaseContextFace* self, Words name, Words physical, Words folder, Words options,
+                         Words gauge, Words density) {
+  return Context(self).ReindexWithDensity(Text(name), Text(physical), Text(folder), uint32_t(options), Gauge(gauge),
+                                          uint32_t(density))
+             ? 1
+             : 0;
+}
+Words ReindexWithResult(IDatabaseContextFace* self, Words out, Words name, Words physical, Words folder,
+                        Words options, Words gauge) {
+  return Context(self).ReindexWithResult(reinterpret_cast<int32_t*>(out), Text(name), Text(physical), Text(folder),
+                                         uint32_t(options), Gauge(gauge))
+             ? 1
+             : 0;
+}
+Words CheckIndex(IDatabaseContextFace* self, Words out, Words name, Words options, Words gauge, Words, Words) {
+  return Context(self).CheckIndex(reinterpret_cast<uint32_t*>(out), Text(name), uint32_t(options), Gauge(gauge))
+             ? 1
+             : 0;
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
 };
 constexpr SInstalled kInstalled[] = {
     {kOpRefreshFileInfo, RefreshFileInfo},
+    {117, Reindex},
+    {131, CheckIndex},
+    {144, ReindexWithResult},
     {147, ClearCurrentDataSource},
+    {400, ReindexWithDensity},
     {116, RunServerFileTaskByHandle},
     {230, bWaitServerState},
     {402, ServerRequest1082},

@@ -1,6 +1,7 @@
 #pragma once
 // The positions of the context's operation table that serve the context
-// itself (its current source, a file's counts) and the requests to
+// itself (its current source, a file's counts, reindexing and the index
+// check) and the requests to
 // client/server databases, which this engine does not reach.
 #include "common/component/DatabaseContextFace.h"
 

@@ -33,6 +33,7 @@ class CRecordItemObject;
 class CRecordObject;
 class IRecordLookup;
 class CConnectionDescription;
+class CProgressGauge;
 
 // What an operation needs of its data source's file.
 enum : int32_t {
@@ -719,6 +720,25 @@ class CDatabaseContext : public IDatabaseContextFace {
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
 
+  // Reindexing and the index check (ContextReindex.cpp), on a separate
+  // data source of the file (at folder + "\" + physical name when both
+  // are given); the file's own data source then becomes current. Options
+  // above 0x1FFF fail with 72302, 0x1000 with any of 0x255 with 72360;
+  // a density of 0 or above 100 stands for 80. The form with a result
+  // gives the cause of a failure as a small code and reports it through
+  // the result; so does the check, whose state is 0 (sound), 1 (faults
+  // found) or 2 (failed), and which never starts the automatic handling.
+  bool Reindex(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
+               uint32_t options, CProgressGauge* gauge) {
+    return ReindexWithDensity(name, physical, folder, options, gauge, kDefaultReindexDensity);
+  }
+  bool ReindexWithDensity(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
+                          uint32_t options, CProgressGauge* gauge, uint32_t density);
+  bool ReindexWithResult(int32_t* out, const std::u16string& name, const std::u16string& physical,
+                         const std::u16string& folder, uint32_t options, CProgressGauge* gauge);
+  bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
+  static constexpr uint32_t kDefaultReindexDensity = 60;
+
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_handling.callerLink; }
@@ -735,6 +755,12 @@ class CDatabaseContext : public IDatabaseContextFace {
  private:
   // A variable's items copied into the file's current record, or the other
   // way (CopyVariableIntoFileRecord, CopyFileRecordIntoVariable).
+  void ReindexFile(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
+                   uint32_t options, CProgressGauge* gauge, uint32_t density);
+  // A data source of the file of its own (one use for the caller), at the
+  // path of the physical name in the folder when both are given.
+  CFileDataSource& SeparateSource(const std::u16string& name, const std::u16string& physical,
+                                  const std::u16string& folder);
   bool bCopyWithFileRecord(CRecordObject& record, const std::u16string& name, const std::u16string* destinationList,
                            const std::u16string* sourceList, uint32_t options, bool intoFile);
   CEngineManager& m_manager;
