@@ -11,6 +11,7 @@
 #include "database/component/EngineManager.h"
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
+#include "database/context/ContextConnectionOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
 #include "database/context/ContextServiceOperations.h"
@@ -764,6 +765,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallRecordVariableOperations(table.data());
   InstallListOperations(table.data());
   InstallServiceOperations(table.data());
+  InstallConnectionOperations(table.data());
   return table;
 }
 

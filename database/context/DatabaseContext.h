@@ -399,6 +399,20 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The file of the name ("*": every file) closes and takes the connection
   // from its next opening on.
   bool ChangeConnection(const std::u16string& names, const std::u16string& connection);
+  // A connection described by its values (the options checked, the access
+  // mode made an access word; 72302 otherwise), then opened, or only kept
+  // in the core's table; an unreachable server is reported through the
+  // result.
+  bool DescribeAndOpenConnection(const SConnectionValues& values);
+  bool DescribeConnection(const SConnectionValues& values);
+  // The connection's text for the property (0, 32, 64 or 128, else
+  // 72302): its connection text without the password for 0, nothing the
+  // local engine's providers give for the others; a connection the core
+  // does not hold fails with 72814.
+  bool GetConnectionInfo(std::u16string* out, const std::u16string& name, uint32_t property);
+  // The description of the connection the core holds under the name
+  // (72901 when none), without starting a call.
+  CConnectionDescription* pGetConnection(const std::u16string& name);
   // A new connection description under a free name (null on failure).
   CConnectionDescription* pNewConnection(const std::u16string& base);
   // The remote-call route of the context (*out the previous enable flag)
