@@ -14,6 +14,7 @@
 #include "database/context/ContextConnectionOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
+#include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
@@ -766,6 +767,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallListOperations(table.data());
   InstallServiceOperations(table.data());
   InstallConnectionOperations(table.data());
+  InstallOptionOperations(table.data());
   return table;
 }
 

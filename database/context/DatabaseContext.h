@@ -573,6 +573,23 @@ class CDatabaseContext : public IDatabaseContextFace {
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
 
+  // File and item options (ContextFileOptions.cpp) of the file ("*":
+  // every file; empty: the current one), each value checked first (72302;
+  // a size of options 19 to 21 outside 1-5000: 73228); *out receives the
+  // previous value, or the one named when the call fails. Option 17 is
+  // kept in the file's shared settings only; option 15 is 1 for a set
+  // flag, else 2, and answers whether it was 1.
+  bool SetFileOption7(int32_t* out, uint32_t value, const std::u16string& file);
+  bool SetFileOption9(const std::u16string& file, uint32_t value);
+  bool SetFileOption16(int32_t* out, const std::u16string& file, uint32_t value);
+  bool SetFileOption17(int32_t* out, const std::u16string& file, uint32_t value);
+  bool SetItemOption0(int32_t* out, const std::u16string& file, const std::u16string& item, uint32_t value);
+  bool SetItemOption15(int32_t* out, const std::u16string& file, const std::u16string& item, uint32_t flag);
+  // Kind 1 only: options 21 (the size), 20 (half of it, within 1 and 50)
+  // and 19 (1); a failure puts options 20 and 21 back.
+  bool SetItemOptions19To21(uint32_t kind, const std::u16string& file, const std::u16string& item, uint32_t size,
+                            int32_t* out);
+
   // The value of an item of the file's current record, by its number
   // (from 1) and element (-1: the item itself, else from 1); the
   // separator of array elements is not used by the local files.

@@ -7,6 +7,7 @@
 // over the physical files that the engine manager shares between contexts.
 // Its lock is re-entrant; the tables change only under it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -131,6 +132,9 @@ class CEngineCore {
   const std::u16string* pszGetPhysicalName(const std::u16string& name);
   void ListTriggers(std::u16string* out, const std::u16string& fileNames);
   size_t nSettingsEntries() const noexcept { return m_settings.size(); }
+  // Every settings object of the table, under the lock (one kept under
+  // its name and its short code is visited for each).
+  void ForEachSettings(const std::function<void(CFileSettings&)>& visit);
 
   // Names.
   std::u16string pszResolveAlias(const std::u16string& name) const;
