@@ -20,7 +20,9 @@
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
 #include "common/heapstrings/HeapString.h"
+#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 
 namespace {
 
@@ -536,6 +538,27 @@ Words GetItemValue(IDatabaseContextFace* self, Words out, Words name, Words item
   if (!typed) return 0;
   return Context(self).GetItemValue(typed, Text(name), int32_t(item), int32_t(element), Text(separator)) ? 1 : 0;
 }
+// The same with the value as a wide text.
+Words SetItemValueText(IDatabaseContextFace* self, Words name, Words item, Words element, Words separator,
+                       Words text, Words) {
+  CTypedValue value;
+  value.SetString(reinterpret_cast<const char16_t*>(text) ? reinterpret_cast<const char16_t*>(text) : u"");
+  return SetItemValue(self, name, item, element, separator, reinterpret_cast<Words>(&value), 0);
+}
+// The value as a new heap text in *out (null on failure), freed with
+// position 10.
+Words GetItemValueAsText(IDatabaseContextFace* self, Words out, Words name, Words item, Words element,
+                         Words separator, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = nullptr;
+  CTypedValue value;
+  if (!GetItemValue(self, reinterpret_cast<Words>(&value), name, item, element, separator, 0)) return 0;
+  CRefString converted;
+  if (IsFailure(value.nConvert(kTypeString, 0, nullptr)) || IsFailure(value.nGetRefString(&converted))) return 0;
+  HStrAssign(text, converted.pszGet() ? converted.pszGet() : u"");
+  return 1;
+}
 // The item is a name, "*" or null.
 Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
   const std::u16string named = Text(item);
@@ -647,10 +670,12 @@ constexpr Built kBuilt[] = {
     {111, SearchBytesBackward},
     {112, SearchBytesForward},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
+    {115, GetItemValueAsText},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
     {128, DeleteRecord},
     {130, StateFlag<&CDatabaseContext::bIsFound>},
+    {133, SetItemValueText},
     {kOpGetRecordCount16, RecordCountOf<&CDatabaseContext::GetRecordCount16>},
     {kOpGetRecordCount32, RecordCountOf<&CDatabaseContext::GetRecordCount32>},
     {142, bTestLockError},
