@@ -508,6 +508,13 @@ Words DeclareEx(IDatabaseContextFace* self, Words name, Words description, Words
 Words ChangeName(IDatabaseContextFace* self, Words name, Words physicalName, Words, Words, Words, Words) {
   return Context(self).ChangeName(Text(name), Text(physicalName)) ? 1 : 0;
 }
+// Without a server to tell, the physical name is stored in the settings
+// as the change of name does.
+constexpr ContextOperation SetPhysicalName = ChangeName;
+// No frame of its own: the change of folder of its position.
+Words ChangeDirectoryForward(IDatabaseContextFace* self, Words name, Words folder, Words, Words, Words, Words) {
+  return self->pOperations[kOpChangeDirectory](self, name, folder, 0, 0, 0, 0);
+}
 Words CancelDeclaration(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CancelDeclaration(Text(name)) ? 1 : 0;
 }
@@ -681,6 +688,8 @@ constexpr Built kBuilt[] = {
     {142, bTestLockError},
     {143, bTestError70010},
     {151, AddRef},
+    {152, SetPhysicalName},
+    {153, ChangeDirectoryForward},
     {163, ReadRecordLockMode2},
     {164, ReadLastLockMode2},
     {165, ReadLastLockMode1},
