@@ -166,6 +166,17 @@ bool CDatabaseContext::GetNamedItemValue(CTypedValue* out, const std::u16string&
   return bItemCall(file, ByName(item), NamedReader(out, element));
 }
 
+bool CDatabaseContext::BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key) {
+  constexpr uint32_t kErrNotComposite = 71027;
+  const auto build = [out](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
+    if (!item.bIsComposite()) throw _CXErrorModule7(kErrNotComposite, item.Name().c_str(), source.LogicalName().c_str());
+    return NamedReader(out, -1)(source, item, view);
+  };
+  if (bItemCall(file, ByName(key), build)) return true;
+  out->SetString(u"");
+  return false;
+}
+
 bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                                          const CTypedValue& value) {
   return bItemCall(file, ByName(item), NamedWriter(value, element));

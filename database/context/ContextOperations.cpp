@@ -566,6 +566,14 @@ Words GetItemValueAsText(IDatabaseContextFace* self, Words out, Words name, Word
   HStrAssign(text, converted.pszGet() ? converted.pszGet() : u"");
   return 1;
 }
+// The composite key's value takes (out value, file, key name or number,
+// two options the local files do not read).
+Words BuildKeyValue(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
+  auto* typed = reinterpret_cast<CTypedValue*>(out);
+  if (!typed) return 0;
+  return Context(self).BuildKeyValue(typed, Text(name), ItemText(key)) ? 1 : 0;
+}
+constexpr ContextOperation BuildKeyValueDefault = BuildKeyValue;
 // The item is a name, "*" or null.
 Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
   const std::u16string named = Text(item);
@@ -726,6 +734,7 @@ constexpr Built kBuilt[] = {
     {kOpOpenAnalysisOnServer, OpenAnalysisOnServer},
     {234, ReturnsOne},
     {237, ReleaseNoCaller2},
+    {245, BuildKeyValueDefault},
     {249, bReadSearchBackward},
     {250, bReadSearchForward},
     {251, bSearchBackward},
@@ -786,6 +795,7 @@ constexpr Built kBuilt[] = {
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
     {618, GetItem},
+    {404, BuildKeyValue},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},
 };

@@ -643,6 +643,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item, int32_t element);
   bool SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                          const CTypedValue& value);
+  // The value of the composite key (its name or number) built from its
+  // components in the current record; a key that is not composite fails
+  // with 71027, and a failure leaves an empty text.
+  bool BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key);
   // Whether the file is known and has the item (no frame, no error).
   bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
   // The core's class of a name (no frame): -1 for a name it does not know.
