@@ -1,4 +1,5 @@
 // The context's option word and the operations this engine does not offer.
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
 #include "database/engine/EngineErrors.h"
@@ -18,12 +19,12 @@ constexpr uint32_t kUnavailableModule = 3, kUnavailableValue = 139, kUnavailable
 constexpr uint32_t kServerRequestLocation = 141, kLocation73512 = 142, kLocation73513 = 143;
 constexpr uint32_t kErrNotAvailable73512 = 73512, kErrNotAvailable73513 = 73513;
 
-[[noreturn]] void RaiseUnavailable(uint32_t location, uint32_t code = kErrNotAvailable) {
+}  // namespace
+
+void RaiseUnavailable(uint32_t location, uint32_t code) {
   const std::u16string text = InternalErrorText(kUnavailableModule, location);
   throw _CXErrorModule7(text.c_str(), code);
 }
-
-}  // namespace
 
 bool CDatabaseContext::SetContextOption(const std::u16string& name, uint32_t type, bool flag) {
   FramedCall call;

@@ -3,6 +3,7 @@
 // source are not disturbed; the program's data source becomes current.
 #include <string>
 
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr uint32_t kReindexOptions = 0x1FFF, kReindexByCopy = 0x1000, kNotWithCopy = 0x255;
 constexpr uint32_t kErrReindexOptionsTogether = 72360;
-constexpr uint32_t kOptionsLocation = 61, kTogetherLocation = 62, kNoCurrentLocation = 63;
+constexpr uint32_t kOptionsLocation = 61, kTogetherLocation = 62, kNoCurrentLocation = 63, kServerRoadLocation = 144;
 constexpr uint32_t kDefaultFill = 80, kMaximumFill = 100;
 enum : uint32_t { kCheckSound = 0, kCheckFaults = 1, kCheckFailed = 2 };
 
@@ -58,6 +59,12 @@ void ResetGauge(CProgressGauge* gauge) noexcept {
 
 }  // namespace
 
+// A file served by a client/server connection is reindexed and checked by
+// its server, which this engine does not reach.
+void CDatabaseContext::RefuseServerFile(const std::u16string& name) {
+  if (m_core.pGetServerFileConnection(name, false)) RaiseUnavailable(kServerRoadLocation);
+}
+
 CFileDataSource& CDatabaseContext::SeparateSource(const std::u16string& name, const std::u16string& physical,
                                                   const std::u16string& folder) {
   const CDataSource* current = m_core.pGetCurrentDataSource();
@@ -81,6 +88,7 @@ void CDatabaseContext::ReindexFile(const std::u16string& name, const std::u16str
   if ((options & kReindexByCopy) && (options & kNotWithCopy))
     ThrowInternalError(kModuleArguments, kTogetherLocation, kErrReindexOptionsTogether);
   if (density == 0 || density > kMaximumFill) density = kDefaultFill;
+  RefuseServerFile(name);
   CFileDataSource& source = SeparateSource(name, physical, folder);
   {
     const CSeparateUse use(source);
@@ -125,6 +133,7 @@ bool CDatabaseContext::CheckIndex(uint32_t* out, const std::u16string& name, uin
   call.noAutoHandling = true;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
+    RefuseServerFile(name);
     std::u16string report;
     {
       CFileDataSource& source = SeparateSource(name, u"", u"");

@@ -792,6 +792,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // way (CopyVariableIntoFileRecord, CopyFileRecordIntoVariable).
   void ReindexFile(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
                    uint32_t options, CProgressGauge* gauge, uint32_t density);
+  void RefuseServerFile(const std::u16string& name);
   // A data source of the file of its own (one use for the caller), at the
   // path of the physical name in the folder when both are given.
   CFileDataSource& SeparateSource(const std::u16string& name, const std::u16string& physical,

@@ -283,6 +283,10 @@ class CEngineCore {
   void CloseConnectionSources(const CConnectionDescription& description, bool clear, bool keep);
   void CloseConnectionEntry(CConnection* entry, bool remove, bool clear);
   void CloseConnectionByName(const std::u16string& name);
+  // The entry of the client/server connection that serves the file (empty:
+  // the current data source's; 72117 without one), connected when asked;
+  // null for a file of any other connection or of none.
+  CConnection* pGetServerFileConnection(const std::u16string& name, bool connect);
   void ReleaseAllConnections() noexcept;
   // The description the table holds under the description's name, else
   // the one given.

@@ -139,3 +139,23 @@ TEST_F(ContextReindex, ASoundFileChecksWithStateZeroAndAMissingOneFailsWithTwo) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextReindex, AFileOfAClientServerConnectionIsLeftToItsServer) {
+  SConnectionParameters server;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  server.source = u"db.example";
+  context_->Core().DescribeConnection(server);
+  ASSERT_EQ(nCall(215, Word(u"People"), Word(u"Server")), 1u) << nError();
+  constexpr int32_t kNotAvailable = 70198;  // 73269 as published
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0, 0), 0u);
+  EXPECT_EQ(nError(), kNotAvailable);
+  uint32_t state = 9;
+  EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 0u);
+  EXPECT_EQ(nError(), kNotAvailable);
+  EXPECT_EQ(state, 2u);
+}
+
+}  // namespace
