@@ -16,6 +16,7 @@
 #include "database/context/ContextListOperations.h"
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextServiceOperations.h"
+#include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
@@ -812,6 +813,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallServiceOperations(table.data());
   InstallConnectionOperations(table.data());
   InstallOptionOperations(table.data());
+  InstallViewOperations(table.data());
   return table;
 }
 

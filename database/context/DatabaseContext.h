@@ -697,6 +697,18 @@ class CDatabaseContext : public IDatabaseContextFace {
                     const std::u16string* text, const CTypedValue& value, uint32_t type, uint32_t options,
                     uint32_t last);
   bool DestroyView(const std::u16string* view);
+  // A view under the core's next view number (*out, 0 on failure), made
+  // with option 1 added; no frame of its own.
+  bool CreateNumberedView(int32_t* out, const std::u16string& source, const std::u16string* items,
+                          const std::u16string* text, uint32_t options, uint32_t last);
+  // The operations on a view (run, sort, copy into a file, write back its
+  // changes, free its locks) look it up first: this engine builds no view
+  // records, so a name fails there (72119 for a plain data file).
+  bool ExecuteView(const std::u16string& view) { return bViewCall(&view); }
+  bool SortView(const std::u16string& view) { return bViewCall(&view); }
+  bool ViewToFile(const std::u16string& view) { return bViewCall(&view); }
+  bool FlushView(const std::u16string& view) { return bViewCall(&view); }
+  bool UnlockView(const std::u16string& view) { return bViewCall(&view); }
   bool SetViewValue(const std::u16string* view, uint32_t value);
   bool SetViewValueEx(const std::u16string& view, const CTypedValue& value, uint32_t type);
   bool ResetView(const std::u16string& view);

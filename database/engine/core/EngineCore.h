@@ -153,6 +153,10 @@ class CEngineCore {
   void BuildFolder(const std::u16string& name, const std::u16string& folder, const std::u16string& mainFolder,
                    char16_t out[261]) const;
   std::u16string pszSubstituteFolder(const std::u16string& folder) const;
+  // The next number of the unique-name counter whose decimal text is no
+  // known name, no declared name and no open data source: the name of a
+  // view numbered by the engine.
+  int32_t nNextViewNumber();
 
   // The handle tables (HandleTables.cpp), under their own lock: an object
   // entered answers its handle; a handle that names nothing raises 72314
@@ -354,6 +358,7 @@ class CEngineCore {
   std::map<std::u16string, CConnection*> m_connections;  // by folded name, one use each
   CDataSource* m_current = nullptr;
   CDataSource* m_triggerSource = nullptr;
+  int32_t m_uniqueNameCounter = 0;
   CFileAliasTable m_aliases{true};
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;
