@@ -9,6 +9,8 @@ namespace {
 
 using namespace operationwords;
 
+constexpr uint16_t kDeleteDataFilePosition = 464;
+
 // Every request to a client/server database fails with 73269: this engine
 // reaches no such server.
 Words ServerRequest(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
@@ -169,6 +171,15 @@ Words CheckIndex(IDatabaseContextFace* self, Words out, Words name, Words option
              : 0;
 }
 
+// (connection, file or path, option); the forward form takes option 0 and
+// no frame of its own.
+Words DeleteDataFile(IDatabaseContextFace* self, Words connection, Words file, Words option, Words, Words, Words) {
+  return Context(self).DeleteDataFile(Text(connection), Text(file), uint32_t(option)) ? 1 : 0;
+}
+Words DeleteDataFileForward(IDatabaseContextFace* self, Words connection, Words file, Words, Words, Words, Words) {
+  return self->pOperations[kDeleteDataFilePosition](self, connection, file, 0, 0, 0, 0);
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -180,6 +191,8 @@ constexpr SInstalled kInstalled[] = {
     {144, ReindexWithResult},
     {147, ClearCurrentDataSource},
     {400, ReindexWithDensity},
+    {429, DeleteDataFileForward},
+    {kDeleteDataFilePosition, DeleteDataFile},
     {116, RunServerFileTaskByHandle},
     {230, bWaitServerState},
     {402, ServerRequest1082},

@@ -1,7 +1,7 @@
 #pragma once
 // The positions of the context's operation table that serve the context
 // itself (its current source, a file's counts, reindexing and the index
-// check) and the requests to
+// check, the deletion of a data file) and the requests to
 // client/server databases, which this engine does not reach.
 #include "common/component/DatabaseContextFace.h"
 

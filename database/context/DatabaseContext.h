@@ -189,6 +189,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The operations this engine does not offer: 73269 through the frame.
   void GetUnavailableValue(uint32_t* out);
   void UnavailableOperation();
+  // Deletes the data file of the file (with its index and memo files; a
+  // part that cannot be deleted is passed over). A connection named must be
+  // one the core holds (72901) of a client/server database (73225), whose
+  // server this engine does not reach (73269).
+  bool DeleteDataFile(const std::u16string& connection, const std::u16string& file, uint32_t option);
   // The requests to a client/server database: no such server is reached
   // by this engine, so each fails with 73269 through the frame.
   void ServerRequestUnavailable();

@@ -159,3 +159,32 @@ TEST_F(ContextReindex, AFileOfAClientServerConnectionIsLeftToItsServer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextReindex, ADataFileIsDeletedWithItsIndexAndTheConnectionsAreChecked) {
+  constexpr uint32_t kDeleteDataFile = 464, kDeleteDataFileForward = 429;
+  SConnectionParameters local, server;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  context_->Core().DescribeConnection(local);
+  context_->Core().DescribeConnection(server);
+  EXPECT_EQ(nCall(kDeleteDataFileForward, Word(u"Nowhere"), Word(u"People")), 0u);
+  EXPECT_EQ(nError(), 70500) << "72901: no such connection";
+  EXPECT_EQ(nCall(kDeleteDataFile, Word(u"Local"), Word(u"People"), 0), 0u);
+  EXPECT_NE(nError(), 0) << "73225: not a client/server connection";
+  EXPECT_EQ(nCall(kDeleteDataFile, Word(u"Server"), Word(u"People"), 0), 0u);
+  EXPECT_EQ(nError(), 70198) << "73269: its server is not reached";
+
+  const std::string data = folder_ + "/people.fic", index = folder_ + "/people.ndx";
+  ASSERT_TRUE(std::filesystem::exists(data));
+  ASSERT_TRUE(std::filesystem::exists(index));
+  EXPECT_EQ(nCall(kDeleteDataFileForward, Word(u""), Word(u"People")), 1u) << nError();
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_FALSE(std::filesystem::exists(index));
+  EXPECT_EQ(KeyOrder(), "") << "no record is read from a deleted file";
+}
+
+}  // namespace
