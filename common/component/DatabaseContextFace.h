@@ -95,6 +95,10 @@ enum ContextPosition : uint32_t {
   kOpGetLastError = 265,
   kOpIsItemOfFile = 289,
   kOpClassifyName = 290,
+  // A property of a name (a file): (name, property number, typed value
+  // read or written, 0, 0, error object); 1 when done.
+  kOpSetNameProperty = 291,
+  kOpGetNameProperty = 292,
   kOpSetVMLink = 296,
   kOpSearchFirstDefault = 308,
   kOpReadSearchFirstDefault = 309,

@@ -6,6 +6,7 @@
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
 #include "database/context/ContextErrors.h"
+#include "database/datasource/DataSourceProperties.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/datasource/FilterCondition.h"
 #include "database/engine/EngineErrors.h"
@@ -72,6 +73,7 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrNoItemNamed, MessageOf(kErrNoItemNamed), kErrNoItemNamed, kErrorLevelError},
     {kErrNegativeIdentifier, MessageOf(kErrNegativeIdentifier), kErrNegativeIdentifier, kErrorLevelError},
     {kErrNotOpenForWriting, MessageOf(kErrNotOpenForWriting), kErrNotOpenForWriting, kErrorLevelError},
+    {kErrPropertyReadOnly, MessageOf(kErrPropertyReadOnly), 70551, kErrorLevelError},
     {kErrServerReindex, MessageOf(kErrServerReindex), kErrServerReindex, kErrorLevelError},
     {kErrNoMemoFileName, MessageOf(kErrNoMemoFileName), kErrNoMemoFileName, kErrorLevelError},
     {kErrMemoVersion, MessageOf(kErrMemoVersion), 70310, kErrorLevelError},
@@ -220,6 +222,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrNegativeIdentifier), u"The automatic identifier %1 of the file %2 is negative: it cannot be kept."},
     {MessageOf(kErrNoCurrentSource), u"No file is current: name the file."},
     {MessageOf(kErrNotOpenForWriting), u"The file %1 is open for reading only: it cannot be written."},
+    {MessageOf(kErrPropertyReadOnly), u"This property of %1 can only be read."},
     {MessageOf(kErrEmptyLogicalName), u"A file name is needed."},
     {MessageOf(kErrRecordSizes), u"Two record images of different sizes cannot be copied."},
     {MessageOf(kErrStructureDiffers), u"The structure of the file %1 differs from that of the data file %2:"},

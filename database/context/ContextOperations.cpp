@@ -15,6 +15,7 @@
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
 #include "database/context/ContextOptionOperations.h"
+#include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
@@ -814,6 +815,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallConnectionOperations(table.data());
   InstallOptionOperations(table.data());
   InstallViewOperations(table.data());
+  InstallPropertyOperations(table.data());
   return table;
 }
 

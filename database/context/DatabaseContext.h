@@ -91,6 +91,8 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   uint32_t nGetNumber() const noexcept { return m_number; }
   CEngineCore& Core() noexcept { return m_core; }
+  // The lock every call from outside runs under.
+  std::recursive_mutex& CallLock() noexcept { return m_csCall; }
   CEngineManager& Manager() noexcept { return m_manager; }
   uint32_t nErrorMode() const noexcept { return m_errorMode; }
   void SetErrorMode(uint32_t mode) noexcept { m_errorMode = mode; }

@@ -9,12 +9,17 @@
 // counted apart.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CEngineCore;
 class CFileDescription;
 class CFileSettings;
+class CItemDescription;
 class CPhysicalFile;
+class CTypedValue;
+class CXError;
+struct CFilterBounds;
 
 // Data-source kinds.
 enum : int32_t {
@@ -75,6 +80,85 @@ class CDataSource {
   // Called before the source is closed; the base has nothing to do.
   virtual void PrepareClose() {}
 
+  // What the properties read of every kind of source: whether it holds a
+  // query result, query option 0, the record it stands on (-1: none), the
+  // current key item, the file's version and number range (first, last).
+  bool bIsQuery() const noexcept { return bHoldsQueryResult(); }
+  virtual bool bGetQueryOption0() const noexcept { return false; }
+  virtual int64_t wGetCurrentRecordNumber() const noexcept { return -1; }
+  virtual const CItemDescription* pGetKeyItem() const { return nullptr; }
+  virtual uint32_t nGetFileVersion() { return 0; }
+  virtual void GetNumberRange(int64_t* first, int64_t* last);
+  // The bounds of the filter given last (null: none), and the same while
+  // they are in force (a key item and, on it, a filter), shared with the
+  // caller.
+  std::shared_ptr<const CFilterBounds> pGetFilterBounds() const noexcept { return m_pFilterBounds; }
+  virtual std::shared_ptr<const CFilterBounds> pGetFilterBoundsInForce() const { return nullptr; }
+  // Keeps the bounds (typed values; null: none) and the condition of the
+  // filter set on the key, in a new object: one a caller shares does not
+  // change.
+  void RecordFilterBoundValues(const CItemDescription& key, const CTypedValue* lower, const CTypedValue* upper,
+                               const std::u16string& condition, uint32_t option);
+  // The same from the stored bytes of the bounds (null: none), kept as
+  // binary values.
+  void RecordFilterBounds(const CItemDescription& key, const uint8_t* lower, uint32_t lowerLength,
+                          const uint8_t* upper, uint32_t upperLength, const std::u16string& condition);
+  void SetFilterBounds(std::shared_ptr<const CFilterBounds> bounds) noexcept { m_pFilterBounds = std::move(bounds); }
+  void ReleaseFilterBounds() noexcept { m_pFilterBounds.reset(); }
+  // The text setting of the source (its defining text; none for a file).
+  virtual std::u16string SettingText() const { return {}; }
+
+  // The property getters (DataSourceProperties.h), one per property: each
+  // fills the value for the selector (an item number or -1) and answers
+  // true, or fills the error and answers false. The defaults read the
+  // file's description; the ones no description answers are not
+  // applicable to the base (72106).
+  virtual bool bGetProperty1(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty2(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty3(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty4(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty5(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty6(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty7(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty8(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty9(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty10(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty11(int32_t selector, CTypedValue* out, CXError* error);
+  // The storage kind code of the file (type 8).
+  virtual bool bGetProperty12(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty13(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty14(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty15(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty16(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty17(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty18(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty19(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty21(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty38(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty50(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty51(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty57(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty62(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty63(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty65(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty66(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty67(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty70(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty84(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty85(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty89(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty99(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty100(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty121(int32_t selector, CTypedValue* out, CXError* error);
+  virtual bool bGetProperty123(int32_t selector, CTypedValue* out, CXError* error);
+  // Bits 0x01000000 and 0x00800000 of the description's option word.
+  virtual bool bGetProperty96Value(int32_t selector);
+  virtual bool bGetProperty133Value(int32_t selector);
+  // The answer of a property that does not apply: 72106 naming the source.
+  bool bNotApplicable(CXError* error) const;
+  // The description's own answer of the property, else not applicable.
+  bool bDescriptionAnswer(uint32_t property, int32_t selector, CTypedValue* out, CXError* error) const;
+
  private:
   CEngineCore& m_core;
   int32_t m_kind;
@@ -87,4 +171,5 @@ class CDataSource {
   CFileDescription* m_description = nullptr;
   CPhysicalFile* m_physicalFile = nullptr;
   uint32_t m_openFlags = 0;
+  std::shared_ptr<const CFilterBounds> m_pFilterBounds;
 };

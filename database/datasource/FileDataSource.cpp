@@ -178,10 +178,7 @@ CLocalFile& CFileDataSource::LocalFile() const {
 
 int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const {
   CLocalFileKeys* keys = LocalFile().pKeys();
-  if (!keys || !item) return -1;
-  for (uint32_t key = 0; key < keys->nKeyCount(); ++key)
-    if (&keys->Item(key) == item) return int32_t(key);
-  return -1;
+  return keys && item ? keys->nRankOf(*item) : -1;
 }
 
 int32_t CFileDataSource::nResolveKey(const char16_t* keyName) const {

@@ -96,6 +96,7 @@ struct CFilePosition {
     size_t scanIndex = 0;
     RecordCondition condition;
     bool conditionOn = false;
+    std::shared_ptr<const CFilterBounds> values;  // the bounds as values
   };
   int32_t key = -1;
   int64_t recordNumber = -1;
@@ -185,7 +186,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
   CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
   // The record number of the record last read (-1: none).
-  int64_t wGetCurrentRecordNumber() const noexcept;
+  int64_t wGetCurrentRecordNumber() const noexcept override;
 
   // The current key and its browse direction; an empty name keeps the key.
   void SetCurrentKey(const char16_t* keyName, int32_t browseMode);
@@ -194,7 +195,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The current key's name, null without one.
   const char16_t* pszGetCurrentKeyName() const noexcept;
   // The current key's item, null without one.
-  const CItemDescription* pGetKeyItem() const;
+  const CItemDescription* pGetKeyItem() const override;
   // The current key's name while a filter is in force on it, else empty.
   std::u16string pszCopyKeyName() const;
 
@@ -449,6 +450,27 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   // A copy sharing the physical file, standing where this one stands.
   CFileDataSource* pDuplicate(CCloneMap& map);
+
+  // File information (FileDataSourceProperties.cpp): the properties the
+  // data file answers, each with the file opened for reading first (a
+  // failed open fills the error object and answers false); the version
+  // word of the file; its number range of automatic identifiers, set,
+  // read and reserved from (count numbers: first and last, 0 and 0 for
+  // none) as its header keeps it.
+  bool bGetProperty1(int32_t selector, CTypedValue* out, CXError* error) override;
+  bool bGetProperty2(int32_t selector, CTypedValue* out, CXError* error) override;
+  bool bGetProperty7(int32_t selector, CTypedValue* out, CXError* error) override;
+  bool bGetProperty65(int32_t selector, CTypedValue* out, CXError* error) override;
+  bool bGetProperty84(int32_t selector, CTypedValue* out, CXError* error) override;
+  bool bGetProperty99(int32_t selector, CTypedValue* out, CXError* error) override;
+  bool bGetProperty100(int32_t selector, CTypedValue* out, CXError* error) override;
+  uint32_t nGetFileVersion() override;
+  int32_t nSetNumberRange(int64_t first, int64_t last);
+  void GetNumberRange(int64_t* first, int64_t* last) override;
+  void ReserveNumbers(int64_t count, int64_t* first, int64_t* last);
+  // The filter bounds count while the current key is filtered, a
+  // condition or a filter scan is in force.
+  std::shared_ptr<const CFilterBounds> pGetFilterBoundsInForce() const override;
 
  protected:
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);

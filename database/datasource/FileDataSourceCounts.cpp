@@ -5,8 +5,7 @@
 #include "database/records/SourceItem.h"
 
 int64_t CFileDataSource::wGetRecordCount() {
-  CLocalFile& file = LocalFile();
-  return file.nGetRecordCount(kStateActive, true);
+  return LocalFile().wCountRecords();
 }
 
 int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {
@@ -100,7 +99,7 @@ bool CFileDataSource::bItemHasIndex(const char16_t* itemName) noexcept {
   try {
     CFileLock lock(LocalFile());
     const CSourceItem& item = pGetItemByNameOrNumber(itemName ? itemName : u"");
-    return nKeyRank(item.pGetDescription()) >= 0;
+    return LocalFile().bHasIndex(*item.pGetDescription());
   } catch (...) {
     return false;
   }

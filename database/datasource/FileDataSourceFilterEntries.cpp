@@ -13,12 +13,16 @@ int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTy
                                               const CTypedValue& upper, const std::u16string& condition) {
   CFileLock lock(LocalFile());
   const CItemDescription& key = KeyItem(keyName);
+  int32_t answer = 0;
   if (bIsBlankCondition(condition)) {
     RemoveFilter(true);
-    return pFilterRange(key.Name().c_str(), &lower, &upper);
+    answer = pFilterRange(key.Name().c_str(), &lower, &upper);
+  } else {
+    const std::vector<uint8_t> low = KeyValueOf(key, lower), high = KeyValueOf(key, upper);
+    answer = pszFilter(key.Name().c_str(), low.data(), -1, high.data(), -1, condition);
   }
-  const std::vector<uint8_t> low = KeyValueOf(key, lower), high = KeyValueOf(key, upper);
-  return pszFilter(key.Name().c_str(), low.data(), -1, high.data(), -1, condition);
+  if (answer) RecordFilterBoundValues(key, &lower, &upper, condition, 0);
+  return answer;
 }
 
 int32_t CFileDataSource::pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper) {

@@ -33,7 +33,12 @@ int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower
   RecordCondition test;
   if (!bIsBlankCondition(condition))
     test = ReadFilterCondition(condition, *LocalFile().pGetDescription()).test;
-  return nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test));
+  if (!nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test))) return 0;
+  const SKeyState& state = m_keys[size_t(m_filterKey)];
+  RecordFilterBounds(LocalFile().pKeys()->Item(uint32_t(m_filterKey)), lower ? state.lower.data() : nullptr,
+                     uint32_t(state.lower.size()), upper ? state.upper.data() : nullptr, uint32_t(state.upper.size()),
+                     condition);
+  return 1;
 }
 
 void CFileDataSource::FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
@@ -77,6 +82,8 @@ std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
   if (key >= 0) m_currentKey = key;
   m_condition = std::move(read.test);
   m_conditionOn = true;
+  if (const CItemDescription* item = pGetKeyItem())
+    RecordFilterBoundValues(*item, nullptr, nullptr, condition ? condition : u"", 0);
   const char16_t* name = pszGetCurrentKeyName();
   return name ? name : u"";
 }
@@ -168,6 +175,7 @@ void CFileDataSource::ActivateFilter(const char16_t* keyName) {
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
   if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty())) {
+    LocalFile().ActivateFilterOnKey(this, LocalFile().pKeys()->Item(uint32_t(key)));
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
   }
@@ -183,8 +191,11 @@ void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
   // A condition alone keeps the key it walks on.
   const int32_t kept = m_filterKey >= 0 ? m_filterKey : m_conditionOn ? m_currentKey : -1;
   if (kept >= 0) m_suspendedKey = kept;
-  for (size_t key = 0; key < m_keys.size(); ++key)
-    if (all || int32_t(key) == nResolveKey(keyName)) m_keys[key].filtered = false;
+  for (size_t key = 0; key < m_keys.size(); ++key) {
+    if (!all && int32_t(key) != nResolveKey(keyName)) continue;
+    LocalFile().DeactivateFilterOnKey(this, LocalFile().pKeys()->Item(uint32_t(key)));
+    m_keys[key].filtered = false;
+  }
   if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
   m_conditionOn = false;
   m_scanActive = false;
@@ -204,6 +215,7 @@ void CFileDataSource::RemoveFilter(bool) {
   m_suspendedKey = -1;
   m_condition = nullptr;
   m_conditionOn = false;
+  ReleaseFilterBounds();
 }
 
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {

@@ -37,6 +37,7 @@ CFilePosition::SFilter CFileDataSource::SavedFilter() const {
   filter.scanIndex = m_nScanIndex;
   filter.condition = m_condition;
   filter.conditionOn = m_conditionOn;
+  filter.values = pGetFilterBounds();
   for (const SKeyState& state : m_keys) {
     filter.bounds.push_back({state.lower, state.upper});
     filter.filtered.push_back(state.filtered);
@@ -59,6 +60,7 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
   m_nScanIndex = filter.scanIndex;
   m_condition = filter.condition;
   m_conditionOn = filter.conditionOn;
+  SetFilterBounds(filter.values);
 }
 
 void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t options) {
@@ -144,6 +146,7 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_pFilterScan = m_pFilterScan;
   copy->m_scanActive = m_scanActive;
   copy->m_nScanIndex = m_nScanIndex;
+  copy->SetFilterBounds(pGetFilterBounds());
   copy->m_out = m_out;
   copy->m_found = m_found;
   map.Add(this, copy);

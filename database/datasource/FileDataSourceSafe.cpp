@@ -1,32 +1,10 @@
 // The non-throwing entry points of the file data source: every failure is
 // copied into the caller's error object (when given) and answered by 0.
-#include <new>
-
-#include "database/component/DatabaseModule.h"
 #include "database/datasource/FileDataSource.h"
-#include "database/engine/EngineErrors.h"
-#include "database/foundation/EngineError.h"
+#include "database/datasource/GuardedCall.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
-
-namespace {
-
-template <typename Call>
-auto Guarded(CXError* error, Call call) noexcept -> decltype(call()) {
-  try {
-    return call();
-  } catch (const _CXErrorModule7& raised) {
-    if (error) error->CopyFrom(raised.Error());
-  } catch (const std::bad_alloc&) {
-    if (error) error->SetError(DatabaseModuleInfo(), kErrMemory);
-  } catch (...) {
-    if (error) error->SetError(DatabaseModuleInfo(), kErrInternalFailure);
-  }
-  return {};
-}
-
-}  // namespace
 
 CRecordBuffer* CFileDataSource::pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error) {
   return Guarded(error, [&] { return (record ? record : m_pRecordBuffer)->pClone(mode); });

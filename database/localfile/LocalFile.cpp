@@ -458,19 +458,32 @@ uint32_t CLocalFile::GetRecordState(int64_t recordNumber) {
   return m_dataFile->nRecordState(recordNumber);
 }
 
-void CLocalFile::SetIdentifierRange(int64_t first, int64_t last) {
+int64_t CLocalFile::wCountRecords() { return nGetRecordCount(kStateActive, true); }
+
+bool CLocalFile::bHasIndex(const CItemDescription& item) {
+  CFileLock lock(*this);
+  CLocalFileKeys* keys = pKeys();
+  return keys && keys->nRankOf(item) >= 0;
+}
+
+uint32_t CLocalFile::nGetFileVersion() {
+  CFileLock lock(*this);
+  return m_dataFile ? m_dataFile->nGetVersion() : 0;
+}
+
+void CLocalFile::SetNumberRange(int64_t first, int64_t last) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->SetIdentifierRange(first, last, 0);
 }
 
-void CLocalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
+void CLocalFile::GetNumberRange(int64_t* first, int64_t* last) {
   CFileLock lock(*this);
   *first = m_dataFile ? m_dataFile->nRangeFirst() : 0;
   *last = m_dataFile ? m_dataFile->nRangeLast() : 0;
 }
 
-void CLocalFile::ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) {
+void CLocalFile::ReserveNumbers(int64_t count, int64_t* first, int64_t* last) {
   CFileLock lock(*this);
   *first = 0;
   *last = 0;

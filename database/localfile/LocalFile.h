@@ -129,8 +129,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The local data file keeps no filter of its own, and its physical-file
   // lock operations change nothing: the locks are held for their data
   // sources by the calls below.
-  void ActivateFilter() override {}
-  void DeactivateFilter() override {}
+  void ActivateFilterOnKey(const void*, const CItemDescription&) override {}
+  void DeactivateFilterOnKey(const void*, const CItemDescription&) override {}
   int32_t nLockFile(uint32_t, uint32_t) override { return 0; }
   void UnlockFile(uint32_t) override {}
   int32_t nLockRecord(int64_t, uint32_t) override { return 0; }
@@ -146,9 +146,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CheckRecordFree(const void* owner, int64_t record);
   void ReleaseLocksOf(const void* owner) noexcept;
 
-  void SetIdentifierRange(int64_t first, int64_t last) override;
-  void GetIdentifierRange(int64_t* first, int64_t* last) override;
-  void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) override;
+  int64_t wCountRecords() override;
+  bool bHasIndex(const CItemDescription& item) override;
+  // The version word of the data file's header (0 while closed).
+  uint32_t nGetFileVersion() override;
+  void SetNumberRange(int64_t first, int64_t last) override;
+  void GetNumberRange(int64_t* first, int64_t* last) override;
+  void ReserveNumbers(int64_t count, int64_t* first, int64_t* last) override;
   void AccessRecordStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
                           uint32_t mode) override;
 

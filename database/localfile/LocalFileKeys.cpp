@@ -168,3 +168,9 @@ void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumbe
   for (uint32_t k = 0; k < keyTrees.size(); ++k)
     if (bKeyChanged(k, record, other)) keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
 }
+
+int32_t CLocalFileKeys::nRankOf(const CItemDescription& item) const noexcept {
+  for (uint32_t key = 0; key < nKeyCount(); ++key)
+    if (m_items[key] == &item) return int32_t(key);
+  return -1;
+}

@@ -45,6 +45,8 @@ class CLocalFileKeys {
   CIndexFile& IndexFile() noexcept { return m_index; }
   uint32_t nKeyCount() const noexcept { return uint32_t(m_items.size()); }
   const CItemDescription& Item(uint32_t key) const noexcept { return *m_items[key]; }
+  // The key the item is, -1 when it is none of them.
+  int32_t nRankOf(const CItemDescription& item) const noexcept;
   CIndexTree& Tree(uint32_t key) noexcept { return *keyTrees.at(key); }
   // The key image of the record for a key.
   std::vector<uint8_t> KeyValue(uint32_t key, const CRecordBuffer& record) const;

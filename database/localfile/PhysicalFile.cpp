@@ -1,6 +1,7 @@
 #include "database/localfile/PhysicalFile.h"
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/foundation/EngineFiles.h"
@@ -55,12 +56,12 @@ CRecordBuffer* CPhysicalFile::pCreateDefaultRecord() {
   return m_description ? CRecordBuffer::pCreate(*m_description) : nullptr;
 }
 
-void CPhysicalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
+void CPhysicalFile::GetNumberRange(int64_t* first, int64_t* last) {
   *first = 0;
   *last = 0;
 }
 
-void CPhysicalFile::ReserveIdentifiers(int64_t, int64_t* first, int64_t* last) {
+void CPhysicalFile::ReserveNumbers(int64_t, int64_t* first, int64_t* last) {
   *first = 0;
   *last = 0;
 }
@@ -100,6 +101,63 @@ bool CPhysicalFile::GetFolder(std::u16string* value, CXError& error) { return bA
 
 bool CPhysicalFile::GetDescriptionFolder(std::u16string* value, CXError& error) {
   return bAbsoluteFolder(m_description ? m_description->Folder() : std::u16string(), value, error);
+}
+
+namespace {
+
+// Fills the value with the text an answer gave into the error object (a
+// scratch one when the caller gave none).
+template <typename Answer>
+bool bTextAnswer(CTypedValue* out, CXError* error, Answer answer) {
+  CXError scratch;
+  std::u16string text;
+  if (!answer(&text, error ? *error : scratch)) return false;
+  out->SetString(text.c_str());
+  return true;
+}
+
+bool bNoFileAnswer(const std::u16string& caller, CXError* error) {
+  if (error) error->SetError(DatabaseModuleInfo(), kErrNoHeaderQuery, caller.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool CPhysicalFile::bGetFileProperty1(const std::u16string&, int32_t, CTypedValue* out, CXError* error) {
+  return bTextAnswer(out, error, [this](std::u16string* text, CXError& failure) {
+    if (!GetFileName(text, failure)) return false;
+    const size_t dot = text->find_last_of(u'.');
+    if (dot != std::u16string::npos) text->resize(dot);
+    return true;
+  });
+}
+
+bool CPhysicalFile::bGetFileProperty2(const std::u16string&, int32_t, CTypedValue* out, CXError* error) {
+  return bTextAnswer(out, error, [this](std::u16string* text, CXError& failure) { return GetFolder(text, failure); });
+}
+
+bool CPhysicalFile::bGetFileProperty7(const std::u16string& caller, int32_t, int32_t, CTypedValue*, CXError* error) {
+  return bNoFileAnswer(caller, error);
+}
+
+bool CPhysicalFile::bGetFileProperty65(const std::u16string& caller, int32_t, CTypedValue*, CXError* error) {
+  return bNoFileAnswer(caller, error);
+}
+
+bool CPhysicalFile::bGetFileProperty84(const std::u16string& caller, int32_t, CTypedValue*, CXError* error) {
+  return bNoFileAnswer(caller, error);
+}
+
+bool CPhysicalFile::bGetFileProperty99(const std::u16string&, int32_t, CTypedValue* out, CXError* error) {
+  return bTextAnswer(out, error,
+                     [this](std::u16string* text, CXError& failure) { return GetDescriptionFolder(text, failure); });
+}
+
+bool CPhysicalFile::bGetFileProperty100(const std::u16string&, int32_t, CTypedValue* out, CXError* error) {
+  return bTextAnswer(out, error, [this](std::u16string* text, CXError&) {
+    *text = m_description ? m_description->Extension() : std::u16string();
+    return true;
+  });
 }
 
 bool CPhysicalFile::bGetIdentificationName1(std::u16string* value, CXError&) {

@@ -17,6 +17,7 @@
 class CFileDescription;
 class CItemDescription;
 class CRecordBuffer;
+class CTypedValue;
 class CXError;
 
 // Physical kinds stored in a file object.
@@ -69,8 +70,10 @@ class CPhysicalFile {
   virtual bool bIsRecordCountWithin(int64_t /*bound*/) { return false; }
   // The physical name the description gives (empty before Initialize).
   virtual std::u16string pGetPhysicalName();
-  virtual void ActivateFilter() = 0;
-  virtual void DeactivateFilter() = 0;
+  // The filter of the caller (a data source) on the key put in force or
+  // out of it, for the kinds that keep filters of their own.
+  virtual void ActivateFilterOnKey(const void* caller, const CItemDescription& key) = 0;
+  virtual void DeactivateFilterOnKey(const void* caller, const CItemDescription& key) = 0;
   virtual uint32_t nGetFileHeaderValue() { return 0; }
 
   // Records by number.
@@ -136,10 +139,31 @@ class CPhysicalFile {
   virtual bool bGetIdentificationName1(std::u16string* value, CXError& error);
   virtual bool bGetIdentificationName2(std::u16string* value, CXError& error);
 
-  // Identifier ranges and record stamps.
-  virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}
-  virtual void GetIdentifierRange(int64_t* first, int64_t* last);
-  virtual void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last);
+  // The file's answers to properties of its data source (the caller,
+  // named in errors), each filling the value as text (true) or the error
+  // (false): 1 the file's name without folder and extension, 2 its
+  // absolute folder, 99 the description's folder, 100 the description's
+  // extension; a kind that keeps no answer of 7, 65 or 84 refuses them
+  // with 72106.
+  virtual bool bGetFileProperty1(const std::u16string& caller, int32_t argument, CTypedValue* out, CXError* error);
+  virtual bool bGetFileProperty2(const std::u16string& caller, int32_t argument, CTypedValue* out, CXError* error);
+  virtual bool bGetFileProperty7(const std::u16string& caller, int32_t setting, int32_t argument, CTypedValue* out,
+                                 CXError* error);
+  virtual bool bGetFileProperty65(const std::u16string& caller, int32_t argument, CTypedValue* out, CXError* error);
+  virtual bool bGetFileProperty84(const std::u16string& caller, int32_t argument, CTypedValue* out, CXError* error);
+  virtual bool bGetFileProperty99(const std::u16string& caller, int32_t argument, CTypedValue* out, CXError* error);
+  virtual bool bGetFileProperty100(const std::u16string& caller, int32_t argument, CTypedValue* out, CXError* error);
+  // The number of active records of the file; whether the item's index
+  // exists (none for a kind without indexes).
+  virtual int64_t wCountRecords() { return 0; }
+  virtual bool bHasIndex(const CItemDescription& /*item*/) { return false; }
+  // The version word of the stored file, 0 for a kind that keeps none.
+  virtual uint32_t nGetFileVersion() { return 0; }
+
+  // Number ranges (of automatic identifiers) and record stamps.
+  virtual void SetNumberRange(int64_t /*first*/, int64_t /*last*/) {}
+  virtual void GetNumberRange(int64_t* first, int64_t* last);
+  virtual void ReserveNumbers(int64_t count, int64_t* first, int64_t* last);
   virtual void AccessRecordStamps(int64_t /*recordNumber*/, uint16_t* /*counter*/, uint32_t* /*time*/,
                                   uint8_t* /*state*/, uint32_t /*mode*/) {}
 

@@ -20,6 +20,7 @@
 
 class CAnalysis;
 class CConnection;
+class CTypedValue;
 class CConnectionDescription;
 class CDataSource;
 class CDatabaseContext;
@@ -142,6 +143,14 @@ class CEngineCore {
   bool bNameKind(const std::u16string& name, int32_t* kind);
   int32_t nClassifyName(const std::u16string& name);
   bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
+  // Properties of a name the program wrote (NameProperties.cpp): the name
+  // of a known file is the name itself (0); its other properties are its
+  // data source's, found or opened. A failure fills the error object;
+  // a name that designates nothing leaves it empty; both answer false.
+  bool bGetNameProperty(const std::u16string& name, int32_t index, uint32_t property, CTypedValue* out,
+                        CXError* error) noexcept;
+  bool bSetNameProperty(const std::u16string& name, int32_t index, uint32_t property, const CTypedValue& value,
+                        CXError* error) noexcept;
   bool bHasItem(const std::u16string& file, const std::u16string& item);
   bool bIsLinkName(const std::u16string& name) const noexcept;
   bool bIsQueryOrView(const std::u16string& name);

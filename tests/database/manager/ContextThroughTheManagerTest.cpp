@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/values/CTypedValue.h"
 #include "database/context/ContextInterface.h"
 #include "platform/DevicePaths.h"
 #include "tests/support/MachineComponentManagerTest.h"
@@ -95,6 +96,45 @@ TEST_F(ContextThroughTheManager, AHandedOutContextOpensADataFileByItsLogicalName
   EXPECT_EQ(nLastError(other), 70018) << "published as an unknown file";
 
   EXPECT_EQ(nCall(other, kOpRelease, 0), 0u);
+  EXPECT_EQ(nCall(context, kOpRelease, 0), 0u);
+  EXPECT_TRUE(m_vm->bEndComponentManager());
+}
+
+TEST_F(ContextThroughTheManager, TheLanguageReadsAndWritesTheDataFilesPropertiesByName) {
+  IDatabaseContextFace* context = pContext(72);
+  ASSERT_NE(context, nullptr);
+  ASSERT_EQ(nCall(context, kOpOpenAnalysis, Word((device_ + u"shop.wdd").c_str()), Word(u"")), 1u);
+  ASSERT_EQ(nCall(context, kOpCreateFile, Word(u"Customer"), Word(u"")), 1u) << nLastError(context);
+  const auto property = [&](uint32_t number, CTypedValue* value, CXError* error) {
+    return context->pOperations[kOpGetNameProperty](context, Word(u"Customer"), number,
+                                                    reinterpret_cast<uintptr_t>(value), 0, 0,
+                                                    reinterpret_cast<uintptr_t>(error));
+  };
+  const auto text = [](CTypedValue& value) {
+    const char16_t* chars = nullptr;
+    return value.nGetTextW(&chars) == kResultOk && chars ? std::u16string(chars) : u"?";
+  };
+  const struct {
+    uint32_t number;
+    std::u16string text;
+  } rows[] = {{0, u"Customer"}, {1, u"cust"}, {100, u".fic"}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    CXError error;
+    ASSERT_EQ(property(row.number, &value, &error), 1u) << row.number << " " << error.nCode;
+    EXPECT_EQ(text(value), row.text) << row.number;
+  }
+  CTypedValue value;
+  CXError error;
+  EXPECT_EQ(property(3, &value, &error), 0u) << "no answer of the data file";
+  EXPECT_EQ(error.nCode, 70550);
+  EXPECT_EQ(nLastError(context), 70550);
+  value.SetString(u"Client");
+  EXPECT_EQ(context->pOperations[kOpSetNameProperty](context, Word(u"Customer"), 0, reinterpret_cast<uintptr_t>(&value),
+                                                     0, 0, reinterpret_cast<uintptr_t>(&error)),
+            0u);
+  EXPECT_EQ(error.nCode, 70551) << "read only";
+
   EXPECT_EQ(nCall(context, kOpRelease, 0), 0u);
   EXPECT_TRUE(m_vm->bEndComponentManager());
 }

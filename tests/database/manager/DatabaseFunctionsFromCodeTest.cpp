@@ -22,6 +22,7 @@
 #include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/DataSourceProperties.h"
 
 namespace {
 
@@ -209,6 +210,22 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
   gRaised = SRaised{};
   EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), -1) << "no analysis describes it now";
   EXPECT_GE(gRaised.nCode, 70000);
+}
+
+TEST_F(DatabaseFunctionsFromCode, TheMachinesDataSourceServiceReadsAFilesPropertiesFromTheEngine) {
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  IDataSourceService* service = pDataSourceService();
+  ASSERT_NE(service, nullptr) << "installed when the machine's library starts";
+  CTypedValue value;
+  CXError error;
+  ASSERT_TRUE(service->bGetSourceProperty(u"Contact", 1, &value, &m_run->context, &error)) << error.nCode;
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), kResultOk);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"contact") << "the data file's name";
+  value.SetString(u"Other");
+  EXPECT_FALSE(service->bSetSourceProperty(u"Contact", 0, value, &m_run->context, &error));
+  EXPECT_EQ(error.nCode, 70551) << "the name cannot be written";
 }
 
 TEST_F(DatabaseFunctionsFromCode, AFailedOperationStopsTheRunWithTheEnginesNumber) {

@@ -4,8 +4,9 @@
 // bindings) and stand for nodes that read and write through the engine.
 // A window or control that the element services found stands for an
 // access node over its control target. Tabs and outside objects are the
-// window library's: no such name is found yet. Installed when the library
-// loads.
+// window library's: no such name is found yet. The properties of the data
+// sources that variables name are read and written by the same context.
+// Installed when the library loads.
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseItemFace.h"
 #include "common/errors/CXError.h"
@@ -18,6 +19,7 @@
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/startup/components/ProjectDatabaseContext.h"
 #include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -49,22 +51,57 @@ int32_t nItemNode(IDatabaseContextFace* pFace, const char16_t* pszFile, const ch
   return kNameLookupFailed;
 }
 
+// A property of the named element (a data file), read or written by the
+// project's context: false without a context or when the engine refuses
+// (its error in *pError).
+bool bNameProperty(uint32_t nPosition, const char16_t* pszName, int32_t nProperty, const CTypedValue* pValue,
+                   CXError* pError) noexcept {
+  IDatabaseContextFace* pFace = pProjectDatabaseContext(nullptr);
+  return pFace && pszName && pValue && nProperty >= 0 &&
+         nCallContext(pFace, nPosition, Word(pszName), uintptr_t(nProperty), Word(pValue), 0, 0, Word(pError)) == 1;
+}
+
 // The engine as the element nodes see it: the members of files are their
-// items, asked of the project's context; the elements' own properties are
-// not the engine's to give yet.
+// items and the elements' properties are those of their names, both asked
+// of the project's context.
 class CEngineElements final : public IDatabaseElements {
  public:
-  bool bReadElementProperty(const char16_t*, int32_t, CTypedValue*, CExecContext*, CXError*) noexcept override {
-    return false;
+  bool bReadElementProperty(const char16_t* pszElement, int32_t nId, CTypedValue* pOut, CExecContext*,
+                            CXError* pError) noexcept override {
+    return bNameProperty(kOpGetNameProperty, pszElement, nId, pOut, pError);
   }
-  bool bWriteElementProperty(const char16_t*, int32_t, const CTypedValue&, CExecContext*, CXError*) noexcept override {
-    return false;
+  bool bWriteElementProperty(const char16_t* pszElement, int32_t nId, const CTypedValue& value, CExecContext*,
+                             CXError* pError) noexcept override {
+    return bNameProperty(kOpSetNameProperty, pszElement, nId, &value, pError);
   }
   int32_t nFindMember(const char16_t* pszElement, const char16_t* pszMember, IVariable** ppOut, CExecContext*,
                       CXError* pError) noexcept override {
     const int32_t nAnswer = nItemNode(pProjectDatabaseContext(nullptr), pszElement, pszMember, ppOut, pError);
     return nAnswer == kNameLookupFound ? kMemberFound : nAnswer == kNameLookupFailed ? kMemberReported : 1;
   }
+};
+
+// The properties of the data sources that variables name, asked of the
+// project's context; data-source objects, assignments to a data source and
+// its members are not answered here.
+class CDataSourceProperties final : public IDataSourceService {
+ public:
+  bool bSetSourceProperty(const char16_t* pszName, int32_t nProperty, const CTypedValue& value, CExecContext*,
+                          CXError* pError) noexcept override {
+    return bNameProperty(kOpSetNameProperty, pszName, nProperty, &value, pError);
+  }
+  bool bGetSourceProperty(const char16_t* pszName, int32_t nProperty, CTypedValue* pOut, CExecContext*,
+                          CXError* pError) noexcept override {
+    return bNameProperty(kOpGetNameProperty, pszName, nProperty, pOut, pError);
+  }
+  bool bSetObjectProperty(void*, int32_t, const CTypedValue&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bGetObjectProperty(void*, int32_t, CTypedValue*, CExecContext*, CXError*) noexcept override { return false; }
+  bool bAssignToSource(const char16_t*, const CStackEntry&, bool, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bSourceObject(const char16_t*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
 };
 
 class CDatabaseNameServices final : public IRunTimeNameServices {
@@ -110,5 +147,7 @@ class CDatabaseNameServices final : public IRunTimeNameServices {
 __attribute__((constructor)) void InstallDatabaseNameServices() {
   static CDatabaseNameServices services;
   InstallRunTimeNameServices(&services);
+  static CDataSourceProperties properties;
+  SetDataSourceService(&properties);
   SetComponentItemNodeMaker(pNewItemValueNode);
 }

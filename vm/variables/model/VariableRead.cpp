@@ -106,7 +106,9 @@ bool CVariable::bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* p
       if (IDataSourceService* pService = pDataSourceService()) {
         CRefString name;
         bGetHeldSourceName(&name);
-        return pService->bSourceObject(pszOrEmpty(name.pszGet()), pOut, pContext, pError);
+        if (pService->bSourceObject(pszOrEmpty(name.pszGet()), pOut, pContext, pError)) return true;
+        // A service without such objects refuses as no service does.
+        if (pError && pError->bIsError()) return false;
       }
       SetVmError(pError, kErrNoDescription, m_name.pszGet());
       return false;

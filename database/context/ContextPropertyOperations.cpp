@@ -1,0 +1,56 @@
+#include "database/context/ContextPropertyOperations.h"
+
+#include <mutex>
+
+#include "common/values/CTypedValue.h"
+#include "database/component/DatabaseModule.h"
+#include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
+
+namespace {
+
+using namespace operationwords;
+
+// Bit 0 of the error mode: a failed read is the caller's alone, the
+// context's last error stays as it is.
+constexpr uint32_t kErrorModeCallerOnly = 0x1;
+
+// Under the call lock, with an error object of the engine's own: a failure
+// becomes the context's last error (unless the error mode keeps it to the
+// caller) and is copied to the caller's error object.
+template <typename Work>
+Words nNameProperty(IDatabaseContextFace* self, Words error, bool callerOnly, Work work) {
+  CDatabaseContext& context = Context(self);
+  std::lock_guard<std::recursive_mutex> lock(context.CallLock());
+  CXError local(DatabaseModuleInfo());
+  if (work(context, &local)) return 1;
+  auto* out = reinterpret_cast<CXError*>(error);
+  if (!callerOnly) context.LastError().CopyFrom(local);
+  if (out) out->CopyFrom(local);
+  return 0;
+}
+
+Words GetNameProperty(IDatabaseContextFace* self, Words name, Words property, Words out, Words, Words,
+                      Words error) {
+  auto* value = reinterpret_cast<CTypedValue*>(out);
+  const bool callerOnly = (Context(self).nErrorMode() & kErrorModeCallerOnly) != 0;
+  return nNameProperty(self, error, callerOnly, [&](CDatabaseContext& context, CXError* local) {
+    return context.Core().bGetNameProperty(Text(name), -1, uint32_t(property), value, local);
+  });
+}
+
+Words SetNameProperty(IDatabaseContextFace* self, Words name, Words property, Words value, Words, Words,
+                      Words error) {
+  const auto* given = reinterpret_cast<const CTypedValue*>(value);
+  if (!given) return 0;
+  return nNameProperty(self, error, false, [&](CDatabaseContext& context, CXError* local) {
+    return context.Core().bSetNameProperty(Text(name), -1, uint32_t(property), *given, local);
+  });
+}
+
+}  // namespace
+
+void InstallPropertyOperations(ContextOperation* table) noexcept {
+  table[kOpSetNameProperty] = SetNameProperty;
+  table[kOpGetNameProperty] = GetNameProperty;
+}
