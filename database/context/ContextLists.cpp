@@ -102,7 +102,7 @@ class CListedDescription {
       if (file.empty() && !open) RaiseCoreError(kErrNoCurrentSource, kNoCurrentLocation);
       m_description = open && open->pGetDescription() ? open->pGetDescription() : nullptr;
       if (m_description) m_description->AddRef();
-      else m_description = core.pFindDescription(file);
+      else m_description = core.pFindDescription(core.pszResolveAlias(file));
       return;
     }
     const CListedAnalysis analysis(core, path, password);

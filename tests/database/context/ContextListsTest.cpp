@@ -146,6 +146,8 @@ TEST_F(ContextLists, KeysAndItemsOfAFileOfEitherAnalysis) {
   EXPECT_EQ(List(kKeysOfAnalysis, Word(u"Note"), Word(other.c_str()), Word(u""), 0), u"Stamp");
   EXPECT_EQ(List(kItemsOfAnalysis, Word(u"Note"), Word(other.c_str()), Word(u""), 0), u"Text\r\nStamp");
   EXPECT_EQ(List(kItemsOfAnalysis, Word(u"Order"), Word(u""), Word(u""), 0), u"Number\r\nBuyer");
+  ASSERT_EQ(nCallContext(context_, kOpSetAlias, Word(u"Order"), Word(u"Purchase")), 1u) << nError();
+  EXPECT_EQ(List(kOpListItems, Word(u"Purchase"), 0), u"Number\r\nBuyer") << "an alias lists its file's items";
   EXPECT_EQ(List(kLinks, Word(u"Order"), Word(u""), Word(u""), 0), u"Buys");
   EXPECT_EQ(List(kLinks, Word(u"Note"), Word(other.c_str()), Word(u""), 0), u"");
   EXPECT_EQ(List(kProviders), u"");
