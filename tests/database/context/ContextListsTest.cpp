@@ -152,6 +152,8 @@ TEST_F(ContextLists, KeysAndItemsOfAFileOfEitherAnalysis) {
   EXPECT_EQ(List(kLinks, Word(u"Note"), Word(other.c_str()), Word(u""), 0), u"");
   EXPECT_EQ(List(kProviders), u"");
   EXPECT_EQ(answer_, 1u);
+  EXPECT_EQ(List(88, Word(u"*")), u"") << "no trigger declared";
+  EXPECT_EQ(answer_, 1u);
 }
 
 TEST_F(ContextLists, ItemLinesByNameAndNumber) {

@@ -130,6 +130,12 @@ TEST_F(ContextReindex, OptionsOutsideTheReindexOnesAreRefusedBeforeAnythingOpens
   }
 }
 
+TEST_F(ContextReindex, TheCountsOfAFileAreReadAgain) {
+  EXPECT_EQ(nCall(kOpRefreshFileInfo, Word(u"People")), 1u) << nError();
+  EXPECT_EQ(nCall(kOpRefreshFileInfo, Word(u"Nobody")), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
 TEST_F(ContextReindex, ASoundFileChecksWithStateZeroAndAMissingOneFailsWithTwo) {
   uint32_t state = 9;
   EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 1u) << nError();
