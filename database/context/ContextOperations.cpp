@@ -510,9 +510,9 @@ Words DeclareEx(IDatabaseContextFace* self, Words name, Words description, Words
 Words ChangeName(IDatabaseContextFace* self, Words name, Words physicalName, Words, Words, Words, Words) {
   return Context(self).ChangeName(Text(name), Text(physicalName)) ? 1 : 0;
 }
-// Without a server to tell, the physical name is stored in the settings
-// as the change of name does.
-constexpr ContextOperation SetPhysicalName = ChangeName;
+Words SetPhysicalName(IDatabaseContextFace* self, Words name, Words physicalName, Words, Words, Words, Words) {
+  return Context(self).SetPhysicalName(Text(name), Text(physicalName)) ? 1 : 0;
+}
 // No frame of its own: the change of folder of its position.
 Words ChangeDirectoryForward(IDatabaseContextFace* self, Words name, Words folder, Words, Words, Words, Words) {
   return self->pOperations[kOpChangeDirectory](self, name, folder, 0, 0, 0, 0);

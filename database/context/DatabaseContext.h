@@ -573,6 +573,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The physical name of the file's data file from its next opening on
   // (empty: the description's).
   bool ChangeName(const std::u16string& name, const std::u16string& physicalName);
+  // The same kept in the file's settings alone.
+  bool SetPhysicalName(const std::u16string& name, const std::u16string& physicalName);
   // The folder files of the first folder are looked for in instead ("?"
   // and "*" the default folder); an empty replacement ends it.
   bool SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement);

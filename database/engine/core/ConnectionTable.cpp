@@ -208,3 +208,14 @@ CConnection* CEngineCore::pGetServerFileConnection(const std::u16string& name, b
   description->Release();
   return entry;
 }
+
+bool CEngineCore::bIsServerFile(const std::u16string& name) noexcept {
+  try {
+    CConnectionDescription* description = pGetConnectionDescription(name);
+    const bool served = description && description->nGetProviderKind() == kProviderServer;
+    if (description) description->Release();
+    return served;
+  } catch (...) {
+    return false;
+  }
+}

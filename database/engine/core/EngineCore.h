@@ -300,6 +300,9 @@ class CEngineCore {
   // the current data source's; 72117 without one), connected when asked;
   // null for a file of any other connection or of none.
   CConnection* pGetServerFileConnection(const std::u16string& name, bool connect);
+  // Whether a client/server connection serves the file; any failure
+  // answers false.
+  bool bIsServerFile(const std::u16string& name) noexcept;
   void ReleaseAllConnections() noexcept;
   // The description the table holds under the description's name, else
   // the one given.

@@ -162,6 +162,10 @@ TEST_F(ContextReindex, AFileOfAClientServerConnectionIsLeftToItsServer) {
   EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 0u);
   EXPECT_EQ(nError(), kNotAvailable);
   EXPECT_EQ(state, 2u);
+  EXPECT_TRUE(context_->Core().bIsServerFile(u"People"));
+  EXPECT_FALSE(context_->Core().bIsServerFile(u"Nobody"));
+  EXPECT_EQ(nCall(kOpChangeName, Word(u"People"), Word(u"renamed")), 1u) << "closed: its settings alone change";
+  EXPECT_EQ(*context_->Core().pszGetPhysicalName(u"People"), u"renamed");
 }
 
 }  // namespace
