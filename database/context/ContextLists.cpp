@@ -171,7 +171,13 @@ bool CDatabaseContext::ListKeysOfAnalysis(std::u16string* out, const std::u16str
 }
 
 bool CDatabaseContext::ListFiles(std::u16string* out, uint32_t options) {
-  return ListFilesOfAnalysis(out, u"", u"", options);
+  out->clear();
+  return bRunFramed({}, [&] {
+    const uint32_t checked = FileListOptions(options, false);
+    const CListedAnalysis current(m_core, u"", u"");
+    if (current) *out = JoinLines(current->FileNames(), checked);
+    return true;
+  });
 }
 
 bool CDatabaseContext::ListFilesOfAnalysis(std::u16string* out, const std::u16string& analysis,

@@ -194,4 +194,12 @@ TEST_F(ContextLists, AFailedListHandsBackAnEmptyText) {
   }
 }
 
+TEST_F(ContextLists, TheErrorModesBitOneSkipsTheChecksOfTheFilesOfAnAnalysisAndOfTheLinks) {
+  context_->SetErrorMode(2);
+  EXPECT_EQ(List(kFilesOfAnalysis, Word(u""), Word(u""), 0x02), u"Contact\r\nOrder");
+  EXPECT_EQ(List(kLinks, Word(u"Order"), Word(u""), Word(u""), 0x40), u"Buys");
+  EXPECT_EQ(List(kFiles, 0x02), u"") << "the files of the current analysis are always checked";
+  EXPECT_EQ(nError(), kErrOption);
+}
+
 }  // namespace
