@@ -109,6 +109,27 @@ TEST_F(ContextReindex, TheRebuiltFileReadsInKeyOrderAndBecomesCurrent) {
   EXPECT_EQ(KeyOrder(), "Alvarez Barton Cho Morgan ");
 }
 
+// A walk under way loses its place in the rebuilt index (its next step
+// finds nothing, without a failure); a walk started again reads every
+// record in key order.
+TEST_F(ContextReindex, AWalkStartedAgainAfterAReindexOfManyRecordsReadsThemAllInOrder) {
+  for (int n = 0; n < 400; ++n) Add(("N" + std::to_string(1000 + (n * 37) % 400)).c_str());
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  for (int n = 0; n < 150; ++n) ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0, 0), 1u) << nError();
+  nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80);
+  EXPECT_EQ(nError(), 0);
+  std::string previous;
+  int read = 0;
+  for (bool found = nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80) && !bOut(); found;
+       found = nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80) && !bOut()) {
+    EXPECT_LT(previous, Name());
+    previous = Name();
+    ++read;
+  }
+  EXPECT_EQ(read, 403);
+}
+
 TEST_F(ContextReindex, OptionsOutsideTheReindexOnesAreRefusedBeforeAnythingOpens) {
   EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0x2000, 0), 0u);
   EXPECT_EQ(nError(), kRefusedOption);
