@@ -155,6 +155,20 @@ enum ContextPosition : uint32_t {
   kOpListItems = 87,
 };
 
+// The nine values that describe a connection, handed by address to the
+// positions that describe one (216 and 219); a null text is empty.
+struct SConnectionValues {
+  const char16_t* name = nullptr;
+  const char16_t* user = nullptr;
+  const char16_t* password = nullptr;
+  const char16_t* server = nullptr;
+  const char16_t* database = nullptr;
+  const char16_t* provider = nullptr;
+  uint32_t accessMode = 2;  // 1 read only, 2 the default, 3 read and write
+  const char16_t* extended = nullptr;
+  uint32_t options = 0;
+};
+
 // The list of items gives, with this option, each item's details after its
 // name: "T" or "N", item type code, size, element count, caption.
 inline constexpr uint32_t kListItemDetails = 0x80;

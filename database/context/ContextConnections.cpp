@@ -3,7 +3,9 @@
 // channel, so no change is repeated on a server of the program's code.
 #include <algorithm>
 
+#include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/engine/connections/Connection.h"
@@ -31,7 +33,72 @@ void RunConnectionWork(Work&& work) {
   }
 }
 
+constexpr uint32_t kOptionsLocation = 31, kAccessLocation = 32, kPropertyLocation = 33, kInfoLocation = 34;
+constexpr uint32_t kErrConnectionNotHeld = 72814;
+
+std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
+// The described connection's parameters, its options and access mode
+// checked first.
+SConnectionParameters Parameters(const SConnectionValues& values) {
+  const uint32_t options = values.options;
+  if ((options & 0x3) == 0x3 || ((options & 0x4) && (options & 0x118))) RefuseOption(kOptionsLocation);
+  SConnectionParameters parameters;
+  switch (values.accessMode) {
+    case 1: parameters.access = 0x80000000u; break;
+    case 2: parameters.access = 0; break;
+    case 3: parameters.access = 0xC0000000u; break;
+    default: RefuseOption(kAccessLocation);
+  }
+  parameters.name = TextOf(values.name);
+  parameters.user = TextOf(values.user);
+  parameters.password = TextOf(values.password);
+  parameters.source = TextOf(values.server);
+  parameters.database = TextOf(values.database);
+  parameters.provider = TextOf(values.provider);
+  parameters.extended = TextOf(values.extended);
+  return parameters;
+}
+
 }  // namespace
+
+bool CDatabaseContext::DescribeAndOpenConnection(const SConnectionValues& values) {
+  return bRunFramed({}, [&] {
+    const SConnectionParameters parameters = Parameters(values);
+    RunConnectionWork([&] { m_core.OpenConnectionWithParameters(parameters); });
+    return true;
+  });
+}
+
+bool CDatabaseContext::DescribeConnection(const SConnectionValues& values) {
+  return bRunFramed({}, [&] {
+    const SConnectionParameters parameters = Parameters(values);
+    RunConnectionWork([&] { m_core.DescribeConnection(parameters); });
+    return true;
+  });
+}
+
+bool CDatabaseContext::GetConnectionInfo(std::u16string* out, const std::u16string& name, uint32_t property) {
+  out->clear();
+  return bRunFramed({}, [&] {
+    if (property != 0 && property != 32 && property != 64 && property != 128) RefuseOption(kPropertyLocation);
+    const CConnection* entry = m_core.pFindConnection(name);
+    const CConnectionDescription* description = entry ? entry->pGetDescription() : nullptr;
+    if (!description) ThrowInternalError(kModuleEngineCore, kInfoLocation, kErrConnectionNotHeld, name.c_str());
+    if (property == 0) *out = description->pszGetConnectionText();
+    return true;
+  });
+}
+
+CConnectionDescription* CDatabaseContext::pGetConnection(const std::u16string& name) {
+  FramedCall call;
+  call.beginCall = false;
+  return reinterpret_cast<CConnectionDescription*>(nRunFramed(call, [&] {
+    const CConnection* entry = m_core.pFindConnection(name);
+    if (!entry || !entry->pGetDescription()) RaiseCoreError(kErrUnknownConnection, kInfoLocation, name.c_str());
+    return reinterpret_cast<uintptr_t>(entry->pGetDescription());
+  }));
+}
 
 bool CDatabaseContext::OpenConnection(const std::u16string& name) {
   return bRunFramed({}, [&] {

@@ -3,6 +3,7 @@
 // a declaration cancelled, its file closed first; and the physical name a
 // file is given.
 #include "database/context/ContextOptions.h"
+#include "database/context/ContextErrors.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/engine/EngineErrors.h"
@@ -114,11 +115,32 @@ bool CDatabaseContext::CancelDeclaration(const std::u16string& name) {
   });
 }
 
-bool CDatabaseContext::ChangeName(const std::u16string& name, const std::u16string& physicalName) {
+bool CDatabaseContext::SetPhysicalName(const std::u16string& name, const std::u16string& physicalName) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     m_core.pGetFileSettings(name, nullptr, true, true)->SetPhysicalName(physicalName);
+    return true;
+  });
+}
+
+// An open file of a client/server database is renamed by its server too,
+// which this engine does not reach: its previous physical name is put
+// back.
+bool CDatabaseContext::ChangeName(const std::u16string& name, const std::u16string& physicalName) {
+  constexpr uint32_t kServerRenameLocation = 147;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const bool served = m_core.bIsServerFile(name);
+    const CFileSettings* kept = served ? m_core.pGetFileSettings(name, nullptr, false, true) : nullptr;
+    const std::u16string previous = kept ? kept->PhysicalName() : std::u16string();
+    CFileSettings* settings = m_core.pGetFileSettings(name, nullptr, true, true);
+    settings->SetPhysicalName(physicalName);
+    if (served && m_core.pFindOpenDataSource(name)) {
+      if (kept) settings->SetPhysicalName(previous);
+      RaiseUnavailable(kServerRenameLocation);
+    }
     return true;
   });
 }

@@ -71,6 +71,24 @@ Words ComputeStatistics(IDatabaseContextFace* self, Words name, Words item, Word
   return Context(self).ComputeStatistics(Text(name), Text(item)) ? 1 : 0;
 }
 
+// The counts between two values of a key item take (out two words, file,
+// item, lower value, upper value or null).
+Words CountBetween(IDatabaseContextFace* self, Words out, Words name, Words item, Words lower, Words upper, Words) {
+  int64_t count = -1;
+  const bool done = Context(self).CountBetween(&count, Text(name), Text(item),
+                                               reinterpret_cast<const CTypedValue*>(lower),
+                                               reinterpret_cast<const CTypedValue*>(upper));
+  PutTwoWords(out, count);
+  return done ? 1 : 0;
+}
+
+// The statistics and counts of keys under the names of their positions.
+constexpr ContextOperation nRunDataSourceStatistic = ComputeStatistics;
+constexpr ContextOperation nRunDataSourceStatisticDefault = ComputeStatistics;
+constexpr ContextOperation nStatDuplicateCount = KeyCount<&CDatabaseContext::CountDuplicates>;
+constexpr ContextOperation nStatRecordCount = KeyCount<&CDatabaseContext::CountByKey>;
+constexpr ContextOperation nStatRangeCount = CountBetween;
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -82,15 +100,17 @@ constexpr SInstalled kInstalled[] = {
     {104, GetPositionFraction<0>},
     {105, SetPositionFraction<0>},
     {118, RestorePosition},
-    {120, ComputeStatistics},
+    {120, nRunDataSourceStatisticDefault},
     {119, SavePosition},
-    {123, KeyCount<&CDatabaseContext::CountDuplicates>},
-    {124, KeyCount<&CDatabaseContext::CountByKey>},
+    {123, nStatDuplicateCount},
+    {124, nStatRecordCount},
+    {125, nStatRangeCount},
     {146, RestoreLastPosition},
     {354, GetPositionFractionInternal},
     {355, SetPositionFractionInternal},
     {356, GetRecordCountInternal},
     {474, SavePositionWithMode},
+    {557, nRunDataSourceStatistic},
 };
 
 }  // namespace

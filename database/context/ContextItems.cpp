@@ -166,6 +166,17 @@ bool CDatabaseContext::GetNamedItemValue(CTypedValue* out, const std::u16string&
   return bItemCall(file, ByName(item), NamedReader(out, element));
 }
 
+bool CDatabaseContext::BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key) {
+  constexpr uint32_t kErrNotComposite = 71027;
+  const auto build = [out](const CDataSource& source, const CItemDescription& item, CRecordView& view) {
+    if (!item.bIsComposite()) throw _CXErrorModule7(kErrNotComposite, item.Name().c_str(), source.LogicalName().c_str());
+    return NamedReader(out, -1)(source, item, view);
+  };
+  if (bItemCall(file, ByName(key), build)) return true;
+  out->SetString(u"");
+  return false;
+}
+
 bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                                          const CTypedValue& value) {
   return bItemCall(file, ByName(item), NamedWriter(value, element));
@@ -217,45 +228,4 @@ uint32_t CDatabaseContext::nGetItem(const std::u16string& file, const std::u16st
     return 0;
   }
   return bIsAbsence(cause) ? 1 : 2;
-}
-
-namespace {
-
-bool bListsAsText(const CItemDescription& item) noexcept {
-  const uint32_t type = item.nValueType();
-  return item.bIsComposite() || item.nItemType() == 1 || item.nItemType() == 20 || type == 12 || type == 17 ||
-         type == 29 || type == 34 || type == 40;
-}
-
-std::u16string Decimal(uint32_t number) {
-  const std::string digits = std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string ItemLine(const CItemDescription& item, uint32_t options) {
-  std::u16string line = item.Name();
-  if (!(options & kListItemDetails)) return line;
-  line += bListsAsText(item) ? u"\tT\t" : u"\tN\t";
-  line += Decimal(item.nItemType()) + u"\t" + Decimal(item.nDeclaredSize()) + u"\t" + Decimal(item.nDimension());
-  return line + u"\t";
-}
-
-}  // namespace
-
-bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, uint32_t options) {
-  out->clear();
-  FramedCall call;
-  call.fileName = pszErrorFileName(file, nullptr);
-  return bRunFramed(call, [&] {
-    const CFileDescription* description = pGetOperationSource(file, kNeedNoCheck, false, u"")->pGetDescription();
-    std::u16string lines;
-    for (uint32_t n = 0; description && n < description->nGetItemCount(); ++n) {
-      const CItemDescription* item = description->pGetItem(n);
-      if (!item || item->bIsComposite()) continue;
-      if (!lines.empty()) lines += u"\r\n";
-      lines += ItemLine(*item, options);
-    }
-    *out = std::move(lines);
-    return true;
-  });
 }

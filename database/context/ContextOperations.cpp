@@ -11,13 +11,20 @@
 #include "database/component/EngineManager.h"
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
+#include "database/context/ContextConnectionOperations.h"
 #include "database/context/ContextFilterOperations.h"
+#include "database/context/ContextListOperations.h"
+#include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
+#include "database/context/ContextServiceOperations.h"
+#include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
 #include "common/heapstrings/HeapString.h"
+#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 
 namespace {
 
@@ -90,6 +97,14 @@ Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Word
   return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
 }
 
+// The tests of the last error's kind, under the names of their positions.
+constexpr ContextOperation bTestLockError = ErrorTest<&CDatabaseContext::bIsLockError>;
+constexpr ContextOperation bTestLockError2 = bTestLockError;
+constexpr ContextOperation bTestError70010 = ErrorTest<&CDatabaseContext::bIsDuplicateError>;
+constexpr ContextOperation bTestError70010b = bTestError70010;
+constexpr ContextOperation bTestIntegrityError = ErrorTest<&CDatabaseContext::bIsIntegrityError>;
+constexpr ContextOperation bTestPasswordError = ErrorTest<&CDatabaseContext::bIsPasswordError>;
+
 // A piece of the selected error's text as a new heap text in *out (null
 // without one), freed with FreeHeapText.
 Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Words, Words, Words) {
@@ -99,16 +114,6 @@ Words GetErrorInfo(IDatabaseContextFace* self, Words out, Words code, Words, Wor
   std::u16string piece;
   if (!Context(self).bGetErrorInfo(&piece, static_cast<int32_t>(code))) return 0;
   HStrAssign(text, piece.c_str());
-  return 1;
-}
-// The items of a file as a new heap text in *out (null on failure).
-Words ListItems(IDatabaseContextFace* self, Words out, Words file, Words options, Words, Words, Words) {
-  auto** text = reinterpret_cast<char16_t**>(out);
-  if (!text) return 0;
-  *text = nullptr;
-  std::u16string lines;
-  if (!Context(self).ListItems(&lines, Text(file), uint32_t(options))) return 0;
-  HStrAssign(text, lines.c_str());
   return 1;
 }
 Words FreeHeapText(IDatabaseContextFace*, Words text, Words, Words, Words, Words, Words) {
@@ -505,6 +510,13 @@ Words DeclareEx(IDatabaseContextFace* self, Words name, Words description, Words
 Words ChangeName(IDatabaseContextFace* self, Words name, Words physicalName, Words, Words, Words, Words) {
   return Context(self).ChangeName(Text(name), Text(physicalName)) ? 1 : 0;
 }
+Words SetPhysicalName(IDatabaseContextFace* self, Words name, Words physicalName, Words, Words, Words, Words) {
+  return Context(self).SetPhysicalName(Text(name), Text(physicalName)) ? 1 : 0;
+}
+// No frame of its own: the change of folder of its position.
+Words ChangeDirectoryForward(IDatabaseContextFace* self, Words name, Words folder, Words, Words, Words, Words) {
+  return self->pOperations[kOpChangeDirectory](self, name, folder, 0, 0, 0, 0);
+}
 Words CancelDeclaration(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).CancelDeclaration(Text(name)) ? 1 : 0;
 }
@@ -535,6 +547,35 @@ Words GetItemValue(IDatabaseContextFace* self, Words out, Words name, Words item
   if (!typed) return 0;
   return Context(self).GetItemValue(typed, Text(name), int32_t(item), int32_t(element), Text(separator)) ? 1 : 0;
 }
+// The same with the value as a wide text.
+Words SetItemValueText(IDatabaseContextFace* self, Words name, Words item, Words element, Words separator,
+                       Words text, Words) {
+  CTypedValue value;
+  value.SetString(reinterpret_cast<const char16_t*>(text) ? reinterpret_cast<const char16_t*>(text) : u"");
+  return SetItemValue(self, name, item, element, separator, reinterpret_cast<Words>(&value), 0);
+}
+// The value as a new heap text in *out (null on failure), freed with
+// position 10.
+Words GetItemValueAsText(IDatabaseContextFace* self, Words out, Words name, Words item, Words element,
+                         Words separator, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = nullptr;
+  CTypedValue value;
+  if (!GetItemValue(self, reinterpret_cast<Words>(&value), name, item, element, separator, 0)) return 0;
+  CRefString converted;
+  if (IsFailure(value.nConvert(kTypeString, 0, nullptr)) || IsFailure(value.nGetRefString(&converted))) return 0;
+  HStrAssign(text, converted.pszGet() ? converted.pszGet() : u"");
+  return 1;
+}
+// The composite key's value takes (out value, file, key name or number,
+// two options the local files do not read).
+Words BuildKeyValue(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
+  auto* typed = reinterpret_cast<CTypedValue*>(out);
+  if (!typed) return 0;
+  return Context(self).BuildKeyValue(typed, Text(name), ItemText(key)) ? 1 : 0;
+}
+constexpr ContextOperation BuildKeyValueDefault = BuildKeyValue;
 // The item is a name, "*" or null.
 Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
   const std::u16string named = Text(item);
@@ -615,17 +656,16 @@ constexpr Built kBuilt[] = {
     {42, WriteRecord},
     {45, StateFlag<&CDatabaseContext::bIsOut>},
     {46, nNavigateError},
-    {47, ErrorTest<&CDatabaseContext::bIsLockError>},
-    {48, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
+    {47, bTestLockError2},
+    {48, bTestError70010b},
     {49, GetErrorInfo},
-    {50, ErrorTest<&CDatabaseContext::bIsIntegrityError>},
-    {51, ErrorTest<&CDatabaseContext::bIsPasswordError>},
+    {50, bTestIntegrityError},
+    {51, bTestPasswordError},
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
     {73, nMemoQuery},
     {77, FreeCrossed},
-    {kOpListItems, ListItems},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
@@ -647,15 +687,19 @@ constexpr Built kBuilt[] = {
     {111, SearchBytesBackward},
     {112, SearchBytesForward},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
+    {115, GetItemValueAsText},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
     {128, DeleteRecord},
     {130, StateFlag<&CDatabaseContext::bIsFound>},
+    {133, SetItemValueText},
     {kOpGetRecordCount16, RecordCountOf<&CDatabaseContext::GetRecordCount16>},
     {kOpGetRecordCount32, RecordCountOf<&CDatabaseContext::GetRecordCount32>},
-    {142, ErrorTest<&CDatabaseContext::bIsLockError>},
-    {143, ErrorTest<&CDatabaseContext::bIsDuplicateError>},
+    {142, bTestLockError},
+    {143, bTestError70010},
     {151, AddRef},
+    {152, SetPhysicalName},
+    {153, ChangeDirectoryForward},
     {163, ReadRecordLockMode2},
     {164, ReadLastLockMode2},
     {165, ReadLastLockMode1},
@@ -692,6 +736,7 @@ constexpr Built kBuilt[] = {
     {kOpOpenAnalysisOnServer, OpenAnalysisOnServer},
     {234, ReturnsOne},
     {237, ReleaseNoCaller2},
+    {245, BuildKeyValueDefault},
     {249, bReadSearchBackward},
     {250, bReadSearchForward},
     {251, bSearchBackward},
@@ -752,6 +797,7 @@ constexpr Built kBuilt[] = {
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
     {618, GetItem},
+    {404, BuildKeyValue},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},
 };
@@ -764,6 +810,11 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallFilterOperations(table.data());
   InstallBookmarkOperations(table.data());
   InstallRecordVariableOperations(table.data());
+  InstallListOperations(table.data());
+  InstallServiceOperations(table.data());
+  InstallConnectionOperations(table.data());
+  InstallOptionOperations(table.data());
+  InstallViewOperations(table.data());
   InstallPropertyOperations(table.data());
   return table;
 }

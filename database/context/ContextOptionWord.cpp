@@ -1,4 +1,5 @@
 // The context's option word and the operations this engine does not offer.
+#include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
 #include "database/engine/EngineErrors.h"
@@ -15,13 +16,15 @@ enum : uint32_t {
 };
 constexpr uint32_t kOptionTypePosition = 58;  // source position 4.58
 constexpr uint32_t kUnavailableModule = 3, kUnavailableValue = 139, kUnavailableOperation = 140;
-
-[[noreturn]] void RaiseUnavailable(uint32_t location) {
-  const std::u16string text = InternalErrorText(kUnavailableModule, location);
-  throw _CXErrorModule7(text.c_str(), kErrNotAvailable);
-}
+constexpr uint32_t kServerRequestLocation = 141, kLocation73512 = 142, kLocation73513 = 143;
+constexpr uint32_t kErrNotAvailable73512 = 73512, kErrNotAvailable73513 = 73513;
 
 }  // namespace
+
+void RaiseUnavailable(uint32_t location, uint32_t code) {
+  const std::u16string text = InternalErrorText(kUnavailableModule, location);
+  throw _CXErrorModule7(text.c_str(), code);
+}
 
 bool CDatabaseContext::SetContextOption(const std::u16string& name, uint32_t type, bool flag) {
   FramedCall call;
@@ -53,6 +56,18 @@ void CDatabaseContext::GetUnavailableValue(uint32_t* out) {
 
 void CDatabaseContext::UnavailableOperation() {
   nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kUnavailableOperation); });
+}
+
+void CDatabaseContext::ServerRequestUnavailable() {
+  nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kServerRequestLocation); });
+}
+
+void CDatabaseContext::NotAvailable73512() {
+  nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kLocation73512, kErrNotAvailable73512); });
+}
+
+void CDatabaseContext::NotAvailable73513() {
+  nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kLocation73513, kErrNotAvailable73513); });
 }
 
 bool CDatabaseContext::bIgnoredOperation() {

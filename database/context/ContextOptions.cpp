@@ -24,3 +24,42 @@ int64_t CheckRecordNumber(int64_t record) {
   const std::u16string text(digits.begin(), digits.end());
   ThrowInternalError(kModuleRecordNumbers, kLocation, kErrNegativeRecordNumber, text.c_str());
 }
+
+namespace {
+
+constexpr uint32_t kDetailsAsked = 0x01, kDetails = 0x80, kDefaultChoice = 0x100, kAllChoices = 0x20;
+
+uint32_t WithDetails(uint32_t options) noexcept {
+  return (options & kDetailsAsked) ? (options & ~kDetailsAsked) | kDetails : options;
+}
+
+// The choices of the list (defaults when none or the default is asked);
+// all of them stands for the full set.
+uint32_t WithChoices(uint32_t options, uint32_t choices, uint32_t defaults, uint32_t all, uint32_t cleared) noexcept {
+  if ((options & kDefaultChoice) || !(options & choices)) options = (options & ~kDefaultChoice) | defaults;
+  if (options & kAllChoices) options = (options & ~cleared) | all;
+  return options;
+}
+
+}  // namespace
+
+uint32_t KeyListOptions(uint32_t options) {
+  constexpr uint32_t kAllowed = 0xE0CC, kLocation = 14;
+  options = WithChoices(WithDetails(options), 0x0C, 0x0C, 0x0C, kAllChoices);
+  if (options & ~kAllowed) RefuseOption(kLocation);
+  return options;
+}
+
+uint32_t ItemListOptions(uint32_t options) {
+  constexpr uint32_t kAllowed = 0x8E0DE, kLocation = 13;
+  options = WithChoices(WithDetails(options), 0x1E, 0x16, 0x1E, 0x3E);
+  if (options & ~kAllowed) RefuseOption(kLocation);
+  return options;
+}
+
+uint32_t FileListOptions(uint32_t options, bool ofAnalysisFile) {
+  constexpr uint32_t kRefused = 0xFFC9E11F, kLocation = 15;
+  options = WithDetails(options) & ~kDefaultChoice;
+  if ((options & kRefused) || (options & (ofAnalysisFile ? 0x40000u : 0x20000u))) RefuseOption(kLocation);
+  return options;
+}

@@ -15,3 +15,11 @@ uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location);
 // The record number when it is 0 (the current record) or positive; a
 // negative one is refused with 72304 and its decimal text.
 int64_t CheckRecordNumber(int64_t record);
+
+// The rules of the list options: bit 0x01 stands for the detail lines
+// (0x80) and the default choices are added where none is made; a bit
+// outside the list's ones is refused. The files of an analysis file refuse
+// 0x40000, those of the current analysis 0x20000.
+uint32_t KeyListOptions(uint32_t options);
+uint32_t ItemListOptions(uint32_t options);
+uint32_t FileListOptions(uint32_t options, bool ofAnalysisFile);

@@ -31,9 +31,12 @@ Words TransferRecord(IDatabaseContextFace* self, Words name, Words object, Words
   return (Context(self).*Transfer)(Text(name), &lookup, reinterpret_cast<CXError*>(error)) ? 1 : 0;
 }
 
+constexpr ContextOperation CopyRecordFromSource = TransferRecord<&CDatabaseContext::bAssignVariableFromSource>;
+constexpr ContextOperation CopyRecordToSource = TransferRecord<&CDatabaseContext::bStoreVariableIntoSource>;
+
 }  // namespace
 
 void InstallRecordVariableOperations(ContextOperation* table) noexcept {
-  table[kOpCopyRecordFromSource] = TransferRecord<&CDatabaseContext::bAssignVariableFromSource>;
-  table[kOpCopyRecordToSource] = TransferRecord<&CDatabaseContext::bStoreVariableIntoSource>;
+  table[kOpCopyRecordFromSource] = CopyRecordFromSource;
+  table[kOpCopyRecordToSource] = CopyRecordToSource;
 }

@@ -225,6 +225,17 @@ bool CDatabaseContext::DoGetRecordCount(int64_t* out, const std::u16string& name
   });
 }
 
+bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
+    llRecordCount(source, 16);
+    llRecordCount(source, 32);
+    return true;
+  });
+}
+
 bool CDatabaseContext::GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector) {
   if (out) *out = -1;
   FramedCall call;

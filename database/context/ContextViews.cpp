@@ -3,6 +3,7 @@
 // (views built locally and queries need the query engine).
 #include "database/context/DatabaseContext.h"
 
+#include <mutex>
 #include <string>
 
 #include "common/values/CTypedValue.h"
@@ -67,6 +68,17 @@ bool CDatabaseContext::CreateViewEx(const std::u16string& view, const std::u16st
     RaiseCoreError(kErrNotAvailable, kCreateViewLocation, view.c_str());
     return false;
   });
+}
+
+bool CDatabaseContext::CreateNumberedView(int32_t* out, const std::u16string& source, const std::u16string* items,
+                                          const std::u16string* text, uint32_t options, uint32_t last) {
+  if (out) *out = 0;
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  const int32_t number = m_core.nNextViewNumber();
+  const std::string digits = std::to_string(number);
+  if (!CreateView(std::u16string(digits.begin(), digits.end()), source, items, text, options | 1, last)) return false;
+  if (out) *out = number;
+  return true;
 }
 
 bool CDatabaseContext::DestroyView(const std::u16string* view) {

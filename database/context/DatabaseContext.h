@@ -33,6 +33,7 @@ class CRecordItemObject;
 class CRecordObject;
 class IRecordLookup;
 class CConnectionDescription;
+class CProgressGauge;
 
 // What an operation needs of its data source's file.
 enum : int32_t {
@@ -190,6 +191,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The operations this engine does not offer: 73269 through the frame.
   void GetUnavailableValue(uint32_t* out);
   void UnavailableOperation();
+  // Deletes the data file of the file (with its index and memo files; a
+  // part that cannot be deleted is passed over). A connection named must be
+  // one the core holds (72901) of a client/server database (73225), whose
+  // server this engine does not reach (73269).
+  bool DeleteDataFile(const std::u16string& connection, const std::u16string& file, uint32_t option);
+  // The requests to a client/server database: no such server is reached
+  // by this engine, so each fails with 73269 through the frame.
+  void ServerRequestUnavailable();
+  // Two operations kept for their callers that always fail through the
+  // frame, with the internal errors 73512 and 73513.
+  void NotAvailable73512();
+  void NotAvailable73513();
   // Option bit 0: failures are not captured and no kind must be tested.
   bool noErrorChecks() const noexcept { return (m_errorMode & 1) != 0; }
   // The place the last duplicate, integrity, lock or password error
@@ -393,6 +406,20 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The file of the name ("*": every file) closes and takes the connection
   // from its next opening on.
   bool ChangeConnection(const std::u16string& names, const std::u16string& connection);
+  // A connection described by its values (the options checked, the access
+  // mode made an access word; 72302 otherwise), then opened, or only kept
+  // in the core's table; an unreachable server is reported through the
+  // result.
+  bool DescribeAndOpenConnection(const SConnectionValues& values);
+  bool DescribeConnection(const SConnectionValues& values);
+  // The connection's text for the property (0, 32, 64 or 128, else
+  // 72302): its connection text without the password for 0, nothing the
+  // local engine's providers give for the others; a connection the core
+  // does not hold fails with 72814.
+  bool GetConnectionInfo(std::u16string* out, const std::u16string& name, uint32_t property);
+  // The description of the connection the core holds under the name
+  // (72901 when none), without starting a call.
+  CConnectionDescription* pGetConnection(const std::u16string& name);
   // A new connection description under a free name (null on failure).
   CConnectionDescription* pNewConnection(const std::u16string& base);
   // The remote-call route of the context (*out the previous enable flag)
@@ -414,6 +441,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // records, 32 the crossed-out and deleted ones; -1 on failure.
   bool GetRecordCount16(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 16); }
   bool GetRecordCount32(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 32); }
+  // Both counts read again from the file.
+  bool RefreshFileInfo(const std::u16string& name);
   // The state of the record of the number (0: the current one): 1
   // active, 2 crossed out, 4 deleted, 0 past the end of the file.
   bool GetRecordState(uint32_t* out, const std::u16string& name, int64_t record);
@@ -544,12 +573,31 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The physical name of the file's data file from its next opening on
   // (empty: the description's).
   bool ChangeName(const std::u16string& name, const std::u16string& physicalName);
+  // The same kept in the file's settings alone.
+  bool SetPhysicalName(const std::u16string& name, const std::u16string& physicalName);
   // The folder files of the first folder are looked for in instead ("?"
   // and "*" the default folder); an empty replacement ends it.
   bool SubstituteDirectory(const std::u16string& folder, const std::u16string& replacement);
   // The folder of the file's data files ("*": the default folder for every
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
+
+  // File and item options (ContextFileOptions.cpp) of the file ("*":
+  // every file; empty: the current one), each value checked first (72302;
+  // a size of options 19 to 21 outside 1-5000: 73228); *out receives the
+  // previous value, or the one named when the call fails. Option 17 is
+  // kept in the file's shared settings only; option 15 is 1 for a set
+  // flag, else 2, and answers whether it was 1.
+  bool SetFileOption7(int32_t* out, uint32_t value, const std::u16string& file);
+  bool SetFileOption9(const std::u16string& file, uint32_t value);
+  bool SetFileOption16(int32_t* out, const std::u16string& file, uint32_t value);
+  bool SetFileOption17(int32_t* out, const std::u16string& file, uint32_t value);
+  bool SetItemOption0(int32_t* out, const std::u16string& file, const std::u16string& item, uint32_t value);
+  bool SetItemOption15(int32_t* out, const std::u16string& file, const std::u16string& item, uint32_t flag);
+  // Kind 1 only: options 21 (the size), 20 (half of it, within 1 and 50)
+  // and 19 (1); a failure puts options 20 and 21 back.
+  bool SetItemOptions19To21(uint32_t kind, const std::u16string& file, const std::u16string& item, uint32_t size,
+                            int32_t* out);
 
   // The value of an item of the file's current record, by its number
   // (from 1) and element (-1: the item itself, else from 1); the
@@ -604,6 +652,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item, int32_t element);
   bool SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                          const CTypedValue& value);
+  // The value of the composite key (its name or number) built from its
+  // components in the current record; a key that is not composite fails
+  // with 71027, and a failure leaves an empty text.
+  bool BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key);
   // Whether the file is known and has the item (no frame, no error).
   bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
   // The core's class of a name (no frame): -1 for a name it does not know.
@@ -616,6 +668,32 @@ class CDatabaseContext : public IDatabaseContextFace {
   // each name is followed, after tabs, by "T" or "N", the item type code,
   // the size, the element count and the caption.
   bool ListItems(std::u16string* out, const std::u16string& file, uint32_t options);
+  // The lists of what an analysis describes (ContextLists.cpp), one line
+  // per entry joined with CR LF, option 0x40 sorting them by name ignoring
+  // case; each option word is rewritten and checked by its list's rule
+  // (72302). An analysis file, when a path is given, is read with the
+  // password for the list alone (70125 with a password, 70105 without,
+  // when it cannot be); else the current analysis is listed.
+  bool ListFiles(std::u16string* out, uint32_t options);
+  bool ListFilesOfAnalysis(std::u16string* out, const std::u16string& analysis, const std::u16string& password,
+                           uint32_t options);
+  bool ListKeys(std::u16string* out, const std::u16string& file, uint32_t options);
+  bool ListKeysOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                          const std::u16string& password, uint32_t options);
+  bool ListItemsOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                           const std::u16string& password, uint32_t options);
+  // The names of the links from or to the file.
+  bool ListLinks(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                 const std::u16string& password, uint32_t options);
+  // The triggers of the files of the list (none or "*": every file of
+  // the analysis).
+  bool ListTriggers(std::u16string* out, const std::u16string& files);
+  // The access providers the engine can load: none here.
+  bool ListProviders(std::u16string* out);
+  // The description line of one item, by name or number (from 1); an
+  // unknown one fails with 71036.
+  bool GetItemInfoByName(std::u16string* out, const std::u16string& file, const std::u16string& item);
+  bool GetItemInfoByNumber(std::u16string* out, const std::u16string& file, int32_t number);
 
   // Views and queries (ContextViews.cpp). A view takes options within
   // 0x107f (72302 otherwise); its source must be known. The operations on
@@ -628,6 +706,18 @@ class CDatabaseContext : public IDatabaseContextFace {
                     const std::u16string* text, const CTypedValue& value, uint32_t type, uint32_t options,
                     uint32_t last);
   bool DestroyView(const std::u16string* view);
+  // A view under the core's next view number (*out, 0 on failure), made
+  // with option 1 added; no frame of its own.
+  bool CreateNumberedView(int32_t* out, const std::u16string& source, const std::u16string* items,
+                          const std::u16string* text, uint32_t options, uint32_t last);
+  // The operations on a view (run, sort, copy into a file, write back its
+  // changes, free its locks) look it up first: this engine builds no view
+  // records, so a name fails there (72119 for a plain data file).
+  bool ExecuteView(const std::u16string& view) { return bViewCall(&view); }
+  bool SortView(const std::u16string& view) { return bViewCall(&view); }
+  bool ViewToFile(const std::u16string& view) { return bViewCall(&view); }
+  bool FlushView(const std::u16string& view) { return bViewCall(&view); }
+  bool UnlockView(const std::u16string& view) { return bViewCall(&view); }
   bool SetViewValue(const std::u16string* view, uint32_t value);
   bool SetViewValueEx(const std::u16string& view, const CTypedValue& value, uint32_t type);
   bool ResetView(const std::u16string& view);
@@ -686,6 +776,25 @@ class CDatabaseContext : public IDatabaseContextFace {
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
 
+  // Reindexing and the index check (ContextReindex.cpp), on a separate
+  // data source of the file (at folder + "\" + physical name when both
+  // are given); the file's own data source then becomes current. Options
+  // above 0x1FFF fail with 72302, 0x1000 with any of 0x255 with 72360;
+  // a density of 0 or above 100 stands for 80. The form with a result
+  // gives the cause of a failure as a small code and reports it through
+  // the result; so does the check, whose state is 0 (sound), 1 (faults
+  // found) or 2 (failed), and which never starts the automatic handling.
+  bool Reindex(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
+               uint32_t options, CProgressGauge* gauge) {
+    return ReindexWithDensity(name, physical, folder, options, gauge, kDefaultReindexDensity);
+  }
+  bool ReindexWithDensity(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
+                          uint32_t options, CProgressGauge* gauge, uint32_t density);
+  bool ReindexWithResult(int32_t* out, const std::u16string& name, const std::u16string& physical,
+                         const std::u16string& folder, uint32_t options, CProgressGauge* gauge);
+  bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
+  static constexpr uint32_t kDefaultReindexDensity = 60;
+
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_handling.callerLink; }
@@ -702,6 +811,13 @@ class CDatabaseContext : public IDatabaseContextFace {
  private:
   // A variable's items copied into the file's current record, or the other
   // way (CopyVariableIntoFileRecord, CopyFileRecordIntoVariable).
+  void ReindexFile(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
+                   uint32_t options, CProgressGauge* gauge, uint32_t density);
+  void RefuseServerFile(const std::u16string& name);
+  // A data source of the file of its own (one use for the caller), at the
+  // path of the physical name in the folder when both are given.
+  CFileDataSource& SeparateSource(const std::u16string& name, const std::u16string& physical,
+                                  const std::u16string& folder);
   bool bCopyWithFileRecord(CRecordObject& record, const std::u16string& name, const std::u16string* destinationList,
                            const std::u16string* sourceList, uint32_t options, bool intoFile);
   CEngineManager& m_manager;

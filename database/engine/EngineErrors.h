@@ -6,6 +6,7 @@
 enum EngineCoreError : uint32_t {
   kErrDeclaredNameInUse = 70102,   // (name) a declared file still in use cannot be forgotten
   kErrDeclaredNameTaken = 70103,   // (name) a declared file has the name
+  kErrAnalysisFileUnreadable = 70105, // (path, "7") an analysis file a list names cannot be read
   kErrNoDescriptionSource = 70107, // (name) nothing describes the file
   kErrAnalysisFileForgotten = 70110, // (name) the analysis describes the file: its name cannot be forgotten
   kErrNameIsQuery = 70112,         // (name) an open query result or view has the name
@@ -14,6 +15,7 @@ enum EngineCoreError : uint32_t {
   kErrNotAnAlias = 70115,          // (name) the name is no alias
   kErrUnknownTarget = 70116,       // (name) no file of the name is known (no analysis is open)
   kErrDescriptionHeader = 70119,   // (name, path, "7") a description file's header cannot be read
+  kErrAnalysisFilePassword = 70125, // (path, "7") the same as 70105, a password given
   kErrAliasIsKnown = 72101,        // (name) the alias is already the name of a file
   kErrNotATableKind = 72108,       // (name) the kind cannot be opened as a table
   kErrStructureDiffers = 72136,    // (name, physical name) in the comparison modes 0x80001, 0x80003

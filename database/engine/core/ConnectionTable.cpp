@@ -186,3 +186,36 @@ CConnection* CEngineCore::nNextConnection(size_t* position) const {
   ++*position;
   return entry->second;
 }
+
+CConnection* CEngineCore::pGetServerFileConnection(const std::u16string& name, bool connect) {
+  constexpr uint32_t kNoCurrentLocation = 7;
+  if (name.empty() && !m_current) RaiseCoreError(kErrNoCurrentSource, kNoCurrentLocation);
+  const std::u16string file = name.empty() ? m_current->LogicalName() : name;
+  CConnectionDescription* description = nullptr;
+  try {
+    description = pGetConnectionDescription(file);
+  } catch (const _CXErrorModule7&) {
+    description = nullptr;  // a file nothing describes has no connection
+  }
+  if (!description) return nullptr;
+  CConnection* entry = nullptr;
+  try {
+    if (description->nGetProviderKind() == kProviderServer) entry = pGetConnection(description, connect, true);
+  } catch (...) {
+    description->Release();
+    throw;
+  }
+  description->Release();
+  return entry;
+}
+
+bool CEngineCore::bIsServerFile(const std::u16string& name) noexcept {
+  try {
+    CConnectionDescription* description = pGetConnectionDescription(name);
+    const bool served = description && description->nGetProviderKind() == kProviderServer;
+    if (description) description->Release();
+    return served;
+  } catch (...) {
+    return false;
+  }
+}

@@ -7,6 +7,7 @@
 // over the physical files that the engine manager shares between contexts.
 // Its lock is re-entrant; the tables change only under it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -132,6 +133,9 @@ class CEngineCore {
   const std::u16string* pszGetPhysicalName(const std::u16string& name);
   void ListTriggers(std::u16string* out, const std::u16string& fileNames);
   size_t nSettingsEntries() const noexcept { return m_settings.size(); }
+  // Every settings object of the table, under the lock (one kept under
+  // its name and its short code is visited for each).
+  void ForEachSettings(const std::function<void(CFileSettings&)>& visit);
 
   // Names.
   std::u16string pszResolveAlias(const std::u16string& name) const;
@@ -158,6 +162,10 @@ class CEngineCore {
   void BuildFolder(const std::u16string& name, const std::u16string& folder, const std::u16string& mainFolder,
                    char16_t out[261]) const;
   std::u16string pszSubstituteFolder(const std::u16string& folder) const;
+  // The next number of the unique-name counter whose decimal text is no
+  // known name, no declared name and no open data source: the name of a
+  // view numbered by the engine.
+  int32_t nNextViewNumber();
 
   // The handle tables (HandleTables.cpp), under their own lock: an object
   // entered answers its handle; a handle that names nothing raises 72314
@@ -288,6 +296,13 @@ class CEngineCore {
   void CloseConnectionSources(const CConnectionDescription& description, bool clear, bool keep);
   void CloseConnectionEntry(CConnection* entry, bool remove, bool clear);
   void CloseConnectionByName(const std::u16string& name);
+  // The entry of the client/server connection that serves the file (empty:
+  // the current data source's; 72117 without one), connected when asked;
+  // null for a file of any other connection or of none.
+  CConnection* pGetServerFileConnection(const std::u16string& name, bool connect);
+  // Whether a client/server connection serves the file; any failure
+  // answers false.
+  bool bIsServerFile(const std::u16string& name) noexcept;
   void ReleaseAllConnections() noexcept;
   // The description the table holds under the description's name, else
   // the one given.
@@ -355,6 +370,7 @@ class CEngineCore {
   std::map<std::u16string, CConnection*> m_connections;  // by folded name, one use each
   CDataSource* m_current = nullptr;
   CDataSource* m_triggerSource = nullptr;
+  int32_t m_uniqueNameCounter = 0;
   CFileAliasTable m_aliases{true};
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;

@@ -240,3 +240,8 @@ void CEngineCore::ListTriggers(std::u16string* out, const std::u16string& fileNa
   for (const std::u16string& file : files)
     if (CFileSettings* settings = pGetFileSettings(file, nullptr, false, true)) settings->Triggers().ListTriggers(*out);
 }
+
+void CEngineCore::ForEachSettings(const std::function<void(CFileSettings&)>& visit) {
+  CLocked locked(*this);
+  for (auto& [key, settings] : m_settings) visit(*settings);
+}

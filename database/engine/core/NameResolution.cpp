@@ -1,6 +1,7 @@
 // What a name designates: the alias chain, known names, the kind and the
 // classification of a name, file.item names, and the folder texts of files
 // with the main data folder placeholder and the folder substitutions.
+#include <cstdint>
 #include <cstring>
 
 #include "database/datasource/DataSource.h"
@@ -151,4 +152,15 @@ void CEngineCore::BuildFolder(const std::u16string&, const std::u16string& folde
 std::u16string CEngineCore::pszSubstituteFolder(const std::u16string& folder) const {
   const std::u16string* replacement = m_folderSubstitutions.pFindReplacement(folder);
   return replacement ? *replacement : folder;
+}
+
+int32_t CEngineCore::nNextViewNumber() {
+  CLocked locked(*this);
+  for (;;) {
+    m_uniqueNameCounter = m_uniqueNameCounter == INT32_MAX ? 1 : m_uniqueNameCounter + 1;
+    const std::string digits = std::to_string(m_uniqueNameCounter);
+    const std::u16string name(digits.begin(), digits.end());
+    if (!bIsKnownName(name) && nKnownNameKind(name) != kKnownDeclared && !pFindOpenDataSource(name))
+      return m_uniqueNameCounter;
+  }
 }

@@ -210,3 +210,24 @@ TEST_F(ContextBrowse, AnUnknownFileFailsTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextBrowse, TheEntriesBetweenTwoValuesAreCountedThroughTheTable) {
+  constexpr uint32_t kRangeCount = 125;
+  CTypedValue lower, upper;
+  lower.SetAnsiText("Mor");
+  upper.SetAnsiText("Morgan");
+  uint32_t words[2] = {9, 9};
+  ASSERT_EQ(nCall(kRangeCount, Word(words), Word(u"People"), Word(u"Name"), Word(&lower), Word(&upper)), 1u)
+      << nError();
+  EXPECT_EQ(words[0], 3u) << "Mor twice and Morgan";
+  EXPECT_EQ(words[1], 0u);
+  lower.SetAnsiText("Alvarez");
+  ASSERT_EQ(nCall(kRangeCount, Word(words), Word(u"People"), Word(u"Name"), Word(&lower), 0), 1u);
+  EXPECT_EQ(words[0], 1u) << "without an upper value: the lower one";
+  EXPECT_EQ(nCall(kRangeCount, Word(words), Word(u"People"), Word(u"Name"), 0, 0), 0u) << "no lower value";
+  EXPECT_EQ(words[0], 0xFFFFFFFFu);
+}
+
+}  // namespace

@@ -148,11 +148,15 @@ TEST_F(ContextDeclarations, AFileOfADescriptionFileGoesWhereTheProgramSays) {
 }
 
 TEST_F(ContextDeclarations, ANewPhysicalNameTakesEffectAtTheNextOpening) {
-  const std::u16string renamed = people_.substr(0, people_.size() - 6) + u"renamed";
-  ASSERT_EQ(nCall(kOpChangeName, Word(u"People"), Word(renamed.c_str())), 1u) << nError();
-  ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
-  Add(u"People", 2);
-  EXPECT_TRUE(std::filesystem::exists(folder_ + "/renamed.fic"));
+  constexpr uint32_t kSetPhysicalName = 152;
+  for (const auto& [position, name] : {std::pair{uint32_t(kOpChangeName), "renamed"}, {kSetPhysicalName, "stored"}}) {
+    const std::u16string renamed = people_.substr(0, people_.size() - 6) + Utf8ToUtf16(name);
+    ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+    ASSERT_EQ(nCall(position, Word(u"People"), Word(renamed.c_str())), 1u) << nError();
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << nError();
+    Add(u"People", 2);
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/" + name + ".fic")) << position;
+  }
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/people.fic"));
 }
 

@@ -343,6 +343,52 @@ TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
             0u);
 }
 
+TEST_F(ContextFrame, AConnectionDescribedByItsValuesOpensAndTellsItsText) {
+  const auto word = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  SConnectionValues values;
+  values.name = u"Shop";
+  values.provider = u"NodraSQL";
+  values.server = u"Data";
+  values.password = u"secret";
+  struct Refused {
+    uint32_t options, accessMode;
+  };
+  for (const Refused& row : {Refused{0x3, 2}, Refused{0x14, 2}, Refused{0x104, 2}, Refused{0, 0}, Refused{0, 4}}) {
+    SConnectionValues refused = values;
+    refused.options = row.options;
+    refused.accessMode = row.accessMode;
+    EXPECT_EQ(nCallContext(context_, 216, word(&refused)), 0u) << row.options << " " << row.accessMode;
+    EXPECT_EQ(context_->LastError().nCode, 70501);
+  }
+  EXPECT_EQ(context_->Core().pFindConnection(u"Shop"), nullptr) << "nothing described by a refused call";
+
+  values.accessMode = 1;
+  ASSERT_EQ(nCallContext(context_, 216, word(&values)), 1u) << context_->LastError().nCode;
+  ASSERT_NE(context_->Core().pFindConnection(u"Shop"), nullptr);
+  EXPECT_TRUE(context_->Core().pFindConnection(u"Shop")->bIsConnected());
+  EXPECT_EQ(context_->Core().pFindConnection(u"Shop")->pGetDescription()->access, 0x80000000u);
+  EXPECT_EQ(nCallContext(context_, 216, word(&values)), 0u) << "open already";
+
+  char16_t* text = nullptr;
+  EXPECT_EQ(nCallContext(context_, 220, word(&text), word(u"Shop"), 0, 0), 1u);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text).find(u"secret"), std::u16string::npos) << "no password in the text";
+  nCallContext(context_, 10, word(&text));
+  EXPECT_EQ(nCallContext(context_, 220, word(&text), word(u"Shop"), 0, 16), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70501);
+  EXPECT_EQ(nCallContext(context_, 220, word(&text), word(u"Nowhere"), 0, 0), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70180) << "72814: the core holds no such connection";
+  EXPECT_EQ(text, nullptr);
+
+  values.name = u"Spare";
+  EXPECT_EQ(nCallContext(context_, 219, word(&values)), 1u);
+  EXPECT_FALSE(context_->Core().pFindConnection(u"Spare")->bIsConnected()) << "only described";
+  EXPECT_EQ(nCallContext(context_, 461, word(u"Spare")),
+            word(context_->Core().pFindConnection(u"Spare")->pGetDescription()));
+  EXPECT_EQ(nCallContext(context_, 461, word(u"Nowhere")), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 70500);
+}
+
 }  // namespace
 
 TEST(ContextTriggerSwitch, AnswersThePreviousStateThroughTheOperationTable) {

@@ -57,6 +57,24 @@ TEST_F(ContextOperationTable, EveryPositionAnswersAsItsKindSays) {
   EXPECT_EQ(nCall(face, kOpRelease, 0), 0u);
 }
 
+TEST_F(ContextOperationTable, ServerRequestsAndTheFixedFailuresFailThroughTheFrame) {
+  CDatabaseContext* context = manager_.pCreateContext();
+  IDatabaseContextFace* face = context;
+  struct Row {
+    uint32_t position;
+    int32_t code;  // published: 73269 as 70198, 73512 and 73513 as 70199
+  };
+  const Row rows[] = {{230, 70198}, {402, 70198}, {412, 70198}, {532, 70198}, {636, 70198},
+                      {638, 70199}, {639, 70199}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(nCall(face, row.position, 1, 2, 3), 0u) << row.position;
+    EXPECT_EQ(context->nStatus(), kErrorLevelError) << row.position;
+    EXPECT_EQ(context->LastError().nCode, row.code) << row.position;
+  }
+  EXPECT_EQ(nCall(face, 147), 1u) << "nothing is current afterwards";
+  EXPECT_EQ(nCall(face, kOpRelease, 0), 0u);
+}
+
 TEST_F(ContextOperationTable, OnlyTheLastReleaseDestroysTheContext) {
   CDatabaseContext* context = manager_.pCreateContext();
   const uint32_t number = context->nGetNumber();

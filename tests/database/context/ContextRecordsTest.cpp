@@ -340,7 +340,8 @@ TEST_F(ContextRecords, AFilesFolderIsChangedForItAlone) {
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/memo.fic"));
   ASSERT_EQ(nCall(kOpAddRecord, Word(u"Memo"), 0x80), 1u);
   EXPECT_EQ(nCount(), 0) << "Note is untouched";
-  ASSERT_EQ(nCall(kOpChangeDirectory, Word(u"Memo"), Word(u"?")), 1u) << "back to the default folder";
+  constexpr uint32_t kChangeDirectoryForward = 153;
+  ASSERT_EQ(nCall(kChangeDirectoryForward, Word(u"Memo"), Word(u"?")), 1u) << "back to the default folder";
   uint32_t exists = 9;
   ASSERT_EQ(nCall(kOpFileExists, Word(u"Memo"), reinterpret_cast<uintptr_t>(&exists)), 1u);
   EXPECT_EQ(exists, 0u);

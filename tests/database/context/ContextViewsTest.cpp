@@ -106,6 +106,34 @@ TEST_F(ContextViews, ViewOperationsOnAPlainDataFileFail) {
   EXPECT_EQ(nError(), kErrNotAView);
 }
 
+TEST_F(ContextViews, TheTablesViewPositionsGoThroughTheSameChecks) {
+  const auto word = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  for (uint32_t position : {43u, 44u, 54u, 129u, 134u, 543u}) {
+    EXPECT_EQ(nCallContext(context_, position, word(u"Note"), word(u"x")), 0u) << position;
+    EXPECT_EQ(nError(), kErrNotAView) << position;
+  }
+  EXPECT_EQ(nCallContext(context_, 41, word(u"NoSuchView")), 1u) << "an unknown name is no view to destroy";
+  EXPECT_EQ(nCallContext(context_, 34, word(u"Seen"), word(u"Note"), word(u"*"), 0, 0, 0x2000), 0u);
+  EXPECT_EQ(nError(), kErrOption);
+  EXPECT_EQ(nCallContext(context_, 34, word(u"Seen"), word(u"Note"), word(u"*"), 0, 0, 0), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  const CTypedValue selection = Text(u"Size > 1");
+  EXPECT_EQ(nCallContext(context_, 542, word(u"Seen"), word(u"Note"), 0, 0, word(&selection), 0), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  int32_t number = -1;
+  EXPECT_EQ(nCallContext(context_, 145, word(&number), word(u"Note"), 0, 0, 0, 0), 0u);
+  EXPECT_EQ(number, 0) << "no number for a view that was not made";
+  EXPECT_EQ(nError(), kErrNotOffered);
+}
+
+TEST_F(ContextViews, ViewNumbersSkipTheNamesInUse) {
+  CEngineCore& core = context_->Core();
+  EXPECT_EQ(core.nNextViewNumber(), 1);
+  ASSERT_TRUE(context_->SetAlias(u"Note", u"3")) << nError();
+  EXPECT_EQ(core.nNextViewNumber(), 2);
+  EXPECT_EQ(core.nNextViewNumber(), 4) << "3 names a file";
+}
+
 TEST_F(ContextViews, ViewOperationsOnAnUnknownNameFailWithTheNamesError) {
   EXPECT_FALSE(context_->ResetView(u"NoSuchView"));
   EXPECT_NE(nError(), 0);

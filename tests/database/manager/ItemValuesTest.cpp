@@ -162,6 +162,30 @@ TEST_F(ItemValues, ValuesOfEverySimpleTypeAreConvertedToTheItemsTypeAndTextsCut)
   EXPECT_EQ(score.nLowType(), kTypeReal64);
 }
 
+TEST_F(ItemValues, ValuesAreWrittenAndReadAsTextsThroughTheirOwnPositions) {
+  constexpr uint32_t kGetItemValueAsText = 115, kSetItemValueText = 133;
+  const auto text = [&](uintptr_t item) {
+    char16_t* got = nullptr;
+    const uintptr_t done = nCall(kGetItemValueAsText, Word(&got), Word(u"Contact"), item, kWhole, Word(u""));
+    const std::u16string value = got ? got : u"";
+    nCall(10, Word(&got));
+    return done ? value : u"<failed>";
+  };
+  const struct {
+    uintptr_t item;
+    const char16_t* written;
+    const char16_t* read;
+  } cases[] = {{kName, u"Ann", u"Ann"}, {kName, u"Bartho", u"Barth"}, {kAge, u"41", u"41"}, {kScore, u"2.5", u"2.5"},
+               {kWide, u"Zoë", u"Zoë"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(nCall(kSetItemValueText, Word(u"Contact"), c.item, kWhole, Word(u""), Word(c.written)), 1u)
+        << nLastError();
+    EXPECT_EQ(text(c.item), c.read);
+  }
+  EXPECT_EQ(text(99), u"<failed>");
+  EXPECT_EQ(nCall(kSetItemValueText, Word(u"Contact"), 99, kWhole, Word(u""), Word(u"1")), 0u);
+}
+
 TEST_F(ItemValues, AResetEmptiesOneItemOrTheWholeRecord) {
   ASSERT_TRUE(bWrite(kName, Text(u"Ann")) && bWrite(kAge, Integer(41)));
   ASSERT_EQ(nCall(kOpResetRecord, Word(u"Contact"), Word(u"age")), 1u);

@@ -1,0 +1,78 @@
+#include "database/context/ContextViewOperations.h"
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
+
+namespace {
+
+using namespace operationwords;
+
+// A text argument that may be absent (null).
+struct SOptionalText {
+  explicit SOptionalText(Words word) : given(word != 0), text(Text(word)) {}
+  const std::u16string* pGet() const noexcept { return given ? &text : nullptr; }
+  bool given;
+  std::u16string text;
+};
+
+// The creations take (view or out number, source, item list, sort items,
+// selection, options); the records per block take their default. The sort
+// items are not read: no view is built.
+Words CreateView(IDatabaseContextFace* self, Words view, Words source, Words items, Words, Words selection,
+                 Words options) {
+  const SOptionalText list(items), text(selection);
+  return Context(self).CreateView(Text(view), Text(source), list.pGet(), text.pGet(), uint32_t(options), 0) ? 1 : 0;
+}
+Words CreateViewFromValue(IDatabaseContextFace* self, Words view, Words source, Words items, Words, Words value,
+                          Words options) {
+  const SOptionalText list(items);
+  const CTypedValue none;
+  const CTypedValue& selection = value ? *reinterpret_cast<const CTypedValue*>(value) : none;
+  return Context(self).CreateViewEx(Text(view), Text(source), list.pGet(), nullptr, selection, selection.nLowType(),
+                                    uint32_t(options), 0)
+             ? 1
+             : 0;
+}
+Words CreateNumberedView(IDatabaseContextFace* self, Words out, Words source, Words items, Words, Words selection,
+                         Words options) {
+  const SOptionalText list(items), text(selection);
+  return Context(self).CreateNumberedView(reinterpret_cast<int32_t*>(out), Text(source), list.pGet(), text.pGet(),
+                                          uint32_t(options), 0)
+             ? 1
+             : 0;
+}
+Words DestroyView(IDatabaseContextFace* self, Words view, Words, Words, Words, Words, Words) {
+  const SOptionalText name(view);
+  return Context(self).DestroyView(name.pGet()) ? 1 : 0;
+}
+// The operations on a view take its name first; what follows it (a
+// selection, a sort text) is not read.
+template <bool (CDatabaseContext::*Operation)(const std::u16string&)>
+Words OnView(IDatabaseContextFace* self, Words view, Words, Words, Words, Words, Words) {
+  return (Context(self).*Operation)(Text(view)) ? 1 : 0;
+}
+constexpr ContextOperation ExecuteView = OnView<&CDatabaseContext::ExecuteView>;
+constexpr ContextOperation ExecuteViewFromValue = OnView<&CDatabaseContext::ExecuteView>;
+constexpr ContextOperation SortView = OnView<&CDatabaseContext::SortView>;
+constexpr ContextOperation ViewToFile = OnView<&CDatabaseContext::ViewToFile>;
+constexpr ContextOperation FlushView = OnView<&CDatabaseContext::FlushView>;
+constexpr ContextOperation UnlockView = OnView<&CDatabaseContext::UnlockView>;
+
+struct SInstalled {
+  uint16_t position;
+  ContextOperation operation;
+};
+constexpr SInstalled kInstalled[] = {
+    {34, CreateView},         {41, DestroyView}, {43, FlushView},          {44, UnlockView},
+    {54, ExecuteView},        {129, SortView},   {134, ViewToFile},        {145, CreateNumberedView},
+    {542, CreateViewFromValue}, {543, ExecuteViewFromValue},
+};
+
+}  // namespace
+
+void InstallViewOperations(ContextOperation* table) noexcept {
+  for (const SInstalled& installed : kInstalled) table[installed.position] = installed.operation;
+}

@@ -1,0 +1,106 @@
+// The numbered options of files and items through the context's table:
+// the previous value each one hands back, the boundary values it takes and
+// refuses, and the settings it leaves.
+#include <gtest/gtest.h>
+
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/settings/FileSettings.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+constexpr uint32_t kItemOption15 = 52, kItemOption0 = 64, kFileOption7 = 66, kFileOption9 = 184,
+                   kFileOption16 = 192, kFileOption17 = 235, kItemOptions19To21 = 432;
+constexpr int32_t kRefused = 70501;     // 72302 as published
+constexpr int32_t kSizeRefused = 74016;  // 73228 as published
+
+class ContextFileOptions : public ::testing::Test {
+ protected:
+  void SetUp() override { context_ = manager_.pCreateContext(); }
+  void TearDown() override { nCall(kOpRelease, 0); }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  CFileSettings& Settings(const char16_t* file) {
+    return *context_->Core().pGetFileSettings(file, nullptr, true, true);
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+};
+
+TEST_F(ContextFileOptions, FileOptionsTakeTheirBoundsAndGiveThePreviousValue) {
+  struct Row {
+    uint32_t position;
+    uint32_t value;
+    int32_t error;
+  };
+  const Row rows[] = {
+      {kFileOption16, 0, 0},       {kFileOption16, 2, 0},       {kFileOption16, 3, kRefused},
+      {kFileOption17, 0x80000, 0}, {kFileOption17, 0x80003, 0}, {kFileOption17, 0x7FFFF, kRefused},
+      {kFileOption17, 0x80004, kRefused},
+  };
+  for (const Row& row : rows) {
+    int32_t previous = -7;
+    const uintptr_t done = nCall(row.position, Word(&previous), Word(u"Contact"), row.value);
+    EXPECT_EQ(done, row.error ? 0u : 1u) << row.position << " " << row.value;
+    EXPECT_EQ(nError(), row.error) << row.position << " " << row.value;
+  }
+  int32_t previous = -7;
+  ASSERT_EQ(nCall(kFileOption17, Word(&previous), Word(u"Contact"), 0x80001), 1u);
+  EXPECT_EQ(previous, 0x80003);
+  EXPECT_EQ(Settings(u"Contact").nGetOption(17), 0x80001);
+  ASSERT_EQ(nCall(kFileOption17, Word(&previous), Word(u"*"), 0x80003), 1u);
+  EXPECT_EQ(Settings(u"Contact").nGetOption(17), 0x80003) << "every settings object";
+  EXPECT_EQ(context_->Core().DefaultSettings().nGetOption(17), 0x80003);
+
+  ASSERT_EQ(nCall(kFileOption7, Word(&previous), 1, Word(u"Contact")), 1u);
+  EXPECT_EQ(nCall(kFileOption7, Word(&previous), 0, Word(u"Contact")), 1u);
+  EXPECT_EQ(previous, 1);
+  EXPECT_EQ(nCall(kFileOption7, Word(&previous), 2, Word(u"Contact")), 0u);
+  EXPECT_EQ(previous, 1) << "the value named before the call";
+  EXPECT_EQ(nCall(kFileOption9, Word(u"Contact"), 1), 1u);
+  EXPECT_EQ(Settings(u"Contact").nGetOption(9), 1);
+  EXPECT_EQ(nCall(kFileOption9, Word(u"Contact"), 2), 0u);
+  EXPECT_EQ(nError(), kRefused);
+}
+
+TEST_F(ContextFileOptions, ItemOptionsAndTheSizeTriple) {
+  int32_t previous = -7;
+  EXPECT_EQ(nCall(kItemOption0, Word(&previous), Word(u"Contact"), Word(u"Name"), 0), 1u);
+  EXPECT_EQ(nCall(kItemOption0, Word(&previous), Word(u"Contact"), Word(u"Name"), 1), 1u);
+  EXPECT_EQ(previous, 0);
+  EXPECT_EQ(nCall(kItemOption0, Word(&previous), Word(u"Contact"), Word(u"Name"), 2), 0u);
+  EXPECT_EQ(previous, 1);
+
+  EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 1), 1u);
+  EXPECT_EQ(Settings(u"Contact").nItemOption(u"Name", 15), 1);
+  EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 0), 1u);
+  EXPECT_EQ(previous, 1);
+  EXPECT_EQ(Settings(u"Contact").nItemOption(u"Name", 15), 2);
+  EXPECT_EQ(nCall(kItemOption15, Word(&previous), Word(u"Contact"), Word(u"Name"), 0), 1u);
+  EXPECT_EQ(previous, 0) << "2 before";
+
+  struct Row {
+    uint32_t kind, size;
+    int32_t error, half;
+  };
+  const Row rows[] = {{1, 1, 0, 1}, {1, 7, 0, 3}, {1, 5000, 0, 50}, {1, 0, kSizeRefused, 0},
+                      {1, 5001, kSizeRefused, 0}, {2, 10, kRefused, 0}};
+  for (const Row& row : rows) {
+    const uintptr_t done =
+        nCall(kItemOptions19To21, row.kind, Word(u"Contact"), Word(u"City"), row.size, Word(&previous));
+    EXPECT_EQ(done, row.error ? 0u : 1u) << row.size;
+    EXPECT_EQ(nError(), row.error) << row.size;
+    if (row.error) continue;
+    EXPECT_EQ(Settings(u"Contact").nItemOption(u"City", 21), int32_t(row.size));
+    EXPECT_EQ(Settings(u"Contact").nItemOption(u"City", 20), row.half);
+    EXPECT_EQ(Settings(u"Contact").nItemOption(u"City", 19), 1);
+  }
+}
+
+}  // namespace

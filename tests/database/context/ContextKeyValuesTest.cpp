@@ -1,0 +1,114 @@
+// The value of a composite key built from its components in the current
+// record, through the context's table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+constexpr uint32_t kBuildKeyValue = 404, kBuildKeyValueDefault = 245;
+constexpr int32_t kNotComposite = 70404;  // 71027 as published
+
+class ContextKeyValues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-keys-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\notes";
+    fixture::AnalysisFile notes;
+    notes.name = u"Notes";
+    notes.physicalName = physical_.c_str();
+    fixture::AnalysisItem code, label, both;
+    code.name = u"Code";
+    code.size = 3;
+    code.keyWord = 0x2000;
+    label.name = u"Label";
+    label.size = 4;
+    both.name = u"CodeLabel";
+    both.size = 0;
+    both.keyWord = 0x1000 | 0x2000;
+    both.components = {{0, 3, 0}, {1, 4, 0}};
+    notes.items = {code, label, both};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Pad";
+    spec.files = {notes};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Notes"), Word(u"")), 1u) << context_->LastError().nCode;
+    Set(1, "ab");
+    Set(2, "wxyz");
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  void Set(uint32_t item, const char* text) {
+    CTypedValue value;
+    value.SetAnsiText(text);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Notes"), item, uint32_t(-1), Word(u""), Word(&value)), 1u);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_F(ContextKeyValues, ACompositeKeysValueIsBuiltFromItsComponents) {
+  struct Row {
+    uint32_t position;
+    uintptr_t key;  // a name or the item's number
+  };
+  for (const Row& row : {Row{kBuildKeyValue, Word(u"CodeLabel")}, Row{kBuildKeyValueDefault, 3}}) {
+    CTypedValue value;
+    ASSERT_EQ(nCall(row.position, Word(&value), Word(u"Notes"), row.key, 0, 0), 1u) << nError();
+    EXPECT_EQ(value.nLowType(), kTypeBuffer);
+    const void* bytes = nullptr;
+    uint32_t size = 0;
+    ASSERT_FALSE(IsFailure(value.nGetContentSize(&size)) || IsFailure(value.nGetContentPtr(&bytes)));
+    ASSERT_EQ(size, 7u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 2), "ab");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 3, 4), "wxyz");
+  }
+}
+
+TEST_F(ContextKeyValues, ASimpleKeyOrAnUnknownItemLeavesAnEmptyText) {
+  for (uintptr_t key : {Word(u"Code"), Word(u"Nothing")}) {
+    CTypedValue value;
+    value.SetInt32(5);
+    EXPECT_EQ(nCall(kBuildKeyValue, Word(&value), Word(u"Notes"), key, 0, 0), 0u);
+    EXPECT_EQ(value.nLowType(), kTypeString);
+    EXPECT_NE(nError(), 0);
+  }
+  CTypedValue value;
+  EXPECT_EQ(nCall(kBuildKeyValue, Word(&value), Word(u"Notes"), Word(u"Code"), 0, 0), 0u);
+  EXPECT_EQ(nError(), kNotComposite);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Reindexing a data file and checking its indexes through the context's
+// table: the rebuilt file still reads in key order, the program's data
+// source stays where it stood and becomes current, the options refused,
+// the result codes of a failed reindex and the states of the check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
+#include "database/foundation/ProgressGauge.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+constexpr uint32_t kReindex = 117, kCheckIndex = 131, kReindexWithResult = 144, kReindexWithDensity = 400;
+constexpr int32_t kRefusedOption = 70501;  // 72302 as published
+
+class ContextReindex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-reindex-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\people";
+    fixture::AnalysisFile people;
+    people.name = u"People";
+    people.physicalName = physical_.c_str();
+    fixture::AnalysisItem key;
+    key.name = u"Name";
+    key.keyWord = 0x2000;
+    people.items = {key};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Town";
+    spec.files = {people};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    std::ofstream(folder_ + "/town.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"town.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"People"), Word(u"")), 1u) << context_->LastError().nCode;
+    for (const char* person : {"Morgan", "Alvarez", "Barton"}) Add(person);
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0, uintptr_t a6 = 0) {
+    return context_->pOperations[position](context_, a1, a2, a3, a4, a5, a6);
+  }
+  void Add(const char* person) {
+    CTypedValue value;
+    value.SetAnsiText(person);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"People"), 1, uint32_t(-1), Word(u""), Word(&value)), 1u);
+    ASSERT_EQ(nCall(kOpAddRecord, Word(u"People"), 0x80), 1u);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  std::string Name() {
+    CTypedValue value;
+    if (!nCall(kOpGetItemValue, Word(&value), Word(u"People"), 1, uint32_t(-1), Word(u""))) return "?";
+    const char* text = nullptr;
+    value.nGetTextA(&text);
+    return text ? text : "";
+  }
+  std::string KeyOrder() {
+    std::string names;
+    for (bool read = nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80) && !bOut(); read;
+         read = nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80) && !bOut())
+      names += Name() + " ";
+    return names;
+  }
+  bool bOut() {
+    uint32_t out = 1;
+    nCall(kOpIsOut, Word(&out), Word(u"People"));
+    return out != 0;
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string physical_;
+};
+
+TEST_F(ContextReindex, TheRebuiltFileReadsInKeyOrderAndBecomesCurrent) {
+  CProgressGauge gauge;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  nCall(147);  // nothing current
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0, Word(&gauge)), 1u) << nError();
+  EXPECT_EQ(context_->Core().pGetCurrentDataSource()->LogicalName(), u"People");
+  EXPECT_EQ(gauge.dGetPosition(), double(gauge.nGetMaximum())) << "the gauge ends at its maximum";
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
+  for (uint32_t density : {0u, 100u, 101u, 255u})
+    EXPECT_EQ(nCall(kReindexWithDensity, Word(u"People"), Word(u""), Word(u""), 0, 0, density), 1u) << density;
+  Add("Cho");
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Cho Morgan ");
+}
+
+// A walk under way loses its place in the rebuilt index (its next step
+// finds nothing, without a failure); a walk started again reads every
+// record in key order.
+TEST_F(ContextReindex, AWalkStartedAgainAfterAReindexOfManyRecordsReadsThemAllInOrder) {
+  for (int n = 0; n < 400; ++n) Add(("N" + std::to_string(1000 + (n * 37) % 400)).c_str());
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  for (int n = 0; n < 150; ++n) ASSERT_EQ(nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0, 0), 1u) << nError();
+  nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80);
+  EXPECT_EQ(nError(), 0);
+  std::string previous;
+  int read = 0;
+  for (bool found = nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80) && !bOut(); found;
+       found = nCall(kOpReadNext, Word(u"People"), Word(u"Name"), 0x80) && !bOut()) {
+    EXPECT_LT(previous, Name());
+    previous = Name();
+    ++read;
+  }
+  EXPECT_EQ(read, 403);
+}
+
+TEST_F(ContextReindex, OptionsOutsideTheReindexOnesAreRefusedBeforeAnythingOpens) {
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0x2000, 0), 0u);
+  EXPECT_EQ(nError(), kRefusedOption);
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0x1001, 0), 0u);
+  EXPECT_EQ(nError(), kRefusedOption) << "72360, published as 72302 is";
+
+  struct Row {
+    uint32_t options;
+    const char16_t* file;
+    int32_t code;
+  };
+  const Row rows[] = {{0, u"People", 0}, {0x2000, u"People", 14}, {0, u"Nobody", 6}};
+  for (const Row& row : rows) {
+    int32_t code = -1;
+    const uintptr_t done = nCall(kReindexWithResult, Word(&code), Word(row.file), Word(u""), Word(u""), row.options, 0);
+    EXPECT_EQ(code, row.code) << row.options;
+    EXPECT_EQ(done, row.code == 0 ? 1u : 0u);
+    if (row.code) EXPECT_EQ(context_->nStatus(), kErrorLevelWarning) << "reported through the result";
+  }
+}
+
+TEST_F(ContextReindex, TheCountsOfAFileAreReadAgain) {
+  EXPECT_EQ(nCall(kOpRefreshFileInfo, Word(u"People")), 1u) << nError();
+  EXPECT_EQ(nCall(kOpRefreshFileInfo, Word(u"Nobody")), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextReindex, ASoundFileChecksWithStateZeroAndAMissingOneFailsWithTwo) {
+  uint32_t state = 9;
+  EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 1u) << nError();
+  EXPECT_EQ(state, 0u);
+  EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"Nobody"), 0, 0), 0u);
+  EXPECT_EQ(state, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextReindex, AFileOfAClientServerConnectionIsLeftToItsServer) {
+  SConnectionParameters server;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  server.source = u"db.example";
+  context_->Core().DescribeConnection(server);
+  ASSERT_EQ(nCall(215, Word(u"People"), Word(u"Server")), 1u) << nError();
+  constexpr int32_t kNotAvailable = 70198;  // 73269 as published
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), 0, 0), 0u);
+  EXPECT_EQ(nError(), kNotAvailable);
+  uint32_t state = 9;
+  EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 0u);
+  EXPECT_EQ(nError(), kNotAvailable);
+  EXPECT_EQ(state, 2u);
+  EXPECT_TRUE(context_->Core().bIsServerFile(u"People"));
+  EXPECT_FALSE(context_->Core().bIsServerFile(u"Nobody"));
+  EXPECT_EQ(nCall(kOpChangeName, Word(u"People"), Word(u"renamed")), 1u) << "closed: its settings alone change";
+  EXPECT_EQ(*context_->Core().pszGetPhysicalName(u"People"), u"renamed");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextReindex, ADataFileIsDeletedWithItsIndexAndTheConnectionsAreChecked) {
+  constexpr uint32_t kDeleteDataFile = 464, kDeleteDataFileForward = 429;
+  SConnectionParameters local, server;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  context_->Core().DescribeConnection(local);
+  context_->Core().DescribeConnection(server);
+  EXPECT_EQ(nCall(kDeleteDataFileForward, Word(u"Nowhere"), Word(u"People")), 0u);
+  EXPECT_EQ(nError(), 70500) << "72901: no such connection";
+  EXPECT_EQ(nCall(kDeleteDataFile, Word(u"Local"), Word(u"People"), 0), 0u);
+  EXPECT_NE(nError(), 0) << "73225: not a client/server connection";
+  EXPECT_EQ(nCall(kDeleteDataFile, Word(u"Server"), Word(u"People"), 0), 0u);
+  EXPECT_EQ(nError(), 70198) << "73269: its server is not reached";
+
+  const std::string data = folder_ + "/people.fic", index = folder_ + "/people.ndx";
+  ASSERT_TRUE(std::filesystem::exists(data));
+  ASSERT_TRUE(std::filesystem::exists(index));
+  EXPECT_EQ(nCall(kDeleteDataFileForward, Word(u""), Word(u"People")), 1u) << nError();
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_FALSE(std::filesystem::exists(index));
+  EXPECT_EQ(KeyOrder(), "") << "no record is read from a deleted file";
+}
+
+}  // namespace
