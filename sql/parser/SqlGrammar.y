@@ -36,6 +36,21 @@ void sqlyyerror(SqlLocation*, CSqlStatement* statement, const char*) { statement
 
 constexpr uint64_t Rights(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(high) << 32) | low; }
 
+sql::CSqlQueryNode* Node(const SqlValue& value) { return static_cast<sql::CSqlQueryNode*>(value.pointer); }
+sql::CSqlLiteralValue* Literal(const SqlValue& value) { return static_cast<sql::CSqlLiteralValue*>(value.pointer); }
+sql::CSqlLiteralList* Literals(const SqlValue& value) { return static_cast<sql::CSqlLiteralList*>(value.pointer); }
+sql::CSqlExprList* Exprs(const SqlValue& value) { return static_cast<sql::CSqlExprList*>(value.pointer); }
+sql::CSqlColumnList* Columns(const SqlValue& value) { return static_cast<sql::CSqlColumnList*>(value.pointer); }
+sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNameToken*>(value.pointer); }
+sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
+
+// The integer of a subscript's digits (the scanner keeps them short).
+int32_t Subscript(const char16_t* digits) {
+  int64_t value = 0;
+  for (; *digits >= u'0' && *digits <= u'9' && value <= INT32_MAX; ++digits) value = value * 10 + (*digits - u'0');
+  return value <= INT32_MAX ? static_cast<int32_t>(value) : INT32_MAX;
+}
+
 SqlLocation SpanOf(const SqlLocation& first, const SqlLocation& last) {
   SqlLocation span = first;
   span.last_line = last.last_line;
@@ -416,7 +431,7 @@ Point_Entree
     ;
 
 expression_filtre
-    : condition  { statement->SetBareCondition(); }
+    : condition  { statement->SetBareCondition(); statement->SetFilter(Node($1)); }
     ;
 
 liste_commandes
@@ -899,7 +914,7 @@ clause_into_opt
 
 clause_where_opt
     : %empty
-    | SQL_WHERE condition
+    | SQL_WHERE condition  { statement->SetWhere(Node($2), @$); }
     ;
 
 clause_from
@@ -1040,10 +1055,10 @@ sens_tri_opt
 /* Conditions and expressions. */
 
 condition
-    : condition SQL_AND condition
-    | condition SQL_OR condition
-    | condition SQL_XOR condition
-    | SQL_NOT condition
+    : condition SQL_AND condition  { $$.pointer = statement->pOperatorNode(24, Node($1), Node($3), @2, @$); }
+    | condition SQL_OR condition  { $$.pointer = statement->pOperatorNode(25, Node($1), Node($3), @2, @$); }
+    | condition SQL_XOR condition  { $$.pointer = statement->pOperatorNode(133, Node($1), Node($3), @2, @$); }
+    | SQL_NOT condition  { $$.pointer = statement->pOperatorNode(26, Node($2), nullptr, @1, @$); }
     | '(' condition ')'  { $$ = $2; }
     | predicat
     ;
@@ -1060,40 +1075,42 @@ predicat
     ;
 
 predicat_comparaison
-    : expression_scalaire comparateur expression_scalaire
-    | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire
-    | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire
+    : expression_scalaire comparateur expression_scalaire  { $$.pointer = statement->pOperatorNode($2.number, Node($1), Node($3), @2, @$); }
+    | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire  { $$.pointer = nullptr; }
     ;
 
 predicat_between
-    : expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between
-    | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between
+    : expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = statement->pNotBetweenNode(Node($1), Node($4), Node($6)); }
+    | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = statement->pBetweenNode(Node($1), Node($3), Node($5)); }
     ;
 
 valeur_between
     : expression_scalaire
     ;
 
+/* LIKE and the pattern operators build no node yet: the condition that
+   holds one has none. */
 predicat_like
-    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW
-    | expression_scalaire SQL_NOT SQL_LIKE string_like
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW
-    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW
-    | expression_scalaire SQL_LIKE string_like
-    | expression_scalaire SQL_LIKE string_likeW
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like
-    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_LIKE parametre_like
-    | expression_scalaire SQL_REGEXP expression_scalaire
-    | expression_scalaire SQL_RLIKE expression_scalaire
-    | expression_scalaire SQL_REGEXP2 expression_scalaire
-    | SQL_REGEXPLIKE '(' expression_scalaire ',' expression_scalaire ')'
-    | expression_scalaire SQL_NOT SQL_REGEXP expression_scalaire
-    | expression_scalaire SQL_NOT SQL_RLIKE expression_scalaire
-    | expression_scalaire SQL_NOT_REGEXP2 expression_scalaire
+    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_LIKE string_like  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_LIKE string_like  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_LIKE string_likeW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_REGEXP expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_RLIKE expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_REGEXP2 expression_scalaire  { $$.pointer = nullptr; }
+    | SQL_REGEXPLIKE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_REGEXP expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_RLIKE expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT_REGEXP2 expression_scalaire  { $$.pointer = nullptr; }
     ;
 
 stringAW
@@ -1114,30 +1131,33 @@ string_likeW
     ;
 
 predicat_null
-    : expression_scalaire SQL_IS SQL_NOT SQL_NULL
-    | expression_scalaire SQL_IS SQL_NULL
+    : expression_scalaire SQL_IS SQL_NOT SQL_NULL  { $$.pointer = statement->pIsNullNode(Node($1), 1); }
+    | expression_scalaire SQL_IS SQL_NULL  { $$.pointer = statement->pIsNullNode(Node($1), 0); }
     ;
 
+/* Sub-query predicates build no node yet. */
 predicat_in
-    : expression_scalaire SQL_NOT SQL_IN litteral_parametre_neg
-    | expression_scalaire SQL_IN litteral_parametre_neg
-    | expression_scalaire SQL_NOT SQL_IN '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire SQL_IN '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    : expression_scalaire SQL_NOT SQL_IN litteral_parametre_neg  { $$.pointer = statement->pInListNode(10, Node($1), Literals($4), 1, @$); }
+    | expression_scalaire SQL_IN litteral_parametre_neg  { $$.pointer = statement->pInListNode(9, Node($1), Literals($3), 1, @$); }
+    | expression_scalaire SQL_NOT SQL_IN '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pInListNode(10, Node($1), Literals($5), 1, @$); }
+    | expression_scalaire SQL_IN '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pInListNode(9, Node($1), Literals($4), 1, @$); }
+    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
     ;
 
+/* Over a list, = ANY is IN and <> ALL is NOT IN; the other quantified
+   comparisons build no node yet. */
 predicat_all_any
-    : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
+    | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 10 ? statement->pInListNode(10, Node($1), Literals($5), 0, @$) : nullptr; }
+    | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
+    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
     ;
 
 predicat_existence
-    : SQL_EXISTS '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    : SQL_EXISTS '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
     ;
 
 comparateur
@@ -1170,9 +1190,10 @@ expression_scalaire_nolit
     | '(' reference_fulltext ')'  { $$ = $2; }
     ;
 
+/* Aggregates as operands build no node yet. */
 expression_scalaire_nolit_noft
     : expression_scalaire_nolit_noagg_noft
-    | reference_fonction_agregat
+    | reference_fonction_agregat  { $$.pointer = nullptr; }
     ;
 
 expression_scalaire_noagg_noft
@@ -1181,53 +1202,55 @@ expression_scalaire_noagg_noft
     ;
 
 expression_scalaire_lit
-    : litteral
+    : litteral  { $$.pointer = statement->pLiteralNode(Literal($1)); }
     | parametre
-    | SQL_NULL
+    | SQL_NULL  { $$.pointer = statement->pNullNode(); }
     ;
 
+/* Function calls and scalar sub-queries build no node yet. */
 expression_scalaire_nolit_noagg_noft
     : '(' expression_scalaire_noft ')'  { $$ = $2; }
-    | expression_scalaire '+' expression_scalaire
-    | expression_scalaire STRING_PLUS expression_scalaire
-    | expression_scalaire '-' expression_scalaire
-    | expression_scalaire '*' expression_scalaire
-    | expression_scalaire '/' expression_scalaire
-    | '+' expression_scalaire  %prec SQL_UMINUS
-    | '-' expression_scalaire  %prec SQL_UMINUS
-    | reference_colonne
-    | reference_fonction_math
-    | reference_fonction_chaine
-    | reference_fonction_generique
-    | reference_fonction_12
-    | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'
-    | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'
-    | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'
-    | '(' commande_select ')'  { statement->CloseSubCommand(); }
+    | expression_scalaire '+' expression_scalaire  { $$.pointer = statement->pOperatorNode(0, Node($1), Node($3), @2, @$); }
+    | expression_scalaire STRING_PLUS expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire '-' expression_scalaire  { $$.pointer = statement->pOperatorNode(2, Node($1), Node($3), @2, @$); }
+    | expression_scalaire '*' expression_scalaire  { $$.pointer = statement->pOperatorNode(4, Node($1), Node($3), @2, @$); }
+    | expression_scalaire '/' expression_scalaire  { $$.pointer = statement->pOperatorNode(5, Node($1), Node($3), @2, @$); }
+    | '+' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(1, Node($2), nullptr, @1, @$); }
+    | '-' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(3, Node($2), nullptr, @1, @$); }
+    | reference_colonne  { $$.pointer = statement->pColumnNode(Column($1)); }
+    | reference_fonction_math  { $$.pointer = nullptr; }
+    | reference_fonction_chaine  { $$.pointer = nullptr; }
+    | reference_fonction_generique  { $$.pointer = nullptr; }
+    | reference_fonction_12  { $$.pointer = nullptr; }
+    | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(6, Node($3), Node($5), @1, @$); }
+    | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(7, Node($3), Node($5), @1, @$); }
+    | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(8, Node($3), Node($5), @1, @$); }
+    | '(' commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
     ;
 
+/* Full-text MATCH builds no node yet. */
 reference_fulltext
-    : SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' chaine ')'
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' parametre ')'
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' chaine ')'
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' parametre ')'
+    : SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' chaine ')'  { $$.pointer = nullptr; }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' parametre ')'  { $$.pointer = nullptr; }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' chaine ')'  { $$.pointer = nullptr; }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' parametre ')'  { $$.pointer = nullptr; }
     ;
 
 liste_elements_litteraux_neg
-    : litteral_neg
-    | parametre
-    | liste_elements_litteraux_neg ',' litteral_neg
-    | liste_elements_litteraux_neg ',' parametre
+    : litteral_neg  { $$.pointer = statement->pNewLiteralList(Literal($1), @1); }
+    | parametre  { $$.pointer = statement->pNewParamList(Node($1)); }
+    | liste_elements_litteraux_neg ',' litteral_neg  { statement->AddLiteral(Literals($1), Literal($3), @3); }
+    | liste_elements_litteraux_neg ',' parametre  { statement->AddListParameter(Literals($1), Node($3)); }
     ;
 
 litteral_parametre_neg
-    : litteral_neg
-    | parametre
+    : litteral_neg  { $$.pointer = statement->pNewLiteralList(Literal($1), @1); }
+    | parametre  { $$.pointer = statement->pNewParamList(Node($1)); }
     ;
 
 liste_colonne2
-    : Nomage_Colonne
-    | liste_colonne2 ',' Nomage_Colonne
+    : Nomage_Colonne  { $$.pointer = statement->pNewColumnList(statement->pColumnRef(Name($1))); }
+    | liste_colonne2 ',' Nomage_Colonne  { statement->AddColumn(Columns($1), statement->pColumnRef(Name($3))); }
     ;
 
 litteral
@@ -1237,73 +1260,73 @@ litteral
     ;
 
 chaine
-    : SQL_STRINGW
-    | SQL_STRING
+    : SQL_STRINGW  { $$.pointer = statement->pNewStringLiteral($1.text, 1); }
+    | SQL_STRING  { $$.pointer = statement->pNewStringLiteral($1.text, 0); }
     ;
 
 numerique
-    : SQL_ENTIER
+    : SQL_ENTIER  { $$.pointer = statement->pNewNumberLiteral($1.digits, 0); }
     | reels
     ;
 
 reels
-    : SQL_REEL
-    | SQL_REEL_EXP
+    : SQL_REEL  { $$.pointer = statement->pNewNumberLiteral($1.digits, 0); }
+    | SQL_REEL_EXP  { $$.pointer = statement->pNewNumberLiteral($1.digits, 0); }
     ;
 
 date_odbc
-    : SQL_ODBC_DATE
-    | SQL_ODBC_TIME
-    | SQL_ODBC_DATETIME
+    : SQL_ODBC_DATE  { $$.pointer = statement->pNewOdbcDate($1.text); }
+    | SQL_ODBC_TIME  { $$.pointer = statement->pNewOdbcTime($1.text); }
+    | SQL_ODBC_DATETIME  { $$.pointer = statement->pNewOdbcDateTime($1.text); }
     ;
 
 litteral_neg
     : litteral
-    | '-' SQL_ENTIER
-    | '-' SQL_REEL
-    | '-' SQL_REEL_EXP
+    | '-' SQL_ENTIER  { $$.pointer = statement->pNewNumberLiteral($2.digits, 1); }
+    | '-' SQL_REEL  { $$.pointer = statement->pNewNumberLiteral($2.digits, 1); }
+    | '-' SQL_REEL_EXP  { $$.pointer = statement->pNewNumberLiteral($2.digits, 1); }
     ;
 
 parametre_like
-    : SQL_POURCENT SQL_PARAM SQL_POURCENT
-    | SQL_PARAM SQL_POURCENT
-    | SQL_POURCENT SQL_PARAM
-    | SQL_PARAM
-    | SQL_PARAM_ODBC
+    : SQL_POURCENT SQL_PARAM SQL_POURCENT  { $$.pointer = statement->pNewParameter($2.text, 2, @$); }
+    | SQL_PARAM SQL_POURCENT  { $$.pointer = statement->pNewParameter($1.text, 1, @$); }
+    | SQL_POURCENT SQL_PARAM  { $$.pointer = statement->pNewParameter($2.text, 3, @$); }
+    | SQL_PARAM  { $$.pointer = statement->pNewParameter($1.text, 0, @$); }
+    | SQL_PARAM_ODBC  { $$.pointer = statement->pNewParameter(nullptr, 4, @$); }
     ;
 
 parametre
-    : SQL_PARAM
-    | SQL_PARAM_ODBC
+    : SQL_PARAM  { $$.pointer = statement->pNewParameter($1.text, 0, @$); }
+    | SQL_PARAM_ODBC  { $$.pointer = statement->pNewParameter(nullptr, 4, @$); }
     ;
 
 param_list
-    : expression_scalaire
-    | param_list ',' expression_scalaire
+    : expression_scalaire  { $$.pointer = statement->pNewExprList(Node($1)); }
+    | param_list ',' expression_scalaire  { $$.pointer = statement->AddExpr(Exprs($1), Node($3)); }
     ;
 
 case_1_param
-    : expression_scalaire
-    | case_1_param SQL_WHEN expression_scalaire SQL_THEN expression_scalaire
+    : expression_scalaire  { $$.pointer = statement->pNewExprList(Node($1)); }
+    | case_1_param SQL_WHEN expression_scalaire SQL_THEN expression_scalaire  { statement->AddExpr(statement->AddExpr(Exprs($1), Node($3)), Node($5)); }
     ;
 
 case_1
-    : case_1_param SQL_ELSE expression_scalaire SQL_END
+    : case_1_param SQL_ELSE expression_scalaire SQL_END  { statement->AddExpr(Exprs($1), Node($3)); }
     | case_1_param SQL_END
     ;
 
 case_2_param
-    : SQL_WHEN condition SQL_THEN expression_scalaire
-    | case_2_param SQL_WHEN condition SQL_THEN expression_scalaire
+    : SQL_WHEN condition SQL_THEN expression_scalaire  { $$.pointer = statement->AddExpr(statement->pNewExprList(Node($2)), Node($4)); }
+    | case_2_param SQL_WHEN condition SQL_THEN expression_scalaire  { statement->AddExpr(statement->AddExpr(Exprs($1), Node($3)), Node($5)); }
     ;
 
 case_2
-    : case_2_param SQL_ELSE expression_scalaire SQL_END
+    : case_2_param SQL_ELSE expression_scalaire SQL_END  { statement->AddExpr(Exprs($1), Node($3)); }
     | case_2_param SQL_END
     ;
 
 reference_colonne
-    : Nomage_Colonne joinplus_opt
+    : Nomage_Colonne joinplus_opt  { $$.pointer = statement->pColumnRef(Name($1)); }
     ;
 
 joinplus_opt
@@ -1628,8 +1651,8 @@ fonction_generique
 /* Names. */
 
 Nomage_Colonne
-    : nom_base_table_colonne_collection_point nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); }
-    | nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); }
+    : nom_base_table_colonne_collection_point nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName(nullptr, {}, $1.text, @1, $2.text, @2, $3.number); }
+    | nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName(nullptr, {}, nullptr, {}, $1.text, @1, $2.number); }
     ;
 
 Nomage_Procedure
@@ -1641,7 +1664,7 @@ Nomage_Procedure
 
 indice_opt
     : %empty  { $$.number = -1; }
-    | L_BRA SQL_ENTIER R_BRA
+    | L_BRA SQL_ENTIER R_BRA  { $$.number = Subscript($2.digits); }
     ;
 
 nom_table
@@ -1668,7 +1691,7 @@ nom_base_table_colonne_collection
 nom_procedure
     : unreserved_keyword  { statement->SetBracketIsToken(1); }
     | table_column_function_keyword  { statement->SetBracketIsToken(1); }
-    | SQL_NAME  { statement->SetBracketIsToken(1); }
+    | SQL_NAME  { statement->SetBracketIsToken(1); $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_alias_table

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sql/parser/SqlBuilderObjects.h"
 #include "sql/parser/SqlLexer.h"
 #include "sql/parser/SqlStatus.h"
 #include "sql/parser/SqlValue.h"
@@ -52,6 +53,7 @@ struct SqlStatementOptions {
 };
 
 class CSqlQueryNode;
+class CSqlColumnName;
 
 SqlGrammarShape GrammarShape() noexcept;
 const char* GrammarSymbolName(int symbol) noexcept;
@@ -62,7 +64,7 @@ class CSqlStatement {
  public:
   CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status,
                 const sql::SqlStatementOptions& options = {});
-  ~CSqlStatement();
+  virtual ~CSqlStatement();
   CSqlStatement(const CSqlStatement&) = delete;
   CSqlStatement& operator=(const CSqlStatement&) = delete;
 
@@ -109,6 +111,59 @@ class CSqlStatement {
   // The condition of a text that is a bare condition (one reference is taken).
   void SetFilter(sql::CSqlQueryNode* condition) noexcept;
   void NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where);
+  // The command's condition becomes the node (the pending reference is dropped).
+  void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
+
+  // ---- builders of literals, names and lists ----
+  // Each piece is kept in PendingObjects until a builder takes it over.
+  sql::CSqlLiteralValue* pNewNumberLiteral(const char16_t* text, int32_t bNegative);
+  // The text with its quotes; wide when the statement or the literal is.
+  sql::CSqlLiteralValue* pNewStringLiteral(const char16_t* text, int32_t bWide);
+  sql::CSqlLiteralValue* pNewOdbcDate(const char16_t* text);
+  sql::CSqlLiteralValue* pNewOdbcTime(const char16_t* text);
+  sql::CSqlLiteralValue* pNewOdbcDateTime(const char16_t* text);
+  // A name token's text without the brackets or double quotes around it.
+  const char16_t* pIdentifier(const char16_t* text);
+  sql::CSqlNameToken* pQualifiedName(const char16_t* base, const SqlLocation& baseSpan, const char16_t* table,
+                                     const SqlLocation& tableSpan, const char16_t* name, const SqlLocation& nameSpan,
+                                     int32_t subscript);
+  // Not kept: the caller links it or hands it on.
+  sql::CSqlColumnName* pNewColumnName(const char16_t* name, int32_t subscript, const SqlLocation& span);
+  sql::CSqlColumnName* pNamedColumn(const char16_t* name, const SqlLocation& location);
+  // The column of a name token (which it takes); null with message 47 for base.table.name.
+  sql::CSqlColumnName* pColumnRef(sql::CSqlNameToken* token);
+  sql::CSqlNameTokenList* pNewNameList(sql::CSqlNameToken* token);
+  void AddName(sql::CSqlNameTokenList* list, sql::CSqlNameToken* token);
+  // A new parameter node at the next position, pending.
+  sql::CSqlQueryNode* pNewParameter(const char16_t* name, int32_t likeMode, const SqlLocation& span);
+  sql::CSqlLiteralList* pNewLiteralList(sql::CSqlLiteralValue* literal, const SqlLocation& span);
+  sql::CSqlLiteralList* pNewParamList(sql::CSqlQueryNode* parameter);
+  void AddLiteral(sql::CSqlLiteralList* list, sql::CSqlLiteralValue* literal, const SqlLocation& span);
+  void AddListParameter(sql::CSqlLiteralList* list, sql::CSqlQueryNode* parameter);
+  sql::CSqlQueryNode* pLiteralNode(sql::CSqlLiteralValue* literal);
+  sql::CSqlQueryNode* pNullNode();
+  sql::CSqlQueryNode* pColumnNode(sql::CSqlColumnName* name);
+  sql::CSqlColumnList* pNewColumnList(sql::CSqlColumnName* name);
+  void AddColumn(sql::CSqlColumnList* list, sql::CSqlColumnName* name);
+  sql::CSqlExprList* pNewExprList(sql::CSqlQueryNode* node);
+  sql::CSqlExprList* AddExpr(sql::CSqlExprList* list, sql::CSqlQueryNode* node);
+  const std::vector<std::unique_ptr<sql::CSqlPendingObject>>& PendingObjects() const noexcept {
+    return m_pendingObjects;
+  }
+
+  // ---- builders of expressions and predicates ----
+  // Null when an operand is missing or the construct is not built here.
+  virtual sql::CSqlQueryNode* pNewCompareNode(int32_t code, sql::CSqlQueryNode* left, sql::CSqlQueryNode* right,
+                                              const SqlLocation& span, int32_t bRewrite);
+  sql::CSqlQueryNode* pOperatorNode(int32_t code, sql::CSqlQueryNode* left, sql::CSqlQueryNode* right,
+                                    const SqlLocation& span, const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pIsNullNode(sql::CSqlQueryNode* operand, int32_t bNegated);
+  sql::CSqlQueryNode* pBetweenNode(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high);
+  sql::CSqlQueryNode* pNotBetweenNode(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low,
+                                      sql::CSqlQueryNode* high);
+  // code 9 IN, 10 NOT IN; the list is taken over.
+  sql::CSqlQueryNode* pInListNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlLiteralList* list,
+                                  int32_t bFromIn, const SqlLocation& endSpan);
 
   // ---- what the parse left ----
   bool bIsBareCondition() const noexcept { return m_bBareCondition; }
@@ -123,6 +178,15 @@ class CSqlStatement {
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
 
  private:
+  template <class T>
+  T* Link(std::unique_ptr<T> piece);
+  // The piece taken out of PendingObjects (null when it is not there).
+  std::unique_ptr<sql::CSqlPendingObject> Unlink(const sql::CSqlPendingObject* piece) noexcept;
+  // A new node (count 0) made pending; deleted when that fails.
+  sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node);
+  sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
+                               bool bNot);
+
   std::u16string m_text;
   std::string m_utf8;
   bool m_bUnicode;
@@ -141,6 +205,8 @@ class CSqlStatement {
   sql::CSqlCommand* m_command = nullptr;
   sql::CSqlQueryNode* m_filter = nullptr;
   std::vector<sql::CSqlQueryNode*> m_pendingNodes;  // one reference each
+  std::vector<std::unique_ptr<sql::CSqlPendingObject>> m_pendingObjects;
+  int32_t m_paramCount = 0;
   int32_t m_endedCommands = 0;
   bool m_bTrace = false;
   std::vector<sql::SqlReduction> m_reductions;

@@ -1,0 +1,103 @@
+// The builders of expression nodes the grammar's actions ask for: operators
+// and comparisons, IS NULL, BETWEEN and IN lists, each rewritten into plain
+// comparisons an index serves when the statement asks for it.
+#include "sql/parser/SqlBuilderObjects.h"
+#include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/predicates/SqlBetweenNode.h"
+#include "sql/tree/predicates/SqlInListNode.h"
+#include "sql/tree/predicates/SqlIsNullNode.h"
+
+using sql::CSqlQueryNode;
+
+namespace {
+
+bool bIsUnary(int32_t code) noexcept { return code == sql::kOpUnaryPlus || code == sql::kOpUnaryMinus || code == sql::kOpNot; }
+
+}  // namespace
+
+CSqlQueryNode* CSqlStatement::pNewCompareNode(int32_t code, CSqlQueryNode* left, CSqlQueryNode* right,
+                                              const SqlLocation&, int32_t bRewrite) {
+  if (bRewrite && code == sql::kOpNot) {
+    left->Negate(0, 0);
+    return left;
+  }
+  return new CSqlQueryNode(code, left, right);
+}
+
+CSqlQueryNode* CSqlStatement::pOperatorNode(int32_t code, CSqlQueryNode* left, CSqlQueryNode* right,
+                                            const SqlLocation& span, const SqlLocation&) {
+  if (!left || (!right && !bIsUnary(code))) return nullptr;
+  const bool bRewrite = m_options.bRewritePredicates;
+  // The engine's text comparisons become LIKE predicates, built with those.
+  const bool bPattern = code == 15 || code == 16 || code == 17 || code == 18 || code == 20 ||
+                        (!bRewrite && (code == sql::kOpAlmostEqual || code == sql::kOpLooseEqual));
+  if (bPattern) return nullptr;
+  CSqlQueryNode* result = pNewCompareNode(code, left, right, span, bRewrite);
+  if (result == left) return left;  // negated in place, still pending
+  pKeptNew(result);
+  ReleasePending(left);
+  if (right) ReleasePending(right);
+  return result;
+}
+
+CSqlQueryNode* CSqlStatement::pIsNullNode(CSqlQueryNode* operand, int32_t bNegated) {
+  if (!operand) return nullptr;
+  CSqlQueryNode* node = pKeptNew(new sql::CSqlIsNullNode(operand, bNegated != 0));
+  ReleasePending(operand);
+  return node;
+}
+
+CSqlQueryNode* CSqlStatement::pBetween(CSqlQueryNode* operand, CSqlQueryNode* low, CSqlQueryNode* high, bool bNot) {
+  if (!operand || !low || !high) return nullptr;
+  CSqlQueryNode* node = nullptr;
+  if (m_options.bRewritePredicates) {
+    CSqlQueryNode* clone = operand->Clone(0, 0);
+    auto* lower = new CSqlQueryNode(bNot ? sql::kOpLess : sql::kOpGreaterOrEqual, clone, low);
+    auto* upper = new CSqlQueryNode(bNot ? sql::kOpGreater : sql::kOpLessOrEqual, operand, high);
+    node = new CSqlQueryNode(bNot ? sql::kOpOr : sql::kOpAnd, lower, upper);
+  } else {
+    node = new sql::CSqlBetweenNode(operand, low, high, bNot);
+  }
+  pKeptNew(node);
+  ReleasePending(operand);
+  ReleasePending(low);
+  ReleasePending(high);
+  return node;
+}
+
+CSqlQueryNode* CSqlStatement::pBetweenNode(CSqlQueryNode* operand, CSqlQueryNode* low, CSqlQueryNode* high) {
+  return pBetween(operand, low, high, false);
+}
+
+CSqlQueryNode* CSqlStatement::pNotBetweenNode(CSqlQueryNode* operand, CSqlQueryNode* low, CSqlQueryNode* high) {
+  return pBetween(operand, low, high, true);
+}
+
+CSqlQueryNode* CSqlStatement::pInListNode(int32_t code, CSqlQueryNode* operand, sql::CSqlLiteralList* list, int32_t,
+                                          const SqlLocation&) {
+  if (!operand || !list) return nullptr;
+  const std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(list);
+  auto* node = static_cast<sql::CSqlInListNode*>(
+      pKeptNew(new sql::CSqlInListNode(operand->Clone(0, 0), code == sql::kOpNotEqual)));
+  for (const sql::CSqlLiteralList::Entry& entry : list->Entries) {
+    CSqlQueryNode* value =
+        entry.parameter ? entry.parameter->Clone(0, 0) : new sql::CSqlLiteralNode(entry.value);
+    try {
+      node->AddValue(value);
+    } catch (...) {
+      delete value;
+      throw;
+    }
+  }
+  ReleasePending(operand);
+  return node;
+}
+
+void CSqlStatement::SetWhere(CSqlQueryNode* condition, const SqlLocation&) {
+  auto* command = dynamic_cast<sql::CSqlFilteredCommand*>(pCurrentCommand());
+  if (!command) return;
+  command->SetWhere(condition);
+  if (condition) ReleasePending(condition);
+}

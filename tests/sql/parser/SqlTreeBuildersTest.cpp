@@ -1,0 +1,323 @@
+// The trees the grammar's builders make from real statements: literal
+// values, names, parameters, operators, IS NULL, BETWEEN and IN lists; the
+// rewrites into plain comparisons; the pieces handed on without leaks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/datetime/DateTime.h"
+#include "common/values/TypeCodes.h"
+#include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/predicates/SqlBetweenNode.h"
+#include "sql/tree/predicates/SqlInListNode.h"
+#include "sql/tree/predicates/SqlIsNullNode.h"
+#include "sql/tree/predicates/SqlParamNode.h"
+#include "sql/tree/predicates/SqlParameterSet.h"
+
+namespace {
+
+using sql::CSqlQueryNode;
+
+// A compact text of a tree: operators by code, columns by name, literals
+// by value, parameters as ?rank.
+std::string Shape(CSqlQueryNode* node);
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::string ValueText(const CTypedValue& given) {
+  CTypedValue value(given);
+  if (value.bIsNull()) return "NULL";
+  switch (value.nLowType()) {
+    case kTypeInt32: {
+      int32_t n = 0;
+      std::memcpy(&n, value.pData(), sizeof n);
+      return std::to_string(n);
+    }
+    case kTypeOwnWideText: {
+      const char16_t* text = nullptr;
+      value.nGetTextW(&text);
+      return "L'" + Narrow(text ? text : u"") + "'";
+    }
+    case kTypeOwnAnsiText: {
+      const char* text = nullptr;
+      value.nGetTextA(&text);
+      return "'" + std::string(text ? text : "") + "'";
+    }
+    default:
+      return "type" + std::to_string(value.nLowType());
+  }
+}
+
+std::string Shape(CSqlQueryNode* node) {
+  if (!node) return "-";
+  if (auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(node)) {
+    std::u16string name;
+    column->Name().WriteSql(name);
+    return Narrow(name);
+  }
+  if (auto* param = dynamic_cast<sql::CSqlParamNode*>(node)) return "?" + std::to_string(param->nPosition());
+  if (node->nOperator() == sql::kOpLiteral) return ValueText(*node->GetValue());
+  std::string out = "(" + std::to_string(node->nOperator());
+  if (node->FlagsB() & sql::kNodeNegated) out += "!";
+  int32_t iterator = 0;
+  while (CSqlQueryNode** slot = node->NextChildSlot(iterator)) out += " " + Shape(*slot);
+  return out + ")";
+}
+
+// The tree of a bare condition, "" when the text made none.
+std::string ConditionShape(const char16_t* text, bool bRewrite = false) {
+  sql::SqlStatementOptions options;
+  options.bRewritePredicates = bRewrite;
+  sql::CSqlStatus status;
+  CSqlStatement statement(text, false, &status, options);
+  EXPECT_EQ(statement.nParseChecked(), 1) << Narrow(text);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  if (!command) return "";
+  const std::string shape = Shape(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere());
+  command->Release();
+  return shape;
+}
+
+TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
+  struct Case {
+    const char16_t* text;
+    bool bRewrite;
+    const char* tree;
+  } cases[] = {
+      {u"a = 1 AND b <> 'x'", false, "(24 (9 a 1) (10 b 'x'))"},
+      {u"a < 1 OR b >= 2 XOR c > 3", false, "(25 (11 a 1) (133 (14 b 2) (13 c 3)))"},
+      {u"-a + 2 * t.b[3] <= 4 / (c - 1)", false, "(12 (0 (3 a) (4 2 t.b[3])) (5 4 (2 c 1)))"},
+      {u"NOT a = 1", false, "(26 (9 a 1))"},
+      {u"NOT a = 1", true, "(10 a 1)"},                      // negated in place
+      {u"NOT (a = 1 AND b IS NULL)", true, "(25 (10 a 1) (33! b))"},
+      {u"a IS NULL OR b IS NOT NULL", false, "(25 (33 a) (33! b))"},
+      {u"a BETWEEN 1 AND 2", false, "(23 a 1 2)"},
+      {u"a NOT BETWEEN 1 AND 2", false, "(23! a 1 2)"},
+      {u"a BETWEEN 1 AND 2", true, "(24 (14 a 1) (12 a 2))"},
+      {u"a NOT BETWEEN 1 AND 2", true, "(25 (11 a 1) (13 a 2))"},
+      {u"a IN (1, {p}, 3)", false, "(22 a 1 ?1 3)"},
+      {u"a NOT IN (-5)", false, "(22! a -5)"},
+      {u"a IN {p}", false, "(22 a ?1)"},
+      {u"a = ANY (1, 2) AND b <> ALL (3)", false, "(24 (22 a 1 2) (22! b 3))"},
+      {u"NVL(a, NULL) = IFNULL(b, L'w')", false, "(9 (6 a NULL) (8 b L'w'))"},
+      {u"[my col] = 1 AND \"other col\" = 2", false, "(24 (9 my col 1) (9 other col 2))"},
+      {u"{p} = 1 AND {q} = ?", false, "(24 (9 ?1 1) (9 ?2 ?3))"},
+      // Constructs built nowhere yet leave the whole condition without a tree.
+      {u"a = 1 AND b LIKE 'x%'", false, ""},
+      {u"a < ANY (1, 2)", false, ""},
+      {u"UPPER(a) = 'X'", false, ""},
+      {u"EXISTS (SELECT b FROM t)", false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConditionShape(c.text, c.bRewrite), c.tree) << Narrow(c.text);
+}
+
+TEST(SqlTreeBuilders, WhereClauseBecomesTheCommandsCondition) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"SELECT a FROM t WHERE a = 1 OR b IS NULL", false, &status);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  auto* command = dynamic_cast<sql::CSqlFilteredCommand*>(statement.pCommand());
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(Shape(command->pWhere()), "(25 (9 a 1) (33 b))");
+  EXPECT_EQ(command->pWhere()->pContext(), command);
+  EXPECT_EQ(command->pWhere()->nReferences(), 1) << "the statement kept no reference";
+}
+
+TEST(SqlTreeBuilders, NumberLiterals) {
+  struct Case {
+    const char16_t* text;
+    bool bNegative;
+    uint8_t type;
+    int64_t integer;  // for the integer types
+    double real;      // for the real type
+  } cases[] = {
+      {u"123456789", false, kTypeInt32, 123456789, 0},
+      {u"1234567890", false, kTypeInt64, 1234567890, 0},
+      {u"12345678901", false, kTypeInt64, 12345678901, 0},
+      {u"123456789012345678", false, kTypeInt64, 123456789012345678, 0},
+      {u"2147483648", true, kTypeInt64, -2147483648LL, 0},
+      {u"999999999", true, kTypeInt32, -999999999, 0},
+      {u"2E3", false, kTypeInt32, 2000, 0},
+      {u"1.5E1", false, kTypeInt32, 15, 0},
+      {u"1.5", false, kTypeReal64, 0, 1.5},
+      {u"1.5", true, kTypeReal64, 0, -1.5},
+      {u"1E-2", false, kTypeReal64, 0, 0.01},
+      {u"1E40", false, kTypeReal64, 0, 1e40},
+  };
+  CSqlStatement statement(u"", false, nullptr);
+  for (const Case& c : cases) {
+    const CTypedValue& value = statement.pNewNumberLiteral(c.text, c.bNegative)->Value;
+    ASSERT_EQ(value.nLowType(), c.type) << Narrow(c.text);
+    if (c.type == kTypeInt32) {
+      int32_t n = 0;
+      std::memcpy(&n, value.pData(), sizeof n);
+      EXPECT_EQ(n, c.integer) << Narrow(c.text);
+    } else if (c.type == kTypeInt64) {
+      int64_t n = 0;
+      std::memcpy(&n, value.pData(), sizeof n);
+      EXPECT_EQ(n, c.integer) << Narrow(c.text);
+    } else {
+      double d = 0;
+      std::memcpy(&d, value.pData(), sizeof d);
+      EXPECT_DOUBLE_EQ(d, c.real) << Narrow(c.text);
+    }
+  }
+  EXPECT_EQ(statement.PendingObjects().size(), std::size(cases)) << "each value waits in the statement";
+}
+
+TEST(SqlTreeBuilders, StringLiterals) {
+  struct Case {
+    const char16_t* text;
+    int32_t bWide;
+    const char* value;
+  } cases[] = {
+      {u"'it''s'", 0, "'it's'"},     {u"'it\\'s'", 0, "'it's'"},   {u"'a\\\\b'", 0, "'a\\b'"},
+      {u"'a\\nb'", 0, "'a\\nb'"},    {u"''", 0, "''"},             {u"'x'", 1, "L'x'"},
+      {u"'", 0, "''"},  // one byte short of a literal
+  };
+  CSqlStatement statement(u"", false, nullptr);
+  for (const Case& c : cases)
+    EXPECT_EQ(ValueText(statement.pNewStringLiteral(c.text, c.bWide)->Value), c.value) << Narrow(c.text);
+  CSqlStatement unicode(u"", true, nullptr);
+  EXPECT_EQ(ValueText(unicode.pNewStringLiteral(u"'x'", 0)->Value), "L'x'") << "a Unicode statement's texts are wide";
+}
+
+TEST(SqlTreeBuilders, OdbcEscapes) {
+  CSqlStatement statement(u"", false, nullptr);
+  CTypedValue dateTime = statement.pNewOdbcDateTime(u"{ts '2024-02-03 04:05:06.007'}")->Value;
+  ASSERT_EQ(dateTime.nLowType(), kTypeDateTime);
+  SDateTime fields{};
+  std::memcpy(&fields, dateTime.pData(), sizeof fields);
+  EXPECT_EQ(fields.date.nYear, 2024);
+  EXPECT_EQ(fields.date.nMonth, 2);
+  EXPECT_EQ(fields.date.nDay, 3);
+  EXPECT_EQ(fields.nTimeMs, ((4u * 60 + 5) * 60 + 6) * 1000 + 7);
+  struct Case {
+    const char16_t* text;
+    bool bDate;
+    const char* digits;
+  } cases[] = {
+      {u"{d '2024-02-03'}", true, "20240203"},
+      {u"{ d  '1999-12-31'}", true, "19991231"},
+      {u"{d '2024-02'}", true, "20240200"},  // one field short
+      {u"{t '10:61:00'}", false, "100000000"},  // minutes out of range stay 0
+      {u"{t '23:59:59.999'}", false, "235959999"},
+      {u"{t '24:00:00'}", false, "000000000"},
+  };
+  for (const Case& c : cases) {
+    CTypedValue value = c.bDate ? statement.pNewOdbcDate(c.text)->Value : statement.pNewOdbcTime(c.text)->Value;
+    EXPECT_EQ(value.nLowType(), c.bDate ? kTypeAnsiDateText : kTypeAnsiTimeText);
+    EXPECT_FALSE(value.bIsNull());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(value.pData()), std::strlen(c.digits)), c.digits)
+        << Narrow(c.text);
+  }
+}
+
+TEST(SqlTreeBuilders, ColumnReferences) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"", false, &status);
+  const SqlLocation base{0, 0, 0, 0, 1, nullptr}, table{0, 0, 3, 0, 3, nullptr}, name{0, 0, 5, 0, 6, nullptr};
+  sql::CSqlNameToken* plain = statement.pQualifiedName(nullptr, {}, nullptr, {}, u"c", name, 2);
+  sql::CSqlColumnName* column = statement.pColumnRef(plain);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->Qualifier(), u"");
+  EXPECT_EQ(column->nSubscript(), 2);
+  EXPECT_EQ(column->NameLocation().first_column, 5);
+  sql::CSqlNameToken* qualified = statement.pQualifiedName(nullptr, {}, u"t", table, u"c", name, -1);
+  column = statement.pColumnRef(qualified);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->Qualifier(), u"t");
+  EXPECT_EQ(column->QualifierLocation().first_column, 3);
+  EXPECT_EQ(statement.PendingObjects().size(), 2u) << "the tokens went, the names wait";
+  sql::CSqlNameToken* tooDeep = statement.pQualifiedName(u"db", base, u"t", table, u"c", name, -1);
+  EXPECT_EQ(statement.pColumnRef(tooDeep), nullptr);
+  EXPECT_EQ(status.First().number, 47);
+  EXPECT_EQ(status.First().firstColumn, 5);
+  EXPECT_EQ(status.First().lastColumn, 6);
+  EXPECT_EQ(statement.PendingObjects().size(), 2u);
+  EXPECT_EQ(std::u16string(statement.pIdentifier(u"[my col]")), u"my col");
+  EXPECT_EQ(std::u16string(statement.pIdentifier(u"\"a\"\"b\"")), u"a\"\"b") << "doubled quotes stay";
+}
+
+TEST(SqlTreeBuilders, ListsTakeTheirPiecesOver) {
+  CSqlStatement statement(u"", false, nullptr);
+  const SqlLocation span{0, 0, 2, 0, 4, nullptr};
+  CSqlQueryNode* parameter = statement.pNewParameter(u"{p}", 0, span);
+  sql::CSqlLiteralList* list = statement.pNewParamList(parameter);
+  statement.AddLiteral(list, statement.pNewNumberLiteral(u"7", 0), span);
+  ASSERT_EQ(list->Entries.size(), 2u);
+  EXPECT_EQ(list->Entries[0].parameter, parameter);
+  EXPECT_EQ(parameter->nReferences(), 1) << "the list holds the parameter alone";
+  EXPECT_EQ(list->Entries[1].span.first_column, 2);
+  EXPECT_TRUE(statement.PendingNodes().empty());
+  EXPECT_EQ(statement.PendingObjects().size(), 1u) << "the literal value went into the list";
+  CSqlQueryNode* node = statement.pNullNode();
+  sql::CSqlExprList* expressions = statement.pNewExprList(node);
+  EXPECT_EQ(statement.AddExpr(expressions, statement.pNewParameter(nullptr, 4, span)), expressions);
+  ASSERT_EQ(expressions->Nodes().size(), 2u);
+  EXPECT_EQ(static_cast<sql::CSqlParamNode*>(expressions->Nodes()[1])->nPosition(), 2);
+  EXPECT_TRUE(statement.PendingNodes().empty());
+  sql::CSqlColumnList* columns = statement.pNewColumnList(statement.pNamedColumn(u"a", span));
+  statement.AddColumn(columns, statement.pNamedColumn(u"b", span));
+  ASSERT_EQ(columns->Nodes().size(), 2u);
+  EXPECT_EQ(Shape(columns->Nodes()[1]), "b");
+  EXPECT_EQ(statement.PendingObjects().size(), 3u);
+}
+
+TEST(SqlTreeBuilders, PiecesAreAllHandedOn) {
+  CSqlStatement statement(u"a IN (1, 'x', {p}) AND b BETWEEN 1.5 AND {ts '2024-01-01 00:00:00'} AND c = NULL",
+                          false, nullptr);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  EXPECT_TRUE(statement.PendingObjects().empty());
+  ASSERT_EQ(statement.PendingNodes().size(), 1u) << "the condition alone waits";
+}
+
+// A parameter's value never becomes SQL text: binding turns the parameter
+// into one literal holding the text as it was given.
+TEST(SqlTreeBuilders, HostileParameterValuesStayValues) {
+  const char16_t* hostile[] = {u"1 OR 1=1", u"x' OR 'a'='a", u"'; DROP TABLE t; --", u"{q}"};
+  for (const char16_t* text : hostile) {
+    CSqlStatement statement(u"a = {p} AND b IN ({p}, 2)", false, nullptr);
+    ASSERT_EQ(statement.nParseChecked(), 1);
+    sql::CSqlCommand* command = statement.pCommandFromExpression();
+    ASSERT_NE(command, nullptr);
+    CTypedValue value;
+    value.SetType(kTypeOwnWideText);
+    value.nSetTextWZ(text);
+    sql::CSqlParameterSet parameters;
+    parameters.AddNamed(u"p", value);
+    ASSERT_TRUE(command->bBindParameters(parameters, nullptr));
+    const std::string bound = "L'" + Narrow(text) + "'";
+    EXPECT_EQ(Shape(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()),
+              "(24 (9 a " + bound + ") (22 b " + bound + " 2))");
+    command->Release();
+  }
+}
+
+// A literal written back parses again to the same value (texts of a
+// Unicode statement, which need no conversion by the machine).
+TEST(SqlTreeBuilders, LiteralsWrittenBackParseAgain) {
+  for (const char16_t* text : {u"a = 'it''s'", u"a = 'back\\\\slash'", u"a = ''", u"a = L'\\\\'''"}) {
+    CSqlStatement first(text, true, nullptr);
+    ASSERT_EQ(first.nParseChecked(), 1);
+    sql::CSqlCommand* command = first.pCommandFromExpression();
+    ASSERT_NE(command, nullptr);
+    auto* literal = static_cast<sql::CSqlLiteralNode*>(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->pRight());
+    std::u16string again = u"a =";
+    literal->WriteSql(again);
+    CSqlStatement second(again, true, nullptr);
+    ASSERT_EQ(second.nParseChecked(), 1) << Narrow(again);
+    sql::CSqlCommand* reparsed = second.pCommandFromExpression();
+    ASSERT_NE(reparsed, nullptr);
+    EXPECT_EQ(Shape(static_cast<sql::CSqlFilteredCommand*>(reparsed)->pWhere()),
+              Shape(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()))
+        << Narrow(again);
+    reparsed->Release();
+    command->Release();
+  }
+}
+
+}  // namespace
