@@ -1089,21 +1089,20 @@ valeur_between
     : expression_scalaire
     ;
 
-/* LIKE and the pattern operators build no node yet: the condition that
-   holds one has none. */
+/* Regular expressions build no node yet. */
 predicat_like
-    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_LIKE string_like  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_LIKE string_like  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_LIKE string_likeW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = nullptr; }
+    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {0, $6.text, 0}); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {1, $6.text, 0}); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_like  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {0, nullptr, 0}); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {1, nullptr, 0}); }
+    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {0, $5.text, 0}); }
+    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {1, $5.text, 0}); }
+    | expression_scalaire SQL_LIKE string_like  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {0, nullptr, 0}); }
+    | expression_scalaire SQL_LIKE string_likeW  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {1, nullptr, 0}); }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeParamNode(Node($1), 0, Node($4), $6.text, 0); }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = statement->pLikeParamNode(Node($1), 0, Node($4), nullptr, 0); }
+    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeParamNode(Node($1), 1, Node($3), $5.text, 0); }
+    | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = statement->pLikeParamNode(Node($1), 1, Node($3), nullptr, 0); }
     | expression_scalaire SQL_REGEXP expression_scalaire  { $$.pointer = nullptr; }
     | expression_scalaire SQL_RLIKE expression_scalaire  { $$.pointer = nullptr; }
     | expression_scalaire SQL_REGEXP2 expression_scalaire  { $$.pointer = nullptr; }
@@ -1120,14 +1119,14 @@ stringAW
 
 string_like
     : SQL_STRING
-    | STRING_UPPER '(' SQL_STRING ')'
-    | STRING_LOWER '(' SQL_STRING ')'
+    | STRING_UPPER '(' SQL_STRING ')'  { $$.text = statement->pCaseMapped($3.text, 1); }
+    | STRING_LOWER '(' SQL_STRING ')'  { $$.text = statement->pCaseMapped($3.text, 0); }
     ;
 
 string_likeW
     : SQL_STRINGW
-    | STRING_UPPER '(' SQL_STRINGW ')'
-    | STRING_LOWER '(' SQL_STRINGW ')'
+    | STRING_UPPER '(' SQL_STRINGW ')'  { $$.text = statement->pCaseMapped($3.text, 1); }
+    | STRING_LOWER '(' SQL_STRINGW ')'  { $$.text = statement->pCaseMapped($3.text, 0); }
     ;
 
 predicat_null

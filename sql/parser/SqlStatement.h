@@ -55,6 +55,14 @@ struct SqlStatementOptions {
 class CSqlQueryNode;
 class CSqlColumnName;
 
+// How a LIKE pattern is read: wide text, the ESCAPE text (with its quotes)
+// or none, compared exactly or without regard to case and accents.
+struct SqlLikeOptions {
+  int32_t bWide = 0;
+  const char16_t* escapeText = nullptr;
+  int32_t bExact = 0;
+};
+
 SqlGrammarShape GrammarShape() noexcept;
 const char* GrammarSymbolName(int symbol) noexcept;
 
@@ -164,6 +172,21 @@ class CSqlStatement {
   // code 9 IN, 10 NOT IN; the list is taken over.
   sql::CSqlQueryNode* pInListNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlLiteralList* list,
                                   int32_t bFromIn, const SqlLocation& endSpan);
+  // The pattern is the literal's text with its quotes.
+  sql::CSqlQueryNode* pLikeNode(sql::CSqlQueryNode* operand, int32_t bPositive, const char16_t* pattern,
+                                const sql::SqlLikeOptions& options);
+  virtual sql::CSqlQueryNode* pLikeParamNode(sql::CSqlQueryNode* operand, int32_t bPositive,
+                                             sql::CSqlQueryNode* parameter, const char16_t* escapeText,
+                                             int32_t bExact);
+  // "]=" (15), "~=" (19), "~~" (21) and "]" (17), "~]" (20) against a
+  // literal, and their negations 16 and 18: LIKE predicates; messages 45
+  // and 44 at where otherwise.
+  sql::CSqlQueryNode* pStartsWithNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
+                                      const SqlLocation& where);
+  sql::CSqlQueryNode* pContainsNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
+                                    const SqlLocation& where);
+  // A token's text upper- or lower-cased (a LIKE pattern under UPPER or LOWER).
+  const char16_t* pCaseMapped(const char16_t* text, int32_t bUpper);
 
   // ---- what the parse left ----
   bool bIsBareCondition() const noexcept { return m_bBareCondition; }
@@ -186,6 +209,12 @@ class CSqlStatement {
   sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node);
   sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
                                bool bNot);
+  // LIKE rewritten into comparisons, unless inside a view statement.
+  bool bRewritesLike() const noexcept;
+  sql::CSqlQueryNode* pPrefixComparison(sql::CSqlQueryNode* operand, bool bPositive, const std::u16string& pattern,
+                                        char16_t escape, bool bWide);
+  sql::CSqlQueryNode* pTextComparison(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
+                                      const SqlLocation& where);
 
   std::u16string m_text;
   std::string m_utf8;

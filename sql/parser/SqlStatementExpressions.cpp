@@ -27,13 +27,13 @@ CSqlQueryNode* CSqlStatement::pNewCompareNode(int32_t code, CSqlQueryNode* left,
 }
 
 CSqlQueryNode* CSqlStatement::pOperatorNode(int32_t code, CSqlQueryNode* left, CSqlQueryNode* right,
-                                            const SqlLocation& span, const SqlLocation&) {
+                                            const SqlLocation& span, const SqlLocation& endSpan) {
   if (!left || (!right && !bIsUnary(code))) return nullptr;
   const bool bRewrite = m_options.bRewritePredicates;
   // The engine's text comparisons become LIKE predicates, built with those.
-  const bool bPattern = code == 15 || code == 16 || code == 17 || code == 18 || code == 20 ||
-                        (!bRewrite && (code == sql::kOpAlmostEqual || code == sql::kOpLooseEqual));
-  if (bPattern) return nullptr;
+  if (code == 15 || code == 16 || (!bRewrite && (code == sql::kOpAlmostEqual || code == sql::kOpLooseEqual)))
+    return pStartsWithNode(code, left, right, endSpan);
+  if (code == 17 || code == 18 || code == 20) return pContainsNode(code, left, right, endSpan);
   CSqlQueryNode* result = pNewCompareNode(code, left, right, span, bRewrite);
   if (result == left) return left;  // negated in place, still pending
   pKeptNew(result);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/datetime/DateTime.h"
-#include "common/text/CodePages.h"
 #include "common/values/TypeCodes.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/library/ValueOperations.h"
@@ -26,15 +25,6 @@ using sql::CSqlQueryNode;
 
 namespace {
 
-// A text in code page 1252, characters it lacks as '?'.
-std::string To1252(const std::u16string& text) {
-  std::string out(text.size() * 2 + 1, '\0');
-  const int32_t written = nWideToMultiByte(kCodePage1252, text.c_str(), static_cast<int32_t>(text.size()), out.data(),
-                                           static_cast<int32_t>(out.size()));
-  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
-  return out;
-}
-
 // The integer and fraction digit counts of a number token, its exponent
 // shifted in, and the exponent itself.
 struct NumberShape {
@@ -52,7 +42,7 @@ NumberShape ShapeOf(const std::u16string& text) {
     for (++i; i < text.size() && text[i] != u'E' && text[i] != u'e'; ++i) ++shape.fractionDigits;
   shape.writtenFraction = shape.fractionDigits;
   if (i < text.size()) {
-    const std::string exponent = To1252(text.substr(i + 1));
+    const std::string exponent = sql::NarrowTo1252(text.substr(i + 1));
     const long x = std::strtol(exponent.c_str(), nullptr, 10);
     shape.exponent = static_cast<int32_t>(std::clamp<long>(x, -100000, 100000));
   }
@@ -195,7 +185,7 @@ CSqlLiteralValue* CSqlStatement::pNewNumberLiteral(const char16_t* text, int32_t
     if (bDecimal) {
       value = bNegative ? negated : decimal;
     } else {
-      const double real = std::strtod(To1252(digits.substr(0, 100)).c_str(), nullptr);
+      const double real = std::strtod(sql::NarrowTo1252(digits.substr(0, 100)).c_str(), nullptr);
       const double signedReal = bNegative ? -real : real;
       value.SetType(kTypeReal64);
       value.nSetRaw(&signedReal);
@@ -213,7 +203,7 @@ CSqlLiteralValue* CSqlStatement::pNewStringLiteral(const char16_t* text, int32_t
     literal->Value.SetType(kTypeOwnWideText);
     literal->Value.nSetTextWZ(inner.c_str());
   } else {
-    literal->Value.SetAnsiText(To1252(inner).c_str());
+    literal->Value.SetAnsiText(sql::NarrowTo1252(inner).c_str());
   }
   return Link(std::move(literal));
 }

@@ -17,70 +17,16 @@
 #include "sql/tree/predicates/SqlIsNullNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
 
 namespace {
 
 using sql::CSqlQueryNode;
 
-// A compact text of a tree: operators by code, columns by name, literals
-// by value, parameters as ?rank.
-std::string Shape(CSqlQueryNode* node);
-
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
-std::string ValueText(const CTypedValue& given) {
-  CTypedValue value(given);
-  if (value.bIsNull()) return "NULL";
-  switch (value.nLowType()) {
-    case kTypeInt32: {
-      int32_t n = 0;
-      std::memcpy(&n, value.pData(), sizeof n);
-      return std::to_string(n);
-    }
-    case kTypeOwnWideText: {
-      const char16_t* text = nullptr;
-      value.nGetTextW(&text);
-      return "L'" + Narrow(text ? text : u"") + "'";
-    }
-    case kTypeOwnAnsiText: {
-      const char* text = nullptr;
-      value.nGetTextA(&text);
-      return "'" + std::string(text ? text : "") + "'";
-    }
-    default:
-      return "type" + std::to_string(value.nLowType());
-  }
-}
-
-std::string Shape(CSqlQueryNode* node) {
-  if (!node) return "-";
-  if (auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(node)) {
-    std::u16string name;
-    column->Name().WriteSql(name);
-    return Narrow(name);
-  }
-  if (auto* param = dynamic_cast<sql::CSqlParamNode*>(node)) return "?" + std::to_string(param->nPosition());
-  if (node->nOperator() == sql::kOpLiteral) return ValueText(*node->GetValue());
-  std::string out = "(" + std::to_string(node->nOperator());
-  if (node->FlagsB() & sql::kNodeNegated) out += "!";
-  int32_t iterator = 0;
-  while (CSqlQueryNode** slot = node->NextChildSlot(iterator)) out += " " + Shape(*slot);
-  return out + ")";
-}
-
-// The tree of a bare condition, "" when the text made none.
-std::string ConditionShape(const char16_t* text, bool bRewrite = false) {
-  sql::SqlStatementOptions options;
-  options.bRewritePredicates = bRewrite;
-  sql::CSqlStatus status;
-  CSqlStatement statement(text, false, &status, options);
-  EXPECT_EQ(statement.nParseChecked(), 1) << Narrow(text);
-  sql::CSqlCommand* command = statement.pCommandFromExpression();
-  if (!command) return "";
-  const std::string shape = Shape(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere());
-  command->Release();
-  return shape;
-}
+using sqltest::ConditionShape;
+using sqltest::Narrow;
+using sqltest::Shape;
+using sqltest::ValueText;
 
 TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
   struct Case {
@@ -107,7 +53,6 @@ TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
       {u"[my col] = 1 AND \"other col\" = 2", false, "(24 (9 my col 1) (9 other col 2))"},
       {u"{p} = 1 AND {q} = ?", false, "(24 (9 ?1 1) (9 ?2 ?3))"},
       // Constructs built nowhere yet leave the whole condition without a tree.
-      {u"a = 1 AND b LIKE 'x%'", false, ""},
       {u"a < ANY (1, 2)", false, ""},
       {u"UPPER(a) = 'X'", false, ""},
       {u"EXISTS (SELECT b FROM t)", false, ""},
