@@ -865,45 +865,45 @@ reference_fonction_agregat
     | fonction_somme
     | fonction_minimum
     | fonction_maximum
-    | FUNC_STRING_AGG '(' expression_scalaire ')'
-    | FUNC_STRING_AGG '(' expression_scalaire ',' expression_scalaire ')'
-    | FUNC_STDDEV '(' expression_scalaire ')'
-    | FUNC_STDDEV_POP '(' expression_scalaire ')'
-    | FUNC_STDDEV_SAMP '(' expression_scalaire ')'
-    | FUNC_VARIANCE '(' expression_scalaire ')'
-    | FUNC_VAR_POP '(' expression_scalaire ')'
-    | FUNC_VAR_SAMP '(' expression_scalaire ')'
+    | FUNC_STRING_AGG '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(136, Node($3), nullptr); }
+    | FUNC_STRING_AGG '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(136, Node($3), Node($5)); }
+    | FUNC_STDDEV '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(137, Node($3), nullptr); }
+    | FUNC_STDDEV_POP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(138, Node($3), nullptr); }
+    | FUNC_STDDEV_SAMP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(139, Node($3), nullptr); }
+    | FUNC_VARIANCE '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(140, Node($3), nullptr); }
+    | FUNC_VAR_POP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(141, Node($3), nullptr); }
+    | FUNC_VAR_SAMP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(142, Node($3), nullptr); }
     ;
 
 fonction_count
-    : FUNC_COUNT '(' '*' ')'
-    | FUNC_COUNT '(' expression_scalaire ')'
-    | FUNC_COUNT '(' SQL_ALL expression_scalaire ')'
-    | FUNC_COUNT '(' SQL_DISTINCT expression_scalaire ')'
+    : FUNC_COUNT '(' '*' ')'  { $$.pointer = statement->pCountNode(1, nullptr); }
+    | FUNC_COUNT '(' expression_scalaire ')'  { $$.pointer = statement->pCountNode(1, Node($3)); }
+    | FUNC_COUNT '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pCountNode(1, Node($4)); }
+    | FUNC_COUNT '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pCountNode(0, Node($4)); }
     ;
 
 fonction_moyenne
-    : FUNC_AVG '(' expression_scalaire ')'
-    | FUNC_AVG '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_AVG '(' SQL_ALL expression_scalaire ')'
+    : FUNC_AVG '(' expression_scalaire ')'  { $$.pointer = statement->pAvgNode(1, Node($3)); }
+    | FUNC_AVG '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pAvgNode(0, Node($4)); }
+    | FUNC_AVG '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pAvgNode(1, Node($4)); }
     ;
 
 fonction_somme
-    : FUNC_SUM '(' expression_scalaire ')'
-    | FUNC_SUM '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_SUM '(' SQL_ALL expression_scalaire ')'
+    : FUNC_SUM '(' expression_scalaire ')'  { $$.pointer = statement->pSumNode(1, Node($3)); }
+    | FUNC_SUM '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pSumNode(0, Node($4)); }
+    | FUNC_SUM '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pSumNode(1, Node($4)); }
     ;
 
 fonction_minimum
-    : FUNC_MIN '(' expression_scalaire ')'
-    | FUNC_MIN '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_MIN '(' SQL_ALL expression_scalaire ')'
+    : FUNC_MIN '(' expression_scalaire ')'  { $$.pointer = statement->pMinNode(1, Node($3)); }
+    | FUNC_MIN '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pMinNode(0, Node($4)); }
+    | FUNC_MIN '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pMinNode(1, Node($4)); }
     ;
 
 fonction_maximum
-    : FUNC_MAX '(' expression_scalaire ')'
-    | FUNC_MAX '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_MAX '(' SQL_ALL expression_scalaire ')'
+    : FUNC_MAX '(' expression_scalaire ')'  { $$.pointer = statement->pMaxNode(1, Node($3)); }
+    | FUNC_MAX '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pMaxNode(0, Node($4)); }
+    | FUNC_MAX '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pMaxNode(1, Node($4)); }
     ;
 
 clause_into_opt
@@ -1189,10 +1189,9 @@ expression_scalaire_nolit
     | '(' reference_fulltext ')'  { $$ = $2; }
     ;
 
-/* Aggregates as operands build no node yet. */
 expression_scalaire_nolit_noft
     : expression_scalaire_nolit_noagg_noft
-    | reference_fonction_agregat  { $$.pointer = nullptr; }
+    | reference_fonction_agregat  { $$.pointer = statement->pAggregateInExpr(Node($1), @$); }
     ;
 
 expression_scalaire_noagg_noft

@@ -185,6 +185,16 @@ class CSqlStatement {
                                       const SqlLocation& where);
   sql::CSqlQueryNode* pContainsNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
                                     const SqlLocation& where);
+  // Aggregates: bAll 0 for DISTINCT; COUNT(*) has no argument.
+  sql::CSqlQueryNode* pCountNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pAvgNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pSumNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pMinNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pMaxNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  // Kinds 136-142: STRING_AGG, STDDEV, STDDEV_POP, STDDEV_SAMP, VARIANCE, VAR_POP, VAR_SAMP.
+  sql::CSqlQueryNode* pAggregateFunction(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second);
+  // An aggregate used as an operand: message 23 at span outside HAVING.
+  sql::CSqlQueryNode* pAggregateInExpr(sql::CSqlQueryNode* aggregate, const SqlLocation& span);
   // A token's text upper- or lower-cased (a LIKE pattern under UPPER or LOWER).
   const char16_t* pCaseMapped(const char16_t* text, int32_t bUpper);
 
@@ -209,6 +219,7 @@ class CSqlStatement {
   sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node);
   sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
                                bool bNot);
+  sql::CSqlQueryNode* pAggregate(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second, int32_t bAll);
   // LIKE rewritten into comparisons, unless inside a view statement.
   bool bRewritesLike() const noexcept;
   sql::CSqlQueryNode* pPrefixComparison(sql::CSqlQueryNode* operand, bool bPositive, const std::u16string& pattern,

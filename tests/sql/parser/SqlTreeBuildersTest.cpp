@@ -10,6 +10,7 @@
 #include "common/values/TypeCodes.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/functions/SqlAggregateNode.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
@@ -263,6 +264,44 @@ TEST(SqlTreeBuilders, LiteralsWrittenBackParseAgain) {
     reparsed->Release();
     command->Release();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlTreeBuilders, AggregatesAsOperandsOnlyInHaving) {
+  struct Case {
+    const char16_t* text;
+    int message, first, last;  // -1: none
+  } cases[] = {
+      {u"SELECT a, COUNT(*), MAX(DISTINCT b), STRING_AGG(c, ',') FROM t GROUP BY a", -1, 0, 0},
+      {u"SELECT a FROM t GROUP BY a HAVING COUNT(*) > 1 AND AVG(b) < 2", -1, 0, 0},
+      {u"SELECT a FROM t WHERE SUM(b) > 1", 23, 22, 27},
+      {u"VARIANCE(a) = 0", 23, 0, 10},
+      {u"SELECT a FROM t GROUP BY a HAVING MIN(b) = 1 ORDER BY a", -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    sql::CSqlStatus status;
+    CSqlStatement statement(c.text, false, &status);
+    EXPECT_EQ(statement.nParseChecked(), c.message < 0 ? 1 : 0) << Narrow(c.text);
+    EXPECT_EQ(status.First().number, c.message) << Narrow(c.text);
+    if (c.message < 0) continue;
+    EXPECT_EQ(status.First().firstColumn, c.first) << Narrow(c.text);
+    EXPECT_EQ(status.First().lastColumn, c.last) << Narrow(c.text);
+    EXPECT_TRUE(status.First().text.empty());
+  }
+}
+
+TEST(SqlTreeBuilders, AggregateNodes) {
+  CSqlStatement statement(u"", false, nullptr);
+  CSqlQueryNode* count = statement.pCountNode(0, statement.pNullNode());
+  EXPECT_EQ(count->nOperator(), sql::kOpCount);
+  EXPECT_FALSE(static_cast<sql::CSqlAggregateNode*>(count)->bAll());
+  EXPECT_EQ(Shape(count), "(31 NULL)");
+  EXPECT_EQ(Shape(statement.pCountNode(1, nullptr)), "(31)");
+  EXPECT_EQ(Shape(statement.pAggregateFunction(136, statement.pNullNode(), statement.pNullNode())), "(136 NULL NULL)");
+  EXPECT_EQ(statement.PendingNodes().size(), 3u) << "the arguments were taken over";
 }
 
 }  // namespace
