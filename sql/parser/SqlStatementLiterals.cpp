@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/datetime/DateTime.h"
+#include "common/values/NumericLink.h"
 #include "common/values/TypeCodes.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/library/ValueOperations.h"
@@ -178,9 +179,11 @@ CSqlLiteralValue* CSqlStatement::pNewNumberLiteral(const char16_t* text, int32_t
     const int32_t all = shape.integerDigits + shape.fractionDigits;
     CTypedValue decimal;
     decimal.SetString(digits.c_str());
-    // A decimal needs the machine's conversion and negation; without them the number stays a real.
+    // A decimal needs numeric objects, the machine's conversion and its
+    // negation; without them the number stays a real.
     CTypedValue negated;
-    const bool bDecimal = all >= 16 && all <= 38 && decimal.nConvert(kTypeNumeric, 0, nullptr) == 0 &&
+    const bool bDecimal = all >= 16 && all <= 38 && BoundNumerics().pCreate &&
+                          decimal.nConvert(kTypeNumeric, 0, nullptr) == 0 &&
                           (!bNegative || sql::nSqlNegateValue(decimal, negated) == 0);
     if (bDecimal) {
       value = bNegative ? negated : decimal;
