@@ -25,6 +25,7 @@ class CSqlStatement;
 
 %code {
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ sql::CSqlExprList* Exprs(const SqlValue& value) { return static_cast<sql::CSqlEx
 sql::CSqlColumnList* Columns(const SqlValue& value) { return static_cast<sql::CSqlColumnList*>(value.pointer); }
 sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNameToken*>(value.pointer); }
 sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
+
+// A LIKE node told where its pattern, its escape and the whole predicate stand.
+void* Like(sql::CSqlQueryNode* node, const SqlLocation* pattern, const SqlLocation* escape, const SqlLocation& whole) {
+  if (!node) return nullptr;
+  if (pattern) node->SetSubLocation(*pattern);
+  if (escape) node->SetTailLocation(*escape);
+  node->SetEndLocation(whole);
+  return node;
+}
 
 // The integer of a subscript's digits (the scanner keeps them short).
 int32_t Subscript(const char16_t* digits) {
@@ -1081,8 +1091,8 @@ predicat_comparaison
     ;
 
 predicat_between
-    : expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = statement->pNotBetweenNode(Node($1), Node($4), Node($6)); }
-    | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = statement->pBetweenNode(Node($1), Node($3), Node($5)); }
+    : expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = CSqlStatement::pLocated(statement->pNotBetweenNode(Node($1), Node($4), Node($6)), @2, @$); }
+    | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = CSqlStatement::pLocated(statement->pBetweenNode(Node($1), Node($3), Node($5)), @2, @$); }
     ;
 
 valeur_between
@@ -1091,18 +1101,18 @@ valeur_between
 
 /* Regular expressions build no node yet. */
 predicat_like
-    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {0, $6.text, 0}); }
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {1, $6.text, 0}); }
-    | expression_scalaire SQL_NOT SQL_LIKE string_like  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {0, nullptr, 0}); }
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW  { $$.pointer = statement->pLikeNode(Node($1), 0, $4.text, {1, nullptr, 0}); }
-    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {0, $5.text, 0}); }
-    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {1, $5.text, 0}); }
-    | expression_scalaire SQL_LIKE string_like  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {0, nullptr, 0}); }
-    | expression_scalaire SQL_LIKE string_likeW  { $$.pointer = statement->pLikeNode(Node($1), 1, $3.text, {1, nullptr, 0}); }
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeParamNode(Node($1), 0, Node($4), $6.text, 0); }
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = statement->pLikeParamNode(Node($1), 0, Node($4), nullptr, 0); }
-    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = statement->pLikeParamNode(Node($1), 1, Node($3), $5.text, 0); }
-    | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = statement->pLikeParamNode(Node($1), 1, Node($3), nullptr, 0); }
+    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {0, $6.text, 0}), &@4, &@6, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {1, $6.text, 0}), &@4, &@6, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_like  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {0, nullptr, 0}), &@4, nullptr, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {1, nullptr, 0}), &@4, nullptr, @$); }
+    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {0, $5.text, 0}), &@3, &@5, @$); }
+    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {1, $5.text, 0}), &@3, &@5, @$); }
+    | expression_scalaire SQL_LIKE string_like  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {0, nullptr, 0}), &@3, nullptr, @$); }
+    | expression_scalaire SQL_LIKE string_likeW  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {1, nullptr, 0}), &@3, nullptr, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 0, Node($4), $6.text, 0), nullptr, &@6, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 0, Node($4), nullptr, 0), nullptr, nullptr, @$); }
+    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 1, Node($3), $5.text, 0), nullptr, &@5, @$); }
+    | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 1, Node($3), nullptr, 0), nullptr, nullptr, @$); }
     | expression_scalaire SQL_REGEXP expression_scalaire  { $$.pointer = nullptr; }
     | expression_scalaire SQL_RLIKE expression_scalaire  { $$.pointer = nullptr; }
     | expression_scalaire SQL_REGEXP2 expression_scalaire  { $$.pointer = nullptr; }
@@ -1130,8 +1140,8 @@ string_likeW
     ;
 
 predicat_null
-    : expression_scalaire SQL_IS SQL_NOT SQL_NULL  { $$.pointer = statement->pIsNullNode(Node($1), 1); }
-    | expression_scalaire SQL_IS SQL_NULL  { $$.pointer = statement->pIsNullNode(Node($1), 0); }
+    : expression_scalaire SQL_IS SQL_NOT SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pIsNullNode(Node($1), 1), @2, @$); }
+    | expression_scalaire SQL_IS SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pIsNullNode(Node($1), 0), @2, @$); }
     ;
 
 /* Sub-query predicates build no node yet. */
@@ -1191,7 +1201,7 @@ expression_scalaire_nolit
 
 expression_scalaire_nolit_noft
     : expression_scalaire_nolit_noagg_noft
-    | reference_fonction_agregat  { $$.pointer = statement->pAggregateInExpr(Node($1), @$); }
+    | reference_fonction_agregat  { $$.pointer = statement->pAggregateInExpr(CSqlStatement::pLocated(Node($1), @$, @$), @$); }
     ;
 
 expression_scalaire_noagg_noft
@@ -1200,9 +1210,9 @@ expression_scalaire_noagg_noft
     ;
 
 expression_scalaire_lit
-    : litteral  { $$.pointer = statement->pLiteralNode(Literal($1)); }
+    : litteral  { $$.pointer = CSqlStatement::pLocated(statement->pLiteralNode(Literal($1)), @$, @$); }
     | parametre
-    | SQL_NULL  { $$.pointer = statement->pNullNode(); }
+    | SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pNullNode(), @$, @$); }
     ;
 
 /* Function calls and scalar sub-queries build no node yet. */
@@ -1215,7 +1225,7 @@ expression_scalaire_nolit_noagg_noft
     | expression_scalaire '/' expression_scalaire  { $$.pointer = statement->pOperatorNode(5, Node($1), Node($3), @2, @$); }
     | '+' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(1, Node($2), nullptr, @1, @$); }
     | '-' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(3, Node($2), nullptr, @1, @$); }
-    | reference_colonne  { $$.pointer = statement->pColumnNode(Column($1)); }
+    | reference_colonne  { $$.pointer = CSqlStatement::pLocated(statement->pColumnNode(Column($1)), @$, @$); }
     | reference_fonction_math  { $$.pointer = nullptr; }
     | reference_fonction_chaine  { $$.pointer = nullptr; }
     | reference_fonction_generique  { $$.pointer = nullptr; }

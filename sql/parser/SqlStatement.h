@@ -195,6 +195,9 @@ class CSqlStatement {
   sql::CSqlQueryNode* pAggregateFunction(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second);
   // An aggregate used as an operand: message 23 at span outside HAVING.
   sql::CSqlQueryNode* pAggregateInExpr(sql::CSqlQueryNode* aggregate, const SqlLocation& span);
+  // The node's two locations set (null passes through).
+  static sql::CSqlQueryNode* pLocated(sql::CSqlQueryNode* node, const SqlLocation& first,
+                                      const SqlLocation& end) noexcept;
   // A token's text upper- or lower-cased (a LIKE pattern under UPPER or LOWER).
   const char16_t* pCaseMapped(const char16_t* text, int32_t bUpper);
 

@@ -18,12 +18,14 @@ bool bIsUnary(int32_t code) noexcept { return code == sql::kOpUnaryPlus || code 
 }  // namespace
 
 CSqlQueryNode* CSqlStatement::pNewCompareNode(int32_t code, CSqlQueryNode* left, CSqlQueryNode* right,
-                                              const SqlLocation&, int32_t bRewrite) {
+                                              const SqlLocation& span, int32_t bRewrite) {
   if (bRewrite && code == sql::kOpNot) {
     left->Negate(0, 0);
     return left;
   }
-  return new CSqlQueryNode(code, left, right);
+  auto* node = new CSqlQueryNode(code, left, right);
+  node->SetLocation(span);
+  return node;
 }
 
 CSqlQueryNode* CSqlStatement::pOperatorNode(int32_t code, CSqlQueryNode* left, CSqlQueryNode* right,
@@ -32,11 +34,12 @@ CSqlQueryNode* CSqlStatement::pOperatorNode(int32_t code, CSqlQueryNode* left, C
   const bool bRewrite = m_options.bRewritePredicates;
   // The engine's text comparisons become LIKE predicates, built with those.
   if (code == 15 || code == 16 || (!bRewrite && (code == sql::kOpAlmostEqual || code == sql::kOpLooseEqual)))
-    return pStartsWithNode(code, left, right, endSpan);
-  if (code == 17 || code == 18 || code == 20) return pContainsNode(code, left, right, endSpan);
+    return pLocated(pStartsWithNode(code, left, right, endSpan), span, endSpan);
+  if (code == 17 || code == 18 || code == 20) return pLocated(pContainsNode(code, left, right, endSpan), span, endSpan);
   CSqlQueryNode* result = pNewCompareNode(code, left, right, span, bRewrite);
   if (result == left) return left;  // negated in place, still pending
   pKeptNew(result);
+  result->SetEndLocation(endSpan);
   ReleasePending(left);
   if (right) ReleasePending(right);
   return result;
@@ -76,14 +79,15 @@ CSqlQueryNode* CSqlStatement::pNotBetweenNode(CSqlQueryNode* operand, CSqlQueryN
 }
 
 CSqlQueryNode* CSqlStatement::pInListNode(int32_t code, CSqlQueryNode* operand, sql::CSqlLiteralList* list, int32_t,
-                                          const SqlLocation&) {
+                                          const SqlLocation& endSpan) {
   if (!operand || !list) return nullptr;
   const std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(list);
   auto* node = static_cast<sql::CSqlInListNode*>(
       pKeptNew(new sql::CSqlInListNode(operand->Clone(0, 0), code == sql::kOpNotEqual)));
+  node->SetEndLocation(endSpan);
   for (const sql::CSqlLiteralList::Entry& entry : list->Entries) {
-    CSqlQueryNode* value =
-        entry.parameter ? entry.parameter->Clone(0, 0) : new sql::CSqlLiteralNode(entry.value);
+    CSqlQueryNode* value = entry.parameter ? entry.parameter->Clone(0, 0) : new sql::CSqlLiteralNode(entry.value);
+    if (!entry.parameter) value->SetLocation(entry.span);
     try {
       node->AddValue(value);
     } catch (...) {
@@ -92,6 +96,13 @@ CSqlQueryNode* CSqlStatement::pInListNode(int32_t code, CSqlQueryNode* operand, 
     }
   }
   ReleasePending(operand);
+  return node;
+}
+
+CSqlQueryNode* CSqlStatement::pLocated(CSqlQueryNode* node, const SqlLocation& first, const SqlLocation& end) noexcept {
+  if (!node) return nullptr;
+  node->SetLocation(first);
+  node->SetEndLocation(end);
   return node;
 }
 

@@ -296,7 +296,7 @@ void CSqlStatement::AddName(CSqlNameTokenList* list, CSqlNameToken* token) {
 
 CSqlQueryNode* CSqlStatement::pNewParameter(const char16_t* name, int32_t likeMode, const SqlLocation& span) {
   ++m_paramCount;
-  return pKeptNew(new sql::CSqlParamNode(m_paramCount, name ? name : u"", likeMode, span));
+  return pLocated(pKeptNew(new sql::CSqlParamNode(m_paramCount, name ? name : u"", likeMode, span)), span, span);
 }
 
 CSqlLiteralList* CSqlStatement::pNewLiteralList(CSqlLiteralValue* literal, const SqlLocation& span) {

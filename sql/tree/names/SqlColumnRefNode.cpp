@@ -5,7 +5,18 @@
 namespace sql {
 
 CSqlColumnRefNode::CSqlColumnRefNode(std::unique_ptr<CSqlColumnName> name) noexcept
-    : CSqlQueryNode(kOpColumn, nullptr, nullptr), m_name(std::move(name)) {}
+    : CSqlQueryNode(kOpColumn, nullptr, nullptr), m_name(std::move(name)) {
+  if (!m_name) return;
+  const SqlLocation& qualifier = m_name->QualifierLocation();
+  const bool bQualifierWritten = qualifier.first_column || qualifier.last_column || qualifier.first_line ||
+                                 qualifier.last_line || qualifier.timestamp;
+  SqlLocation location = m_name->NameLocation();
+  if (m_name->bQualified() && bQualifierWritten) {
+    location.first_column = qualifier.first_column;
+    location.first_line = qualifier.first_line;
+  }
+  SetLocation(location);
+}
 
 bool CSqlColumnRefNode::IsSame(CSqlQueryNode& other) {
   auto* column = dynamic_cast<CSqlColumnRefNode*>(&other);

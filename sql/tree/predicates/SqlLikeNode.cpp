@@ -66,7 +66,9 @@ void CSqlLikeNode::SetPattern(const std::u16string& pattern) {
   CTypedValue text;
   text.SetType(kTypeOwnWideText);
   text.nSetTextWZ(m_pattern.c_str());
-  ReplaceOperand(m_patternLiteral, new CSqlLiteralNode(text));
+  auto* literal = new CSqlLiteralNode(text);
+  if (m_patternLiteral) literal->SetLocation(m_patternLiteral->Location());
+  ReplaceOperand(m_patternLiteral, literal);
 }
 
 const std::u16string& CSqlLikeNode::Prepared() {
@@ -76,6 +78,16 @@ const std::u16string& CSqlLikeNode::Prepared() {
   if (!m_bExact) Fold(m_prepared);
   m_bPrepared = true;
   return m_prepared;
+}
+
+CSqlQueryNode* CSqlLikeNode::SetSubLocation(const SqlLocation& location) noexcept {
+  if (m_patternLiteral) m_patternLiteral->SetLocation({0, 0, location.first_column, 0, location.last_column, nullptr});
+  return this;
+}
+
+CSqlQueryNode* CSqlLikeNode::SetTailLocation(const SqlLocation& location) noexcept {
+  m_escapeLocation = location;
+  return this;
 }
 
 CSqlQueryNode** CSqlLikeNode::NextChildSlot(int32_t& iterator) noexcept {
@@ -130,6 +142,8 @@ CSqlQueryNode* CSqlLikeNode::Clone(uintptr_t a, uintptr_t b) {
   CSqlLikeNode* copy = m_patternExpr
                            ? new CSqlLikeNode(tested, !bIsNot(), m_patternExpr->Clone(a, b), m_escape, m_bExact)
                            : new CSqlLikeNode(tested, !bIsNot(), m_pattern, m_escape, m_bExact);
+  if (m_patternLiteral) copy->m_patternLiteral->SetLocation(m_patternLiteral->Location());
+  copy->m_escapeLocation = m_escapeLocation;
   CopyStateTo(*copy);
   return copy;
 }
@@ -141,8 +155,13 @@ void CSqlLikeNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
   try {
     m_escape = like->m_escape;
     m_bExact = like->m_bExact;
-    if (like->m_patternExpr) CopyOperand(m_patternExpr, like->m_patternExpr, map);
-    else SetPattern(like->m_pattern);
+    m_escapeLocation = like->m_escapeLocation;
+    if (like->m_patternExpr) {
+      CopyOperand(m_patternExpr, like->m_patternExpr, map);
+    } else {
+      SetPattern(like->m_pattern);
+      if (like->m_patternLiteral) m_patternLiteral->SetLocation(like->m_patternLiteral->Location());
+    }
   } catch (...) {
     // what was copied stays
   }

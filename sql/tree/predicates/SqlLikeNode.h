@@ -24,6 +24,11 @@ class CSqlLikeNode : public CSqlQueryNode {
   char16_t nEscape() const noexcept { return m_escape; }
   bool bExact() const noexcept { return m_bExact; }
 
+  // The pattern's location goes to its literal; the escape's is kept.
+  CSqlQueryNode* SetSubLocation(const SqlLocation& location) noexcept override;
+  CSqlQueryNode* SetTailLocation(const SqlLocation& location) noexcept override;
+  const SqlLocation& EscapeLocation() const noexcept { return m_escapeLocation; }
+
   // The tested expression, then the pattern's literal or expression.
   CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
   bool IsSame(CSqlQueryNode& other) override;
@@ -50,6 +55,7 @@ class CSqlLikeNode : public CSqlQueryNode {
   bool m_bExact = false;
   CSqlQueryNode* m_patternExpr = nullptr;
   CSqlQueryNode* m_patternLiteral = nullptr;
+  SqlLocation m_escapeLocation{};
   std::u16string m_prepared;
   bool m_bPrepared = false;
 };

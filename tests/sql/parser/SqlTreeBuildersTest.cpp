@@ -16,6 +16,7 @@
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlInListNode.h"
 #include "sql/tree/predicates/SqlIsNullNode.h"
+#include "sql/tree/predicates/SqlLikeNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
@@ -302,6 +303,53 @@ TEST(SqlTreeBuilders, AggregateNodes) {
   EXPECT_EQ(Shape(statement.pCountNode(1, nullptr)), "(31)");
   EXPECT_EQ(Shape(statement.pAggregateFunction(136, statement.pNullNode(), statement.pNullNode())), "(136 NULL NULL)");
   EXPECT_EQ(statement.PendingNodes().size(), 3u) << "the arguments were taken over";
+}
+
+}  // namespace
+
+namespace {
+
+// First and last column of a location.
+std::pair<int, int> Columns(const SqlLocation& location) { return {location.first_column, location.last_column}; }
+
+TEST(SqlTreeBuilders, NodesKnowWhereTheyWereWritten) {
+  const char16_t* text = u"a = 1 AND t.b LIKE 'x%' ESCAPE '#' OR c IN (7, 22)";
+  CSqlStatement statement(text, false, nullptr);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  CSqlQueryNode* orNode = static_cast<sql::CSqlFilteredCommand*>(command)->pWhere();
+  CSqlQueryNode* andNode = orNode->pLeft();
+  CSqlQueryNode* equal = andNode->pLeft();
+  auto* like = dynamic_cast<sql::CSqlLikeNode*>(andNode->pRight());
+  auto* in = dynamic_cast<sql::CSqlInListNode*>(orNode->pRight());
+  ASSERT_NE(like, nullptr);
+  ASSERT_NE(in, nullptr);
+  using Span = std::pair<int, int>;
+  EXPECT_EQ(Columns(orNode->Location()), Span(35, 36));
+  EXPECT_EQ(Columns(orNode->EndLocation()), Span(0, 49));
+  EXPECT_EQ(Columns(andNode->Location()), Span(6, 8));
+  EXPECT_EQ(Columns(andNode->EndLocation()), Span(0, 33));
+  EXPECT_EQ(Columns(equal->Location()), Span(2, 2));
+  EXPECT_EQ(Columns(equal->EndLocation()), Span(0, 4));
+  EXPECT_EQ(Columns(equal->pLeft()->Location()), Span(0, 0));
+  EXPECT_EQ(Columns(equal->pRight()->Location()), Span(4, 4));
+  EXPECT_EQ(Columns(like->pLeft()->Location()), Span(10, 12)) << "from the qualifier to the name";
+  EXPECT_EQ(Columns(like->EndLocation()), Span(10, 33));
+  int32_t iterator = 1;
+  EXPECT_EQ(Columns((*like->NextChildSlot(iterator))->Location()), Span(19, 22)) << "the pattern";
+  EXPECT_EQ(Columns(like->EscapeLocation()), Span(31, 33));
+  EXPECT_EQ(Columns(in->EndLocation()), Span(38, 49));
+  ASSERT_EQ(in->Values().size(), 2u);
+  EXPECT_EQ(Columns(in->Values()[0]->Location()), Span(44, 44));
+  EXPECT_EQ(Columns(in->Values()[1]->Location()), Span(47, 48));
+  // A copy keeps them.
+  sql::CSqlQueryNode* clone = like->Clone(0, 0);
+  clone->AddRef();
+  EXPECT_EQ(Columns(clone->EndLocation()), Span(10, 33));
+  EXPECT_EQ(Columns(static_cast<sql::CSqlLikeNode*>(clone)->EscapeLocation()), Span(31, 33));
+  clone->Release();
+  command->Release();
 }
 
 }  // namespace
