@@ -67,9 +67,13 @@ class CSqlNodeList : public CSqlPendingObject {
   // Appends with a reference of the list's.
   void Add(CSqlQueryNode* node);
   const std::vector<CSqlQueryNode*>& Nodes() const noexcept { return m_nodes; }
+  // An entry the grammar could not build leaves the list incomplete.
+  void MarkIncomplete() noexcept { m_bIncomplete = true; }
+  bool bIncomplete() const noexcept { return m_bIncomplete; }
 
  private:
   std::vector<CSqlQueryNode*> m_nodes;
+  bool m_bIncomplete = false;
 };
 
 class CSqlExprList : public CSqlNodeList {};

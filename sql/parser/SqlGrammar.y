@@ -1215,21 +1215,21 @@ expression_scalaire_lit
     | SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pNullNode(), @$, @$); }
     ;
 
-/* Function calls and scalar sub-queries build no node yet. */
+/* Calls of procedures and scalar sub-queries build no node yet. */
 expression_scalaire_nolit_noagg_noft
     : '(' expression_scalaire_noft ')'  { $$ = $2; }
     | expression_scalaire '+' expression_scalaire  { $$.pointer = statement->pOperatorNode(0, Node($1), Node($3), @2, @$); }
-    | expression_scalaire STRING_PLUS expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire STRING_PLUS expression_scalaire  { $$.pointer = statement->pStringFunction(149, @2, {Node($1), Node($3)}); }
     | expression_scalaire '-' expression_scalaire  { $$.pointer = statement->pOperatorNode(2, Node($1), Node($3), @2, @$); }
     | expression_scalaire '*' expression_scalaire  { $$.pointer = statement->pOperatorNode(4, Node($1), Node($3), @2, @$); }
     | expression_scalaire '/' expression_scalaire  { $$.pointer = statement->pOperatorNode(5, Node($1), Node($3), @2, @$); }
     | '+' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(1, Node($2), nullptr, @1, @$); }
     | '-' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(3, Node($2), nullptr, @1, @$); }
     | reference_colonne  { $$.pointer = CSqlStatement::pLocated(statement->pColumnNode(Column($1)), @$, @$); }
-    | reference_fonction_math  { $$.pointer = nullptr; }
-    | reference_fonction_chaine  { $$.pointer = nullptr; }
+    | reference_fonction_math  { $$.pointer = CSqlStatement::pLocated(Node($1), @$, @$); }
+    | reference_fonction_chaine  { $$.pointer = CSqlStatement::pLocated(Node($1), @$, @$); }
     | reference_fonction_generique  { $$.pointer = nullptr; }
-    | reference_fonction_12  { $$.pointer = nullptr; }
+    | reference_fonction_12  { $$.pointer = CSqlStatement::pLocated(Node($1), @1, @$); }
     | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(6, Node($3), Node($5), @1, @$); }
     | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(7, Node($3), Node($5), @1, @$); }
     | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(8, Node($3), Node($5), @1, @$); }
@@ -1502,134 +1502,134 @@ commande_explain
 /* Function calls. */
 
 reference_fonction_chaine
-    : STRING_LEFT '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RIGHT '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'
-    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'
-    | STRING_UPPER '(' expression_scalaire ')'
-    | STRING_UCASE '(' expression_scalaire ')'
-    | STRING_LOWER '(' expression_scalaire ')'
-    | STRING_LCASE '(' expression_scalaire ')'
-    | STRING_INITCAP '(' expression_scalaire ')'
-    | STRING_LTRIM '(' expression_scalaire ')'
-    | STRING_LTRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RTRIM '(' expression_scalaire ')'
-    | STRING_RTRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_TRIM '(' expression_scalaire ')'
-    | STRING_TRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_BTRIM '(' expression_scalaire ')'
-    | STRING_BTRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_TRIM '(' SQL_BOTH expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_TRIM '(' SQL_LEADING expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_TRIM '(' SQL_TRAILING expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_LENGTH '(' expression_scalaire ')'
-    | STRING_CHARACTER_LENGTH '(' expression_scalaire ')'
-    | STRING_CHAR_LENGTH '(' expression_scalaire ')'
-    | STRING_OCTET_LENGTH '(' expression_scalaire ')'
-    | STRING_LEN '(' expression_scalaire ')'
-    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ')'
-    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ',' expression_scalaire ')'
-    | STRING_FIND_IN_SET '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_PATINDEX '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'
-    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_CONCAT '(' expression_scalaire ',' param_list ')'
-    | STRING_ASCII '(' expression_scalaire ')'
-    | STRING_UNICODE '(' expression_scalaire ')'
-    | STRING_BIN '(' expression_scalaire ')'
-    | STRING_OCT '(' expression_scalaire ')'
-    | STRING_HEX '(' expression_scalaire ')'
-    | STRING_SPACE '(' expression_scalaire ')'
-    | STRING_REVERSE '(' expression_scalaire ')'
-    | SQL_CHAR '(' expression_scalaire ')'
-    | STRING_CHR '(' expression_scalaire ')'
+    : STRING_LEFT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(42, @1, {Node($3), Node($5)}); }
+    | STRING_RIGHT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(43, @1, {Node($3), Node($5)}); }
+    | STRING_MID '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(44, @1, {Node($3), Node($5)}); }
+    | STRING_MID '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(44, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pStringFunction(75, @1, {Node($3), Node($5)}); }
+    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'  { $$.pointer = statement->pStringFunction(75, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(50, @1, {Node($3), Node($5)}); }
+    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(50, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(51, @1, {Node($3), Node($5)}); }
+    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(51, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pStringFunction(76, @1, {Node($3), Node($5)}); }
+    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'  { $$.pointer = statement->pStringFunction(76, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_UPPER '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(45, @1, {Node($3)}); }
+    | STRING_UCASE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(118, @1, {Node($3)}); }
+    | STRING_LOWER '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(46, @1, {Node($3)}); }
+    | STRING_LCASE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(119, @1, {Node($3)}); }
+    | STRING_INITCAP '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(145, @1, {Node($3)}); }
+    | STRING_LTRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(52, @1, {Node($3)}); }
+    | STRING_LTRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(52, @1, {Node($3), Node($5)}); }
+    | STRING_RTRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(53, @1, {Node($3)}); }
+    | STRING_RTRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(53, @1, {Node($3), Node($5)}); }
+    | STRING_TRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(80, @1, {Node($3)}); }
+    | STRING_TRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(80, @1, {Node($3), Node($5)}); }
+    | STRING_BTRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(146, @1, {Node($3)}); }
+    | STRING_BTRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(146, @1, {Node($3), Node($5)}); }
+    | STRING_TRIM '(' SQL_BOTH expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(81, @1, {Node($6), Node($4)}); }
+    | STRING_TRIM '(' SQL_LEADING expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(82, @1, {Node($6), Node($4)}); }
+    | STRING_TRIM '(' SQL_TRAILING expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(83, @1, {Node($6), Node($4)}); }
+    | STRING_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(54, @1, {Node($3)}); }
+    | STRING_CHARACTER_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(77, @1, {Node($3)}); }
+    | STRING_CHAR_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(78, @1, {Node($3)}); }
+    | STRING_OCTET_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(79, @1, {Node($3)}); }
+    | STRING_LEN '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(55, @1, {Node($3)}); }
+    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(56, @1, {Node($3), Node($5)}); }
+    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(56, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(56, @1, {Node($3), Node($5), Node($7), Node($9)}); }
+    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(89, @1, {Node($5), Node($3)}); }
+    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(89, @1, {Node($5), Node($3), Node($7)}); }
+    | STRING_FIND_IN_SET '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(148, @1, {Node($5), Node($3)}); }
+    | STRING_PATINDEX '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(57, @1, {Node($5), Node($3)}); }
+    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(84, @1, {Node($3), Node($5)}); }
+    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(84, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pStringFunction(147, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'  { $$.pointer = statement->pStringFunction(147, @1, {Node($3), Node($5), Node($7), Node($9)}); }
+    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(85, @1, {Node($3), Node($5)}); }
+    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(85, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(86, @1, {Node($3), Node($5)}); }
+    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(86, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(87, @1, {Node($3), Node($5)}); }
+    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(87, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_CONCAT '(' expression_scalaire ',' param_list ')'  { $$.pointer = statement->pConcatFunction(88, @1, Node($3), Exprs($5)); }
+    | STRING_ASCII '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(90, @1, {Node($3)}); }
+    | STRING_UNICODE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(108, @1, {Node($3)}); }
+    | STRING_BIN '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(91, @1, {Node($3)}); }
+    | STRING_OCT '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(93, @1, {Node($3)}); }
+    | STRING_HEX '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(92, @1, {Node($3)}); }
+    | STRING_SPACE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(121, @1, {Node($3)}); }
+    | STRING_REVERSE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(122, @1, {Node($3)}); }
+    | SQL_CHAR '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(150, @1, {Node($3)}); }
+    | STRING_CHR '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(151, @1, {Node($3)}); }
     ;
 
 reference_fonction_12
-    : DATE_SYSDATE
-    | DATE_CURRENTDATE
-    | DATE_ADDMONTH '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_LASTDAY '(' expression_scalaire ')'
-    | DATE_MONTHSBETWEEN '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_NEXTDAY '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_TO_DATE '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_NEWTIME '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SOUNDEX '(' expression_scalaire ')'
-    | STRING_SOUNDEX2 '(' expression_scalaire ')'
-    | STRING_UNHEX '(' expression_scalaire ')'
-    | STRING_MD5 '(' expression_scalaire ')'
-    | STRING_SHA '(' expression_scalaire ')'
-    | STRING_SHA1 '(' expression_scalaire ')'
-    | STRING_XML_EXTRACT_VALUE '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_REPEAT '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SPLIT_PART '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | SQL_CAST '(' expression_scalaire SQL_AS type_donnee ')'
-    | SQL_TO_CHAR '(' expression_scalaire ')'
-    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ')'
-    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ',' expression_scalaire_lit ')'
-    | SQL_COALESCE '(' param_list ')'
-    | STRING_DECODE '(' param_list ')'
-    | STRING_ELT '(' param_list ')'
-    | STRING_FIELD '(' param_list ')'
-    | SQL_LEAST '(' param_list ')'
-    | SQL_GREATEST '(' param_list ')'
-    | SQL_CASE case_1
-    | SQL_CASE case_2
+    : DATE_SYSDATE  { $$.pointer = statement->pFunction(97, @1, {}); }
+    | DATE_CURRENTDATE  { $$.pointer = statement->pFunction(109, @1, {}); }
+    | DATE_ADDMONTH '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(98, @1, {Node($3), Node($5)}); }
+    | DATE_LASTDAY '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(99, @1, {Node($3)}); }
+    | DATE_MONTHSBETWEEN '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(100, @1, {Node($3), Node($5)}); }
+    | DATE_NEXTDAY '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(101, @1, {Node($3), Node($5)}); }
+    | DATE_TO_DATE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(104, @1, {Node($3), Node($5)}); }
+    | DATE_NEWTIME '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(102, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SOUNDEX '(' expression_scalaire ')'  { $$.pointer = statement->pSoundexFunction(95, @1, Node($3)); }
+    | STRING_SOUNDEX2 '(' expression_scalaire ')'  { $$.pointer = statement->pSoundexFunction(96, @1, Node($3)); }
+    | STRING_UNHEX '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(120, @1, {Node($3)}); }
+    | STRING_MD5 '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(127, @1, {Node($3)}); }
+    | STRING_SHA '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(128, @1, {Node($3)}); }
+    | STRING_SHA1 '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(129, @1, {Node($3)}); }
+    | STRING_XML_EXTRACT_VALUE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(130, @1, {Node($3), Node($5)}); }
+    | STRING_REPEAT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(123, @1, {Node($3), Node($5)}); }
+    | STRING_SPLIT_PART '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(126, @1, {Node($3), Node($5), Node($7)}); }
+    | SQL_CAST '(' expression_scalaire SQL_AS type_donnee ')'  { $$.pointer = nullptr; }
+    | SQL_TO_CHAR '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3)}); }
+    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3), Node($5)}); }
+    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ',' expression_scalaire_lit ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3), Node($5), Node($7)}); }
+    | SQL_COALESCE '(' param_list ')'  { $$.pointer = statement->pListFunction(103, @1, Exprs($3)); }
+    | STRING_DECODE '(' param_list ')'  { $$.pointer = statement->pListFunction(94, @1, Exprs($3)); }
+    | STRING_ELT '(' param_list ')'  { $$.pointer = statement->pListFunction(125, @1, Exprs($3)); }
+    | STRING_FIELD '(' param_list ')'  { $$.pointer = statement->pListFunction(124, @1, Exprs($3)); }
+    | SQL_LEAST '(' param_list ')'  { $$.pointer = statement->pListFunction(131, @1, Exprs($3)); }
+    | SQL_GREATEST '(' param_list ')'  { $$.pointer = statement->pListFunction(132, @1, Exprs($3)); }
+    | SQL_CASE case_1  { $$.pointer = statement->pListFunction(106, @1, Exprs($2)); }
+    | SQL_CASE case_2  { $$.pointer = statement->pListFunction(107, @1, Exprs($2)); }
     ;
 
 fonction_mathematique
-    : MATH_PI '(' ')'
-    | MATH_SIN '(' expression_scalaire ')'
-    | MATH_COS '(' expression_scalaire ')'
-    | MATH_TAN '(' expression_scalaire ')'
-    | MATH_ACOS '(' expression_scalaire ')'
-    | MATH_ASIN '(' expression_scalaire ')'
-    | MATH_ATAN '(' expression_scalaire ')'
-    | MATH_ATAN2 '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_ABS '(' expression_scalaire ')'
-    | MATH_EXP '(' expression_scalaire ')'
-    | MATH_LN '(' expression_scalaire ')'
-    | MATH_LOG '(' expression_scalaire ')'
-    | MATH_LOG '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_LOG10 '(' expression_scalaire ')'
-    | MATH_SIGN '(' expression_scalaire ')'
-    | MATH_SQRT '(' expression_scalaire ')'
-    | MATH_TRUNC '(' expression_scalaire ')'
-    | MATH_TRUNC '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_POWER '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_ROUND '(' expression_scalaire ')'
-    | MATH_ROUND '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_FLOOR '(' expression_scalaire ')'
-    | MATH_FLOOR '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_MOD '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_CEILING '(' expression_scalaire ')'
-    | MATH_CEIL '(' expression_scalaire ')'
-    | MATH_CBRT '(' expression_scalaire ')'
-    | MATH_DEGREES '(' expression_scalaire ')'
-    | MATH_RADIANS '(' expression_scalaire ')'
-    | MATH_RANDOM '(' ')'
-    | MATH_UUID '(' ')'
-    | MATH_DIV '(' expression_scalaire ',' expression_scalaire ')'
-    | SQL_LAST_INSERT_ID '(' ')'
+    : MATH_PI '(' ')'  { $$.pointer = statement->pFunction(67, @1, {}); }
+    | MATH_SIN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(34, @1, {Node($3)}); }
+    | MATH_COS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(35, @1, {Node($3)}); }
+    | MATH_TAN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(36, @1, {Node($3)}); }
+    | MATH_ACOS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(37, @1, {Node($3)}); }
+    | MATH_ASIN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(38, @1, {Node($3)}); }
+    | MATH_ATAN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(39, @1, {Node($3)}); }
+    | MATH_ATAN2 '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(134, @1, {Node($3), Node($5)}); }
+    | MATH_ABS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(61, @1, {Node($3)}); }
+    | MATH_EXP '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(62, @1, {Node($3)}); }
+    | MATH_LN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(64, @1, {Node($3)}); }
+    | MATH_LOG '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(65, @1, {Node($3)}); }
+    | MATH_LOG '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(65, @1, {Node($3), Node($5)}); }
+    | MATH_LOG10 '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(71, @1, {Node($3)}); }
+    | MATH_SIGN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(69, @1, {Node($3)}); }
+    | MATH_SQRT '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(60, @1, {Node($3)}); }
+    | MATH_TRUNC '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(70, @1, {Node($3)}); }
+    | MATH_TRUNC '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(70, @1, {Node($3), Node($5)}); }
+    | MATH_POWER '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(68, @1, {Node($3), Node($5)}); }
+    | MATH_ROUND '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(59, @1, {Node($3)}); }
+    | MATH_ROUND '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(59, @1, {Node($3), Node($5)}); }
+    | MATH_FLOOR '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(63, @1, {Node($3)}); }
+    | MATH_FLOOR '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(63, @1, {Node($3), Node($5)}); }
+    | MATH_MOD '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(66, @1, {Node($3), Node($5)}); }
+    | MATH_CEILING '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(72, @1, {Node($3)}); }
+    | MATH_CEIL '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(72, @1, {Node($3)}); }
+    | MATH_CBRT '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(111, @1, {Node($3)}); }
+    | MATH_DEGREES '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(112, @1, {Node($3)}); }
+    | MATH_RADIANS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(114, @1, {Node($3)}); }
+    | MATH_RANDOM '(' ')'  { $$.pointer = statement->pFunction(115, @1, {}); }
+    | MATH_UUID '(' ')'  { $$.pointer = statement->pFunction(116, @1, {}); }
+    | MATH_DIV '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(113, @1, {Node($3), Node($5)}); }
+    | SQL_LAST_INSERT_ID '(' ')'  { $$.pointer = statement->pFunction(117, @1, {}); }
     ;
 
 

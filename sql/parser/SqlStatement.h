@@ -7,6 +7,7 @@
 // node the builders make until a parent takes it over, and the commands under
 // construction, outermost first, until each is closed.
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ struct SqlStatementOptions {
 class CSqlQueryNode;
 class CSqlColumnName;
 
+using SqlArguments = std::initializer_list<CSqlQueryNode*>;
+
 // How a LIKE pattern is read: wide text, the ESCAPE text (with its quotes)
 // or none, compared exactly or without regard to case and accents.
 struct SqlLikeOptions {
@@ -98,6 +101,8 @@ class CSqlStatement {
   // ---- what the grammar's actions call ----
   void SetBracketIsToken(int32_t bSet) noexcept { m_lexer.bBracketIsToken = bSet; }
   void SetInHaving(int32_t bSet) noexcept { m_bInHaving = bSet; }
+  // Set while the grammar reads a HAVING condition.
+  int32_t bInHaving() const noexcept { return m_bInHaving; }
   void SetBareCondition() noexcept { m_bBareCondition = true; }
   // Creates the command of that kind and makes it current.
   void BeginCommand(int32_t kind);
@@ -195,6 +200,19 @@ class CSqlStatement {
   sql::CSqlQueryNode* pAggregateFunction(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second);
   // An aggregate used as an operand: message 23 at span outside HAVING.
   sql::CSqlQueryNode* pAggregateInExpr(sql::CSqlQueryNode* aggregate, const SqlLocation& span);
+  // Calls of built-in functions by kind over the arguments the call
+  // gives, in the function's order; span is the function name's. A
+  // missing argument (a construct not built) makes no node.
+  sql::CSqlQueryNode* pStringFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  // CONCAT: the first argument and the list of the others (taken over).
+  sql::CSqlQueryNode* pConcatFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* first,
+                                      sql::CSqlExprList* rest);
+  sql::CSqlQueryNode* pTrimFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  sql::CSqlQueryNode* pLengthFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  sql::CSqlQueryNode* pSoundexFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  // DECODE, COALESCE, CASE, FIELD, ELT, LEAST, GREATEST over a list (taken over).
+  sql::CSqlQueryNode* pListFunction(int32_t kind, const SqlLocation& span, sql::CSqlExprList* list);
   // The node's two locations set (null passes through).
   static sql::CSqlQueryNode* pLocated(sql::CSqlQueryNode* node, const SqlLocation& first,
                                       const SqlLocation& end) noexcept;
@@ -222,6 +240,10 @@ class CSqlStatement {
   sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node);
   sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
                                bool bNot);
+  // A call node over the arguments (and the list's nodes after them); null
+  // when an argument inside the call is missing.
+  sql::CSqlQueryNode* pCall(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments,
+                            sql::CSqlExprList* list = nullptr);
   sql::CSqlQueryNode* pAggregate(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second, int32_t bAll);
   // LIKE rewritten into comparisons, unless inside a view statement.
   bool bRewritesLike() const noexcept;

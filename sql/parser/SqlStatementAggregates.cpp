@@ -37,7 +37,7 @@ CSqlQueryNode* CSqlStatement::pAggregateFunction(int32_t kind, CSqlQueryNode* fi
 }
 
 CSqlQueryNode* CSqlStatement::pAggregateInExpr(CSqlQueryNode* aggregate, const SqlLocation& span) {
-  if (!m_bInHaving && m_status &&
+  if (!bInHaving() && m_status &&
       !m_status->nRecord(sql::kMsgAggregateOutsideHaving, span.first_column, span.first_line, span.last_column,
                          span.last_line, u""))
     m_bFailed = true;

@@ -363,7 +363,11 @@ CSqlExprList* CSqlStatement::pNewExprList(CSqlQueryNode* node) {
 }
 
 CSqlExprList* CSqlStatement::AddExpr(CSqlExprList* list, CSqlQueryNode* node) {
-  if (!list || !node) return list;
+  if (!list) return list;
+  if (!node) {
+    list->MarkIncomplete();
+    return list;
+  }
   list->Add(node);
   ReleasePending(node);
   return list;

@@ -12,6 +12,7 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/functions/SqlAggregateNode.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlInListNode.h"
@@ -56,7 +57,10 @@ TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
       {u"{p} = 1 AND {q} = ?", false, "(24 (9 ?1 1) (9 ?2 ?3))"},
       // Constructs built nowhere yet leave the whole condition without a tree.
       {u"a < ANY (1, 2)", false, ""},
-      {u"UPPER(a) = 'X'", false, ""},
+      {u"UPPER(a) = 'X'", false, "(9 (45 a) 'X')"},
+      {u"LEFT(a, (SELECT b FROM t)) = 'X'", false, ""},
+      {u"CAST(a AS INTEGER) = 1", false, ""},
+      {u"KS.MaProc(a) = 1", false, ""},
       {u"EXISTS (SELECT b FROM t)", false, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ConditionShape(c.text, c.bRewrite), c.tree) << Narrow(c.text);
@@ -349,6 +353,84 @@ TEST(SqlTreeBuilders, NodesKnowWhereTheyWereWritten) {
   EXPECT_EQ(Columns(clone->EndLocation()), Span(10, 33));
   EXPECT_EQ(Columns(static_cast<sql::CSqlLikeNode*>(clone)->EscapeLocation()), Span(31, 33));
   clone->Release();
+  command->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlTreeBuilders, FunctionCallsTakeTheirArgumentsInOrder) {
+  struct Case {
+    const char16_t* call;
+    const char* tree;
+  } cases[] = {
+      {u"POSITION(a IN b)", "(89 b a)"},
+      {u"POSITION(a IN b, c)", "(89 b a c)"},
+      {u"FIND_IN_SET(a, b)", "(148 b a)"},
+      {u"PATINDEX(a, b)", "(57 b a)"},
+      {u"INSTR(a, b, c, d)", "(56 a b c d)"},
+      {u"TRIM(s)", "(80 s)"},
+      {u"TRIM(LEADING x FROM s)", "(82 s x)"},
+      {u"TRIM(BOTH x FROM s)", "(81 s x)"},
+      {u"SUBSTRING(s FROM 2 FOR 3)", "(76 s 2 3)"},
+      {u"SUBSTRING(s, 2, 3)", "(51 s 2 3)"},
+      {u"MID(s FROM 2)", "(75 s 2)"},
+      {u"OVERLAY(s PLACING t FROM 2 FOR 3)", "(147 s t 2 3)"},
+      {u"CEIL(x)", "(72 x)"},
+      {u"CEILING(x)", "(72 x)"},
+      {u"UCASE(x)", "(118 x)"},
+      {u"UPPER(x)", "(45 x)"},
+      {u"SOUNDEX(x)", "(95 x)"},
+      {u"PI()", "(67)"},
+      {u"SYSDATE", "(97)"},
+      {u"CONCAT(a, b, c)", "(88 a b c)"},
+      {u"a || b", "(149 a b)"},
+      {u"COALESCE(a, NULL, 1)", "(103 a NULL 1)"},
+      {u"CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END", "(106 x 1 'a' 2 'b' 'c')"},
+      {u"CASE WHEN c = 1 THEN 1 END", "(107 (9 c 1) 1)"},
+      {u"TO_CHAR(d, 'YYYY', 'fr')", "(143 d 'YYYY' 'fr')"},
+      {u"COALESCE(a, (SELECT b FROM t))", ""},
+  };
+  for (const Case& c : cases) {
+    const std::u16string text = std::u16string(c.call) + u" = 1";
+    const std::string expected = *c.tree ? "(9 " + std::string(c.tree) + " 1)" : "";
+    EXPECT_EQ(ConditionShape(text.c_str()), expected) << Narrow(c.call);
+  }
+}
+
+TEST(SqlTreeBuilders, FunctionBuildersKeepToTheirKinds) {
+  CSqlStatement statement(u"", false, nullptr);
+  const SqlLocation span{0, 0, 3, 0, 7, nullptr};
+  EXPECT_EQ(statement.pStringFunction(54, span, {statement.pNullNode()}), nullptr) << "LENGTH is no string function";
+  EXPECT_EQ(statement.pFunction(45, span, {}), nullptr);
+  CSqlQueryNode* length = statement.pLengthFunction(54, span, {statement.pNullNode()});
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(Columns(length->Location()), std::make_pair(3, 7));
+  EXPECT_EQ(Shape(length), "(54 NULL)");
+  EXPECT_EQ(statement.PendingNodes().size(), 2u) << "the refused call left its argument pending, the other took it";
+}
+
+TEST(SqlTreeBuilders, CallsCopyWithTheirArguments) {
+  CSqlStatement statement(u"CONCAT(a, 'x', b) = COUNT(*) OR CASE WHEN a = 1 THEN 2 END = 2", false, nullptr);
+  statement.SetInHaving(1);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  CSqlQueryNode* where = static_cast<sql::CSqlFilteredCommand*>(command)->pWhere();
+  EXPECT_EQ(Shape(where), "(25 (9 (88 a 'x' b) (31)) (9 (107 (9 a 1) 2) 2))");
+  sql::CSqlCopyMap map;
+  sql::CSqlCommand* copy = command->pDuplicate(map);
+  ASSERT_NE(copy, nullptr);
+  copy->AddRef();
+  CSqlQueryNode* copied = static_cast<sql::CSqlFilteredCommand*>(copy)->pWhere();
+  EXPECT_NE(copied, where);
+  EXPECT_EQ(Shape(copied), Shape(where));
+  CSqlQueryNode* clone = where->Clone(0, 0);
+  clone->AddRef();
+  EXPECT_EQ(Shape(clone), Shape(where));
+  clone->Release();
+  copy->Release();
   command->Release();
 }
 
