@@ -1086,8 +1086,8 @@ predicat
 
 predicat_comparaison
     : expression_scalaire comparateur expression_scalaire  { $$.pointer = statement->pOperatorNode($2.number, Node($1), Node($3), @2, @$); }
-    | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire  { $$.pointer = statement->pSoundLikeNode(95, Node($1), Node($4), @2, @$); }
+    | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire  { $$.pointer = statement->pSoundLikeNode(96, Node($1), Node($4), @2, @$); }
     ;
 
 predicat_between
@@ -1099,7 +1099,6 @@ valeur_between
     : expression_scalaire
     ;
 
-/* Regular expressions build no node yet. */
 predicat_like
     : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {0, $6.text, 0}), &@4, &@6, @$); }
     | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {1, $6.text, 0}), &@4, &@6, @$); }
@@ -1113,13 +1112,13 @@ predicat_like
     | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 0, Node($4), nullptr, 0), nullptr, nullptr, @$); }
     | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 1, Node($3), $5.text, 0), nullptr, &@5, @$); }
     | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 1, Node($3), nullptr, 0), nullptr, nullptr, @$); }
-    | expression_scalaire SQL_REGEXP expression_scalaire  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_RLIKE expression_scalaire  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_REGEXP2 expression_scalaire  { $$.pointer = nullptr; }
-    | SQL_REGEXPLIKE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_REGEXP expression_scalaire  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT SQL_RLIKE expression_scalaire  { $$.pointer = nullptr; }
-    | expression_scalaire SQL_NOT_REGEXP2 expression_scalaire  { $$.pointer = nullptr; }
+    | expression_scalaire SQL_REGEXP expression_scalaire  { $$.pointer = statement->pRegexpNode(152, Node($1), Node($3), @2, @$, 0); }
+    | expression_scalaire SQL_RLIKE expression_scalaire  { $$.pointer = statement->pRegexpNode(153, Node($1), Node($3), @2, @$, 0); }
+    | expression_scalaire SQL_REGEXP2 expression_scalaire  { $$.pointer = statement->pRegexpNode(154, Node($1), Node($3), @2, @$, 0); }
+    | SQL_REGEXPLIKE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pRegexpNode(155, Node($3), Node($5), @1, @$, 0); }
+    | expression_scalaire SQL_NOT SQL_REGEXP expression_scalaire  { $$.pointer = statement->pRegexpNode(152, Node($1), Node($4), @2, @$, 1); }
+    | expression_scalaire SQL_NOT SQL_RLIKE expression_scalaire  { $$.pointer = statement->pRegexpNode(153, Node($1), Node($4), @2, @$, 1); }
+    | expression_scalaire SQL_NOT_REGEXP2 expression_scalaire  { $$.pointer = statement->pRegexpNode(154, Node($1), Node($3), @2, @$, 1); }
     ;
 
 stringAW
@@ -1215,7 +1214,7 @@ expression_scalaire_lit
     | SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pNullNode(), @$, @$); }
     ;
 
-/* Calls of procedures and scalar sub-queries build no node yet. */
+/* Scalar sub-queries build no node yet. */
 expression_scalaire_nolit_noagg_noft
     : '(' expression_scalaire_noft ')'  { $$ = $2; }
     | expression_scalaire '+' expression_scalaire  { $$.pointer = statement->pOperatorNode(0, Node($1), Node($3), @2, @$); }
@@ -1228,7 +1227,7 @@ expression_scalaire_nolit_noagg_noft
     | reference_colonne  { $$.pointer = CSqlStatement::pLocated(statement->pColumnNode(Column($1)), @$, @$); }
     | reference_fonction_math  { $$.pointer = CSqlStatement::pLocated(Node($1), @$, @$); }
     | reference_fonction_chaine  { $$.pointer = CSqlStatement::pLocated(Node($1), @$, @$); }
-    | reference_fonction_generique  { $$.pointer = nullptr; }
+    | reference_fonction_generique  { $$.pointer = CSqlStatement::pLocated(Node($1), @1, @$); }
     | reference_fonction_12  { $$.pointer = CSqlStatement::pLocated(Node($1), @1, @$); }
     | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(6, Node($3), Node($5), @1, @$); }
     | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(7, Node($3), Node($5), @1, @$); }
@@ -1642,18 +1641,18 @@ reference_fonction_generique
     ;
 
 fonction_generique
-    : SQL_KS '.' SQL_NAME '(' ')'
-    | SQL_KS '.' SQL_NAME '(' param_list ')'
-    | SQL_KS '.' unreserved_keyword '(' ')'
-    | SQL_KS '.' unreserved_keyword '(' param_list ')'
-    | SQL_KS '.' table_column_alias_keyword '(' ')'
-    | SQL_KS '.' table_column_alias_keyword '(' param_list ')'
-    | SQL_KS '.' table_column_function_keyword '(' ')'
-    | SQL_KS '.' table_column_function_keyword '(' param_list ')'
-    | SQL_KS '.' ksfonction_keyword '(' ')'
-    | SQL_KS '.' ksfonction_keyword '(' param_list ')'
-    | Nomage_Procedure '(' ')'
-    | Nomage_Procedure '(' param_list ')'
+    : SQL_KS '.' SQL_NAME '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' SQL_NAME '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' unreserved_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' unreserved_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' table_column_alias_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' table_column_alias_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' table_column_function_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' table_column_function_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' ksfonction_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' ksfonction_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | Nomage_Procedure '(' ')'  { $$.pointer = statement->pProcedureCall(Name($1), nullptr); }
+    | Nomage_Procedure '(' param_list ')'  { $$.pointer = statement->pProcedureCall(Name($1), Exprs($3)); }
     ;
 
 /* Names. */
@@ -1664,10 +1663,10 @@ Nomage_Colonne
     ;
 
 Nomage_Procedure
-    : nom_base_avec_sep nom_base_table_colonne_collection_point nom_procedure
-    | nom_base_avec_sep nom_procedure
-    | nom_base_table_colonne_collection_point nom_procedure
-    | nom_procedure
+    : nom_base_avec_sep nom_base_table_colonne_collection_point nom_procedure  { $$.pointer = statement->pQualifiedName($1.text, @1, $2.text, @2, $3.text, @3, -1); }
+    | nom_base_avec_sep nom_procedure  { $$.pointer = statement->pQualifiedName($1.text, @1, nullptr, {}, $2.text, @2, -1); }
+    | nom_base_table_colonne_collection_point nom_procedure  { $$.pointer = statement->pQualifiedName(nullptr, {}, $1.text, @1, $2.text, @2, -1); }
+    | nom_procedure  { $$.pointer = statement->pQualifiedName(nullptr, {}, nullptr, {}, $1.text, @1, -1); }
     ;
 
 indice_opt

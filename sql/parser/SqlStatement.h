@@ -211,6 +211,17 @@ class CSqlStatement {
   sql::CSqlQueryNode* pLengthFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
   sql::CSqlQueryNode* pSoundexFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* argument);
   sql::CSqlQueryNode* pFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  // a SOUND LIKE b (kind 95, 96 for the second form): SOUNDEX(a) = SOUNDEX(b).
+  sql::CSqlQueryNode* pSoundLikeNode(int32_t kind, sql::CSqlQueryNode* left, sql::CSqlQueryNode* right,
+                                     const SqlLocation& span, const SqlLocation& endSpan);
+  // The regular-expression predicates, kinds 152-155, negated or not.
+  sql::CSqlQueryNode* pRegexpNode(int32_t kind, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* pattern,
+                                  const SqlLocation& span, const SqlLocation& endSpan, int32_t bNegated);
+  // Calls by name with their argument list (taken over) or none: of a
+  // procedure of the application's language, and of a named procedure
+  // (message 48 at the name when it has a subscript).
+  sql::CSqlQueryNode* pLanguageCall(const char16_t* name, sql::CSqlExprList* list);
+  sql::CSqlQueryNode* pProcedureCall(sql::CSqlNameToken* token, sql::CSqlExprList* list);
   // DECODE, COALESCE, CASE, FIELD, ELT, LEAST, GREATEST over a list (taken over).
   sql::CSqlQueryNode* pListFunction(int32_t kind, const SqlLocation& span, sql::CSqlExprList* list);
   // The node's two locations set (null passes through).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/functions/SqlCallNodes.h"
 #include "sql/tree/functions/SqlFunctionNode.h"
 
 using sql::CSqlQueryNode;
@@ -65,4 +66,57 @@ CSqlQueryNode* CSqlStatement::pFunction(int32_t kind, const SqlLocation& span, s
 CSqlQueryNode* CSqlStatement::pListFunction(int32_t kind, const SqlLocation& span, sql::CSqlExprList* list) {
   const bool bOwn = bIsOneOf(kind, {94, 103, 106, 107, 124, 125, 131, 132});
   return bOwn && list ? pCall(kind, span, {}, list) : nullptr;
+}
+
+CSqlQueryNode* CSqlStatement::pSoundLikeNode(int32_t kind, CSqlQueryNode* left, CSqlQueryNode* right,
+                                             const SqlLocation& span, const SqlLocation& endSpan) {
+  CSqlQueryNode* soundLeft = pSoundexFunction(kind, span, left);
+  CSqlQueryNode* soundRight = soundLeft ? pSoundexFunction(kind, span, right) : nullptr;
+  if (!soundRight) return nullptr;
+  CSqlQueryNode* node = pLocated(pKeptNew(new CSqlQueryNode(sql::kOpEqual, soundLeft, soundRight)), span, endSpan);
+  ReleasePending(soundLeft);
+  ReleasePending(soundRight);
+  return node;
+}
+
+CSqlQueryNode* CSqlStatement::pRegexpNode(int32_t kind, CSqlQueryNode* operand, CSqlQueryNode* pattern,
+                                          const SqlLocation& span, const SqlLocation& endSpan, int32_t bNegated) {
+  if (!bInRange(kind, 152, 155)) return nullptr;
+  CSqlQueryNode* node = pCall(kind, span, {operand, pattern});
+  if (!node) return nullptr;
+  node->SetFlagsB(sql::kNodeNegated, bNegated != 0);
+  node->SetEndLocation(endSpan);
+  return node;
+}
+
+// The arguments of a call by name (none without a list); false when the
+// list misses an argument the grammar could not build.
+static bool bCallArguments(const sql::CSqlExprList* list, std::vector<CSqlQueryNode*>& arguments) {
+  if (!list) return true;
+  if (list->bIncomplete()) return false;
+  arguments = list->Nodes();
+  return true;
+}
+
+CSqlQueryNode* CSqlStatement::pLanguageCall(const char16_t* name, sql::CSqlExprList* list) {
+  std::vector<CSqlQueryNode*> arguments;
+  if (!bCallArguments(list, arguments)) return nullptr;
+  CSqlQueryNode* node = pKeptNew(new sql::CSqlLanguageCallNode(name ? name : u"", arguments));
+  if (list) Unlink(list);
+  return node;
+}
+
+CSqlQueryNode* CSqlStatement::pProcedureCall(sql::CSqlNameToken* token, sql::CSqlExprList* list) {
+  if (!token) return nullptr;
+  const std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(token);
+  if (token->nSubscript >= 0) {
+    ReportErrorAt(sql::kMsgProcedureSubscript, token->NameSpan);
+    return nullptr;
+  }
+  std::vector<CSqlQueryNode*> arguments;
+  if (!bCallArguments(list, arguments)) return nullptr;
+  CSqlQueryNode* node =
+      pKeptNew(new sql::CSqlProcedureCallNode(token->Base, token->Table, token->Name, arguments));
+  if (list) Unlink(list);
+  return node;
 }

@@ -20,6 +20,7 @@ enum SqlMessage : int32_t {
   kMsgContainsNeedsLiteral = 44,    // "]" and its kin compare with a literal only
   kMsgStartsWithNeedsLiteral = 45,  // "]=" and its kin compare with a literal only
   kMsgQualifiedTooDeep = 47,        // a column name with a base, a table and a name
+  kMsgProcedureSubscript = 48,      // a procedure name with a subscript
   kMsgGrantOption = 68,
 };
 

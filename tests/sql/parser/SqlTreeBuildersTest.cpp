@@ -11,6 +11,7 @@
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/functions/SqlAggregateNode.h"
+#include "sql/tree/functions/SqlCallNodes.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
@@ -60,7 +61,11 @@ TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
       {u"UPPER(a) = 'X'", false, "(9 (45 a) 'X')"},
       {u"LEFT(a, (SELECT b FROM t)) = 'X'", false, ""},
       {u"CAST(a AS INTEGER) = 1", false, ""},
-      {u"KS.MaProc(a) = 1", false, ""},
+      {u"KS.MaProc(a) = 1", false, "(9 (73 a) 1)"},
+      {u"a SOUND LIKE b", false, "(9 (95 a) (95 b))"},
+      {u"a SOUND2 LIKE 'x'", false, "(9 (96 a) (96 'x'))"},
+      {u"a REGEXP 'x+' OR a NOT RLIKE b", false, "(25 (152 a 'x+') (153! a b))"},
+      {u"REGEXP_LIKE(a, 'x') AND a ~ 'y' AND a !~ 'z'", false, "(24 (24 (155 a 'x') (154 a 'y')) (154! a 'z'))"},
       {u"EXISTS (SELECT b FROM t)", false, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ConditionShape(c.text, c.bRewrite), c.tree) << Narrow(c.text);
@@ -409,6 +414,33 @@ TEST(SqlTreeBuilders, FunctionBuildersKeepToTheirKinds) {
   EXPECT_EQ(Columns(length->Location()), std::make_pair(3, 7));
   EXPECT_EQ(Shape(length), "(54 NULL)");
   EXPECT_EQ(statement.PendingNodes().size(), 2u) << "the refused call left its argument pending, the other took it";
+}
+
+TEST(SqlTreeBuilders, CallsByName) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"db:t.proc(1, a) = KS.MaProc() AND proc2() IS NULL", false, &status);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  CSqlQueryNode* where = static_cast<sql::CSqlFilteredCommand*>(command)->pWhere();
+  EXPECT_EQ(Shape(where), "(24 (9 (74 1 a) (73)) (33 (74)))");
+  auto* procedure = dynamic_cast<sql::CSqlProcedureCallNode*>(where->pLeft()->pLeft());
+  ASSERT_NE(procedure, nullptr);
+  EXPECT_EQ(procedure->Base(), u"db");
+  EXPECT_EQ(procedure->Table(), u"t");
+  EXPECT_EQ(procedure->Name(), u"proc");
+  auto* language = dynamic_cast<sql::CSqlLanguageCallNode*>(where->pLeft()->pRight());
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(language->Name(), u"MaProc");
+  command->Release();
+  EXPECT_TRUE(statement.PendingObjects().empty()) << "names and lists were taken over";
+
+  const SqlLocation name{0, 0, 4, 0, 7, nullptr};
+  CSqlStatement direct(u"", false, &status);
+  EXPECT_EQ(direct.pProcedureCall(direct.pQualifiedName(nullptr, {}, nullptr, {}, u"proc", name, 1), nullptr), nullptr);
+  EXPECT_EQ(status.First().number, 48);
+  EXPECT_EQ(status.First().firstColumn, 4);
+  EXPECT_TRUE(direct.PendingObjects().empty());
 }
 
 TEST(SqlTreeBuilders, CallsCopyWithTheirArguments) {
