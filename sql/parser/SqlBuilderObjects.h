@@ -80,6 +80,16 @@ class CSqlExprList : public CSqlNodeList {};
 // Column references (USING lists, MATCH column lists).
 class CSqlColumnList : public CSqlNodeList {};
 
+// A column type as written: the engine's item type, a size (characters,
+// bytes or digits) and a scale.
+class CSqlTypeDesc : public CSqlPendingObject {
+ public:
+  CSqlTypeDesc(int32_t type, int32_t size, int32_t scale) noexcept : nType(type), nSize(size), nScale(scale) {}
+  int32_t nType;
+  int32_t nSize;
+  int32_t nScale;
+};
+
 // Names the list owns.
 class CSqlNameTokenList : public CSqlPendingObject {
  public:

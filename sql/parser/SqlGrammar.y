@@ -43,6 +43,7 @@ sql::CSqlLiteralList* Literals(const SqlValue& value) { return static_cast<sql::
 sql::CSqlExprList* Exprs(const SqlValue& value) { return static_cast<sql::CSqlExprList*>(value.pointer); }
 sql::CSqlColumnList* Columns(const SqlValue& value) { return static_cast<sql::CSqlColumnList*>(value.pointer); }
 sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNameToken*>(value.pointer); }
+sql::CSqlTypeDesc* TypeDesc(const SqlValue& value) { return static_cast<sql::CSqlTypeDesc*>(value.pointer); }
 sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
 
 // A LIKE node told where its pattern, its escape and the whole predicate stand.
@@ -54,8 +55,8 @@ void* Like(sql::CSqlQueryNode* node, const SqlLocation* pattern, const SqlLocati
   return node;
 }
 
-// The integer of a subscript's digits (the scanner keeps them short).
-int32_t Subscript(const char16_t* digits) {
+// The integer of a number token's digits, at most INT32_MAX.
+int32_t IntegerOf(const char16_t* digits) {
   int64_t value = 0;
   for (; *digits >= u'0' && *digits <= u'9' && value <= INT32_MAX; ++digits) value = value * 10 + (*digits - u'0');
   return value <= INT32_MAX ? static_cast<int32_t>(value) : INT32_MAX;
@@ -580,43 +581,43 @@ type_option
     ;
 
 type_donnee
-    : SQL_CHARACTER
-    | SQL_CHAR
-    | SQL_CHARACTER '(' SQL_ENTIER ')'
-    | SQL_CHAR '(' SQL_ENTIER ')'
-    | SQL_VARCHAR '(' SQL_ENTIER ')'
-    | SQL_CHARACTER SQL_VARYING '(' SQL_ENTIER ')'
-    | SQL_CHAR SQL_VARYING '(' SQL_ENTIER ')'
-    | SQL_NVARCHAR '(' SQL_ENTIER ')'
-    | SQL_VARCHAR '(' SQL_ENTIER ')' SQL_BINARY
-    | SQL_BINARY '(' SQL_ENTIER ')'
-    | SQL_VARBINARY '(' SQL_ENTIER ')'
-    | SQL_NUMERIC '(' SQL_ENTIER ')'
-    | SQL_NUMBER '(' SQL_ENTIER ')'
-    | SQL_DECIMAL '(' SQL_ENTIER ')'
-    | SQL_NUMERIC '(' SQL_ENTIER ',' SQL_ENTIER ')'
-    | SQL_NUMBER '(' SQL_ENTIER ',' SQL_ENTIER ')'
-    | SQL_DECIMAL '(' SQL_ENTIER ',' SQL_ENTIER ')'
-    | SQL_TINYINT SQL_UNSIGNED
-    | SQL_INTEGER SQL_UNSIGNED
-    | SQL_SMALLINT SQL_UNSIGNED
-    | SQL_BIGINT SQL_UNSIGNED
-    | SQL_TINYINT
-    | SQL_INTEGER
-    | SQL_SMALLINT
-    | SQL_BIGINT
-    | SQL_FLOAT
-    | SQL_REAL
-    | SQL_DOUBLE SQL_PRECISION
-    | SQL_MONEY
-    | SQL_BLOB
-    | SQL_CLOB
-    | SQL_TEXT
-    | SQL_NCLOB
-    | SQL_NTEXT
-    | SQL_DATE
-    | SQL_DATETIME
-    | SQL_TIME
+    : SQL_CHARACTER  { $$.pointer = statement->pTypeDesc(26, 0, 0); }
+    | SQL_CHAR  { $$.pointer = statement->pTypeDesc(26, 0, 0); }
+    | SQL_CHARACTER '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($3.digits), 0); }
+    | SQL_CHAR '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($3.digits), 0); }
+    | SQL_VARCHAR '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($3.digits), 0); }
+    | SQL_CHARACTER SQL_VARYING '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($4.digits), 0); }
+    | SQL_CHAR SQL_VARYING '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($4.digits), 0); }
+    | SQL_NVARCHAR '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(29, IntegerOf($3.digits), 0); }
+    | SQL_VARCHAR '(' SQL_ENTIER ')' SQL_BINARY  { $$.pointer = statement->pTypeDesc(23, IntegerOf($3.digits), 0); }
+    | SQL_BINARY '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(23, IntegerOf($3.digits), 0); }
+    | SQL_VARBINARY '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(23, IntegerOf($3.digits), 0); }
+    | SQL_NUMERIC '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), 0); }
+    | SQL_NUMBER '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), 0); }
+    | SQL_DECIMAL '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), 0); }
+    | SQL_NUMERIC '(' SQL_ENTIER ',' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), IntegerOf($5.digits)); }
+    | SQL_NUMBER '(' SQL_ENTIER ',' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), IntegerOf($5.digits)); }
+    | SQL_DECIMAL '(' SQL_ENTIER ',' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), IntegerOf($5.digits)); }
+    | SQL_TINYINT SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(12, 0, 0); }
+    | SQL_INTEGER SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(22, 0, 0); }
+    | SQL_SMALLINT SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(9, 0, 0); }
+    | SQL_BIGINT SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(20, 0, 0); }
+    | SQL_TINYINT  { $$.pointer = statement->pTypeDesc(4, 0, 0); }
+    | SQL_INTEGER  { $$.pointer = statement->pTypeDesc(5, 0, 0); }
+    | SQL_SMALLINT  { $$.pointer = statement->pTypeDesc(3, 0, 0); }
+    | SQL_BIGINT  { $$.pointer = statement->pTypeDesc(19, 0, 0); }
+    | SQL_FLOAT  { $$.pointer = statement->pTypeDesc(6, 0, 0); }
+    | SQL_REAL  { $$.pointer = statement->pTypeDesc(7, 0, 0); }
+    | SQL_DOUBLE SQL_PRECISION  { $$.pointer = statement->pTypeDesc(7, 0, 0); }
+    | SQL_MONEY  { $$.pointer = statement->pTypeDesc(17, 0, 0); }
+    | SQL_BLOB  { $$.pointer = statement->pTypeDesc(18, 0, 0); }
+    | SQL_CLOB  { $$.pointer = statement->pTypeDesc(15, 0, 0); }
+    | SQL_TEXT  { $$.pointer = statement->pTypeDesc(15, 0, 0); }
+    | SQL_NCLOB  { $$.pointer = statement->pTypeDesc(30, 0, 0); }
+    | SQL_NTEXT  { $$.pointer = statement->pTypeDesc(30, 0, 0); }
+    | SQL_DATE  { $$.pointer = statement->pTypeDesc(14, 0, 0); }
+    | SQL_DATETIME  { $$.pointer = statement->pTypeDesc(24, 0, 0); }
+    | SQL_TIME  { $$.pointer = statement->pTypeDesc(11, 0, 0); }
     ;
 
 if_exist
@@ -1581,7 +1582,7 @@ reference_fonction_12
     | STRING_XML_EXTRACT_VALUE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(130, @1, {Node($3), Node($5)}); }
     | STRING_REPEAT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(123, @1, {Node($3), Node($5)}); }
     | STRING_SPLIT_PART '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(126, @1, {Node($3), Node($5), Node($7)}); }
-    | SQL_CAST '(' expression_scalaire SQL_AS type_donnee ')'  { $$.pointer = nullptr; }
+    | SQL_CAST '(' expression_scalaire SQL_AS type_donnee ')'  { $$.pointer = statement->pCastFunction(135, @1, Node($3), TypeDesc($5)); }
     | SQL_TO_CHAR '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3)}); }
     | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3), Node($5)}); }
     | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ',' expression_scalaire_lit ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3), Node($5), Node($7)}); }
@@ -1671,7 +1672,7 @@ Nomage_Procedure
 
 indice_opt
     : %empty  { $$.number = -1; }
-    | L_BRA SQL_ENTIER R_BRA  { $$.number = Subscript($2.digits); }
+    | L_BRA SQL_ENTIER R_BRA  { $$.number = IntegerOf($2.digits); }
     ;
 
 nom_table

@@ -217,6 +217,11 @@ class CSqlStatement {
   // The regular-expression predicates, kinds 152-155, negated or not.
   sql::CSqlQueryNode* pRegexpNode(int32_t kind, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* pattern,
                                   const SqlLocation& span, const SqlLocation& endSpan, int32_t bNegated);
+  // CAST(expression AS type), the type descriptor taken over.
+  sql::CSqlQueryNode* pCastFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* expression,
+                                    sql::CSqlTypeDesc* type);
+  // A column type: the engine's item type, size and scale.
+  sql::CSqlTypeDesc* pTypeDesc(int32_t type, int32_t size, int32_t scale);
   // Calls by name with their argument list (taken over) or none: of a
   // procedure of the application's language, and of a named procedure
   // (message 48 at the name when it has a subscript).
@@ -287,3 +292,10 @@ class CSqlStatement {
   bool m_bTrace = false;
   std::vector<sql::SqlReduction> m_reductions;
 };
+
+template <class T>
+T* CSqlStatement::Link(std::unique_ptr<T> piece) {
+  T* kept = piece.get();
+  m_pendingObjects.push_back(std::move(piece));
+  return kept;
+}

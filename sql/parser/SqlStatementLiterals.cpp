@@ -137,13 +137,6 @@ std::string TimeDigits(uint32_t ms) {
 
 }  // namespace
 
-template <class T>
-T* CSqlStatement::Link(std::unique_ptr<T> piece) {
-  T* kept = piece.get();
-  m_pendingObjects.push_back(std::move(piece));
-  return kept;
-}
-
 std::unique_ptr<sql::CSqlPendingObject> CSqlStatement::Unlink(const sql::CSqlPendingObject* piece) noexcept {
   for (auto it = m_pendingObjects.rbegin(); it != m_pendingObjects.rend(); ++it) {
     if (it->get() != piece) continue;

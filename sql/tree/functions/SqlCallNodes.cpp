@@ -13,6 +13,26 @@ std::vector<CSqlQueryNode*> ClonesOf(const std::vector<CSqlQueryNode*>& argument
 
 }  // namespace
 
+CSqlCastNode::CSqlCastNode(CSqlQueryNode* expression, int32_t type, int32_t size, int32_t scale)
+    : CSqlFunctionNode(kOpCast, {expression}), m_type(type), m_size(size), m_scale(scale) {}
+
+bool CSqlCastNode::IsSame(CSqlQueryNode& other) {
+  auto* cast = dynamic_cast<CSqlCastNode*>(&other);
+  return cast && cast->m_type == m_type && cast->m_size == m_size && cast->m_scale == m_scale &&
+         CSqlQueryNode::IsSame(other);
+}
+
+CSqlQueryNode* CSqlCastNode::Clone(uintptr_t a, uintptr_t b) {
+  const std::vector<CSqlQueryNode*> clones = ClonesOf(Arguments(), a, b);
+  auto* copy = new CSqlCastNode(clones.empty() ? nullptr : clones.front(), m_type, m_size, m_scale);
+  CopyStateTo(*copy);
+  return copy;
+}
+
+CSqlQueryNode* CSqlCastNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlCastNode(nullptr, m_type, m_size, m_scale), map);
+}
+
 CSqlLanguageCallNode::CSqlLanguageCallNode(std::u16string name, const std::vector<CSqlQueryNode*>& arguments)
     : CSqlFunctionNode(kOpLanguageCall, arguments), m_name(std::move(name)) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// Calls by name: a procedure of the application's own language (KS.name,
+// CAST, and calls by name: a procedure of the application's own language (KS.name,
 // operator 73) and a named function or stored procedure, possibly
 // qualified by a database and a table (operator 74). Their arguments are
 // those of a function call; running them is not built yet, so a call
@@ -11,6 +11,7 @@
 
 namespace sql {
 
+inline constexpr int32_t kOpCast = 135;
 inline constexpr int32_t kOpLanguageCall = 73;
 inline constexpr int32_t kOpProcedureCall = 74;
 
@@ -25,6 +26,24 @@ class CSqlLanguageCallNode : public CSqlFunctionNode {
 
  private:
   std::u16string m_name;
+};
+
+// CAST(expression AS type): the type as the engine's item type, size and scale.
+class CSqlCastNode : public CSqlFunctionNode {
+ public:
+  CSqlCastNode(CSqlQueryNode* expression, int32_t type, int32_t size, int32_t scale);
+
+  int32_t nTargetType() const noexcept { return m_type; }
+  int32_t nTargetSize() const noexcept { return m_size; }
+  int32_t nTargetScale() const noexcept { return m_scale; }
+  bool IsSame(CSqlQueryNode& other) override;
+  CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+
+ private:
+  int32_t m_type;
+  int32_t m_size;
+  int32_t m_scale;
 };
 
 class CSqlProcedureCallNode : public CSqlFunctionNode {

@@ -60,7 +60,7 @@ TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
       {u"a < ANY (1, 2)", false, ""},
       {u"UPPER(a) = 'X'", false, "(9 (45 a) 'X')"},
       {u"LEFT(a, (SELECT b FROM t)) = 'X'", false, ""},
-      {u"CAST(a AS INTEGER) = 1", false, ""},
+      {u"CAST(a AS INTEGER) = 1", false, "(9 (135 a) 1)"},
       {u"KS.MaProc(a) = 1", false, "(9 (73 a) 1)"},
       {u"a SOUND LIKE b", false, "(9 (95 a) (95 b))"},
       {u"a SOUND2 LIKE 'x'", false, "(9 (96 a) (96 'x'))"},
@@ -441,6 +441,33 @@ TEST(SqlTreeBuilders, CallsByName) {
   EXPECT_EQ(status.First().number, 48);
   EXPECT_EQ(status.First().firstColumn, 4);
   EXPECT_TRUE(direct.PendingObjects().empty());
+}
+
+TEST(SqlTreeBuilders, CastTypes) {
+  struct Case {
+    const char16_t* type;
+    int32_t code, size, scale;
+  } cases[] = {
+      {u"CHAR", 26, 0, 0},          {u"VARCHAR(10)", 2, 10, 0},      {u"CHARACTER VARYING(7)", 2, 7, 0},
+      {u"NVARCHAR(3)", 29, 3, 0},   {u"VARCHAR(4) BINARY", 23, 4, 0}, {u"NUMERIC(10, 2)", 31, 10, 2},
+      {u"DECIMAL(5)", 31, 5, 0},    {u"INTEGER UNSIGNED", 22, 0, 0},  {u"BIGINT", 19, 0, 0},
+      {u"DOUBLE PRECISION", 7, 0, 0}, {u"NTEXT", 30, 0, 0},           {u"TIME", 11, 0, 0},
+      {u"VARCHAR(99999999999)", 2, INT32_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    const std::u16string text = u"CAST(a AS " + std::u16string(c.type) + u") IS NULL";
+    CSqlStatement statement(text, false, nullptr);
+    ASSERT_EQ(statement.nParseChecked(), 1) << Narrow(c.type);
+    sql::CSqlCommand* command = statement.pCommandFromExpression();
+    ASSERT_NE(command, nullptr);
+    auto* cast = dynamic_cast<sql::CSqlCastNode*>(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->pLeft());
+    ASSERT_NE(cast, nullptr) << Narrow(c.type);
+    EXPECT_EQ(cast->nTargetType(), c.code) << Narrow(c.type);
+    EXPECT_EQ(cast->nTargetSize(), c.size) << Narrow(c.type);
+    EXPECT_EQ(cast->nTargetScale(), c.scale) << Narrow(c.type);
+    EXPECT_TRUE(statement.PendingObjects().empty());
+    command->Release();
+  }
 }
 
 TEST(SqlTreeBuilders, CallsCopyWithTheirArguments) {
