@@ -71,6 +71,11 @@ SqlLocation SpanOf(const SqlLocation& first, const SqlLocation& last) {
 
 }  // namespace
 
+// The parser's stacks, once they outgrow their first size, are blocks the
+// statement owns: a parse stopped by an exception leaves none behind.
+#define YYMALLOC(size) statement->pParserBlock(size)
+#define YYFREE(block) statement->FreeParserBlock(block)
+
 // The location of a reduced rule: from its first symbol to its last; an
 // empty rule starts at the last token read and ends at the entry below.
 // Every reduction is also noted in the statement's reduction trace.
@@ -1236,12 +1241,11 @@ expression_scalaire_nolit_noagg_noft
     | '(' commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
     ;
 
-/* Full-text MATCH builds no node yet. */
 reference_fulltext
-    : SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' chaine ')'  { $$.pointer = nullptr; }
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' parametre ')'  { $$.pointer = nullptr; }
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' chaine ')'  { $$.pointer = nullptr; }
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' parametre ')'  { $$.pointer = nullptr; }
+    : SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' chaine ')'  { $$.pointer = statement->pMatchNode(Columns($3), CSqlStatement::pLocated(statement->pLiteralNode(Literal($7)), @7, @7), 0, @$); }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' parametre ')'  { $$.pointer = statement->pMatchNode(Columns($3), Node($7), 0, @$); }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' chaine ')'  { $$.pointer = statement->pMatchNode(Columns($3), CSqlStatement::pLocated(statement->pLiteralNode(Literal($8)), @8, @8), 1, @$); }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' parametre ')'  { $$.pointer = statement->pMatchNode(Columns($3), Node($8), 1, @$); }
     ;
 
 liste_elements_litteraux_neg

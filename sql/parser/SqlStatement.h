@@ -124,6 +124,10 @@ class CSqlStatement {
   // The condition of a text that is a bare condition (one reference is taken).
   void SetFilter(sql::CSqlQueryNode* condition) noexcept;
   void NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where);
+  // The parser's grown stacks: blocks freed by the parser or, when the parse
+  // is stopped by an exception, with the statement.
+  void* pParserBlock(size_t size);
+  void FreeParserBlock(void* block) noexcept;
   // The command's condition becomes the node (the pending reference is dropped).
   void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
 
@@ -177,6 +181,9 @@ class CSqlStatement {
   // code 9 IN, 10 NOT IN; the list is taken over.
   sql::CSqlQueryNode* pInListNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlLiteralList* list,
                                   int32_t bFromIn, const SqlLocation& endSpan);
+  // MATCH (columns) AGAINST [ALL] (search text): the column list is taken over.
+  sql::CSqlQueryNode* pMatchNode(sql::CSqlColumnList* columns, sql::CSqlQueryNode* searchText, int32_t bAll,
+                                 const SqlLocation& endSpan);
   // The pattern is the literal's text with its quotes.
   sql::CSqlQueryNode* pLikeNode(sql::CSqlQueryNode* operand, int32_t bPositive, const char16_t* pattern,
                                 const sql::SqlLikeOptions& options);
@@ -287,6 +294,7 @@ class CSqlStatement {
   sql::CSqlQueryNode* m_filter = nullptr;
   std::vector<sql::CSqlQueryNode*> m_pendingNodes;  // one reference each
   std::vector<std::unique_ptr<sql::CSqlPendingObject>> m_pendingObjects;
+  std::vector<void*> m_parserBlocks;
   int32_t m_paramCount = 0;
   int32_t m_endedCommands = 0;
   bool m_bTrace = false;

@@ -8,6 +8,7 @@
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlInListNode.h"
 #include "sql/tree/predicates/SqlIsNullNode.h"
+#include "sql/tree/predicates/SqlMatchNode.h"
 
 using sql::CSqlQueryNode;
 
@@ -111,4 +112,16 @@ void CSqlStatement::SetWhere(CSqlQueryNode* condition, const SqlLocation&) {
   if (!command) return;
   command->SetWhere(condition);
   if (condition) ReleasePending(condition);
+}
+
+CSqlQueryNode* CSqlStatement::pMatchNode(sql::CSqlColumnList* columns, CSqlQueryNode* searchText, int32_t bAll,
+                                         const SqlLocation& endSpan) {
+  if (!columns || !searchText || columns->bIncomplete()) return nullptr;
+  std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(columns);
+  if (!taken) return nullptr;
+  std::unique_ptr<sql::CSqlColumnList> owned(static_cast<sql::CSqlColumnList*>(taken.release()));
+  CSqlQueryNode* node = pKeptNew(new sql::CSqlMatchNode(std::move(owned), searchText, bAll));
+  node->SetEndLocation(endSpan);
+  ReleasePending(searchText);
+  return node;
 }

@@ -343,7 +343,11 @@ CSqlColumnList* CSqlStatement::pNewColumnList(CSqlColumnName* name) {
 }
 
 void CSqlStatement::AddColumn(CSqlColumnList* list, CSqlColumnName* name) {
-  if (!list || !name) return;
+  if (!list) return;
+  if (!name) {
+    list->MarkIncomplete();
+    return;
+  }
   std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(name);
   if (!taken) return;
   std::unique_ptr<CSqlColumnName> owned(static_cast<CSqlColumnName*>(taken.release()));

@@ -10,6 +10,7 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlLikeNode.h"
+#include "sql/tree/predicates/SqlMatchNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 
@@ -144,6 +145,76 @@ TEST(SqlPatternBuilders, LikeNodesCopyAndCompare) {
   EXPECT_EQ(sqltest::Shape(static_cast<sql::CSqlFilteredCommand*>(copy)->pWhere()), sqltest::Shape(where));
   copy->Release();
   command->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlPatternBuilders, FullTextMatch) {
+  CSqlStatement statement(u"MATCH(t.a, b) AGAINST ALL ('x y') AND MATCH(c) AGAINST ({p})", false, nullptr);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  sql::CSqlQueryNode* where = static_cast<sql::CSqlFilteredCommand*>(command)->pWhere();
+  auto* first = dynamic_cast<sql::CSqlMatchNode*>(where->pLeft());
+  auto* second = dynamic_cast<sql::CSqlMatchNode*>(where->pRight());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first->nMode(), 0);
+  EXPECT_EQ(second->nMode(), 0);
+  ASSERT_EQ(first->Columns().Nodes().size(), 2u);
+  EXPECT_EQ(sqltest::Shape(first->Columns().Nodes()[0]), "t.a");
+  EXPECT_EQ(sqltest::Shape(first->Columns().Nodes()[1]), "b");
+  EXPECT_EQ(sqltest::Shape(first->pSearchText()), "'x y'");
+  EXPECT_EQ(first->pSearchText()->Location().first_column, 27);
+  EXPECT_EQ(first->EndLocation().last_column, 32);
+  EXPECT_EQ(first->GetItemType(), 7);
+  EXPECT_EQ(first->GetDisplaySize(), 8);
+  std::string children;
+  int32_t iterator = 0;
+  while (sql::CSqlQueryNode* child = first->NextChild(iterator)) children += sqltest::Shape(child) + " ";
+  EXPECT_EQ(children, "t.a b 'x y' ");
+  CTypedValue relevance;
+  first->Evaluate(relevance, 0);
+  EXPECT_EQ(relevance.nLowType(), kTypeReal64) << "no search open: relevance 0";
+  sql::CSqlQueryNode* clone = first->Clone(0, 0);
+  clone->AddRef();
+  EXPECT_EQ(static_cast<sql::CSqlMatchNode*>(clone)->Columns().Nodes().size(), 2u);
+  EXPECT_FALSE(clone->IsSame(*second));
+  clone->Release();
+  sql::CSqlCopyMap map;
+  sql::CSqlCommand* copy = command->pDuplicate(map);
+  ASSERT_NE(copy, nullptr);
+  copy->AddRef();
+  auto* copied = dynamic_cast<sql::CSqlMatchNode*>(static_cast<sql::CSqlFilteredCommand*>(copy)->pWhere()->pLeft());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->Columns().Nodes().size(), 2u);
+  // Without a value for p the second MATCH vanishes from the condition.
+  sql::CSqlParameterSet none;
+  ASSERT_TRUE(copy->bBindParameters(none, nullptr));
+  EXPECT_EQ(static_cast<sql::CSqlFilteredCommand*>(copy)->pWhere(), static_cast<sql::CSqlQueryNode*>(copied));
+  copy->Release();
+  command->Release();
+  EXPECT_TRUE(statement.PendingObjects().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A message that stops the parse deep inside nested parentheses, after the
+// parser's stacks have grown: what the parse held is all given back (the
+// leak check of the sanitizer build watches it).
+TEST(SqlPatternBuilders, AParseStoppedDeepInsideGivesEverythingBack) {
+  std::u16string text(400, u'(');
+  text += u"a ]= b";
+  text += std::u16string(400, u')');
+  sql::CSqlStatus status;
+  CSqlStatement statement(text, false, &status);
+  EXPECT_EQ(statement.nParseChecked(), 0);
+  EXPECT_EQ(status.First().number, 45);
+  EXPECT_EQ(status.First().firstColumn, 400);
 }
 
 }  // namespace
