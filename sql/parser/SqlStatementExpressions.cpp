@@ -1,6 +1,7 @@
 // The builders of expression nodes the grammar's actions ask for: operators
-// and comparisons, IS NULL, BETWEEN and IN lists, each rewritten into plain
-// comparisons an index serves when the statement asks for it.
+// and comparisons, IS NULL, BETWEEN (rewritten into plain comparisons an
+// index serves when the statement asks for it), IN lists and full-text
+// MATCH; and the WHERE condition handed to the current command.
 #include "sql/parser/SqlBuilderObjects.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
