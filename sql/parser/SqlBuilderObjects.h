@@ -82,12 +82,50 @@ class CSqlColumnList : public CSqlNodeList {};
 
 // A column type as written: the engine's item type, a size (characters,
 // bytes or digits) and a scale.
-class CSqlTypeDesc : public CSqlPendingObject {
+class CSqlTypeDescriptor : public CSqlPendingObject {
  public:
-  CSqlTypeDesc(int32_t type, int32_t size, int32_t scale) noexcept : nType(type), nSize(size), nScale(scale) {}
+  CSqlTypeDescriptor(int32_t type, int32_t size, int32_t scale) noexcept : nType(type), nSize(size), nScale(scale) {}
   int32_t nType;
   int32_t nSize;
   int32_t nScale;
+};
+
+// A column of CREATE TABLE or ALTER TABLE ... ADD, made from its type.
+class CSqlColumnDefinition : public CSqlPendingObject {
+ public:
+  explicit CSqlColumnDefinition(const CSqlTypeDescriptor& type) noexcept
+      : nType(type.nType), nSize(type.nSize), nScale(type.nScale) {}
+  int32_t nType;
+  int32_t nSize;
+  int32_t nScale;
+};
+
+// The new type of a column that ALTER TABLE changes.
+class CSqlAlterTypeDescriptor : public CSqlPendingObject {
+ public:
+  explicit CSqlAlterTypeDescriptor(const CSqlTypeDescriptor& type) noexcept
+      : nType(type.nType), nSize(type.nSize), nScale(type.nScale) {}
+  int32_t nType;
+  int32_t nSize;
+  int32_t nScale;
+};
+
+// An index: its name (empty when none), its kind (0 primary key, 1 unique,
+// 2 plain), its key text (the column names joined by '+') and the option
+// bits of each column (0x800 ascending, 0x400 descending, 0x80 without
+// case, 0x20 without accents, 0x40 without punctuation).
+class CSqlIndexDefinition : public CSqlPendingObject {
+ public:
+  explicit CSqlIndexDefinition(std::u16string name) : Name(std::move(name)) {}
+  void AddIndexComponent(const std::u16string& column, int32_t options) {
+    if (!KeyText.empty()) KeyText += u'+';
+    KeyText += column;
+    Options.push_back(options);
+  }
+  std::u16string Name;
+  int32_t nKind = 2;
+  std::u16string KeyText;
+  std::vector<int32_t> Options;
 };
 
 // Names the list owns.

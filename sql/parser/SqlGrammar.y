@@ -43,7 +43,8 @@ sql::CSqlLiteralList* Literals(const SqlValue& value) { return static_cast<sql::
 sql::CSqlExprList* Exprs(const SqlValue& value) { return static_cast<sql::CSqlExprList*>(value.pointer); }
 sql::CSqlColumnList* Columns(const SqlValue& value) { return static_cast<sql::CSqlColumnList*>(value.pointer); }
 sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNameToken*>(value.pointer); }
-sql::CSqlTypeDesc* TypeDesc(const SqlValue& value) { return static_cast<sql::CSqlTypeDesc*>(value.pointer); }
+sql::CSqlTypeDescriptor* TypeDesc(const SqlValue& value) { return static_cast<sql::CSqlTypeDescriptor*>(value.pointer); }
+sql::CSqlIndexDefinition* Index(const SqlValue& value) { return static_cast<sql::CSqlIndexDefinition*>(value.pointer); }
 sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
 
 // A LIKE node told where its pattern, its escape and the whole predicate stand.
@@ -535,22 +536,22 @@ element_table
     ;
 
 definition_index_start_endqualifer
-    : SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index
-    | definition_index_start_endqualifer ',' nom_def_index_col option_composante_index
+    : SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($2.text, 2, $4.text, $5.number); }
+    | definition_index_start_endqualifer ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 definition_index_start_endqualifer_noname
-    : SQL_INDEX '(' nom_def_index_col option_composante_index
-    | definition_index_start_endqualifer_noname ',' nom_def_index_col option_composante_index
+    : SQL_INDEX '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $3.text, $4.number); }
+    | definition_index_start_endqualifer_noname ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 definition_index_start
-    : SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index
-    | SQL_CONSTRAINT SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index
-    | SQL_CONSTRAINT nom_def_index_col SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index
-    | SQL_UNIQUE nom_def_index_col '(' nom_def_index_col option_composante_index
-    | SQL_UNIQUE SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index
-    | definition_index_start ',' nom_def_index_col option_composante_index
+    : SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 0, $4.text, $5.number); }
+    | SQL_CONSTRAINT SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 0, $5.text, $6.number); }
+    | SQL_CONSTRAINT nom_def_index_col SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($2.text, 0, $6.text, $7.number); }
+    | SQL_UNIQUE nom_def_index_col '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($2.text, 1, $4.text, $5.number); }
+    | SQL_UNIQUE SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 1, $5.text, $6.number); }
+    | definition_index_start ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 option_composante_index
@@ -563,7 +564,7 @@ option_composante_index
     ;
 
 definition_index
-    : definition_index_start_endqualifer ')' SQL_UNIQUE
+    : definition_index_start_endqualifer ')' SQL_UNIQUE  { Index($1)->nKind = 1; }
     | definition_index_start_endqualifer ')'
     | definition_index_start ')'
     ;
@@ -573,7 +574,7 @@ definition_colonne
     ;
 
 type_option
-    : type_donnee
+    : type_donnee  { $$.pointer = statement->pColumnDef(TypeDesc($1)); }
     | type_option SQL_DEFAULT litteral
     | type_option SQL_DEFAULT SQL_NULL
     | type_option SQL_UNIQUE
@@ -656,15 +657,15 @@ commande_drop
     ;
 
 commande_create_index_start
-    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
-    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
+    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $7.text, $8.number); }
+    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 2, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 1, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($4.text, 1, $9.text, $10.number); }
     ;
 
 commande_create_index_mid
     : commande_create_index_start
-    | commande_create_index_mid ',' nom_def_index_col option_composante_index
+    | commande_create_index_mid ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 commande_create_index
@@ -711,7 +712,7 @@ alter_table_action
     ;
 
 alter_type_desc
-    : type_donnee
+    : type_donnee  { $$.pointer = statement->pAlterTypeDesc(TypeDesc($1)); }
     | alter_type_desc SQL_AUTO_INCREMENT
     | alter_type_desc SQL_COLLATE chaine
     ;

@@ -226,9 +226,16 @@ class CSqlStatement {
                                   const SqlLocation& span, const SqlLocation& endSpan, int32_t bNegated);
   // CAST(expression AS type), the type descriptor taken over.
   sql::CSqlQueryNode* pCastFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* expression,
-                                    sql::CSqlTypeDesc* type);
+                                    sql::CSqlTypeDescriptor* type);
   // A column type: the engine's item type, size and scale.
-  sql::CSqlTypeDesc* pTypeDesc(int32_t type, int32_t size, int32_t scale);
+  sql::CSqlTypeDescriptor* pTypeDesc(int32_t type, int32_t size, int32_t scale);
+  // A column definition and an ALTER type made from a type (which they take).
+  sql::CSqlColumnDefinition* pColumnDef(sql::CSqlTypeDescriptor* type);
+  sql::CSqlAlterTypeDescriptor* pAlterTypeDesc(sql::CSqlTypeDescriptor* type);
+  // An index definition with its name or none, plain; and one of a kind
+  // with its first column.
+  sql::CSqlIndexDefinition* pIndexDef(const char16_t* name);
+  sql::CSqlIndexDefinition* pIndexDef(const char16_t* name, int32_t kind, const char16_t* column, int32_t options);
   // Calls by name with their argument list (taken over) or none: of a
   // procedure of the application's language, and of a named procedure
   // (message 48 at the name when it has a subscript).

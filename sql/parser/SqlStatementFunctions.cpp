@@ -122,15 +122,11 @@ CSqlQueryNode* CSqlStatement::pProcedureCall(sql::CSqlNameToken* token, sql::CSq
 }
 
 CSqlQueryNode* CSqlStatement::pCastFunction(int32_t kind, const SqlLocation& span, CSqlQueryNode* expression,
-                                            sql::CSqlTypeDesc* type) {
+                                            sql::CSqlTypeDescriptor* type) {
   if (kind != sql::kOpCast || !expression || !type) return nullptr;
   CSqlQueryNode* node =
       pLocated(pKeptNew(new sql::CSqlCastNode(expression, type->nType, type->nSize, type->nScale)), span, span);
   ReleasePending(expression);
   Unlink(type);
   return node;
-}
-
-sql::CSqlTypeDesc* CSqlStatement::pTypeDesc(int32_t type, int32_t size, int32_t scale) {
-  return Link(std::make_unique<sql::CSqlTypeDesc>(type, size, scale));
 }

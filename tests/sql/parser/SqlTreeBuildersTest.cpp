@@ -494,3 +494,55 @@ TEST(SqlTreeBuilders, CallsCopyWithTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The definitions the data-definition statements build, found among the
+// pieces the statement still holds after the parse.
+template <class T>
+std::vector<const T*> PiecesOf(const CSqlStatement& statement) {
+  std::vector<const T*> pieces;
+  for (const auto& piece : statement.PendingObjects())
+    if (auto* typed = dynamic_cast<const T*>(piece.get())) pieces.push_back(typed);
+  return pieces;
+}
+
+TEST(SqlTreeBuilders, IndexAndColumnDefinitions) {
+  CSqlStatement table(
+      u"CREATE TABLE t (a INTEGER, b VARCHAR(20), PRIMARY KEY (a DESC CI, b), UNIQUE u (b AI), INDEX i (a) UNIQUE)",
+      false, nullptr);
+  ASSERT_EQ(table.nParseChecked(), 1);
+  const auto columns = PiecesOf<sql::CSqlColumnDefinition>(table);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[1]->nType, 2);
+  EXPECT_EQ(columns[1]->nSize, 20);
+  const auto indexes = PiecesOf<sql::CSqlIndexDefinition>(table);
+  ASSERT_EQ(indexes.size(), 3u);
+  EXPECT_EQ(indexes[0]->nKind, 0);
+  EXPECT_EQ(indexes[0]->Name, u"");
+  EXPECT_EQ(indexes[0]->KeyText, u"a+b");
+  EXPECT_EQ(indexes[0]->Options, (std::vector<int32_t>{0x480, 0}));
+  EXPECT_EQ(indexes[1]->nKind, 1);
+  EXPECT_EQ(indexes[1]->Name, u"u");
+  EXPECT_EQ(indexes[1]->Options, (std::vector<int32_t>{0x20}));
+  EXPECT_EQ(indexes[2]->nKind, 1) << "INDEX i (a) UNIQUE";
+  EXPECT_TRUE(PiecesOf<sql::CSqlTypeDescriptor>(table).empty()) << "the types went into the definitions";
+
+  CSqlStatement index(u"CREATE UNIQUE INDEX ix ON t (a ASC, c)", false, nullptr);
+  ASSERT_EQ(index.nParseChecked(), 1);
+  const auto created = PiecesOf<sql::CSqlIndexDefinition>(index);
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0]->Name, u"ix");
+  EXPECT_EQ(created[0]->nKind, 1);
+  EXPECT_EQ(created[0]->KeyText, u"a+c");
+  EXPECT_EQ(created[0]->Options, (std::vector<int32_t>{0x800, 0}));
+
+  CSqlStatement alter(u"ALTER TABLE t ALTER COLUMN a TYPE NUMERIC(8, 3)", false, nullptr);
+  ASSERT_EQ(alter.nParseChecked(), 1);
+  const auto types = PiecesOf<sql::CSqlAlterTypeDescriptor>(alter);
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0]->nType, 31);
+  EXPECT_EQ(types[0]->nScale, 3);
+}
+
+}  // namespace
