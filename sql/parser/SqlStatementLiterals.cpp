@@ -181,7 +181,7 @@ CSqlLiteralValue* CSqlStatement::pNewNumberLiteral(const char16_t* text, int32_t
     if (bDecimal) {
       value = bNegative ? negated : decimal;
     } else {
-      const double real = std::strtod(sql::NarrowTo1252(digits.substr(0, 100)).c_str(), nullptr);
+      const double real = std::strtod(sql::NarrowTo1252(digits).c_str(), nullptr);
       const double signedReal = bNegative ? -real : real;
       value.SetType(kTypeReal64);
       value.nSetRaw(&signedReal);

@@ -102,6 +102,8 @@ TEST(SqlTreeBuilders, NumberLiterals) {
       {u"1.5", true, kTypeReal64, 0, -1.5},
       {u"1E-2", false, kTypeReal64, 0, 0.01},
       {u"1E40", false, kTypeReal64, 0, 1e40},
+      {u"10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000", false,
+       kTypeReal64, 0, 1e103},  // more than 100 digits keep their magnitude
   };
   CSqlStatement statement(u"", false, nullptr);
   for (const Case& c : cases) {
