@@ -1150,14 +1150,13 @@ predicat_null
     | expression_scalaire SQL_IS SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pIsNullNode(Node($1), 0), @2, @$); }
     ;
 
-/* Sub-query predicates build no node yet. */
 predicat_in
     : expression_scalaire SQL_NOT SQL_IN litteral_parametre_neg  { $$.pointer = statement->pInListNode(10, Node($1), Literals($4), 1, @$); }
     | expression_scalaire SQL_IN litteral_parametre_neg  { $$.pointer = statement->pInListNode(9, Node($1), Literals($3), 1, @$); }
     | expression_scalaire SQL_NOT SQL_IN '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pInListNode(10, Node($1), Literals($5), 1, @$); }
     | expression_scalaire SQL_IN '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pInListNode(9, Node($1), Literals($4), 1, @$); }
-    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
-    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { $$.pointer = statement->pAllSubQueryNode(10, Node($1), 1, @$); }
+    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode(9, Node($1), 1, @$); }
     ;
 
 /* Over a list, = ANY is IN and <> ALL is NOT IN; the other quantified
@@ -1166,13 +1165,13 @@ predicat_all_any
     : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
     | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 10 ? statement->pInListNode(10, Node($1), Literals($5), 0, @$) : nullptr; }
     | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
-    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
-    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
-    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode($2.number, Node($1), 0, @$); }
+    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode($2.number, Node($1), 0, @$); }
+    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { $$.pointer = statement->pAllSubQueryNode($2.number, Node($1), 0, @$); }
     ;
 
 predicat_existence
-    : SQL_EXISTS '(' sous_commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    : SQL_EXISTS '(' sous_commande_select ')'  { $$.pointer = CSqlStatement::pLocated(statement->pExistsNode(), @1, @$); }
     ;
 
 comparateur
@@ -1221,7 +1220,6 @@ expression_scalaire_lit
     | SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pNullNode(), @$, @$); }
     ;
 
-/* Scalar sub-queries build no node yet. */
 expression_scalaire_nolit_noagg_noft
     : '(' expression_scalaire_noft ')'  { $$ = $2; }
     | expression_scalaire '+' expression_scalaire  { $$.pointer = statement->pOperatorNode(0, Node($1), Node($3), @2, @$); }
@@ -1239,7 +1237,7 @@ expression_scalaire_nolit_noagg_noft
     | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(6, Node($3), Node($5), @1, @$); }
     | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(7, Node($3), Node($5), @1, @$); }
     | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(8, Node($3), Node($5), @1, @$); }
-    | '(' commande_select ')'  { statement->CloseSubCommand(); $$.pointer = nullptr; }
+    | '(' commande_select ')'  { $$.pointer = statement->pScalarSubQueryNode(@$); }
     ;
 
 reference_fulltext

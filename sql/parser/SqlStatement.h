@@ -110,10 +110,10 @@ class CSqlStatement {
   void EndCommand(const SqlLocation* fragment);
   // The current command, whose reference passes to the caller.
   sql::CSqlCommand* pPopCommand() noexcept;
-  // A finished sub-statement (a sub-query, a UNION member, the query of an
-  // INSERT, a CREATE TABLE or a view) leaves the stack so that its outer
-  // command is current again; no node holds sub-query commands yet, so its
-  // reference is given up.
+  // A finished sub-statement that no node takes (a UNION member, a FROM
+  // sub-query, the query of an INSERT, a CREATE TABLE or a view) leaves the
+  // stack so that its outer command is current again; nothing holds it yet,
+  // so its reference is given up.
   void CloseSubCommand() noexcept;
   sql::CSqlCommand* pCurrentCommand() const noexcept { return m_commands.empty() ? nullptr : m_commands.back(); }
   // A new node kept with one reference of the statement's until its parent takes it.
@@ -181,6 +181,15 @@ class CSqlStatement {
   // code 9 IN, 10 NOT IN; the list is taken over.
   sql::CSqlQueryNode* pInListNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlLiteralList* list,
                                   int32_t bFromIn, const SqlLocation& endSpan);
+  // Sub-query predicates over the command just finished, which they take
+  // off the commands under construction: x op ANY/SOME (and IN), x op ALL
+  // (and NOT IN), the sub-query as a value, EXISTS.
+  sql::CSqlQueryNode* pAnySubQueryNode(int32_t code, sql::CSqlQueryNode* operand, int32_t bFromIn,
+                                       const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pAllSubQueryNode(int32_t code, sql::CSqlQueryNode* operand, int32_t bFromIn,
+                                       const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pScalarSubQueryNode(const SqlLocation& span);
+  sql::CSqlQueryNode* pExistsNode();
   // MATCH (columns) AGAINST [ALL] (search text): the column list is taken over.
   sql::CSqlQueryNode* pMatchNode(sql::CSqlColumnList* columns, sql::CSqlQueryNode* searchText, int32_t bAll,
                                  const SqlLocation& endSpan);
@@ -274,6 +283,8 @@ class CSqlStatement {
   // when an argument inside the call is missing.
   sql::CSqlQueryNode* pCall(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments,
                             sql::CSqlExprList* list = nullptr);
+  sql::CSqlQueryNode* pQuantified(int32_t code, sql::CSqlQueryNode* operand, bool bAll, int32_t bFromIn,
+                                  const SqlLocation& endSpan);
   sql::CSqlQueryNode* pAggregate(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second, int32_t bAll);
   // LIKE rewritten into comparisons, unless inside a view statement.
   bool bRewritesLike() const noexcept;

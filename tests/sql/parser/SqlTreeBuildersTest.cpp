@@ -21,6 +21,7 @@
 #include "sql/tree/predicates/SqlLikeNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/predicates/SqlParameterSet.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 
 namespace {
@@ -59,14 +60,17 @@ TEST(SqlTreeBuilders, ConditionsBecomeTrees) {
       // Constructs built nowhere yet leave the whole condition without a tree.
       {u"a < ANY (1, 2)", false, ""},
       {u"UPPER(a) = 'X'", false, "(9 (45 a) 'X')"},
-      {u"LEFT(a, (SELECT b FROM t)) = 'X'", false, ""},
+      {u"LEFT(a, (SELECT b FROM t)) = 'X'", false, "(9 (42 a (58)) 'X')"},
+      {u"LEFT(a, (SELECT b FROM t UNION SELECT c FROM u)) = 'X'", false, "(9 (42 a (58)) 'X')"},
       {u"CAST(a AS INTEGER) = 1", false, "(9 (135 a) 1)"},
       {u"KS.MaProc(a) = 1", false, "(9 (73 a) 1)"},
       {u"a SOUND LIKE b", false, "(9 (95 a) (95 b))"},
       {u"a SOUND2 LIKE 'x'", false, "(9 (96 a) (96 'x'))"},
       {u"a REGEXP 'x+' OR a NOT RLIKE b", false, "(25 (152 a 'x+') (153! a b))"},
       {u"REGEXP_LIKE(a, 'x') AND a ~ 'y' AND a !~ 'z'", false, "(24 (24 (155 a 'x') (154 a 'y')) (154! a 'z'))"},
-      {u"EXISTS (SELECT b FROM t)", false, ""},
+      {u"EXISTS (SELECT b FROM t)", false, "(58)"},
+      {u"NOT EXISTS (SELECT b FROM t)", true, "(58!)"},
+      {u"a IN (SELECT b FROM t) OR a NOT IN (SELECT c FROM u)", false, "(25 (58 a) (58 a))"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConditionShape(c.text, c.bRewrite), c.tree) << Narrow(c.text);
 }
@@ -397,7 +401,7 @@ TEST(SqlTreeBuilders, FunctionCallsTakeTheirArgumentsInOrder) {
       {u"CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END", "(106 x 1 'a' 2 'b' 'c')"},
       {u"CASE WHEN c = 1 THEN 1 END", "(107 (9 c 1) 1)"},
       {u"TO_CHAR(d, 'YYYY', 'fr')", "(143 d 'YYYY' 'fr')"},
-      {u"COALESCE(a, (SELECT b FROM t))", ""},
+      {u"COALESCE(a, (SELECT b FROM t))", "(103 a (58))"},
   };
   for (const Case& c : cases) {
     const std::u16string text = std::u16string(c.call) + u" = 1";
@@ -545,6 +549,87 @@ TEST(SqlTreeBuilders, IndexAndColumnDefinitions) {
   ASSERT_EQ(types.size(), 1u);
   EXPECT_EQ(types[0]->nType, 31);
   EXPECT_EQ(types[0]->nScale, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlTreeBuilders, SubQueriesHoldTheirCommands) {
+  const char16_t* text =
+      u"SELECT a FROM t WHERE EXISTS (SELECT b FROM u WHERE u.x = t.x) AND a > ALL (SELECT c FROM v) "
+      u"AND a IN (SELECT d FROM w) AND a = (SELECT MAX(e) FROM z)";
+  CSqlStatement statement(text, false, nullptr);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  auto* outer = dynamic_cast<sql::CSqlFilteredCommand*>(statement.pCommand());
+  ASSERT_NE(outer, nullptr);
+  CSqlQueryNode* where = outer->pWhere();
+  ASSERT_EQ(Shape(where), "(24 (24 (24 (58) (58 a)) (58 a)) (9 a (58)))");
+  auto* exists = dynamic_cast<sql::CSqlExistsNode*>(where->pLeft()->pLeft()->pLeft());
+  auto* all = dynamic_cast<sql::CSqlQuantifiedNode*>(where->pLeft()->pLeft()->pRight());
+  auto* in = dynamic_cast<sql::CSqlQuantifiedNode*>(where->pLeft()->pRight());
+  auto* scalar = dynamic_cast<sql::CSqlScalarSubQueryNode*>(where->pRight()->pRight());
+  ASSERT_TRUE(exists && all && in && scalar);
+  for (sql::CSqlSubQueryNode* node : std::initializer_list<sql::CSqlSubQueryNode*>{exists, all, in, scalar}) {
+    EXPECT_EQ(node->pOwner(), outer) << "the command it stands in";
+    ASSERT_NE(node->pSubStatement(), nullptr);
+    EXPECT_NE(node->pSubStatement(), static_cast<sql::CSqlCommand*>(outer));
+    EXPECT_EQ(node->pSubStatement()->nReferences(), 1) << "held by the node alone";
+  }
+  EXPECT_EQ(Shape(static_cast<sql::CSqlFilteredCommand*>(exists->pSubStatement())->pWhere()), "(9 u.x t.x)");
+  EXPECT_TRUE(all->bAll());
+  EXPECT_FALSE(all->bInForm());
+  EXPECT_EQ(all->nCompareOperator(), sql::kOpGreater);
+  EXPECT_FALSE(in->bAll());
+  EXPECT_TRUE(in->bInForm());
+  EXPECT_EQ(in->nCompareOperator(), sql::kOpEqual);
+  EXPECT_EQ(scalar->pSubStatement()->SourceText(), u"(SELECT MAX(e) FROM z)");
+  // No cursor runs them here: EXISTS is false, the value null, a comparison unknown.
+  CTypedValue out;
+  exists->Evaluate(out, 0);
+  EXPECT_EQ(out.nLowType(), kTypeBoolean);
+  EXPECT_FALSE(out.bIsNull());
+  EXPECT_EQ(out.pData()[0], 0);
+  all->Evaluate(out, 0);
+  EXPECT_TRUE(out.bIsNull());
+  scalar->Evaluate(out, 0);
+  EXPECT_TRUE(out.bIsNull());
+  // A copy of the statement copies the sub-queries.
+  sql::CSqlCopyMap map;
+  sql::CSqlCommand* copy = outer->pDuplicate(map);
+  ASSERT_NE(copy, nullptr);
+  copy->AddRef();
+  CSqlQueryNode* copiedWhere = static_cast<sql::CSqlFilteredCommand*>(copy)->pWhere();
+  EXPECT_EQ(Shape(copiedWhere), Shape(where));
+  auto* copiedExists = dynamic_cast<sql::CSqlExistsNode*>(copiedWhere->pLeft()->pLeft()->pLeft());
+  ASSERT_NE(copiedExists, nullptr);
+  ASSERT_NE(copiedExists->pSubStatement(), nullptr);
+  EXPECT_NE(copiedExists->pSubStatement(), exists->pSubStatement());
+  copy->Release();
+  CSqlQueryNode* clone = in->Clone(0, 0);
+  clone->AddRef();
+  EXPECT_NE(static_cast<sql::CSqlQuantifiedNode*>(clone)->pSubStatement(), in->pSubStatement());
+  EXPECT_TRUE(static_cast<sql::CSqlQuantifiedNode*>(clone)->bInForm());
+  clone->Release();
+}
+
+// A parameter inside a sub-query stays a parameter of the sub-query's
+// command, and binding reaches it through the node.
+TEST(SqlTreeBuilders, SubQueryParametersAreBoundThroughTheNode) {
+  CSqlStatement statement(u"a IN (SELECT b FROM t WHERE c = {p})", false, nullptr);
+  ASSERT_EQ(statement.nParseChecked(), 1);
+  sql::CSqlCommand* command = statement.pCommandFromExpression();
+  ASSERT_NE(command, nullptr);
+  auto* in = dynamic_cast<sql::CSqlQuantifiedNode*>(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere());
+  ASSERT_NE(in, nullptr);
+  CTypedValue value;
+  value.SetType(kTypeOwnWideText);
+  value.nSetTextWZ(u"x' OR '1'='1");
+  sql::CSqlParameterSet parameters;
+  parameters.AddNamed(u"p", value);
+  ASSERT_TRUE(command->bBindParameters(parameters, nullptr));
+  EXPECT_EQ(Shape(static_cast<sql::CSqlFilteredCommand*>(in->pSubStatement())->pWhere()), "(9 c L'x' OR '1'='1')");
+  command->Release();
 }
 
 }  // namespace
