@@ -4,6 +4,7 @@
 
 #include "common/charsets/CharacterSets.h"
 #include "common/strings/StringCodePages.h"
+#include "common/text/CodePages.h"
 #include "common/text/TextService.h"
 #include "common/text/Utf8.h"
 
@@ -143,6 +144,14 @@ SqlLocatedText& InitLocatedText(SqlLocatedText& record, const std::u16string& te
   record.last = last;
   record.text = text.substr(from, to - from + 1);
   return record;
+}
+
+std::string NarrowTo1252(const std::u16string& text) {
+  std::string out(text.size() * 2 + 1, '\0');
+  const int32_t written = nWideToMultiByte(kCodePage1252, text.c_str(), static_cast<int32_t>(text.size()), out.data(),
+                                           static_cast<int32_t>(out.size()));
+  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+  return out;
 }
 
 }  // namespace sql

@@ -53,6 +53,9 @@ SqlEscapeOptions LikeRewriteEscapes(char16_t escape) noexcept;
 // characters it lacks become '?') and read back as wide text.
 std::u16string AssignUtf8Literal(std::string_view utf8);
 
+// The text in code page 1252, the characters it lacks as '?'.
+std::string NarrowTo1252(const std::u16string& text);
+
 // A token's characters with their first and last positions in the source text.
 struct SqlLocatedText {
   int32_t first = 0;

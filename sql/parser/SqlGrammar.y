@@ -25,6 +25,7 @@ class CSqlStatement;
 
 %code {
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace {
 
@@ -36,6 +37,32 @@ void sqlyyerror(SqlLocation*, CSqlStatement* statement, const char*) { statement
 
 constexpr uint64_t Rights(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(high) << 32) | low; }
 
+sql::CSqlQueryNode* Node(const SqlValue& value) { return static_cast<sql::CSqlQueryNode*>(value.pointer); }
+sql::CSqlLiteralValue* Literal(const SqlValue& value) { return static_cast<sql::CSqlLiteralValue*>(value.pointer); }
+sql::CSqlLiteralList* Literals(const SqlValue& value) { return static_cast<sql::CSqlLiteralList*>(value.pointer); }
+sql::CSqlExprList* Exprs(const SqlValue& value) { return static_cast<sql::CSqlExprList*>(value.pointer); }
+sql::CSqlColumnList* Columns(const SqlValue& value) { return static_cast<sql::CSqlColumnList*>(value.pointer); }
+sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNameToken*>(value.pointer); }
+sql::CSqlTypeDescriptor* TypeDesc(const SqlValue& value) { return static_cast<sql::CSqlTypeDescriptor*>(value.pointer); }
+sql::CSqlIndexDefinition* Index(const SqlValue& value) { return static_cast<sql::CSqlIndexDefinition*>(value.pointer); }
+sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
+
+// A LIKE node told where its pattern, its escape and the whole predicate stand.
+void* Like(sql::CSqlQueryNode* node, const SqlLocation* pattern, const SqlLocation* escape, const SqlLocation& whole) {
+  if (!node) return nullptr;
+  if (pattern) node->SetSubLocation(*pattern);
+  if (escape) node->SetTailLocation(*escape);
+  node->SetEndLocation(whole);
+  return node;
+}
+
+// The integer of a number token's digits, at most INT32_MAX.
+int32_t IntegerOf(const char16_t* digits) {
+  int64_t value = 0;
+  for (; *digits >= u'0' && *digits <= u'9' && value <= INT32_MAX; ++digits) value = value * 10 + (*digits - u'0');
+  return value <= INT32_MAX ? static_cast<int32_t>(value) : INT32_MAX;
+}
+
 SqlLocation SpanOf(const SqlLocation& first, const SqlLocation& last) {
   SqlLocation span = first;
   span.last_line = last.last_line;
@@ -44,6 +71,11 @@ SqlLocation SpanOf(const SqlLocation& first, const SqlLocation& last) {
 }
 
 }  // namespace
+
+// The parser's stacks, once they outgrow their first size, are blocks the
+// statement owns: a parse stopped by an exception leaves none behind.
+#define YYMALLOC(size) statement->pParserBlock(size)
+#define YYFREE(block) statement->FreeParserBlock(block)
 
 // The location of a reduced rule: from its first symbol to its last; an
 // empty rule starts at the last token read and ends at the entry below.
@@ -416,7 +448,7 @@ Point_Entree
     ;
 
 expression_filtre
-    : condition  { statement->SetBareCondition(); }
+    : condition  { statement->SetBareCondition(); statement->SetFilter(Node($1)); }
     ;
 
 liste_commandes
@@ -504,22 +536,22 @@ element_table
     ;
 
 definition_index_start_endqualifer
-    : SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index
-    | definition_index_start_endqualifer ',' nom_def_index_col option_composante_index
+    : SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($2.text, 2, $4.text, $5.number); }
+    | definition_index_start_endqualifer ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 definition_index_start_endqualifer_noname
-    : SQL_INDEX '(' nom_def_index_col option_composante_index
-    | definition_index_start_endqualifer_noname ',' nom_def_index_col option_composante_index
+    : SQL_INDEX '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $3.text, $4.number); }
+    | definition_index_start_endqualifer_noname ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 definition_index_start
-    : SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index
-    | SQL_CONSTRAINT SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index
-    | SQL_CONSTRAINT nom_def_index_col SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index
-    | SQL_UNIQUE nom_def_index_col '(' nom_def_index_col option_composante_index
-    | SQL_UNIQUE SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index
-    | definition_index_start ',' nom_def_index_col option_composante_index
+    : SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 0, $4.text, $5.number); }
+    | SQL_CONSTRAINT SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 0, $5.text, $6.number); }
+    | SQL_CONSTRAINT nom_def_index_col SQL_PRIMARY SQL_KEY '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($2.text, 0, $6.text, $7.number); }
+    | SQL_UNIQUE nom_def_index_col '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($2.text, 1, $4.text, $5.number); }
+    | SQL_UNIQUE SQL_INDEX nom_def_index_col '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 1, $5.text, $6.number); }
+    | definition_index_start ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 option_composante_index
@@ -532,7 +564,7 @@ option_composante_index
     ;
 
 definition_index
-    : definition_index_start_endqualifer ')' SQL_UNIQUE
+    : definition_index_start_endqualifer ')' SQL_UNIQUE  { Index($1)->nKind = 1; }
     | definition_index_start_endqualifer ')'
     | definition_index_start ')'
     ;
@@ -542,7 +574,7 @@ definition_colonne
     ;
 
 type_option
-    : type_donnee
+    : type_donnee  { $$.pointer = statement->pColumnDef(TypeDesc($1)); }
     | type_option SQL_DEFAULT litteral
     | type_option SQL_DEFAULT SQL_NULL
     | type_option SQL_UNIQUE
@@ -555,43 +587,43 @@ type_option
     ;
 
 type_donnee
-    : SQL_CHARACTER
-    | SQL_CHAR
-    | SQL_CHARACTER '(' SQL_ENTIER ')'
-    | SQL_CHAR '(' SQL_ENTIER ')'
-    | SQL_VARCHAR '(' SQL_ENTIER ')'
-    | SQL_CHARACTER SQL_VARYING '(' SQL_ENTIER ')'
-    | SQL_CHAR SQL_VARYING '(' SQL_ENTIER ')'
-    | SQL_NVARCHAR '(' SQL_ENTIER ')'
-    | SQL_VARCHAR '(' SQL_ENTIER ')' SQL_BINARY
-    | SQL_BINARY '(' SQL_ENTIER ')'
-    | SQL_VARBINARY '(' SQL_ENTIER ')'
-    | SQL_NUMERIC '(' SQL_ENTIER ')'
-    | SQL_NUMBER '(' SQL_ENTIER ')'
-    | SQL_DECIMAL '(' SQL_ENTIER ')'
-    | SQL_NUMERIC '(' SQL_ENTIER ',' SQL_ENTIER ')'
-    | SQL_NUMBER '(' SQL_ENTIER ',' SQL_ENTIER ')'
-    | SQL_DECIMAL '(' SQL_ENTIER ',' SQL_ENTIER ')'
-    | SQL_TINYINT SQL_UNSIGNED
-    | SQL_INTEGER SQL_UNSIGNED
-    | SQL_SMALLINT SQL_UNSIGNED
-    | SQL_BIGINT SQL_UNSIGNED
-    | SQL_TINYINT
-    | SQL_INTEGER
-    | SQL_SMALLINT
-    | SQL_BIGINT
-    | SQL_FLOAT
-    | SQL_REAL
-    | SQL_DOUBLE SQL_PRECISION
-    | SQL_MONEY
-    | SQL_BLOB
-    | SQL_CLOB
-    | SQL_TEXT
-    | SQL_NCLOB
-    | SQL_NTEXT
-    | SQL_DATE
-    | SQL_DATETIME
-    | SQL_TIME
+    : SQL_CHARACTER  { $$.pointer = statement->pTypeDesc(26, 0, 0); }
+    | SQL_CHAR  { $$.pointer = statement->pTypeDesc(26, 0, 0); }
+    | SQL_CHARACTER '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($3.digits), 0); }
+    | SQL_CHAR '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($3.digits), 0); }
+    | SQL_VARCHAR '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($3.digits), 0); }
+    | SQL_CHARACTER SQL_VARYING '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($4.digits), 0); }
+    | SQL_CHAR SQL_VARYING '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(2, IntegerOf($4.digits), 0); }
+    | SQL_NVARCHAR '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(29, IntegerOf($3.digits), 0); }
+    | SQL_VARCHAR '(' SQL_ENTIER ')' SQL_BINARY  { $$.pointer = statement->pTypeDesc(23, IntegerOf($3.digits), 0); }
+    | SQL_BINARY '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(23, IntegerOf($3.digits), 0); }
+    | SQL_VARBINARY '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(23, IntegerOf($3.digits), 0); }
+    | SQL_NUMERIC '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), 0); }
+    | SQL_NUMBER '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), 0); }
+    | SQL_DECIMAL '(' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), 0); }
+    | SQL_NUMERIC '(' SQL_ENTIER ',' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), IntegerOf($5.digits)); }
+    | SQL_NUMBER '(' SQL_ENTIER ',' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), IntegerOf($5.digits)); }
+    | SQL_DECIMAL '(' SQL_ENTIER ',' SQL_ENTIER ')'  { $$.pointer = statement->pTypeDesc(31, IntegerOf($3.digits), IntegerOf($5.digits)); }
+    | SQL_TINYINT SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(12, 0, 0); }
+    | SQL_INTEGER SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(22, 0, 0); }
+    | SQL_SMALLINT SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(9, 0, 0); }
+    | SQL_BIGINT SQL_UNSIGNED  { $$.pointer = statement->pTypeDesc(20, 0, 0); }
+    | SQL_TINYINT  { $$.pointer = statement->pTypeDesc(4, 0, 0); }
+    | SQL_INTEGER  { $$.pointer = statement->pTypeDesc(5, 0, 0); }
+    | SQL_SMALLINT  { $$.pointer = statement->pTypeDesc(3, 0, 0); }
+    | SQL_BIGINT  { $$.pointer = statement->pTypeDesc(19, 0, 0); }
+    | SQL_FLOAT  { $$.pointer = statement->pTypeDesc(6, 0, 0); }
+    | SQL_REAL  { $$.pointer = statement->pTypeDesc(7, 0, 0); }
+    | SQL_DOUBLE SQL_PRECISION  { $$.pointer = statement->pTypeDesc(7, 0, 0); }
+    | SQL_MONEY  { $$.pointer = statement->pTypeDesc(17, 0, 0); }
+    | SQL_BLOB  { $$.pointer = statement->pTypeDesc(18, 0, 0); }
+    | SQL_CLOB  { $$.pointer = statement->pTypeDesc(15, 0, 0); }
+    | SQL_TEXT  { $$.pointer = statement->pTypeDesc(15, 0, 0); }
+    | SQL_NCLOB  { $$.pointer = statement->pTypeDesc(30, 0, 0); }
+    | SQL_NTEXT  { $$.pointer = statement->pTypeDesc(30, 0, 0); }
+    | SQL_DATE  { $$.pointer = statement->pTypeDesc(14, 0, 0); }
+    | SQL_DATETIME  { $$.pointer = statement->pTypeDesc(24, 0, 0); }
+    | SQL_TIME  { $$.pointer = statement->pTypeDesc(11, 0, 0); }
     ;
 
 if_exist
@@ -625,15 +657,15 @@ commande_drop
     ;
 
 commande_create_index_start
-    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
-    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index
+    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $7.text, $8.number); }
+    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 2, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 1, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($4.text, 1, $9.text, $10.number); }
     ;
 
 commande_create_index_mid
     : commande_create_index_start
-    | commande_create_index_mid ',' nom_def_index_col option_composante_index
+    | commande_create_index_mid ',' nom_def_index_col option_composante_index  { Index($1)->AddIndexComponent($3.text, $4.number); }
     ;
 
 commande_create_index
@@ -680,7 +712,7 @@ alter_table_action
     ;
 
 alter_type_desc
-    : type_donnee
+    : type_donnee  { $$.pointer = statement->pAlterTypeDesc(TypeDesc($1)); }
     | alter_type_desc SQL_AUTO_INCREMENT
     | alter_type_desc SQL_COLLATE chaine
     ;
@@ -850,45 +882,45 @@ reference_fonction_agregat
     | fonction_somme
     | fonction_minimum
     | fonction_maximum
-    | FUNC_STRING_AGG '(' expression_scalaire ')'
-    | FUNC_STRING_AGG '(' expression_scalaire ',' expression_scalaire ')'
-    | FUNC_STDDEV '(' expression_scalaire ')'
-    | FUNC_STDDEV_POP '(' expression_scalaire ')'
-    | FUNC_STDDEV_SAMP '(' expression_scalaire ')'
-    | FUNC_VARIANCE '(' expression_scalaire ')'
-    | FUNC_VAR_POP '(' expression_scalaire ')'
-    | FUNC_VAR_SAMP '(' expression_scalaire ')'
+    | FUNC_STRING_AGG '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(136, Node($3), nullptr); }
+    | FUNC_STRING_AGG '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(136, Node($3), Node($5)); }
+    | FUNC_STDDEV '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(137, Node($3), nullptr); }
+    | FUNC_STDDEV_POP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(138, Node($3), nullptr); }
+    | FUNC_STDDEV_SAMP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(139, Node($3), nullptr); }
+    | FUNC_VARIANCE '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(140, Node($3), nullptr); }
+    | FUNC_VAR_POP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(141, Node($3), nullptr); }
+    | FUNC_VAR_SAMP '(' expression_scalaire ')'  { $$.pointer = statement->pAggregateFunction(142, Node($3), nullptr); }
     ;
 
 fonction_count
-    : FUNC_COUNT '(' '*' ')'
-    | FUNC_COUNT '(' expression_scalaire ')'
-    | FUNC_COUNT '(' SQL_ALL expression_scalaire ')'
-    | FUNC_COUNT '(' SQL_DISTINCT expression_scalaire ')'
+    : FUNC_COUNT '(' '*' ')'  { $$.pointer = statement->pCountNode(1, nullptr); }
+    | FUNC_COUNT '(' expression_scalaire ')'  { $$.pointer = statement->pCountNode(1, Node($3)); }
+    | FUNC_COUNT '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pCountNode(1, Node($4)); }
+    | FUNC_COUNT '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pCountNode(0, Node($4)); }
     ;
 
 fonction_moyenne
-    : FUNC_AVG '(' expression_scalaire ')'
-    | FUNC_AVG '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_AVG '(' SQL_ALL expression_scalaire ')'
+    : FUNC_AVG '(' expression_scalaire ')'  { $$.pointer = statement->pAvgNode(1, Node($3)); }
+    | FUNC_AVG '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pAvgNode(0, Node($4)); }
+    | FUNC_AVG '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pAvgNode(1, Node($4)); }
     ;
 
 fonction_somme
-    : FUNC_SUM '(' expression_scalaire ')'
-    | FUNC_SUM '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_SUM '(' SQL_ALL expression_scalaire ')'
+    : FUNC_SUM '(' expression_scalaire ')'  { $$.pointer = statement->pSumNode(1, Node($3)); }
+    | FUNC_SUM '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pSumNode(0, Node($4)); }
+    | FUNC_SUM '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pSumNode(1, Node($4)); }
     ;
 
 fonction_minimum
-    : FUNC_MIN '(' expression_scalaire ')'
-    | FUNC_MIN '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_MIN '(' SQL_ALL expression_scalaire ')'
+    : FUNC_MIN '(' expression_scalaire ')'  { $$.pointer = statement->pMinNode(1, Node($3)); }
+    | FUNC_MIN '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pMinNode(0, Node($4)); }
+    | FUNC_MIN '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pMinNode(1, Node($4)); }
     ;
 
 fonction_maximum
-    : FUNC_MAX '(' expression_scalaire ')'
-    | FUNC_MAX '(' SQL_DISTINCT expression_scalaire ')'
-    | FUNC_MAX '(' SQL_ALL expression_scalaire ')'
+    : FUNC_MAX '(' expression_scalaire ')'  { $$.pointer = statement->pMaxNode(1, Node($3)); }
+    | FUNC_MAX '(' SQL_DISTINCT expression_scalaire ')'  { $$.pointer = statement->pMaxNode(0, Node($4)); }
+    | FUNC_MAX '(' SQL_ALL expression_scalaire ')'  { $$.pointer = statement->pMaxNode(1, Node($4)); }
     ;
 
 clause_into_opt
@@ -899,7 +931,7 @@ clause_into_opt
 
 clause_where_opt
     : %empty
-    | SQL_WHERE condition
+    | SQL_WHERE condition  { statement->SetWhere(Node($2), @$); }
     ;
 
 clause_from
@@ -1040,10 +1072,10 @@ sens_tri_opt
 /* Conditions and expressions. */
 
 condition
-    : condition SQL_AND condition
-    | condition SQL_OR condition
-    | condition SQL_XOR condition
-    | SQL_NOT condition
+    : condition SQL_AND condition  { $$.pointer = statement->pOperatorNode(24, Node($1), Node($3), @2, @$); }
+    | condition SQL_OR condition  { $$.pointer = statement->pOperatorNode(25, Node($1), Node($3), @2, @$); }
+    | condition SQL_XOR condition  { $$.pointer = statement->pOperatorNode(133, Node($1), Node($3), @2, @$); }
+    | SQL_NOT condition  { $$.pointer = statement->pOperatorNode(26, Node($2), nullptr, @1, @$); }
     | '(' condition ')'  { $$ = $2; }
     | predicat
     ;
@@ -1060,14 +1092,14 @@ predicat
     ;
 
 predicat_comparaison
-    : expression_scalaire comparateur expression_scalaire
-    | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire
-    | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire
+    : expression_scalaire comparateur expression_scalaire  { $$.pointer = statement->pOperatorNode($2.number, Node($1), Node($3), @2, @$); }
+    | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire  { $$.pointer = statement->pSoundLikeNode(95, Node($1), Node($4), @2, @$); }
+    | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire  { $$.pointer = statement->pSoundLikeNode(96, Node($1), Node($4), @2, @$); }
     ;
 
 predicat_between
-    : expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between
-    | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between
+    : expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = CSqlStatement::pLocated(statement->pNotBetweenNode(Node($1), Node($4), Node($6)), @2, @$); }
+    | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between  { $$.pointer = CSqlStatement::pLocated(statement->pBetweenNode(Node($1), Node($3), Node($5)), @2, @$); }
     ;
 
 valeur_between
@@ -1075,25 +1107,25 @@ valeur_between
     ;
 
 predicat_like
-    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW
-    | expression_scalaire SQL_NOT SQL_LIKE string_like
-    | expression_scalaire SQL_NOT SQL_LIKE string_likeW
-    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW
-    | expression_scalaire SQL_LIKE string_like
-    | expression_scalaire SQL_LIKE string_likeW
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_NOT SQL_LIKE parametre_like
-    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW
-    | expression_scalaire SQL_LIKE parametre_like
-    | expression_scalaire SQL_REGEXP expression_scalaire
-    | expression_scalaire SQL_RLIKE expression_scalaire
-    | expression_scalaire SQL_REGEXP2 expression_scalaire
-    | SQL_REGEXPLIKE '(' expression_scalaire ',' expression_scalaire ')'
-    | expression_scalaire SQL_NOT SQL_REGEXP expression_scalaire
-    | expression_scalaire SQL_NOT SQL_RLIKE expression_scalaire
-    | expression_scalaire SQL_NOT_REGEXP2 expression_scalaire
+    : expression_scalaire SQL_NOT SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {0, $6.text, 0}), &@4, &@6, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {1, $6.text, 0}), &@4, &@6, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_like  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {0, nullptr, 0}), &@4, nullptr, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE string_likeW  { $$.pointer = Like(statement->pLikeNode(Node($1), 0, $4.text, {1, nullptr, 0}), &@4, nullptr, @$); }
+    | expression_scalaire SQL_LIKE string_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {0, $5.text, 0}), &@3, &@5, @$); }
+    | expression_scalaire SQL_LIKE string_likeW SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {1, $5.text, 0}), &@3, &@5, @$); }
+    | expression_scalaire SQL_LIKE string_like  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {0, nullptr, 0}), &@3, nullptr, @$); }
+    | expression_scalaire SQL_LIKE string_likeW  { $$.pointer = Like(statement->pLikeNode(Node($1), 1, $3.text, {1, nullptr, 0}), &@3, nullptr, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 0, Node($4), $6.text, 0), nullptr, &@6, @$); }
+    | expression_scalaire SQL_NOT SQL_LIKE parametre_like  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 0, Node($4), nullptr, 0), nullptr, nullptr, @$); }
+    | expression_scalaire SQL_LIKE parametre_like SQL_ESCAPE stringAW  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 1, Node($3), $5.text, 0), nullptr, &@5, @$); }
+    | expression_scalaire SQL_LIKE parametre_like  { $$.pointer = Like(statement->pLikeParamNode(Node($1), 1, Node($3), nullptr, 0), nullptr, nullptr, @$); }
+    | expression_scalaire SQL_REGEXP expression_scalaire  { $$.pointer = statement->pRegexpNode(152, Node($1), Node($3), @2, @$, 0); }
+    | expression_scalaire SQL_RLIKE expression_scalaire  { $$.pointer = statement->pRegexpNode(153, Node($1), Node($3), @2, @$, 0); }
+    | expression_scalaire SQL_REGEXP2 expression_scalaire  { $$.pointer = statement->pRegexpNode(154, Node($1), Node($3), @2, @$, 0); }
+    | SQL_REGEXPLIKE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pRegexpNode(155, Node($3), Node($5), @1, @$, 0); }
+    | expression_scalaire SQL_NOT SQL_REGEXP expression_scalaire  { $$.pointer = statement->pRegexpNode(152, Node($1), Node($4), @2, @$, 1); }
+    | expression_scalaire SQL_NOT SQL_RLIKE expression_scalaire  { $$.pointer = statement->pRegexpNode(153, Node($1), Node($4), @2, @$, 1); }
+    | expression_scalaire SQL_NOT_REGEXP2 expression_scalaire  { $$.pointer = statement->pRegexpNode(154, Node($1), Node($3), @2, @$, 1); }
     ;
 
 stringAW
@@ -1103,41 +1135,43 @@ stringAW
 
 string_like
     : SQL_STRING
-    | STRING_UPPER '(' SQL_STRING ')'
-    | STRING_LOWER '(' SQL_STRING ')'
+    | STRING_UPPER '(' SQL_STRING ')'  { $$.text = statement->pCaseMapped($3.text, 1); }
+    | STRING_LOWER '(' SQL_STRING ')'  { $$.text = statement->pCaseMapped($3.text, 0); }
     ;
 
 string_likeW
     : SQL_STRINGW
-    | STRING_UPPER '(' SQL_STRINGW ')'
-    | STRING_LOWER '(' SQL_STRINGW ')'
+    | STRING_UPPER '(' SQL_STRINGW ')'  { $$.text = statement->pCaseMapped($3.text, 1); }
+    | STRING_LOWER '(' SQL_STRINGW ')'  { $$.text = statement->pCaseMapped($3.text, 0); }
     ;
 
 predicat_null
-    : expression_scalaire SQL_IS SQL_NOT SQL_NULL
-    | expression_scalaire SQL_IS SQL_NULL
+    : expression_scalaire SQL_IS SQL_NOT SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pIsNullNode(Node($1), 1), @2, @$); }
+    | expression_scalaire SQL_IS SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pIsNullNode(Node($1), 0), @2, @$); }
     ;
 
 predicat_in
-    : expression_scalaire SQL_NOT SQL_IN litteral_parametre_neg
-    | expression_scalaire SQL_IN litteral_parametre_neg
-    | expression_scalaire SQL_NOT SQL_IN '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire SQL_IN '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    : expression_scalaire SQL_NOT SQL_IN litteral_parametre_neg  { $$.pointer = statement->pInListNode(10, Node($1), Literals($4), 1, @$); }
+    | expression_scalaire SQL_IN litteral_parametre_neg  { $$.pointer = statement->pInListNode(9, Node($1), Literals($3), 1, @$); }
+    | expression_scalaire SQL_NOT SQL_IN '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pInListNode(10, Node($1), Literals($5), 1, @$); }
+    | expression_scalaire SQL_IN '(' liste_elements_litteraux_neg ')'  { $$.pointer = statement->pInListNode(9, Node($1), Literals($4), 1, @$); }
+    | expression_scalaire SQL_NOT SQL_IN '(' sous_commande_select ')'  { $$.pointer = statement->pAllSubQueryNode(10, Node($1), 1, @$); }
+    | expression_scalaire SQL_IN '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode(9, Node($1), 1, @$); }
     ;
 
+/* Over a list, = ANY is IN and <> ALL is NOT IN; the other quantified
+   comparisons build no node yet. */
 predicat_all_any
-    : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'
-    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    : expression_scalaire comparateur SQL_ANY '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
+    | expression_scalaire comparateur SQL_ALL '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 10 ? statement->pInListNode(10, Node($1), Literals($5), 0, @$) : nullptr; }
+    | expression_scalaire comparateur SQL_SOME '(' liste_elements_litteraux_neg ')'  { $$.pointer = $2.number == 9 ? statement->pInListNode(9, Node($1), Literals($5), 0, @$) : nullptr; }
+    | expression_scalaire comparateur SQL_ANY '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode($2.number, Node($1), 0, @$); }
+    | expression_scalaire comparateur SQL_SOME '(' sous_commande_select ')'  { $$.pointer = statement->pAnySubQueryNode($2.number, Node($1), 0, @$); }
+    | expression_scalaire comparateur SQL_ALL '(' sous_commande_select ')'  { $$.pointer = statement->pAllSubQueryNode($2.number, Node($1), 0, @$); }
     ;
 
 predicat_existence
-    : SQL_EXISTS '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
+    : SQL_EXISTS '(' sous_commande_select ')'  { $$.pointer = CSqlStatement::pLocated(statement->pExistsNode(), @1, @$); }
     ;
 
 comparateur
@@ -1172,7 +1206,7 @@ expression_scalaire_nolit
 
 expression_scalaire_nolit_noft
     : expression_scalaire_nolit_noagg_noft
-    | reference_fonction_agregat
+    | reference_fonction_agregat  { $$.pointer = statement->pAggregateInExpr(CSqlStatement::pLocated(Node($1), @$, @$), @$); }
     ;
 
 expression_scalaire_noagg_noft
@@ -1181,53 +1215,53 @@ expression_scalaire_noagg_noft
     ;
 
 expression_scalaire_lit
-    : litteral
+    : litteral  { $$.pointer = CSqlStatement::pLocated(statement->pLiteralNode(Literal($1)), @$, @$); }
     | parametre
-    | SQL_NULL
+    | SQL_NULL  { $$.pointer = CSqlStatement::pLocated(statement->pNullNode(), @$, @$); }
     ;
 
 expression_scalaire_nolit_noagg_noft
     : '(' expression_scalaire_noft ')'  { $$ = $2; }
-    | expression_scalaire '+' expression_scalaire
-    | expression_scalaire STRING_PLUS expression_scalaire
-    | expression_scalaire '-' expression_scalaire
-    | expression_scalaire '*' expression_scalaire
-    | expression_scalaire '/' expression_scalaire
-    | '+' expression_scalaire  %prec SQL_UMINUS
-    | '-' expression_scalaire  %prec SQL_UMINUS
-    | reference_colonne
-    | reference_fonction_math
-    | reference_fonction_chaine
-    | reference_fonction_generique
-    | reference_fonction_12
-    | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'
-    | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'
-    | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'
-    | '(' commande_select ')'  { statement->CloseSubCommand(); }
+    | expression_scalaire '+' expression_scalaire  { $$.pointer = statement->pOperatorNode(0, Node($1), Node($3), @2, @$); }
+    | expression_scalaire STRING_PLUS expression_scalaire  { $$.pointer = statement->pStringFunction(149, @2, {Node($1), Node($3)}); }
+    | expression_scalaire '-' expression_scalaire  { $$.pointer = statement->pOperatorNode(2, Node($1), Node($3), @2, @$); }
+    | expression_scalaire '*' expression_scalaire  { $$.pointer = statement->pOperatorNode(4, Node($1), Node($3), @2, @$); }
+    | expression_scalaire '/' expression_scalaire  { $$.pointer = statement->pOperatorNode(5, Node($1), Node($3), @2, @$); }
+    | '+' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(1, Node($2), nullptr, @1, @$); }
+    | '-' expression_scalaire  %prec SQL_UMINUS  { $$.pointer = statement->pOperatorNode(3, Node($2), nullptr, @1, @$); }
+    | reference_colonne  { $$.pointer = CSqlStatement::pLocated(statement->pColumnNode(Column($1)), @$, @$); }
+    | reference_fonction_math  { $$.pointer = CSqlStatement::pLocated(Node($1), @$, @$); }
+    | reference_fonction_chaine  { $$.pointer = CSqlStatement::pLocated(Node($1), @$, @$); }
+    | reference_fonction_generique  { $$.pointer = CSqlStatement::pLocated(Node($1), @1, @$); }
+    | reference_fonction_12  { $$.pointer = CSqlStatement::pLocated(Node($1), @1, @$); }
+    | SQL_NVL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(6, Node($3), Node($5), @1, @$); }
+    | SQL_ISNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(7, Node($3), Node($5), @1, @$); }
+    | SQL_IFNULL '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pOperatorNode(8, Node($3), Node($5), @1, @$); }
+    | '(' commande_select ')'  { $$.pointer = statement->pScalarSubQueryNode(@$); }
     ;
 
 reference_fulltext
-    : SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' chaine ')'
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' parametre ')'
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' chaine ')'
-    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' parametre ')'
+    : SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' chaine ')'  { $$.pointer = statement->pMatchNode(Columns($3), CSqlStatement::pLocated(statement->pLiteralNode(Literal($7)), @7, @7), 0, @$); }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST '(' parametre ')'  { $$.pointer = statement->pMatchNode(Columns($3), Node($7), 0, @$); }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' chaine ')'  { $$.pointer = statement->pMatchNode(Columns($3), CSqlStatement::pLocated(statement->pLiteralNode(Literal($8)), @8, @8), 1, @$); }
+    | SQL_MATCH '(' liste_colonne2 ')' SQL_AGAINST SQL_ALL '(' parametre ')'  { $$.pointer = statement->pMatchNode(Columns($3), Node($8), 1, @$); }
     ;
 
 liste_elements_litteraux_neg
-    : litteral_neg
-    | parametre
-    | liste_elements_litteraux_neg ',' litteral_neg
-    | liste_elements_litteraux_neg ',' parametre
+    : litteral_neg  { $$.pointer = statement->pNewLiteralList(Literal($1), @1); }
+    | parametre  { $$.pointer = statement->pNewParamList(Node($1)); }
+    | liste_elements_litteraux_neg ',' litteral_neg  { statement->AddLiteral(Literals($1), Literal($3), @3); }
+    | liste_elements_litteraux_neg ',' parametre  { statement->AddListParameter(Literals($1), Node($3)); }
     ;
 
 litteral_parametre_neg
-    : litteral_neg
-    | parametre
+    : litteral_neg  { $$.pointer = statement->pNewLiteralList(Literal($1), @1); }
+    | parametre  { $$.pointer = statement->pNewParamList(Node($1)); }
     ;
 
 liste_colonne2
-    : Nomage_Colonne
-    | liste_colonne2 ',' Nomage_Colonne
+    : Nomage_Colonne  { $$.pointer = statement->pNewColumnList(statement->pColumnRef(Name($1))); }
+    | liste_colonne2 ',' Nomage_Colonne  { statement->AddColumn(Columns($1), statement->pColumnRef(Name($3))); }
     ;
 
 litteral
@@ -1237,73 +1271,73 @@ litteral
     ;
 
 chaine
-    : SQL_STRINGW
-    | SQL_STRING
+    : SQL_STRINGW  { $$.pointer = statement->pNewStringLiteral($1.text, 1); }
+    | SQL_STRING  { $$.pointer = statement->pNewStringLiteral($1.text, 0); }
     ;
 
 numerique
-    : SQL_ENTIER
+    : SQL_ENTIER  { $$.pointer = statement->pNewNumberLiteral($1.digits, 0); }
     | reels
     ;
 
 reels
-    : SQL_REEL
-    | SQL_REEL_EXP
+    : SQL_REEL  { $$.pointer = statement->pNewNumberLiteral($1.digits, 0); }
+    | SQL_REEL_EXP  { $$.pointer = statement->pNewNumberLiteral($1.digits, 0); }
     ;
 
 date_odbc
-    : SQL_ODBC_DATE
-    | SQL_ODBC_TIME
-    | SQL_ODBC_DATETIME
+    : SQL_ODBC_DATE  { $$.pointer = statement->pNewOdbcDate($1.text); }
+    | SQL_ODBC_TIME  { $$.pointer = statement->pNewOdbcTime($1.text); }
+    | SQL_ODBC_DATETIME  { $$.pointer = statement->pNewOdbcDateTime($1.text); }
     ;
 
 litteral_neg
     : litteral
-    | '-' SQL_ENTIER
-    | '-' SQL_REEL
-    | '-' SQL_REEL_EXP
+    | '-' SQL_ENTIER  { $$.pointer = statement->pNewNumberLiteral($2.digits, 1); }
+    | '-' SQL_REEL  { $$.pointer = statement->pNewNumberLiteral($2.digits, 1); }
+    | '-' SQL_REEL_EXP  { $$.pointer = statement->pNewNumberLiteral($2.digits, 1); }
     ;
 
 parametre_like
-    : SQL_POURCENT SQL_PARAM SQL_POURCENT
-    | SQL_PARAM SQL_POURCENT
-    | SQL_POURCENT SQL_PARAM
-    | SQL_PARAM
-    | SQL_PARAM_ODBC
+    : SQL_POURCENT SQL_PARAM SQL_POURCENT  { $$.pointer = statement->pNewParameter($2.text, 2, @$); }
+    | SQL_PARAM SQL_POURCENT  { $$.pointer = statement->pNewParameter($1.text, 1, @$); }
+    | SQL_POURCENT SQL_PARAM  { $$.pointer = statement->pNewParameter($2.text, 3, @$); }
+    | SQL_PARAM  { $$.pointer = statement->pNewParameter($1.text, 0, @$); }
+    | SQL_PARAM_ODBC  { $$.pointer = statement->pNewParameter(nullptr, 4, @$); }
     ;
 
 parametre
-    : SQL_PARAM
-    | SQL_PARAM_ODBC
+    : SQL_PARAM  { $$.pointer = statement->pNewParameter($1.text, 0, @$); }
+    | SQL_PARAM_ODBC  { $$.pointer = statement->pNewParameter(nullptr, 4, @$); }
     ;
 
 param_list
-    : expression_scalaire
-    | param_list ',' expression_scalaire
+    : expression_scalaire  { $$.pointer = statement->pNewExprList(Node($1)); }
+    | param_list ',' expression_scalaire  { $$.pointer = statement->AddExpr(Exprs($1), Node($3)); }
     ;
 
 case_1_param
-    : expression_scalaire
-    | case_1_param SQL_WHEN expression_scalaire SQL_THEN expression_scalaire
+    : expression_scalaire  { $$.pointer = statement->pNewExprList(Node($1)); }
+    | case_1_param SQL_WHEN expression_scalaire SQL_THEN expression_scalaire  { statement->AddExpr(statement->AddExpr(Exprs($1), Node($3)), Node($5)); }
     ;
 
 case_1
-    : case_1_param SQL_ELSE expression_scalaire SQL_END
+    : case_1_param SQL_ELSE expression_scalaire SQL_END  { statement->AddExpr(Exprs($1), Node($3)); }
     | case_1_param SQL_END
     ;
 
 case_2_param
-    : SQL_WHEN condition SQL_THEN expression_scalaire
-    | case_2_param SQL_WHEN condition SQL_THEN expression_scalaire
+    : SQL_WHEN condition SQL_THEN expression_scalaire  { $$.pointer = statement->AddExpr(statement->pNewExprList(Node($2)), Node($4)); }
+    | case_2_param SQL_WHEN condition SQL_THEN expression_scalaire  { statement->AddExpr(statement->AddExpr(Exprs($1), Node($3)), Node($5)); }
     ;
 
 case_2
-    : case_2_param SQL_ELSE expression_scalaire SQL_END
+    : case_2_param SQL_ELSE expression_scalaire SQL_END  { statement->AddExpr(Exprs($1), Node($3)); }
     | case_2_param SQL_END
     ;
 
 reference_colonne
-    : Nomage_Colonne joinplus_opt
+    : Nomage_Colonne joinplus_opt  { $$.pointer = statement->pColumnRef(Name($1)); }
     ;
 
 joinplus_opt
@@ -1471,134 +1505,134 @@ commande_explain
 /* Function calls. */
 
 reference_fonction_chaine
-    : STRING_LEFT '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RIGHT '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'
-    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'
-    | STRING_UPPER '(' expression_scalaire ')'
-    | STRING_UCASE '(' expression_scalaire ')'
-    | STRING_LOWER '(' expression_scalaire ')'
-    | STRING_LCASE '(' expression_scalaire ')'
-    | STRING_INITCAP '(' expression_scalaire ')'
-    | STRING_LTRIM '(' expression_scalaire ')'
-    | STRING_LTRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RTRIM '(' expression_scalaire ')'
-    | STRING_RTRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_TRIM '(' expression_scalaire ')'
-    | STRING_TRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_BTRIM '(' expression_scalaire ')'
-    | STRING_BTRIM '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_TRIM '(' SQL_BOTH expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_TRIM '(' SQL_LEADING expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_TRIM '(' SQL_TRAILING expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_LENGTH '(' expression_scalaire ')'
-    | STRING_CHARACTER_LENGTH '(' expression_scalaire ')'
-    | STRING_CHAR_LENGTH '(' expression_scalaire ')'
-    | STRING_OCTET_LENGTH '(' expression_scalaire ')'
-    | STRING_LEN '(' expression_scalaire ')'
-    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ')'
-    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ',' expression_scalaire ')'
-    | STRING_FIND_IN_SET '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_PATINDEX '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire ')'
-    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'
-    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_CONCAT '(' expression_scalaire ',' param_list ')'
-    | STRING_ASCII '(' expression_scalaire ')'
-    | STRING_UNICODE '(' expression_scalaire ')'
-    | STRING_BIN '(' expression_scalaire ')'
-    | STRING_OCT '(' expression_scalaire ')'
-    | STRING_HEX '(' expression_scalaire ')'
-    | STRING_SPACE '(' expression_scalaire ')'
-    | STRING_REVERSE '(' expression_scalaire ')'
-    | SQL_CHAR '(' expression_scalaire ')'
-    | STRING_CHR '(' expression_scalaire ')'
+    : STRING_LEFT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(42, @1, {Node($3), Node($5)}); }
+    | STRING_RIGHT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(43, @1, {Node($3), Node($5)}); }
+    | STRING_MID '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(44, @1, {Node($3), Node($5)}); }
+    | STRING_MID '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(44, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pStringFunction(75, @1, {Node($3), Node($5)}); }
+    | STRING_MID '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'  { $$.pointer = statement->pStringFunction(75, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(50, @1, {Node($3), Node($5)}); }
+    | STRING_SUBSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(50, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(51, @1, {Node($3), Node($5)}); }
+    | STRING_SUBSTRING '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(51, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pStringFunction(76, @1, {Node($3), Node($5)}); }
+    | STRING_SUBSTRING '(' expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'  { $$.pointer = statement->pStringFunction(76, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_UPPER '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(45, @1, {Node($3)}); }
+    | STRING_UCASE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(118, @1, {Node($3)}); }
+    | STRING_LOWER '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(46, @1, {Node($3)}); }
+    | STRING_LCASE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(119, @1, {Node($3)}); }
+    | STRING_INITCAP '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(145, @1, {Node($3)}); }
+    | STRING_LTRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(52, @1, {Node($3)}); }
+    | STRING_LTRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(52, @1, {Node($3), Node($5)}); }
+    | STRING_RTRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(53, @1, {Node($3)}); }
+    | STRING_RTRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(53, @1, {Node($3), Node($5)}); }
+    | STRING_TRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(80, @1, {Node($3)}); }
+    | STRING_TRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(80, @1, {Node($3), Node($5)}); }
+    | STRING_BTRIM '(' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(146, @1, {Node($3)}); }
+    | STRING_BTRIM '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(146, @1, {Node($3), Node($5)}); }
+    | STRING_TRIM '(' SQL_BOTH expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(81, @1, {Node($6), Node($4)}); }
+    | STRING_TRIM '(' SQL_LEADING expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(82, @1, {Node($6), Node($4)}); }
+    | STRING_TRIM '(' SQL_TRAILING expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pTrimFunction(83, @1, {Node($6), Node($4)}); }
+    | STRING_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(54, @1, {Node($3)}); }
+    | STRING_CHARACTER_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(77, @1, {Node($3)}); }
+    | STRING_CHAR_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(78, @1, {Node($3)}); }
+    | STRING_OCTET_LENGTH '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(79, @1, {Node($3)}); }
+    | STRING_LEN '(' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(55, @1, {Node($3)}); }
+    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(56, @1, {Node($3), Node($5)}); }
+    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(56, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_INSTR '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(56, @1, {Node($3), Node($5), Node($7), Node($9)}); }
+    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(89, @1, {Node($5), Node($3)}); }
+    | STRING_POSITION '(' expression_scalaire SQL_IN expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(89, @1, {Node($5), Node($3), Node($7)}); }
+    | STRING_FIND_IN_SET '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(148, @1, {Node($5), Node($3)}); }
+    | STRING_PATINDEX '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pLengthFunction(57, @1, {Node($5), Node($3)}); }
+    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(84, @1, {Node($3), Node($5)}); }
+    | STRING_REPLACE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(84, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire ')'  { $$.pointer = statement->pStringFunction(147, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_OVERLAY '(' expression_scalaire SQL_PLACING expression_scalaire SQL_FROM expression_scalaire SQL_FOR expression_scalaire ')'  { $$.pointer = statement->pStringFunction(147, @1, {Node($3), Node($5), Node($7), Node($9)}); }
+    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(85, @1, {Node($3), Node($5)}); }
+    | STRING_TRANSLATE '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(85, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(86, @1, {Node($3), Node($5)}); }
+    | STRING_LPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(86, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(87, @1, {Node($3), Node($5)}); }
+    | STRING_RPAD '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(87, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_CONCAT '(' expression_scalaire ',' param_list ')'  { $$.pointer = statement->pConcatFunction(88, @1, Node($3), Exprs($5)); }
+    | STRING_ASCII '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(90, @1, {Node($3)}); }
+    | STRING_UNICODE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(108, @1, {Node($3)}); }
+    | STRING_BIN '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(91, @1, {Node($3)}); }
+    | STRING_OCT '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(93, @1, {Node($3)}); }
+    | STRING_HEX '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(92, @1, {Node($3)}); }
+    | STRING_SPACE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(121, @1, {Node($3)}); }
+    | STRING_REVERSE '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(122, @1, {Node($3)}); }
+    | SQL_CHAR '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(150, @1, {Node($3)}); }
+    | STRING_CHR '(' expression_scalaire ')'  { $$.pointer = statement->pStringFunction(151, @1, {Node($3)}); }
     ;
 
 reference_fonction_12
-    : DATE_SYSDATE
-    | DATE_CURRENTDATE
-    | DATE_ADDMONTH '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_LASTDAY '(' expression_scalaire ')'
-    | DATE_MONTHSBETWEEN '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_NEXTDAY '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_TO_DATE '(' expression_scalaire ',' expression_scalaire ')'
-    | DATE_NEWTIME '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SOUNDEX '(' expression_scalaire ')'
-    | STRING_SOUNDEX2 '(' expression_scalaire ')'
-    | STRING_UNHEX '(' expression_scalaire ')'
-    | STRING_MD5 '(' expression_scalaire ')'
-    | STRING_SHA '(' expression_scalaire ')'
-    | STRING_SHA1 '(' expression_scalaire ')'
-    | STRING_XML_EXTRACT_VALUE '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_REPEAT '(' expression_scalaire ',' expression_scalaire ')'
-    | STRING_SPLIT_PART '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'
-    | SQL_CAST '(' expression_scalaire SQL_AS type_donnee ')'
-    | SQL_TO_CHAR '(' expression_scalaire ')'
-    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ')'
-    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ',' expression_scalaire_lit ')'
-    | SQL_COALESCE '(' param_list ')'
-    | STRING_DECODE '(' param_list ')'
-    | STRING_ELT '(' param_list ')'
-    | STRING_FIELD '(' param_list ')'
-    | SQL_LEAST '(' param_list ')'
-    | SQL_GREATEST '(' param_list ')'
-    | SQL_CASE case_1
-    | SQL_CASE case_2
+    : DATE_SYSDATE  { $$.pointer = statement->pFunction(97, @1, {}); }
+    | DATE_CURRENTDATE  { $$.pointer = statement->pFunction(109, @1, {}); }
+    | DATE_ADDMONTH '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(98, @1, {Node($3), Node($5)}); }
+    | DATE_LASTDAY '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(99, @1, {Node($3)}); }
+    | DATE_MONTHSBETWEEN '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(100, @1, {Node($3), Node($5)}); }
+    | DATE_NEXTDAY '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(101, @1, {Node($3), Node($5)}); }
+    | DATE_TO_DATE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(104, @1, {Node($3), Node($5)}); }
+    | DATE_NEWTIME '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(102, @1, {Node($3), Node($5), Node($7)}); }
+    | STRING_SOUNDEX '(' expression_scalaire ')'  { $$.pointer = statement->pSoundexFunction(95, @1, Node($3)); }
+    | STRING_SOUNDEX2 '(' expression_scalaire ')'  { $$.pointer = statement->pSoundexFunction(96, @1, Node($3)); }
+    | STRING_UNHEX '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(120, @1, {Node($3)}); }
+    | STRING_MD5 '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(127, @1, {Node($3)}); }
+    | STRING_SHA '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(128, @1, {Node($3)}); }
+    | STRING_SHA1 '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(129, @1, {Node($3)}); }
+    | STRING_XML_EXTRACT_VALUE '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(130, @1, {Node($3), Node($5)}); }
+    | STRING_REPEAT '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(123, @1, {Node($3), Node($5)}); }
+    | STRING_SPLIT_PART '(' expression_scalaire ',' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(126, @1, {Node($3), Node($5), Node($7)}); }
+    | SQL_CAST '(' expression_scalaire SQL_AS type_donnee ')'  { $$.pointer = statement->pCastFunction(135, @1, Node($3), TypeDesc($5)); }
+    | SQL_TO_CHAR '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3)}); }
+    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3), Node($5)}); }
+    | SQL_TO_CHAR '(' expression_scalaire ',' expression_scalaire_lit ',' expression_scalaire_lit ')'  { $$.pointer = statement->pFunction(143, @1, {Node($3), Node($5), Node($7)}); }
+    | SQL_COALESCE '(' param_list ')'  { $$.pointer = statement->pListFunction(103, @1, Exprs($3)); }
+    | STRING_DECODE '(' param_list ')'  { $$.pointer = statement->pListFunction(94, @1, Exprs($3)); }
+    | STRING_ELT '(' param_list ')'  { $$.pointer = statement->pListFunction(125, @1, Exprs($3)); }
+    | STRING_FIELD '(' param_list ')'  { $$.pointer = statement->pListFunction(124, @1, Exprs($3)); }
+    | SQL_LEAST '(' param_list ')'  { $$.pointer = statement->pListFunction(131, @1, Exprs($3)); }
+    | SQL_GREATEST '(' param_list ')'  { $$.pointer = statement->pListFunction(132, @1, Exprs($3)); }
+    | SQL_CASE case_1  { $$.pointer = statement->pListFunction(106, @1, Exprs($2)); }
+    | SQL_CASE case_2  { $$.pointer = statement->pListFunction(107, @1, Exprs($2)); }
     ;
 
 fonction_mathematique
-    : MATH_PI '(' ')'
-    | MATH_SIN '(' expression_scalaire ')'
-    | MATH_COS '(' expression_scalaire ')'
-    | MATH_TAN '(' expression_scalaire ')'
-    | MATH_ACOS '(' expression_scalaire ')'
-    | MATH_ASIN '(' expression_scalaire ')'
-    | MATH_ATAN '(' expression_scalaire ')'
-    | MATH_ATAN2 '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_ABS '(' expression_scalaire ')'
-    | MATH_EXP '(' expression_scalaire ')'
-    | MATH_LN '(' expression_scalaire ')'
-    | MATH_LOG '(' expression_scalaire ')'
-    | MATH_LOG '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_LOG10 '(' expression_scalaire ')'
-    | MATH_SIGN '(' expression_scalaire ')'
-    | MATH_SQRT '(' expression_scalaire ')'
-    | MATH_TRUNC '(' expression_scalaire ')'
-    | MATH_TRUNC '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_POWER '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_ROUND '(' expression_scalaire ')'
-    | MATH_ROUND '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_FLOOR '(' expression_scalaire ')'
-    | MATH_FLOOR '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_MOD '(' expression_scalaire ',' expression_scalaire ')'
-    | MATH_CEILING '(' expression_scalaire ')'
-    | MATH_CEIL '(' expression_scalaire ')'
-    | MATH_CBRT '(' expression_scalaire ')'
-    | MATH_DEGREES '(' expression_scalaire ')'
-    | MATH_RADIANS '(' expression_scalaire ')'
-    | MATH_RANDOM '(' ')'
-    | MATH_UUID '(' ')'
-    | MATH_DIV '(' expression_scalaire ',' expression_scalaire ')'
-    | SQL_LAST_INSERT_ID '(' ')'
+    : MATH_PI '(' ')'  { $$.pointer = statement->pFunction(67, @1, {}); }
+    | MATH_SIN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(34, @1, {Node($3)}); }
+    | MATH_COS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(35, @1, {Node($3)}); }
+    | MATH_TAN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(36, @1, {Node($3)}); }
+    | MATH_ACOS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(37, @1, {Node($3)}); }
+    | MATH_ASIN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(38, @1, {Node($3)}); }
+    | MATH_ATAN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(39, @1, {Node($3)}); }
+    | MATH_ATAN2 '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(134, @1, {Node($3), Node($5)}); }
+    | MATH_ABS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(61, @1, {Node($3)}); }
+    | MATH_EXP '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(62, @1, {Node($3)}); }
+    | MATH_LN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(64, @1, {Node($3)}); }
+    | MATH_LOG '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(65, @1, {Node($3)}); }
+    | MATH_LOG '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(65, @1, {Node($3), Node($5)}); }
+    | MATH_LOG10 '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(71, @1, {Node($3)}); }
+    | MATH_SIGN '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(69, @1, {Node($3)}); }
+    | MATH_SQRT '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(60, @1, {Node($3)}); }
+    | MATH_TRUNC '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(70, @1, {Node($3)}); }
+    | MATH_TRUNC '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(70, @1, {Node($3), Node($5)}); }
+    | MATH_POWER '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(68, @1, {Node($3), Node($5)}); }
+    | MATH_ROUND '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(59, @1, {Node($3)}); }
+    | MATH_ROUND '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(59, @1, {Node($3), Node($5)}); }
+    | MATH_FLOOR '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(63, @1, {Node($3)}); }
+    | MATH_FLOOR '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(63, @1, {Node($3), Node($5)}); }
+    | MATH_MOD '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(66, @1, {Node($3), Node($5)}); }
+    | MATH_CEILING '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(72, @1, {Node($3)}); }
+    | MATH_CEIL '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(72, @1, {Node($3)}); }
+    | MATH_CBRT '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(111, @1, {Node($3)}); }
+    | MATH_DEGREES '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(112, @1, {Node($3)}); }
+    | MATH_RADIANS '(' expression_scalaire ')'  { $$.pointer = statement->pFunction(114, @1, {Node($3)}); }
+    | MATH_RANDOM '(' ')'  { $$.pointer = statement->pFunction(115, @1, {}); }
+    | MATH_UUID '(' ')'  { $$.pointer = statement->pFunction(116, @1, {}); }
+    | MATH_DIV '(' expression_scalaire ',' expression_scalaire ')'  { $$.pointer = statement->pFunction(113, @1, {Node($3), Node($5)}); }
+    | SQL_LAST_INSERT_ID '(' ')'  { $$.pointer = statement->pFunction(117, @1, {}); }
     ;
 
 
@@ -1611,37 +1645,37 @@ reference_fonction_generique
     ;
 
 fonction_generique
-    : SQL_KS '.' SQL_NAME '(' ')'
-    | SQL_KS '.' SQL_NAME '(' param_list ')'
-    | SQL_KS '.' unreserved_keyword '(' ')'
-    | SQL_KS '.' unreserved_keyword '(' param_list ')'
-    | SQL_KS '.' table_column_alias_keyword '(' ')'
-    | SQL_KS '.' table_column_alias_keyword '(' param_list ')'
-    | SQL_KS '.' table_column_function_keyword '(' ')'
-    | SQL_KS '.' table_column_function_keyword '(' param_list ')'
-    | SQL_KS '.' ksfonction_keyword '(' ')'
-    | SQL_KS '.' ksfonction_keyword '(' param_list ')'
-    | Nomage_Procedure '(' ')'
-    | Nomage_Procedure '(' param_list ')'
+    : SQL_KS '.' SQL_NAME '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' SQL_NAME '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' unreserved_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' unreserved_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' table_column_alias_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' table_column_alias_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' table_column_function_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' table_column_function_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | SQL_KS '.' ksfonction_keyword '(' ')'  { $$.pointer = statement->pLanguageCall($3.text, nullptr); }
+    | SQL_KS '.' ksfonction_keyword '(' param_list ')'  { $$.pointer = statement->pLanguageCall($3.text, Exprs($5)); }
+    | Nomage_Procedure '(' ')'  { $$.pointer = statement->pProcedureCall(Name($1), nullptr); }
+    | Nomage_Procedure '(' param_list ')'  { $$.pointer = statement->pProcedureCall(Name($1), Exprs($3)); }
     ;
 
 /* Names. */
 
 Nomage_Colonne
-    : nom_base_table_colonne_collection_point nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); }
-    | nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); }
+    : nom_base_table_colonne_collection_point nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName(nullptr, {}, $1.text, @1, $2.text, @2, $3.number); }
+    | nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName(nullptr, {}, nullptr, {}, $1.text, @1, $2.number); }
     ;
 
 Nomage_Procedure
-    : nom_base_avec_sep nom_base_table_colonne_collection_point nom_procedure
-    | nom_base_avec_sep nom_procedure
-    | nom_base_table_colonne_collection_point nom_procedure
-    | nom_procedure
+    : nom_base_avec_sep nom_base_table_colonne_collection_point nom_procedure  { $$.pointer = statement->pQualifiedName($1.text, @1, $2.text, @2, $3.text, @3, -1); }
+    | nom_base_avec_sep nom_procedure  { $$.pointer = statement->pQualifiedName($1.text, @1, nullptr, {}, $2.text, @2, -1); }
+    | nom_base_table_colonne_collection_point nom_procedure  { $$.pointer = statement->pQualifiedName(nullptr, {}, $1.text, @1, $2.text, @2, -1); }
+    | nom_procedure  { $$.pointer = statement->pQualifiedName(nullptr, {}, nullptr, {}, $1.text, @1, -1); }
     ;
 
 indice_opt
     : %empty  { $$.number = -1; }
-    | L_BRA SQL_ENTIER R_BRA
+    | L_BRA SQL_ENTIER R_BRA  { $$.number = IntegerOf($2.digits); }
     ;
 
 nom_table
@@ -1668,7 +1702,7 @@ nom_base_table_colonne_collection
 nom_procedure
     : unreserved_keyword  { statement->SetBracketIsToken(1); }
     | table_column_function_keyword  { statement->SetBracketIsToken(1); }
-    | SQL_NAME  { statement->SetBracketIsToken(1); }
+    | SQL_NAME  { statement->SetBracketIsToken(1); $$.text = statement->pIdentifier($1.text); }
     ;
 
 nom_alias_table

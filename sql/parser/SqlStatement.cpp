@@ -1,6 +1,7 @@
 #include "sql/parser/SqlStatement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -85,6 +86,7 @@ CSqlStatement::~CSqlStatement() {
   for (sql::CSqlCommand* command : m_commands) command->Release();
   if (m_command) m_command->Release();
   for (sql::CSqlQueryNode* node : m_pendingNodes) node->Release();
+  for (void* block : m_parserBlocks) std::free(block);
 }
 
 int32_t CSqlStatement::nRunLocked() {
@@ -240,6 +242,20 @@ sql::CSqlCommand* CSqlStatement::pCommandFromExpression() const {
   command->AddRef();
   command->SetWhere(m_filter);
   return command;
+}
+
+void* CSqlStatement::pParserBlock(size_t size) {
+  m_parserBlocks.reserve(m_parserBlocks.size() + 1);
+  void* block = std::malloc(size);
+  if (block) m_parserBlocks.push_back(block);
+  return block;
+}
+
+void CSqlStatement::FreeParserBlock(void* block) noexcept {
+  const auto found = std::find(m_parserBlocks.begin(), m_parserBlocks.end(), block);
+  if (found == m_parserBlocks.end()) return;
+  m_parserBlocks.erase(found);
+  std::free(block);
 }
 
 void CSqlStatement::NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where) {

@@ -7,11 +7,13 @@
 // node the builders make until a parent takes it over, and the commands under
 // construction, outermost first, until each is closed.
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "sql/parser/SqlBuilderObjects.h"
 #include "sql/parser/SqlLexer.h"
 #include "sql/parser/SqlStatus.h"
 #include "sql/parser/SqlValue.h"
@@ -52,6 +54,17 @@ struct SqlStatementOptions {
 };
 
 class CSqlQueryNode;
+class CSqlColumnName;
+
+using SqlArguments = std::initializer_list<CSqlQueryNode*>;
+
+// How a LIKE pattern is read: wide text, the ESCAPE text (with its quotes)
+// or none, compared exactly or without regard to case and accents.
+struct SqlLikeOptions {
+  int32_t bWide = 0;
+  const char16_t* escapeText = nullptr;
+  int32_t bExact = 0;
+};
 
 SqlGrammarShape GrammarShape() noexcept;
 const char* GrammarSymbolName(int symbol) noexcept;
@@ -62,7 +75,7 @@ class CSqlStatement {
  public:
   CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status,
                 const sql::SqlStatementOptions& options = {});
-  ~CSqlStatement();
+  virtual ~CSqlStatement();
   CSqlStatement(const CSqlStatement&) = delete;
   CSqlStatement& operator=(const CSqlStatement&) = delete;
 
@@ -88,6 +101,8 @@ class CSqlStatement {
   // ---- what the grammar's actions call ----
   void SetBracketIsToken(int32_t bSet) noexcept { m_lexer.bBracketIsToken = bSet; }
   void SetInHaving(int32_t bSet) noexcept { m_bInHaving = bSet; }
+  // Set while the grammar reads a HAVING condition.
+  int32_t bInHaving() const noexcept { return m_bInHaving; }
   void SetBareCondition() noexcept { m_bBareCondition = true; }
   // Creates the command of that kind and makes it current.
   void BeginCommand(int32_t kind);
@@ -95,10 +110,10 @@ class CSqlStatement {
   void EndCommand(const SqlLocation* fragment);
   // The current command, whose reference passes to the caller.
   sql::CSqlCommand* pPopCommand() noexcept;
-  // A finished sub-statement (a sub-query, a UNION member, the query of an
-  // INSERT, a CREATE TABLE or a view) leaves the stack so that its outer
-  // command is current again; no node holds sub-query commands yet, so its
-  // reference is given up.
+  // A finished sub-statement that no node takes (a UNION member, a FROM
+  // sub-query, the query of an INSERT, a CREATE TABLE or a view) leaves the
+  // stack so that its outer command is current again; nothing holds it yet,
+  // so its reference is given up.
   void CloseSubCommand() noexcept;
   sql::CSqlCommand* pCurrentCommand() const noexcept { return m_commands.empty() ? nullptr : m_commands.back(); }
   // A new node kept with one reference of the statement's until its parent takes it.
@@ -109,6 +124,139 @@ class CSqlStatement {
   // The condition of a text that is a bare condition (one reference is taken).
   void SetFilter(sql::CSqlQueryNode* condition) noexcept;
   void NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where);
+  // The parser's grown stacks: blocks freed by the parser or, when the parse
+  // is stopped by an exception, with the statement.
+  void* pParserBlock(size_t size);
+  void FreeParserBlock(void* block) noexcept;
+  // The command's condition becomes the node (the pending reference is dropped).
+  void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
+
+  // ---- builders of literals, names and lists ----
+  // Each piece is kept in PendingObjects until a builder takes it over.
+  sql::CSqlLiteralValue* pNewNumberLiteral(const char16_t* text, int32_t bNegative);
+  // The text with its quotes; wide when the statement or the literal is.
+  sql::CSqlLiteralValue* pNewStringLiteral(const char16_t* text, int32_t bWide);
+  sql::CSqlLiteralValue* pNewOdbcDate(const char16_t* text);
+  sql::CSqlLiteralValue* pNewOdbcTime(const char16_t* text);
+  sql::CSqlLiteralValue* pNewOdbcDateTime(const char16_t* text);
+  // A name token's text without the brackets or double quotes around it.
+  const char16_t* pIdentifier(const char16_t* text);
+  sql::CSqlNameToken* pQualifiedName(const char16_t* base, const SqlLocation& baseSpan, const char16_t* table,
+                                     const SqlLocation& tableSpan, const char16_t* name, const SqlLocation& nameSpan,
+                                     int32_t subscript);
+  // Not kept: the caller links it or hands it on.
+  sql::CSqlColumnName* pNewColumnName(const char16_t* name, int32_t subscript, const SqlLocation& span);
+  sql::CSqlColumnName* pNamedColumn(const char16_t* name, const SqlLocation& location);
+  // The column of a name token (which it takes); null with message 47 for base.table.name.
+  sql::CSqlColumnName* pColumnRef(sql::CSqlNameToken* token);
+  sql::CSqlNameTokenList* pNewNameList(sql::CSqlNameToken* token);
+  void AddName(sql::CSqlNameTokenList* list, sql::CSqlNameToken* token);
+  // A new parameter node at the next position, pending.
+  sql::CSqlQueryNode* pNewParameter(const char16_t* name, int32_t likeMode, const SqlLocation& span);
+  sql::CSqlLiteralList* pNewLiteralList(sql::CSqlLiteralValue* literal, const SqlLocation& span);
+  sql::CSqlLiteralList* pNewParamList(sql::CSqlQueryNode* parameter);
+  void AddLiteral(sql::CSqlLiteralList* list, sql::CSqlLiteralValue* literal, const SqlLocation& span);
+  void AddListParameter(sql::CSqlLiteralList* list, sql::CSqlQueryNode* parameter);
+  sql::CSqlQueryNode* pLiteralNode(sql::CSqlLiteralValue* literal);
+  sql::CSqlQueryNode* pNullNode();
+  sql::CSqlQueryNode* pColumnNode(sql::CSqlColumnName* name);
+  sql::CSqlColumnList* pNewColumnList(sql::CSqlColumnName* name);
+  void AddColumn(sql::CSqlColumnList* list, sql::CSqlColumnName* name);
+  sql::CSqlExprList* pNewExprList(sql::CSqlQueryNode* node);
+  sql::CSqlExprList* AddExpr(sql::CSqlExprList* list, sql::CSqlQueryNode* node);
+  const std::vector<std::unique_ptr<sql::CSqlPendingObject>>& PendingObjects() const noexcept {
+    return m_pendingObjects;
+  }
+
+  // ---- builders of expressions and predicates ----
+  // Null when an operand is missing or the construct is not built here.
+  virtual sql::CSqlQueryNode* pNewCompareNode(int32_t code, sql::CSqlQueryNode* left, sql::CSqlQueryNode* right,
+                                              const SqlLocation& span, int32_t bRewrite);
+  sql::CSqlQueryNode* pOperatorNode(int32_t code, sql::CSqlQueryNode* left, sql::CSqlQueryNode* right,
+                                    const SqlLocation& span, const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pIsNullNode(sql::CSqlQueryNode* operand, int32_t bNegated);
+  sql::CSqlQueryNode* pBetweenNode(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high);
+  sql::CSqlQueryNode* pNotBetweenNode(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low,
+                                      sql::CSqlQueryNode* high);
+  // code 9 IN, 10 NOT IN; the list is taken over.
+  sql::CSqlQueryNode* pInListNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlLiteralList* list,
+                                  int32_t bFromIn, const SqlLocation& endSpan);
+  // Sub-query predicates over the command just finished, which they take
+  // off the commands under construction: x op ANY/SOME (and IN), x op ALL
+  // (and NOT IN), the sub-query as a value, EXISTS.
+  sql::CSqlQueryNode* pAnySubQueryNode(int32_t code, sql::CSqlQueryNode* operand, int32_t bFromIn,
+                                       const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pAllSubQueryNode(int32_t code, sql::CSqlQueryNode* operand, int32_t bFromIn,
+                                       const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pScalarSubQueryNode(const SqlLocation& span);
+  sql::CSqlQueryNode* pExistsNode();
+  // MATCH (columns) AGAINST [ALL] (search text): the column list is taken over.
+  sql::CSqlQueryNode* pMatchNode(sql::CSqlColumnList* columns, sql::CSqlQueryNode* searchText, int32_t bAll,
+                                 const SqlLocation& endSpan);
+  // The pattern is the literal's text with its quotes.
+  sql::CSqlQueryNode* pLikeNode(sql::CSqlQueryNode* operand, int32_t bPositive, const char16_t* pattern,
+                                const sql::SqlLikeOptions& options);
+  virtual sql::CSqlQueryNode* pLikeParamNode(sql::CSqlQueryNode* operand, int32_t bPositive,
+                                             sql::CSqlQueryNode* parameter, const char16_t* escapeText,
+                                             int32_t bExact);
+  // "]=" (15), "~=" (19), "~~" (21) and "]" (17), "~]" (20) against a
+  // literal, and their negations 16 and 18: LIKE predicates; messages 45
+  // and 44 at where otherwise.
+  sql::CSqlQueryNode* pStartsWithNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
+                                      const SqlLocation& where);
+  sql::CSqlQueryNode* pContainsNode(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
+                                    const SqlLocation& where);
+  // Aggregates: bAll 0 for DISTINCT; COUNT(*) has no argument.
+  sql::CSqlQueryNode* pCountNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pAvgNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pSumNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pMinNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pMaxNode(int32_t bAll, sql::CSqlQueryNode* argument);
+  // Kinds 136-142: STRING_AGG, STDDEV, STDDEV_POP, STDDEV_SAMP, VARIANCE, VAR_POP, VAR_SAMP.
+  sql::CSqlQueryNode* pAggregateFunction(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second);
+  // An aggregate used as an operand: message 23 at span outside HAVING.
+  sql::CSqlQueryNode* pAggregateInExpr(sql::CSqlQueryNode* aggregate, const SqlLocation& span);
+  // Calls of built-in functions by kind over the arguments the call
+  // gives, in the function's order; span is the function name's. A
+  // missing argument (a construct not built) makes no node.
+  sql::CSqlQueryNode* pStringFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  // CONCAT: the first argument and the list of the others (taken over).
+  sql::CSqlQueryNode* pConcatFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* first,
+                                      sql::CSqlExprList* rest);
+  sql::CSqlQueryNode* pTrimFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  sql::CSqlQueryNode* pLengthFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  sql::CSqlQueryNode* pSoundexFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* argument);
+  sql::CSqlQueryNode* pFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments);
+  // a SOUND LIKE b (kind 95, 96 for the second form): SOUNDEX(a) = SOUNDEX(b).
+  sql::CSqlQueryNode* pSoundLikeNode(int32_t kind, sql::CSqlQueryNode* left, sql::CSqlQueryNode* right,
+                                     const SqlLocation& span, const SqlLocation& endSpan);
+  // The regular-expression predicates, kinds 152-155, negated or not.
+  sql::CSqlQueryNode* pRegexpNode(int32_t kind, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* pattern,
+                                  const SqlLocation& span, const SqlLocation& endSpan, int32_t bNegated);
+  // CAST(expression AS type), the type descriptor taken over.
+  sql::CSqlQueryNode* pCastFunction(int32_t kind, const SqlLocation& span, sql::CSqlQueryNode* expression,
+                                    sql::CSqlTypeDescriptor* type);
+  // A column type: the engine's item type, size and scale.
+  sql::CSqlTypeDescriptor* pTypeDesc(int32_t type, int32_t size, int32_t scale);
+  // A column definition and an ALTER type made from a type (which they take).
+  sql::CSqlColumnDefinition* pColumnDef(sql::CSqlTypeDescriptor* type);
+  sql::CSqlAlterTypeDescriptor* pAlterTypeDesc(sql::CSqlTypeDescriptor* type);
+  // An index definition with its name or none, plain; and one of a kind
+  // with its first column.
+  sql::CSqlIndexDefinition* pIndexDef(const char16_t* name);
+  sql::CSqlIndexDefinition* pIndexDef(const char16_t* name, int32_t kind, const char16_t* column, int32_t options);
+  // Calls by name with their argument list (taken over) or none: of a
+  // procedure of the application's language, and of a named procedure
+  // (message 48 at the name when it has a subscript).
+  sql::CSqlQueryNode* pLanguageCall(const char16_t* name, sql::CSqlExprList* list);
+  sql::CSqlQueryNode* pProcedureCall(sql::CSqlNameToken* token, sql::CSqlExprList* list);
+  // DECODE, COALESCE, CASE, FIELD, ELT, LEAST, GREATEST over a list (taken over).
+  sql::CSqlQueryNode* pListFunction(int32_t kind, const SqlLocation& span, sql::CSqlExprList* list);
+  // The node's two locations set (null passes through).
+  static sql::CSqlQueryNode* pLocated(sql::CSqlQueryNode* node, const SqlLocation& first,
+                                      const SqlLocation& end) noexcept;
+  // A token's text upper- or lower-cased (a LIKE pattern under UPPER or LOWER).
+  const char16_t* pCaseMapped(const char16_t* text, int32_t bUpper);
 
   // ---- what the parse left ----
   bool bIsBareCondition() const noexcept { return m_bBareCondition; }
@@ -123,6 +271,28 @@ class CSqlStatement {
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
 
  private:
+  template <class T>
+  T* Link(std::unique_ptr<T> piece);
+  // The piece taken out of PendingObjects (null when it is not there).
+  std::unique_ptr<sql::CSqlPendingObject> Unlink(const sql::CSqlPendingObject* piece) noexcept;
+  // A new node (count 0) made pending; deleted when that fails.
+  sql::CSqlQueryNode* pKeptNew(sql::CSqlQueryNode* node);
+  sql::CSqlQueryNode* pBetween(sql::CSqlQueryNode* operand, sql::CSqlQueryNode* low, sql::CSqlQueryNode* high,
+                               bool bNot);
+  // A call node over the arguments (and the list's nodes after them); null
+  // when an argument inside the call is missing.
+  sql::CSqlQueryNode* pCall(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments,
+                            sql::CSqlExprList* list = nullptr);
+  sql::CSqlQueryNode* pQuantified(int32_t code, sql::CSqlQueryNode* operand, bool bAll, int32_t bFromIn,
+                                  const SqlLocation& endSpan);
+  sql::CSqlQueryNode* pAggregate(int32_t kind, sql::CSqlQueryNode* first, sql::CSqlQueryNode* second, int32_t bAll);
+  // LIKE rewritten into comparisons, unless inside a view statement.
+  bool bRewritesLike() const noexcept;
+  sql::CSqlQueryNode* pPrefixComparison(sql::CSqlQueryNode* operand, bool bPositive, const std::u16string& pattern,
+                                        char16_t escape, bool bWide);
+  sql::CSqlQueryNode* pTextComparison(int32_t code, sql::CSqlQueryNode* operand, sql::CSqlQueryNode* literal,
+                                      const SqlLocation& where);
+
   std::u16string m_text;
   std::string m_utf8;
   bool m_bUnicode;
@@ -141,7 +311,17 @@ class CSqlStatement {
   sql::CSqlCommand* m_command = nullptr;
   sql::CSqlQueryNode* m_filter = nullptr;
   std::vector<sql::CSqlQueryNode*> m_pendingNodes;  // one reference each
+  std::vector<std::unique_ptr<sql::CSqlPendingObject>> m_pendingObjects;
+  std::vector<void*> m_parserBlocks;
+  int32_t m_paramCount = 0;
   int32_t m_endedCommands = 0;
   bool m_bTrace = false;
   std::vector<sql::SqlReduction> m_reductions;
 };
+
+template <class T>
+T* CSqlStatement::Link(std::unique_ptr<T> piece) {
+  T* kept = piece.get();
+  m_pendingObjects.push_back(std::move(piece));
+  return kept;
+}

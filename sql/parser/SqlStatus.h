@@ -14,8 +14,13 @@ enum SqlMessage : int32_t {
   kMsgSyntaxError = 1,
   kMsgUnclosedToken = 2,      // a quoted or bracketed name, parameter or literal left open
   kMsgUnexpectedCharacter = 14,
+  kMsgAggregateOutsideHaving = 23,  // an aggregate used as an operand outside HAVING
   kMsgBinaryMemoMarker = 39,  // a parameter text holding a binary memo marker
   kMsgMissingParameter = 42,  // a parameter that must be given has no value
+  kMsgContainsNeedsLiteral = 44,    // "]" and its kin compare with a literal only
+  kMsgStartsWithNeedsLiteral = 45,  // "]=" and its kin compare with a literal only
+  kMsgQualifiedTooDeep = 47,        // a column name with a base, a table and a name
+  kMsgProcedureSubscript = 48,      // a procedure name with a subscript
   kMsgGrantOption = 68,
 };
 

@@ -92,6 +92,8 @@ void CSqlQueryNode::CopyStateTo(CSqlQueryNode& target) const noexcept {
   target.m_itemType = m_itemType;
   target.m_precision = m_precision;
   target.m_scale = m_scale;
+  target.m_location = m_location;
+  target.m_endLocation = m_endLocation;
   constexpr uint8_t kCopiedA = kNodeRoot | kNodeConvertedValue;
   constexpr uint8_t kCopiedB = kNodeKeepOrder | kNodeNegated;
   target.m_flagsA = static_cast<uint8_t>((target.m_flagsA & ~kCopiedA) | (m_flagsA & kCopiedA));
@@ -115,6 +117,8 @@ void CSqlQueryNode::CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map)
   m_flagsB = static_cast<uint8_t>((m_flagsB & ~kCopiedB) | (source.m_flagsB & kCopiedB));
   m_precision = source.m_precision;
   m_scale = source.m_scale;
+  m_location = source.m_location;
+  m_endLocation = source.m_endLocation;
   if (source.m_cached) SetCachedValue(*source.m_cached);
   CopyOperand(m_left, source.m_left, map);
   CopyOperand(m_right, source.m_right, map);

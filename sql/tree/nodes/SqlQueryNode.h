@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/values/CTypedValue.h"
+#include "sql/parser/SqlValue.h"
 #include "sql/tree/nodes/SqlOperators.h"
 
 namespace sql {
@@ -110,6 +111,18 @@ class CSqlQueryNode {
   // A new read-only view of the node, with one reference for the caller.
   ISqlExprView* CreateView();
 
+  // Where the node was written: the first location as its builder sets it
+  // (an operator's own span), the second the whole construct, where
+  // messages about the node are placed.
+  void SetLocation(const SqlLocation& location) noexcept { m_location = location; }
+  void SetEndLocation(const SqlLocation& location) noexcept { m_endLocation = location; }
+  const SqlLocation& Location() const noexcept { return m_location; }
+  const SqlLocation& EndLocation() const noexcept { return m_endLocation; }
+  // A location kept on a part of the node, and a second one (a LIKE
+  // keeps its pattern's and its escape's); others keep none.
+  virtual CSqlQueryNode* SetSubLocation(const SqlLocation&) noexcept { return this; }
+  virtual CSqlQueryNode* SetTailLocation(const SqlLocation&) noexcept { return this; }
+
   int32_t nOperator() const noexcept { return m_op; }
   int32_t nPrecision() const noexcept { return m_precision; }
   int32_t nScale() const noexcept { return m_scale; }
@@ -147,6 +160,8 @@ class CSqlQueryNode {
   uint8_t m_flagsA = kNodeRoot;
   uint8_t m_flagsB = 0;
   CSqlCommand* m_context = nullptr;
+  SqlLocation m_location{};
+  SqlLocation m_endLocation{};
 
  private:
   void EvaluateArithmetic(CTypedValue& out, int32_t mode);

@@ -23,6 +23,8 @@ class CSqlParamNode : public CSqlQueryNode {
 
   const std::u16string& Name() const noexcept { return m_name; }
   int32_t nLikeMode() const noexcept { return m_likeMode; }
+  // Its rank among the statement's parameters, from 1.
+  int32_t nPosition() const noexcept { return m_position; }
   // The name without its braces.
   std::u16string BareName() const;
   // The run's value of the parameter, or null.

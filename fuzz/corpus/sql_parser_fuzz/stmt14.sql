@@ -1,0 +1,1 @@
+SELECT a FROM t WHERE b LIKE 'x\_%' ESCAPE '\' AND c NOT LIKE {p}% AND d IN (1, -2.5E3, {q}, {ts '2024-02-03 04:05:06.007'}) AND e NOT BETWEEN ? AND 3 OR f ]= 'it''s'

@@ -1,0 +1,1 @@
+POSITION(a IN b) + CASE WHEN c = 1 THEN COALESCE(d, NULL, 1) ELSE TRIM(LEADING x FROM s) || 'y' END >= -[my col] * t.c[2]

@@ -1,0 +1,151 @@
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
+
+#include <new>
+
+#include "sql/tree/commands/SqlCommand.h"
+#include "sql/tree/nodes/SqlCopyMap.h"
+
+namespace sql {
+
+CSqlSubQueryNode::CSqlSubQueryNode(CSqlQueryNode* left, CSqlCommand* subStatement, CSqlCommand* owner,
+                                   int32_t useMode) noexcept
+    : CSqlQueryNode(kOpSubQuery, left, nullptr), m_subStatement(subStatement), m_owner(owner), m_useMode(useMode) {
+  if (m_subStatement) m_subStatement->AddRef();
+}
+
+CSqlSubQueryNode::~CSqlSubQueryNode() {
+  if (m_subStatement) m_subStatement->Release();
+}
+
+CSqlQueryNode* CSqlSubQueryNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status,
+                                                bool bRequired) {
+  if (m_left && (!BindParametersOfOperand(m_left, parameters, status, bRequired) || !m_left)) return nullptr;
+  if (m_subStatement && !m_subStatement->bBindParameters(parameters, status)) return nullptr;
+  return this;
+}
+
+CSqlCommand* CSqlSubQueryNode::pCopiedSubStatement() const {
+  if (!m_subStatement) return nullptr;
+  CSqlCopyMap map;
+  CSqlCommand* copy = m_subStatement->pDuplicate(map);
+  if (copy) copy->AddRef();
+  return copy;
+}
+
+void CSqlSubQueryNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  CSqlQueryNode::CopyFrom(source, map);
+  const auto* subQuery = dynamic_cast<const CSqlSubQueryNode*>(&source);
+  if (!subQuery) return;
+  m_useMode = subQuery->m_useMode;
+  m_owner = subQuery->m_owner;
+  if (!subQuery->m_subStatement) return;
+  try {
+    auto* copy = static_cast<CSqlCommand*>(map.pFind(subQuery->m_subStatement));
+    if (!copy) copy = subQuery->m_subStatement->pDuplicate(map);
+    if (!copy) return;
+    copy->AddRef();
+    if (m_subStatement) m_subStatement->Release();
+    m_subStatement = copy;
+  } catch (...) {
+    // what was copied stays
+  }
+}
+
+CSqlScalarSubQueryNode::CSqlScalarSubQueryNode(CSqlCommand* subStatement, CSqlCommand* owner,
+                                               const SqlLocation& location) noexcept
+    : CSqlSubQueryNode(nullptr, subStatement, owner, kSubQueryValue), m_location(location) {
+  m_fetched.SetMarkerBits(kTypeNullBit);
+}
+
+void CSqlScalarSubQueryNode::Evaluate(CTypedValue& out, int32_t) { out = m_fetched; }
+
+bool CSqlScalarSubQueryNode::FoldConstant(uintptr_t, uintptr_t) {
+  CTypedValue value;
+  Evaluate(value, 0);
+  SetCachedValue(value);
+  return true;
+}
+
+CSqlQueryNode* CSqlScalarSubQueryNode::Clone(uintptr_t, uintptr_t) {
+  CSqlCommand* copy = pCopiedSubStatement();
+  auto* clone = new CSqlScalarSubQueryNode(copy, m_owner, m_location);
+  if (copy) copy->Release();  // the clone holds it
+  clone->m_fetched = m_fetched;
+  CopyStateTo(*clone);
+  return clone;
+}
+
+void CSqlScalarSubQueryNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  CSqlSubQueryNode::CopyFrom(source, map);
+  if (const auto* scalar = dynamic_cast<const CSqlScalarSubQueryNode*>(&source)) {
+    m_fetched = scalar->m_fetched;
+    m_location = scalar->m_location;
+  }
+}
+
+CSqlQueryNode* CSqlScalarSubQueryNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlScalarSubQueryNode(nullptr, nullptr, {}), map);
+}
+
+CSqlExistsNode::CSqlExistsNode(CSqlCommand* subStatement, CSqlCommand* owner) noexcept
+    : CSqlSubQueryNode(nullptr, subStatement, owner, kSubQueryExists) {}
+
+void CSqlExistsNode::Evaluate(CTypedValue& out, int32_t) { out.SetBoolean(0); }
+
+bool CSqlExistsNode::FoldConstant(uintptr_t, uintptr_t) {
+  CTypedValue value;
+  Evaluate(value, 0);
+  SetCachedValue(value);
+  return true;
+}
+
+CSqlQueryNode* CSqlExistsNode::Clone(uintptr_t, uintptr_t) {
+  CSqlCommand* copy = pCopiedSubStatement();
+  auto* clone = new CSqlExistsNode(copy, m_owner);
+  if (copy) copy->Release();
+  CopyStateTo(*clone);
+  return clone;
+}
+
+CSqlQueryNode* CSqlExistsNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlExistsNode(nullptr, nullptr), map);
+}
+
+CSqlSubQueryCompareNode::CSqlSubQueryCompareNode(CSqlQueryNode* left, int32_t compareOp, CSqlCommand* subStatement,
+                                                 CSqlCommand* owner, int32_t useMode) noexcept
+    : CSqlSubQueryNode(left, subStatement, owner, useMode), m_compareOp(compareOp) {}
+
+void CSqlSubQueryCompareNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  CSqlSubQueryNode::CopyFrom(source, map);
+  if (const auto* compare = dynamic_cast<const CSqlSubQueryCompareNode*>(&source)) {
+    m_compareOp = compare->m_compareOp;
+    m_subValue = compare->m_subValue;
+  }
+}
+
+CSqlQuantifiedNode::CSqlQuantifiedNode(CSqlQueryNode* left, int32_t compareOp, bool bAll, bool bInForm,
+                                       CSqlCommand* subStatement, CSqlCommand* owner) noexcept
+    : CSqlSubQueryCompareNode(left, compareOp, subStatement, owner, bAll ? kSubQueryAll : kSubQueryAny),
+      m_bInForm(bInForm) {}
+
+void CSqlQuantifiedNode::Evaluate(CTypedValue& out, int32_t) { SetNullBoolean(out); }
+
+CSqlQueryNode* CSqlQuantifiedNode::Clone(uintptr_t a, uintptr_t b) {
+  CSqlCommand* copy = pCopiedSubStatement();
+  auto* clone =
+      new CSqlQuantifiedNode(m_left ? m_left->Clone(a, b) : nullptr, m_compareOp, bAll(), m_bInForm, copy, m_owner);
+  if (copy) copy->Release();
+  CopyStateTo(*clone);
+  return clone;
+}
+
+void CSqlQuantifiedNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  CSqlSubQueryCompareNode::CopyFrom(source, map);
+  if (const auto* quantified = dynamic_cast<const CSqlQuantifiedNode*>(&source)) m_bInForm = quantified->m_bInForm;
+}
+
+CSqlQueryNode* CSqlQuantifiedNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlQuantifiedNode(nullptr, 0, false, false, nullptr, nullptr), map);
+}
+
+}  // namespace sql
