@@ -43,6 +43,7 @@ enum ControlsError : uint32_t {
   kErrNoMemberRows = 10425,              // (variable name, field name)
   kErrNoBrowseProcedure = 10123,         // (field name)
   kErrStorageFormatNotAvailable = 10617, // no parameters
+  kErrBadItemBreadth = 10620,            // (argument number)
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
   kErrBadSavedPosition = 10420,          // (10240)
   kErrNotAListField = 10005,             // (field name)

@@ -1,0 +1,147 @@
+#pragma once
+// CRepeater: the field of control type 30, a table whose rows are shown as
+// items, each a copy of a template of ordinary fields laid out with that
+// row's values. Items follow one another down (or across when horizontal)
+// and several may share one line. Each column is an attribute: a property
+// of one template field that the row's cell holds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/tables/table/Table.h"
+
+class CRepeater;
+
+// The repeater's template: the list of its template fields, whose
+// container the repeater is.
+class CRepeaterTemplate final : public CWindowFieldList {
+ public:
+  explicit CRepeaterTemplate(CRepeater* owner) noexcept : owner_(owner) {}
+  CField* pOwnerField() noexcept override;
+  // A template field joins the repeater's window inside the repeater and,
+  // when named, the list's name maps.
+  void AddField(CField* field, uint32_t flags = 0) noexcept override;
+
+ protected:
+  void OwnerLearns(CField* field) noexcept override;
+  void OwnerForgets(CField* field) noexcept override;
+
+ private:
+  CRepeater* owner_;
+};
+
+// What a row keeps beside its cells: its own item breadth (0: none).
+struct CRepeaterRowStyle final : CRowAttachment {
+  int32_t breadth = 0;
+};
+
+class CRepeater : public CTable {
+ public:
+  static constexpr uint32_t kControlType = 30;
+  static constexpr uint32_t kKindNameMessage = 7368;
+  static constexpr int32_t kWrittenBlockVersion = 1008, kOldestBlockVersion = 1001, kNewestBlockVersion = 1100;
+  static constexpr int32_t kDefaultItemLength = 64;
+  static constexpr uint32_t kEventTemplateChanged = 17;
+  static constexpr int32_t kNotAColour = int32_t(0xFBADC0DE);
+
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  CRepeater() noexcept;
+  ~CRepeater() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  const int32_t* pElementList0() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The repeater's own block, after the table's part and the template.
+  bool bWriteRepeaterBlock(CBinaryStream& stream) noexcept;
+  void ReadRepeaterBlock(CBinaryStream& stream) noexcept;
+
+  // The template fields.
+  CRepeaterTemplate& Template() noexcept { return template_; }
+  // Every template field, each followed by its own children.
+  void CollectSubFields(std::vector<CField*>& list) noexcept override { template_.CollectFields(list); }
+  std::vector<CField*> CollectedTemplateFields() noexcept;
+  // A template field by name: an indexed name ("[") is offered to each
+  // template field, else the template's name map, else every descendant.
+  CField* pFindTemplateField(const std::u16string& name) noexcept;
+  // The table's columns by name, then the template fields.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+  // The template fields follow the repeater into its window's names.
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void Detach() noexcept override;
+
+  // Column counts: every attribute is stored; property 104 is not
+  // available.
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+
+  // ---- Item layout -------------------------------------------------------
+  int32_t nDefaultRowLength() const noexcept { return itemLength; }
+  // The item's breadth: its own when it has one, else the computed one.
+  int32_t nItemBreadth(int32_t row) noexcept;
+  // The breadth items take from the field's size.
+  int32_t nComputedBreadth() noexcept;
+  int32_t nItemLengthOf(int32_t row) noexcept;
+  platform::ui::Rect GetItemRect(int32_t row) noexcept;
+  // The row under a point, -1 outside the client area or the items.
+  int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
+  // As above, extended to the empty area after the items.
+  int32_t nRowAtPointBeyond(int32_t x, int32_t y, bool allowBeyond) noexcept;
+  int32_t nItemsPerLine() const noexcept { return itemsPerLine; }
+  bool bSeveralPerLine() const noexcept { return itemsPerLine > 1; }
+  // Step flag bit 0 moves a whole line when several items share one.
+  static constexpr uint32_t kLineStep = 0x1;
+  int32_t nNextRow(int32_t row, uint32_t stepFlags) const noexcept;
+  int32_t nPreviousRow(int32_t row, uint32_t stepFlags) const noexcept;
+  // The rows whose lines cover a length along the flow from a first row;
+  // *partial when the last line does not end exactly there.
+  int32_t nItemsInLength(int32_t first, int32_t length, bool* partial) noexcept;
+  // A scroll bar across the flow (along: the table's rule).
+  bool bNeedSideScroll(int32_t extent) noexcept;
+  int32_t nLineBreadth() noexcept;
+  void UpdateLineBreadth() noexcept;
+  void SetItemsPerLine(int32_t n) noexcept;
+  void SetItemLength(int32_t length) noexcept;
+  void SetItemBreadth(int32_t breadth) noexcept;
+  void SetRowBreadth(int32_t row, int32_t breadth) noexcept;
+  // Property 81: the item length (the breadth when horizontal); 141: the
+  // item breadth (the length when horizontal).
+  ILanguageObject* SetProperty81(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty81(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty141(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty141(CTypedValue* out) noexcept override;
+
+  // ---- Attributes --------------------------------------------------------
+  // The column of an attribute name made from a template field's name.
+  std::u16string AttributeName(const std::u16string& fieldName) const;
+
+  // Own words (the list and table keep the rest).
+  int32_t itemLength = kDefaultItemLength;
+  int32_t reserveScrollBarWidth = 0;
+  int32_t shownRow = -1;
+  CField* focusedTemplateField = nullptr;
+  int32_t itemBreadthInUse = 0;
+  CField* hoveredTemplateField = nullptr;
+  int32_t itemBackground = kNotAColour;
+  int32_t variableItemSizes = 0;
+  int32_t breadthResizing = 0;
+  int32_t setting1008 = 0;
+  int32_t layoutGuard = 0;
+  int32_t editGuard = 0;
+  // The breadth words the description gives.
+  int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
+  int32_t itemsPerLine = 1;
+  // The widest line when item sizes vary.
+  int32_t lineBreadth = 0;
+
+ private:
+  CRepeaterRowStyle* pRowStyle(int32_t row, bool create) noexcept;
+  int32_t nLineSum(int32_t row) noexcept;
+  int32_t nFirstOfLine(int32_t row) const noexcept;
+  CRepeaterTemplate template_{this};
+};
+
+// Installs the creator of type 30 in the control factory.
+void InstallRepeaterKind() noexcept;
