@@ -38,6 +38,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNotAListField, u"%1 is not a list field."},
     {kErrMissingFieldArgument, u"Argument %1!d! is not of a kind this function takes."},
     {kErrNotATable, u"%1 is not a table."},
+    {kErrNotARepeater, u"%1 (%2) is not a repeater."},
     {kErrRecordOverrun, u"A description record was read over its end (%1!d! bytes read, %2!d! expected)."},
     {kErrUnknownControlKind, u"The control type %1!d! is unknown or cannot be created."},
     {kErrInvalidDescription, u"The description is damaged or of another kind (%1!d!)."},

@@ -48,6 +48,7 @@ enum ControlsError : uint32_t {
   kErrBadSavedPosition = 10420,          // (10240)
   kErrNotAListField = 10005,             // (field name)
   kErrNotATable = 10010,                 // (field name)
+  kErrNotARepeater = 10145,              // (field name, kind text)
   kErrNoSuchRow = 10015,                 // (row, field name, row count)
   kErrNoSuchElement = 10038,             // (number, field name, element count)
   kErrTableRowText = 10018,              // (field name)

@@ -1,0 +1,113 @@
+// The repeater's language functions on an open window holding a repeater
+// (REP1, made by the field factory from the window's description) beside
+// a table: each runs the table function on a repeater and refuses any
+// other field with 10145.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+using functioncalls::Argument;
+using functioncalls::Caller;
+
+constexpr uint32_t kNotARepeater = 10145;
+
+// A repeater record: the table's parts with two columns, an empty
+// template, then the repeater's block as the repeater writes it.
+Bytes RepeaterRecord() {
+  fixture::TablePartSpec part;
+  part.columns = {EditColumn(u"NOM", 90, CEdit::kText), EditColumn(u"VILLE", 80, CEdit::kText)};
+  fixture::FieldRecordSpec record;
+  record.kind = CRepeater::kControlType;
+  record.base.name = u"REP1";
+  record.base.x = 10, record.base.y = 120, record.base.width = 200, record.base.height = 150;
+  record.kindPart = fixture::ListBoxPart({});
+  const Bytes table = fixture::TablePart(part);
+  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  IFieldWindowPart* made = nullptr;
+  EXPECT_EQ(nCreateObjectOfType(CRepeater::kControlType, &made), 0);
+  auto* writer = static_cast<CRepeater*>(pFieldOfWindowPart(made));
+  writer->itemLength = 30;
+  CBinaryStream tail;
+  EXPECT_TRUE(writer->Template().WriteFieldList(tail) && writer->bWriteRepeaterBlock(tail));
+  writer->nReleaseReference();
+  record.kindPart.insert(record.kindPart.end(), tail.pData(), tail.pData() + tail.nSize());
+  return fixture::FieldRecord(record);
+}
+
+class RepeaterFunctions : public TableWindow {
+ protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.fieldList = ListOf({TableRecord(STableOptions{}), RepeaterRecord()});
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateSystemWindow(false) && window->RunInitCode(nullptr));
+    window->RunOpening();
+    ui::RunUntilIdle();
+    repeater = dynamic_cast<CRepeater*>(window->pFindField(u"REP1"));
+    table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
+    ASSERT_NE(repeater, nullptr) << "the window description makes the repeater";
+    ASSERT_NE(table, nullptr);
+    pTheApplication()->SetCurrentWindow(window);
+  }
+  void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
+    for (const ControlsFunctionRow& row : RepeaterFunctionRows())
+      if (row.element == element) return caller.Call(row, syntax, arguments);
+    ADD_FAILURE() << "no row for element " << element;
+  }
+  int32_t Integer() const { return caller.Result().integer; }
+
+  CRepeater* repeater = nullptr;
+  CTable* table = nullptr;
+  Caller caller;
+};
+
+TEST_F(RepeaterFunctions, TheRepeaterOfTheDescriptionKeepsItsBlock) {
+  EXPECT_EQ(repeater->itemLength, 30);
+  EXPECT_EQ(repeater->nColumnCount(), 2);
+}
+
+TEST_F(RepeaterFunctions, RowsAreAddedThroughTheTableFunctions) {
+  Call(266, 1, {u"REP1", u"Dupont\tParis"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  Call(266, 1, {u"REP1", u"Martin\tLyon"});
+  ASSERT_EQ(repeater->nGetRowCount(), 2);
+  EXPECT_EQ(*repeater->pszGetRowText(1), u"Martin\tLyon");
+  Call(269, 1, {u"REP1", 1});
+  ASSERT_EQ(repeater->nGetRowCount(), 1);
+  EXPECT_EQ(*repeater->pszGetRowText(0), u"Martin\tLyon");
+}
+
+TEST_F(RepeaterFunctions, EveryFunctionRefusesATable) {
+  table->nAddRowFromText(u"Dupont\tParis");
+  const struct {
+    uint32_t element, syntax;
+    std::vector<Argument> arguments;
+    int32_t result;
+  } cases[] = {
+      {266, 1, {u"TABLE1", u"Martin\tLyon"}, -1},
+      {268, 1, {u"TABLE1", u"Martin\tLyon"}, -1},
+      {269, 1, {u"TABLE1", 1}, 0},
+      {271, 0, {u"TABLE1", u"Martin\tLyon"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    Call(c.element, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), kNotARepeater);
+    if (c.result) EXPECT_EQ(Integer(), c.result);
+    ASSERT_EQ(table->nGetRowCount(), 1) << "the table is left as it was";
+    EXPECT_EQ(*table->pszGetRowText(0), u"Dupont\tParis");
+  }
+}
+
+}  // namespace
