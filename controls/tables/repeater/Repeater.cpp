@@ -43,6 +43,7 @@ CRepeater::~CRepeater() {
   for (CField* field : fields)
     if (field->hWnd()) field->DestroyOwnWindow();
   template_.ClearFields();
+  ReleaseBindings();
 }
 
 const int32_t* CRepeater::pElementList0() noexcept { return kEvents; }

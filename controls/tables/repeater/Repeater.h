@@ -114,8 +114,48 @@ class CRepeater : public CTable {
   ILanguageObject* GetProperty141(CTypedValue* out) noexcept override;
 
   // ---- Attributes --------------------------------------------------------
-  // The column of an attribute name made from a template field's name.
+  // A column's binding to a property of a template field (one reference
+  // on each).
+  struct SAttributeBinding {
+    CTableColumn* column;
+    std::u16string fieldName;
+    CField* field;
+    int32_t property;
+  };
+  // "ATT_" and the field's name with "[" and "]" as "_", a counter after
+  // it while a column has that name.
   std::u16string AttributeName(const std::u16string& fieldName) const;
+  // The first column bound to the field's property, its number in *index
+  // (-1 and null for none).
+  CTableColumn* pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept;
+  // A new column bound to the field's property; a hidden or inactive
+  // state (22, 73) is written into every row. Null without memory.
+  CTableColumn* pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept;
+  // The row's cells applied to the template (filter -1: every attribute,
+  // else those of that property): 164, 57 and 16 first.
+  void LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept;
+  // The field's value into the cell.
+  void StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept;
+  // A template field's value was set by the program, or by the user (the
+  // change event 17 runs then); the current row keeps it.
+  void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
+  void OnTemplateValueModified(CField* field, uint32_t flag) noexcept override;
+  // Whether an active template field takes input for the row (-1: as the
+  // template stands), and whether no active one can take the focus.
+  bool bRowHasInputField(int32_t row, int32_t purpose) noexcept;
+  bool bRowIsReadOnly(int32_t row) noexcept;
+  // No input-capable field's value attribute holds a text in the row.
+  bool bRowIsEmpty(int32_t row) noexcept;
+  // A value as the field shows it: "X" or " " for a check box.
+  static std::u16string GetValueText(CField* field, const CTypedValue& value) noexcept;
+  // The row's text for copying: its template fields' values, tab apart.
+  void GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept;
+  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
+  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
+  // An attribute made while rows exist keeps them: its cells start empty.
+  bool bNewColumnClearsRows() noexcept override { return false; }
+  std::vector<SAttributeBinding> bindings;
+  int32_t loadingGuard = 0;
 
   // Own words (the list and table keep the rest).
   int32_t itemLength = kDefaultItemLength;
@@ -138,6 +178,10 @@ class CRepeater : public CTable {
 
  private:
   CRepeaterRowStyle* pRowStyle(int32_t row, bool create) noexcept;
+  const SAttributeBinding* pBindingOf(const CTableColumn* column) const noexcept;
+  int32_t nValueAttributeOf(CField* field) noexcept;
+  std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
+  void ReleaseBindings() noexcept;
   int32_t nLineSum(int32_t row) noexcept;
   int32_t nFirstOfLine(int32_t row) const noexcept;
   CRepeaterTemplate template_{this};
