@@ -89,6 +89,7 @@ void CRepeater::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) no
     field->pWindow = pWindow;
     if (names) names->bRegisterField(field);
   }
+  CreateTemplateWindows();
 }
 
 void CRepeater::Detach() noexcept {

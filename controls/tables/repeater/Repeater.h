@@ -113,6 +113,19 @@ class CRepeater : public CTable {
   ILanguageObject* SetProperty141(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty141(CTypedValue* out) noexcept override;
 
+  // ---- Painting and the live template ------------------------------------
+  // The template fields get their windows in the repeater's, parked.
+  void CreateTemplateWindows() noexcept;
+  // The template fields' windows parked off screen (no row shown), or
+  // over a row's item.
+  void HideHost() noexcept;
+  void ShowHostAtRow(int32_t row) noexcept;
+  uint32_t GetItemBackground(int32_t row) noexcept;
+  // The template takes back the current row's values.
+  void RestoreTemplateState() noexcept;
+  // The row whose item is being painted, -1 outside painting.
+  int32_t paintedRow = -1;
+
   // ---- Attributes --------------------------------------------------------
   // A column's binding to a property of a template field (one reference
   // on each).
@@ -175,6 +188,9 @@ class CRepeater : public CTable {
   int32_t itemsPerLine = 1;
   // The widest line when item sizes vary.
   int32_t lineBreadth = 0;
+
+ protected:
+  CFieldPainter* pMakeOwnPainter() noexcept override;
 
  private:
   CRepeaterRowStyle* pRowStyle(int32_t row, bool create) noexcept;

@@ -9,7 +9,7 @@
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/tables/repeater/Repeater.h"
-#include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/tables/repeater/RepeaterFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 
 namespace {
@@ -20,27 +20,9 @@ using functioncalls::Caller;
 
 constexpr uint32_t kNotARepeater = 10145;
 
-// A repeater record: the table's parts with two columns, an empty
-// template, then the repeater's block as the repeater writes it.
-Bytes RepeaterRecord() {
-  fixture::TablePartSpec part;
-  part.columns = {EditColumn(u"NOM", 90, CEdit::kText), EditColumn(u"VILLE", 80, CEdit::kText)};
-  fixture::FieldRecordSpec record;
-  record.kind = CRepeater::kControlType;
-  record.base.name = u"REP1";
-  record.base.x = 10, record.base.y = 120, record.base.width = 200, record.base.height = 150;
-  record.kindPart = fixture::ListBoxPart({});
-  const Bytes table = fixture::TablePart(part);
-  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
-  IFieldWindowPart* made = nullptr;
-  EXPECT_EQ(nCreateObjectOfType(CRepeater::kControlType, &made), 0);
-  auto* writer = static_cast<CRepeater*>(pFieldOfWindowPart(made));
-  writer->itemLength = 30;
-  CBinaryStream tail;
-  EXPECT_TRUE(writer->Template().WriteFieldList(tail) && writer->bWriteRepeaterBlock(tail));
-  writer->nReleaseReference();
-  record.kindPart.insert(record.kindPart.end(), tail.pData(), tail.pData() + tail.nSize());
-  return fixture::FieldRecord(record);
+Bytes TwoColumnRepeater() {
+  return repeaterwindow::RepeaterRecord({EditColumn(u"NOM", 90, CEdit::kText), EditColumn(u"VILLE", 80, CEdit::kText)},
+                                        ListOf({}));
 }
 
 class RepeaterFunctions : public TableWindow {
@@ -48,7 +30,7 @@ class RepeaterFunctions : public TableWindow {
   void SetUp() override {
     TableWindow::SetUp();
     fixture::WindowSpec spec = BasicWindow(7126);
-    spec.fieldList = ListOf({TableRecord(STableOptions{}), RepeaterRecord()});
+    spec.fieldList = ListOf({TableRecord(STableOptions{}), TwoColumnRepeater()});
     CWindow* window = Loaded(spec);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->CreateSystemWindow(false) && window->RunInitCode(nullptr));

@@ -1,0 +1,57 @@
+// The live template: the template fields' windows are children of the
+// repeater's window. While a row is in edit they lie over that row's item
+// with its values; otherwise they are parked off screen, and the items
+// are painted from them.
+#include <new>
+
+#include "controls/tables/repeater/Repeater.h"
+#include "controls/tables/repeater/RepeaterPainter.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kItemBack = 0xFFFFFF, kSelectedItemBack = 0x6A240A;
+
+void MoveFieldWindow(CField* field, int32_t x, int32_t y) noexcept {
+  if (field->hWnd())
+    ui::SetWindowPosition(field->hWnd(), 0, x + field->nDescX, y + field->nDescY, 0, 0,
+                          ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+CFieldPainter* CRepeater::pMakeOwnPainter() noexcept { return new (std::nothrow) CRepeaterPainter(this); }
+
+void CRepeater::CreateTemplateWindows() noexcept {
+  for (uint32_t i = 0; i < template_.nCount(); ++i)
+    if (CField* field = template_.pFieldAt(i); field && !field->hWnd())
+      field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
+  HideHost();
+}
+
+void CRepeater::HideHost() noexcept {
+  for (uint32_t i = 0; i < template_.nCount(); ++i)
+    if (CField* field = template_.pFieldAt(i)) MoveFieldWindow(field, kOffScreen, kOffScreen);
+  shownRow = -1;
+}
+
+void CRepeater::ShowHostAtRow(int32_t row) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return HideHost();
+  const ui::Rect item = GetItemRect(row);
+  for (uint32_t i = 0; i < template_.nCount(); ++i)
+    if (CField* field = template_.pFieldAt(i)) MoveFieldWindow(field, item.left, item.top);
+  shownRow = row;
+}
+
+uint32_t CRepeater::GetItemBackground(int32_t row) noexcept {
+  return row >= 0 && bIsRowSelected(row) ? kSelectedItemBack : kItemBack;
+}
+
+// After painting, the template holds the current row's values again.
+void CRepeater::RestoreTemplateState() noexcept {
+  const int32_t row = nGetCurrentRow();
+  if (row >= 0 && row < nGetRowCount()) LoadRowIntoTemplate(row, -1);
+}
