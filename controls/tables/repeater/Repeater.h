@@ -22,6 +22,10 @@ class CRepeaterTemplate final : public CWindowFieldList {
   // A template field joins the repeater's window inside the repeater and,
   // when named, the list's name maps.
   void AddField(CField* field, uint32_t flags = 0) noexcept override;
+  // Tab past the last field (Shift+Tab before the first) goes on to the
+  // next (previous) row that takes input, or out of the repeater.
+  CField* pFocusAfter(CField* field) noexcept override;
+  CField* pFocusBefore(CField* field) noexcept override;
 
  protected:
   void OwnerLearns(CField* field) noexcept override;
@@ -126,6 +130,29 @@ class CRepeater : public CTable {
   // The row whose item is being painted, -1 outside painting.
   int32_t paintedRow = -1;
 
+  // ---- Editing in place ---------------------------------------------------
+  // Every template field that keeps its value in the rows has its
+  // attribute of property 1.
+  void EnsureValueAttributes() noexcept;
+  CField* pFirstTemplateField() noexcept;
+  // While a row is in edit the template lies over it (with its values when
+  // asked); otherwise it is parked.
+  void PlaceEditors(bool withValues) noexcept override;
+  bool bStartEdit(int32_t how) noexcept override;
+  bool bResumeEdit() noexcept override;
+  // The current row enters edit at a template field (the first one when
+  // none is given): refused for a row without input, or when the row's
+  // check or its entry event (19) refuses.
+  bool bEnterRow(CField* field, int32_t how) noexcept;
+  bool bEnterTemplateField(CField* field, int32_t how) noexcept;
+  void FocusTemplateField(CField* field, uint32_t flag) noexcept;
+  // The field to take the focus after the edit moved to the next
+  // (previous) row that takes input, or after the repeater when none;
+  // null when a row's events refused.
+  CField* TabToNextRow() noexcept;
+  CField* TabToPreviousRow() noexcept;
+  CField* LeaveRepeater(bool forward) noexcept;
+
   // ---- Attributes --------------------------------------------------------
   // A column's binding to a property of a template field (one reference
   // on each).
@@ -198,6 +225,8 @@ class CRepeater : public CTable {
   int32_t nValueAttributeOf(CField* field) noexcept;
   std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
   void ReleaseBindings() noexcept;
+  int32_t nNextInputRow(int32_t from, int32_t step) noexcept;
+  CField* pMoveEditTo(int32_t row, CField* field) noexcept;
   int32_t nLineSum(int32_t row) noexcept;
   int32_t nFirstOfLine(int32_t row) const noexcept;
   CRepeaterTemplate template_{this};

@@ -29,6 +29,7 @@ void CRepeater::CreateTemplateWindows() noexcept {
   for (uint32_t i = 0; i < template_.nCount(); ++i)
     if (CField* field = template_.pFieldAt(i); field && !field->hWnd())
       field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
+  EnsureValueAttributes();
   HideHost();
 }
 

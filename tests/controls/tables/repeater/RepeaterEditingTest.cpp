@@ -1,0 +1,109 @@
+// A row of a repeater edited in place on an open window: the template's
+// edit fields lie over the current item with its values, typing goes into
+// the row, and Tab past the last field moves the edit to the next row that
+// takes input or out of the repeater.
+#include <gtest/gtest.h>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/tables/repeater/RepeaterFixture.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+constexpr int32_t kLength = 30;
+
+class RepeaterEditing : public TableWindow {
+ protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    fixture::WindowSpec spec = BasicWindow(7128);
+    const Bytes templateList = ListOf({EditRecord(u"EDT_NOM", 0, 4), EditRecord(u"EDT_VILLE", 1, 4)});
+    spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateSystemWindow(false) && window->RunInitCode(nullptr));
+    repeater = dynamic_cast<CRepeater*>(window->pFindField(u"REP1"));
+    ASSERT_NE(repeater, nullptr);
+    name = repeater->pFindTemplateField(u"EDT_NOM");
+    city = repeater->pFindTemplateField(u"EDT_VILLE");
+    ASSERT_TRUE(name && city);
+    for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) repeater->nAddRowText(row);
+    window->RunOpening();
+    ui::RunUntilIdle();
+  }
+  static std::u16string ValueOf(CField* field) {
+    CTypedValue value;
+    field->GetProperty1(&value);
+    return CTableColumn::TextOf(value);
+  }
+  // The template field's window corner in the repeater's client area.
+  ui::Point Corner(CField* field) {
+    ui::Rect rect{};
+    ui::WindowRect(field->hWnd(), &rect);
+    ui::Point corner{rect.left, rect.top};
+    ui::ScreenToClient(repeater->hWnd(), &corner);
+    return corner;
+  }
+  CRepeater* repeater = nullptr;
+  CField* name = nullptr;
+  CField* city = nullptr;
+};
+
+TEST_F(RepeaterEditing, EveryInputFieldKeepsItsValueInTheRows) {
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(name, 1, &column), nullptr) << "made with the window";
+  EXPECT_EQ(repeater->CellText(column, 1), u"Martin");
+  EXPECT_LT(Corner(name).x, 0) << "no row in edit: the template is parked";
+}
+
+TEST_F(RepeaterEditing, TheCurrentRowIsEditedThroughTheTemplate) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(repeater->shownRow, 1);
+  EXPECT_EQ(Corner(name).x, 10);
+  EXPECT_EQ(Corner(name).y, kLength + 4) << "over the second item";
+  EXPECT_EQ(ValueOf(name), u"Martin");
+  EXPECT_EQ(ValueOf(city), u"Lyon");
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  ui::TypeText(u"X");
+  ui::RunUntilIdle();
+  EXPECT_NE(repeater->CellText(0, 1), u"Martin") << "typing goes into the row";
+  EXPECT_EQ(repeater->CellText(0, 1), ValueOf(name));
+  EXPECT_EQ(repeater->CellText(0, 0), u"Dupont");
+}
+
+TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(ValueOf(name), u"Bernard");
+  EXPECT_EQ(Corner(name).y, 2 * kLength + 4);
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "Shift+Tab on the first field: the previous row";
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  repeater->SetCurrentRow(2);
+  repeater->PlaceEditors(true);
+  city->SetFocusDirect();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the last row leaves the repeater";
+  EXPECT_EQ(ui::GetFocus(), windows.back()->pFindField(u"EDT_AFTER")->hWnd());
+  EXPECT_LT(Corner(name).x, 0);
+}
+
+}  // namespace
