@@ -153,6 +153,30 @@ class CRepeater : public CTable {
   CField* TabToPreviousRow() noexcept;
   CField* LeaveRepeater(bool forward) noexcept;
 
+  // ---- Presses and drags -------------------------------------------------
+  // Mouse states beyond the table's: over an item's grip, dragging it.
+  static constexpr int32_t kOverGrip = 13, kDraggingBreadth = 14;
+  static constexpr int32_t kHitInside = 1;
+  // Items' trailing edges are grips when items share a line and may be
+  // resized; the item whose grip holds the point.
+  bool bGripsActive() noexcept;
+  bool bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept;
+  // The template field under a point of the repeater, the point in the
+  // field's coordinates; null outside the items and their fields.
+  CField* pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept;
+  // A press on a grip starts the drag of that item's breadth.
+  bool bPressStartsDrag(int32_t x, int32_t y) noexcept;
+  // A press elsewhere: the item's row is selected and enters its edit
+  // at the field pressed, or the edit moves to it.
+  void OnPress(int32_t x, int32_t y) noexcept;
+  bool bClickItem(int32_t row, CField* field, int32_t hit) noexcept;
+  // True when the move belonged to a grip or a drag.
+  bool bOnMouseMove(int32_t x, int32_t y) noexcept;
+  // The release ends a drag (true), Escape puts its breadth back.
+  bool EndMouseState() noexcept;
+  bool bCancelBreadthDrag() noexcept;
+  int32_t dragRow = -1, dragStart = 0, dragStartSize = 0;
+
   // ---- Attributes --------------------------------------------------------
   // A column's binding to a property of a template field (one reference
   // on each).
@@ -218,6 +242,7 @@ class CRepeater : public CTable {
 
  protected:
   CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
   CRepeaterRowStyle* pRowStyle(int32_t row, bool create) noexcept;

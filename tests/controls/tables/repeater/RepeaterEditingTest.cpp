@@ -17,12 +17,29 @@ using namespace tablewindow;
 
 constexpr int32_t kLength = 30;
 
+// An edit field of the template at (x, 4), 90 pixels wide.
+Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
+  fixture::FieldRecordSpec spec;
+  spec.kind = CEdit::kControlType;
+  spec.base.name = name;
+  spec.base.x = x, spec.base.y = 4, spec.base.width = 90, spec.base.height = 22;
+  spec.tabIndex = tabIndex;
+  spec.order = tabIndex + 1;
+  spec.appearance = fixture::WriteStyleDescRecord({});
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.settings[9] = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  spec.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(spec);
+}
+
 class RepeaterEditing : public TableWindow {
  protected:
   void SetUp() override {
     TableWindow::SetUp();
     fixture::WindowSpec spec = BasicWindow(7128);
-    const Bytes templateList = ListOf({EditRecord(u"EDT_NOM", 0, 4), EditRecord(u"EDT_VILLE", 1, 4)});
+    const Bytes templateList = ListOf({TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)});
     spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
     CWindow* window = Loaded(spec);
     ASSERT_NE(window, nullptr);
@@ -49,6 +66,11 @@ class RepeaterEditing : public TableWindow {
     ui::ScreenToClient(repeater->hWnd(), &corner);
     return corner;
   }
+  ui::Point Screen(int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(repeater->hWnd(), &point);
+    return point;
+  }
   CRepeater* repeater = nullptr;
   CField* name = nullptr;
   CField* city = nullptr;
@@ -67,7 +89,7 @@ TEST_F(RepeaterEditing, TheCurrentRowIsEditedThroughTheTemplate) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->editing, 1);
   EXPECT_EQ(repeater->shownRow, 1);
-  EXPECT_EQ(Corner(name).x, 10);
+  EXPECT_EQ(Corner(name).x, 4);
   EXPECT_EQ(Corner(name).y, kLength + 4) << "over the second item";
   EXPECT_EQ(ValueOf(name), u"Martin");
   EXPECT_EQ(ValueOf(city), u"Lyon");
@@ -104,6 +126,51 @@ TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the last row leaves the repeater";
   EXPECT_EQ(ui::GetFocus(), windows.back()->pFindField(u"EDT_AFTER")->hWnd());
   EXPECT_LT(Corner(name).x, 0);
+}
+
+TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
+  int32_t hit = 0;
+  EXPECT_EQ(repeater->pTemplateFieldAt(110, 2 * kLength + 10, &hit, nullptr), city);
+  EXPECT_EQ(hit, CRepeater::kHitInside);
+  EXPECT_EQ(repeater->pTemplateFieldAt(195, 10, &hit, nullptr), nullptr) << "beside the fields";
+  ui::Tap(Screen(110, 2 * kLength + 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(ValueOf(city), u"Nantes");
+  ui::Tap(Screen(10, 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 0) << "the edit moves to the item pressed";
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(Corner(name).y, 4);
+}
+
+TEST_F(RepeaterEditing, AnItemsBreadthIsDraggedByItsEdge) {
+  repeater->SetItemsPerLine(2);
+  repeater->fixedBreadth = 1;
+  repeater->SetItemBreadth(100);
+  int32_t row = -1;
+  EXPECT_FALSE(repeater->bItemGripAt(100, 10, &row)) << "resizing not allowed";
+  repeater->breadthResizing = 1;
+  ASSERT_TRUE(repeater->bItemGripAt(100, 10, &row));
+  EXPECT_EQ(row, 0);
+  EXPECT_FALSE(repeater->bItemGripAt(90, 10, &row)) << "the grip reaches 3 pixels";
+  ui::Drag(Screen(99, 10), Screen(129, 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nItemBreadth(0), 130);
+  EXPECT_EQ(repeater->nItemBreadth(1), 100);
+  EXPECT_EQ(repeater->GetItemRect(1).left, 130) << "the next item moves along";
+  EXPECT_EQ(repeater->headerMouseState, 0);
+  ASSERT_TRUE(repeater->bPressStartsDrag(229, 10));
+  repeater->bOnMouseMove(150, 10);
+  EXPECT_EQ(repeater->nItemBreadth(1), 100 + 150 - 229);
+  repeater->bOnMouseMove(0, 10);
+  EXPECT_EQ(repeater->nItemBreadth(1), 4) << "no breadth below 4";
+  ui::Key(ui::VK_ESCAPE);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nItemBreadth(1), 100) << "Escape puts the breadth back";
+  EXPECT_EQ(repeater->headerMouseState, 0);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// Presses, moves and releases on a repeater: a press on an item selects
+// its row and enters its edit at the template field under the point; a
+// press on the trailing edge of an item, where items share a line and may
+// be resized, drags that item's breadth (Escape puts it back).
+#include <algorithm>
+#include <new>
+
+#include "controls/lists/companions/FieldEvent.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/tables/interaction/TableHold.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "platform/ui/Input.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kGripReach = 3, kLeastBreadth = 4;
+
+// The repeater's input handler: the list box's, with the presses, moves
+// and releases of the items and the table's keys.
+class CRepeaterMouseHandler final : public CListBoxHandler {
+ public:
+  explicit CRepeaterMouseHandler(CRepeater* repeater) noexcept : CListBoxHandler(repeater), repeater_(repeater) {}
+  int32_t OnButtonDown(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    if (repeater_->hWnd() && !repeater_->bHasFocus()) ui::SetFocus(repeater_->hWnd());
+    if (!repeater_->bPressStartsDrag(event.x, event.y)) repeater_->OnPress(event.x, event.y);
+    return 0;
+  }
+  int32_t OnPointerMove(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    return repeater_->bOnMouseMove(event.x, event.y) ? 0 : CListBoxHandler::OnPointerMove(event);
+  }
+  int32_t OnButtonUp(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    if (repeater_->EndMouseState()) return 0;
+    return CListBoxHandler::OnButtonUp(event);
+  }
+  int32_t OnKeyDown(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    if (event.wParam == ui::VK_ESCAPE && repeater_->bCancelBreadthDrag()) return 0;
+    repeater_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
+    return 0;
+  }
+
+ private:
+  CRepeater* repeater_;
+};
+
+}  // namespace
+
+CFieldHandler* CRepeater::pMakeOwnHandler() noexcept { return new (std::nothrow) CRepeaterMouseHandler(this); }
+
+bool CRepeater::bGripsActive() noexcept {
+  return bSeveralPerLine() && (horizontal ? rowResize != 0 : breadthResizing != 0);
+}
+
+bool CRepeater::bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept {
+  if (!bGripsActive()) return false;
+  for (int32_t r = std::max(nFirstVisibleRow(), 0); r < nGetRowCount(); ++r) {
+    const ui::Rect item = GetItemRect(r);
+    if (horizontal ? item.left >= nTableWidth() : item.top >= nTableHeight()) break;
+    const bool inBand = horizontal ? x >= item.left && x < item.right && y >= item.bottom - kGripReach &&
+                                         y <= item.bottom + kGripReach
+                                   : y >= item.top && y < item.bottom && x >= item.right - kGripReach &&
+                                         x <= item.right + kGripReach;
+    if (inBand) {
+      *row = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept {
+  const int32_t row = nRowAtPoint(x, y);
+  if (row < 0 || loadingGuard) return nullptr;
+  const ui::Rect item = GetItemRect(row);
+  const int32_t ix = x - item.left, iy = y - item.top;
+  for (CField* field : CollectedTemplateFields()) {
+    if (!field->bIsShown()) continue;
+    if (ix < field->nDescX || iy < field->nDescY || ix >= field->nDescX + field->nWidth ||
+        iy >= field->nDescY + field->nHeight)
+      continue;
+    if (hit) *hit = kHitInside;
+    if (point) *point = {ix - field->nDescX, iy - field->nDescY};
+    return field;
+  }
+  return nullptr;
+}
+
+bool CRepeater::bPressStartsDrag(int32_t x, int32_t y) noexcept {
+  int32_t row = -1;
+  if (!bItemGripAt(x, y, &row)) return false;
+  headerMouseState = kDraggingBreadth;
+  dragRow = row;
+  dragStart = horizontal ? y : x;
+  dragStartSize = nItemBreadth(row);
+  if (hWnd()) ui::SetCapture(hWnd());
+  return true;
+}
+
+void CRepeater::OnPress(int32_t x, int32_t y) noexcept {
+  const int32_t row = nRowAtPoint(x, y);
+  if (row < 0 || !bSelectionEnabled()) return;
+  int32_t hit = 0;
+  CField* field = pTemplateFieldAt(x, y, &hit, nullptr);
+  bClickItem(row, field, hit);
+}
+
+bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {
+  if (editing) {
+    if (row != nGetCurrentRow() && !pMoveEditTo(row, field ? field : pFirstTemplateField())) return false;
+    FocusTemplateField(field ? field : focusedTemplateField, 0);
+    return true;
+  }
+  SetCurrentAndSelect(row);
+  if (!bHasLiveWindow()) return false;
+  if (bRowHasInputField(row, 2) || !bRowIsReadOnly(row)) bEnterRow(field, 2);
+  return true;
+}
+
+bool CRepeater::bOnMouseMove(int32_t x, int32_t y) noexcept {
+  if (headerMouseState == kDraggingBreadth) {
+    SetRowBreadth(dragRow, std::max(dragStartSize + (horizontal ? y : x) - dragStart, kLeastBreadth));
+    return true;
+  }
+  int32_t row = -1;
+  if (bItemGripAt(x, y, &row)) {
+    headerMouseState = kOverGrip;
+    dragRow = row;
+    return true;
+  }
+  if (headerMouseState == kOverGrip) headerMouseState = 0;
+  return false;
+}
+
+bool CRepeater::EndMouseState() noexcept {
+  if (headerMouseState != kDraggingBreadth) return false;
+  headerMouseState = 0;
+  if (hWnd() && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
+  return true;
+}
+
+bool CRepeater::bCancelBreadthDrag() noexcept {
+  if (headerMouseState != kDraggingBreadth) return false;
+  SetRowBreadth(dragRow, dragStartSize);
+  return EndMouseState();
+}
