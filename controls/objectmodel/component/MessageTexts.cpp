@@ -39,6 +39,8 @@ constexpr WideMessageText kTexts[] = {
     {kErrMissingFieldArgument, u"Argument %1!d! is not of a kind this function takes."},
     {kErrNotATable, u"%1 is not a table."},
     {kErrNotARepeater, u"%1 (%2) is not a repeater."},
+    {kErrNoRepeaterColumn, u"%1 (%2) is neither a column nor a field of a repeater."},
+    {kErrMoveNotARepeater, u"%1 is not a repeater: its rows cannot be moved here."},
     {kErrRecordOverrun, u"A description record was read over its end (%1!d! bytes read, %2!d! expected)."},
     {kErrUnknownControlKind, u"The control type %1!d! is unknown or cannot be created."},
     {kErrInvalidDescription, u"The description is damaged or of another kind (%1!d!)."},

@@ -49,6 +49,8 @@ enum ControlsError : uint32_t {
   kErrNotAListField = 10005,             // (field name)
   kErrNotATable = 10010,                 // (field name)
   kErrNotARepeater = 10145,              // (field name, kind text)
+  kErrNoRepeaterColumn = 10146,          // (field name, kind text)
+  kErrMoveNotARepeater = 10404,          // (field name)
   kErrNoSuchRow = 10015,                 // (row, field name, row count)
   kErrNoSuchElement = 10038,             // (number, field name, element count)
   kErrTableRowText = 10018,              // (field name)

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
+#include "tests/controls/windows/FormWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 
 namespace {
@@ -22,7 +24,7 @@ constexpr uint32_t kNotARepeater = 10145;
 
 Bytes TwoColumnRepeater() {
   return repeaterwindow::RepeaterRecord({EditColumn(u"NOM", 90, CEdit::kText), EditColumn(u"VILLE", 80, CEdit::kText)},
-                                        ListOf({}));
+                                        ListOf({EditRecord(u"EDT_NOM", 0, 4)}));
 }
 
 class RepeaterFunctions : public TableWindow {
@@ -56,7 +58,62 @@ class RepeaterFunctions : public TableWindow {
 
 TEST_F(RepeaterFunctions, TheRepeaterOfTheDescriptionKeepsItsBlock) {
   EXPECT_EQ(repeater->itemLength, 30);
-  EXPECT_EQ(repeater->nColumnCount(), 2);
+  EXPECT_EQ(repeater->nColumnCount(), 3) << "the two described columns and the template field's value";
+}
+
+TEST_F(RepeaterFunctions, ATemplateFieldSearchesTheColumnOfItsValue) {
+  for (const char16_t* row : {u"a\tb\tA1", u"c\td\tB2", u"e\tf\tC3"}) repeater->nAddRowText(row);
+  CTypedValue value;
+  value.SetString(u"B2");
+  Call(278, 0, {u"EDT_NOM", &value});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Integer(), 2);
+  Call(278, 0, {u"ATT_EDT_NOM", &value});
+  EXPECT_EQ(Integer(), 2) << "the column itself";
+  Call(278, 2, {u"EDT_NOM", &value, 1, 3});
+  EXPECT_EQ(Integer(), -1) << "from row 3 on";
+  Call(278, 0, {u"VILLE", &value});
+  EXPECT_EQ(caller.nErrorCode(), kNotARepeater) << "a column of the table beside it";
+  Call(278, 0, {u"BTN_NONE", &value});
+  EXPECT_EQ(caller.nErrorCode(), 10146u);
+}
+
+TEST_F(RepeaterFunctions, TheHitTestAnswersTheRowAndTheTemplateField) {
+  for (const char16_t* row : {u"a\tb\tA1", u"c\td\tB2"}) repeater->nAddRowText(row);
+  const struct {
+    int32_t mode, x, y;
+    const char16_t* text;
+    int32_t row;
+  } cases[] = {
+      {1, 50, 35, nullptr, 2}, {1, 50, 100, nullptr, -1}, {4, 50, 35, u"EDT_NOM", 0}, {4, 180, 35, u"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 1000 + c.y);
+    Call(282, 0, {u"REP1", c.mode, c.x, c.y});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    CTypedValue result = caller.Result().value;
+    int32_t row = 0;
+    if (c.text) EXPECT_EQ(CTableColumn::TextOf(result), c.text);
+    else EXPECT_TRUE(result.nGetInt32(&row) == 0 && row == c.row);
+  }
+  Call(282, 0, {u"REP1", 7, 50, 35});
+  EXPECT_EQ(caller.nErrorCode(), 10042u);
+  Call(282, 0, {u"TABLE1", 1, 50, 35});
+  EXPECT_EQ(caller.nErrorCode(), kNotARepeater);
+}
+
+TEST_F(RepeaterFunctions, RowsMoveOnlyInARepeater) {
+  for (const char16_t* row : {u"a", u"b", u"c"}) repeater->nAddRowText(row);
+  Call(359, 0, {u"REP1", 1, 3});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Integer(), 3);
+  EXPECT_EQ(*repeater->pszGetRowText(2), u"a");
+  table->nAddRowFromText(u"x\ty");
+  table->nAddRowFromText(u"z\tw");
+  Call(359, 0, {u"TABLE1", 1, 2});
+  EXPECT_EQ(caller.nErrorCode(), 10404u);
+  EXPECT_EQ(Integer(), 0);
+  EXPECT_EQ(*table->pszGetRowText(0), u"x\ty");
 }
 
 TEST_F(RepeaterFunctions, RowsAreAddedThroughTheTableFunctions) {
@@ -64,10 +121,10 @@ TEST_F(RepeaterFunctions, RowsAreAddedThroughTheTableFunctions) {
   EXPECT_EQ(caller.nErrorCode(), 0u);
   Call(266, 1, {u"REP1", u"Martin\tLyon"});
   ASSERT_EQ(repeater->nGetRowCount(), 2);
-  EXPECT_EQ(*repeater->pszGetRowText(1), u"Martin\tLyon");
+  EXPECT_EQ(*repeater->pszGetRowText(1), u"Martin\tLyon\t");
   Call(269, 1, {u"REP1", 1});
   ASSERT_EQ(repeater->nGetRowCount(), 1);
-  EXPECT_EQ(*repeater->pszGetRowText(0), u"Martin\tLyon");
+  EXPECT_EQ(*repeater->pszGetRowText(0), u"Martin\tLyon\t");
 }
 
 TEST_F(RepeaterFunctions, EveryFunctionRefusesATable) {
