@@ -689,3 +689,49 @@ TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TreeTable, BranchesAndTheWholeTreeExpandAndCollapseAtOnce) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  auto expanded = [tree] {
+    std::vector<int32_t> states;
+    for (int32_t row = 0; row < tree->nGetRowCount(); ++row) states.push_back(tree->bIsExpanded(row) ? 1 : 0);
+    return states;
+  };
+  tree->CollapseSubtree(0);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 0, 0, 0, 1})) << "the branch's nodes, Asie left alone";
+  EXPECT_TRUE(tree->bRowHidden(1));
+  tree->ExpandSubtree(1);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 1, 1, 1, 0, 1}));
+  EXPECT_TRUE(tree->bRowHidden(2)) << "Europe still hides France's branch";
+  tree->ExpandAll();
+  for (int32_t row = 0; row < tree->nGetRowCount(); ++row) EXPECT_FALSE(tree->bRowHidden(row));
+  tree->CollapseAll();
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(tree->bRowHidden(5));
+  EXPECT_TRUE(tree->bRowHidden(4));
+}
+
+TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheRest) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->SetCurrentAndSelect(-1);
+  ASSERT_TRUE(tree->SelectedRows().empty());
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandChecked);
+  tree->RunExpandAllCommand();
+  EXPECT_FALSE(tree->bIsExpanded(0)) << "a wholly expanded tree collapses";
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandEnabled);
+  tree->RunExpandAllCommand();
+  EXPECT_TRUE(tree->bIsExpanded(0) && tree->bIsExpanded(1));
+  tree->CollapseRow(1, false);
+  tree->SetCurrentAndSelect(0);
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandEnabled) << "one node of the branch is collapsed";
+  tree->RunExpandAllCommand();
+  EXPECT_TRUE(tree->bIsExpanded(1));
+  tree->SetCurrentAndSelect(4);
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
+}
+
+}  // namespace
