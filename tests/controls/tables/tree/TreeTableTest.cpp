@@ -24,7 +24,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/TreeTableDescriptionWriter.h"
 
 namespace {
@@ -732,6 +735,44 @@ TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheR
   EXPECT_TRUE(tree->bIsExpanded(1));
   tree->SetCurrentAndSelect(4);
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
+}
+
+TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  functioncalls::Caller caller;
+  const ControlsFunctionRow* row = nullptr;
+  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
+    if (each.element == 581) row = &each;
+  ASSERT_NE(row, nullptr);
+  // France (row 2) holds Paris and Lyon: a keyed row goes before the
+  // first child it sorts before.
+  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"NOM\tTAILLE", u"Marseille\t1"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 3) << "before Paris";
+  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"-NOM", u"Rennes"});
+  EXPECT_EQ(caller.Result().integer, 3) << "descending: before Marseille, which it follows";
+  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"NOM", u"Brest"});
+  EXPECT_EQ(caller.Result().integer, 3) << "before Rennes";
+  caller.Call(*row, 0, {u"TABLE1", 2, 0, u"-NOM", u"Albi"});
+  EXPECT_EQ(caller.Result().integer, 8) << "kind 0 appends";
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Brest", u"Rennes", u"Marseille", u"Paris",
+                                                      u"Lyon", u"Albi", u"Italie", u"Asie"}));
+  EXPECT_EQ(tree->nParentRow(7), 1);
+  const struct {
+    int32_t kind;
+    const char16_t *names, *values;
+    uint32_t error;
+  } refusals[] = {
+      {4, u"NOM", u"x", 10042u}, {0, u"NOM\tTAILLE", u"x", 10051u}, {0, u"AUTRE", u"x", 10051u}, {0, u"", u"", 10051u},
+  };
+  for (const auto& r : refusals) {
+    caller.Call(*row, 0, {u"TABLE1", 0, r.kind, r.names, r.values});
+    EXPECT_EQ(caller.nErrorCode(), r.error);
+    EXPECT_EQ(caller.Result().integer, -1);
+  }
+  EXPECT_EQ(tree->nGetRowCount(), 10);
 }
 
 }  // namespace
