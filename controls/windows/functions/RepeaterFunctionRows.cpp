@@ -5,7 +5,6 @@
 // The repeater's own ones search the column that keeps a template field's
 // value, answer the row or template field under a point, and move rows.
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <vector>
 
@@ -24,29 +23,63 @@ namespace {
 
 enum WrongResult { kNoResult, kMinusOne, kFalse };
 
-// A repeater function: its element and names, the table function it runs
-// (its element, the first of its syntaxes and how many, 0 for all) and
-// its result on a wrong field.
+// Runs the table function that stands in the repeater function's place.
+void RunForRepeater(uint32_t element, void* record, CComponentBase* library, void** arguments) noexcept;
+
+void nRepeaterAddRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(265, record, library, arguments);
+}
+void bRepeaterAddLine(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(266, record, library, arguments);
+}
+void RepeaterInsertRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(267, record, library, arguments);
+}
+void bRepeaterInsertLine(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(268, record, library, arguments);
+}
+void RepeaterDeleteRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(269, record, library, arguments);
+}
+void RepeaterModifyRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(270, record, library, arguments);
+}
+void bRepeaterModifyLine(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(271, record, library, arguments);
+}
+void nRepeaterSelectedRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(274, record, library, arguments);
+}
+void RepeaterDisplay(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(277, record, library, arguments);
+}
+void bRepeaterSortByColumns(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(280, record, library, arguments);
+}
+
+// A repeater function: its element, names and body, the table function
+// it runs (its element, the first of its syntaxes and how many, 0 for
+// all) and its result on a wrong field.
 struct SRepeaterForward {
   uint32_t element;
   std::u16string_view french, english;
+  ControlsHandler handler;
   uint32_t tableElement, firstSyntax, syntaxCount;
   WrongResult wrong;
 };
 
 constexpr SRepeaterForward kForwards[] = {
-    {265, u"RepeteurAjoute", u"RepeaterAdd", 38, 0, 0, kMinusOne},
-    {266, u"RepeteurAjouteLigne", u"RepeaterAddLine", 20, 0, 0, kMinusOne},
-    {267, u"RepeteurInsere", u"RepeaterInsert", 76, 0, 0, kNoResult},
-    {268, u"RepeteurInsereLigne", u"RepeaterInsertLine", 144, 0, 0, kMinusOne},
-    {269, u"RepeteurSupprime", u"RepeaterDelete", 7, 0, 0, kNoResult},
-    {270, u"RepeteurModifie", u"RepeaterModify", 94, 0, 0, kNoResult},
-    {271, u"RepeteurModifieLigne", u"RepeaterModifyLine", 145, 0, 0, kMinusOne},
-    {274, u"RepeteurSelection", u"RepeaterSelectedRow", 24, 1, 1, kMinusOne},
-    {277, u"RepeteurAffiche", u"RepeaterDisplay", 27, 0, 0, kNoResult},
-    {280, u"RepeteurTrie", u"RepeaterSortByColumns", 58, 1, 0, kFalse},
+    {265, u"RepeteurAjoute", u"RepeaterAdd", nRepeaterAddRow, 38, 0, 0, kMinusOne},
+    {266, u"RepeteurAjouteLigne", u"RepeaterAddLine", bRepeaterAddLine, 20, 0, 0, kMinusOne},
+    {267, u"RepeteurInsere", u"RepeaterInsert", RepeaterInsertRow, 76, 0, 0, kNoResult},
+    {268, u"RepeteurInsereLigne", u"RepeaterInsertLine", bRepeaterInsertLine, 144, 0, 0, kMinusOne},
+    {269, u"RepeteurSupprime", u"RepeaterDelete", RepeaterDeleteRow, 7, 0, 0, kNoResult},
+    {270, u"RepeteurModifie", u"RepeaterModify", RepeaterModifyRow, 94, 0, 0, kNoResult},
+    {271, u"RepeteurModifieLigne", u"RepeaterModifyLine", bRepeaterModifyLine, 145, 0, 0, kMinusOne},
+    {274, u"RepeteurSelection", u"RepeaterSelectedRow", nRepeaterSelectedRow, 24, 1, 1, kMinusOne},
+    {277, u"RepeteurAffiche", u"RepeaterDisplay", RepeaterDisplay, 27, 0, 0, kNoResult},
+    {280, u"RepeteurTrie", u"RepeaterSortByColumns", bRepeaterSortByColumns, 58, 1, 0, kFalse},
 };
-constexpr size_t kForwardCount = std::size(kForwards);
 
 const ControlsFunctionRow* pTableRow(uint32_t element) noexcept {
   for (auto rows : {TableFieldFunctionRows(), TableRowFunctionRows(), TableColumnFunctionRows(),
@@ -61,27 +94,21 @@ void ReturnWrong(const CFunctionCall& call, WrongResult wrong) noexcept {
   if (wrong == kFalse) call.ReturnBoolean(false);
 }
 
-template <size_t kSlot>
-void RunForRepeater(void* record, CComponentBase* library, void** arguments) {
+void RunForRepeater(uint32_t element, void* record, CComponentBase* library, void** arguments) noexcept {
   const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  const SRepeaterForward& forward = kForwards[kSlot];
+  const auto* forward = std::find_if(std::begin(kForwards), std::end(kForwards),
+                                     [element](const SRepeaterForward& f) { return f.element == element; });
+  if (!call.bUsable() || forward == std::end(kForwards)) return;
   CTable* table = pResolveTableField(call);
-  if (!table) return ReturnWrong(call, forward.wrong);
+  if (!table) return ReturnWrong(call, forward->wrong);
   if (table->nGetControlType() != CRepeater::kControlType) {
     RaiseFieldError(call, *table, kErrNotARepeater);
-    return ReturnWrong(call, forward.wrong);
+    return ReturnWrong(call, forward->wrong);
   }
-  const ControlsFunctionRow* row = pTableRow(forward.tableElement);
-  const size_t syntax = forward.firstSyntax + call.nSyntax();
+  const ControlsFunctionRow* row = pTableRow(forward->tableElement);
+  const size_t syntax = forward->firstSyntax + call.nSyntax();
   if (row && syntax < row->syntaxes.size()) row->syntaxes[syntax].handler(record, library, arguments);
 }
-
-template <size_t... kSlots>
-constexpr std::array<ControlsHandler, kForwardCount> Handlers(std::index_sequence<kSlots...>) {
-  return {RunForRepeater<kSlots>...};
-}
-constexpr auto kHandlers = Handlers(std::make_index_sequence<kForwardCount>{});
 
 // The repeater and the column a field names: a column of a repeater, or a
 // template field of one (the column keeping its value); 10145 for a
@@ -203,15 +230,14 @@ struct SRepeaterRows {
   std::vector<std::vector<ControlsSyntaxRow>> syntaxes;
   std::vector<ControlsFunctionRow> rows;
   SRepeaterRows() {
-    syntaxes.reserve(kForwardCount);
-    for (size_t slot = 0; slot < kForwardCount; ++slot) {
-      const SRepeaterForward& forward = kForwards[slot];
+    syntaxes.reserve(std::size(kForwards));
+    for (const SRepeaterForward& forward : kForwards) {
       std::vector<ControlsSyntaxRow>& own = syntaxes.emplace_back();
       const ControlsFunctionRow* table = pTableRow(forward.tableElement);
       if (!table) continue;
       const size_t end = forward.syntaxCount ? forward.firstSyntax + forward.syntaxCount : table->syntaxes.size();
       for (size_t i = forward.firstSyntax; i < end && i < table->syntaxes.size(); ++i)
-        own.push_back({kHandlers[slot], table->syntaxes[i].signature, table->syntaxes[i].open});
+        own.push_back({forward.handler, table->syntaxes[i].signature, table->syntaxes[i].open});
       rows.push_back({forward.element, forward.french, forward.english, own});
     }
     rows.insert(rows.end(), std::begin(kOwnRows), std::end(kOwnRows));
