@@ -125,8 +125,17 @@ class CRepeater : public CTable {
   void HideHost() noexcept;
   void ShowHostAtRow(int32_t row) noexcept;
   uint32_t GetItemBackground(int32_t row) noexcept;
-  // The template takes back the current row's values.
-  void RestoreTemplateState() noexcept;
+  // While the items are painted the template fields are frozen and take
+  // each item's values; afterwards they take back the current row's, and
+  // the focus and an edit field's selection come back as they were.
+  struct STemplateState {
+    platform::ui::Hwnd focus = 0;
+    CField* current = nullptr;
+    uint32_t selection = 0;
+  };
+  STemplateState SaveTemplateState() noexcept;
+  void RestoreTemplateState(const STemplateState& state) noexcept;
+  void FreezeTemplateFields(bool frozen) noexcept;
   // The row whose item is being painted, -1 outside painting.
   int32_t paintedRow = -1;
 

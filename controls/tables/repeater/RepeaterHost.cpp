@@ -6,6 +6,9 @@
 
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/repeater/RepeaterPainter.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -13,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kItemBack = 0xFFFFFF, kSelectedItemBack = 0x6A240A;
+constexpr uint32_t kItemBack = 0xFFFFFF, kSelectedItemBack = 0x6A240A, kEditType = 2;
 
 void MoveFieldWindow(CField* field, int32_t x, int32_t y) noexcept {
   if (field->hWnd())
@@ -51,8 +54,26 @@ uint32_t CRepeater::GetItemBackground(int32_t row) noexcept {
   return row >= 0 && bIsRowSelected(row) ? kSelectedItemBack : kItemBack;
 }
 
-// After painting, the template holds the current row's values again.
-void CRepeater::RestoreTemplateState() noexcept {
+void CRepeater::FreezeTemplateFields(bool frozen) noexcept {
+  for (CField* field : CollectedTemplateFields())
+    field->byFlags = uint8_t(frozen ? field->byFlags | kFlagFrozen : field->byFlags & ~kFlagFrozen);
+}
+
+CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
+  STemplateState state;
+  state.focus = ui::GetFocus();
+  state.current = focusedTemplateField;
+  if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
+    state.selection = uint32_t(ui::SendMessage(state.current->hWnd(), ui::EM_GETSEL, 0, 0));
+  FreezeTemplateFields(true);
+  return state;
+}
+
+void CRepeater::RestoreTemplateState(const STemplateState& state) noexcept {
   const int32_t row = nGetCurrentRow();
   if (row >= 0 && row < nGetRowCount()) LoadRowIntoTemplate(row, -1);
+  FreezeTemplateFields(false);
+  if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
+    ui::SendMessage(state.current->hWnd(), ui::EM_SETSEL, state.selection & 0xFFFF, int32_t(state.selection >> 16));
+  if (state.focus && ui::GetFocus() != state.focus && ui::IsWindow(state.focus)) ui::SetFocus(state.focus);
 }

@@ -39,6 +39,7 @@ void CRepeaterPainter::Paint(CPaintContext& context) noexcept {
   inPaint_ = 1;
   const ui::Rect client{0, 0, repeater->nTableWidth(), repeater->nTableHeight()};
   const int32_t saved = context.nClipTo(client, 0);
+  const CRepeater::STemplateState state = repeater->SaveTemplateState();
   const bool turned = repeater->horizontal != 0;
   const int32_t extentAcross = turned ? client.bottom : client.right;
   const int32_t extentAlong = turned ? client.right : client.bottom;
@@ -62,7 +63,7 @@ void CRepeaterPainter::Paint(CPaintContext& context) noexcept {
     const ui::Rect rest{0, along, extentAcross, extentAlong};
     context.FillColour(nAreaColour(*repeater), turned ? Turned(rest) : rest);
   }
-  repeater->RestoreTemplateState();
+  repeater->RestoreTemplateState(state);
   context.RestoreClip(saved, 0);
   inPaint_ = 0;
   repeater->nReleaseReference();

@@ -6,6 +6,9 @@
 
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "platform/ui/Input.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
@@ -171,6 +174,19 @@ TEST_F(RepeaterEditing, AnItemsBreadthIsDraggedByItsEdge) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->nItemBreadth(1), 100) << "Escape puts the breadth back";
   EXPECT_EQ(repeater->headerMouseState, 0);
+}
+
+TEST_F(RepeaterEditing, PaintingTheOtherItemsLeavesTheEditedFieldAsItWas) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(name->hWnd(), ui::EM_SETSEL, 2, 4);
+  ui::RedrawWindow(repeater->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ValueOf(name), u"Martin") << "the item's row again after the others were painted";
+  EXPECT_EQ(uint32_t(ui::SendMessage(name->hWnd(), ui::EM_GETSEL, 0, 0)), (4u << 16) | 2u);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(name->byFlags & CField::kFlagFrozen, 0) << "the template is not left frozen";
 }
 
 }  // namespace
