@@ -184,6 +184,7 @@ class CRepeater : public CTable {
   // The release ends a drag (true), Escape puts its breadth back.
   bool EndMouseState() noexcept;
   bool bCancelBreadthDrag() noexcept;
+  void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
   int32_t dragRow = -1, dragStart = 0, dragStartSize = 0;
 
   // ---- Attributes --------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
 
@@ -39,7 +40,6 @@ class CRepeaterMouseHandler final : public CListBoxHandler {
   }
   int32_t OnKeyDown(CFieldEvent& event) noexcept override {
     const CTableHold hold(repeater_);
-    if (event.wParam == ui::VK_ESCAPE && repeater_->bCancelBreadthDrag()) return 0;
     repeater_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
     return 0;
   }
@@ -147,4 +147,26 @@ bool CRepeater::bCancelBreadthDrag() noexcept {
   if (headerMouseState != kDraggingBreadth) return false;
   SetRowBreadth(dragRow, dragStartSize);
   return EndMouseState();
+}
+
+// With several items on a line the arrows move between items: Left and
+// Right one item, Up and Down one line; Alt with Left or Right scrolls a
+// page across. One item per line keeps the table's keys.
+void CRepeater::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
+  constexpr uint32_t kAltBit = 1u << 29;
+  if (key == ui::VK_ESCAPE && bCancelBreadthDrag()) return;
+  if (!bSeveralPerLine() || !bSelectionEnabled()) return CTable::OnTableKeyDown(key, keyData);
+  if ((keyData & kAltBit) && (key == ui::VK_LEFT || key == ui::VK_RIGHT)) return ScrollColumnPage(key == ui::VK_RIGHT);
+  const int32_t row = nGetCurrentRow();
+  int32_t target = row;
+  switch (key) {
+    case ui::VK_LEFT: target = nPreviousRow(row, 0); break;
+    case ui::VK_RIGHT: target = nNextRow(row, 0); break;
+    case ui::VK_UP: target = nPreviousRow(row, kLineStep); break;
+    case ui::VK_DOWN: target = nNextRow(row, kLineStep); break;
+    default: return CTable::OnTableKeyDown(key, keyData);
+  }
+  if (row < 0 || target < 0 || target >= nGetRowCount()) return;
+  if (bMoveRowInEdit(kMakeCurrent, target, kMoveNoReentry) && editing) PlaceEditors(true);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }

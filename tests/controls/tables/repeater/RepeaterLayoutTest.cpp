@@ -3,6 +3,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/repeater/Repeater.h"
+#include "platform/ui/Input.h"
 #include "tests/controls/fields/TestKinds.h"
 
 namespace {
@@ -135,6 +136,24 @@ TEST_F(RepeaterLayout, PointsBeyondTheItemsReachTheNextSlot) {
   EXPECT_EQ(repeater_->nRowAtPointBeyond(50, 150, false), -1);
   EXPECT_EQ(repeater_->nRowAtPointBeyond(150, 150, true), 1 + 2 * (4 / 2 + 1));
   EXPECT_EQ(repeater_->nRowAtPointBeyond(250, 10, true), 1) << "past the line: its last item";
+}
+
+TEST_F(RepeaterLayout, ArrowsMoveBetweenItemsAndLines) {
+  AddRows(5);
+  repeater_->itemsPerLine = 2;
+  repeater_->SetCurrentAndSelect(0);
+  const struct {
+    uint32_t key;
+    int32_t row;
+  } steps[] = {
+      {platform::ui::VK_RIGHT, 1}, {platform::ui::VK_DOWN, 3}, {platform::ui::VK_LEFT, 2},
+      {platform::ui::VK_DOWN, 4},  {platform::ui::VK_DOWN, 4},  {platform::ui::VK_RIGHT, 4},
+      {platform::ui::VK_UP, 2},    {platform::ui::VK_UP, 0},    {platform::ui::VK_LEFT, 0},
+  };
+  for (const auto& step : steps) {
+    repeater_->OnTableKeyDown(step.key, 0);
+    EXPECT_EQ(repeater_->nGetCurrentRow(), step.row) << step.key;
+  }
 }
 
 }  // namespace
