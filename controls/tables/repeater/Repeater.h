@@ -47,7 +47,6 @@ class CRepeater : public CTable {
   static constexpr int32_t kWrittenBlockVersion = 1008, kOldestBlockVersion = 1001, kNewestBlockVersion = 1100;
   static constexpr int32_t kDefaultItemLength = 64;
   static constexpr uint32_t kEventTemplateChanged = 17;
-  static constexpr int32_t kNotAColour = int32_t(0xFBADC0DE);
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
   CRepeater() noexcept;
@@ -236,9 +235,6 @@ class CRepeater : public CTable {
   int32_t reserveScrollBarWidth = 0;
   int32_t shownRow = -1;
   CField* focusedTemplateField = nullptr;
-  int32_t itemBreadthInUse = 0;
-  CField* hoveredTemplateField = nullptr;
-  int32_t itemBackground = kNotAColour;
   int32_t variableItemSizes = 0;
   int32_t breadthResizing = 0;
   int32_t setting1008 = 0;
