@@ -178,6 +178,10 @@ class CRepeater : public CTable {
   // at the field pressed, or the edit moves to it.
   void OnPress(int32_t x, int32_t y) noexcept;
   bool bClickItem(int32_t row, CField* field, int32_t hit) noexcept;
+  // A press at (x, y) of the field's window, passed to it.
+  void ForwardPress(CField* field, int32_t x, int32_t y, uint32_t keyFlags) noexcept;
+  bool bForwardRelease(int32_t x, int32_t y) noexcept;
+  CField* pressedField = nullptr;
   // True when the move belonged to a grip or a drag.
   bool bOnMouseMove(int32_t x, int32_t y) noexcept;
   // The release ends a drag (true), Escape puts its breadth back.

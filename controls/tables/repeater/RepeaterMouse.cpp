@@ -10,6 +10,9 @@
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -35,7 +38,7 @@ class CRepeaterMouseHandler final : public CListBoxHandler {
   }
   int32_t OnButtonUp(CFieldEvent& event) noexcept override {
     const CTableHold hold(repeater_);
-    if (repeater_->EndMouseState()) return 0;
+    if (repeater_->EndMouseState() || repeater_->bForwardRelease(event.x, event.y)) return 0;
     return CListBoxHandler::OnButtonUp(event);
   }
   int32_t OnKeyDown(CFieldEvent& event) noexcept override {
@@ -101,12 +104,34 @@ bool CRepeater::bPressStartsDrag(int32_t x, int32_t y) noexcept {
   return true;
 }
 
+// The press goes on to the template field pressed once its row is in edit.
 void CRepeater::OnPress(int32_t x, int32_t y) noexcept {
   const int32_t row = nRowAtPoint(x, y);
   if (row < 0 || !bSelectionEnabled()) return;
   int32_t hit = 0;
-  CField* field = pTemplateFieldAt(x, y, &hit, nullptr);
-  bClickItem(row, field, hit);
+  ui::Point inField{};
+  CField* field = pTemplateFieldAt(x, y, &hit, &inField);
+  if (bClickItem(row, field, hit) && editing && field && hit == kHitInside)
+    ForwardPress(field, inField.x, inField.y, ui::MK_LBUTTON);
+}
+
+void CRepeater::ForwardPress(CField* field, int32_t x, int32_t y, uint32_t keyFlags) noexcept {
+  if (!field->hWnd()) return;
+  pressedField = field;
+  ui::SendMessage(field->hWnd(), ui::WM_LBUTTONDOWN, keyFlags, ui::MakeLParam(x, y));
+}
+
+// The release of a press passed on goes to the field that holds the
+// mouse for it, at the point in its own coordinates.
+bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
+  CField* field = pressedField;
+  pressedField = nullptr;
+  if (!field || !field->hWnd() || ui::GetCapture() != field->hWnd()) return false;
+  ui::Point point{x, y};
+  ui::ClientToScreen(hWnd(), &point);
+  ui::ScreenToClient(field->hWnd(), &point);
+  ui::SendMessage(field->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(point.x, point.y));
+  return true;
 }
 
 bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {

@@ -136,8 +136,16 @@ TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
   EXPECT_EQ(repeater->pTemplateFieldAt(110, 2 * kLength + 10, &hit, nullptr), city);
   EXPECT_EQ(hit, CRepeater::kHitInside);
   EXPECT_EQ(repeater->pTemplateFieldAt(195, 10, &hit, nullptr), nullptr) << "beside the fields";
+  ui::MessageSpy spy;
+  spy.Watch(city->hWnd());
   ui::Tap(Screen(110, 2 * kLength + 10));
   ui::RunUntilIdle();
+  bool pressed = false;
+  for (const ui::MessageSpy::Entry& entry : spy.Entries())
+    if (entry.message == ui::WM_LBUTTONDOWN && entry.window == city->hWnd())
+      pressed = pressed || entry.lParam == ui::MakeLParam(10, 6);
+  EXPECT_TRUE(pressed) << "the press goes on to the field, in its own coordinates";
+  EXPECT_NE(ui::GetCapture(), city->hWnd()) << "the release went on to the field too";
   EXPECT_EQ(repeater->nGetCurrentRow(), 2);
   EXPECT_EQ(repeater->editing, 1);
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
