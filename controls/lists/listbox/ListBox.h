@@ -383,6 +383,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SetHorizontalScrollOffset(int32_t offset) noexcept;
   int32_t nHorizontalOffset() const noexcept { return horizontalOffset_; }
   int32_t nContentWidth() const noexcept { return contentWidth_; }
+  // A kind that lays out its own rows sets the scrollable width itself.
+  void SetContentWidth(int32_t width) noexcept { contentWidth_ = width; }
   // After rows changed: the count, the current row and the layout.
   virtual void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept;
   bool bIsPixelScrolling() noexcept;

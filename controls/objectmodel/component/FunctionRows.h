@@ -73,6 +73,7 @@ std::span<const ControlsFunctionRow> ProgressFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> InputBoxFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TreeTableFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TreeViewFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> RepeaterFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> CalendarFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PointerFunctionRows() noexcept;
 

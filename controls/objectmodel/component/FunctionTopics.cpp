@@ -29,6 +29,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TableColumnFunctionRows,
     TreeTableFunctionRows,
     TreeViewFunctionRows,
+    RepeaterFunctionRows,
     CalendarFunctionRows,
     PointerFunctionRows,
 };

@@ -43,10 +43,14 @@ enum ControlsError : uint32_t {
   kErrNoMemberRows = 10425,              // (variable name, field name)
   kErrNoBrowseProcedure = 10123,         // (field name)
   kErrStorageFormatNotAvailable = 10617, // no parameters
+  kErrBadItemBreadth = 10620,            // (argument number)
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
   kErrBadSavedPosition = 10420,          // (10240)
   kErrNotAListField = 10005,             // (field name)
   kErrNotATable = 10010,                 // (field name)
+  kErrNotARepeater = 10145,              // (field name, kind text)
+  kErrNoRepeaterColumn = 10146,          // (field name, kind text)
+  kErrMoveNotARepeater = 10404,          // (field name)
   kErrNoSuchRow = 10015,                 // (row, field name, row count)
   kErrNoSuchElement = 10038,             // (number, field name, element count)
   kErrTableRowText = 10018,              // (field name)

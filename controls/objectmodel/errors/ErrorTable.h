@@ -6,6 +6,6 @@
 
 #include "common/errors/CXError.h"
 
-inline constexpr uint32_t kControlsErrorCount = 201;
+inline constexpr uint32_t kControlsErrorCount = 202;
 
 extern const std::array<gstErrorDef, kControlsErrorCount> kControlsErrorTable;

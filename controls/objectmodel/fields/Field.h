@@ -110,6 +110,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // Messages of a child field's window, seen first by the field whose
   // window is its parent; setting handled stops them (base: none).
   virtual void OnChildMessage(CField*, uint32_t, uint32_t, int32_t, int32_t*, int32_t*) noexcept {}
+  // A contained field's value was set by the program or changed by the
+  // user; a repeater keeps it in its current row (base: nothing).
+  virtual void OnTemplateValueSet(CField*, uint32_t) noexcept {}
+  virtual void OnTemplateValueModified(CField*, uint32_t) noexcept {}
   const char16_t* pszDiagnosticName() noexcept override { return pszGetName(); }
 
   // The initialisation that follows construction: makes the appearance

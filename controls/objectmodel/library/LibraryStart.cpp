@@ -19,6 +19,7 @@
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "controls/standard/StandardKinds.h"
+#include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -97,6 +98,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallPaneContainer29Kind();
   InstallHierarchicalTableKind();
   InstallTreeViewKind();
+  InstallRepeaterKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   SetKindCreator(CFieldGroup::kControlType, CFieldGroup::nCreate);
   SetItemValues(&TheContextItemValues());

@@ -101,7 +101,10 @@ void CEdit::GetValue(CTypedValue* out) noexcept {
 void CEdit::OnModified(bool byUser) noexcept {
   if (pWindow && (pWindow->byFlags & kFlagClosing)) return;
   if (bPassword && nInputKind == kText) nullValue_ = false;
-  if (!byUser) return NotifyCurrencyChange();
+  if (!byUser) {
+    if (pContainerField) pContainerField->OnTemplateValueSet(this, 0);
+    return NotifyCurrencyChange();
+  }
   markedUp_.clear();
   StopHintFade();
   if (mask_) StoreMaskedText();
@@ -109,6 +112,7 @@ void CEdit::OnModified(bool byUser) noexcept {
   NotifyCurrencyChange();
   nAddReference();
   bRunEvent(kEventModified);
+  if (pContainerField) pContainerField->OnTemplateValueModified(this, 1);
   if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
   if (bHasLiveWindow()) OnHistoryTyping();
   nReleaseReference();

@@ -139,8 +139,10 @@ class CTable : public CListBox {
   CTableColumn* pAddColumn(const std::u16string& name, uint32_t type) noexcept;
   // As add column, at column number `index` (clamped to the count).
   CTableColumn* pInsertColumn(const std::u16string& name, uint32_t type, int32_t index) noexcept;
-  // Takes a reference on the column and appends it after the others.
+  // Takes a reference on the column and appends it after the others; the
+  // rows go unless the kind keeps them.
   void AppendColumn(CTableColumn* column) noexcept;
+  virtual bool bNewColumnClearsRows() noexcept { return true; }
   CTableColumn* pGetColumn(int32_t number) const noexcept;
   int32_t nFindColumnIndex(const std::u16string& name) const noexcept;
   CTableColumn* pFindColumnByName(const std::u16string& name) const noexcept;

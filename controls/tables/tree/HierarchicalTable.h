@@ -82,6 +82,20 @@ class CHierarchicalTable : public CTable {
   void ToggleRow(int32_t row, bool fromUser) noexcept;
   void ExpandRow(int32_t row, bool fromUser) noexcept;
   void CollapseRow(int32_t row, bool fromUser) noexcept;
+  // A node and every node below it, or every node of the tree, expanded or
+  // collapsed without events; a collapse above the first displayed row
+  // keeps the same rows on screen.
+  void ExpandSubtree(int32_t row) noexcept;
+  void CollapseSubtree(int32_t row) noexcept;
+  void ExpandAll() noexcept;
+  void CollapseAll() noexcept;
+  // The expand-all command on the current row's branch (the whole tree
+  // without a current row): its state (1 enabled, 2 checked: everything
+  // expanded, 4 not available without branches) and its action, which
+  // collapses what is wholly expanded and expands everything else.
+  static constexpr int32_t kCommandEnabled = 1, kCommandChecked = 2, kCommandUnavailable = 4;
+  int32_t nExpandAllCommandState() noexcept;
+  void RunExpandAllCommand() noexcept;
   // Runs event 36 with the row as the event's row; false when the field
   // is gone afterwards.
   bool bFireExpandEvent(int32_t row) noexcept;
@@ -129,6 +143,10 @@ class CHierarchicalTable : public CTable {
   // After the tree changed: the layout, the scroll bar and the picture;
   // a current row left inside a collapsed branch moves to its shown node.
   void RefreshTree() noexcept;
+  void SetBranchExpanded(int32_t row, bool expanded) noexcept;
+  bool bBranchWhollyExpanded(int32_t row) noexcept;
+  bool bTreeWhollyExpanded() noexcept;
+  int32_t nCommandRow() noexcept;
   // Marks the nodes' flags as changed by a derived kind, so that which
   // rows are hidden is worked out again.
   void NoteTreeChanged() noexcept { ++treeStamp_; }

@@ -131,3 +131,72 @@ void CHierarchicalTable::RefreshTree() noexcept {
   if (editing) PlaceEditors(false);
   if (hWnd()) Invalidate(nullptr, 0);
 }
+
+// Every node of the branch takes the state, the row's own node first.
+void CHierarchicalTable::SetBranchExpanded(int32_t row, bool expanded) noexcept {
+  if (!nRowNode(row)) return;
+  for (int32_t at = row; at <= row + nDescendantCount(row); ++at)
+    if (CListRow* node = nRowNode(at)) node->treeFlags = expanded ? node->treeFlags | kExpandedFlag
+                                                                   : node->treeFlags & ~kExpandedFlag;
+  if (!expanded && row < nFirstVisibleRow() && nFirstVisibleRow() <= row + nDescendantCount(row))
+    nSetFirstVisibleRow(row);
+  RefreshTree();
+}
+
+void CHierarchicalTable::ExpandSubtree(int32_t row) noexcept { SetBranchExpanded(row, true); }
+
+void CHierarchicalTable::CollapseSubtree(int32_t row) noexcept { SetBranchExpanded(row, false); }
+
+void CHierarchicalTable::ExpandAll() noexcept {
+  for (int32_t row = 0; row < nGetRowCount(); ++row)
+    if (CListRow* node = nRowNode(row)) node->treeFlags |= kExpandedFlag;
+  RefreshTree();
+}
+
+// The first displayed row goes up to the top-level node that hid it.
+void CHierarchicalTable::CollapseAll() noexcept {
+  int32_t first = nFirstVisibleRow();
+  for (int32_t row = 0; row < nGetRowCount(); ++row) {
+    if (CListRow* node = nRowNode(row)) node->treeFlags &= ~kExpandedFlag;
+    if (row < first && first <= row + nDescendantCount(row)) first = row;
+  }
+  if (first != nFirstVisibleRow()) nSetFirstVisibleRow(first);
+  RefreshTree();
+}
+
+bool CHierarchicalTable::bBranchWhollyExpanded(int32_t row) noexcept {
+  for (int32_t at = row; at <= row + nDescendantCount(row); ++at)
+    if (bHasChildren(at) && !bIsExpanded(at)) return false;
+  return true;
+}
+
+bool CHierarchicalTable::bTreeWhollyExpanded() noexcept {
+  for (int32_t n = 0; n < nTopLevelCount(); ++n)
+    if (!bBranchWhollyExpanded(nChildRow(kTopLevel, n))) return false;
+  return true;
+}
+
+// The command's row is the first selected one, -1 for none.
+int32_t CHierarchicalTable::nCommandRow() noexcept { return SelectedRows().empty() ? -1 : SelectedRows().front(); }
+
+int32_t CHierarchicalTable::nExpandAllCommandState() noexcept {
+  bool anyBranch = false;
+  for (int32_t row = 0; row < nGetRowCount() && !anyBranch; ++row) anyBranch = bHasChildren(row);
+  if (!anyBranch) return kCommandUnavailable;
+  const int32_t row = nCommandRow();
+  if (row < 0) return bTreeWhollyExpanded() ? kCommandChecked : kCommandEnabled;
+  if (!bHasChildren(row)) return kCommandUnavailable;
+  return bBranchWhollyExpanded(row) ? kCommandChecked : kCommandEnabled;
+}
+
+void CHierarchicalTable::RunExpandAllCommand() noexcept {
+  const int32_t row = nCommandRow();
+  if (row < 0) {
+    if (nGetRowCount() > 0 && bIsExpanded(0) && bTreeWhollyExpanded()) CollapseAll();
+    else ExpandAll();
+    return;
+  }
+  if (!bHasChildren(row)) return;
+  if (bBranchWhollyExpanded(row)) CollapseSubtree(row);
+  else ExpandSubtree(row);
+}

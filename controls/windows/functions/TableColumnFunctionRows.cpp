@@ -126,17 +126,6 @@ void TableSort(void* record, CComponentBase* library, void** arguments) {
   }
 }
 
-// The search flags of a kind: 0 a prefix, 2 the place the value belongs
-// at, 3 a halving to the row, others the whole text.
-uint32_t nSearchFlags(int32_t kind) noexcept {
-  switch (kind) {
-    case 0: return 0;
-    case 2: return 0x4001;
-    case 3: return 0x8001;
-    default: return 0x2001;
-  }
-}
-
 // The 1-based row found in a column, -1 for none.
 void nTableSearchColumn(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -146,7 +135,7 @@ void nTableSearchColumn(void* record, CComponentBase* library, void** arguments)
   const CTypedValue* value = call.pValue(1);
   if (!table || !value) return call.ReturnInteger(-1);
   const int32_t start = std::max(call.nInteger(3, 1) - 1, 0);
-  const int32_t row = table->nFindInColumn(*value, column, nSearchFlags(call.nInteger(2, 1)), start);
+  const int32_t row = table->nFindInColumn(*value, column, nColumnSearchFlags(call.nInteger(2, 1)), start);
   call.ReturnInteger(row < 0 ? -1 : row + 1);
 }
 

@@ -110,3 +110,12 @@ bool bParseColumnSpec(CTable& table, const std::u16string& text, int32_t* column
   }
   return *column >= 0;
 }
+
+uint32_t nColumnSearchFlags(int32_t kind) noexcept {
+  switch (kind) {
+    case 0: return 0;
+    case 2: return 0x4001;
+    case 3: return 0x8001;
+    default: return 0x2001;
+  }
+}

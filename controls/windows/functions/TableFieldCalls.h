@@ -35,3 +35,6 @@ bool bReadColumnArguments(const CFunctionCall& call, CTable& table, uint32_t fir
 // table's, "TABLE.COLUMN") and its direction; false when it names none of
 // the table's columns.
 bool bParseColumnSpec(CTable& table, const std::u16string& text, int32_t* column, bool* ascending) noexcept;
+// The search flags of a column search's kind: 0 a prefix, 2 the place
+// the value belongs at, 3 a halving to the row, others the whole text.
+uint32_t nColumnSearchFlags(int32_t kind) noexcept;

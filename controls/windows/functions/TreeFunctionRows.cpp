@@ -136,6 +136,78 @@ void nTreeInsertRow(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(row >= 0 ? row + 1 : -1);
 }
 
+// The child place among a parent's children where cells belong in the
+// order of the keys; -1 (last) after every child.
+int32_t nKeyedPlace(Tree& tree, int32_t parent, const std::vector<CTable::SSortKey>& keys,
+                    const std::vector<std::u16string>& cells) noexcept {
+  for (int32_t n = 0; n < tree.nChildCount(parent); ++n) {
+    const int32_t child = tree.nChildRow(parent, n);
+    for (const CTable::SSortKey& key : keys) {
+      int32_t order = tree.nCompareCells(cells[size_t(key.column)], tree.CellText(key.column, child), key.column);
+      if (!key.ascending) order = -order;
+      if (order < 0) return n;
+      if (order > 0) break;
+    }
+  }
+  return -1;
+}
+
+std::vector<std::u16string> TabPieces(const std::u16string& text) {
+  std::vector<std::u16string> pieces;
+  size_t start = 0;
+  for (size_t tab = text.find(u'\t'); tab != std::u16string::npos; tab = text.find(u'\t', start)) {
+    pieces.push_back(text.substr(start, tab - start));
+    start = tab + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+// A row under a parent row (0: the top level) whose named columns
+// ("+" or "-" before a name gives its order) take the values' pieces;
+// kind 0 appends it, kinds 1 to 3 place it among the parent's children in
+// the order of those columns. The new 1-based row, -1 when not added.
+void nTreeAddRowsFromText(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  constexpr uint32_t kMostColumns = 16, kArgumentCount = 5, kValuesArgument = 5;
+  Tree* tree = pResolveTree(call);
+  if (!tree) return call.ReturnInteger(-1);
+  const int32_t kind = call.nInteger(2);
+  if (kind < 0 || kind > 3) {
+    RaiseControlsError(call.pError(), kErrBadWaitPolicy, kind);
+    return call.ReturnInteger(-1);
+  }
+  const int32_t parentRow = call.nInteger(1);
+  const int32_t parent = parentRow > 0 ? parentRow - 1 : Tree::kTopLevel;
+  if (parent != Tree::kTopLevel && !tree->nRowNode(parent)) {
+    RaiseControlsError(call.pError(), kErrTreeRowNotFound, tree->pszGetName());
+    return call.ReturnInteger(-1);
+  }
+  try {
+    const std::vector<std::u16string> names = TabPieces(call.pszText(3)), values = TabPieces(call.pszText(4));
+    std::vector<std::u16string> cells(size_t(std::max(tree->nColumnCount(), 1)));
+    std::vector<CTable::SSortKey> keys;
+    for (size_t i = 0; i < names.size() && i < kMostColumns; ++i) {
+      CTable::SSortKey key{};
+      if (i >= values.size() || !bParseColumnSpec(*tree, names[i], &key.column, &key.ascending)) break;
+      cells[size_t(key.column)] = values[i];
+      keys.push_back(key);
+    }
+    if (keys.empty() || keys.size() < std::min<size_t>(names.size(), kMostColumns)) {
+      RaiseControlsError(call.pError(), kErrMissingArgument, kArgumentCount, kValuesArgument);
+      return call.ReturnInteger(-1);
+    }
+    std::u16string line;
+    for (size_t c = 0; c < cells.size(); ++c) line += (c ? u"\t" : u"") + cells[c];
+    const int32_t place = kind == 0 ? -1 : nKeyedPlace(*tree, parent, keys, cells);
+    const int32_t row = tree->nInsertRow(line, parent, place);
+    call.ReturnInteger(row >= 0 ? row + 1 : -1);
+  } catch (...) {
+    call.ReturnInteger(-1);
+  }
+}
+
 // The descendants go from the last one back; the first refusal stops.
 void TreeDeleteDescendants(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -343,6 +415,8 @@ constexpr ControlsSyntaxRow kSortRows[] = {
     {bTreeSortChildren, kSort}, {bTreeSortChildren, kSortTwo}, {bTreeSortChildren, kSortThree}};
 constexpr ControlsSyntaxRow kSwapRows[] = {{bTreeSwapRows, kSwap}};
 constexpr ControlsSyntaxRow kMoveRows[] = {{nTreeMoveRow, kMove}};
+constexpr uint32_t kRowsFromText[] = {kSigInteger, kSigText, kSigInteger, kSigInteger, kSigText, kSigText, 0};
+constexpr ControlsSyntaxRow kRowsFromTexts[] = {{nTreeAddRowsFromText, kRowsFromText}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {306, u"ArbreAjoute", u"nTreeAddRow", kAddRow},
@@ -356,6 +430,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {333, u"ArbreCherche", u"nTreeSearchColumn", kSearchRows},
     {546, u"ArbreEchange", u"bTreeSwapRows", kSwapRows},
     {547, u"ArbreDeplace", u"nTreeMoveRow", kMoveRows},
+    {581, u"ArbreAjouteDepuisTexte", u"nTreeAddRowsFromText", kRowsFromTexts},
 };
 
 }  // namespace

@@ -24,7 +24,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/TreeTableDescriptionWriter.h"
 
 namespace {
@@ -686,6 +689,90 @@ TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
     }
   }
   error->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TreeTable, BranchesAndTheWholeTreeExpandAndCollapseAtOnce) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  auto expanded = [tree] {
+    std::vector<int32_t> states;
+    for (int32_t row = 0; row < tree->nGetRowCount(); ++row) states.push_back(tree->bIsExpanded(row) ? 1 : 0);
+    return states;
+  };
+  tree->CollapseSubtree(0);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 0, 0, 0, 1})) << "the branch's nodes, Asie left alone";
+  EXPECT_TRUE(tree->bRowHidden(1));
+  tree->ExpandSubtree(1);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 1, 1, 1, 0, 1}));
+  EXPECT_TRUE(tree->bRowHidden(2)) << "Europe still hides France's branch";
+  tree->ExpandAll();
+  for (int32_t row = 0; row < tree->nGetRowCount(); ++row) EXPECT_FALSE(tree->bRowHidden(row));
+  tree->CollapseAll();
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(tree->bRowHidden(5));
+  EXPECT_TRUE(tree->bRowHidden(4));
+}
+
+TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheRest) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->SetCurrentAndSelect(-1);
+  ASSERT_TRUE(tree->SelectedRows().empty());
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandChecked);
+  tree->RunExpandAllCommand();
+  EXPECT_FALSE(tree->bIsExpanded(0)) << "a wholly expanded tree collapses";
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandEnabled);
+  tree->RunExpandAllCommand();
+  EXPECT_TRUE(tree->bIsExpanded(0) && tree->bIsExpanded(1));
+  tree->CollapseRow(1, false);
+  tree->SetCurrentAndSelect(0);
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandEnabled) << "one node of the branch is collapsed";
+  tree->RunExpandAllCommand();
+  EXPECT_TRUE(tree->bIsExpanded(1));
+  tree->SetCurrentAndSelect(4);
+  EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
+}
+
+TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  functioncalls::Caller caller;
+  const ControlsFunctionRow* row = nullptr;
+  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
+    if (each.element == 581) row = &each;
+  ASSERT_NE(row, nullptr);
+  // France (row 2) holds Paris and Lyon: a keyed row goes before the
+  // first child it sorts before.
+  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"NOM\tTAILLE", u"Marseille\t1"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 3) << "before Paris";
+  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"-NOM", u"Rennes"});
+  EXPECT_EQ(caller.Result().integer, 3) << "descending: before Marseille, which it follows";
+  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"NOM", u"Brest"});
+  EXPECT_EQ(caller.Result().integer, 3) << "before Rennes";
+  caller.Call(*row, 0, {u"TABLE1", 2, 0, u"-NOM", u"Albi"});
+  EXPECT_EQ(caller.Result().integer, 8) << "kind 0 appends";
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Brest", u"Rennes", u"Marseille", u"Paris",
+                                                      u"Lyon", u"Albi", u"Italie", u"Asie"}));
+  EXPECT_EQ(tree->nParentRow(7), 1);
+  const struct {
+    int32_t kind;
+    const char16_t *names, *values;
+    uint32_t error;
+  } refusals[] = {
+      {4, u"NOM", u"x", 10042u}, {0, u"NOM\tTAILLE", u"x", 10051u}, {0, u"AUTRE", u"x", 10051u}, {0, u"", u"", 10051u},
+  };
+  for (const auto& r : refusals) {
+    caller.Call(*row, 0, {u"TABLE1", 0, r.kind, r.names, r.values});
+    EXPECT_EQ(caller.nErrorCode(), r.error);
+    EXPECT_EQ(caller.Result().integer, -1);
+  }
+  EXPECT_EQ(tree->nGetRowCount(), 10);
 }
 
 }  // namespace

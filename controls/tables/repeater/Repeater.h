@@ -1,0 +1,271 @@
+#pragma once
+// CRepeater: the field of control type 30, a table whose rows are shown as
+// items, each a copy of a template of ordinary fields laid out with that
+// row's values. Items follow one another down (or across when horizontal)
+// and several may share one line. Each column is an attribute: a property
+// of one template field that the row's cell holds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/tables/table/Table.h"
+
+class CRepeater;
+
+// The repeater's template: the list of its template fields, whose
+// container the repeater is.
+class CRepeaterTemplate final : public CWindowFieldList {
+ public:
+  explicit CRepeaterTemplate(CRepeater* owner) noexcept : owner_(owner) {}
+  CField* pOwnerField() noexcept override;
+  // A template field joins the repeater's window inside the repeater and,
+  // when named, the list's name maps.
+  void AddField(CField* field, uint32_t flags = 0) noexcept override;
+  // Tab past the last field (Shift+Tab before the first) goes on to the
+  // next (previous) row that takes input, or out of the repeater.
+  CField* pFocusAfter(CField* field) noexcept override;
+  CField* pFocusBefore(CField* field) noexcept override;
+
+ protected:
+  void OwnerLearns(CField* field) noexcept override;
+  void OwnerForgets(CField* field) noexcept override;
+
+ private:
+  CRepeater* owner_;
+};
+
+// What a row keeps beside its cells: its own item breadth (0: none).
+struct CRepeaterRowStyle final : CRowAttachment {
+  int32_t breadth = 0;
+};
+
+class CRepeater : public CTable {
+ public:
+  static constexpr uint32_t kControlType = 30;
+  static constexpr uint32_t kKindNameMessage = 7368;
+  static constexpr int32_t kWrittenBlockVersion = 1008, kOldestBlockVersion = 1001, kNewestBlockVersion = 1100;
+  static constexpr int32_t kDefaultItemLength = 64;
+  static constexpr uint32_t kEventTemplateChanged = 17;
+
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  CRepeater() noexcept;
+  ~CRepeater() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  const int32_t* pElementList0() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The repeater's own block, after the table's part and the template.
+  bool bWriteRepeaterBlock(CBinaryStream& stream) noexcept;
+  void ReadRepeaterBlock(CBinaryStream& stream) noexcept;
+
+  // The template fields.
+  CRepeaterTemplate& Template() noexcept { return template_; }
+  // Every template field, each followed by its own children.
+  void CollectSubFields(std::vector<CField*>& list) noexcept override { template_.CollectFields(list); }
+  std::vector<CField*> CollectedTemplateFields() noexcept;
+  // A template field by name: an indexed name ("[") is offered to each
+  // template field, else the template's name map, else every descendant.
+  CField* pFindTemplateField(const std::u16string& name) noexcept;
+  // The table's columns by name, then the template fields.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+  // The template fields follow the repeater into its window's names.
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void Detach() noexcept override;
+
+  // Column counts: every attribute is stored; property 104 is not
+  // available.
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+
+  // ---- Item layout -------------------------------------------------------
+  int32_t nDefaultRowLength() const noexcept { return itemLength; }
+  // The item's breadth: its own when it has one, else the computed one.
+  int32_t nItemBreadth(int32_t row) noexcept;
+  // The breadth items take from the field's size.
+  int32_t nComputedBreadth() noexcept;
+  int32_t nItemLengthOf(int32_t row) noexcept;
+  platform::ui::Rect GetItemRect(int32_t row) noexcept;
+  // The row under a point, -1 outside the client area or the items.
+  int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
+  // As above, extended to the empty area after the items.
+  int32_t nRowAtPointBeyond(int32_t x, int32_t y, bool allowBeyond) noexcept;
+  int32_t nItemsPerLine() const noexcept { return itemsPerLine; }
+  bool bSeveralPerLine() const noexcept { return itemsPerLine > 1; }
+  // Step flag bit 0 moves a whole line when several items share one.
+  static constexpr uint32_t kLineStep = 0x1;
+  int32_t nNextRow(int32_t row, uint32_t stepFlags) const noexcept;
+  int32_t nPreviousRow(int32_t row, uint32_t stepFlags) const noexcept;
+  // The rows whose lines cover a length along the flow from a first row;
+  // *partial when the last line does not end exactly there.
+  int32_t nItemsInLength(int32_t first, int32_t length, bool* partial) noexcept;
+  // A scroll bar across the flow (along: the table's rule).
+  bool bNeedSideScroll(int32_t extent) noexcept;
+  int32_t nLineBreadth() noexcept;
+  void UpdateLineBreadth() noexcept;
+  void SetItemsPerLine(int32_t n) noexcept;
+  void SetItemLength(int32_t length) noexcept;
+  void SetItemBreadth(int32_t breadth) noexcept;
+  void SetRowBreadth(int32_t row, int32_t breadth) noexcept;
+  // Property 81: the item length (the breadth when horizontal); 141: the
+  // item breadth (the length when horizontal).
+  ILanguageObject* SetProperty81(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty81(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty141(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty141(CTypedValue* out) noexcept override;
+
+  // ---- Painting and the live template ------------------------------------
+  // The template fields get their windows in the repeater's, parked.
+  void CreateTemplateWindows() noexcept;
+  // The template fields' windows parked off screen (no row shown), or
+  // over a row's item.
+  void HideHost() noexcept;
+  void ShowHostAtRow(int32_t row) noexcept;
+  uint32_t GetItemBackground(int32_t row) noexcept;
+  // While the items are painted the template fields are frozen and take
+  // each item's values; afterwards they take back the current row's, and
+  // the focus and an edit field's selection come back as they were.
+  struct STemplateState {
+    platform::ui::Hwnd focus = 0;
+    CField* current = nullptr;
+    uint32_t selection = 0;
+  };
+  STemplateState SaveTemplateState() noexcept;
+  void RestoreTemplateState(const STemplateState& state) noexcept;
+  void FreezeTemplateFields(bool frozen) noexcept;
+  // The row whose item is being painted, -1 outside painting.
+  int32_t paintedRow = -1;
+
+  // ---- Editing in place ---------------------------------------------------
+  // Every template field that keeps its value in the rows has its
+  // attribute of property 1.
+  void EnsureValueAttributes() noexcept;
+  CField* pFirstTemplateField() noexcept;
+  // While a row is in edit the template lies over it (with its values when
+  // asked); otherwise it is parked.
+  void PlaceEditors(bool withValues) noexcept override;
+  bool bStartEdit(int32_t how) noexcept override;
+  bool bResumeEdit() noexcept override;
+  // The current row enters edit at a template field (the first one when
+  // none is given): refused for a row without input, or when the row's
+  // check or its entry event (19) refuses.
+  bool bEnterRow(CField* field, int32_t how) noexcept;
+  bool bEnterTemplateField(CField* field, int32_t how) noexcept;
+  void FocusTemplateField(CField* field, uint32_t flag) noexcept;
+  // The field to take the focus after the edit moved to the next
+  // (previous) row that takes input, or after the repeater when none;
+  // null when a row's events refused.
+  CField* TabToNextRow() noexcept;
+  CField* TabToPreviousRow() noexcept;
+  CField* LeaveRepeater(bool forward) noexcept;
+
+  // ---- Presses and drags -------------------------------------------------
+  // Mouse states beyond the table's: over an item's grip, dragging it.
+  static constexpr int32_t kOverGrip = 13, kDraggingBreadth = 14;
+  static constexpr int32_t kHitInside = 1;
+  // Items' trailing edges are grips when items share a line and may be
+  // resized; the item whose grip holds the point.
+  bool bGripsActive() noexcept;
+  bool bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept;
+  // The template field under a point of the repeater, the point in the
+  // field's coordinates; null outside the items and their fields.
+  CField* pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept;
+  // A press on a grip starts the drag of that item's breadth.
+  bool bPressStartsDrag(int32_t x, int32_t y) noexcept;
+  // A press elsewhere: the item's row is selected and enters its edit
+  // at the field pressed, or the edit moves to it.
+  void OnPress(int32_t x, int32_t y) noexcept;
+  bool bClickItem(int32_t row, CField* field, int32_t hit) noexcept;
+  // A press at (x, y) of the field's window, passed to it.
+  void ForwardPress(CField* field, int32_t x, int32_t y, uint32_t keyFlags) noexcept;
+  bool bForwardRelease(int32_t x, int32_t y) noexcept;
+  CField* pressedField = nullptr;
+  // True when the move belonged to a grip or a drag.
+  bool bOnMouseMove(int32_t x, int32_t y) noexcept;
+  // The release ends a drag (true), Escape puts its breadth back.
+  bool EndMouseState() noexcept;
+  bool bCancelBreadthDrag() noexcept;
+  void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
+  int32_t dragRow = -1, dragStart = 0, dragStartSize = 0;
+
+  // ---- Attributes --------------------------------------------------------
+  // A column's binding to a property of a template field (one reference
+  // on each).
+  struct SAttributeBinding {
+    CTableColumn* column;
+    std::u16string fieldName;
+    CField* field;
+    int32_t property;
+  };
+  // "ATT_" and the field's name with "[" and "]" as "_", a counter after
+  // it while a column has that name.
+  std::u16string AttributeName(const std::u16string& fieldName) const;
+  // The first column bound to the field's property, its number in *index
+  // (-1 and null for none).
+  CTableColumn* pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept;
+  // A new column bound to the field's property; a hidden or inactive
+  // state (22, 73) is written into every row. Null without memory.
+  CTableColumn* pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept;
+  // The row's cells applied to the template (filter -1: every attribute,
+  // else those of that property): 164, 57 and 16 first.
+  void LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept;
+  // The field's value into the cell.
+  void StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept;
+  // A template field's value was set by the program, or by the user (the
+  // change event 17 runs then); the current row keeps it.
+  void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
+  void OnTemplateValueModified(CField* field, uint32_t flag) noexcept override;
+  // Whether an active template field takes input for the row (-1: as the
+  // template stands), and whether no active one can take the focus.
+  bool bRowHasInputField(int32_t row, int32_t purpose) noexcept;
+  bool bRowIsReadOnly(int32_t row) noexcept;
+  // No input-capable field's value attribute holds a text in the row.
+  bool bRowIsEmpty(int32_t row) noexcept;
+  // A value as the field shows it: "X" or " " for a check box.
+  static std::u16string GetValueText(CField* field, const CTypedValue& value) noexcept;
+  // The row's text for copying: its template fields' values, tab apart.
+  void GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept;
+  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
+  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
+  // An attribute made while rows exist keeps them: its cells start empty.
+  bool bNewColumnClearsRows() noexcept override { return false; }
+  std::vector<SAttributeBinding> bindings;
+  int32_t loadingGuard = 0;
+
+  // Own words (the list and table keep the rest).
+  int32_t itemLength = kDefaultItemLength;
+  int32_t reserveScrollBarWidth = 0;
+  int32_t shownRow = -1;
+  CField* focusedTemplateField = nullptr;
+  int32_t variableItemSizes = 0;
+  int32_t breadthResizing = 0;
+  int32_t setting1008 = 0;
+  int32_t layoutGuard = 0;
+  int32_t editGuard = 0;
+  // The breadth words the description gives.
+  int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
+  int32_t itemsPerLine = 1;
+  // The widest line when item sizes vary.
+  int32_t lineBreadth = 0;
+
+ protected:
+  CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
+
+ private:
+  CRepeaterRowStyle* pRowStyle(int32_t row, bool create) noexcept;
+  const SAttributeBinding* pBindingOf(const CTableColumn* column) const noexcept;
+  int32_t nValueAttributeOf(CField* field) noexcept;
+  std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
+  void ReleaseBindings() noexcept;
+  int32_t nNextInputRow(int32_t from, int32_t step) noexcept;
+  CField* pMoveEditTo(int32_t row, CField* field) noexcept;
+  int32_t nLineSum(int32_t row) noexcept;
+  int32_t nFirstOfLine(int32_t row) const noexcept;
+  CRepeaterTemplate template_{this};
+};
+
+// Installs the creator of type 30 in the control factory.
+void InstallRepeaterKind() noexcept;

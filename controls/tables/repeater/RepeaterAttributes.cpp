@@ -1,0 +1,240 @@
+// The repeater's attributes: each column holds, per row, the value of one
+// property of one template field. A row is loaded by applying its cells
+// to the template, a template field's change goes back into the current
+// row, and the template decides whether a row takes input.
+#include <algorithm>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/NotAvailable.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kValueProperty = 1, kStateProperty = 22, kShownProperty = 73;
+
+// Property 164 is applied first, then 57, then 16, then all others.
+int32_t nLoadRank(int32_t property) noexcept {
+  switch (property) {
+    case 164: return 0;
+    case 57: return 1;
+    case 16: return 2;
+    default: return 3;
+  }
+}
+
+bool bIsNonZeroNumber(CTypedValue& value) noexcept {
+  int32_t number = 0;
+  return value.nGetInt32(&number) == 0 && number != 0;
+}
+
+// The kinds whose value the user types or picks.
+bool bInputCapable(CField* field) noexcept {
+  switch (field->nGetControlType()) {
+    case 2: case 5: case 6: case 7: case 14: return true;
+    case 8: return false;
+    default: return field->bCanTakeFocus();
+  }
+}
+
+bool bActive(CField* field) noexcept { return field->bIsShown() && !field->bIsDisabled(); }
+
+}  // namespace
+
+void CRepeater::ReleaseBindings() noexcept {
+  for (SAttributeBinding& binding : bindings) {
+    if (binding.field) binding.field->nReleaseReference();
+    binding.column->nReleaseReference();
+  }
+  bindings.clear();
+}
+
+std::u16string CRepeater::AttributeName(const std::u16string& fieldName) const {
+  std::u16string base = fieldName;
+  std::replace_if(base.begin(), base.end(), [](char16_t c) { return c == u'[' || c == u']'; }, u'_');
+  std::u16string name = u"ATT_" + base;
+  for (int32_t counter = nColumnCount() + 2; pFindColumnByName(name); ++counter) {
+    const std::string digits = std::to_string(counter);
+    name = u"ATT_" + base + std::u16string(digits.begin(), digits.end());
+  }
+  return name;
+}
+
+const CRepeater::SAttributeBinding* CRepeater::pBindingOf(const CTableColumn* column) const noexcept {
+  for (const SAttributeBinding& binding : bindings)
+    if (binding.column == column) return &binding;
+  return nullptr;
+}
+
+CTableColumn* CRepeater::pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    CTableColumn* column = pGetColumn(c);
+    const SAttributeBinding* binding = pBindingOf(column);
+    if (binding && binding->field == field && binding->property == property) {
+      if (index) *index = c;
+      return column;
+    }
+  }
+  if (index) *index = -1;
+  return nullptr;
+}
+
+CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept {
+  if (index) *index = -1;
+  CTableColumn* column = pAddColumn(AttributeName(field->pszGetName()), CTableColumn::kEditCell);
+  if (!column) return nullptr;
+  try {
+    bindings.push_back({column, field->pszGetName(), field, property});
+  } catch (...) {
+    DeleteColumn(nColumnIndex(column));
+    return nullptr;
+  }
+  column->nAddReference();
+  field->nAddReference();
+  const int32_t number = nColumnIndex(column);
+  if (index) *index = number;
+  if (!hWnd()) return column;
+  CTypedValue current;
+  if ((property == kStateProperty || property == kShownProperty) && bGetPropertyThroughTable(field, property, &current) &&
+      !bIsNonZeroNumber(current))
+    for (int32_t row = 0; row < nGetRowCount(); ++row) bWriteCellText(number, row, CTableColumn::TextOf(current));
+  ui::InvalidateRect(hWnd(), nullptr, false);
+  return column;
+}
+
+void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return;
+  struct SEntry {
+    int32_t column, property;
+    CField* field;
+  };
+  std::vector<SEntry> entries;
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    const SAttributeBinding* binding = pBindingOf(pGetColumn(c));
+    if (binding && binding->field && (filter == -1 || binding->property == filter))
+      entries.push_back({c, binding->property, binding->field});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SEntry& a, const SEntry& b) { return nLoadRank(a.property) < nLoadRank(b.property); });
+  loadingGuard = 1;
+  for (const SEntry& entry : entries) {
+    CTypedValue cell;
+    GetCellValue(entry.column, row, &cell);
+    bSetPropertyThroughTable(entry.field, uint32_t(entry.property), &cell, nullptr);
+  }
+  loadingGuard = 0;
+  ClearNotAvailable();
+}
+
+void CRepeater::StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept {
+  CTypedValue value;
+  bGetPropertyThroughTable(field, kValueProperty, &value);
+  ClearNotAvailable();
+  bWriteCellText(column, row, CTableColumn::TextOf(value));
+}
+
+// The attribute that keeps the field's value in the rows, made when none does.
+int32_t CRepeater::nValueAttributeOf(CField* field) noexcept {
+  int32_t index = -1;
+  if (!pFindLinkedColumn(field, kValueProperty, &index)) pCreateAttribute(field, kValueProperty, &index);
+  return index;
+}
+
+void CRepeater::OnTemplateValueSet(CField* field, uint32_t) noexcept {
+  const int32_t row = nGetCurrentRow();
+  if (row < 0 || loadingGuard) return;
+  const int32_t column = nValueAttributeOf(field);
+  if (column < 0) return;
+  StoreTemplateValue(field, column, row);
+  if (hWnd()) {
+    const ui::Rect item = GetItemRect(row);
+    ui::InvalidateRect(hWnd(), &item, false);
+  }
+}
+
+void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
+  const int32_t row = nGetCurrentRow();
+  if (row < 0 || loadingGuard) return;
+  const int32_t column = nValueAttributeOf(field);
+  if (column < 0) return;
+  StoreTemplateValue(field, column, row);
+  nAddReference();
+  bRunEvent(kEventTemplateChanged);
+  nReleaseReference();
+}
+
+bool CRepeater::bRowHasInputField(int32_t row, int32_t) noexcept {
+  if (nState != kActive || selectionMode < 3 || selectionMode > 5) return false;
+  if (row != -1) {
+    LoadRowIntoTemplate(row, kStateProperty);
+    LoadRowIntoTemplate(row, kShownProperty);
+  }
+  for (CField* field : CollectedTemplateFields())
+    if (bActive(field) && bInputCapable(field)) return true;
+  return false;
+}
+
+bool CRepeater::bRowIsReadOnly(int32_t row) noexcept {
+  if (bRowHasInputField(row, 3)) return false;
+  for (CField* field : CollectedTemplateFields())
+    if (bActive(field) && field->bCanTakeFocus()) return false;
+  return true;
+}
+
+bool CRepeater::bRowIsEmpty(int32_t row) noexcept {
+  for (const SAttributeBinding& binding : bindings) {
+    if (binding.property != int32_t(kValueProperty) || !binding.field || !bInputCapable(binding.field)) continue;
+    const int32_t column = nColumnIndex(binding.column);
+    if (column >= 0 && !CellText(column, row).empty()) return false;
+  }
+  return true;
+}
+
+std::u16string CRepeater::GetValueText(CField* field, const CTypedValue& value) noexcept {
+  switch (field->nGetControlType()) {
+    case 5: return CTableColumn::TextOf(value) == u"1" ? u"X" : u" ";
+    case 8: return {};
+    default: return CTableColumn::TextOf(value);
+  }
+}
+
+// The texts of the template fields that keep their value in the row, in
+// the template's order, joined by tabs; flag 2 takes the shown fields
+// alone as they show the value.
+void CRepeater::GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept {
+  constexpr uint32_t kShownOnly = 0x2;
+  text.clear();
+  bool first = true;
+  for (CField* field : CollectedTemplateFields()) {
+    int32_t column = -1;
+    if (!pFindLinkedColumn(field, kValueProperty, &column)) continue;
+    if ((flags & kShownOnly) && !field->bIsShown()) continue;
+    CTypedValue cell;
+    GetCellValue(column, row, &cell);
+    if (!first) text += u'\t';
+    text += (flags & kShownOnly) ? GetValueText(field, cell) : CTableColumn::TextOf(cell);
+    first = false;
+  }
+}
+
+std::u16string CRepeater::RowsText(const std::vector<int32_t>& rows) noexcept {
+  std::u16string all, line;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    GetTemplateRowText(rows[i], kTextDisplay, line);
+    if (i) all += u"\r\n";
+    all += line;
+  }
+  return all;
+}
+
+std::u16string CRepeater::GetSelectedRowsText(uint32_t) noexcept { return RowsText(SelectedRows()); }
+
+std::u16string CRepeater::GetAllRowsText(uint32_t) noexcept {
+  std::vector<int32_t> rows(size_t(std::max(nGetRowCount(), 0)));
+  for (size_t row = 0; row < rows.size(); ++row) rows[row] = int32_t(row);
+  return RowsText(rows);
+}

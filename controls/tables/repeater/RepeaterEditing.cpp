@@ -1,0 +1,134 @@
+// Editing a row in place: the template fields' windows lie over the
+// current row's item with its values, the focus moves between them, and
+// Tab past the last one (Shift+Tab before the first) moves the edit to
+// the next (previous) row that takes input, or leaves the repeater.
+#include "controls/tables/repeater/Repeater.h"
+#include "controls/tables/interaction/TableHold.h"
+
+namespace {
+
+// The kinds whose value is kept in the rows even before a change.
+bool bKeepsValueInRows(uint32_t type) noexcept {
+  switch (type) {
+    case 2: case 5: case 6: case 7: case 14: case 16: case 47: return true;
+    default: return false;
+  }
+}
+
+// Purposes of an entry by a click, by the focus arriving and by Tab ask
+// the input test with purpose 2; the others with 3.
+int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
+
+constexpr int32_t kByTab = 9;
+
+}  // namespace
+
+CField* CRepeaterTemplate::pFocusAfter(CField* field) noexcept {
+  if (field && field == pLastInTabOrder()) return owner_->TabToNextRow();
+  return CWindowFieldList::pFocusAfter(field);
+}
+
+CField* CRepeaterTemplate::pFocusBefore(CField* field) noexcept {
+  if (field && field == pFirstInTabOrder()) return owner_->TabToPreviousRow();
+  return CWindowFieldList::pFocusBefore(field);
+}
+
+void CRepeater::EnsureValueAttributes() noexcept {
+  for (CField* field : CollectedTemplateFields())
+    if (bKeepsValueInRows(field->nGetControlType()) && !pFindLinkedColumn(field, 1, nullptr))
+      pCreateAttribute(field, 1, nullptr);
+}
+
+CField* CRepeater::pFirstTemplateField() noexcept {
+  if (CField* first = template_.pFirstInTabOrder()) return first;
+  return pFirstInTabOrderOf(CollectedTemplateFields());
+}
+
+void CRepeater::PlaceEditors(bool withValues) noexcept {
+  if (!hWnd()) return;
+  const int32_t row = nGetCurrentRow();
+  if (!editing || row < 0 || row >= nGetRowCount()) return HideHost();
+  if (withValues) LoadRowIntoTemplate(row, -1);
+  ShowHostAtRow(row);
+}
+
+bool CRepeater::bStartEdit(int32_t how) noexcept { return bEnterRow(pFirstTemplateField(), how); }
+
+bool CRepeater::bResumeEdit() noexcept { return bEnterTemplateField(pFirstTemplateField(), 6); }
+
+bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
+  const int32_t row = nGetCurrentRow();
+  if (row < 0 || (!bRowHasInputField(row, nInputPurpose(how)) && bRowIsReadOnly(row))) return false;
+  if (editing) {
+    PlaceEditors(true);
+    return true;
+  }
+  if (!field) field = pFirstTemplateField();
+  if (!field) return false;
+  const CTableHold hold(this);
+  editing = 1;
+  startingEdit = 1;
+  if (bCheckRowBeforeEdit() && bRunTableEvent(kEventRowEntry)) {
+    editing = startingEdit = 0;
+    return bEnterTemplateField(field, how);
+  }
+  editing = startingEdit = 0;
+  return false;
+}
+
+bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
+  if (editGuard) return true;
+  if (!field || nGetCurrentRow() < 0) return false;
+  const CTableHold hold(this);
+  editGuard = 1;
+  editing = 1;
+  PlaceEditors(true);
+  FocusTemplateField(field, 0);
+  editGuard = 0;
+  (void)how;
+  return field->hWnd() != 0;
+}
+
+void CRepeater::FocusTemplateField(CField* field, uint32_t) noexcept {
+  if (!field || field == this || !field->hWnd()) return;
+  focusedTemplateField = field;
+  field->SetFocusDirect();
+}
+
+// The first row from `from` on (step +1 or -1) that takes input.
+int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
+  for (int32_t row = from; row >= 0 && row < nGetRowCount(); row += step)
+    if (!bRowIsReadOnly(row)) return row;
+  return -1;
+}
+
+CField* CRepeater::pMoveEditTo(int32_t row, CField* field) noexcept {
+  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
+  PlaceEditors(true);
+  focusedTemplateField = field;
+  return field;
+}
+
+CField* CRepeater::TabToNextRow() noexcept {
+  const int32_t row = nNextInputRow(nGetCurrentRow() + 1, 1);
+  if (row < 0) return LeaveRepeater(true);
+  return pMoveEditTo(row, pFirstTemplateField());
+}
+
+CField* CRepeater::TabToPreviousRow() noexcept {
+  const int32_t row = nNextInputRow(nGetCurrentRow() - 1, -1);
+  if (row < 0) return LeaveRepeater(false);
+  CField* last = template_.pLastInTabOrder();
+  return pMoveEditTo(row, last ? last : pFirstTemplateField());
+}
+
+// The edit ends and the window's next (previous) field after the
+// repeater is the one to take the focus.
+CField* CRepeater::LeaveRepeater(bool forward) noexcept {
+  if (editing && !bCanLeaveRow(nGetCurrentRow(), true)) return nullptr;
+  EndEdit();
+  focusedTemplateField = nullptr;
+  CWindowFieldList* chain = pContainer;
+  if (!chain) return nullptr;
+  return forward ? chain->pFocusAfter(this) : chain->pFocusBefore(this);
+}

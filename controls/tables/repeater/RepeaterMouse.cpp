@@ -1,0 +1,197 @@
+// Presses, moves and releases on a repeater: a press on an item selects
+// its row and enters its edit at the template field under the point; a
+// press on the trailing edge of an item, where items share a line and may
+// be resized, drags that item's breadth (Escape puts it back).
+#include <algorithm>
+#include <new>
+
+#include "controls/lists/companions/FieldEvent.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/tables/interaction/TableHold.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kGripReach = 3, kLeastBreadth = 4;
+
+// The repeater's input handler: the list box's, with the presses, moves
+// and releases of the items and the table's keys.
+class CRepeaterMouseHandler final : public CListBoxHandler {
+ public:
+  explicit CRepeaterMouseHandler(CRepeater* repeater) noexcept : CListBoxHandler(repeater), repeater_(repeater) {}
+  int32_t OnButtonDown(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    if (repeater_->hWnd() && !repeater_->bHasFocus()) ui::SetFocus(repeater_->hWnd());
+    if (!repeater_->bPressStartsDrag(event.x, event.y)) repeater_->OnPress(event.x, event.y);
+    return 0;
+  }
+  int32_t OnPointerMove(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    return repeater_->bOnMouseMove(event.x, event.y) ? 0 : CListBoxHandler::OnPointerMove(event);
+  }
+  int32_t OnButtonUp(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    if (repeater_->EndMouseState() || repeater_->bForwardRelease(event.x, event.y)) return 0;
+    return CListBoxHandler::OnButtonUp(event);
+  }
+  int32_t OnKeyDown(CFieldEvent& event) noexcept override {
+    const CTableHold hold(repeater_);
+    repeater_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
+    return 0;
+  }
+
+ private:
+  CRepeater* repeater_;
+};
+
+}  // namespace
+
+CFieldHandler* CRepeater::pMakeOwnHandler() noexcept { return new (std::nothrow) CRepeaterMouseHandler(this); }
+
+bool CRepeater::bGripsActive() noexcept {
+  return bSeveralPerLine() && (horizontal ? rowResize != 0 : breadthResizing != 0);
+}
+
+bool CRepeater::bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept {
+  if (!bGripsActive()) return false;
+  for (int32_t r = std::max(nFirstVisibleRow(), 0); r < nGetRowCount(); ++r) {
+    const ui::Rect item = GetItemRect(r);
+    if (horizontal ? item.left >= nTableWidth() : item.top >= nTableHeight()) break;
+    const bool inBand = horizontal ? x >= item.left && x < item.right && y >= item.bottom - kGripReach &&
+                                         y <= item.bottom + kGripReach
+                                   : y >= item.top && y < item.bottom && x >= item.right - kGripReach &&
+                                         x <= item.right + kGripReach;
+    if (inBand) {
+      *row = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept {
+  const int32_t row = nRowAtPoint(x, y);
+  if (row < 0 || loadingGuard) return nullptr;
+  const ui::Rect item = GetItemRect(row);
+  const int32_t ix = x - item.left, iy = y - item.top;
+  for (CField* field : CollectedTemplateFields()) {
+    if (!field->bIsShown()) continue;
+    if (ix < field->nDescX || iy < field->nDescY || ix >= field->nDescX + field->nWidth ||
+        iy >= field->nDescY + field->nHeight)
+      continue;
+    if (hit) *hit = kHitInside;
+    if (point) *point = {ix - field->nDescX, iy - field->nDescY};
+    return field;
+  }
+  return nullptr;
+}
+
+bool CRepeater::bPressStartsDrag(int32_t x, int32_t y) noexcept {
+  int32_t row = -1;
+  if (!bItemGripAt(x, y, &row)) return false;
+  headerMouseState = kDraggingBreadth;
+  dragRow = row;
+  dragStart = horizontal ? y : x;
+  dragStartSize = nItemBreadth(row);
+  if (hWnd()) ui::SetCapture(hWnd());
+  return true;
+}
+
+// The press goes on to the template field pressed once its row is in edit.
+void CRepeater::OnPress(int32_t x, int32_t y) noexcept {
+  const int32_t row = nRowAtPoint(x, y);
+  if (row < 0 || !bSelectionEnabled()) return;
+  int32_t hit = 0;
+  ui::Point inField{};
+  CField* field = pTemplateFieldAt(x, y, &hit, &inField);
+  if (bClickItem(row, field, hit) && editing && field && hit == kHitInside)
+    ForwardPress(field, inField.x, inField.y, ui::MK_LBUTTON);
+}
+
+void CRepeater::ForwardPress(CField* field, int32_t x, int32_t y, uint32_t keyFlags) noexcept {
+  if (!field->hWnd()) return;
+  pressedField = field;
+  ui::SendMessage(field->hWnd(), ui::WM_LBUTTONDOWN, keyFlags, ui::MakeLParam(x, y));
+}
+
+// The release of a press passed on goes to the field that holds the
+// mouse for it, at the point in its own coordinates.
+bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
+  CField* field = pressedField;
+  pressedField = nullptr;
+  if (!field || !field->hWnd() || ui::GetCapture() != field->hWnd()) return false;
+  ui::Point point{x, y};
+  ui::ClientToScreen(hWnd(), &point);
+  ui::ScreenToClient(field->hWnd(), &point);
+  ui::SendMessage(field->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(point.x, point.y));
+  return true;
+}
+
+bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {
+  if (editing) {
+    if (row != nGetCurrentRow() && !pMoveEditTo(row, field ? field : pFirstTemplateField())) return false;
+    FocusTemplateField(field ? field : focusedTemplateField, 0);
+    return true;
+  }
+  SetCurrentAndSelect(row);
+  if (!bHasLiveWindow()) return false;
+  if (bRowHasInputField(row, 2) || !bRowIsReadOnly(row)) bEnterRow(field, 2);
+  return true;
+}
+
+bool CRepeater::bOnMouseMove(int32_t x, int32_t y) noexcept {
+  if (headerMouseState == kDraggingBreadth) {
+    SetRowBreadth(dragRow, std::max(dragStartSize + (horizontal ? y : x) - dragStart, kLeastBreadth));
+    return true;
+  }
+  int32_t row = -1;
+  if (bItemGripAt(x, y, &row)) {
+    headerMouseState = kOverGrip;
+    dragRow = row;
+    return true;
+  }
+  if (headerMouseState == kOverGrip) headerMouseState = 0;
+  return false;
+}
+
+bool CRepeater::EndMouseState() noexcept {
+  if (headerMouseState != kDraggingBreadth) return false;
+  headerMouseState = 0;
+  if (hWnd() && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
+  return true;
+}
+
+bool CRepeater::bCancelBreadthDrag() noexcept {
+  if (headerMouseState != kDraggingBreadth) return false;
+  SetRowBreadth(dragRow, dragStartSize);
+  return EndMouseState();
+}
+
+// With several items on a line the arrows move between items: Left and
+// Right one item, Up and Down one line; Alt with Left or Right scrolls a
+// page across. One item per line keeps the table's keys.
+void CRepeater::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
+  constexpr uint32_t kAltBit = 1u << 29;
+  if (key == ui::VK_ESCAPE && bCancelBreadthDrag()) return;
+  if (!bSeveralPerLine() || !bSelectionEnabled()) return CTable::OnTableKeyDown(key, keyData);
+  if ((keyData & kAltBit) && (key == ui::VK_LEFT || key == ui::VK_RIGHT)) return ScrollColumnPage(key == ui::VK_RIGHT);
+  const int32_t row = nGetCurrentRow();
+  int32_t target = row;
+  switch (key) {
+    case ui::VK_LEFT: target = nPreviousRow(row, 0); break;
+    case ui::VK_RIGHT: target = nNextRow(row, 0); break;
+    case ui::VK_UP: target = nPreviousRow(row, kLineStep); break;
+    case ui::VK_DOWN: target = nNextRow(row, kLineStep); break;
+    default: return CTable::OnTableKeyDown(key, keyData);
+  }
+  if (row < 0 || target < 0 || target >= nGetRowCount()) return;
+  if (bMoveRowInEdit(kMakeCurrent, target, kMoveNoReentry) && editing) PlaceEditors(true);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}

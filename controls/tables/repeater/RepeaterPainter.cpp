@@ -1,0 +1,131 @@
+#include "controls/tables/repeater/RepeaterPainter.h"
+
+#include <algorithm>
+
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr uint32_t kGridColour = 0xC0C0C0, kPlainBack = 0xFFFFFF;
+
+// The field's background, white when it has none of its own.
+uint32_t nAreaColour(CRepeater& repeater) noexcept {
+  const uint32_t colour = repeater.nBackgroundColour();
+  return colour == CPaintContext::kTransparent || colour == CPaintContext::kTransparentAlt ? kPlainBack : colour;
+}
+
+ui::Rect Turned(const ui::Rect& r) noexcept { return {r.top, r.left, r.bottom, r.right}; }
+
+}  // namespace
+
+CRepeaterPainter::CRepeaterPainter(CRepeater* repeater) noexcept : CFieldPainter(repeater), repeater_(repeater) {}
+
+// The repeater is held while the template fields repaint: their events
+// may run meanwhile. A nested request (a template field's own repaint)
+// paints nothing.
+void CRepeaterPainter::Paint(CPaintContext& context) noexcept {
+  if (inPaint_ || !repeater_) return;
+  CRepeater* repeater = repeater_;
+  repeater->nAddReference();
+  inPaint_ = 1;
+  const ui::Rect client{0, 0, repeater->nTableWidth(), repeater->nTableHeight()};
+  const int32_t saved = context.nClipTo(client, 0);
+  const CRepeater::STemplateState state = repeater->SaveTemplateState();
+  const bool turned = repeater->horizontal != 0;
+  const int32_t extentAcross = turned ? client.bottom : client.right;
+  const int32_t extentAlong = turned ? client.right : client.bottom;
+  const int32_t n = std::max(repeater->nItemsPerLine(), 1);
+  const int32_t count = repeater->nGetRowCount();
+  int32_t along = -repeater->nTopPixelOffset();
+  for (int32_t line = std::max(repeater->nFirstVisibleRow(), 0); line < count && along < extentAlong; line += n) {
+    const int32_t length = repeater->nItemLengthOf(line);
+    int32_t across = -repeater->nHorizontalOffset();
+    for (int32_t row = line; row < std::min(line + n, count); ++row) {
+      const int32_t breadth = repeater->nItemBreadth(row);
+      ui::Rect item{across, along, across + breadth, along + length};
+      if (turned) item = Turned(item);
+      if (context.bRectVisible(&item)) PaintItem(row, context, item.left, item.top, length);
+      across += breadth;
+    }
+    if (across < extentAcross) FillLineRest(context, across, along, length);
+    along += length;
+  }
+  if (along < extentAlong) {
+    const ui::Rect rest{0, along, extentAcross, extentAlong};
+    context.FillColour(nAreaColour(*repeater), turned ? Turned(rest) : rest);
+  }
+  repeater->RestoreTemplateState(state);
+  context.RestoreClip(saved, 0);
+  inPaint_ = 0;
+  repeater->nReleaseReference();
+}
+
+void CRepeaterPainter::FillLineRest(CPaintContext& context, int32_t across, int32_t along, int32_t length) noexcept {
+  const bool turned = repeater_->horizontal != 0;
+  const int32_t edge = turned ? repeater_->nTableHeight() : repeater_->nTableWidth();
+  if (across >= edge || length < 1) return;
+  const ui::Rect rest{across, along, edge, along + length};
+  context.FillColour(nAreaColour(*repeater_), turned ? Turned(rest) : rest);
+}
+
+void CRepeaterPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
+  PaintItem(row, context, x, y, repeater_->nItemLengthOf(row));
+}
+
+void CRepeaterPainter::PaintItem(int32_t row, CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept {
+  if (row >= 0 && repeater_->bRowDisplayPending(row) && !repeater_->bRunRowDisplayEvent(row, 0)) return;
+  const int32_t breadth = repeater_->nItemBreadth(row);
+  if (length < 1 || breadth < 1) return;
+  const bool turned = repeater_->horizontal != 0;
+  const int32_t width = turned ? length : breadth, height = turned ? breadth : length;
+  const ui::Hdc buffer = gdi::CreateMemoryDc(context.dc);
+  const gdi::Hgdi bitmap = buffer ? gdi::CreateCompatibleBitmap(context.dc, width, height) : 0;
+  if (!bitmap) {
+    if (buffer) gdi::DeleteDc(buffer);
+    return;
+  }
+  const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
+  CPaintContext item;
+  item.dc = buffer;
+  ComposeItem(row, item, width, height);
+  const ui::Rect place = context.Moved({x, y, x + width, y + height});
+  gdi::Blit(context.dc, place.left, place.top, width, height, buffer, 0, 0, gdi::SRCCOPY);
+  gdi::SelectObject(buffer, previous);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(buffer);
+}
+
+// The item's background, its row's values in the template fields (the
+// row under edit shows its live fields instead), then its separators: a
+// line along its end and, when items share a line, one at its side.
+void CRepeaterPainter::ComposeItem(int32_t row, CPaintContext& item, int32_t width, int32_t height) noexcept {
+  item.FillColour(repeater_->GetItemBackground(row), {0, 0, width, height});
+  repeater_->paintedRow = row;
+  if (row >= 0 && row != repeater_->shownRow) {
+    repeater_->LoadRowIntoTemplate(row, -1);
+    PaintTemplateFields(item);
+  }
+  repeater_->paintedRow = -1;
+  const bool turned = repeater_->horizontal != 0;
+  item.FillColour(kGridColour, turned ? ui::Rect{width - 1, 0, width, height} : ui::Rect{0, height - 1, width, height});
+  if (repeater_->bSeveralPerLine())
+    item.FillColour(kGridColour, turned ? ui::Rect{0, height - 1, width, height} : ui::Rect{width - 1, 0, width, height});
+}
+
+void CRepeaterPainter::PaintTemplateFields(CPaintContext& context) noexcept {
+  for (uint32_t i = 0; i < repeater_->Template().nCount(); ++i) {
+    CField* field = repeater_->Template().pFieldAt(i);
+    if (!field || !field->hWnd() || !field->bIsShown()) continue;
+    const ui::Point origin{context.xOffset + field->nDescX, context.yOffset + field->nDescY};
+    field->PaintInto(context.dc, CField::kPaintSelf | CField::kPaintChildren | CField::kPaintSkipVisibleTest, &origin);
+  }
+}

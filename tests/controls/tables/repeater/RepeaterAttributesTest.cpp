@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+using namespace testkinds;
+
+// A template field that notes the properties applied to it, in turn.
+class CNotingField final : public CTestField<kPlainKind> {
+ public:
+  std::vector<int32_t> applied;
+#define NOTE(id)                                                                 \
+  ILanguageObject* SetProperty##id(CTypedValue*) noexcept override {             \
+    applied.push_back(id);                                                       \
+    return this;                                                                 \
+  }
+  NOTE(16)
+  NOTE(57)
+  NOTE(164)
+#undef NOTE
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override {
+    applied.push_back(1);
+    return CTestField<kPlainKind>::SetProperty1(value);
+  }
+};
+
+class RepeaterAttributes : public KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    repeater_ = Make<CRepeater>(CRepeater::kControlType);
+    ASSERT_NE(repeater_, nullptr);
+  }
+  void TearDown() override {
+    repeater_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  template <class Kind>
+  Kind* AddTemplateField(Kind* field, const char16_t* name) {
+    field->SetName(name);
+    repeater_->Template().AddField(field);
+    field->nReleaseReference();
+    return field;
+  }
+  CRepeater* repeater_ = nullptr;
+};
+
+TEST_F(RepeaterAttributes, NamesReplaceBracketsAndCountOnClashes) {
+  CField* first = AddTemplateField(new CNotingField, u"LIGNE[2]");
+  CField* second = AddTemplateField(new CNotingField, u"LIGNE_2_");
+  int32_t index = -1;
+  ASSERT_NE(repeater_->pCreateAttribute(first, 1, &index), nullptr);
+  EXPECT_EQ(repeater_->pGetColumn(index)->Name(), u"ATT_LIGNE_2_");
+  ASSERT_NE(repeater_->pCreateAttribute(second, 1, &index), nullptr);
+  EXPECT_EQ(repeater_->pGetColumn(index)->Name(), u"ATT_LIGNE_2_3") << "the column count (1) plus 2";
+  int32_t found = -1;
+  EXPECT_EQ(repeater_->pFindLinkedColumn(second, 1, &found), repeater_->pGetColumn(index));
+  EXPECT_EQ(found, index);
+  EXPECT_EQ(repeater_->pFindLinkedColumn(second, 57, &found), nullptr);
+  EXPECT_EQ(found, -1);
+  EXPECT_EQ(repeater_->pFindTemplateField(u"LIGNE[2]"), first);
+  EXPECT_EQ(repeater_->pFindTemplateField(u"LIGNE_2_"), second);
+  EXPECT_EQ(repeater_->pFindTemplateField(u"AUTRE"), nullptr);
+  EXPECT_EQ(first->pContainerField, repeater_) << "the repeater contains its template";
+}
+
+TEST_F(RepeaterAttributes, LoadingAppliesTheOrderingPropertiesFirst) {
+  auto* field = AddTemplateField(new CNotingField, u"CHAMP");
+  for (int32_t property : {1, 16, 57, 164}) ASSERT_NE(repeater_->pCreateAttribute(field, property, nullptr), nullptr);
+  repeater_->nAddRowText(u"a\tb\tc\td");
+  repeater_->LoadRowIntoTemplate(0, -1);
+  EXPECT_EQ(field->applied, (std::vector<int32_t>{164, 57, 16, 1}));
+  field->applied.clear();
+  repeater_->LoadRowIntoTemplate(0, 57);
+  EXPECT_EQ(field->applied, (std::vector<int32_t>{57}));
+  EXPECT_EQ(repeater_->loadingGuard, 0);
+}
+
+TEST_F(RepeaterAttributes, AnEditFieldsValueGoesIntoTheCurrentRow) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  repeater_->nAddRowText(u"\t");
+  repeater_->nAddRowText(u"\t");
+  repeater_->SetCurrentRow(1);
+  CTypedValue value;
+  value.SetString(u"Dupont");
+  edit->SetProperty1(&value);
+  int32_t column = -1;
+  ASSERT_NE(repeater_->pFindLinkedColumn(edit, 1, &column), nullptr) << "the first change makes the attribute";
+  EXPECT_EQ(repeater_->CellText(column, 1), u"Dupont");
+  EXPECT_EQ(repeater_->CellText(column, 0), u"");
+  EXPECT_FALSE(repeater_->bRowIsEmpty(1));
+  EXPECT_TRUE(repeater_->bRowIsEmpty(0));
+  repeater_->loadingGuard = 1;
+  value.SetString(u"Martin");
+  edit->SetProperty1(&value);
+  EXPECT_EQ(repeater_->CellText(column, 1), u"Dupont") << "a change while a row loads is not stored";
+  repeater_->loadingGuard = 0;
+  repeater_->SetCurrentRow(0);
+  repeater_->LoadRowIntoTemplate(1, -1);
+  CTypedValue shown;
+  edit->GetProperty1(&shown);
+  EXPECT_EQ(CTableColumn::TextOf(shown), u"Dupont") << "loading the row shows its value";
+  EXPECT_EQ(repeater_->CellText(column, 0), u"") << "loading stores nothing";
+}
+
+TEST_F(RepeaterAttributes, RowTextsJoinTheValueAttributes) {
+  std::u16string text = u"x";
+  repeater_->nAddRowText(u"\t");
+  repeater_->GetTemplateRowText(0, 0, text);
+  EXPECT_EQ(text, u"") << "no field keeps a value";
+  CField* a = AddTemplateField(new CNotingField, u"A");
+  CField* b = AddTemplateField(new CNotingField, u"B");
+  repeater_->pCreateAttribute(a, 1, nullptr);
+  repeater_->pCreateAttribute(b, 1, nullptr);
+  repeater_->GetTemplateRowText(0, 0, text);
+  EXPECT_EQ(text, u"\t");
+  repeater_->nAddRowText(u"Dupont\tParis");
+  EXPECT_EQ(repeater_->GetAllRowsText(), u"\t\r\nDupont\tParis");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// A row of a repeater edited in place on an open window: the template's
+// edit fields lie over the current item with its values, typing goes into
+// the row, and Tab past the last field moves the edit to the next row that
+// takes input or out of the repeater.
+#include <gtest/gtest.h>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "platform/ui/Input.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/tables/repeater/RepeaterFixture.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+constexpr int32_t kLength = 30;
+
+// An edit field of the template at (x, 4), 90 pixels wide.
+Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
+  fixture::FieldRecordSpec spec;
+  spec.kind = CEdit::kControlType;
+  spec.base.name = name;
+  spec.base.x = x, spec.base.y = 4, spec.base.width = 90, spec.base.height = 22;
+  spec.tabIndex = tabIndex;
+  spec.order = tabIndex + 1;
+  spec.appearance = fixture::WriteStyleDescRecord({});
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.settings[9] = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  spec.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(spec);
+}
+
+class RepeaterEditing : public TableWindow {
+ protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    fixture::WindowSpec spec = BasicWindow(7128);
+    const Bytes templateList = ListOf({TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)});
+    spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateSystemWindow(false) && window->RunInitCode(nullptr));
+    repeater = dynamic_cast<CRepeater*>(window->pFindField(u"REP1"));
+    ASSERT_NE(repeater, nullptr);
+    name = repeater->pFindTemplateField(u"EDT_NOM");
+    city = repeater->pFindTemplateField(u"EDT_VILLE");
+    ASSERT_TRUE(name && city);
+    for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) repeater->nAddRowText(row);
+    window->RunOpening();
+    ui::RunUntilIdle();
+  }
+  static std::u16string ValueOf(CField* field) {
+    CTypedValue value;
+    field->GetProperty1(&value);
+    return CTableColumn::TextOf(value);
+  }
+  // The template field's window corner in the repeater's client area.
+  ui::Point Corner(CField* field) {
+    ui::Rect rect{};
+    ui::WindowRect(field->hWnd(), &rect);
+    ui::Point corner{rect.left, rect.top};
+    ui::ScreenToClient(repeater->hWnd(), &corner);
+    return corner;
+  }
+  ui::Point Screen(int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(repeater->hWnd(), &point);
+    return point;
+  }
+  CRepeater* repeater = nullptr;
+  CField* name = nullptr;
+  CField* city = nullptr;
+};
+
+TEST_F(RepeaterEditing, EveryInputFieldKeepsItsValueInTheRows) {
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(name, 1, &column), nullptr) << "made with the window";
+  EXPECT_EQ(repeater->CellText(column, 1), u"Martin");
+  EXPECT_LT(Corner(name).x, 0) << "no row in edit: the template is parked";
+}
+
+TEST_F(RepeaterEditing, TheCurrentRowIsEditedThroughTheTemplate) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(repeater->shownRow, 1);
+  EXPECT_EQ(Corner(name).x, 4);
+  EXPECT_EQ(Corner(name).y, kLength + 4) << "over the second item";
+  EXPECT_EQ(ValueOf(name), u"Martin");
+  EXPECT_EQ(ValueOf(city), u"Lyon");
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  ui::TypeText(u"X");
+  ui::RunUntilIdle();
+  EXPECT_NE(repeater->CellText(0, 1), u"Martin") << "typing goes into the row";
+  EXPECT_EQ(repeater->CellText(0, 1), ValueOf(name));
+  EXPECT_EQ(repeater->CellText(0, 0), u"Dupont");
+}
+
+TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(ValueOf(name), u"Bernard");
+  EXPECT_EQ(Corner(name).y, 2 * kLength + 4);
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "Shift+Tab on the first field: the previous row";
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  repeater->SetCurrentRow(2);
+  repeater->PlaceEditors(true);
+  city->SetFocusDirect();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the last row leaves the repeater";
+  EXPECT_EQ(ui::GetFocus(), windows.back()->pFindField(u"EDT_AFTER")->hWnd());
+  EXPECT_LT(Corner(name).x, 0);
+}
+
+TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
+  int32_t hit = 0;
+  EXPECT_EQ(repeater->pTemplateFieldAt(110, 2 * kLength + 10, &hit, nullptr), city);
+  EXPECT_EQ(hit, CRepeater::kHitInside);
+  EXPECT_EQ(repeater->pTemplateFieldAt(195, 10, &hit, nullptr), nullptr) << "beside the fields";
+  ui::MessageSpy spy;
+  spy.Watch(city->hWnd());
+  ui::Tap(Screen(110, 2 * kLength + 10));
+  ui::RunUntilIdle();
+  bool pressed = false;
+  for (const ui::MessageSpy::Entry& entry : spy.Entries())
+    if (entry.message == ui::WM_LBUTTONDOWN && entry.window == city->hWnd())
+      pressed = pressed || entry.lParam == ui::MakeLParam(10, 6);
+  EXPECT_TRUE(pressed) << "the press goes on to the field, in its own coordinates";
+  EXPECT_NE(ui::GetCapture(), city->hWnd()) << "the release went on to the field too";
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(ValueOf(city), u"Nantes");
+  ui::Tap(Screen(10, 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 0) << "the edit moves to the item pressed";
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(Corner(name).y, 4);
+}
+
+TEST_F(RepeaterEditing, AnItemsBreadthIsDraggedByItsEdge) {
+  repeater->SetItemsPerLine(2);
+  repeater->fixedBreadth = 1;
+  repeater->SetItemBreadth(100);
+  int32_t row = -1;
+  EXPECT_FALSE(repeater->bItemGripAt(100, 10, &row)) << "resizing not allowed";
+  repeater->breadthResizing = 1;
+  ASSERT_TRUE(repeater->bItemGripAt(100, 10, &row));
+  EXPECT_EQ(row, 0);
+  EXPECT_FALSE(repeater->bItemGripAt(90, 10, &row)) << "the grip reaches 3 pixels";
+  ui::Drag(Screen(99, 10), Screen(129, 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nItemBreadth(0), 130);
+  EXPECT_EQ(repeater->nItemBreadth(1), 100);
+  EXPECT_EQ(repeater->GetItemRect(1).left, 130) << "the next item moves along";
+  EXPECT_EQ(repeater->headerMouseState, 0);
+  ASSERT_TRUE(repeater->bPressStartsDrag(229, 10));
+  repeater->bOnMouseMove(150, 10);
+  EXPECT_EQ(repeater->nItemBreadth(1), 100 + 150 - 229);
+  repeater->bOnMouseMove(0, 10);
+  EXPECT_EQ(repeater->nItemBreadth(1), 4) << "no breadth below 4";
+  ui::Key(ui::VK_ESCAPE);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nItemBreadth(1), 100) << "Escape puts the breadth back";
+  EXPECT_EQ(repeater->headerMouseState, 0);
+}
+
+TEST_F(RepeaterEditing, PaintingTheOtherItemsLeavesTheEditedFieldAsItWas) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(name->hWnd(), ui::EM_SETSEL, 2, 4);
+  ui::RedrawWindow(repeater->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ValueOf(name), u"Martin") << "the item's row again after the others were painted";
+  EXPECT_EQ(uint32_t(ui::SendMessage(name->hWnd(), ui::EM_GETSEL, 0, 0)), (4u << 16) | 2u);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(name->byFlags & CField::kFlagFrozen, 0) << "the template is not left frozen";
+}
+
+}  // namespace

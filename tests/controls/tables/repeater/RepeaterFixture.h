@@ -1,0 +1,37 @@
+#pragma once
+// The repeater record the repeater suites open windows with: the table's
+// parts with the given columns, a template field list, then the repeater's
+// block as the repeater writes it.
+#include <vector>
+
+#include "controls/tables/repeater/Repeater.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace repeaterwindow {
+
+using fixture::Bytes;
+
+inline Bytes RepeaterRecord(const std::vector<fixture::TableColumnEntry>& columns, const Bytes& templateList,
+                            int32_t width = 200, int32_t height = 150) {
+  fixture::TablePartSpec part;
+  part.columns = columns;
+  fixture::FieldRecordSpec record;
+  record.kind = CRepeater::kControlType;
+  record.base.name = u"REP1";
+  record.base.x = 10, record.base.y = 10, record.base.width = width, record.base.height = height;
+  record.kindPart = fixture::ListBoxPart({});
+  const Bytes table = fixture::TablePart(part);
+  record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  record.kindPart.insert(record.kindPart.end(), templateList.begin(), templateList.end());
+  IFieldWindowPart* made = nullptr;
+  EXPECT_EQ(nCreateObjectOfType(CRepeater::kControlType, &made), 0);
+  auto* writer = static_cast<CRepeater*>(pFieldOfWindowPart(made));
+  writer->itemLength = 30;
+  CBinaryStream block;
+  EXPECT_TRUE(writer->bWriteRepeaterBlock(block));
+  writer->nReleaseReference();
+  record.kindPart.insert(record.kindPart.end(), block.pData(), block.pData() + block.nSize());
+  return fixture::FieldRecord(record);
+}
+
+}  // namespace repeaterwindow
