@@ -28,7 +28,33 @@ enum : uint8_t {
   kOpInitVariable = 3,       // gives the local its first value
   kOpCallInternal = 113,     // the internal procedure's number, the call word
   kOpCallByName = 18,        // the current object's method named by a text
+  kServiceManyArguments = 61,  // the count of a long argument list, before its result slot
 };
+
+// The guard services, by the function they stand before.
+enum : uint8_t {
+  kGuardFunction133 = 14,
+  kGuardFunctions268 = 70,
+  kGuardComponent54 = 51,
+};
+constexpr uint32_t kGuardedComponent = 54;
+// Longest argument list written without its count first.
+constexpr uint32_t kPlainArgumentCount = 40;
+
+// The guard service of the machine's function, 0 for none.
+uint8_t nGuardService(const CFunctionParts& parts) noexcept {
+  if (parts.component == kGuardedComponent) return kGuardComponent54;
+  if (parts.component != 0) return 0;
+  if (parts.index == 133) return kGuardFunction133;
+  if ((parts.index >= 268 && parts.index <= 273) || parts.index == 303) return kGuardFunctions268;
+  return 0;
+}
+
+uint32_t nArgumentCount(const CNod* arguments) noexcept {
+  uint32_t count = 0;
+  for (const CNod* cell = arguments; cell && cell->child[0]; cell = cell->child[1]) ++count;
+  return count;
+}
 
 // Kind words of call-reference entries (encoding operations 52 and 56):
 // found by name, on an object, and with the result read.
@@ -133,9 +159,23 @@ void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) 
   const uint32_t chosen = call.nNumber == int32_t(kNoOverload) ? uint32_t(call.nFlags) : uint32_t(call.nNumber);
   COverloadShape shape;
   if (chosen < parts.overloadCount) shape = OverloadShape(parts.overloads[chosen]);
-  EmitByte(generator.CodeBuffer(), kOpResultSlot);
-  EmitArgumentList(generator, static_cast<const CNod*>(call.pExtra), shape.parameters, shape.parameterCount, true,
-                   true);
+  const auto* arguments = static_cast<const CNod*>(call.pExtra);
+  CGrowBuffer& code = generator.CodeBuffer();
+  if (const uint32_t count = nArgumentCount(arguments); count > kPlainArgumentCount) {
+    EmitByte(code, kOpService);
+    EmitByte(code, kServiceManyArguments);
+    EmitDword(code, count);
+  }
+  EmitByte(code, kOpResultSlot);
+  EmitArgumentList(generator, arguments, shape.parameters, shape.parameterCount, true, true);
+}
+
+void EmitChainGuard(CCodeGenerator& generator, const SElementRecord& record, JumpList& placeholders) noexcept {
+  const uint8_t service = nGuardService(FunctionParts(record));
+  if (!service) return;
+  EmitByte(generator.CodeBuffer(), kOpService);
+  EmitByte(generator.CodeBuffer(), service);
+  EmitPlaceholder(generator, placeholders);
 }
 
 bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {

@@ -4,6 +4,8 @@
 // element and overload, and the call word after it.
 #include <cstdint>
 
+#include "compiler/codegen/ExpressionCode.h"
+
 class CCodeGenerator;
 class CInstrList;
 struct CInstrRecord;
@@ -22,8 +24,14 @@ void EmitCallFlags(CCodeGenerator& generator, uint32_t word, uint32_t callFlags)
 // codes, then their count when it is wanted; answers the count.
 uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, const uint32_t* codes,
                           uint32_t codeCount, bool useKindFlags, bool countWanted) noexcept;
+// The guard some functions of the machine need before their arguments: a
+// service and a 32-bit placeholder that joins the list, to be patched with
+// the distance from its end to the end of the call's code; nothing for the
+// other functions.
+void EmitChainGuard(CCodeGenerator& generator, const SElementRecord& record, JumpList& placeholders) noexcept;
 // The result slot and the arguments of a resolved call, compiled for the
-// parameters of its overload.
+// parameters of its overload; a call of more than 40 arguments announces
+// their count first.
 void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) noexcept;
 // A function named without arguments: the call of its overload without
 // parameters; false, with nothing written, when it has none.

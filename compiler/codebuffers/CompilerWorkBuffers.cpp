@@ -18,3 +18,8 @@ bool CreateSharedBuffers() noexcept {
   SetLibraryWorkBuffers(buffers);
   return buffers != nullptr;
 }
+
+void FreeGeneratorBuffers() noexcept {
+  delete gWorkBuffers;
+  gWorkBuffers = nullptr;
+}

@@ -27,3 +27,5 @@ void SetLibraryWorkBuffers(CompilerWorkBuffers* buffers) noexcept;
 // Makes the library's buffers (each with its first block) and installs
 // them; false, with none installed, when memory is short.
 bool CreateSharedBuffers() noexcept;
+// Frees the library's buffers and uninstalls them (library end).
+void FreeGeneratorBuffers() noexcept;

@@ -159,6 +159,61 @@ void ResolveLanguagePrefix(const CElementDictionary* dictionary, CCandidateSet& 
   }
 }
 
+namespace {
+
+// Completes a composite prefix with the element of its family that the
+// joined text names; false when the dictionary has none.
+bool bCompletePrefix(const CElementDictionary* dictionary, CInstrList& list, const std::u16string& joined) noexcept {
+  CElementMeanings meanings;
+  if (!dictionary->bFindEntry(joined.c_str(), &meanings)) return false;
+  switch (nCurrentKind(list)) {
+    case IK_VARIABLE_PREFIX:
+      if (!meanings.variable) return false;
+      RewriteCurrentInstruction(list, IK_LANGUAGE_VARIABLE, joined.c_str(), meanings.variable);
+      return true;
+    case IK_FUNCTION_PREFIX:
+      if (!meanings.function) return false;
+      RewriteCurrentInstruction(list, IK_LANGUAGE_FUNCTION, joined.c_str(), meanings.function);
+      return true;
+    case IK_CONSTANT_PREFIX: {
+      int32_t kind = 0;
+      CAny* value = nullptr;
+      if (!meanings.constant || !bElementConstantKind(*meanings.constant, &kind, &value)) return false;
+      RewriteCurrentInstruction(list, kind, joined.c_str(), nullptr);
+      CInstrRecord& rewritten = *list.pCurrentEntry();
+      ReleaseValue(rewritten.pCounted);
+      rewritten.pCounted = value;
+      rewritten.pExtra = meanings.constant;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ResolveCompositeNames(const CElementDictionary* dictionary, CCandidateSet& set, const CLeaf& name) noexcept {
+  if (!dictionary || !name.text) return;
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    CInstrRecord* prefix = list ? list->pCurrentEntry() : nullptr;
+    if (!prefix) continue;
+    const int32_t kind = prefix->nKind;
+    if (kind != IK_VARIABLE_PREFIX && kind != IK_FUNCTION_PREFIX && kind != IK_CONSTANT_PREFIX) continue;
+    const CSourceSpan start = prefix->Span;
+    try {
+      if (!bCompletePrefix(dictionary, *list, prefix->pszName + u'.' + name.text)) continue;
+    } catch (...) {
+      continue;  // no room for the joined text: the reading is left pending
+    }
+    CSourceSpan& span = list->pCurrentEntry()->Span;
+    span = {start.firstLine, name.span.lastLine, start.firstColumn, name.span.lastColumn};
+    set.SendOn(i);
+  }
+}
+
 std::u16string pszElementSpelling(const CElementDictionary* dictionary, const CInstrList& list, int32_t column) {
   const CInstrRecord* current = list.pCurrentEntry();
   if (!current) return {};

@@ -45,6 +45,12 @@ bool bLookupElement(const CElementDictionary* dictionary, const char16_t* name, 
 // reading of the prefix becomes the element of the bare name, or else of
 // the name with the prefix written before it.
 void ResolveLanguagePrefix(const CElementDictionary* dictionary, CCandidateSet& set, const CLeaf& name) noexcept;
+// The step for the name after the first word of a composite name and a
+// full stop: each reading of a variable, function or constants prefix
+// becomes the element of that family the joined name gives, its span
+// running from the prefix to the name; a prefix the joined name does not
+// complete is left pending.
+void ResolveCompositeNames(const CElementDictionary* dictionary, CCandidateSet& set, const CLeaf& name) noexcept;
 
 // The name of the list's current element as the element table spells it
 // (case and accents), preferring the column's name among those that equal

@@ -35,6 +35,12 @@ CInstrRecord& AppendInstruction(CInstrList& list, int32_t kind, const char16_t* 
   return Append(list, NewRecord(kind, name, element));
 }
 
+CInstrRecord& AppendInstructionNumber(CInstrList& list, int32_t kind, int32_t number, const void* element) noexcept {
+  CInstrRecord record = NewRecord(kind, nullptr, element);
+  record.nNumber = number;
+  return Append(list, std::move(record));
+}
+
 void RewriteCurrentInstruction(CInstrList& list, int32_t kind, const char16_t* name, const void* element) noexcept {
   CInstrRecord* current = list.pCurrentEntry();
   if (!current) return;

@@ -8,6 +8,8 @@
 // Appends an instruction after the current one and makes it current;
 // answers it.
 CInstrRecord& AppendInstruction(CInstrList& list, int32_t kind, const char16_t* name, const void* element) noexcept;
+// The same for an instruction that carries a number instead of a name.
+CInstrRecord& AppendInstructionNumber(CInstrList& list, int32_t kind, int32_t number, const void* element) noexcept;
 // Gives the current instruction a new kind, name and element; its type is
 // reset.
 void RewriteCurrentInstruction(CInstrList& list, int32_t kind, const char16_t* name, const void* element) noexcept;

@@ -239,7 +239,6 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
     case IK_LANGUAGE_FUNCTION_VALUE:
-      EmitOverloadArguments(generator, record);
       EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber),
                    value || record.nKind == IK_LANGUAGE_FUNCTION_VALUE, 0);
       return;
@@ -372,6 +371,11 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
   }
 }
 
+// The calls of the machine's functions, which some need a guard before.
+bool bLanguageCall(int32_t kind) noexcept {
+  return kind == IK_LANGUAGE_FUNCTION || kind == IK_LANGUAGE_FUNCTION_CALL || kind == IK_LANGUAGE_FUNCTION_VALUE;
+}
+
 // The argument blocks of the calls of names and values, from the last
 // instruction to the first: they come before the code of the chain.
 bool bArgumentsFirst(int32_t kind) noexcept {
@@ -387,12 +391,17 @@ bool bArgumentsFirst(int32_t kind) noexcept {
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
                            uint32_t flags) noexcept {
+  JumpList guards;
   for (int32_t i = list.nCount(); i-- > 0;) {
     const CInstrRecord& record = list.Entry(i);
     const auto* arguments = static_cast<const CNod*>(record.pExtra);
+    if (bLanguageCall(record.nKind) && record.pElement)
+      EmitChainGuard(generator, *static_cast<const SElementRecord*>(record.pElement), guards);
     // Calls of procedures and methods by name may name their arguments.
     if (record.nKind == IK_NAME_CALL || record.nKind == IK_SUB_ELEMENT_CALL)
       EmitNamedArguments(generator, arguments);
+    else if (record.nKind == IK_LANGUAGE_FUNCTION_CALL || record.nKind == IK_LANGUAGE_FUNCTION_VALUE)
+      EmitOverloadArguments(generator, record);
     else if (bArgumentsFirst(record.nKind))
       EmitPlainArguments(generator, arguments);
   }
@@ -407,6 +416,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
     // The WITH subject stands for the instructions up to its number.
     if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;
   }
+  PatchPlaceholders(generator, guards);
 }
 
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {

@@ -190,6 +190,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
     const CNod* next = element->child[2];
     const bool called = !bEmptyNode(next) && nKindOf(next) == TK_LPAREN;
     ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
+    ResolveCompositeNames(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
     ResolveElementMembers(generator, set, *name, called);
     ResolveDottedNameFallback(generator, set, *name);

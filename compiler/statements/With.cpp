@@ -50,10 +50,7 @@ class CWithBlock final : public CStatementBlock {
 CInstrList* pPushedSubjectList() noexcept {
   auto* list = new (std::nothrow) CInstrList(false, false, false);
   if (!list) return nullptr;
-  if (AppendSkipInstruction(*list, IK_SKIP_TO, 1, nullptr) < 0) {
-    list->Release();
-    return nullptr;
-  }
+  AppendInstructionNumber(*list, IK_SKIP_TO, 1, nullptr);
   AppendInstruction(*list, IK_IMPLICIT_NAME, u"", nullptr);
   return list;
 }
@@ -99,23 +96,6 @@ void CompileWith(CCodeGenerator& generator, const CNod* statement) noexcept {
     }
   }
   if (list) list->Release();
-}
-
-int32_t AppendSkipInstruction(CInstrList& list, int32_t kind, int32_t target, const void* /*unused*/) noexcept {
-  std::vector<CInstrRecord>& entries = list.Entries();
-  const int32_t at = list.nCurrent() + 1;
-  CInstrRecord record;
-  record.nKind = kind;
-  record.nNumber = target;
-  record.ResultType = CInstrType{kInstrUntyped, 0};
-  try {
-    entries.insert(entries.begin() + at, std::move(record));
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  list.SetFlags(list.nFlags() | kListModified);
-  list.SetCurrent(at);
-  return at;
 }
 
 const CInstrList* pWithSubjectList(CCodeGenerator& generator) noexcept {

@@ -78,6 +78,5 @@ void EndCompilerLibrary() noexcept {
   ReleaseEnvironmentObject();
   delete pLibraryTextPool();
   SetLibraryTextPool(nullptr);
-  delete pLibraryWorkBuffers();
-  SetLibraryWorkBuffers(nullptr);
+  FreeGeneratorBuffers();
 }

@@ -33,6 +33,38 @@ TEST_F(CallEmissionTest, TheCallOfAnOverloadNamesItsComponentElementAndOverload)
   EXPECT_EQ(Bytes(), (std::vector<uint8_t>{32, 5, 0x34, 0x12, 2, 1, 0, 0, 0, 0}));
 }
 
+// The functions that need a guard get its service and a placeholder that
+// patching fills with the distance to the end of the call's code.
+TEST_F(CallEmissionTest, GuardedFunctionsGetTheirServiceAndAPatchedPlaceholder) {
+  struct Row {
+    uint32_t component, index;
+    int service;  // 0: no guard
+  };
+  const Row rows[] = {
+      {0, 133, 14}, {0, 132, 0}, {0, 134, 0}, {0, 267, 0}, {0, 268, 70}, {0, 273, 70}, {0, 274, 0},
+      {0, 303, 70}, {54, 0, 51}, {54, 133, 51}, {1, 133, 0}, {53, 268, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.component << "/" << row.index);
+    generator.CodeBuffer().Clear();
+    SElementRecord record{};
+    record.id = row.component << 16 | row.index;
+    JumpList guards;
+    EmitChainGuard(generator, record, guards);
+    if (!row.service) {
+      EXPECT_EQ(CodeLength(), 0u);
+      EXPECT_TRUE(guards.empty());
+      continue;
+    }
+    ASSERT_EQ(guards, JumpList{2});
+    EmitProcCall(generator, record, 0, true, 0);
+    PatchPlaceholders(generator, guards);
+    EXPECT_EQ(Code()[0], 7);
+    EXPECT_EQ(Code()[1], row.service);
+    EXPECT_EQ(CodeWord(2), CodeLength() - 6);
+  }
+}
+
 TEST_F(CallEmissionTest, ParameterCodesGiveTheirArgumentsCompileFlags) {
   struct Row {
     uint32_t code;

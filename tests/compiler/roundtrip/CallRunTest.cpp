@@ -4,6 +4,7 @@
 // that hand-assembled code of the same call gives.
 #include <vector>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 
 namespace {
@@ -136,6 +137,47 @@ TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
     if (row.run) {
       EXPECT_EQ(Run(*module).ran, row.ran);
     }
+    module->Release();
+  }
+}
+
+// A call of more than 40 arguments announces their count before its
+// result slot; one of 40 does not.
+TEST_F(CallRunTest, ALongArgumentListAnnouncesItsCount) {
+  for (const uint32_t count : {40u, 41u}) {
+    SCOPED_TRACE(count);
+    std::u16string source = u"ConstantTrue113(1";
+    for (uint32_t i = 1; i < count; ++i) source += u",1";
+    CCodeModule* module = pCompileElement(source + u")");
+    ASSERT_NE(module, nullptr) << m_error.nCode;
+    const uint8_t* code = module->pByteCode();
+    ASSERT_GE(module->nCodeLength(), 6u);
+    if (count > 40) {
+      EXPECT_EQ(std::vector<uint8_t>(code, code + 7), (std::vector<uint8_t>{7, 61, uint8_t(count), 0, 0, 0, 11}));
+    } else {
+      EXPECT_EQ(code[0], 11);
+    }
+    EXPECT_TRUE(Run(*module).ran);
+    module->Release();
+  }
+}
+
+// An assertion is guarded: the code jumps over its call, arguments
+// included, unless assertions apply; with them off the module runs on.
+TEST_F(CallRunTest, AnAssertionIsJumpedOverUnlessAssertionsApply) {
+  for (const char16_t* source : {u"Assertion(Vrai)", u"Assert(VersionMachine() = \"\", \"why\")"}) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    CCodeModule* module = pCompileElement(source);
+    ASSERT_NE(module, nullptr) << m_error.nCode;
+    const uint8_t* code = module->pByteCode();
+    ASSERT_GT(module->nCodeLength(), 7u);
+    EXPECT_EQ(code[0], 7);
+    EXPECT_EQ(code[1], 14);
+    // The guard's distance runs from its end to the end of the call (the
+    // module's last byte is its return).
+    EXPECT_EQ(LoadU32(code + 2), module->nCodeLength() - 1 - 6);
+    EXPECT_EQ(code[6], 11);
+    EXPECT_TRUE(Run(*module).ran);
     module->Release();
   }
 }
