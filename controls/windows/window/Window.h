@@ -516,8 +516,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   uint32_t bFirstWindowNotified = 0, bStateRestored = 0;
   CField* pDefaultButton = nullptr;  // not owned: one of Fields
   platform::ui::Rect rcCreate{};
-  // The execution context of the window's code in the machine (one reference).
+  // The execution context of the window's code in the machine (one
+  // reference); it is the window's interface to the machine.
   void* pCodeContext = nullptr;
+  void* pCodeContextInterface() const noexcept { return pCodeContext; }
   // The current event record of that context.
   CurrentEventRecord CurrentEvent;
   int32_t nCodeElement = 0;
