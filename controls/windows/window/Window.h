@@ -328,6 +328,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The resize pass: nothing while frozen; the client size, the anchored
   // fields and the status bar follow the outer size.
   void OnResized() noexcept;
+  // Set when the system window is made: the first resize pass tells every
+  // field before and during its first layout, clears it, then tells after.
+  uint32_t bFirstLayoutPending = 0;
+  void FinishFirstLayout() noexcept;
   // Moves the system window, or stores the position without one.
   void MoveTo(int32_t x, int32_t y) noexcept;
   // The frozen flag of the window and of every field of Fields.
