@@ -311,7 +311,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // A command code (29900-32115) is allowed while none of its bits is set
   // in the window's style words, nor (unless bare) in the application's
   // switched-off features; setting it allowed clears its bits, else sets them.
-  bool bCommandAllowed(uint32_t code) const noexcept;
+  bool bCommandAllowed(uint32_t code) const noexcept override;
   void SetCommandAllowed(uint32_t code, bool allowed) noexcept;
   // Signature text of the window's geometry and identity.
   std::u16string FormatSignature() noexcept;

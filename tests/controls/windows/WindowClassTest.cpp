@@ -145,11 +145,15 @@ TEST_F(WindowClass, ACommandIsAllowedWhileNeitherTheWindowNorTheApplicationSetIt
   CWindow* window = MakeWindow();
   CWindow* other = MakeWindow();
   EXPECT_TRUE(window->bCommandAllowed(kCode));
+  CPlainField* field = MakeField();
+  window->AddField(field);
   window->SetCommandAllowed(kCode, false);
   EXPECT_FALSE(window->bCommandAllowed(kCode));
+  EXPECT_FALSE(bIsAutoFeatureEnabled(field, kCode)) << "the window's fields lose the feature";
   EXPECT_TRUE(other->bCommandAllowed(kCode));
   window->SetCommandAllowed(kCode, true);
   EXPECT_TRUE(window->bCommandAllowed(kCode));
+  EXPECT_TRUE(bIsAutoFeatureEnabled(field, kCode));
   EXPECT_TRUE(window->bCommandAllowed(29899)) << "a code without bits is always allowed";
   ASSERT_NE(pTheApplication(), nullptr);
   pTheApplication()->DisabledFeatures().SwitchOff(uint32_t(bit), true);
