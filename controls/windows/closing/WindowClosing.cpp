@@ -17,7 +17,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kOkId = 1;
-constexpr uint32_t kMsgChildAgreedToClose = 1842;
 
 }  // namespace
 
@@ -84,7 +83,7 @@ bool CWindow::bChildrenMayClose() noexcept {
     agreed = child->bMayClose(true) && bHasLiveWindow();
     if (!agreed) break;
     if (child->hWnd() && ui::WindowThread(child->hWnd()) != ui::WindowThread(hWnd()))
-      ui::SendMessage(child->hWnd(), kMsgChildAgreedToClose, 0, 0);
+      ui::SendMessage(child->hWnd(), CWindowEventHandler::kMsgCloseFromThread, 0, 0);
   }
   for (CWindow* child : children) child->nReleaseReference();
   return agreed;
