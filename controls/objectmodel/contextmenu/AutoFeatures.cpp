@@ -77,7 +77,9 @@ CFlagSet EffectiveFeatureSet(CField* field) noexcept {
 
 bool bIsAutoFeatureEnabled(CField* field, uint32_t identifier) noexcept {
   const int32_t bit = nAutoFeatureBit(identifier);
-  return bit == kNoFeatureBit || !bHasBit(EffectiveFeatureSet(field), bit);
+  if (bit == kNoFeatureBit) return true;
+  if (field && field->pWindow && !field->pWindow->bCommandAllowed(identifier)) return false;
+  return !bHasBit(EffectiveFeatureSet(field), bit);
 }
 
 bool SetAutoFeatureDisabled(CFlagSet& set, uint32_t identifier, bool disabled) noexcept {

@@ -269,6 +269,13 @@ class CField : public CWindowObject, public CLanguageObject {
                       CDeferredLayout* areas) noexcept;
   void CollectMoveAreas(int32_t dx, int32_t dy, CDeferredLayout& areas, bool separatorUsed) noexcept;
   void CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) noexcept;
+  // A window answers whether its own style words let a command code (one
+  // of the automatic features) run; other fields let every code run.
+  virtual bool bCommandAllowed(uint32_t) const noexcept { return true; }
+  // The window's first layout, told before, during and after it: kinds that
+  // lay out their own parts (pane containers, groups) use it.
+  enum FirstLayoutStage : uint32_t { kBeforeFirstLayout = 0, kDuringFirstLayout = 1, kAfterFirstLayout = 2 };
+  virtual void OnFirstLayout(uint32_t) noexcept {}
   // Field interface: move to a position of the parent, resize.
   virtual void MoveTo(int32_t x, int32_t y) noexcept;
   virtual void ResizeTo(int32_t width, int32_t height) noexcept;

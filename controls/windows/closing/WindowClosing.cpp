@@ -10,6 +10,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -51,6 +52,7 @@ void CWindow::AnnounceClosingWithChildren() noexcept {
 
 bool CWindow::bMayClose(bool byDefault) noexcept {
   if (!pCodeContext) return true;
+  if (!bChildrenMayClose()) return false;
   if (!bHasLiveWindow()) return byDefault;
   if (nBehaviourFlag == 0) return true;
   FocusRequest dropped;
@@ -65,6 +67,26 @@ bool CWindow::bMayClose(bool byDefault) noexcept {
   nReleaseReference();
   if (!alive) return byDefault;
   return !keptOpen && bNotifyParentOfClose();
+}
+
+// A child's closing code runs field code that may close this window too,
+// so every child is held until all have answered.
+bool CWindow::bChildrenMayClose() noexcept {
+  std::vector<CWindow*> children;
+  for (CWindow* window : ApplicationWindows())
+    if (window != this && window->pParentWindow == this && !window->bClosing && window->bHasLiveWindow())
+      children.push_back(window);
+  for (CWindow* child : children) child->nAddReference();
+  bool agreed = true;
+  for (CWindow* child : children) {
+    if (!child->bHasLiveWindow()) continue;
+    agreed = child->bMayClose(true) && bHasLiveWindow();
+    if (!agreed) break;
+    if (child->hWnd() && ui::WindowThread(child->hWnd()) != ui::WindowThread(hWnd()))
+      ui::SendMessage(child->hWnd(), CWindowEventHandler::kMsgCloseFromThread, 0, 0);
+  }
+  for (CWindow* child : children) child->nReleaseReference();
+  return agreed;
 }
 
 bool CWindow::bIsOkCommand(uint32_t wParam) noexcept {

@@ -68,7 +68,7 @@ CWindow* pCodeContextHolderOf(CField* field) noexcept {
 
 void* pCodeContextOf(CField* field) noexcept {
   CWindow* holder = pCodeContextHolderOf(field);
-  return holder ? holder->pCodeContext : nullptr;
+  return holder ? holder->pCodeContextInterface() : nullptr;
 }
 
 bool bRunBindingEvent(const BindingRecord& binding, void* target, CTypedValue* value) noexcept {

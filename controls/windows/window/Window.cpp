@@ -7,6 +7,7 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/contextmenu/AutoFeatures.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/statusbar/StatusBarHook.h"
@@ -117,16 +118,21 @@ ui::Hwnd CWindow::hGetOwnerWindow() noexcept {
   return pParentWindow ? pParentWindow->hWnd() : 0;
 }
 
-bool CWindow::bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept {
-  CStyleWords words = Styles;
-  if (!bIsBare())
-    for (int i = 0; i < 4; ++i) words.words[i] |= application.words[i];
-  return !CStyleWords::bIntersects(words, mask);
+// The application's switched-off features count for every window not bare.
+bool CWindow::bCommandAllowed(uint32_t code) const noexcept {
+  const CFlagSet& mask = pGetAutoFeatureMask(code);
+  CApplication* application = bIsBare() ? nullptr : pTheApplication();
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t words = Styles.words[i] | (application ? application->DisabledFeatures().Words().words[i] : 0);
+    if (words & mask.words[i]) return false;
+  }
+  return true;
 }
 
-void CWindow::ChangeStyles(const CStyleWords& mask, uint32_t flag) noexcept {
+void CWindow::SetCommandAllowed(uint32_t code, bool allowed) noexcept {
+  const CFlagSet& mask = pGetAutoFeatureMask(code);
   for (int i = 0; i < 4; ++i)
-    Styles.words[i] = flag == 0 ? Styles.words[i] | mask.words[i] : Styles.words[i] & ~mask.words[i];
+    Styles.words[i] = allowed ? Styles.words[i] & ~mask.words[i] : Styles.words[i] | mask.words[i];
 }
 
 // (width + 10 x height) x 1000 + the object id + the word after it + 9.

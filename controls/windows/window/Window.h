@@ -308,15 +308,15 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void LeaveWait() noexcept;
   // The forced owner handle, else the parent window's system window, else 0.
   platform::ui::Hwnd hGetOwnerWindow() noexcept;
-  // Style test of a set's four mask words against the window's style words
-  // (each with the application's word unless bare): true when they share no bit.
-  bool bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept;
-  // Flag 0 sets the set's words in the style words; any other flag clears them.
-  void ChangeStyles(const CStyleWords& mask, uint32_t flag) noexcept;
+  // A command code (29900-32115) is allowed while none of its bits is set
+  // in the window's style words, nor (unless bare) in the application's
+  // switched-off features; setting it allowed clears its bits, else sets them.
+  bool bCommandAllowed(uint32_t code) const noexcept override;
+  void SetCommandAllowed(uint32_t code, bool allowed) noexcept;
   // Signature text of the window's geometry and identity.
   std::u16string FormatSignature() noexcept;
-  // True when the initialisation code was started, or when asked with 0.
-  bool bInitStartedOr(uint32_t asked) const noexcept { return asked == 0 || bInitStarted != 0; }
+  // Requests of kind 0 always; any other once the initialisation code was started.
+  bool bAcceptsRequest(uint32_t kind) const noexcept { return kind == 0 || bInitStarted != 0; }
   // The field the active element reports for its active part; null
   // without an active element.
   CField* pGetActiveField() noexcept { return pActiveElement ? pActiveElement->pActivePartField() : nullptr; }
@@ -328,6 +328,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The resize pass: nothing while frozen; the client size, the anchored
   // fields and the status bar follow the outer size.
   void OnResized() noexcept;
+  // Set when the system window is made: the first resize pass tells every
+  // field before and during its first layout, clears it, then tells after.
+  uint32_t bFirstLayoutPending = 0;
+  void FinishFirstLayout() noexcept;
   // Moves the system window, or stores the position without one.
   void MoveTo(int32_t x, int32_t y) noexcept;
   // The frozen flag of the window and of every field of Fields.
@@ -452,6 +456,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // notification code); the others go on as menu commands.
   bool bIsOkCommand(uint32_t wParam) noexcept;
   bool bMayClose(bool byDefault) noexcept;
+  // Every open child window (not already closing) agrees to close; false on
+  // a refusal or when this window's system window went meanwhile. A child
+  // of another thread is told by message that it agreed.
+  bool bChildrenMayClose() noexcept;
   // Once per window, when it closes or its system window goes: every field
   // keeps its state (its remembered value, a table's position...) unless
   // the window is not registered or bit 1 of nStateSaveFlags is set.
@@ -512,8 +520,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   uint32_t bFirstWindowNotified = 0, bStateRestored = 0;
   CField* pDefaultButton = nullptr;  // not owned: one of Fields
   platform::ui::Rect rcCreate{};
-  // The execution context of the window's code in the machine (one reference).
+  // The execution context of the window's code in the machine (one
+  // reference); it is the window's interface to the machine.
   void* pCodeContext = nullptr;
+  void* pCodeContextInterface() const noexcept { return pCodeContext; }
   // The current event record of that context.
   CurrentEventRecord CurrentEvent;
   int32_t nCodeElement = 0;

@@ -94,6 +94,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
     return false;
   }
   if (application && !bNotRegistered) application->AddWindow(this);
+  bFirstLayoutPending = 1;
   if (bOpenedAsChild && nHandheldMode == 0) {
     DisabledWindows.clear();
     if (const ui::Hwnd parent = pParentWindow ? pParentWindow->hWnd() : ui::ParentOf(hWnd())) DisableOthers(parent);
@@ -112,6 +113,8 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   SyncStatusBar();
   InitScrollArea();
   LoadBackgroundImage();
+  // The fields' windows exist now: their first layout when no resize ran it.
+  FinishFirstLayout();
   pCurrentField = nullptr;
   // A popup runs modally too: its own code finds it as the current window.
   if (modal || bPopup) pMakeApplicationCurrent();

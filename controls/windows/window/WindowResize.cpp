@@ -2,6 +2,7 @@
 // the anchored fields by the window's growth since its described size, and
 // the status bar (or its gauge mode) stays at the bottom of the client area.
 #include <algorithm>
+#include <vector>
 
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/windows/window/Window.h"
@@ -34,9 +35,23 @@ void CWindow::OnResized() noexcept {
   ResizeFields(hWnd(), dx, dy, true);
   OnFieldsResized(dx, dy);
   LayoutGaugeMode(false);
-  if (!hStatusWindow) return;
-  ui::Rect bar{};
-  nStatusBarRect(&bar);
-  ui::SetWindowPosition(hStatusWindow, ui::HWND_BOTTOM, bar.left, bar.top, bar.Width(), bar.Height(),
-                        ui::SWP_NOACTIVATE);
+  if (hStatusWindow) {
+    ui::Rect bar{};
+    nStatusBarRect(&bar);
+    ui::SetWindowPosition(hStatusWindow, ui::HWND_BOTTOM, bar.left, bar.top, bar.Width(), bar.Height(),
+                          ui::SWP_NOACTIVATE);
+  }
+  FinishFirstLayout();
+}
+
+// The notices run field code: every field is held until all were told.
+void CWindow::FinishFirstLayout() noexcept {
+  if (!bFirstLayoutPending) return;
+  const std::vector<CField*> fields = Fields;
+  for (CField* field : fields) field->nAddReference();
+  for (CField* field : fields) field->OnFirstLayout(kBeforeFirstLayout);
+  for (CField* field : fields) field->OnFirstLayout(kDuringFirstLayout);
+  bFirstLayoutPending = 0;
+  for (CField* field : fields) field->OnFirstLayout(kAfterFirstLayout);
+  for (CField* field : fields) field->nReleaseReference();
 }

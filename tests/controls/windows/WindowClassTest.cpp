@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/contextmenu/AutoFeatures.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
@@ -134,19 +136,45 @@ TEST_F(WindowClass, WaitCountsKeepTheLoopOwnersLoopAlive) {
   owner->nReleaseReference();
 }
 
-TEST_F(WindowClass, StyleTestAndChangeUseTheFourMaskWords) {
+// A command's bits in one window's style words leave another window alone;
+// the application's switched-off bits count for every window not bare.
+TEST_F(WindowClass, ACommandIsAllowedWhileNeitherTheWindowNorTheApplicationSetItsBits) {
+  constexpr uint32_t kCode = 31941;
+  const int32_t bit = nAutoFeatureBit(kCode);
+  ASSERT_NE(bit, kNoFeatureBit);
   CWindow* window = MakeWindow();
-  CStyleWords mask, application;
-  mask.Add(36), application.Add(36);
-  const CStyleWords none;
-  EXPECT_TRUE(window->bStylesFree(mask, none));
-  EXPECT_FALSE(window->bStylesFree(mask, application));
-  window->bBareWindow = 1;
-  EXPECT_TRUE(window->bStylesFree(mask, application));
-  window->ChangeStyles(mask, 0);
-  EXPECT_FALSE(window->bStylesFree(mask, none));
-  window->ChangeStyles(mask, 1);
-  EXPECT_TRUE(window->bStylesFree(mask, none));
+  CWindow* other = MakeWindow();
+  EXPECT_TRUE(window->bCommandAllowed(kCode));
+  CPlainField* field = MakeField();
+  window->AddField(field);
+  window->SetCommandAllowed(kCode, false);
+  EXPECT_FALSE(window->bCommandAllowed(kCode));
+  EXPECT_FALSE(bIsAutoFeatureEnabled(field, kCode)) << "the window's fields lose the feature";
+  EXPECT_TRUE(other->bCommandAllowed(kCode));
+  window->SetCommandAllowed(kCode, true);
+  EXPECT_TRUE(window->bCommandAllowed(kCode));
+  EXPECT_TRUE(bIsAutoFeatureEnabled(field, kCode));
+  EXPECT_TRUE(window->bCommandAllowed(29899)) << "a code without bits is always allowed";
+  ASSERT_NE(pTheApplication(), nullptr);
+  pTheApplication()->DisabledFeatures().SwitchOff(uint32_t(bit), true);
+  EXPECT_FALSE(other->bCommandAllowed(kCode));
+  other->bBareWindow = 1;
+  EXPECT_TRUE(other->bCommandAllowed(kCode)) << "a bare window ignores the application's words";
+  pTheApplication()->DisabledFeatures().SwitchOff(uint32_t(bit), false);
+  other->nReleaseReference();
+  window->nReleaseReference();
+}
+
+// Kind 0 is accepted even by a window whose initialisation is over again.
+TEST_F(WindowClass, AWindowAcceptsRequestsOfKindZeroAlwaysAndOthersOnceItsInitialisationStarted) {
+  CWindow* window = MakeWindow();
+  EXPECT_TRUE(window->bAcceptsRequest(0));
+  EXPECT_FALSE(window->bAcceptsRequest(3));
+  window->bInitStarted = 1;
+  EXPECT_TRUE(window->bAcceptsRequest(3));
+  window->bClosing = 1;
+  window->bInitStarted = 0;
+  EXPECT_TRUE(window->bAcceptsRequest(0));
   window->nReleaseReference();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
@@ -76,6 +79,32 @@ TEST_F(WindowResize, ResizingTheWindowAnchorsItsFieldsToTheGrowth) {
   Resize(200, 150);
   EXPECT_EQ(InParent(follows).left, 10);
   EXPECT_EQ(InParent(follows).Height(), 30);
+}
+
+// A field that notes its first-layout notices and whether the window's
+// first layout was still pending at each.
+struct CLayoutField : CPlainField {
+  void OnFirstLayout(uint32_t stage) noexcept override {
+    notes.push_back({stage, pWindow && static_cast<CWindow*>(pWindow)->bFirstLayoutPending != 0});
+  }
+  std::vector<std::pair<uint32_t, bool>> notes;
+};
+
+// The first resize pass tells every field before and during the first
+// layout, ends it, then tells after; later passes tell nothing.
+TEST_F(WindowResize, TheFirstResizePassEndsTheFirstLayoutOnce) {
+  SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<CLayoutField>);
+  auto* first = static_cast<CLayoutField*>(static_cast<CField*>(Child({10, 20, 60, 50}, 0)));
+  auto* second = static_cast<CLayoutField*>(static_cast<CField*>(Child({10, 60, 60, 90}, 0)));
+  window->bFirstLayoutPending = 1;
+  Resize(240, 170);
+  const std::vector<std::pair<uint32_t, bool>> expected{
+      {CField::kBeforeFirstLayout, true}, {CField::kDuringFirstLayout, true}, {CField::kAfterFirstLayout, false}};
+  EXPECT_EQ(first->notes, expected);
+  EXPECT_EQ(second->notes, expected);
+  EXPECT_EQ(window->bFirstLayoutPending, 0u);
+  Resize(200, 150);
+  EXPECT_EQ(first->notes.size(), 3u);
 }
 
 }  // namespace

@@ -80,6 +80,30 @@ TEST_F(WindowClosing, AFocusRequestForAnotherWindowDoesNotKeepThisOneOpen) {
   EXPECT_EQ(code.runs, 1);
 }
 
+// A window closes only when every open child window agrees: a child's
+// refusal keeps both open; a child already closing is not asked.
+TEST_F(WindowClosing, AChildWindowsRefusalKeepsItsParentOpen) {
+  OpenedWithCode();
+  CWindow* child = Loaded(FormWindow());
+  child->pParentWindow = window_;
+  ASSERT_TRUE(Open(child, false));
+  ClosingCode childCode;
+  child->pCodeContext = &context;
+  child->pEventObserver = &childCode;
+  childCode.refuse = child->pFindField(u"EDT_Second");
+  Close();
+  EXPECT_TRUE(bOpen());
+  EXPECT_EQ(childCode.runs, 1) << "the child was asked";
+  EXPECT_EQ(code.runs, 0) << "the parent's closing code does not run after a refusal";
+  child->bClosing = 1;
+  Close();
+  EXPECT_EQ(childCode.runs, 1) << "a child already closing is not asked";
+  EXPECT_EQ(code.runs, 1);
+  EXPECT_FALSE(bOpen());
+  child->pEventObserver = nullptr;
+  child->pCodeContext = nullptr;
+}
+
 TEST_F(WindowClosing, AWindowWithoutCodeClosesWithoutClosingCode) {
   OpenedWithCode();
   code.refuse = Field(u"EDT_Second");
