@@ -103,13 +103,17 @@ bool CTable::bRunSortRequestEvent(int32_t column, bool) noexcept {
 }
 
 // The thread's key messages are handled as they come; a key that ends the
-// search is left waiting at the head of the queue.
+// search is left waiting at the head of the queue. The pause also ends
+// after twice as many idle sleeps of a millisecond as it lasts, so a clock
+// that stands still (a fixed test clock) cannot hold the search for ever.
 void CTable::WaitForTyping() noexcept {
   uint32_t lastKey = platform::TickCount();
-  while (platform::TickCount() - lastKey < kTypingPauseMs) {
+  uint32_t idleSleeps = 0;
+  while (platform::TickCount() - lastKey < kTypingPauseMs && idleSleeps < 2 * kTypingPauseMs) {
     ui::Message message{};
     if (!ui::PeekMessage(&message, 0, ui::WM_KEYFIRST, ui::WM_KEYLAST, ui::PM_NOREMOVE)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++idleSleeps;
       continue;
     }
     if (bEndsTyping(message)) return;
@@ -117,5 +121,6 @@ void CTable::WaitForTyping() noexcept {
     ui::TranslateMessage(message);
     ui::DispatchMessage(message);
     lastKey = platform::TickCount();
+    idleSleeps = 0;
   }
 }
