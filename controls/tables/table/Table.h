@@ -702,9 +702,10 @@ class CTable : public CListBox {
   // The row before which values belong in rows sorted on the keys, found
   // by halving: an equal row met first takes the new row before it.
   int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
-  // A row against values on the keys (descending keys inverted); -1 for a
-  // row that does not exist.
-  int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
+  // Values on the keys against a row: 1 when the values come after it (a
+  // descending key inverted), -1 before it and for a row that does not
+  // exist.
+  int32_t nCompareRowWithKeys(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
   // The painter's step before a cell's text: what a kind draws at the
   // cell's left edge; answers the width the text leaves to it.
