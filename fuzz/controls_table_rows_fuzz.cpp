@@ -61,7 +61,7 @@ void ExpectSameRows(std::vector<std::u16string> rows, std::vector<std::u16string
 void ExpectSorted(CTable& table) {
   for (int32_t row = 1; row < table.nGetRowCount(); ++row) {
     CTable::RowValues values = table.ParseRowText(*table.pszGetRowText(row));
-    if (table.nCompareRowWithValues(table.savedSort.keys, values, row - 1) > 0) std::abort();
+    if (table.nCompareRowWithKeys(table.savedSort.keys, values, row - 1) < 0) std::abort();
   }
 }
 

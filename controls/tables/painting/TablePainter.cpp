@@ -6,6 +6,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/masks/numbers/NumberMask.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -56,7 +57,10 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   inPaint_ = 1;
   const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
   const int32_t saved = context.nClipTo(field, 0);
-  if (PaintRows(context, field)) PaintHeader(context, -1);
+  if (PaintRows(context, field)) {
+    if (table_->bandSeparate && table_->bHasShownColumnCalculation()) PaintTotals(context, table_->TotalsRect());
+    PaintHeader(context, -1);
+  }
   context.RestoreClip(saved, 0);
   inPaint_ = 0;
   table->nReleaseReference();
@@ -190,4 +194,75 @@ void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, in
 // The line lies just left of x.
 void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
   context.FillColour(kGridColour, {x - 1, y, x, y + height});
+}
+
+void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) noexcept {
+  context.FillColour(kBackColour, rect);
+  const int32_t across = std::min(table_->nAcross(), rect.right) - rect.left;
+  ui::Rect line{rect.left, rect.top + 1, rect.right, rect.top + 1};
+  DrawRowLine(context, rect.left, rect.top, across);
+  for (int32_t operation = 0; operation < 3; ++operation) {
+    if (!table_->bTotalsRowShown(operation)) continue;
+    line.bottom = line.top + table_->nRowHeightOf(CTable::kSumRow + operation);
+    // Only the columns showing the row give their cells.
+    std::vector<STableCell> cells(table_->calculation[operation].cells.size());
+    std::vector<std::u16string> masks(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const CTableColumn* column = table_->pGetColumn(int32_t(c));
+      if (!column || !(column->calculationBits & ~column->hiddenCalculationBits & (1u << operation))) continue;
+      cells[c].value.Assign(table_->calculation[operation].cells[c].value);
+      table_->GetDisplayMask(operation, int32_t(c), &masks[c]);
+    }
+    PaintCalculationRow(cells, masks, context, line);
+    PaintTotalsCaption(context, operation, line);
+    line.top = line.bottom;
+  }
+  DrawRowLine(context, rect.left, line.top, across);
+}
+
+// A value that has a type is drawn in its column's mask (its plain text
+// without one); an empty cell is left blank. The column line follows
+// every cell.
+void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, const std::vector<std::u16string>& masks,
+                                        CPaintContext& context, const ui::Rect& rect) noexcept {
+  int32_t x = rect.left - table_->nHorizontalOffset();
+  for (int32_t number : table_->displayOrder) {
+    CTableColumn* column = table_->pGetColumn(number);
+    if (!column || !column->visible) continue;
+    const ui::Rect cell{x, rect.top, x + column->nWidth(), rect.bottom};
+    x = cell.right;
+    const size_t at = size_t(number);
+    if (cell.right > 0 && at < cells.size() && !cells[at].value.bIsEmpty()) {
+      std::u16string text = CTable::TotalValueText(cells[at].value);
+      if (at < masks.size() && !masks[at].empty()) CNumberMask(masks[at]).FormatForDisplay(std::u16string(text), &text);
+      DrawTextIn(context, text, {cell.left + 1, cell.top, cell.right - 3, cell.bottom}, kTextColour);
+    }
+    DrawColumnLine(context, cell.right, rect.top, rect.Height());
+    if (cell.right > table_->nTableWidth()) break;
+  }
+}
+
+// The caption takes the room before the first column showing any total,
+// aligned like that column (1 centred, 2 right).
+void CTablePainter::PaintTotalsCaption(CPaintContext& context, int32_t operation, const ui::Rect& rect) noexcept {
+  const std::u16string& caption = table_->calculation[operation].caption;
+  if (caption.empty()) return;
+  int32_t x = rect.left - table_->nHorizontalOffset();
+  CTableColumn* first = nullptr;
+  for (int32_t number : table_->displayOrder) {
+    CTableColumn* column = table_->pGetColumn(number);
+    if (!column || !column->visible) continue;
+    if (column->calculationBits & ~column->hiddenCalculationBits) {
+      first = column;
+      break;
+    }
+    x += column->nWidth();
+  }
+  if (!first || x <= rect.left) return;
+  const ui::Rect room{rect.left, rect.top, x, rect.bottom};
+  ui::Rect place = context.Moved(room);
+  gdi::SetBackMode(context.dc, 1);
+  gdi::SetTextColour(context.dc, kTextColour);
+  const uint32_t align = first->options[1] == 1 ? gdi::DT_CENTER : first->options[1] == 2 ? gdi::DT_RIGHT : 0;
+  gdi::DrawText(context.dc, caption.data(), int32_t(caption.size()), &place, kCellFormat | align);
 }

@@ -4,12 +4,15 @@
 // rectangle with the grid lines at its right and bottom edges, then the
 // header band with the column titles in display order.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "controls/lists/companions/FieldPainter.h"
 #include "platform/ui/Types.h"
 
 class CTable;
 class CTableColumn;
+struct STableCell;
 
 class CTablePainter final : public CFieldPainter {
  public:
@@ -33,6 +36,15 @@ class CTablePainter final : public CFieldPainter {
   void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column) noexcept;
   // The header beyond the last title, from x.
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
+  // The totals area: its shown rows stacked from one pixel in, between
+  // grid lines above and below, each with its caption.
+  void PaintTotals(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // One calculation row: each visible column's value in its mask, with
+  // the column line at its right edge.
+  void PaintCalculationRow(const std::vector<STableCell>& cells, const std::vector<std::u16string>& masks,
+                           CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // A totals row's caption, left of the first column that shows a total.
+  void PaintTotalsCaption(CPaintContext& context, int32_t operation, const platform::ui::Rect& rect) noexcept;
   // Over the title where a dragged column would drop.
   void PaintDropIndicator(CPaintContext& context) noexcept;
 

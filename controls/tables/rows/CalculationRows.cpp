@@ -1,11 +1,6 @@
 // The footer calculation rows: the sum, count and average of columns,
 // computed over the data rows' cells. Reading a cell of a calculation row
 // switches that calculation on for the column without showing it.
-#include <charconv>
-#include <cstring>
-#include <string>
-
-#include "common/values/TypeCodes.h"
 #include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -19,28 +14,6 @@ namespace {
 constexpr int32_t kSumKind = 0, kCountKind = 1, kAverageKind = 2;
 
 uint32_t CalculationBit(int32_t kind) { return 1u << kind; }
-
-// The number a cell's text holds (a comma taken as the decimal point,
-// spaces around it ignored); false for an empty or non-numeric text.
-bool bCellNumber(const std::u16string& text, double* number) {
-  std::string narrow;
-  for (char16_t c : text) {
-    if (c == u' ') continue;
-    if (c > 0x7F) return false;
-    narrow += c == u',' ? '.' : char(c);
-  }
-  if (narrow.empty()) return false;
-  const char* end = narrow.data() + narrow.size();
-  const auto [stop, error] = std::from_chars(narrow.data(), end, *number);
-  return error == std::errc() && stop == end;
-}
-
-// The value data is a whole data block, the number at its start.
-void SetReal(CTypedValue& value, double number) {
-  uint8_t data[kTypedValueDataSize] = {};
-  std::memcpy(data, &number, sizeof number);
-  value.AttachRaw(kTypeReal64, data);
-}
 
 }  // namespace
 
@@ -82,33 +55,14 @@ bool CTable::bHasShownColumnCalculation() noexcept {
   return false;
 }
 
-// Sums and averages take the cells holding numbers; the count takes every
-// cell that is not empty.
 void CTable::RecomputeCalculations() noexcept {
   if (calculationsSuspended) return;
   recomputePending = 0;
   if (!calculationRows) return;
   ColumnsChanged();
-  for (int32_t c = 0; c < nColumnCount(); ++c) {
-    const uint32_t bits = pGetColumn(c)->calculationBits;
-    double sum = 0;
-    int32_t numbers = 0, filled = 0;
-    for (int32_t row = 0; row < nGetRowCount(); ++row) {
-      const std::u16string text = CellText(c, row);
-      double number = 0;
-      filled += text.empty() ? 0 : 1;
-      if (bCellNumber(text, &number)) {
-        sum += number;
-        ++numbers;
-      }
-    }
-    STableCell* sumCell = pCellAt(calculation[kSumKind].cells, c);
-    STableCell* countCell = pCellAt(calculation[kCountKind].cells, c);
-    STableCell* averageCell = pCellAt(calculation[kAverageKind].cells, c);
-    if (sumCell && (bits & CalculationBit(kSumKind))) SetReal(sumCell->value, sum);
-    if (countCell && (bits & CalculationBit(kCountKind))) countCell->value.SetInt32(filled);
-    if (averageCell && (bits & CalculationBit(kAverageKind))) SetReal(averageCell->value, numbers ? sum / numbers : 0);
-  }
+  std::vector<STableAccumulator> accumulators = TotalsAccumulators();
+  AccumulateRows(accumulators);
+  PlaceValues(accumulators);
 }
 
 void CTable::MarkCalculationsStale() noexcept {
@@ -124,16 +78,17 @@ void CTable::PostTotalsRefresh() noexcept {
 }
 
 void CTable::OnTotalsRefresh() noexcept {
-  if (!calculationRows || !recomputePending) return;
-  RecomputeCalculations();
-  if (hWnd()) Invalidate(nullptr, 0);
+  if (!calculationRows || !recomputePending || calculationsSuspended) return;
+  recomputePending = 0;
+  ColumnsChanged();
+  std::vector<STableAccumulator> accumulators = TotalsAccumulators();
+  if (bCompute(accumulators)) PlaceValues(accumulators);
 }
 
 ILanguageObject* CTable::SetProperty130(CTypedValue* value) noexcept {
   calculationsSuspended = value && bGetValueBool(*value) ? 0 : 1;
   if (calculationsSuspended || !calculationRows) return this;
   RecomputeCalculations();
-  if (hWnd()) Invalidate(nullptr, 0);
   return this;
 }
 

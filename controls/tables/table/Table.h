@@ -36,6 +36,15 @@ struct STableCalculationRow {
   int32_t kind = 0;
 };
 
+// One total being computed: a column's sum (operation 0), count (1) or
+// average (2), with the number of values added for an average.
+struct STableAccumulator {
+  int32_t column = 0, operation = 0;
+  CTypedValue value;
+  double sum = 0;
+  int32_t count = 0;
+};
+
 class CTable : public CListBox {
  public:
   static constexpr uint32_t kControlType = 9;
@@ -127,6 +136,28 @@ class CTable : public CListBox {
   ILanguageObject* SetProperty130(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty130(CTypedValue* out) noexcept override;
   int32_t calculationsSuspended = 0;
+  // Totals: one accumulator per column and operation the column asks for.
+  std::vector<STableAccumulator> TotalsAccumulators() noexcept;
+  // Without a live window every total takes the placeholder "999" (for
+  // measuring) and the answer is true; false when they can be computed.
+  bool bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept;
+  // True when the totals are done or not to be computed now.
+  bool bCompute(std::vector<STableAccumulator>& accumulators) noexcept;
+  // The pass over the rows filling the accumulators.
+  void AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept;
+  // A total's value as the text its mask formats.
+  static std::u16string TotalValueText(const CTypedValue& value) noexcept;
+  // Copies the totals into the calculation rows' cells and repaints them.
+  void PlaceValues(const std::vector<STableAccumulator>& accumulators) noexcept;
+  void RepaintTotals() noexcept;
+  // The mask a total is shown with, from its column's display mask.
+  static std::u16string TotalsMask(int32_t operation, const std::u16string& columnMask);
+  void GetDisplayMask(int32_t operation, int32_t column, std::u16string* mask) noexcept;
+  // Some visible column shows the totals row of the operation.
+  bool bTotalsRowShown(int32_t operation) noexcept;
+  int32_t nTotalsHeight() noexcept;
+  // The totals area docked at the bottom of the rows area.
+  platform::ui::Rect TotalsRect() noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
   // Columns: the array in creation order (its index is the column number)
@@ -671,9 +702,10 @@ class CTable : public CListBox {
   // The row before which values belong in rows sorted on the keys, found
   // by halving: an equal row met first takes the new row before it.
   int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
-  // A row against values on the keys (descending keys inverted); -1 for a
-  // row that does not exist.
-  int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
+  // Values on the keys against a row: 1 when the values come after it (a
+  // descending key inverted), -1 before it and for a row that does not
+  // exist.
+  int32_t nCompareRowWithKeys(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
   // The painter's step before a cell's text: what a kind draws at the
   // cell's left edge; answers the width the text leaves to it.

@@ -141,6 +141,18 @@ TEST_F(DisplayedRows, SumsAndAveragesTakeTheCellsHoldingNumbers) {
   EXPECT_EQ(CountOf(table, 0), 3);
 }
 
+// A check box column counts its ticked cells only; an average without a
+// number keeps its sum of 0.
+TEST_F(DisplayedRows, ACheckBoxColumnCountsItsTickedCells) {
+  STableOptions options;
+  options.checkColumn = true;
+  CTable* table = OpenWith(options, {u"Dupont\tParis\t1", u"Martin\tLyon\t0", u"Petit\t\t1", u"Durand\t\t"});
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(CountOf(table, 2), 2);
+  EXPECT_EQ(CountOf(table, 1), 2);
+  EXPECT_EQ(NumberOf(table, 1, CTable::kAverageRow), 0.0);
+}
+
 TEST_F(DisplayedRows, AShownCalculationCountsTheBandWithTheRows) {
   CTable* table = OpenTable(3);
   ASSERT_NE(table, nullptr);

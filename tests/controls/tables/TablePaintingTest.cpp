@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/values/TypeCodes.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -210,6 +212,96 @@ TEST_F(TablePainting, TheListsRowForAnOwnerIsNotDrawnWithAnotherKindsPainter) {
   constexpr uint32_t kDrawRowForOwner = 1739;
   const ui::Rect rect{0, 0, 100, 16};
   EXPECT_EQ(ui::SendMessage(table->hWnd(), kDrawRowForOwner, 0, int32_t(uintptr_t(&rect))), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The band shows the count of the second column with its caption before
+// it, between grid lines; the first column asks for nothing and is blank.
+TEST_F(TablePainting, TheTotalsAreaShowsTheShownTotalsUnderTheRows) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\t", u"Bernard\tNantes"}) table->nAddRowFromText(row);
+  table->calculationRows = 1;
+  table->pGetColumn(1)->calculationBits = 2;
+  table->calculation[1].caption = u"Nombre";
+  table->RecomputeCalculations();
+  int32_t count = -1;
+  ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(table->bTotalsRowShown(1));
+  EXPECT_FALSE(table->bTotalsRowShown(0));
+  const ui::Rect area = table->TotalsRect();
+  EXPECT_EQ(area.Height(), table->nRowHeightOf(CTable::kCountRow) + 2);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  auto ink = [&](int32_t left, int32_t right) {
+    int32_t dark = 0;
+    for (int32_t y = area.top + 1; y < area.bottom - 1; ++y)
+      for (int32_t x = left; x < right; ++x) dark += (picture->Read(x, y) & 0xFFFFFF) == 0;
+    return dark;
+  };
+  EXPECT_EQ(picture->Read(40, area.top) & 0xFFFFFF, 0xC0C0C0u) << "the grid line above";
+  EXPECT_EQ(picture->Read(40, area.bottom - 1) & 0xFFFFFF, 0xC0C0C0u) << "the grid line below";
+  EXPECT_GT(ink(0, 89), 0) << "the caption";
+  EXPECT_GT(ink(90, 169), 0) << "the count";
+  EXPECT_EQ(DifferingFromGolden(*picture, "totals"), 0);
+  // A hidden count leaves the band.
+  table->pGetColumn(1)->hiddenCalculationBits = 2;
+  EXPECT_FALSE(table->bHasShownColumnCalculation());
+  EXPECT_EQ(table->nTotalsHeight(), 0);
+}
+
+// Without a window of its own the totals are only measured.
+TEST_F(TablePainting, ATableWithoutItsWindowGetsThePlaceholderInEveryTotal) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  table->nAddRowFromText(u"1\tParis");
+  table->pGetColumn(0)->calculationBits = 5;
+  table->pGetColumn(1)->calculationBits = 2;
+  std::vector<STableAccumulator> accumulators = table->TotalsAccumulators();
+  ASSERT_EQ(accumulators.size(), 3u);
+  EXPECT_TRUE(table->bSetMeasureValues(accumulators));
+  EXPECT_TRUE(table->bCompute(accumulators));
+  for (STableAccumulator& accumulator : accumulators) EXPECT_EQ(CTableColumn::TextOf(accumulator.value), u"999");
+}
+
+TEST(TableTotalsMask, EachOperationTakesItsMask) {
+  const struct {
+    int32_t operation;
+    const char16_t* column;
+    const char16_t* mask;
+  } cases[] = {
+      {1, u"", u"999 999 999 999 999"},
+      {1, u"MoneySystemMask$", u"999 999 999 999 999"},
+      {1, u"999,99", u"999 999 999 999 999"},
+      {0, u"MoneySystemMask", u"MoneySystemMask"},
+      {2, u"MoneySystemMask", u"MoneySystemMask"},
+      {0, u"MoneySystemMask$", u"MoneySystemMask$"},
+      {2, u"DiskSize", u"DiskSize"},
+      // Sums and averages widen a mask to 17 integer digits.
+      {0, u"999,99", u"99999999999999999,99"},
+      {2, u"-9 990,00 F", u"-99 999 999 999 999 990,00 F"},
+      {0, u"99 999 999 999 999 999", u"99 999 999 999 999 999"},
+      {0, u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CTable::TotalsMask(c.operation, c.column), c.mask) << c.operation;
+}
+
+TEST(TableTotalsText, SumsAndCountsGiveTheTextTheirMaskFormats) {
+  CTypedValue value;
+  value.SetInt32(-12);
+  EXPECT_EQ(CTable::TotalValueText(value), u"-12");
+  double half = 2.5;
+  uint8_t data[kTypedValueDataSize] = {};
+  std::memcpy(data, &half, sizeof half);
+  value.AttachRaw(kTypeReal64, data);
+  EXPECT_EQ(CTable::TotalValueText(value), u"2.5");
+  value.SetString(u"999");
+  EXPECT_EQ(CTable::TotalValueText(value), u"999");
 }
 
 }  // namespace

@@ -104,8 +104,15 @@ TEST_F(TableRowChanges, AnEqualKeyGoesBeforeTheEqualRowTheHalvingMeets) {
   EXPECT_EQ(table->nSortedPosition(two, Values({u"3", u"bb"})), 2);
   EXPECT_EQ(table->nSortedPosition(two, Values({u"3", u"cc"})), 3);
   EXPECT_EQ(table->nSortedPosition(two, Values({u"3", u"a"})), 1);
-  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), 5), -1);
-  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), -1), -1);
+  // The values come after row 1 and before row 2; a descending key turns
+  // the answer round.
+  const std::vector<CTable::SSortKey> downward{{0, true}, {1, false}};
+  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), 1), 1);
+  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), 2), -1);
+  EXPECT_EQ(table->nCompareRowWithKeys(downward, Values({u"3", u"bb"}), 1), -1);
+  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"b"}), 1), 0);
+  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), 5), -1);
+  EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), -1), -1);
   KeepSortOn(table, true);
   EXPECT_EQ(table->nInsertRowFromText(u"3\tnew", 0), 2);
   EXPECT_EQ(*table->pszGetRowText(2), u"3\tnew");

@@ -1,0 +1,196 @@
+// The table's totals: the sum, count and average of the columns that ask
+// for them, accumulated over the rows, placed in the calculation rows'
+// cells and shown with their masks in the totals area under the rows.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "common/values/TypeCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "controls/tables/text/CellTextRules.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kSumKind = 0, kCountKind = 1, kAverageKind = 2;
+constexpr int32_t kTotalsDigits = 17;
+
+// The number a cell's text holds (a comma taken as the decimal point,
+// spaces ignored); false for an empty or non-numeric text.
+bool bCellNumber(const std::u16string& text, double* number) {
+  std::string narrow;
+  for (char16_t c : text) {
+    if (c == u' ') continue;
+    if (c > 0x7F) return false;
+    narrow += c == u',' ? '.' : char(c);
+  }
+  if (narrow.empty()) return false;
+  const char* end = narrow.data() + narrow.size();
+  const auto [stop, error] = std::from_chars(narrow.data(), end, *number);
+  return error == std::errc() && stop == end;
+}
+
+// The value data is a whole data block, the number at its start.
+void SetReal(CTypedValue& value, double number) {
+  uint8_t data[kTypedValueDataSize] = {};
+  std::memcpy(data, &number, sizeof number);
+  value.AttachRaw(kTypeReal64, data);
+}
+
+// A check box column counts its ticked cells, a combo box column its
+// choices above 0, any other column its cells that are not empty.
+bool bCounted(uint32_t cellKind, const std::u16string& text) {
+  double number = 0;
+  if (cellKind == CTableColumn::kCheckCell) return bCellNumber(text, &number) && number != 0;
+  if (cellKind == CTableColumn::kComboCell) return bCellNumber(text, &number) && number > 0;
+  return !text.empty();
+}
+
+bool bDigitPosition(char16_t c) { return c == u'9' || c == u'0'; }
+
+// The mask with its first run of integer positions widened to 17 digits,
+// grouped by three when the run is, its last position kept.
+std::u16string WidenedMask(const std::u16string& mask) {
+  const size_t first = mask.find_first_of(u"90");
+  if (first == std::u16string::npos) return mask;
+  size_t end = first;
+  while (end < mask.size() && (bDigitPosition(mask[end]) || mask[end] == u' ')) ++end;
+  while (mask[end - 1] == u' ') --end;
+  const std::u16string run = mask.substr(first, end - first);
+  if (std::count_if(run.begin(), run.end(), bDigitPosition) >= kTotalsDigits) return mask;
+  const bool grouped = run.find(u' ') != std::u16string::npos;
+  std::u16string widened;
+  for (int32_t i = 0; i < kTotalsDigits; ++i) {
+    if (grouped && i > 0 && (kTotalsDigits - i) % 3 == 0) widened += u' ';
+    widened += i == kTotalsDigits - 1 ? run.back() : u'9';
+  }
+  return mask.substr(0, first) + widened + mask.substr(end);
+}
+
+}  // namespace
+
+// Sums and averages are reals, counts whole numbers: their text is the
+// shortest one giving the number back, a point before the decimals.
+std::u16string CTable::TotalValueText(const CTypedValue& value) noexcept {
+  char digits[32] = {};
+  std::to_chars_result written{digits, std::errc()};
+  int32_t whole = 0;
+  if (value.nLowType() == kTypeReal64) {
+    uint8_t data[kTypedValueDataSize] = {};
+    double number = 0;
+    if (value.nGetRaw(data) != 0) return {};
+    std::memcpy(&number, data, sizeof number);
+    written = std::to_chars(digits, digits + sizeof digits, number);
+  } else if (value.nLowType() == kTypeInt32 && value.nGetInt32(&whole) == 0) {
+    written = std::to_chars(digits, digits + sizeof digits, whole);
+  } else {
+    return CTableColumn::TextOf(value);
+  }
+  return written.ec == std::errc() ? std::u16string(digits, written.ptr) : std::u16string();
+}
+
+std::vector<STableAccumulator> CTable::TotalsAccumulators() noexcept {
+  std::vector<STableAccumulator> accumulators;
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
+      if (pGetColumn(c)->calculationBits & (1u << operation)) accumulators.push_back({c, operation, {}, 0, 0});
+  return accumulators;
+}
+
+bool CTable::bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept {
+  if (bHasLiveWindow()) return false;
+  for (STableAccumulator& accumulator : accumulators) accumulator.value.SetString(u"999");
+  return true;
+}
+
+bool CTable::bCompute(std::vector<STableAccumulator>& accumulators) noexcept {
+  if (bSetMeasureValues(accumulators)) return true;
+  AccumulateRows(accumulators);
+  return true;
+}
+
+// Sums and averages take the cells holding numbers; an average with no
+// number keeps its sum of 0.
+void CTable::AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept {
+  for (STableAccumulator& accumulator : accumulators) {
+    const uint32_t kind = pGetColumn(accumulator.column)->nCellKind();
+    accumulator.sum = 0, accumulator.count = 0;
+    for (int32_t row = 0; row < nGetRowCount(); ++row) {
+      const std::u16string text = CellText(accumulator.column, row);
+      double number = 0;
+      if (accumulator.operation == kCountKind) {
+        accumulator.count += bCounted(kind, text) ? 1 : 0;
+      } else if (bCellNumber(text, &number)) {
+        accumulator.sum += number;
+        ++accumulator.count;
+      }
+    }
+    if (accumulator.operation == kCountKind) accumulator.value.SetInt32(accumulator.count);
+    else if (accumulator.operation == kSumKind || accumulator.count == 0) SetReal(accumulator.value, accumulator.sum);
+    else SetReal(accumulator.value, accumulator.sum / accumulator.count);
+  }
+}
+
+void CTable::PlaceValues(const std::vector<STableAccumulator>& accumulators) noexcept {
+  for (const STableAccumulator& accumulator : accumulators)
+    if (STableCell* cell = pCellAt(calculation[accumulator.operation].cells, accumulator.column))
+      cell->value.Assign(accumulator.value);
+  if (hWnd()) RepaintTotals();
+}
+
+// The area docked at the bottom, or the band after the last row.
+void CTable::RepaintTotals() noexcept {
+  ui::Rect area = TotalsRect();
+  if (!bandSeparate && bHasShownColumnCalculation() && nGetRowCount() > 0)
+    area = {0, GetTableRowRect(nGetRowCount() - 1).bottom, nTableWidth(), nTableHeight()};
+  Invalidate(&area, 0);
+}
+
+// A count shows whole numbers; money and disk-size masks stand as they
+// are; other sums and averages widen their mask to 17 integer digits (no
+// mask: their plain text).
+std::u16string CTable::TotalsMask(int32_t operation, const std::u16string& columnMask) {
+  std::u16string mask = columnMask;
+  if (operation == kCountKind) {
+    if (mask.find_first_of(u"90") == std::u16string::npos) mask = u"MoneySystemMask";
+    if (const size_t dollar = mask.find(u'$'); dollar != std::u16string::npos) mask.erase(dollar, 1);
+  }
+  if (mask == u"MoneySystemMask$") return mask;
+  if (operation != kCountKind && (mask == u"MoneySystemMask" || mask == u"DiskSize")) return mask;
+  if (operation == kCountKind) return u"999 999 999 999 999";
+  return WidenedMask(mask);
+}
+
+// Columns hold no display mask of their own: their totals take the
+// default mask of their operation.
+void CTable::GetDisplayMask(int32_t operation, int32_t column, std::u16string* mask) noexcept {
+  *mask = pGetColumn(column) ? TotalsMask(operation, u"") : std::u16string();
+}
+
+bool CTable::bTotalsRowShown(int32_t operation) noexcept {
+  if (!calculationRows || operation < kSumKind || operation > kAverageKind) return false;
+  const uint32_t bit = 1u << operation;
+  for (int32_t column : displayOrder) {
+    CTableColumn* own = pGetColumn(column);
+    if (!own || !own->visible || !(own->calculationBits & ~own->hiddenCalculationBits & bit)) continue;
+    if (operation == kCountKind || tabletext::bIsNumberType(own->nValueType())) return true;
+  }
+  return false;
+}
+
+// The shown rows' heights, 2 pixels of frame and 1 more for an area that
+// follows the last row.
+int32_t CTable::nTotalsHeight() noexcept {
+  int32_t height = 0;
+  for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
+    if (bTotalsRowShown(operation)) height += nRowHeightOf(kSumRow + operation);
+  return height == 0 ? 0 : height + 2 + (bandSeparate ? 0 : 1);
+}
+
+ui::Rect CTable::TotalsRect() noexcept {
+  const int32_t height = std::min(nTotalsHeight(), nRowsAreaHeight());
+  return {0, nTableHeight() - height, nTableWidth(), nTableHeight()};
+}
