@@ -14,6 +14,7 @@
 #include "vm/builtins/propertynodes/ControlTargets.h"
 #include "vm/builtins/propertynodes/DatabaseItemNodes.h"
 #include "vm/builtins/propertynodes/ItemValueNodes.h"
+#include "vm/builtins/propertynodes/TabPaneNodes.h"
 #include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/members/RunTimeNames.h"
@@ -114,7 +115,11 @@ class CDatabaseNameServices final : public IRunTimeNameServices {
   }
   uint32_t nElementKind(void*) noexcept override { return 0; }
   void* pParentElement(void*) noexcept override { return nullptr; }
-  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  // The tab control is the element the running code belongs to.
+  IVariable* pTabOfElement(CExecContext* pContext, void* pElement, int32_t nTab) noexcept override {
+    CXError error;
+    return pNewTabPaneNode(pElementObject(pContext, pElement, &error), nTab);
+  }
   IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
   int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
 
