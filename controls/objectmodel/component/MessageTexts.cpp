@@ -70,6 +70,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNotAFieldObject, u"%1 is not a field of the window (%2)."},
     {kErrBadAlignment, u"The alignment %3!d! of the column %2 of the table %1 is not valid."},
     {kErrPropertyReadOnly, u"The property %1 is read-only."},
+    {kErrBadBindingText, u"The binding %1 is not valid: a file, a point and an item are expected."},
     {kErrMandatoryField, u"The field %1 must be filled in."},
     {kErrOutOfRange, u"The value must lie between %1 and %2."},
     {kErrDescriptionTooNew, u"The description of module %1 (%2!d!) was written by a newer version."},

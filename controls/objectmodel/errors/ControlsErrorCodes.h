@@ -25,6 +25,7 @@ enum ControlsError : uint32_t {
   kErrTimerNotCreated = 10040,           // (system message)
   kErrBadAlignment = 10069,              // (table name, column name, alignment)
   kErrPropertyReadOnly = 10072,          // (property name)
+  kErrBadBindingText = 10075,           // (binding text)
   kErrMandatoryField = 10076,            // (field name)
   kErrOutOfRange = 10083,                // (minimum, maximum)
   kErrBelowMinimum = 10086,              // (minimum)

@@ -78,9 +78,10 @@ ILanguageObject* CField::SetProperty44(CTypedValue* value) noexcept {
     const std::u16string text = TextOf(value);
     if (!text.empty() && text.front() == kAliasMark) {
       pszAlias = text.substr(1);
-      Binding = FieldBinding{};
+      Binding = CFieldBinding{};
     } else {
-      Binding = FieldBinding{text};
+      Binding = CFieldBinding{};
+      Binding.SetText(text, nullptr);
       pszAlias.clear();
     }
   } catch (...) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/library/StaticObjects.h"
@@ -33,13 +34,6 @@ class IMessageHookTarget;
 class IPaintImage;
 struct ImageSize;
 struct ImageDescription;
-
-// The data binding of a field: a bound item text, or a formula.
-struct FieldBinding {
-  std::u16string text;
-  bool formula = false;
-  int32_t formulaValue = 0;
-};
 
 // An auxiliary object a field kind gives its field; the field releases it.
 class IFieldHelper {
@@ -737,7 +731,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // error 70420 is not reported.
   void ReportErrorMessage(CXError* error) noexcept;
   std::u16string pszCaption;
-  FieldBinding Binding;
+  CFieldBinding Binding;
   std::u16string pszBindingText;
   uint32_t bTabStop = 1, bTabFlag2 = 1, nShortcut = 0, bFollowContainer = 0;
   int32_t nTabIndex = kNoTabIndex, nOrder = 0, nPlane = 0;

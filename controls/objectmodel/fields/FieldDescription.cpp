@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kCommonVersion = 617, kOldestCommon = 602, kNewestCommon = 700;
 constexpr int32_t kBaseVersion = 607, kOldestBase = 602, kNewestBase = 704;
-constexpr int32_t kFormulaVersion = 900, kOldestFormula = 900, kNewestFormula = 1000;
+constexpr int32_t kFormulaVersion = 900;
 constexpr uint16_t kAnchorBitsKept = 0x0FFF;
 constexpr uint32_t kStaticTextKind = 3;
 constexpr char16_t kFormulaMark[] = u"#FORMULE#=";
@@ -46,26 +46,7 @@ bool bReadWordCount(CBinaryStream& stream, uint32_t* count) {
   return !stream.bReadPastEnd() && *count <= stream.nRemaining() / 4;
 }
 
-void ReadBinding(CBinaryStream& stream, FieldBinding& binding) {
-  std::u16string text;
-  bReadDescText(stream, text);
-  binding = {};
-  constexpr size_t kMarkLength = sizeof kFormulaMark / sizeof kFormulaMark[0] - 1;
-  if (text.compare(0, kMarkLength, kFormulaMark) != 0) {
-    binding.text = text;
-    return;
-  }
-  binding.formula = true;
-  bReadDescText(stream, binding.text);
-  int32_t version = 0;
-  if (!bReadVersion(stream, kOldestFormula, kNewestFormula, &version)) return;
-  binding.formulaValue = ReadInt(stream);
-  const uint32_t start = stream.nPosition();
-  const uint32_t size = stream.ReadInt32();
-  EndRecord(stream, start, size);
-}
-
-bool bWriteBinding(CBinaryStream& stream, const FieldBinding& binding) {
+bool bWriteBinding(CBinaryStream& stream, const CFieldBinding& binding) {
   if (!binding.formula) return bWriteDescText(stream, binding.text);
   return bWriteDescText(stream, kFormulaMark) && bWriteDescText(stream, binding.text) &&
          bWriteInts(stream, {kFormulaVersion, binding.formulaValue, int32_t(kEmptyBlockSize)});
@@ -196,7 +177,7 @@ void CField::ReadCommonPart(CBinaryStream& stream) noexcept {
     Value.nSetTextWZ(initial.c_str());
   }
   wAnchorFlags = stream.ReadInt16() & kAnchorBitsKept;
-  ReadBinding(stream, Binding);
+  Binding.ReadFromDescription(stream);
   pszBindingText = Binding.text;
   ReadTabBlock(*this, stream, version);
   if (version >= kWithNote) bReadDescText(stream, pszNote);

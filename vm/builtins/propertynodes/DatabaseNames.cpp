@@ -14,7 +14,9 @@
 #include "vm/builtins/propertynodes/ControlTargets.h"
 #include "vm/builtins/propertynodes/DatabaseItemNodes.h"
 #include "vm/builtins/propertynodes/ItemValueNodes.h"
+#include "vm/builtins/propertynodes/TabPaneNodes.h"
 #include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/startup/components/ProjectDatabaseContext.h"
@@ -114,7 +116,13 @@ class CDatabaseNameServices final : public IRunTimeNameServices {
   }
   uint32_t nElementKind(void*) noexcept override { return 0; }
   void* pParentElement(void*) noexcept override { return nullptr; }
-  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  // The panes are the planes of the window the running code belongs to
+  // (the element itself outside a window).
+  IVariable* pTabOfElement(CExecContext* pContext, void* pElement, int32_t nTab) noexcept override {
+    void* pWindow = pContext && pContext->m_pWindowElement ? pContext->m_pWindowElement : pElement;
+    CXError error;
+    return pNewTabPaneNode(pElementObject(pContext, pWindow, &error), nTab);
+  }
   IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
   int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
 

@@ -1,0 +1,53 @@
+#pragma once
+// The data binding of a field: the item of a data file the field shows and
+// writes back, possibly passed through up to two linked files (a key shown
+// as a readable item of the record it designates), or a formula.
+//
+// Text format: up to three parts separated by tabs. The first is
+// "file.item" with an optional "[n]" element index; each link is
+// "file.key.display" or "file.key:display", the display item with an
+// optional "[n]".
+#include <cstdint>
+#include <string>
+
+class CBinaryStream;
+class CXError;
+
+// One link: the record whose key item holds the value read replaces it by
+// its display item.
+struct BindingLink {
+  std::u16string file;
+  std::u16string keyItem;
+  std::u16string displayItem;
+  int32_t index = -1;  // element of the display item; -1 none
+};
+
+class CFieldBinding {
+ public:
+  static constexpr int32_t kNoIndex = -1;
+  static constexpr int32_t kLinkCount = 2;
+
+  // From file, item and element index (-1 none); the links are dropped.
+  void Set(const std::u16string& file, const std::u16string& item, int32_t index);
+  // Stores and parses a binding text; 0 (binding emptied, error 10075 in
+  // `error` when given) when the text is malformed.
+  int32_t SetText(const std::u16string& newText, CXError* error);
+  int32_t nParse(CXError* error);
+  void Clear() noexcept;
+  // Points the binding at another data file, keeping its item and links.
+  void RenameFile(const std::u16string& newFile);
+  // The binding part of a field's description: an item text, or the formula
+  // mark followed by the formula text and block.
+  void ReadFromDescription(CBinaryStream& stream);
+
+  std::u16string text;  // the text the binding was made from
+  bool formula = false;
+  int32_t formulaValue = 0;
+  std::u16string pszFile;
+  std::u16string pszItem;
+  int32_t nIndex = kNoIndex;
+  BindingLink links[kLinkCount];
+
+ private:
+  bool bParseParts();
+};
