@@ -2,6 +2,7 @@
 
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
+#include "controls/standard/camera/Camera.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
@@ -26,6 +27,7 @@ void InstallStandardKinds() noexcept {
   InstallGaugeKind();
   InstallScrollBarKind();
   InstallCalendarKind();
+  InstallCameraKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
 }
