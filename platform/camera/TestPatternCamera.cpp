@@ -73,7 +73,9 @@ CCaptureGraph::~CCaptureGraph() {
   if (event_ != kNoObject) CloseObject(event_);
 }
 
-int32_t CCaptureGraph::Build(std::u16string_view cameraName) noexcept {
+int32_t CCaptureGraph::Build(IPropertyBag* settings) noexcept {
+  std::u16string cameraName;
+  if (!settings || settings->Read(u"VCapName", &cameraName) != kResultOk) return kResultFail;
   if (event_ == kNoObject || cameraName != kTestCameraName) return kResultFail;
   built_ = true;
   return kResultOk;

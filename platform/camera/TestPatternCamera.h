@@ -13,6 +13,7 @@
 
 #include "platform/Export.h"
 #include "platform/Synchronization.h"
+#include "platform/camera/PropertyBag.h"
 
 namespace platform::camera {
 
@@ -36,8 +37,9 @@ class KP_PLATFORM_API CCaptureGraph {
   CCaptureGraph(const CCaptureGraph&) = delete;
   CCaptureGraph& operator=(const CCaptureGraph&) = delete;
 
-  // Connects the named camera; fails for any other name.
-  int32_t Build(std::u16string_view cameraName) noexcept;
+  // Connects the camera the bag names under "VCapName"; fails for any
+  // other name or without one.
+  int32_t Build(IPropertyBag* settings) noexcept;
   int32_t Run() noexcept;
   int32_t Stop() noexcept;
   bool bRunning() const noexcept { return running_; }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "controls/standard/camera/PropertyBag.h"
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "platform/ui/Queue.h"
@@ -51,7 +52,10 @@ int32_t CVideoCaptureEngine::BuildGraph() noexcept {
   auto graph = std::make_unique<camera::CCaptureGraph>();
   char16_t name[kNameCapacity];
   int32_t result = GetFirstCameraName(name);
-  if (result == kOk) result = graph->Build(name);
+  CPropertyBag* bag = result == kOk ? CPropertyBag::pCreate() : nullptr;
+  if (result == kOk) result = bag ? bag->Write(u"VCapName", name) : kOutOfMemory;
+  if (result == kOk) result = graph->Build(bag);
+  if (bag) bag->Release();
   if (result == kOk) result = graph->SetVideoFileName(kIdleVideoFile);
   if (result != kOk) return Fail(result, "Building graph=0x%08x");
   graph_ = std::move(graph);

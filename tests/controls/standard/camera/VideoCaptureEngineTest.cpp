@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/objectmodel/files/FileUtilities.h"
+#include "controls/standard/camera/PropertyBag.h"
 #include "controls/standard/camera/VideoCaptureEngine.h"
 #include "platform/Clock.h"
 #include "platform/HostText.h"
@@ -135,6 +136,41 @@ TEST(VideoCaptureEngineNotices, EmptyTextsAndMissingOwnersPostNothing) {
   EXPECT_EQ(Engine::GetFirstCameraName(nullptr), Engine::kPointer);
   ASSERT_EQ(Engine::GetFirstCameraName(name), Engine::kOk);
   EXPECT_EQ(std::u16string(name), platform::camera::kTestCameraName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PropertyBagTest, ReadGivesTheNewestValueOfTheExactName) {
+  CPropertyBag* bag = CPropertyBag::pCreate();
+  ASSERT_NE(bag, nullptr);
+  ASSERT_EQ(bag->Write(u"VCapName", u"CAM1:"), 0);
+  std::u16string value = u"untouched";
+  EXPECT_EQ(bag->Read(u"vcapname", &value), platform::camera::kResultInvalidArgument);
+  EXPECT_EQ(bag->Read(u"Other", &value), platform::camera::kResultInvalidArgument);
+  EXPECT_EQ(value, u"untouched");
+  ASSERT_EQ(bag->Read(u"VCapName", &value), 0);
+  EXPECT_EQ(value, u"CAM1:");
+  ASSERT_EQ(bag->Write(u"VCapName", u"CAM2:"), 0);
+  ASSERT_EQ(bag->Read(u"VCapName", &value), 0);
+  EXPECT_EQ(value, u"CAM2:");
+  EXPECT_EQ(bag->AddRef(), 2u);
+  EXPECT_EQ(bag->Release(), 1u);
+  EXPECT_EQ(bag->Release(), 0u);  // frees the entries and the bag
+}
+
+TEST(PropertyBagTest, TheGraphConnectsOnlyTheCameraTheBagNames) {
+  platform::camera::CCaptureGraph graph;
+  EXPECT_EQ(graph.Build(nullptr), platform::camera::kResultFail);
+  CPropertyBag* bag = CPropertyBag::pCreate();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(graph.Build(bag), platform::camera::kResultFail);  // no name
+  bag->Write(u"VCapName", u"CAM9:");
+  EXPECT_EQ(graph.Build(bag), platform::camera::kResultFail);
+  bag->Write(u"VCapName", platform::camera::kTestCameraName);
+  EXPECT_EQ(graph.Build(bag), platform::camera::kResultOk);
+  bag->Release();
 }
 
 }  // namespace
