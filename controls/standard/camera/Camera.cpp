@@ -1,5 +1,8 @@
 #include "controls/standard/camera/Camera.h"
 
+#include <vector>
+
+#include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 
@@ -19,4 +22,19 @@ void CCamera::StartCapture() noexcept {
   // Failures are posted as notifications; the device then has no graph and
   // every operation answers 10104.
   if (engine.BuildGraph() == CVideoCaptureEngine::kOk) engine.RunGraph();
+}
+
+bool CCamera::bSavePhoto(const std::u16string& target, int32_t format, uintptr_t parameter, CTypedValue* result,
+                         CXError* error) noexcept {
+  if (target != kInMemoryTarget) {
+    const bool saved = device_.bSavePhoto(target, format, parameter, error);
+    if (result) result->SetBoolean(saved);
+    return saved;
+  }
+  std::vector<uint8_t> bytes;
+  const bool taken = device_.bCapturePhotoToBuffer(&bytes, error);
+  if (!result) return taken;
+  if (taken) result->nSetFromBytes(bytes.data(), uint32_t(bytes.size()), kTypeBuffer);
+  else result->SetBoolean(false);
+  return taken;
 }

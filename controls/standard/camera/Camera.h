@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/camera/CameraDevice.h"
 
@@ -25,6 +26,12 @@ class CCamera : public CField {
   void ReadDescription(CBinaryStream& stream) noexcept override;
 
   CCameraDevice& Device() noexcept { return device_; }
+  static constexpr char16_t kInMemoryTarget[] = u"*EN MEMOIRE*";
+  // A photo into the file named by the target, the result the boolean
+  // answer; the target kInMemoryTarget (exactly) gives the photo's bytes
+  // as a binary buffer instead, or false.
+  bool bSavePhoto(const std::u16string& target, int32_t format, uintptr_t parameter, CTypedValue* result,
+                  CXError* error) noexcept;
   // Starts the engine once, while the field is shown: the thread, the
   // field's window as owner, the graph built and run.
   void StartCapture() noexcept;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/camera/Camera.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -101,6 +102,34 @@ TEST_F(CameraField, AShownCameraStartsItsCaptureOnceAndAHiddenOneNone) {
   EXPECT_TRUE(camera->Device().bIsPreviewing(error));
   EXPECT_TRUE(camera->Device().bStopPreview(error));
   EXPECT_EQ(error->nCode, 0);
+  error->Release();
+}
+
+TEST_F(CameraField, APhotoInMemoryIsABinaryBufferAndOtherTargetsAreFiles) {
+  auto* camera = dynamic_cast<CCamera*>(Load({Record(CCamera::kControlType, KindPart(4, {}))}));
+  ASSERT_NE(camera, nullptr);
+  CXError* error = pNewControlsError();
+  CTypedValue result;
+  // Without a graph the photo in memory is an empty buffer.
+  ASSERT_TRUE(camera->bSavePhoto(CCamera::kInMemoryTarget, 2, 0, &result, error));
+  EXPECT_EQ(result.nLowType(), kTypeBuffer);
+
+  camera->StartCapture();
+  ASSERT_TRUE(camera->bSavePhoto(CCamera::kInMemoryTarget, 2, 0, &result, error));
+  ASSERT_EQ(result.nLowType(), kTypeBuffer);
+  const void* content = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(result.nGetContentPtr(&content), 0);
+  ASSERT_EQ(result.nGetContentSize(&size), 0);
+  ASSERT_GT(size, 4u);
+  const auto* bytes = static_cast<const uint8_t*>(content);
+  EXPECT_EQ(bytes[0], 0xFF);
+  EXPECT_EQ(bytes[1], 0xD8);
+
+  // Another letter case names a file; this name cannot be made.
+  EXPECT_FALSE(camera->bSavePhoto(u"*en memoire*", 2, 0, &result, error));
+  EXPECT_EQ(result.nLowType(), kTypeBoolean);
+  EXPECT_EQ(error->nCode, 10106);
   error->Release();
 }
 
