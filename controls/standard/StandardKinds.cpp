@@ -1,5 +1,6 @@
 #include "controls/standard/StandardKinds.h"
 
+#include "controls/standard/activex/ActiveXField.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/camera/Camera.h"
@@ -28,6 +29,7 @@ void InstallStandardKinds() noexcept {
   InstallScrollBarKind();
   InstallCalendarKind();
   InstallCameraKind();
+  InstallActiveXKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
 }

@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes, as the kind part of a camera's record (after a
-// valid common part), to a camera made by the control factory: nothing may
-// crash or leak, and a record that loads writes bytes that load again into
-// the same bytes.
+// Feeds arbitrary bytes, as the kind part of a camera's or a hosted
+// control's record (after a valid common part; the first byte picks the
+// kind), to a field made by the control factory: nothing may crash or leak,
+// and a record that loads writes bytes that load again into the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/standard/activex/ActiveXField.h"
 #include "controls/standard/camera/Camera.h"
 
 namespace {
@@ -22,17 +23,17 @@ bool bNoError() {
   return false;
 }
 
-CCamera* pMakeCamera() {
+CField* pMake(uint32_t kind) {
   IFieldWindowPart* part = nullptr;
-  if (nCreateObjectOfType(CCamera::kControlType, &part) != 0 || !part) std::abort();
-  auto* camera = dynamic_cast<CCamera*>(part);
-  if (!camera) std::abort();
-  return camera;
+  if (nCreateObjectOfType(kind, &part) != 0 || !part) std::abort();
+  auto* field = dynamic_cast<CField*>(part);
+  if (!field) std::abort();
+  return field;
 }
 
-std::vector<uint8_t> Written(CCamera* camera) {
+std::vector<uint8_t> Written(CField* field) {
   CBinaryStream out;
-  if (!camera->bWriteDescription(out)) std::abort();
+  if (!field->bWriteDescription(out)) std::abort();
   return std::vector<uint8_t>(out.pData(), out.pData() + out.nSize());
 }
 
@@ -41,15 +42,18 @@ std::vector<uint8_t> Written(CCamera* camera) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7708)) == 1; }();
   (void)started;
-  CCamera* camera = pMakeCamera();
+  if (size == 0) return 0;
+  const uint32_t kind = data[0] % 2 ? CCamera::kControlType : CActiveXField::kControlType;
+  ++data, --size;
+  CField* field = pMake(kind);
   CBinaryStream stream;
-  if (!camera->bWriteCommonPart(stream)) std::abort();
+  if (!field->bWriteCommonPart(stream)) std::abort();
   stream.WriteBytes(data, uint32_t(size));
   stream.bSetPosition(0);
-  camera->ReadDescription(stream);
+  field->ReadDescription(stream);
   if (bNoError()) {
-    const std::vector<uint8_t> first = Written(camera);
-    CCamera* again = pMakeCamera();
+    const std::vector<uint8_t> first = Written(field);
+    CField* again = pMake(kind);
     CBinaryStream copy;
     copy.WriteBytes(first.data(), uint32_t(first.size()));
     copy.bSetPosition(0);
@@ -57,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!bNoError() || Written(again) != first) std::abort();
     again->Release();
   }
-  camera->Release();
+  field->Release();
   return 0;
 }
