@@ -9,6 +9,7 @@
 #include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
+#include "controls/standard/multimedia/Multimedia.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/scrollbar/ScrollBar.h"
 #include "controls/standard/slider/SliderField.h"
@@ -30,6 +31,7 @@ void InstallStandardKinds() noexcept {
   InstallCalendarKind();
   InstallCameraKind();
   InstallActiveXKind();
+  InstallMultimediaKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
 }

@@ -129,6 +129,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNotACamera, u"%1 (%2) is not a camera field."},
     {kErrBadSize, u"The width and the height must be at least 1."},
     {kErrNoVoiceRecorder, u"The voice recorder of the device is not available."},
+    {kErrNoMediaName, u"No media is open."},
     {kErrNoDateCalendar, u"%1 is not a date field: it has no calendar to open."},
     {kMessageCalendarToday, u"Today"},
     {kMessageCalendarKind, u"calendar"},

@@ -107,6 +107,7 @@ enum ControlsError : uint32_t {
   kErrNotACamera = 10108,                // (field name, kind text or "?")
   kErrBadSize = 10133,                   // no parameters
   kErrNoVoiceRecorder = 10351,           // no parameters
+  kErrNoMediaName = 10400,               // no parameters
   kErrNoDateCalendar = 10414,            // (field name)
 };
 
