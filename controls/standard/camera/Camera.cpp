@@ -5,6 +5,8 @@
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/camera/CameraWindowHandler.h"
+#include "platform/ui/Queue.h"
 
 void InstallCameraKind() noexcept { SetKindCreator(CCamera::kControlType, nCreateFieldOfKind<CCamera>); }
 
@@ -21,7 +23,13 @@ void CCamera::StartCapture() noexcept {
   engine.SetOwnerWindow(hWnd());
   // Failures are posted as notifications; the device then has no graph and
   // every operation answers 10104.
-  if (engine.BuildGraph() == CVideoCaptureEngine::kOk) engine.RunGraph();
+  if (engine.BuildGraph() != CVideoCaptureEngine::kOk) return;
+  if (!hWnd() || !platform::ui::PostMessage(hWnd(), CCameraWindowHandler::kMsgRunGraph, 0, 0)) engine.RunGraph();
+}
+
+WindowHandler CCamera::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = CCameraWindowHandler::pHandlerFor(message)) return handler;
+  return CField::pGetWindowHandlerFor(message);
 }
 
 bool CCamera::bSavePhoto(const std::u16string& target, int32_t format, uintptr_t parameter, CTypedValue* result,

@@ -20,6 +20,7 @@ class CCamera : public CField {
   const char16_t* pszClassName() noexcept override { return u"CAMERA"; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   IFieldAppearance* pMakeAppearance() noexcept override;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   // Once the window lives: the capture starts while the field is shown.
   void RunEvent14() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
@@ -33,7 +34,8 @@ class CCamera : public CField {
   bool bSavePhoto(const std::u16string& target, int32_t format, uintptr_t parameter, CTypedValue* result,
                   CXError* error) noexcept;
   // Starts the engine once, while the field is shown: the thread, the
-  // field's window as owner, the graph built and run.
+  // field's window as owner and the graph built; the window runs the graph
+  // from its message loop (at once without a window).
   void StartCapture() noexcept;
 
   std::u16string settingText;

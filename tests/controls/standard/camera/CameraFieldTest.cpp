@@ -6,6 +6,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/camera/CameraWindowHandler.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -131,6 +132,25 @@ TEST_F(CameraField, APhotoInMemoryIsABinaryBufferAndOtherTargetsAreFiles) {
   EXPECT_EQ(result.nLowType(), kTypeBoolean);
   EXPECT_EQ(error->nCode, 10106);
   error->Release();
+}
+
+TEST_F(CameraField, ItsWindowFreesTheEnginesNoticesAndRunsTheGraphWhenAsked) {
+  auto* camera = dynamic_cast<CCamera*>(Load({Record(CCamera::kControlType, KindPart(4, {}))}));
+  ASSERT_NE(camera, nullptr);
+  WindowHandler notice = camera->pGetWindowHandlerFor(CVideoCaptureEngine::kNotifyMessage);
+  WindowHandler run = camera->pGetWindowHandlerFor(CCameraWindowHandler::kMsgRunGraph);
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(run, nullptr);
+  // The record is freed (the sanitizer build checks it).
+  auto* record = new CVideoCaptureEngine::Notification{0, new char16_t[2]{u'x', 0}};
+  EXPECT_EQ(notice(camera, 0, int32_t(reinterpret_cast<intptr_t>(record))), 0);
+
+  CVideoCaptureEngine& engine = camera->Device().Engine();
+  ASSERT_EQ(engine.Init(), CVideoCaptureEngine::kOk);
+  ASSERT_EQ(engine.BuildGraph(), CVideoCaptureEngine::kOk);
+  EXPECT_EQ(engine.nFlags() & CVideoCaptureEngine::kGraphRunning, 0u);
+  EXPECT_EQ(run(camera, 0, 0), 0);
+  EXPECT_NE(engine.nFlags() & CVideoCaptureEngine::kGraphRunning, 0u);
 }
 
 }  // namespace
