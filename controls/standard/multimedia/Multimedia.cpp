@@ -2,6 +2,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/multimedia/MultimediaWindowHandler.h"
 
 void InstallMultimediaKind() noexcept {
   SetKindCreator(CMultimedia::kControlType, nCreateFieldOfKind<CMultimedia>);
@@ -55,4 +56,9 @@ void CMultimedia::OnPlayerNotice(uint32_t notice) noexcept {
   if (state == lastPlayState_) return;
   lastPlayState_ = state;
   bRunEvent(kEventPlayState);
+}
+
+WindowHandler CMultimedia::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = CMultimediaWindowHandler::pHandlerFor(message)) return handler;
+  return CActiveXField::pGetWindowHandlerFor(message);
 }

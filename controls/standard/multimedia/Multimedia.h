@@ -36,6 +36,9 @@ class CMultimedia : public CActiveXField {
   // The player's notice: 0 the play state may have changed (event 108 when
   // it did), 1 the media ended (event 109).
   void OnPlayerNotice(uint32_t notice) noexcept;
+  // The play state the last notice found.
+  int32_t nKnownPlayState() const noexcept { return lastPlayState_; }
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
   int32_t nDisplayMode = 6;
   int32_t nOpened = 0;

@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/multimedia/Multimedia.h"
+#include "controls/standard/multimedia/MultimediaWindowHandler.h"
 #include "platform/DevicePaths.h"
 #include "platform/media/AudioPlayer.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -161,6 +162,21 @@ TEST_F(Multimedia, ASeekStaysWithinTheMedia) {
     ASSERT_TRUE(field->Player().SetPosition(c.seconds, c.mode));
     EXPECT_DOUBLE_EQ(field->Player().GetPosition(), c.position) << c.seconds << " " << c.mode;
   }
+}
+
+TEST_F(Multimedia, ThePlayersNoticeKeepsEachNewPlayState) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  WindowHandler notice = field->pGetWindowHandlerFor(CMultimediaWindowHandler::kMsgPlayerNotice);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice(field, 0, 0), 0);
+  EXPECT_EQ(field->nKnownPlayState(), media::kStopped);
+  ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
+  ASSERT_TRUE(field->Player().Play());
+  EXPECT_EQ(notice(field, 0, 0), 0);
+  EXPECT_EQ(field->nKnownPlayState(), media::kPlaying);
+  EXPECT_EQ(notice(field, 1, 0), 0);  // the end of the media keeps the state
+  EXPECT_EQ(field->nKnownPlayState(), media::kPlaying);
 }
 
 }  // namespace
