@@ -16,7 +16,6 @@ class CActiveXField : public CInteractiveField {
   static constexpr uint32_t kKindNameMessage = 7367;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"ACTIVEX"; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   IFieldAppearance* pMakeAppearance() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

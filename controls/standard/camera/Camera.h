@@ -17,7 +17,6 @@ class CCamera : public CField {
   static constexpr uint32_t kKindNameMessage = 2591;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"CAMERA"; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   IFieldAppearance* pMakeAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;

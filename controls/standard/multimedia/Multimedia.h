@@ -20,7 +20,6 @@ class CMultimedia : public CActiveXField {
   CMultimedia() noexcept { controlName = kPlayerClassId; }
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"KelvaraObject"; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
