@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/camera/Camera.h"
 #include "controls/standard/camera/CameraWindowHandler.h"
+#include "platform/ui/Testing.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -151,6 +152,26 @@ TEST_F(CameraField, ItsWindowFreesTheEnginesNoticesAndRunsTheGraphWhenAsked) {
   EXPECT_EQ(engine.nFlags() & CVideoCaptureEngine::kGraphRunning, 0u);
   EXPECT_EQ(run(camera, 0, 0), 0);
   EXPECT_NE(engine.nFlags() & CVideoCaptureEngine::kGraphRunning, 0u);
+}
+
+TEST_F(CameraField, InItsWindowTheGraphRunsFromTheMessageLoopAndEveryNoticeIsFreed) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  auto* camera = dynamic_cast<CCamera*>(Load({Record(CCamera::kControlType, KindPart(4, {}))}));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ASSERT_NE(camera->hWnd(), 0u);
+  camera->RunEvent14();
+  CVideoCaptureEngine& engine = camera->Device().Engine();
+  ASSERT_TRUE(engine.bStarted());
+  EXPECT_EQ(engine.nFlags(), uint32_t(CVideoCaptureEngine::kGraphBuilt));  // running waits for the loop
+  platform::ui::RunUntilIdle();
+  EXPECT_NE(engine.nFlags() & CVideoCaptureEngine::kGraphRunning, 0u);
+  CXError* error = pNewControlsError();
+  EXPECT_TRUE(camera->Device().bStopPreview(error));
+  EXPECT_TRUE(camera->Device().bStartPreview(error));
+  EXPECT_EQ(error->nCode, 0);
+  error->Release();
+  platform::ui::RunUntilIdle();  // the notices posted meanwhile are freed
 }
 
 }  // namespace
