@@ -21,6 +21,8 @@ class CMultimedia : public CActiveXField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
 

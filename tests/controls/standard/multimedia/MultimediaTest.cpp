@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -177,6 +178,48 @@ TEST_F(Multimedia, ThePlayersNoticeKeepsEachNewPlayState) {
   EXPECT_EQ(field->nKnownPlayState(), media::kPlaying);
   EXPECT_EQ(notice(field, 1, 0), 0);  // the end of the media keeps the state
   EXPECT_EQ(field->nKnownPlayState(), media::kPlaying);
+}
+
+TEST_F(Multimedia, ItsDescriptionWrapsTheHostedFieldsAndOlderOnesAreReadAsOne) {
+  CMultimedia* old = LoadField();  // a hosted-control description without the marker
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(old->nDisplayMode, 6);
+  old->nDisplayMode = 3, old->nSettingA = 0, old->nSettingB = 9;
+  const Bytes written = Written(old);
+
+  // The field list reads the type word, then hands the rest to the field.
+  window_->ClearFields();
+  fixture::FieldListSpec list;
+  list.entries.push_back({written});
+  const Bytes bytes = fixture::FieldList(list);
+  CBinaryStream stream;
+  stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  stream.bSetPosition(0);
+  window_->ReadFieldList(stream);
+  auto* again = dynamic_cast<CMultimedia*>(window_->pFieldAt(0));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(again->nDisplayMode, 3);
+  EXPECT_EQ(again->nSettingA, 0);
+  EXPECT_EQ(again->nSettingB, 9);
+  EXPECT_EQ(again->controlName, CMultimedia::kPlayerClassId);
+  EXPECT_EQ(Written(again), written);
+
+  // The block's version word, 20 bytes before the end, out of its range.
+  for (const auto& [version, error] : {std::pair{14023u, 10014u}, std::pair{14125u, 10084u}}) {
+    Bytes patched = written;
+    for (int i = 0; i < 4; ++i) patched[patched.size() - 20 + i] = uint8_t(version >> (8 * i));
+    window_->ClearFields();
+    fixture::FieldListSpec bad;
+    bad.entries.push_back({patched});
+    const Bytes badBytes = fixture::FieldList(bad);
+    CBinaryStream in;
+    in.WriteBytes(badBytes.data(), uint32_t(badBytes.size()));
+    in.bSetPosition(0);
+    window_->ReadFieldList(in);
+    EXPECT_EQ(TakePendingCode(), error) << version;
+  }
 }
 
 }  // namespace
