@@ -17,6 +17,9 @@
 
 namespace {
 
+// The field list reads a record's type word before the field reads the rest.
+constexpr uint32_t kTypeWordBytes = 4;
+
 bool bNoError() {
   CXError* pending = pTakePendingError();
   if (!pending) return true;
@@ -49,16 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++data, --size;
   CField* field = pMake(kind);
   CBinaryStream stream;
-  if (!field->bWriteCommonPart(stream)) std::abort();
+  // A multimedia field's own part comes before the common part it wraps.
+  const bool wrapped = kind == CMultimedia::kControlType;
+  if (!(wrapped ? stream.WriteInt32(kind) : field->bWriteCommonPart(stream))) std::abort();
   stream.WriteBytes(data, uint32_t(size));
-  stream.bSetPosition(0);
+  stream.bSetPosition(kTypeWordBytes);
   field->ReadDescription(stream);
   if (bNoError()) {
     const std::vector<uint8_t> first = Written(field);
     CField* again = pMake(kind);
     CBinaryStream copy;
     copy.WriteBytes(first.data(), uint32_t(first.size()));
-    copy.bSetPosition(0);
+    copy.bSetPosition(kTypeWordBytes);
     again->ReadDescription(copy);
     if (!bNoError() || Written(again) != first) std::abort();
     again->Release();
