@@ -1,12 +1,15 @@
 #include "controls/standard/StandardKinds.h"
 
+#include "controls/standard/activex/ActiveXField.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
+#include "controls/standard/camera/Camera.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/menus/MenuKind.h"
+#include "controls/standard/multimedia/Multimedia.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/scrollbar/ScrollBar.h"
 #include "controls/standard/slider/SliderField.h"
@@ -26,6 +29,9 @@ void InstallStandardKinds() noexcept {
   InstallGaugeKind();
   InstallScrollBarKind();
   InstallCalendarKind();
+  InstallCameraKind();
+  InstallActiveXKind();
+  InstallMultimediaKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
 }

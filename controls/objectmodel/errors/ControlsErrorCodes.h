@@ -102,9 +102,17 @@ enum ControlsError : uint32_t {
   kErrBadMoveMode = 10403,               // (the mode's argument number, 4)
   kErrMultipleSelectionRow = 10413,      // (field name)
   kErrNoCaptureEngine = 10104,           // no parameters
+  kErrRecordingNotStarted = 10105,       // (text), with the system's answer
+  kErrPhotoNotTaken = 10106,             // (path), with the system's answer
+  kErrRecordingInProgress = 10107,       // no parameters
+  kErrPreviewNotStopped = 10113,         // with the system's answer
+  kErrPreviewNotStarted = 10114,         // with the system's answer
+  kErrBadPhotoFormat = 10119,            // (format)
+  kErrPhotoNotConverted = 10120,         // (path)
   kErrNotACamera = 10108,                // (field name, kind text or "?")
   kErrBadSize = 10133,                   // no parameters
   kErrNoVoiceRecorder = 10351,           // no parameters
+  kErrNoMediaName = 10400,               // no parameters
   kErrNoDateCalendar = 10414,            // (field name)
 };
 

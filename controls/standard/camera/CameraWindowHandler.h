@@ -1,0 +1,14 @@
+#pragma once
+// CCameraWindowHandler: the messages a camera takes itself: the capture
+// engine's notices (freed, shown nowhere) and the request to run the graph
+// that the start of the capture posts.
+#include <cstdint>
+
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+
+class CCameraWindowHandler {
+ public:
+  static constexpr uint32_t kMsgRunGraph = 1025;
+  // The camera's handler of a message; null for the field base's.
+  static WindowHandler pHandlerFor(uint32_t message) noexcept;
+};

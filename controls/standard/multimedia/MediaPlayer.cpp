@@ -1,0 +1,55 @@
+#include "controls/standard/multimedia/MediaPlayer.h"
+
+#include <algorithm>
+
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+
+namespace {
+
+constexpr int32_t kOpenFailedCode = 2;
+
+}  // namespace
+
+bool CMediaPlayerSite::Open(const std::u16string& name, CXError* error) noexcept {
+  if (name.empty()) return true;
+  const int32_t result = player_.Open(name);
+  if (result == platform::media::kResultOk) return true;
+  // Error 2, carrying the player's answer as the system's code and text.
+  if (error) {
+    error->Reset();
+    error->nLevel = kErrorLevelError;
+    error->nCode = kOpenFailedCode;
+    error->SetSystemError(uint32_t(result));
+    error->FormatSystemMessage();
+  }
+  return false;
+}
+
+bool CMediaPlayerSite::SetPosition(double seconds, int32_t mode) noexcept {
+  const double duration = player_.Duration();
+  const double wanted = mode == 1 ? duration - seconds : seconds;
+  return player_.SetPosition(std::clamp(wanted, 0.0, duration)) == platform::media::kResultOk;
+}
+
+bool CMediaPlayerSite::GetPictureSize(int32_t* width, int32_t* height) noexcept {
+  if (width) *width = 0;
+  if (height) *height = 0;
+  return false;
+}
+
+bool CMediaPlayerSite::GetMediaName(std::u16string* name, CXError* error) noexcept {
+  if (!player_.bHasMedia()) {
+    RaiseControlsError(error, kErrNoMediaName);
+    return false;
+  }
+  if (name) *name = player_.MediaName();
+  return true;
+}
+
+bool CMediaPlayerSite::SetVolume(int32_t volume) noexcept {
+  player_.SetVolume(std::clamp(volume, 0, 100));
+  player_.SetMuted(false);
+  return true;
+}
