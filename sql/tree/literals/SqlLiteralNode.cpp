@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/component/ValueOperationBinding.h"
+#include "sql/library/ValueOperations.h"
 #include "sql/tree/literals/LiteralSqlText.h"
 
 namespace sql {
@@ -40,12 +41,28 @@ void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) {
 
 namespace sql {
 
-void CSqlLiteralNode::WriteSql(std::u16string& out) const {
+int32_t CSqlLiteralNode::GetValueType() {
+  const CTypedValue* value = GetValue();
+  return value ? value->nLowType() : 0;
+}
+
+int32_t CSqlLiteralNode::GetItemType() {
+  if (m_itemType == 0) m_itemType = static_cast<int32_t>(nItemTypeOfValueType(static_cast<uint32_t>(GetValueType())));
+  return m_itemType;
+}
+
+bool CSqlLiteralNode::IsUntyped() {
+  const CTypedValue* value = GetValue();
+  return !value || value->bIsNull();
+}
+
+bool CSqlLiteralNode::WriteSql(std::u16string& out, int32_t) {
   const CTypedValue* value = GetValue();
   if (!value || value->bIsNull())
     out += u" NULL ";
   else
     WriteLiteralSql(pContext(), *value, out, false);
+  return true;
 }
 
 }  // namespace sql
