@@ -21,6 +21,9 @@ class CSqlLiteralNode : public CSqlQueryNode {
   int32_t GetItemType() override;
   int32_t GetValueType() override;
   bool IsUntyped() override;
+  // The digits of the value: integers their own with scale 0, reals the
+  // digits of their integer part with the rest of 38 as scale.
+  void ComputePrecision() override;
   // Appends the literal as SQL text for its command: " NULL " without a value.
   bool WriteSql(std::u16string& out, int32_t mode) override;
   void WriteText(std::u16string& out) override { WriteSql(out, 0); }

@@ -101,4 +101,38 @@ TEST_F(SqlNodeTypes, Precision) {
   }
 }
 
+TEST_F(SqlNodeTypes, PrecisionOfLiterals) {
+  auto literal = [](auto set) {
+    CTypedValue value;
+    set(value);
+    return new sql::CSqlLiteralNode(value);
+  };
+  struct Case {
+    CSqlQueryNode* node;
+    int32_t precision, scale;
+  } cases[] = {
+      {literal([](CTypedValue& v) { v.SetInt64(10000000000LL); }), 11, 0},
+      {literal([](CTypedValue& v) { v.SetInt64(9999999999LL); }), 10, 0},
+      {literal([](CTypedValue& v) { v.SetInt32(-2147483647 - 1); }), 10, 0},
+      {literal([](CTypedValue& v) { v.SetInt32(0); }), 1, 0},
+      {literal([](CTypedValue& v) {
+         const double real = 9.5;
+         v.SetType(kTypeReal64);
+         v.nSetRaw(&real);
+       }), 2, 36},
+      {literal([](CTypedValue& v) {
+         const double real = -8.5;
+         v.SetType(kTypeReal64);
+         v.nSetRaw(&real);
+       }), 1, 37},
+      {literal([](CTypedValue& v) { v.SetString(u"abc"); }), -1, -1},
+  };
+  for (const Case& c : cases) {
+    Held node(c.node);
+    node->ComputePrecision();
+    EXPECT_EQ(node->nPrecision(), c.precision);
+    EXPECT_EQ(node->nScale(), c.scale);
+  }
+}
+
 }  // namespace
