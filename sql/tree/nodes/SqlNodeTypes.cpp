@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/component/ValueOperationBinding.h"
+#include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -123,6 +124,19 @@ bool CSqlQueryNode::IsUntyped() {
   const bool bFollowsLeft = m_op == kOpUnaryPlus || m_op == kOpUnaryMinus || bIsNvl(m_op) ||
                             (m_op >= kOpSum && m_op <= kOpMax);
   return bFollowsLeft && m_left && m_left->IsUntyped();
+}
+
+// The engine's display sizes are not at hand here: a result is shown in the
+// storage size of its item type.
+int32_t CSqlQueryNode::GetDisplaySize(bool) {
+  const int32_t itemType = GetItemType();
+  if (itemType == 0) return 0;
+  if ((m_op == kOpMin || m_op == kOpMax) && m_left) {
+    for (int32_t shownAsOperand : {2, 10, 11, 14, 23, 29})
+      if (itemType == shownAsOperand) return m_left->GetDisplaySize(true);
+  }
+  SItemTypeRow row;
+  return bGetItemTypeRow(static_cast<uint32_t>(itemType), &row) ? row.size : 0;
 }
 
 void CSqlQueryNode::ComputePrecision() {

@@ -112,6 +112,8 @@ class CSqlQueryNode {
   virtual int32_t GetValueType();
   // True when the result's type depends on a parameter or on NULL.
   virtual bool IsUntyped();
+  // Characters needed to show the result (withSign: room for a sign).
+  virtual int32_t GetDisplaySize(bool withSign);
   // Sets the precision and the scale of the result.
   virtual void ComputePrecision();
 

@@ -26,7 +26,7 @@ class CSqlMatchNode : public CSqlQueryNode {
   // A relevance: the engine's 8-byte real item type, shown in 8 characters, never untyped.
   int32_t GetItemType() override { return 7; }
   int32_t GetCachedItemType() const noexcept { return 7; }
-  int32_t GetDisplaySize() const noexcept { return 8; }
+  int32_t GetDisplaySize(bool) override { return 8; }
   int32_t GetSortFlags() const noexcept { return 0; }
   bool IsUntyped() override { return false; }
 

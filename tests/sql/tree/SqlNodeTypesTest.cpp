@@ -80,6 +80,15 @@ TEST_F(SqlNodeTypes, ValueTypesAndUntypedResults) {
   EXPECT_EQ(count->GetValueType(), kTypeInt32);
 }
 
+TEST_F(SqlNodeTypes, DisplaySizeIsTheStorageSizeOfTheItemType) {
+  Held compared(new CSqlQueryNode(sql::kOpEqual, Int(1), Int(2)));
+  EXPECT_EQ(compared->GetDisplaySize(false), 1);
+  Held text(new CSqlQueryNode(sql::kOpAdd, new TypedLeaf(10, 24), Int(1)));
+  EXPECT_EQ(text->GetDisplaySize(true), 50);
+  Held untypedLeaf(new CSqlQueryNode(sql::kOpNvl, new TypedLeaf(0, 0), new TypedLeaf(0, 0)));
+  EXPECT_EQ(untypedLeaf->GetDisplaySize(true), 0);
+}
+
 TEST_F(SqlNodeTypes, Precision) {
   Held real(new CSqlQueryNode(sql::kOpUnaryMinus, new TypedLeaf(17, 12), nullptr));
   real->ComputePrecision();
