@@ -4,6 +4,7 @@
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlLikeNode.h"
+#include "sql/tree/predicates/SqlMatchNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 
 namespace sql {
@@ -147,5 +148,10 @@ int32_t CSqlExprView::nPatternForm() const noexcept {
 bool CSqlExprView::bIsPrefixPattern() const noexcept { return nPatternForm() == kParamThenPercent; }
 bool CSqlExprView::bIsSuffixPattern() const noexcept { return nPatternForm() == kParamAfterPercent; }
 bool CSqlExprView::bIsContainsPattern() const noexcept { return nPatternForm() == kParamInPercents; }
+
+int32_t CSqlExprView::nGetMatchAll() const noexcept {
+  const auto* match = m_node->nOperator() == kOpMatch ? dynamic_cast<const CSqlMatchNode*>(m_node) : nullptr;
+  return match ? match->nMode() : 0;
+}
 
 }  // namespace sql

@@ -55,6 +55,8 @@ class ISqlExprView {
   virtual bool bIsPrefixPattern() const noexcept = 0;
   virtual bool bIsSuffixPattern() const noexcept = 0;
   virtual bool bIsContainsPattern() const noexcept = 0;
+  // MATCH's ALL setting: 0 for AGAINST and for another node.
+  virtual int32_t nGetMatchAll() const noexcept = 0;
 
  protected:
   ~ISqlExprView() = default;
@@ -95,6 +97,7 @@ class CSqlExprView final : public ISqlExprView {
   bool bIsPrefixPattern() const noexcept override;
   bool bIsSuffixPattern() const noexcept override;
   bool bIsContainsPattern() const noexcept override;
+  int32_t nGetMatchAll() const noexcept override;
 
  private:
   ~CSqlExprView();

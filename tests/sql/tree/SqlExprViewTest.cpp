@@ -193,4 +193,16 @@ TEST_F(SqlExprView, SqlTextTypesOfParsedConditions) {
   comparison->Release();
 }
 
+TEST_F(SqlExprView, MatchAllOfParsedConditions) {
+  ParsedView parsed(u"MATCH(t.a, b) AGAINST ALL ('x y') AND MATCH(c) AGAINST ({p})");
+  ASSERT_NE(parsed.view, nullptr);
+  EXPECT_EQ(parsed.view->nGetMatchAll(), 0);
+  sql::ISqlExprView* all = parsed.view->pLeft();
+  sql::ISqlExprView* plain = parsed.view->pRight();
+  EXPECT_NE(all->nGetMatchAll(), 0);
+  EXPECT_EQ(plain->nGetMatchAll(), 0);
+  all->Release();
+  plain->Release();
+}
+
 }  // namespace
