@@ -11,20 +11,43 @@
 namespace sql {
 namespace {
 
-// Asks the machine's test entry and stores its answer, negated on request,
-// as a boolean into result.
-int32_t nCompareToBoolean(CalcEntry entry, bool negate, const CTypedValue& a, const CTypedValue& b,
-                          CTypedValue& result) noexcept {
+// Asks the machine's test entry for its answer.
+int32_t nMachineTest(CalcEntry entry, const CTypedValue& a, const CTypedValue& b, int32_t* answer) noexcept {
+  *answer = 0;
   if (a.bIsNull() || b.bIsNull()) return kNullOperand;
   BinaryTestFn test = BoundBinaryTest(entry);
   if (!test) return kResultNotSupported;
+  return test(a.pData(), a.nType(), b.pData(), b.nType(), answer, 0, nullptr);
+}
+
+// The machine's answer, negated on request, as a boolean into result.
+int32_t nCompareToBoolean(CalcEntry entry, bool negate, const CTypedValue& a, const CTypedValue& b,
+                          CTypedValue& result) noexcept {
   int32_t answer = 0;
-  const int32_t code = test(a.pData(), a.nType(), b.pData(), b.nType(), &answer, 0, nullptr);
+  const int32_t code = nMachineTest(entry, a, b, &answer);
+  if (code == kNullOperand || code == kResultNotSupported) return code;
   result.SetBoolean(negate ? !answer : answer != 0);
   return code;
 }
 
+int32_t nMachineTruth(CalcEntry entry, const CTypedValue& a, const CTypedValue& b, bool* result) noexcept {
+  int32_t answer = 0;
+  const int32_t code = nMachineTest(entry, a, b, &answer);
+  *result = answer != 0;
+  return code;
+}
+
 }  // namespace
+
+int32_t nSqlEqual(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept {
+  return nMachineTruth(kCalcEqual, a, b, result);
+}
+int32_t nSqlLess(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept {
+  return nMachineTruth(kCalcLess, a, b, result);
+}
+int32_t nSqlGreater(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept {
+  return nMachineTruth(kCalcGreater, a, b, result);
+}
 
 int32_t nSqlEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept {
   return nCompareToBoolean(kCalcEqual, false, a, b, result);

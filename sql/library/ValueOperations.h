@@ -26,6 +26,12 @@ int32_t nSqlGreaterOrEqualValue(const CTypedValue& a, const CTypedValue& b, CTyp
 int32_t nSqlLessValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
 int32_t nSqlLessOrEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
 
+// The machine's comparisons answered as a truth in result (false with a
+// null operand, which answers 103); the answer is the machine's code.
+int32_t nSqlEqual(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
+int32_t nSqlLess(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
+int32_t nSqlGreater(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
+
 // Addition, subtraction, multiplication or division (kCalcAdd to
 // kCalcDivide) through the machine: computed for null operands too, whose
 // result is then marked null; a failure leaves result unchanged.

@@ -17,8 +17,16 @@ class CSqlLiteralNode : public CSqlQueryNode {
   bool IsConstant() override { return true; }
   CSqlQueryNode* Optimize(uintptr_t, uintptr_t) override { return this; }
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // The value's own types; a NULL literal leaves the type open.
+  int32_t GetItemType() override;
+  int32_t GetValueType() override;
+  bool IsUntyped() override;
+  // The digits of the value: integers their own with scale 0, reals the
+  // digits of their integer part with the rest of 38 as scale.
+  void ComputePrecision() override;
   // Appends the literal as SQL text for its command: " NULL " without a value.
-  void WriteSql(std::u16string& out) const;
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  void WriteText(std::u16string& out) override { WriteSql(out, 0); }
 
  private:
   CSqlLiteralNode() noexcept = default;  // filled by CopyFrom

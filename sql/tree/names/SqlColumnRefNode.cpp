@@ -38,4 +38,15 @@ CSqlQueryNode* CSqlColumnRefNode::Duplicate(CSqlCopyMap& map) const {
   return DuplicateInto(copy, map);
 }
 
+bool CSqlColumnRefNode::WriteSql(std::u16string& out, int32_t) {
+  m_name->WriteSql(out);
+  out += u" ";
+  return true;
+}
+
+void CSqlColumnRefNode::WriteText(std::u16string& out) {
+  out += u" ";
+  m_name->WriteSql(out);
+}
+
 }  // namespace sql

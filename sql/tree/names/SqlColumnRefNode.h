@@ -19,6 +19,10 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   bool FoldConstant(uintptr_t, uintptr_t) override { return false; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // The name as written, followed by a blank.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  // A blank, then the name.
+  void WriteText(std::u16string& out) override;
 
  private:
   std::unique_ptr<CSqlColumnName> m_name;

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "common/component/ValueOperationBinding.h"
+#include "common/component/CollationComparerFace.h"
+#include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
+#include "sql/tree/nodes/SqlCollationCompare.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -44,6 +47,33 @@ BooleanOperation ComparisonOf(int32_t op) noexcept {
 }
 
 bool bIsComparison(int32_t op) noexcept { return op >= kOpEqual && op <= kOpGreaterOrEqual; }
+
+int32_t nValueTypeOfItemType(int32_t itemType) noexcept {
+  SItemTypeRow row;
+  return bGetItemTypeRow(static_cast<uint32_t>(itemType), &row) ? static_cast<int32_t>(row.valueType) : 0;
+}
+
+// The value type two item types are compared in.
+int32_t nCommonValueType(int32_t left, int32_t right) noexcept {
+  if ((left == 14 && right == 34) || (left == 34 && right == 14)) return 26;
+  if (left == right && (left == 42 || left == 43)) return left == 42 ? 135 : 136;
+  if (left == 0 || right == 0) return nValueTypeOfItemType(left == 0 ? right : left);
+  ResultTypeFn add = BoundResultType(kCalcAddType);
+  return add ? add(static_cast<uint32_t>(nValueTypeOfItemType(left)), static_cast<uint32_t>(nValueTypeOfItemType(right)), 0)
+             : 0;
+}
+
+// The value types whose comparison forms the engine makes.
+bool bHasComparisonForm(int32_t valueType) noexcept {
+  return (valueType >= 16 && valueType <= 23) || valueType == 81 || valueType == kTypeOwnWideText || valueType == 134;
+}
+
+// The truth of a collation's answer under a comparison: bit 0 for -1, bit 1
+// for 0, bit 2 for 1.
+bool bCollatedTruth(int32_t op, int32_t answer) noexcept {
+  constexpr uint8_t kTrueAnswers[] = {0b010, 0b101, 0b001, 0b011, 0b100, 0b110};  // = <> < <= > >=
+  return ((kTrueAnswers[op - kOpEqual] >> (answer + 1)) & 1) != 0;
+}
 
 }  // namespace
 
@@ -124,12 +154,29 @@ void CSqlQueryNode::EvaluateArithmetic(CTypedValue& out, int32_t mode) {
 // the machine compares their values.
 void CSqlQueryNode::EvaluateComparison(CTypedValue& out, int32_t mode) {
   if (!m_left || !m_right) return;
+  if (bIsComparison(m_op)) PrepareComparisonTypes();
   PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
   if (m_scratchA.bIsNull() || m_scratchB.bIsNull()) {
     SetNullBoolean(out);
     return;
   }
+  if (bIsComparison(m_op) && (m_flagsB & kNodeCollation)) {
+    const int32_t answer = nCompareThroughCollation(*this, m_scratchA, m_scratchB, !(m_flagsA & kNodeComparePlain));
+    if (answer >= -1 && answer <= 1) out.SetBoolean(bCollatedTruth(m_op, answer));
+    return;  // texts that cannot be compared leave out unset
+  }
   ComparisonOf(m_op)(m_scratchA, m_scratchB, out);
+}
+
+void CSqlQueryNode::PrepareComparisonTypes() {
+  if (m_flagsA & kNodeCompareTypesSet) return;
+  m_flagsA |= kNodeCompareTypesSet;
+  const int32_t left = m_left->GetItemType(), right = m_right->GetItemType();
+  const int32_t valueType = left == right ? nValueTypeOfItemType(left) : nCommonValueType(left, right);
+  if ((valueType == kTypeString || valueType == kTypeOwnWideText) &&
+      (bIsCollatedItemType(left) || bIsCollatedItemType(right)))
+    m_flagsB |= kNodeCollation;
+  if (!bHasComparisonForm(valueType) || (m_flagsB & kNodeCollation)) m_flagsA |= kNodeComparePlain;
 }
 
 void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {

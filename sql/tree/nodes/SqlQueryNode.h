@@ -7,11 +7,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "common/values/CTypedValue.h"
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/nodes/SqlOperators.h"
+
+class ICollationComparer;
 
 namespace sql {
 
@@ -103,6 +106,28 @@ class CSqlQueryNode {
   // A new node of the same class filled by CopyFrom; null when the copy fails.
   virtual CSqlQueryNode* Duplicate(CSqlCopyMap& map) const;
 
+  // The item type of the result, computed once (0 is not kept).
+  virtual int32_t GetItemType();
+  // The value type of the result.
+  virtual int32_t GetValueType();
+  // True when the result's type depends on a parameter or on NULL.
+  virtual bool IsUntyped();
+  // Characters needed to show the result (withSign: room for a sign).
+  virtual int32_t GetDisplaySize(bool withSign);
+  // Sets the precision and the scale of the result.
+  virtual void ComputePrecision();
+
+  // The collation comparer that applies to the expression, or null.
+  virtual ICollationComparer* GetCollation();
+
+  // Appends the SQL form; false when an operand cannot write itself.
+  virtual bool WriteSql(std::u16string& out, int32_t mode);
+  // Appends the spaced text form.
+  virtual void WriteText(std::u16string& out);
+  // The operand's SQL form ("NULL " for none) and text form (nothing for none).
+  static bool WriteOperandSql(CSqlQueryNode* operand, std::u16string& out, int32_t mode);
+  static void WriteOperandText(CSqlQueryNode* operand, std::u16string& out);
+
   // Binds the node and, through its operands, its whole tree to the command
   // it belongs to (null for none); the command is not held.
   void SetContext(CSqlCommand* command) noexcept;
@@ -166,6 +191,9 @@ class CSqlQueryNode {
  private:
   void EvaluateArithmetic(CTypedValue& out, int32_t mode);
   void EvaluateComparison(CTypedValue& out, int32_t mode);
+  // Once per node: whether the operands are texts under a collation, and
+  // whether they are compared unchanged.
+  void PrepareComparisonTypes();
   void EvaluateAndOr(CTypedValue& out, int32_t mode);
   void EvaluateXor(CTypedValue& out, int32_t mode);
   // Both operands evaluated into outA and outB; a boolean above 1 becomes 1.
@@ -173,6 +201,8 @@ class CSqlQueryNode {
   // The value computed from the operands' cached values; 0 when it is.
   void CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map);
   int32_t nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const;
+  int32_t nComputeItemType();
+  int32_t nArithmeticItemType();
 
   std::atomic<int32_t> m_refs{0};
 };

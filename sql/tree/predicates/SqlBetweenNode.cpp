@@ -56,3 +56,26 @@ CSqlQueryNode* CSqlBetweenNode::BindParameters(const CSqlParameterSet& parameter
 }
 
 }  // namespace sql
+
+namespace sql {
+
+bool CSqlBetweenNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += u"( ";
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  out += bIsNot() ? u"NOT BETWEEN " : u"BETWEEN ";
+  if (!WriteOperandSql(m_low, out, mode)) return false;
+  out += u" AND ";
+  if (!WriteOperandSql(m_high, out, mode)) return false;
+  out += u" ) ";
+  return true;
+}
+
+void CSqlBetweenNode::WriteText(std::u16string& out) {
+  WriteOperandText(m_left, out);
+  out += bIsNot() ? u" NOT BETWEEN " : u" BETWEEN ";
+  WriteOperandText(m_low, out);
+  out += u" AND ";
+  WriteOperandText(m_high, out);
+}
+
+}  // namespace sql

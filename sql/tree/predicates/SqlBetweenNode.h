@@ -22,6 +22,9 @@ class CSqlBetweenNode : public CSqlQueryNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "( x [NOT] BETWEEN low AND high ) ".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  void WriteText(std::u16string& out) override;
   // Prunes the high bound, then the low bound: null when either vanishes.
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
 

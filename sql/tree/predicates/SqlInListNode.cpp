@@ -1,9 +1,12 @@
 #include "sql/tree/predicates/SqlInListNode.h"
 
+#include <algorithm>
 #include <new>
 
 #include "sql/library/SqlTextHelpers.h"
+#include "sql/library/ValueOperations.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/nodes/SqlCollationCompare.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 
@@ -177,6 +180,61 @@ CSqlQueryNode* CSqlInListNode::BindParameters(const CSqlParameterSet& parameters
     }
   }
   return m_values.empty() ? nullptr : this;
+}
+
+}  // namespace sql
+
+namespace sql {
+
+bool CSqlInListNode::WriteSql(std::u16string& out, int32_t mode) {
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  out += bIsNot() ? u"NOT IN (" : u"IN (";
+  for (size_t i = 0; i < m_values.size(); ++i) {
+    if (i > 0) out += u", ";
+    if (!WriteOperandSql(m_values[i], out, mode)) return false;
+  }
+  out += u") ";
+  return true;
+}
+
+void CSqlInListNode::WriteText(std::u16string& out) {
+  WriteOperandText(m_left, out);
+  out += bIsNot() ? u" NOT IN (" : u" IN (";
+  for (size_t i = 0; i < m_values.size(); ++i) {
+    if (i > 0) out += u" ,";
+    WriteOperandText(m_values[i], out);
+  }
+  out += u")";
+}
+
+}  // namespace sql
+
+namespace sql {
+
+void CSqlInListNode::SortValues() {
+  if (m_flagsB & kNodeSortedValues) return;
+  const bool bCollated = m_left && bIsCollatedItemType(m_left->GetItemType());
+  std::vector<CTypedValue> current(m_values.size());
+  std::vector<size_t> order(m_values.size());
+  for (size_t i = 0; i < m_values.size(); ++i) {
+    m_values[i]->Evaluate(current[i], 0);
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    if (current[x].bIsNull() || current[y].bIsNull()) return !current[x].bIsNull() ? false : !current[y].bIsNull();
+    bool bLess = false;
+    if (bCollated)
+      nCollationLess(*m_left, current[x], current[y], &bLess);
+    else
+      nSqlLess(current[x], current[y], &bLess);
+    return bLess;
+  });
+  std::vector<CSqlQueryNode*> sorted;
+  sorted.reserve(order.size());
+  for (size_t at : order) sorted.push_back(m_values[at]);
+  m_values.swap(sorted);
+  m_flagsB |= kNodeSortedValues;
+  if (bCollated) m_flagsB |= kNodeCollation;
 }
 
 }  // namespace sql

@@ -21,6 +21,10 @@ class CSqlInListNode : public CSqlQueryNode {
   bool bIsNot() const noexcept { return (m_flagsB & kNodeNegated) != 0; }
   const CSqlValueSet* pValueSet() const noexcept { return m_valueSet.get(); }
 
+  // Sorts the values once by their current values, under the tested
+  // expression's collation when it holds collated texts.
+  void SortValues();
+
   // The left operand's holder (even when empty), then each value's.
   CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
   void Evaluate(CTypedValue& out, int32_t mode) override;
@@ -30,6 +34,9 @@ class CSqlInListNode : public CSqlQueryNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "x [NOT] IN (value, ...) ".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  void WriteText(std::u16string& out) override;
   // A single list parameter is expanded into literals; otherwise each value
   // is bound, the vanished ones removed. Null when no value is left.
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;

@@ -24,3 +24,18 @@ CSqlQueryNode* CSqlIsNullNode::Duplicate(CSqlCopyMap& map) const {
 }
 
 }  // namespace sql
+
+namespace sql {
+
+bool CSqlIsNullNode::WriteSql(std::u16string& out, int32_t mode) {
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  out += bIsNot() ? u"IS NOT NULL " : u"IS NULL ";
+  return true;
+}
+
+void CSqlIsNullNode::WriteText(std::u16string& out) {
+  WriteOperandText(m_left, out);
+  out += bIsNot() ? u" IS NOT NULL" : u" IS NULL";
+}
+
+}  // namespace sql

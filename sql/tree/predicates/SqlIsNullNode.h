@@ -13,6 +13,9 @@ class CSqlIsNullNode : public CSqlQueryNode {
   bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // The operand, then "IS [NOT] NULL".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  void WriteText(std::u16string& out) override;
 };
 
 }  // namespace sql

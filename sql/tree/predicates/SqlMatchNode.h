@@ -24,11 +24,11 @@ class CSqlMatchNode : public CSqlQueryNode {
   int32_t nMode() const noexcept { return m_mode; }
 
   // A relevance: the engine's 8-byte real item type, shown in 8 characters, never untyped.
-  int32_t GetItemType() const noexcept { return 7; }
+  int32_t GetItemType() override { return 7; }
   int32_t GetCachedItemType() const noexcept { return 7; }
-  int32_t GetDisplaySize() const noexcept { return 8; }
+  int32_t GetDisplaySize(bool) override { return 8; }
   int32_t GetSortFlags() const noexcept { return 0; }
-  bool IsUntyped() const noexcept { return false; }
+  bool IsUntyped() override { return false; }
 
   // The columns in order, then the search text.
   CSqlQueryNode* NextChild(int32_t& iterator) noexcept override;

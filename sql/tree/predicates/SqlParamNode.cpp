@@ -69,3 +69,17 @@ CSqlQueryNode* CSqlParamNode::BindParameters(const CSqlParameterSet& parameters,
 }
 
 }  // namespace sql
+
+namespace sql {
+
+bool CSqlParamNode::WriteSql(std::u16string& out, int32_t) {
+  switch (m_likeMode) {
+    case kParamPositional: out += u"?"; return true;
+    case kParamThenPercent: out += m_name + u"% "; return true;
+    case kParamInPercents: out += u"%" + m_name + u"% "; return true;
+    case kParamAfterPercent: out += u"%" + m_name + u" "; return true;
+    default: out += m_name + u" "; return true;
+  }
+}
+
+}  // namespace sql

@@ -33,6 +33,12 @@ class CSqlParamNode : public CSqlQueryNode {
   void SetCheckedType(int32_t itemType) noexcept { m_itemType = itemType; }
 
   bool HasValue() const noexcept override { return true; }
+  // The type the check gave, else an 8-bit text; untyped until checked.
+  int32_t GetItemType() override { return m_itemType != 0 ? m_itemType : 2; }
+  bool IsUntyped() override { return m_itemType == 0; }
+  // The parameter as written, with the "%" of its LIKE mode.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  void WriteText(std::u16string& out) override { WriteSql(out, 0); }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;

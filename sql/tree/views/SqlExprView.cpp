@@ -1,7 +1,10 @@
 #include "sql/tree/views/SqlExprView.h"
 
 #include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
+#include "sql/tree/predicates/SqlLikeNode.h"
+#include "sql/tree/predicates/SqlMatchNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 
 namespace sql {
@@ -17,6 +20,14 @@ const CSqlBetweenNode* pBetween(const CSqlQueryNode* node) noexcept {
 
 const CSqlParamNode* pParameter(const CSqlQueryNode* node) noexcept {
   return node->nOperator() == kOpParameter ? dynamic_cast<const CSqlParamNode*>(node) : nullptr;
+}
+
+const CSqlColumnRefNode* pColumn(const CSqlQueryNode* node) noexcept {
+  return node->nOperator() == kOpColumn ? dynamic_cast<const CSqlColumnRefNode*>(node) : nullptr;
+}
+
+const CSqlLikeNode* pLike(const CSqlQueryNode* node) noexcept {
+  return node->nOperator() == kOpLike ? dynamic_cast<const CSqlLikeNode*>(node) : nullptr;
 }
 
 // A new view of node with one reference, or null.
@@ -86,5 +97,61 @@ bool CSqlExprView::bIsNegated() const noexcept {
 ISqlExprView* CSqlExprView::pNextOperand(int32_t& iterator) const { return pViewOf(m_node->NextChild(iterator)); }
 int32_t CSqlExprView::nGetPrecision() const noexcept { return m_node->nPrecision(); }
 int32_t CSqlExprView::nGetScale() const noexcept { return m_node->nScale(); }
+
+bool CSqlExprView::bIsQualified() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column && column->Name().bQualified();
+}
+
+int32_t CSqlExprView::nGetSubscript() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column ? column->Name().nSubscript() : -1;
+}
+
+const char16_t* CSqlExprView::pszSql() {
+  m_sql.clear();
+  return m_node->WriteSql(m_sql, 0) ? m_sql.c_str() : nullptr;
+}
+
+int32_t CSqlExprView::nGetSqlType() const { return m_node->GetItemType(); }
+bool CSqlExprView::bIsUntyped() const { return m_node->IsUntyped(); }
+
+bool CSqlExprView::bIsNotLike() const noexcept {
+  const CSqlLikeNode* like = pLike(m_node);
+  return like && like->bIsNot();
+}
+
+bool CSqlExprView::bIsExactLike() const noexcept {
+  const CSqlLikeNode* like = pLike(m_node);
+  return like && like->bExact();
+}
+
+int32_t CSqlExprView::nGetEscapeChar() const noexcept {
+  const CSqlLikeNode* like = pLike(m_node);
+  return like ? like->nEscape() : u'\\';
+}
+
+int32_t CSqlExprView::nPatternForm() const noexcept {
+  const CSqlLikeNode* like = pLike(m_node);
+  if (!like) return kParamPlain;
+  if (CSqlQueryNode* expression = like->pPatternExpr()) {
+    const CSqlParamNode* parameter = pParameter(expression);
+    return parameter ? parameter->nLikeMode() : kParamPlain;
+  }
+  const std::u16string& pattern = like->PatternText();
+  if (pattern.empty()) return kParamPlain;
+  const bool bStarts = pattern.front() == u'%', bEnds = pattern.back() == u'%';
+  if (bStarts) return bEnds ? kParamInPercents : kParamAfterPercent;
+  return bEnds ? kParamThenPercent : kParamPlain;
+}
+
+bool CSqlExprView::bIsPrefixPattern() const noexcept { return nPatternForm() == kParamThenPercent; }
+bool CSqlExprView::bIsSuffixPattern() const noexcept { return nPatternForm() == kParamAfterPercent; }
+bool CSqlExprView::bIsContainsPattern() const noexcept { return nPatternForm() == kParamInPercents; }
+
+int32_t CSqlExprView::nGetMatchAll() const noexcept {
+  const auto* match = m_node->nOperator() == kOpMatch ? dynamic_cast<const CSqlMatchNode*>(m_node) : nullptr;
+  return match ? match->nMode() : 0;
+}
 
 }  // namespace sql

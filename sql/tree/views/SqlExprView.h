@@ -38,6 +38,25 @@ class ISqlExprView {
   virtual ISqlExprView* pNextOperand(int32_t& iterator) const = 0;
   virtual int32_t nGetPrecision() const noexcept = 0;
   virtual int32_t nGetScale() const noexcept = 0;
+  // A column reference's qualified flag and subscript: false and -1 for another node.
+  virtual bool bIsQualified() const noexcept = 0;
+  virtual int32_t nGetSubscript() const noexcept = 0;
+  // The node's SQL text, kept by the view until the next call; null when
+  // the node cannot be written.
+  virtual const char16_t* pszSql() = 0;
+  // The item type of the node's result, and whether a parameter or NULL leaves it open.
+  virtual int32_t nGetSqlType() const = 0;
+  virtual bool bIsUntyped() const = 0;
+  // LIKE's NOT and exact flags, its escape character (92 for another node)
+  // and the form of its pattern: "x%", "%x" or "%x%".
+  virtual bool bIsNotLike() const noexcept = 0;
+  virtual bool bIsExactLike() const noexcept = 0;
+  virtual int32_t nGetEscapeChar() const noexcept = 0;
+  virtual bool bIsPrefixPattern() const noexcept = 0;
+  virtual bool bIsSuffixPattern() const noexcept = 0;
+  virtual bool bIsContainsPattern() const noexcept = 0;
+  // MATCH's ALL setting: 0 for AGAINST and for another node.
+  virtual int32_t nGetMatchAll() const noexcept = 0;
 
  protected:
   ~ISqlExprView() = default;
@@ -67,12 +86,28 @@ class CSqlExprView final : public ISqlExprView {
   ISqlExprView* pNextOperand(int32_t& iterator) const override;
   int32_t nGetPrecision() const noexcept override;
   int32_t nGetScale() const noexcept override;
+  bool bIsQualified() const noexcept override;
+  int32_t nGetSubscript() const noexcept override;
+  const char16_t* pszSql() override;
+  int32_t nGetSqlType() const override;
+  bool bIsUntyped() const override;
+  bool bIsNotLike() const noexcept override;
+  bool bIsExactLike() const noexcept override;
+  int32_t nGetEscapeChar() const noexcept override;
+  bool bIsPrefixPattern() const noexcept override;
+  bool bIsSuffixPattern() const noexcept override;
+  bool bIsContainsPattern() const noexcept override;
+  int32_t nGetMatchAll() const noexcept override;
 
  private:
   ~CSqlExprView();
 
   std::atomic<int32_t> m_refs{0};
+  // The pattern form of a LIKE: 1 prefix, 3 suffix, 2 contains, else 0.
+  int32_t nPatternForm() const noexcept;
+
   CSqlQueryNode* m_node;
+  std::u16string m_sql;
 };
 
 }  // namespace sql

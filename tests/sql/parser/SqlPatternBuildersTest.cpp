@@ -170,7 +170,7 @@ TEST(SqlPatternBuilders, FullTextMatch) {
   EXPECT_EQ(first->pSearchText()->Location().first_column, 27);
   EXPECT_EQ(first->EndLocation().last_column, 32);
   EXPECT_EQ(first->GetItemType(), 7);
-  EXPECT_EQ(first->GetDisplaySize(), 8);
+  EXPECT_EQ(first->GetDisplaySize(false), 8);
   std::string children;
   int32_t iterator = 0;
   while (sql::CSqlQueryNode* child = first->NextChild(iterator)) children += sqltest::Shape(child) + " ";

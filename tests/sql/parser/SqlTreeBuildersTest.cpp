@@ -269,7 +269,7 @@ TEST(SqlTreeBuilders, LiteralsWrittenBackParseAgain) {
     ASSERT_NE(command, nullptr);
     auto* literal = static_cast<sql::CSqlLiteralNode*>(static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->pRight());
     std::u16string again = u"a =";
-    literal->WriteSql(again);
+    literal->WriteSql(again, 0);
     CSqlStatement second(again, true, nullptr);
     ASSERT_EQ(second.nParseChecked(), 1) << Narrow(again);
     sql::CSqlCommand* reparsed = second.pCommandFromExpression();

@@ -52,7 +52,7 @@ TEST_F(DecimalLiteral, NarrowTextWrittenBackParsesAgain) {
   sql::CSqlLiteralValue* literal = first.pNewStringLiteral(u"'it''s \\\\ 50%'", 0);
   sql::CSqlQueryNode* node = first.pLiteralNode(literal);
   std::u16string again;
-  static_cast<sql::CSqlLiteralNode*>(node)->WriteSql(again);
+  static_cast<sql::CSqlLiteralNode*>(node)->WriteSql(again, 0);
   CSqlStatement second(u"", false, nullptr);
   const CTypedValue& reread = second.pNewStringLiteral(again.substr(1).c_str(), 0)->Value;
   EXPECT_EQ(TextOf(reread), u"it's \\ 50%");

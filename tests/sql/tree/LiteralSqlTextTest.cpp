@@ -79,15 +79,15 @@ TEST_F(LiteralSqlText, LiteralNodeWritesForItsCommand) {
   auto* text = new sql::CSqlLiteralNode(Wide(u"o'k"));
   sqltest::Held pair(new sql::CSqlQueryNode(sql::kOpNvl, null, text));
   std::u16string out;
-  null->WriteSql(out);
-  text->WriteSql(out);
+  null->WriteSql(out, 0);
+  text->WriteSql(out, 0);
   EXPECT_EQ(out, u" NULL  L'o''k'");
   {
     sql::CSqlFilteredCommand command(true, {}, 2, false, false);
     command.SetWhere(pair.get());
     EXPECT_EQ(text->pContext(), &command);
     out.clear();
-    text->WriteSql(out);
+    text->WriteSql(out, 0);
     EXPECT_EQ(out, u" 'o''k'") << "a command with its creation flag writes no wide prefix";
   }
   EXPECT_EQ(text->pContext(), nullptr) << "the command gone, its condition points to it no more";

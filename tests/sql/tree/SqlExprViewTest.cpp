@@ -3,10 +3,12 @@
 // node, and the WHERE view of a command.
 #include <gtest/gtest.h>
 
+#include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
 #include "sql/tree/views/SqlExprView.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
@@ -114,6 +116,93 @@ TEST_F(SqlExprView, WhereViewOfACommand) {
   EXPECT_EQ(view->nGetOperator(), sql::kOpAnd);
   EXPECT_EQ(view->Release(), 0);
   EXPECT_EQ(command.pWhere()->nReferences(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The view of a bare condition's tree; the caller releases view and command.
+struct ParsedView {
+  explicit ParsedView(const char16_t* text) {
+    CSqlStatement statement(text, false, &status);
+    EXPECT_EQ(statement.nParseChecked(), 1);
+    command = statement.pCommandFromExpression();
+    if (command) view = static_cast<sql::CSqlFilteredCommand*>(command)->pWhere()->CreateView();
+  }
+  ~ParsedView() {
+    if (view) view->Release();
+    if (command) command->Release();
+  }
+  sql::CSqlStatus status;
+  sql::CSqlCommand* command = nullptr;
+  sql::ISqlExprView* view = nullptr;
+};
+
+TEST_F(SqlExprView, ColumnsAndLikePatternsOfParsedConditions) {
+  struct Case {
+    const char16_t* text;
+    const char* form;  // prefix, suffix, contains or none
+    bool bNot;
+    int32_t escape;
+  } cases[] = {
+      {u"T.a[2] LIKE 'abc%'", "prefix", false, 92},
+      {u"T.a[2] LIKE 'a%b%'", "prefix", false, 92},
+      {u"T.a[2] NOT LIKE '%abc'", "suffix", true, 92},
+      {u"T.a[2] LIKE '%abc%' ESCAPE '!'", "contains", false, '!'},
+      {u"T.a[2] LIKE 'a%b'", "none", false, 92},
+      {u"T.a[2] LIKE {p}%", "prefix", false, 92},
+      {u"T.a[2] LIKE %{p}", "suffix", false, 92},
+      {u"T.a[2] LIKE %{p}%", "contains", false, 92},
+  };
+  for (const Case& c : cases) {
+    ParsedView parsed(c.text);
+    ASSERT_NE(parsed.view, nullptr) << sqltest::Narrow(c.text);
+    sql::ISqlExprView& like = *parsed.view;
+    const std::string form = like.bIsPrefixPattern()     ? "prefix"
+                             : like.bIsSuffixPattern()   ? "suffix"
+                             : like.bIsContainsPattern() ? "contains"
+                                                         : "none";
+    EXPECT_EQ(form, c.form) << sqltest::Narrow(c.text);
+    EXPECT_EQ(like.bIsNotLike(), c.bNot) << sqltest::Narrow(c.text);
+    EXPECT_EQ(like.nGetEscapeChar(), c.escape) << sqltest::Narrow(c.text);
+    EXPECT_EQ(like.nGetSubscript(), -1);
+    sql::ISqlExprView* column = like.pLeft();
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->bIsQualified());
+    EXPECT_EQ(column->nGetSubscript(), 2);
+    column->Release();
+  }
+}
+
+TEST_F(SqlExprView, SqlTextTypesOfParsedConditions) {
+  ParsedView parsed(u"a + {p} = 1 AND b IS NULL");
+  ASSERT_NE(parsed.view, nullptr);
+  const char16_t* first = parsed.view->pszSql();
+  ASSERT_NE(first, nullptr);
+  const std::u16string kept = first;
+  EXPECT_EQ(sqltest::Narrow(kept), "( ( ( a + {p} ) =  1) AND b IS NULL ) ");
+  EXPECT_EQ(parsed.view->pszSql(), kept) << "the same text again";
+  EXPECT_EQ(parsed.view->nGetSqlType(), 37);
+  EXPECT_FALSE(parsed.view->bIsUntyped());
+  EXPECT_FALSE(parsed.view->bIsQualified());
+  sql::ISqlExprView* comparison = parsed.view->pLeft();
+  sql::ISqlExprView* sum = comparison->pLeft();
+  EXPECT_TRUE(sum->bIsUntyped()) << "the parameter leaves the sum's type open";
+  sum->Release();
+  comparison->Release();
+}
+
+TEST_F(SqlExprView, MatchAllOfParsedConditions) {
+  ParsedView parsed(u"MATCH(t.a, b) AGAINST ALL ('x y') AND MATCH(c) AGAINST ({p})");
+  ASSERT_NE(parsed.view, nullptr);
+  EXPECT_EQ(parsed.view->nGetMatchAll(), 0);
+  sql::ISqlExprView* all = parsed.view->pLeft();
+  sql::ISqlExprView* plain = parsed.view->pRight();
+  EXPECT_NE(all->nGetMatchAll(), 0);
+  EXPECT_EQ(plain->nGetMatchAll(), 0);
+  all->Release();
+  plain->Release();
 }
 
 }  // namespace
