@@ -5,6 +5,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
@@ -19,8 +20,20 @@ bool bSelected(CField& field, const std::u16string& filter) {
   return name && nCompareText(name, filter.c_str(), kCompareNames) == 0;
 }
 
-bool bTransfer(CField& field, FieldTransfer direction, CXError* error) noexcept {
-  const std::u16string& item = field.Binding.text;
+// The bound item's name, "FILE.ITEM" with its element index: the links a
+// binding text carries after it name other items.
+std::u16string BoundItem(const CFieldBinding& binding) {
+  if (binding.pszItem.empty()) return binding.text;
+  std::u16string item = binding.pszFile + u'.' + binding.pszItem;
+  if (binding.nIndex != CFieldBinding::kNoIndex) {
+    const std::string index = std::to_string(binding.nIndex);
+    item += u'[' + std::u16string(index.begin(), index.end()) + u']';
+  }
+  return item;
+}
+
+bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
+  const std::u16string item = BoundItem(field.Binding);
   if (!gItemValues) {
     RaiseControlsError(error, kErrOperationNotSupported, field.pszGetName());
     return false;

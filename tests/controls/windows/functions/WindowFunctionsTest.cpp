@@ -576,6 +576,20 @@ TEST_F(FieldTransfers, LinkedFieldsReadTheirItemsAndWriteThemBack) {
   EXPECT_TRUE(items.values.empty()) << "a filter that matches no field does nothing";
 }
 
+// A binding that links the field through a key to a display item still
+// reads and writes its own item; an element index stays part of its name.
+TEST_F(FieldTransfers, ABindingsLinksAreNotPartOfItsItem) {
+  const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
+  ASSERT_EQ(main->pFindField(u"EDT_Name")->Binding.SetText(u"CONTACT.TOWN\tTOWN.CODE.LABEL", nullptr), 1);
+  ASSERT_EQ(main->pFindField(u"BTN_OK")->Binding.SetText(u"CONTACT.PHONE[2]", nullptr), 1);
+  items.values = {{u"CONTACT.TOWN", 7}, {u"CONTACT.PHONE[2]", 8}};
+  caller.Call(from, 1, {u"WIN_Main"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(items.reads, (std::vector<std::u16string>{u"CONTACT.TOWN", u"CONTACT.PHONE[2]"}));
+  EXPECT_EQ(ValueOf(u"EDT_Name"), 7);
+  EXPECT_EQ(ValueOf(u"BTN_OK"), 8);
+}
+
 TEST_F(FieldTransfers, TheFirstFailingFieldStopsTheWalk) {
   const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
   items.values = {{u"CONTACT.AGE", 42}};
