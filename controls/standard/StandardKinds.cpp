@@ -9,6 +9,7 @@
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/scrollbar/ScrollBar.h"
+#include "controls/standard/shape/ShapeField.h"
 #include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
@@ -28,4 +29,5 @@ void InstallStandardKinds() noexcept {
   InstallCalendarKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
+  InstallShapeFieldKind();
 }
