@@ -23,6 +23,8 @@ class CShapeField : public CField {
   // Arrow heads by value 6.
   static constexpr int32_t kHeadAtFirst = 0, kHeadAtSecond = 1, kHeadsAtBoth = 2;
   static constexpr int32_t kBarbLength = 10, kRoundCorner = 12;
+  // Line widths are drawn at most this wide.
+  static constexpr int32_t kWidestPen = 100;
 
   CShapeField() noexcept;
 
@@ -72,7 +74,9 @@ class CShapeField : public CField {
 
  private:
   void Repaint() noexcept;
+  int32_t nPenWidth() const noexcept;
   uint32_t nLineColour() noexcept;
+  void DrawSegment(platform::ui::Hdc dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) noexcept;
   uint32_t nFillColour() noexcept;
   void DrawLine(platform::ui::Hdc dc) noexcept;
   void DrawArrowLine(platform::ui::Hdc dc) noexcept;

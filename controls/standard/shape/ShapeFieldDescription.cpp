@@ -36,7 +36,7 @@ void CShapeField::ReadDescription(CBinaryStream& stream) noexcept {
     if (version < kOldestVersion) {
       stream.bSetPosition(stream.nPosition() - 4);
     } else if (version > kNewestVersion) {
-      if (!bHasPendingError()) SetPendingError(kErrDescriptionTooNew, kDescriptionModuleName, kDescriptionModuleNumber);
+      SetPendingError(kErrDescriptionTooNew, kDescriptionModuleName, kDescriptionModuleNumber);
     } else {
       nOption = ReadInt(stream);
       EndRecord(stream, start, length);

@@ -217,5 +217,22 @@ TEST_F(ShapeField, AnArrowWithIdenticalPointsDrawsItsLineButNoHeadsOrLabel) {
   EXPECT_LE(red, 1) << "no barbs, no label";
 }
 
+TEST_F(ShapeField, ExtremeValuesFromADescriptionPaintEveryKindWithoutFault) {
+  CShapeField* shape = LoadShape({});
+  ASSERT_NE(shape, nullptr);
+  shape->SetBaseCaption(u"Far");
+  EXPECT_EQ(shape->GetBaseCaption(), u"Far");
+  PaintOnWhite(shape);
+  const char16_t* texts[] = {u"1,-2147483648,2147483647,2147483647,-2147483648,2147483647,2,1",
+                             u"0,2147483647,-2147483648,-2147483648,2147483647,-5,0,0",
+                             u"3,0,0,0,0,2147483647,1", u"4,0,0,0,0,-2147483648", u"2,1,0,0,0,2147483647"};
+  for (const char16_t* text : texts) {
+    shape->AssignValueText(text);
+    shape->Paint(dc_);
+    shape->PaintAtOffset(dc_, 2147483647, -2147483647);
+    shape->OnResized(2147483647, -2147483647);
+  }
+}
+
 }  // namespace
 }  // namespace standardtest
