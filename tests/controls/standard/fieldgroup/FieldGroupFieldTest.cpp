@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "controls/standard/edit/Edit.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/ScrollBars.h"
 
@@ -208,6 +209,29 @@ TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
   EXPECT_EQ(top(), 5 - (59 - client));
   EXPECT_FALSE(scrolling.bSetScrollBar(ui::SB_VERT, client, client)) << "content as tall as the client: no bar";
   EXPECT_EQ(ui::WindowWord(group->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u);
+}
+
+TEST_F(FieldGroupField, AChildTakingTheFocusIsScrolledIntoView) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.children = TwoChildren(CEdit::kControlType);
+  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 300;
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  group->ResizeTo(120, 80);
+  group->Scrolling.InitScrollBars();
+  ASSERT_TRUE(group->Scrolling.bVerticalShown);
+  ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, 7, 0);
+  ASSERT_GT(group->Scrolling.nVerticalPosition, 5);
+  CField* first = group->pFieldAt(0);
+  ASSERT_TRUE(first->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(group->Scrolling.nVerticalPosition, 5) << "its top at the top of the view";
+  EXPECT_EQ(group->scrollY, 5);
+  const int32_t shown = group->Scrolling.nVerticalPosition;
+  group->Scrolling.EnsureFieldVisible(group->pFieldAt(1));
+  EXPECT_EQ(group->Scrolling.nVerticalPosition, shown) << "a child in view does not scroll";
 }
 
 TEST_F(FieldGroupField, TheFocusPassesThroughTheChildrenThenLeavesTheGroup) {
