@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/shape/ShapeField.h"
@@ -7,7 +11,11 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -159,6 +167,31 @@ TEST_F(ShapeField, ALineInTheLineColourIsDrawnAndATransparentOneIsNot) {
   shape->pAppearance->SetTextColour(kRed);
   shape->Paint(dc_);
   EXPECT_EQ(Pixel(50, 10), kWhite);
+}
+
+TEST_F(ShapeField, ItsWindowShowsTheShapeOnTheScreen) {
+  ShapeSpec spec;
+  spec.kind = CShapeField::kEllipse;
+  CShapeField* shape = LoadShape(spec);
+  ASSERT_NE(shape, nullptr);
+  shape->pAppearance->SetTextColour(kRed);
+  shape->pAppearance->SetBackColour(kBlue);
+  platform::ui::RedrawWindow(window_->hWnd(), nullptr, 0,
+                             platform::ui::RDW_INVALIDATE | platform::ui::RDW_ERASE | platform::ui::RDW_ALLCHILDREN);
+  platform::ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-shape-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  platform::ui::Point origin{0, 0};
+  platform::ui::ClientToScreen(shape->hWnd(), &origin);
+  const auto rgb = [&](int32_t x, int32_t y) {
+    const uint32_t pixel = shot->Read(origin.x + x, origin.y + y);
+    return (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+  };
+  EXPECT_EQ(rgb(60, 5), kBlue) << "the ellipse's inside";
+  EXPECT_NE(rgb(1, 1), kBlue) << "its corner shows what lies behind";
 }
 
 TEST_F(ShapeField, ARectangleIsInsetByHalfItsLineWidthAndFilledInTheBackgroundColour) {
