@@ -91,7 +91,8 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
   }
   if (owner && owner->hWnd()) owner->OnFieldFocus(target, CField::kFocusGained);
   // The container holding the field brings it into view.
-  if (CField* container = target->pContainerField) container->OnFieldFocus(target, CField::kFocusGained);
+  if (CField* container = target->pContainerField; container && container != owner)
+    container->OnFieldFocus(target, CField::kFocusGained);
   target->nReleaseReference();
   return true;
 }
