@@ -169,6 +169,14 @@ void TestClock::Advance(uint64_t ticks) noexcept {
   monotonic_.fetch_add(ticks);
 }
 
+bool TestClock::bTakeSleep(uint32_t milliseconds) noexcept {
+  if (!advancesOnSleep_.load()) return false;
+  Advance(uint64_t(milliseconds) * kFileTicksPerMillisecond);
+  return true;
+}
+
+bool bInstalledClockTakesSleep(uint32_t milliseconds) noexcept { return Installed().bTakeSleep(milliseconds); }
+
 Clock* InstallClock(Clock* clock) noexcept { return gClock.exchange(clock ? clock : &gRealClock); }
 
 uint64_t CurrentUtcFileTime() noexcept { return Installed().UtcFileTime(); }

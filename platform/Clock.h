@@ -50,6 +50,9 @@ class KP_PLATFORM_API Clock {
   virtual uint64_t UtcFileTime() noexcept = 0;
   // A monotonic count of 100 ns ticks from an arbitrary start.
   virtual uint64_t MonotonicTicks() noexcept = 0;
+  // Whether the clock takes a sleep of that length itself (advancing by
+  // it) instead of the thread sleeping.
+  virtual bool bTakeSleep(uint32_t) noexcept { return false; }
 };
 
 // A clock that stands still until told to move; both of its times advance
@@ -61,10 +64,15 @@ class KP_PLATFORM_API TestClock : public Clock {
   uint64_t MonotonicTicks() noexcept override;
   void SetUtcFileTime(uint64_t utcFileTime) noexcept;
   void Advance(uint64_t ticks) noexcept;
+  // From then on a sleep (on any thread) advances the clock instead,
+  // so that waiting loops end without real time passing.
+  void SetAdvancesOnSleep(bool on) noexcept { advancesOnSleep_.store(on); }
+  bool bTakeSleep(uint32_t milliseconds) noexcept override;
 
  private:
   std::atomic<uint64_t> utc_;
   std::atomic<uint64_t> monotonic_;
+  std::atomic<bool> advancesOnSleep_{false};
 };
 
 // Installs a clock (nullptr: the real one) and answers the one it replaces.
@@ -83,6 +91,8 @@ class ScopedClock {
   Clock* previous_;
 };
 
+// Whether the installed clock took a sleep of that length itself.
+KP_PLATFORM_API bool bInstalledClockTakesSleep(uint32_t milliseconds) noexcept;
 // The present from the installed clock.
 KP_PLATFORM_API uint64_t CurrentUtcFileTime() noexcept;
 KP_PLATFORM_API SystemTime CurrentUtcTime() noexcept;

@@ -1,5 +1,7 @@
 #include "platform/Threads.h"
 
+#include "platform/Clock.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -137,6 +139,7 @@ uint32_t CurrentThreadId() noexcept {
 }
 
 void Sleep(uint32_t milliseconds) noexcept {
+  if (milliseconds != 0 && bInstalledClockTakesSleep(milliseconds)) return;
   if (milliseconds == 0) {
     std::this_thread::yield();
   } else {

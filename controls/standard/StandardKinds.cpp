@@ -12,6 +12,7 @@
 #include "controls/standard/multimedia/Multimedia.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/scrollbar/ScrollBar.h"
+#include "controls/standard/shape/ShapeField.h"
 #include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
@@ -34,4 +35,5 @@ void InstallStandardKinds() noexcept {
   InstallMultimediaKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
+  InstallShapeFieldKind();
 }

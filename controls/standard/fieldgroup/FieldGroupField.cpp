@@ -14,6 +14,28 @@ namespace ui = platform::ui;
 const int32_t CFieldGroupField::kEvents[] = {0, 14, 15, 16, 17, 42, 43, -1};
 const int32_t CFieldGroupField::kExtraEvents[] = {238, -1};
 
+namespace {
+
+CFieldGroupField* pGroupOf(CWindowObject* object) { return dynamic_cast<CFieldGroupField*>(object->pOwningField()); }
+
+int32_t OnVerticalScroll(CWindowObject* object, uint32_t wParam, int32_t lParam) noexcept {
+  CFieldGroupField* group = pGroupOf(object);
+  return group ? group->Scrolling.OnVerticalScroll(wParam, lParam) : 0;
+}
+
+int32_t OnHorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t lParam) noexcept {
+  CFieldGroupField* group = pGroupOf(object);
+  return group ? group->Scrolling.OnHorizontalScroll(wParam, lParam) : 0;
+}
+
+}  // namespace
+
+WindowHandler CFieldGroupField::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (message == ui::WM_VSCROLL) return OnVerticalScroll;
+  if (message == ui::WM_HSCROLL) return OnHorizontalScroll;
+  return CInteractiveField::pGetWindowHandlerFor(message);
+}
+
 void InstallFieldGroupFieldKind() noexcept {
   SetKindCreator(CFieldGroupField::kControlType, nCreateFieldOfKind<CFieldGroupField>);
 }
@@ -48,6 +70,8 @@ void CFieldGroupField::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lPa
     if (!child->hWnd()) child->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
   }
   PlaceChildren();
+  Scrolling.bEnabled = scrollable != 0;
+  Scrolling.InitScrollBars();
 }
 
 // The window's names of the children go with the group.
@@ -79,8 +103,7 @@ void CFieldGroupField::PlaceChildren() noexcept {
 }
 
 void CFieldGroupField::ScrollTo(int32_t x, int32_t y) noexcept {
-  const int32_t width = areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth;
-  const int32_t height = areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight;
+  const int32_t width = nContentWidth(), height = nContentHeight();
   const int32_t rangeX = std::max(0, width - nWidth), rangeY = std::max(0, height - nHeight);
   const int32_t newX = x == -1 ? scrollX : std::clamp(x, 0, rangeX);
   const int32_t newY = y == -1 ? scrollY : std::clamp(y, 0, rangeY);

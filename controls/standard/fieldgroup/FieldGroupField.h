@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/standard/fieldgroup/ContainerScrolling.h"
 #include "controls/standard/interactive/InteractiveField.h"
 
 class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
@@ -45,6 +46,17 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                     int32_t* handled) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override { CollectFields(list); }
+  // The scroll bars follow the client size and answer their messages; a
+  // child taking the focus is scrolled into view.
+  void OnClientSize(int32_t, int32_t) noexcept override { Scrolling.OnScrollBarsResize(); }
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  void OnFieldFocus(CField* field, uint32_t) noexcept override { Scrolling.EnsureFieldVisible(field); }
+  // What the children cover: the described area of a scrollable group,
+  // else the field's own size.
+  int32_t nContentWidth() noexcept { return areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth; }
+  int32_t nContentHeight() noexcept { return areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight; }
+  // A bar came or went: the children take their places again.
+  void OnScrollBarsChanged() noexcept { PlaceChildren(); }
 
   // Scrolls the area to (x, y), -1 keeping a coordinate, within the area
   // beyond the field's own size; the children move with it.
@@ -83,6 +95,7 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   int32_t areaWidth = -1, areaHeight = -1;
   int32_t scrollable = 0;
   int32_t scrollX = 0, scrollY = 0;
+  CContainerScrolling Scrolling{*this};
 
  protected:
   ~CFieldGroupField() override;

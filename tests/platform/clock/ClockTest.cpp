@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/LastError.h"
+#include "platform/Threads.h"
 
 namespace platform {
 namespace {
@@ -126,6 +127,21 @@ TEST(TestClockTest, FixesAndAdvancesTheTime) {
     ExpectSame(CurrentUtcTime(), Make(1601, 1, 1, 0, 0, 0, 0, 1));
   }
   EXPECT_GT(CurrentUtcFileTime(), 133654340967890000u);  // the real clock again
+}
+
+TEST(TestClockTest, TakesSleepsItselfOnlyWhenAsked) {
+  TestClock clock(0, 1000 * kFileTicksPerMillisecond);
+  ScopedClock installed(clock);
+  Sleep(2);
+  EXPECT_EQ(TickCount(), 1000u) << "a real sleep leaves a test clock standing";
+  clock.SetAdvancesOnSleep(true);
+  Sleep(250);
+  EXPECT_EQ(TickCount(), 1250u);
+  Sleep(0);
+  EXPECT_EQ(TickCount(), 1250u);
+  clock.SetAdvancesOnSleep(false);
+  Sleep(1);
+  EXPECT_EQ(TickCount(), 1250u);
 }
 
 // Sets TZ for one test and puts the old value back.

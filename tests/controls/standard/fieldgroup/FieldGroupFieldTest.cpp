@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "controls/standard/edit/Edit.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/ScrollBars.h"
 
 #include <algorithm>
 
@@ -165,6 +168,70 @@ TEST_F(FieldGroupField, ItsWindowHoldsTheChildrenWhichScrollWithinTheArea) {
   platform::ui::ClientToScreen(group->hWnd(), &origin);
   EXPECT_EQ(placed.left - origin.x, 60 - 20);
   EXPECT_EQ(placed.top - origin.y, 5 - 10);
+}
+
+TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 100;
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CContainerScrolling& scrolling = group->Scrolling;
+  EXPECT_TRUE(scrolling.bVerticalShown);
+  EXPECT_TRUE(scrolling.bHorizontalShown);
+  const int32_t client = group->nClientHeight, highest = 99 - client;
+  ASSERT_GT(client, 0);
+  CField* second = group->pFieldAt(1);
+  const auto top = [&] {
+    ui::Rect placed{};
+    ui::WindowRect(second->hWnd(), &placed);
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(group->hWnd(), &origin);
+    return placed.top - origin.y;
+  };
+  struct Row {
+    uint32_t wParam;
+    int32_t position;
+  } rows[] = {{1, 10}, {1, 10 + 10 < highest ? 20 : highest}, {0, 10}, {3, std::min(10 + client * 4 / 5, highest)},
+              {5000u << 16 | 5, highest}, {6, 0}, {7, highest}, {2, std::max(0, highest - client * 4 / 5)}};
+  for (const Row& row : rows) {
+    ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, row.wParam, 0);
+    EXPECT_EQ(scrolling.nVerticalPosition, row.position) << row.wParam;
+    EXPECT_EQ(ui::ScrollPosition(group->hWnd(), ui::SB_VERT), row.position) << row.wParam;
+    EXPECT_EQ(top(), 5 - row.position) << "the children move with the bar " << row.wParam;
+  }
+  ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, 7, 0);
+  group->areaHeight = 60;
+  scrolling.OnScrollBarsResize();
+  EXPECT_EQ(scrolling.nVerticalPosition, 59 - client) << "the content's end stays at the bottom";
+  EXPECT_EQ(top(), 5 - (59 - client));
+  EXPECT_FALSE(scrolling.bSetScrollBar(ui::SB_VERT, client, client)) << "content as tall as the client: no bar";
+  EXPECT_EQ(ui::WindowWord(group->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u);
+}
+
+TEST_F(FieldGroupField, AChildTakingTheFocusIsScrolledIntoView) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.children = TwoChildren(CEdit::kControlType);
+  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 300;
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  group->ResizeTo(120, 80);
+  group->Scrolling.InitScrollBars();
+  ASSERT_TRUE(group->Scrolling.bVerticalShown);
+  ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, 7, 0);
+  ASSERT_GT(group->Scrolling.nVerticalPosition, 5);
+  CField* first = group->pFieldAt(0);
+  ASSERT_TRUE(first->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(group->Scrolling.nVerticalPosition, 5) << "its top at the top of the view";
+  EXPECT_EQ(group->scrollY, 5);
+  const int32_t shown = group->Scrolling.nVerticalPosition;
+  group->Scrolling.EnsureFieldVisible(group->pFieldAt(1));
+  EXPECT_EQ(group->Scrolling.nVerticalPosition, shown) << "a child in view does not scroll";
 }
 
 TEST_F(FieldGroupField, TheFocusPassesThroughTheChildrenThenLeavesTheGroup) {
