@@ -18,15 +18,9 @@ void DropThreadRecordInUse() noexcept;
 // run: non-zero in multithread mode.
 const std::atomic<uint32_t>& ThreadsActiveWord() noexcept;
 
-// Adds delta to the count by the mode's rule; answers the new count. In
-// single-thread mode one thread alone touches the language's objects, so the
-// change is a plain read and write (a relaxed read-modify-write would still
-// be a locked instruction).
+// Adds delta to the count by the mode's rule; answers the new count.
 inline int32_t nChangeCount(std::atomic<int32_t>& count, int32_t delta) noexcept {
-  if (gbSingleThread.load(std::memory_order_relaxed)) {
-    const int32_t nNew = count.load(std::memory_order_relaxed) + delta;
-    count.store(nNew, std::memory_order_relaxed);
-    return nNew;
-  }
-  return count.fetch_add(delta, std::memory_order_acq_rel) + delta;
+  const std::memory_order order =
+      gbSingleThread.load(std::memory_order_relaxed) ? std::memory_order_relaxed : std::memory_order_acq_rel;
+  return count.fetch_add(delta, order) + delta;
 }
