@@ -32,7 +32,7 @@ class CompositeNamesTest : public CompiledModuleFixture {
     return outcome;
   }
 
-  FakeComponent files{1};
+  FakeComponent files{70};  // a number no real component takes
 };
 
 TEST_F(CompositeNamesTest, AConstantNamedByItsPrefixAndItsNameGivesItsValue) {
