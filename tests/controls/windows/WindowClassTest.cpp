@@ -147,6 +147,7 @@ TEST_F(WindowClass, ACommandIsAllowedWhileNeitherTheWindowNorTheApplicationSetIt
   EXPECT_TRUE(window->bCommandAllowed(kCode));
   CPlainField* field = MakeField();
   window->AddField(field);
+  field->nReleaseReference();
   window->SetCommandAllowed(kCode, false);
   EXPECT_FALSE(window->bCommandAllowed(kCode));
   EXPECT_FALSE(bIsAutoFeatureEnabled(field, kCode)) << "the window's fields lose the feature";
