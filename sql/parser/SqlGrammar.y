@@ -638,12 +638,12 @@ commande_drop_type
     ;
 
 commande_drop_start
-    : SQL_DROP commande_drop_type if_exist  { statement->BeginCommand(7); }
+    : SQL_DROP commande_drop_type if_exist  { statement->BeginCommand(7); statement->SetDropType($2.number, $3.number); }
     ;
 
 commande_drop_list
-    : commande_drop_start nom_table
-    | commande_drop_list ',' nom_table
+    : commande_drop_start nom_table  { statement->AddDropName($2.text, @2); }
+    | commande_drop_list ',' nom_table  { statement->AddDropName($3.text, @3); }
     ;
 
 commande_drop_option
@@ -653,7 +653,7 @@ commande_drop_option
     ;
 
 commande_drop
-    : commande_drop_list commande_drop_option
+    : commande_drop_list commande_drop_option  { statement->SetDropOption($2.number); }
     ;
 
 commande_create_index_start
@@ -1348,8 +1348,8 @@ joinplus_opt
 /* Rights and data-changing statements. */
 
 commande_attribution_droits
-    : SQL_GRANT { statement->BeginCommand(10); } droits_with_on SQL_TO liste_beneficiaires with_grant_option_opt
-    | SQL_REVOKE { statement->BeginCommand(10); } droits_with_on SQL_FROM liste_beneficiaires
+    : SQL_GRANT { statement->BeginCommand(10); statement->SetRevoke(0); } droits_with_on SQL_TO liste_beneficiaires with_grant_option_opt
+    | SQL_REVOKE { statement->BeginCommand(10); statement->SetRevoke(1); } droits_with_on SQL_FROM liste_beneficiaires
     ;
 
 with_grant_option_opt
@@ -1358,21 +1358,21 @@ with_grant_option_opt
     ;
 
 droits_with_on
-    : droits SQL_ON list_objet
-    | droits SQL_ON SQL_TABLE list_objet
-    | droits SQL_ON SQL_DB list_objet
-    | droits
+    : droits SQL_ON list_objet  { statement->SetGrantObjectKind(12, 0); }
+    | droits SQL_ON SQL_TABLE list_objet  { statement->SetGrantObjectKind(12, 1); }
+    | droits SQL_ON SQL_DB list_objet  { statement->SetGrantObjectKind(2, 0); }
+    | droits  { statement->SetGrantObjectKind(1, 0); }
     ;
 
 list_objet
-    : nom_objet_grant
-    | nom_objet_grant ',' list_objet
+    : nom_objet_grant  { statement->AddObjectName($1.text, @1); }
+    | nom_objet_grant ',' list_objet  { statement->AddObjectName($1.text, @1); }
     ;
 
 droits
-    : SQL_ALL SQL_PRIVILEGES
-    | SQL_ALL
-    | liste_droits
+    : SQL_ALL SQL_PRIVILEGES  { statement->AddRights(Rights(0, 0x20000000), @$); }
+    | SQL_ALL  { statement->AddRights(Rights(0, 0x10000000), @$); }
+    | liste_droits  { statement->AddRights($1.rights, @$); }
     ;
 
 liste_droits
@@ -1421,8 +1421,8 @@ droit
     ;
 
 liste_beneficiaires
-    : nom_user
-    | nom_user ',' liste_beneficiaires
+    : nom_user  { statement->AddGrantee($1.text); }
+    | nom_user ',' liste_beneficiaires  { statement->AddGrantee($1.text); }
     ;
 
 commande_close

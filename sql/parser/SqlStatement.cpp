@@ -9,7 +9,9 @@
 #include "sql/library/SqlLibrary.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
+#include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/commands/SqlGrantCommand.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -50,10 +52,14 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
       command = new CSqlFilteredCommand(bUnicode, options.context, options.nMode, options.bFlag2,
                                         options.bRewritePredicates);
       break;
-    case kCommandCreateTable:
     case kCommandDrop:
-    case kCommandIndex:
+      command = new CSqlDropCommand(bUnicode, options.context, options.nMode, false);
+      break;
     case kCommandRights:
+      command = new CSqlGrantCommand(bUnicode, options.context, options.nMode, false);
+      break;
+    case kCommandCreateTable:
+    case kCommandIndex:
     case kCommandView:
       command = new CSqlCommand(bUnicode, options.context, options.nMode, false);
       break;

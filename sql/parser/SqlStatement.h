@@ -55,6 +55,8 @@ struct SqlStatementOptions {
 
 class CSqlQueryNode;
 class CSqlColumnName;
+class CSqlDropCommand;
+class CSqlGrantCommand;
 
 using SqlArguments = std::initializer_list<CSqlQueryNode*>;
 
@@ -130,6 +132,19 @@ class CSqlStatement {
   void FreeParserBlock(void* block) noexcept;
   // The command's condition becomes the node (the pending reference is dropped).
   void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
+
+  // ---- builders of the clauses of the current command ----
+  // DROP: the kind of object and IF EXISTS, each name with its place, RESTRICT (1) or CASCADE (2).
+  void SetDropType(int32_t type, int32_t bIfExists) noexcept;
+  void AddDropName(const char16_t* name, const SqlLocation& location);
+  void SetDropOption(int32_t option) noexcept;
+  // GRANT (0) or REVOKE (1); the rights, the objects after ON and the
+  // grantees; what follows ON (1 nothing, 2 DATABASE, 12 objects, TABLE or not).
+  void SetRevoke(int32_t bRevoke) noexcept;
+  void AddRights(uint64_t rights, const SqlLocation& location) noexcept;
+  void AddObjectName(const char16_t* name, const SqlLocation& location);
+  void AddGrantee(const char16_t* name);
+  void SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept;
 
   // ---- builders of literals, names and lists ----
   // Each piece is kept in PendingObjects until a builder takes it over.
@@ -271,6 +286,9 @@ class CSqlStatement {
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
 
  private:
+  // The current command when it is a DROP, a GRANT or REVOKE; else null.
+  sql::CSqlDropCommand* pCurrentDrop() const noexcept;
+  sql::CSqlGrantCommand* pCurrentGrant() const noexcept;
   template <class T>
   T* Link(std::unique_ptr<T> piece);
   // The piece taken out of PendingObjects (null when it is not there).
