@@ -1499,7 +1499,7 @@ affectation
     ;
 
 commande_explain
-    : SQL_EXPLAIN commande_select
+    : SQL_EXPLAIN commande_select  { statement->EndExplain(@$); }
     ;
 
 /* Function calls. */

@@ -145,6 +145,9 @@ class CSqlStatement {
   void AddObjectName(const char16_t* name, const SqlLocation& location);
   void AddGrantee(const char16_t* name);
   void SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept;
+  // EXPLAIN: the SELECT just closed goes into a new EXPLAIN command, which
+  // becomes the finished one with the text of the span as its source.
+  void EndExplain(const SqlLocation& span);
 
   // ---- builders of literals, names and lists ----
   // Each piece is kept in PendingObjects until a builder takes it over.

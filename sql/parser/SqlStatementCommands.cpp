@@ -1,7 +1,10 @@
 // The builders that fill the current command clause by clause: the names and
-// options of DROP, and the rights, objects and grantees of GRANT and REVOKE.
+// options of DROP, the rights, objects and grantees of GRANT and REVOKE, and
+// the EXPLAIN command around a SELECT.
 #include "sql/parser/SqlStatement.h"
+#include "sql/library/SqlTextHelpers.h"
 #include "sql/tree/commands/SqlDropCommand.h"
+#include "sql/tree/commands/SqlExplainCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
 
 namespace {
@@ -59,4 +62,20 @@ void CSqlStatement::AddGrantee(const char16_t* name) {
 
 void CSqlStatement::SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept {
   if (sql::CSqlGrantCommand* grant = pCurrentGrant()) grant->SetGrantObjectKind(kind, bTable != 0);
+}
+
+void CSqlStatement::EndExplain(const SqlLocation& span) {
+  if (!pCurrentCommand()) return;
+  auto* explain = new sql::CSqlExplainCommand(m_bUnicode, m_options.context, m_options.nMode);
+  explain->AddRef();
+  ++m_endedCommands;
+  if (m_command) m_command->Release();
+  m_command = explain;
+  sql::CSqlCommand* select = pPopCommand();
+  explain->SetExplained(select);
+  select->Release();
+  sql::SqlLocatedText source;
+  sql::InitLocatedText(source, m_text, span.first_column, span.last_column);
+  explain->SetSourceText(source.text);
+  explain->SetSourceLocation(source.first, source.last);
 }

@@ -104,6 +104,8 @@ class ISqlCommand {
   // A GRANT or REVOKE statement's object at index with its place, null past
   // the objects or without an ON clause.
   virtual const char16_t* pszGetObjectName(int32_t index, SqlNamePosition* position) const noexcept = 0;
+  // The command an EXPLAIN statement explains, null for any other.
+  virtual ISqlCommand* pGetExplainedCommand() noexcept = 0;
 
  protected:
   ~ISqlCommand() = default;
@@ -151,6 +153,7 @@ class CSqlCommand : public ISqlCommand {
   bool bIsPrepared() const noexcept override { return (nFlags & kCommandPrepared) != 0; }
   const char16_t* pszGetDropName(int32_t, SqlNamePosition*) const noexcept override { return nullptr; }
   const char16_t* pszGetObjectName(int32_t, SqlNamePosition*) const noexcept override { return nullptr; }
+  ISqlCommand* pGetExplainedCommand() noexcept override { return nullptr; }
 
   // The command's own SQL source text and its columns in the statement's text.
   void SetSourceText(const std::u16string& text) { pszSource = text; }

@@ -1,11 +1,16 @@
-// DROP, GRANT and REVOKE statements parsed into their commands: the names with
-// their places, the options, the rights, and the text written back.
+// DROP, GRANT, REVOKE and EXPLAIN statements parsed into their commands: the
+// names with their places, the options, the rights, the explained SELECT, and
+// the text written back.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "sql/tree/nodes/SqlCopyMap.h"
+
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlDropCommand.h"
+#include "sql/tree/commands/SqlExplainCommand.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
 
 namespace {
@@ -153,6 +158,68 @@ TEST(SqlGrantBuilders, WithGrantOptionIsRefused) {
   CSqlStatement statement(u"GRANT SELECT ON t TO u WITH GRANT OPTION", true, &status);
   statement.nRunLocked();
   EXPECT_EQ(status.nLastMessage(), 68);
+}
+
+TEST(SqlExplainBuilders, ExplainHoldsTheSelect) {
+  sql::SqlStatementOptions options;
+  options.context = {5, 6};
+  options.nMode = 1;
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"DROP TABLE t; EXPLAIN SELECT a FROM t WHERE a = 1", true, &status, options);
+  auto* explain = Parsed<sql::CSqlExplainCommand>(statement);
+  ASSERT_NE(explain, nullptr);
+  EXPECT_EQ(explain->nGetKind(), sql::kCommandExplain);
+  EXPECT_EQ(explain->nReferences(), 1);
+  EXPECT_EQ(explain->SourceText(), u"EXPLAIN SELECT a FROM t WHERE a = 1");
+  EXPECT_EQ(explain->nSourceFirst(), 14);
+  EXPECT_EQ(explain->nMode(), 1);
+  EXPECT_EQ(explain->Context().a, 5u);
+  EXPECT_EQ(statement.nEndedCommands(), 2);
+  EXPECT_EQ(statement.pCurrentCommand(), nullptr);
+  auto* select = dynamic_cast<sql::CSqlFilteredCommand*>(explain->pExplained());
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->nGetKind(), sql::kCommandSelect);
+  EXPECT_EQ(select->nReferences(), 1) << "held by the EXPLAIN alone";
+  EXPECT_NE(select->pWhere(), nullptr);
+  EXPECT_EQ(explain->pGetExplainedCommand(), static_cast<sql::ISqlCommand*>(select));
+}
+
+TEST(SqlExplainBuilders, CopyExplainCopiesTheSelectOnce) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"EXPLAIN SELECT a FROM t", true, &status);
+  auto* explain = Parsed<sql::CSqlExplainCommand>(statement);
+  ASSERT_NE(explain, nullptr);
+  sql::CSqlCopyMap map;
+  sql::CSqlCommand* copy = explain->pDuplicate(map);
+  ASSERT_NE(copy, nullptr);
+  copy->AddRef();
+  auto* copied = dynamic_cast<sql::CSqlExplainCommand*>(copy);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->SourceText(), explain->SourceText());
+  ASSERT_NE(copied->pExplained(), nullptr);
+  EXPECT_NE(copied->pExplained(), explain->pExplained());
+  EXPECT_EQ(copied->pExplained()->nGetKind(), sql::kCommandSelect);
+  EXPECT_EQ(copied->pExplained()->nReferences(), 1);
+  EXPECT_EQ(map.pFind(explain->pExplained()), copied->pExplained());
+
+  sql::CSqlExplainCommand second;  // shares the copy the map holds already
+  second.CopyExplain(*explain, map);
+  EXPECT_EQ(second.pExplained(), copied->pExplained());
+  EXPECT_EQ(copied->pExplained()->nReferences(), 2);
+  EXPECT_EQ(copy->Release(), 0);
+  EXPECT_EQ(second.Clear(true), &second);
+}
+
+TEST(SqlExplainBuilders, WritesExplainBeforeTheSelect) {
+  sql::CSqlExplainCommand explain;
+  std::u16string text = u"old";
+  EXPECT_FALSE(explain.bWriteSQL(text, false)) << "nothing explained";
+  EXPECT_EQ(text, u"EXPLAIN ");
+  auto* drop = new sql::CSqlDropCommand();
+  drop->SetSourceText(u"DROP TABLE t");
+  explain.SetExplained(drop);
+  EXPECT_TRUE(explain.bWriteSQL(text, true));
+  EXPECT_EQ(text, u"EXPLAIN EXPLAIN DROP TABLE t");
 }
 
 }  // namespace
