@@ -46,6 +46,13 @@ sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNa
 sql::CSqlTypeDescriptor* TypeDesc(const SqlValue& value) { return static_cast<sql::CSqlTypeDescriptor*>(value.pointer); }
 sql::CSqlIndexDefinition* Index(const SqlValue& value) { return static_cast<sql::CSqlIndexDefinition*>(value.pointer); }
 sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
+sql::CSqlColumnDefinition* ColumnDef(const SqlValue& value) {
+  return static_cast<sql::CSqlColumnDefinition*>(value.pointer);
+}
+sql::CSqlAlterTypeDescriptor* AlterType(const SqlValue& value) {
+  return static_cast<sql::CSqlAlterTypeDescriptor*>(value.pointer);
+}
+sql::CSqlNameTokenList* Names(const SqlValue& value) { return static_cast<sql::CSqlNameTokenList*>(value.pointer); }
 
 // A LIKE node told where its pattern, its escape and the whole predicate stand.
 void* Like(sql::CSqlQueryNode* node, const SqlLocation* pattern, const SqlLocation* escape, const SqlLocation& whole) {
@@ -507,16 +514,16 @@ element_schema
 
 commande_create_table
     : commande_create_table_start '(' liste_elements_table ')'
-    | commande_create_table_start commande_create_tableview_liste_colonnes_opt SQL_AS sous_requete_create_table with_no_data
+    | commande_create_table_start commande_create_tableview_liste_colonnes_opt SQL_AS sous_requete_create_table with_no_data  { statement->SetCreateAsQuery($5.number); }
     ;
 
 sous_requete_create_table
-    : commande_select  { statement->CloseSubCommand(); }
-    | '(' commande_select ')'  { statement->CloseSubCommand(); }
+    : commande_select
+    | '(' commande_select ')'
     ;
 
 commande_create_table_start
-    : SQL_CREATE SQL_TABLE nom_table  { statement->BeginCommand(6); }
+    : SQL_CREATE SQL_TABLE nom_table  { statement->BeginCommand(6); statement->SetTableName($3.text, @3); }
     ;
 
 with_no_data
@@ -531,8 +538,8 @@ liste_elements_table
     ;
 
 element_table
-    : definition_colonne
-    | definition_index
+    : definition_colonne  { statement->AddColumnDef(ColumnDef($1)); }
+    | definition_index  { statement->AddIndexToTable(Index($1), @1); }
     ;
 
 definition_index_start_endqualifer
@@ -570,20 +577,20 @@ definition_index
     ;
 
 definition_colonne
-    : nom_def_index_col type_option
+    : nom_def_index_col type_option  { if (ColumnDef($2)) ColumnDef($2)->SetColumnName($1.text, @$); $$.pointer = $2.pointer; }
     ;
 
 type_option
     : type_donnee  { $$.pointer = statement->pColumnDef(TypeDesc($1)); }
-    | type_option SQL_DEFAULT litteral
-    | type_option SQL_DEFAULT SQL_NULL
-    | type_option SQL_UNIQUE
-    | type_option SQL_PRIMARY SQL_KEY
-    | type_option SQL_KEY
-    | type_option SQL_AUTO_INCREMENT
-    | type_option SQL_COMMENT chaine
-    | type_option SQL_COLLATE chaine
-    | type_option SQL_NOT SQL_NULL
+    | type_option SQL_DEFAULT litteral  { if (ColumnDef($1)) ColumnDef($1)->SetColumnDefault(Literal($3)); }
+    | type_option SQL_DEFAULT SQL_NULL  { if (ColumnDef($1)) ColumnDef($1)->SetColumnDefault(nullptr); }
+    | type_option SQL_UNIQUE  { if (ColumnDef($1)) ColumnDef($1)->SetColumnUnique(); }
+    | type_option SQL_PRIMARY SQL_KEY  { if (ColumnDef($1)) ColumnDef($1)->SetColumnPrimaryKey(); }
+    | type_option SQL_KEY  { if (ColumnDef($1)) ColumnDef($1)->SetColumnKey(); }
+    | type_option SQL_AUTO_INCREMENT  { if (ColumnDef($1)) ColumnDef($1)->SetColumnAutoIncrement(); }
+    | type_option SQL_COMMENT chaine  { if (ColumnDef($1)) ColumnDef($1)->SetColumnComment(Literal($3)); }
+    | type_option SQL_COLLATE chaine  { if (ColumnDef($1)) ColumnDef($1)->SetColumnCollation(Literal($3)); }
+    | type_option SQL_NOT SQL_NULL  { if (ColumnDef($1)) ColumnDef($1)->SetColumnNotNull(); }
     ;
 
 type_donnee
@@ -657,10 +664,10 @@ commande_drop
     ;
 
 commande_create_index_start
-    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $7.text, $8.number); }
-    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 2, $8.text, $9.number); }
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 1, $8.text, $9.number); }
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($4.text, 1, $9.text, $10.number); }
+    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($4.text, @4); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $7.text, $8.number); }
+    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($5.text, @5); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 2, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($5.text, @5); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 1, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($6.text, @6); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($4.text, 1, $9.text, $10.number); }
     ;
 
 commande_create_index_mid
@@ -669,11 +676,11 @@ commande_create_index_mid
     ;
 
 commande_create_index
-    : commande_create_index_mid ')'
+    : commande_create_index_mid ')'  { statement->AddIndex(Index($1), @1); }
     ;
 
 commande_alter_table
-    : SQL_ALTER SQL_TABLE nom_table { statement->BeginCommand(9); } alter_table_action_list
+    : SQL_ALTER SQL_TABLE nom_table { statement->BeginCommand(9); statement->SetCommandTable($3.text, @3); } alter_table_action_list
     ;
 
 alter_table_action_list
@@ -682,54 +689,54 @@ alter_table_action_list
     ;
 
 alter_table_action
-    : SQL_ADD definition_colonne
-    | SQL_ADD SQL_COLUMN definition_colonne
+    : SQL_ADD definition_colonne  { statement->AlterAddColumn(ColumnDef($2)); }
+    | SQL_ADD SQL_COLUMN definition_colonne  { statement->AlterAddColumn(ColumnDef($3)); }
     | SQL_ADD '(' alter_table_add_column_list ')'
     | SQL_ADD SQL_COLUMN '(' alter_table_add_column_list ')'
-    | SQL_DROP nom_def_index_col
-    | SQL_DROP SQL_COLUMN nom_def_index_col
-    | SQL_DROP SQL_IF SQL_EXISTS nom_def_index_col
-    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS nom_def_index_col
-    | SQL_DROP '(' alter_table_drop_column_index_list ')'
-    | SQL_DROP SQL_COLUMN '(' alter_table_drop_column_index_list ')'
-    | SQL_DROP SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'
-    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'
-    | SQL_ALTER nom_def_index_col SQL_TYPE alter_type_desc
-    | SQL_ALTER nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_TYPE alter_type_desc
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc
-    | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT litteral
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT litteral
-    | SQL_ALTER nom_def_index_col SQL_DROP SQL_DEFAULT
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_DROP SQL_DEFAULT
-    | SQL_ADD definition_index_start_endqualifer ')'
-    | SQL_ADD definition_index_start_endqualifer_noname ')'
-    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer ')'
-    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer_noname ')'
-    | SQL_DROP SQL_INDEX if_exist nom_def_index_col
-    | SQL_DROP SQL_INDEX if_exist '(' alter_table_drop_column_index_list ')'
-    | SQL_RENAME SQL_COLUMN nom_def_index_col SQL_TO nom_def_index_col
+    | SQL_DROP nom_def_index_col  { statement->DropColumn($2.text, 0, @2); }
+    | SQL_DROP SQL_COLUMN nom_def_index_col  { statement->DropColumn($3.text, 0, @3); }
+    | SQL_DROP SQL_IF SQL_EXISTS nom_def_index_col  { statement->DropColumn($4.text, 1, @4); }
+    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS nom_def_index_col  { statement->DropColumn($5.text, 1, @5); }
+    | SQL_DROP '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($3), 0); }
+    | SQL_DROP SQL_COLUMN '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($4), 0); }
+    | SQL_DROP SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($5), 1); }
+    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($6), 1); }
+    | SQL_ALTER nom_def_index_col SQL_TYPE alter_type_desc  { statement->AlterColumnType($2.text, AlterType($4), @$); }
+    | SQL_ALTER nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc  { statement->AlterColumnType($2.text, AlterType($6), @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_TYPE alter_type_desc  { statement->AlterColumnType($3.text, AlterType($5), @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc  { statement->AlterColumnType($3.text, AlterType($7), @$); }
+    | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT litteral  { statement->AlterColumnDefault($2.text, Literal($5), @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT litteral  { statement->AlterColumnDefault($3.text, Literal($6), @$); }
+    | SQL_ALTER nom_def_index_col SQL_DROP SQL_DEFAULT  { statement->DropColumnDefault($2.text, @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_DROP SQL_DEFAULT  { statement->DropColumnDefault($3.text, @$); }
+    | SQL_ADD definition_index_start_endqualifer ')'  { statement->AddIndex(Index($2), @$); }
+    | SQL_ADD definition_index_start_endqualifer_noname ')'  { statement->AddIndex(Index($2), @$); }
+    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer ')'  { Index($3)->nKind = 1; statement->AddIndex(Index($3), @$); }
+    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer_noname ')'  { Index($3)->nKind = 1; statement->AddIndex(Index($3), @$); }
+    | SQL_DROP SQL_INDEX if_exist nom_def_index_col  { statement->DropIndex($4.text, $3.number, @$); }
+    | SQL_DROP SQL_INDEX if_exist '(' alter_table_drop_column_index_list ')'  { statement->DropIndexes(Names($5), $3.number, @$); }
+    | SQL_RENAME SQL_COLUMN nom_def_index_col SQL_TO nom_def_index_col  { statement->RenameColumn($3.text, $5.text, @$); }
     ;
 
 alter_type_desc
     : type_donnee  { $$.pointer = statement->pAlterTypeDesc(TypeDesc($1)); }
-    | alter_type_desc SQL_AUTO_INCREMENT
-    | alter_type_desc SQL_COLLATE chaine
+    | alter_type_desc SQL_AUTO_INCREMENT  { if (AlterType($1)) AlterType($1)->SetTypeAutoIncrement(); }
+    | alter_type_desc SQL_COLLATE chaine  { if (AlterType($1)) AlterType($1)->SetTypeCollation(Literal($3)); }
     ;
 
 alter_table_add_column_list
-    : definition_colonne
-    | alter_table_add_column_list ',' definition_colonne
+    : definition_colonne  { statement->AlterAddColumn(ColumnDef($1)); }
+    | alter_table_add_column_list ',' definition_colonne  { statement->AlterAddColumn(ColumnDef($3)); }
     ;
 
 alter_table_drop_column_index_list
-    : nom_def_index_col
-    | alter_table_drop_column_index_list ',' nom_def_index_col
+    : nom_def_index_col  { $$.pointer = statement->pNewDropNameList($1.text, @1); }
+    | alter_table_drop_column_index_list ',' nom_def_index_col  { statement->AddDropListName(Names($1), $3.text, @3); }
     ;
 
 commande_create_view
     : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt  { statement->CloseSubCommand(); }
-    | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data
+    | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data  { statement->CloseSubCommand(); }
     ;
 
 commande_create_view_start
@@ -758,8 +765,8 @@ commande_create_tableview_liste_colonnes_opt
     ;
 
 commande_create_tableview_liste_colonnes
-    : nom_alias_col
-    | commande_create_tableview_liste_colonnes ',' nom_alias_col
+    : nom_alias_col  { statement->AddViewColumn(statement->pIdentifier($1.text)); }
+    | commande_create_tableview_liste_colonnes ',' nom_alias_col  { statement->AddViewColumn(statement->pIdentifier($3.text)); }
     ;
 
 commande_refresh_materialized_view

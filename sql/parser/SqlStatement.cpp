@@ -9,6 +9,7 @@
 #include "sql/library/SqlLibrary.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
+#include "sql/tree/commands/SqlDefinitionCommands.h"
 #include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
@@ -59,7 +60,11 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
       command = new CSqlGrantCommand(bUnicode, options.context, options.nMode, false);
       break;
     case kCommandCreateTable:
+      command = new CSqlCreateTableCommand(bUnicode, options.context, options.nMode, false);
+      break;
     case kCommandIndex:
+      command = new CSqlIndexCommand(bUnicode, options.context, options.nMode, false);
+      break;
     case kCommandView:
       command = new CSqlCommand(bUnicode, options.context, options.nMode, false);
       break;

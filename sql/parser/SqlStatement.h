@@ -57,6 +57,8 @@ class CSqlQueryNode;
 class CSqlColumnName;
 class CSqlDropCommand;
 class CSqlGrantCommand;
+class CSqlCreateTableCommand;
+class CSqlIndexCommand;
 
 using SqlArguments = std::initializer_list<CSqlQueryNode*>;
 
@@ -145,6 +147,32 @@ class CSqlStatement {
   void AddObjectName(const char16_t* name, const SqlLocation& location);
   void AddGrantee(const char16_t* name);
   void SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept;
+  // CREATE TABLE: its name, columns and indexes (taken over), the query
+  // just closed as its source (WITH DATA or not), the column names of
+  // CREATE TABLE ... (names) AS.
+  void SetTableName(const char16_t* name, const SqlLocation& location);
+  void AddColumnDef(sql::CSqlColumnDefinition* column);
+  void AddIndexToTable(sql::CSqlIndexDefinition* index, const SqlLocation& span);
+  void SetCreateAsQuery(int32_t bWithData);
+  void AddViewColumn(const char16_t* name);
+  // CREATE INDEX and ALTER TABLE: the table, the indexes and columns added
+  // (taken over), and the changes, each with the place it was written.
+  void SetCommandTable(const char16_t* name, const SqlLocation& location);
+  void AddIndex(sql::CSqlIndexDefinition* index, const SqlLocation& span);
+  void AlterAddColumn(sql::CSqlColumnDefinition* column);
+  void DropColumn(const char16_t* name, int32_t bIfExists, const SqlLocation& location);
+  // One change per name of the list, which is taken over.
+  void DropColumns(sql::CSqlNameTokenList* names, int32_t bIfExists);
+  void DropIndex(const char16_t* name, int32_t bIfExists, const SqlLocation& span);
+  void DropIndexes(sql::CSqlNameTokenList* names, int32_t bIfExists, const SqlLocation& span);
+  void AlterColumnType(const char16_t* column, sql::CSqlAlterTypeDescriptor* type, const SqlLocation& span);
+  // The literal's value becomes the default; the literal is taken over.
+  void AlterColumnDefault(const char16_t* column, sql::CSqlLiteralValue* literal, const SqlLocation& span);
+  void DropColumnDefault(const char16_t* column, const SqlLocation& span);
+  void RenameColumn(const char16_t* column, const char16_t* newName, const SqlLocation& span);
+  // The list of names that ALTER TABLE drops, each with its place.
+  sql::CSqlNameTokenList* pNewDropNameList(const char16_t* name, const SqlLocation& location);
+  void AddDropListName(sql::CSqlNameTokenList* list, const char16_t* name, const SqlLocation& location);
   // EXPLAIN: the SELECT just closed goes into a new EXPLAIN command, which
   // becomes the finished one with the text of the span as its source.
   void EndExplain(const SqlLocation& span);
@@ -289,9 +317,15 @@ class CSqlStatement {
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
 
  private:
-  // The current command when it is a DROP, a GRANT or REVOKE; else null.
-  sql::CSqlDropCommand* pCurrentDrop() const noexcept;
-  sql::CSqlGrantCommand* pCurrentGrant() const noexcept;
+  // The current command when it is of the kind (made of class T); else null.
+  template <class T>
+  T* pCurrentOf(int32_t kind) const noexcept {
+    sql::CSqlCommand* command = pCurrentCommand();
+    return command && command->nKind == kind ? static_cast<T*>(command) : nullptr;
+  }
+  // The piece taken out of PendingObjects with its own type (null when it is not there).
+  template <class T>
+  std::unique_ptr<T> Take(T* piece) noexcept;
   template <class T>
   T* Link(std::unique_ptr<T> piece);
   // The piece taken out of PendingObjects (null when it is not there).

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The current command when it is of the kind, else null.
-template <class T>
-T* pCurrentOfKind(sql::CSqlCommand* command, int32_t kind) noexcept {
-  return command && command->nKind == kind ? static_cast<T*>(command) : nullptr;
-}
-
 sql::SqlNamePosition Position(const SqlLocation& location) noexcept {
   return {static_cast<uint32_t>(location.first_column), static_cast<uint32_t>(location.first_line),
           static_cast<uint32_t>(location.last_column), static_cast<uint32_t>(location.last_line)};
@@ -22,46 +16,38 @@ sql::SqlNamePosition Position(const SqlLocation& location) noexcept {
 
 }  // namespace
 
-sql::CSqlDropCommand* CSqlStatement::pCurrentDrop() const noexcept {
-  return pCurrentOfKind<sql::CSqlDropCommand>(pCurrentCommand(), sql::kCommandDrop);
-}
-
-sql::CSqlGrantCommand* CSqlStatement::pCurrentGrant() const noexcept {
-  return pCurrentOfKind<sql::CSqlGrantCommand>(pCurrentCommand(), sql::kCommandRights);
-}
-
 void CSqlStatement::SetDropType(int32_t type, int32_t bIfExists) noexcept {
-  if (sql::CSqlDropCommand* drop = pCurrentDrop()) drop->nDropType = type, drop->bIfExists = bIfExists;
+  if (auto* drop = pCurrentOf<sql::CSqlDropCommand>(sql::kCommandDrop)) drop->nDropType = type, drop->bIfExists = bIfExists;
 }
 
 void CSqlStatement::AddDropName(const char16_t* name, const SqlLocation& location) {
-  if (sql::CSqlDropCommand* drop = pCurrentDrop())
+  if (auto* drop = pCurrentOf<sql::CSqlDropCommand>(sql::kCommandDrop))
     drop->AddDropName(name ? name : u"", location.first_column, location.first_line, location.last_column,
                       location.last_line);
 }
 
 void CSqlStatement::SetDropOption(int32_t option) noexcept {
-  if (sql::CSqlDropCommand* drop = pCurrentDrop()) drop->nDropOption = option;
+  if (auto* drop = pCurrentOf<sql::CSqlDropCommand>(sql::kCommandDrop)) drop->nDropOption = option;
 }
 
 void CSqlStatement::SetRevoke(int32_t bRevoke) noexcept {
-  if (sql::CSqlGrantCommand* grant = pCurrentGrant()) grant->SetRevoke(bRevoke != 0);
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->SetRevoke(bRevoke != 0);
 }
 
 void CSqlStatement::AddRights(uint64_t rights, const SqlLocation& location) noexcept {
-  if (sql::CSqlGrantCommand* grant = pCurrentGrant()) grant->AddRights(rights, Position(location));
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->AddRights(rights, Position(location));
 }
 
 void CSqlStatement::AddObjectName(const char16_t* name, const SqlLocation& location) {
-  if (sql::CSqlGrantCommand* grant = pCurrentGrant()) grant->AddObjectName(name ? name : u"", Position(location));
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->AddObjectName(name ? name : u"", Position(location));
 }
 
 void CSqlStatement::AddGrantee(const char16_t* name) {
-  if (sql::CSqlGrantCommand* grant = pCurrentGrant()) grant->AddGrantee(name ? name : u"");
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->AddGrantee(name ? name : u"");
 }
 
 void CSqlStatement::SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept {
-  if (sql::CSqlGrantCommand* grant = pCurrentGrant()) grant->SetGrantObjectKind(kind, bTable != 0);
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->SetGrantObjectKind(kind, bTable != 0);
 }
 
 void CSqlStatement::EndExplain(const SqlLocation& span) {

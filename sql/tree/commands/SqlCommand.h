@@ -180,6 +180,12 @@ class CSqlCommand : public ISqlCommand {
   // A new empty command of the object's own class.
   virtual CSqlCommand* pNewEmpty() const { return new CSqlCommand(); }
   void SetLevel(int32_t level) noexcept { m_level = level; }
+  // Writes the source text as the command's SQL text (statements kept as typed).
+  bool bWriteSourceText(std::u16string& text, bool bAppend) const {
+    if (!bAppend) text.clear();
+    text += pszSource;
+    return true;
+  }
   void SetFlag(uint8_t bits, bool bSet) noexcept { nFlags = bSet ? (nFlags | bits) : (nFlags & ~bits); }
 
  private:

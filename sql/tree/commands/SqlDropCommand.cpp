@@ -15,10 +15,6 @@ const char16_t* CSqlDropCommand::pszGetDropName(int32_t index, SqlNamePosition* 
   return Names[index].c_str();
 }
 
-bool CSqlDropCommand::bWriteSQL(std::u16string& text, bool bAppend) {
-  if (!bAppend) text.clear();
-  text += SourceText();
-  return true;
-}
+bool CSqlDropCommand::bWriteSQL(std::u16string& text, bool bAppend) { return bWriteSourceText(text, bAppend); }
 
 }  // namespace sql
