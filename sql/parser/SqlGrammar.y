@@ -735,18 +735,18 @@ alter_table_drop_column_index_list
     ;
 
 commande_create_view
-    : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt  { statement->CloseSubCommand(); }
-    | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data  { statement->CloseSubCommand(); }
+    : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt  { statement->EndView(@5, $6.number, 1); }
+    | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data  { statement->EndView(@5, 0, $6.number); }
     ;
 
 commande_create_view_start
-    : SQL_CREATE SQL_VIEW nom_table  { statement->BeginCommand(11); }
-    | SQL_ALTER SQL_VIEW nom_table  { statement->BeginCommand(11); }
+    : SQL_CREATE SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(0, 0, $3.text, @3); }
+    | SQL_ALTER SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(0, 1, $3.text, @3); }
     ;
 
 commande_create_view_mat_start
-    : SQL_CREATE SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); }
-    | SQL_ALTER SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); }
+    : SQL_CREATE SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(1, 0, $4.text, @4); }
+    | SQL_ALTER SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(1, 1, $4.text, @4); }
     ;
 
 with_check_option_opt
@@ -756,7 +756,7 @@ with_check_option_opt
 
 create_view_option
     : %empty
-    | SQL_WITH MATH_UUID COMP_EGAL stringAW
+    | SQL_WITH MATH_UUID COMP_EGAL stringAW  { statement->SetUuid($4.text); }
     ;
 
 commande_create_tableview_liste_colonnes_opt
@@ -770,7 +770,7 @@ commande_create_tableview_liste_colonnes
     ;
 
 commande_refresh_materialized_view
-    : SQL_REFRESH SQL_MATERIALIZED SQL_VIEW nom_table with_no_data  { statement->BeginCommand(11); }
+    : SQL_REFRESH SQL_MATERIALIZED SQL_VIEW nom_table with_no_data  { statement->BeginCommand(11); statement->SetRefreshView($4.text, @4, $5.number); }
     ;
 
 /* Queries. */

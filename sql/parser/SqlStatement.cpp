@@ -13,6 +13,7 @@
 #include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
+#include "sql/tree/commands/SqlViewCommand.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -66,7 +67,7 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
       command = new CSqlIndexCommand(bUnicode, options.context, options.nMode, false);
       break;
     case kCommandView:
-      command = new CSqlCommand(bUnicode, options.context, options.nMode, false);
+      command = new CSqlViewCommand(bUnicode, options.context, options.nMode, false);
       break;
     default:
       return nullptr;

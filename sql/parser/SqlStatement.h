@@ -148,13 +148,20 @@ class CSqlStatement {
   void AddGrantee(const char16_t* name);
   void SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept;
   // CREATE TABLE: its name, columns and indexes (taken over), the query
-  // just closed as its source (WITH DATA or not), the column names of
-  // CREATE TABLE ... (names) AS.
+  // just closed as its source (WITH DATA or not).
   void SetTableName(const char16_t* name, const SqlLocation& location);
   void AddColumnDef(sql::CSqlColumnDefinition* column);
   void AddIndexToTable(sql::CSqlIndexDefinition* index, const SqlLocation& span);
   void SetCreateAsQuery(int32_t bWithData);
+  // A column name of CREATE TABLE ... (names) AS or of a view.
   void AddViewColumn(const char16_t* name);
+  // The view statements: CREATE or ALTER [MATERIALIZED] VIEW name, its
+  // WITH UUID text (quoted), the SELECT just closed as its definition with
+  // its options; REFRESH MATERIALIZED VIEW name.
+  void BeginView(int32_t bMaterialized, int32_t bAlter, const char16_t* name, const SqlLocation& location);
+  void SetUuid(const char16_t* quoted);
+  void EndView(const SqlLocation& location, int32_t bCheckOption, int32_t bWithData);
+  void SetRefreshView(const char16_t* name, const SqlLocation& location, int32_t bWithData);
   // CREATE INDEX and ALTER TABLE: the table, the indexes and columns added
   // (taken over), and the changes, each with the place it was written.
   void SetCommandTable(const char16_t* name, const SqlLocation& location);

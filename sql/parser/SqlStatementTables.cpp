@@ -1,9 +1,10 @@
-// The builders that fill the commands of data definition: CREATE TABLE, and
-// CREATE INDEX and ALTER TABLE. Each definition they hand on is taken out of
+// The builders that fill the commands of data definition: CREATE TABLE,
+// CREATE INDEX and ALTER TABLE, and the view statements. Each definition they hand on is taken out of
 // the statement's pending pieces; a builder called without its command does
 // nothing, and the piece stays with the statement.
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlDefinitionCommands.h"
+#include "sql/tree/commands/SqlViewCommand.h"
 
 template <class T>
 std::unique_ptr<T> CSqlStatement::Take(T* piece) noexcept {
@@ -105,8 +106,44 @@ void CSqlStatement::RenameColumn(const char16_t* column, const char16_t* newName
 }
 
 void CSqlStatement::AddViewColumn(const char16_t* name) {
-  if (auto* table = pCurrentOf<sql::CSqlCreateTableCommand>(sql::kCommandCreateTable))
-    table->AddViewColumn(name ? name : u"");
+  const std::u16string column = name ? name : u"";
+  if (auto* table = pCurrentOf<sql::CSqlCreateTableCommand>(sql::kCommandCreateTable)) table->AddViewColumn(column);
+  if (auto* view = pCurrentOf<sql::CSqlViewCommand>(sql::kCommandView)) view->ColumnNames.push_back(column);
+}
+
+void CSqlStatement::BeginView(int32_t bMaterialized, int32_t bAlter, const char16_t* name,
+                              const SqlLocation& location) {
+  auto* view = pCurrentOf<sql::CSqlViewCommand>(sql::kCommandView);
+  if (!view) return;
+  view->nMode = bMaterialized ? sql::kViewMaterialized : sql::kViewPlain;
+  view->bAlter = bAlter;
+  view->Name = name ? name : u"";
+  view->nNamePos = location;
+}
+
+void CSqlStatement::SetUuid(const char16_t* quoted) {
+  if (auto* view = pCurrentOf<sql::CSqlViewCommand>(sql::kCommandView)) view->SetUuid(quoted ? quoted : u"");
+}
+
+void CSqlStatement::EndView(const SqlLocation& location, int32_t bCheckOption, int32_t bWithData) {
+  sql::CSqlCommand* select = pPopCommand();
+  if (!select) return;
+  if (auto* view = pCurrentOf<sql::CSqlViewCommand>(sql::kCommandView)) {
+    view->SetSelect(select);
+    view->nSelectPos = location;
+    view->bCheckOption = bCheckOption;
+    view->bWithData = bWithData;
+  }
+  select->Release();
+}
+
+void CSqlStatement::SetRefreshView(const char16_t* name, const SqlLocation& location, int32_t bWithData) {
+  auto* view = pCurrentOf<sql::CSqlViewCommand>(sql::kCommandView);
+  if (!view) return;
+  view->nMode = sql::kViewRefresh;
+  view->Name = name ? name : u"";
+  view->nNamePos = location;
+  view->bWithData = bWithData;
 }
 
 sql::CSqlNameTokenList* CSqlStatement::pNewDropNameList(const char16_t* name, const SqlLocation& location) {

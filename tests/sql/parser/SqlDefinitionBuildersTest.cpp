@@ -1,6 +1,7 @@
 // CREATE TABLE, CREATE INDEX and ALTER TABLE statements parsed into their
 // commands: the table, the columns with their options, the indexes, the
-// source query and each change of ALTER TABLE with the place it was written.
+// source query and each change of ALTER TABLE with the place it was written;
+// the view statements and the text they write back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "common/strings/CRefString.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlDefinitionCommands.h"
+#include "sql/tree/commands/SqlViewCommand.h"
 
 namespace {
 
@@ -155,6 +157,90 @@ TEST(SqlDefinitionBuilders, AlterTableRecordsEachChange) {
   std::u16string written;
   EXPECT_TRUE(command->bWriteSQL(written, false));
   EXPECT_EQ(written, text);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlViewBuilders, ViewStatementsFillTheViewCommand) {
+  struct Case {
+    const char16_t* text;
+    int mode;
+    int bAlter;
+    int bCheckOption;
+    int bWithData;
+    std::vector<std::u16string> columns;
+    const char16_t* uuid;
+    bool bSelect;
+  } cases[] = {
+      {u"CREATE VIEW v AS SELECT a FROM t", 0, 0, 0, 1, {}, u"", true},
+      {u"ALTER VIEW v (x, y) WITH UUID = 'abc' AS SELECT a, b FROM t WITH CHECK OPTION", 0, 1, 1, 1, {u"x", u"y"},
+       u"abc", true},
+      {u"CREATE MATERIALIZED VIEW v AS (SELECT a FROM t) WITH NO DATA", 1, 0, 0, 0, {}, u"", true},
+      {u"ALTER MATERIALIZED VIEW v (x) AS SELECT a FROM t UNION SELECT b FROM u", 1, 1, 0, 1, {u"x"}, u"", true},
+      {u"REFRESH MATERIALIZED VIEW v WITH NO DATA", 2, 0, 0, 0, {}, u"", false},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text(c.text);
+    const std::string label(text.begin(), text.end());
+    sql::CSqlStatus status;
+    CSqlStatement statement(text, true, &status);
+    ASSERT_EQ(statement.nRunLocked(), 1) << label;
+    auto* view = dynamic_cast<sql::CSqlViewCommand*>(statement.pCommand());
+    ASSERT_NE(view, nullptr) << label;
+    EXPECT_EQ(statement.pCurrentCommand(), nullptr) << label;
+    EXPECT_EQ(view->Name, u"v") << label;
+    EXPECT_EQ(view->nNamePos.first_column, static_cast<int32_t>(text.find(u" v") + 1)) << label;
+    EXPECT_EQ(view->nMode, c.mode) << label;
+    EXPECT_EQ(view->bAlter, c.bAlter) << label;
+    EXPECT_EQ(view->bCheckOption, c.bCheckOption) << label;
+    EXPECT_EQ(view->bWithData, c.bWithData) << label;
+    EXPECT_EQ(view->ColumnNames, c.columns) << label;
+    EXPECT_EQ(view->Uuid, c.uuid) << label;
+    ASSERT_EQ(view->pSelect() != nullptr, c.bSelect) << label;
+    if (!c.bSelect) continue;
+    EXPECT_EQ(view->pSelect()->nGetKind(), sql::kCommandSelect) << label;
+    EXPECT_EQ(view->pSelect()->nReferences(), 1) << label;
+    EXPECT_EQ(view->nSelectPos.first_column, static_cast<int32_t>(text.find(u" AS ") + 4)) << label;
+  }
+}
+
+TEST(SqlViewBuilders, ViewIsWrittenBack) {
+  sql::CSqlViewCommand view(true, sql::kDefaultCommandContext, 2, false);
+  view.Name = u"v";
+  std::u16string text;
+  EXPECT_FALSE(view.bWriteSQL(text, false)) << "no SELECT to write";
+  auto* select = new sql::CSqlCreateTableCommand();  // any command that writes its source text
+  select->SetSourceText(u"SELECT a FROM t");
+  view.SetSelect(select);
+  view.ColumnNames = {u"x", u"y"};
+  view.bCheckOption = 1;
+  EXPECT_TRUE(view.bWriteSQL(text, false));
+  EXPECT_EQ(text, u"CREATE VIEW v (x, y) AS SELECT a FROM t WITH CHECK OPTION");
+  view.nMode = sql::kViewMaterialized;
+  view.bAlter = 1;
+  view.bCheckOption = 0;
+  view.bWithData = 0;
+  view.ColumnNames.clear();
+  EXPECT_TRUE(view.bWriteSQL(text, false));
+  EXPECT_EQ(text, u"ALTER MATERIALIZED VIEW v AS SELECT a FROM t WITH NO DATA");
+  view.nMode = sql::kViewRefresh;
+  EXPECT_TRUE(view.bWriteSQL(text, false));
+  EXPECT_EQ(text, u"REFRESH MATERIALIZED VIEW v WITH NO DATA");
+  EXPECT_EQ(view.Clear(true), &view);
+}
+
+TEST(SqlViewBuilders, UuidLosesItsQuotes) {
+  struct Case {
+    const char16_t* quoted;
+    const char16_t* uuid;
+  } cases[] = {{u"'abc'", u"abc"}, {u"''x''", u"x"}, {u"''", u""}, {u"", u""}, {u"'a'b'", u"a'b"}};
+  for (const auto& c : cases) {
+    sql::CSqlViewCommand view;
+    view.SetUuid(c.quoted);
+    EXPECT_EQ(view.Uuid, c.uuid);
+  }
 }
 
 }  // namespace
