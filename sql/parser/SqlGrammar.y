@@ -786,8 +786,8 @@ commande_select_nolimit
 
 select_into_union
     : select_into
-    | select_into_union SQL_UNION select_simple  { statement->CloseSubCommand(); }
-    | select_into_union SQL_UNION SQL_ALL select_simple  { statement->CloseSubCommand(); }
+    | select_into_union SQL_UNION select_simple  { statement->AddUnion(0, @1, @3); }
+    | select_into_union SQL_UNION SQL_ALL select_simple  { statement->AddUnion(1, @1, @4); }
     ;
 
 sous_commande_select
@@ -797,8 +797,8 @@ sous_commande_select
 
 sous_commande_select_without_subquery
     : select_simple_without_subquery
-    | sous_commande_select SQL_UNION select_simple  { statement->CloseSubCommand(); }
-    | sous_commande_select SQL_UNION SQL_ALL select_simple  { statement->CloseSubCommand(); }
+    | sous_commande_select SQL_UNION select_simple  { statement->AddUnion(0, @1, @3); }
+    | sous_commande_select SQL_UNION SQL_ALL select_simple  { statement->AddUnion(1, @1, @4); }
     ;
 
 select_into
@@ -820,11 +820,11 @@ clause_select
     ;
 
 suite_clause_select
-    : all_distinct_opt selection
-    | all_distinct_opt top_bottom SQL_ENTIER selection
-    | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection
-    | all_distinct_opt top_bottom parametre selection
-    | all_distinct_opt top_bottom parametre SQL_PERCENT selection
+    : all_distinct_opt selection  { statement->SetSelectOptions($1.number); }
+    | all_distinct_opt top_bottom SQL_ENTIER selection  { statement->SetSelectOptions($1.number); }
+    | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection  { statement->SetSelectOptions($1.number); }
+    | all_distinct_opt top_bottom parametre selection  { statement->SetSelectOptions($1.number); }
+    | all_distinct_opt top_bottom parametre SQL_PERCENT selection  { statement->SetSelectOptions($1.number); }
     ;
 
 clause_limit
@@ -861,17 +861,17 @@ liste_references_colonnes_select
     ;
 
 reference_colonne_select
-    : reference_fonction_agregat
-    | reference_fonction_agregat nom_alias_col
-    | reference_fonction_agregat SQL_AS nom_alias_col
-    | expression_scalaire_noagg_noft
-    | condition
+    : reference_fonction_agregat  { statement->AddAggregateItem(Node($1), nullptr, @1); }
+    | reference_fonction_agregat nom_alias_col  { statement->AddAggregateItem(Node($1), statement->pIdentifier($2.text), @2); }
+    | reference_fonction_agregat SQL_AS nom_alias_col  { statement->AddAggregateItem(Node($1), statement->pIdentifier($3.text), @3); }
+    | expression_scalaire_noagg_noft  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
+    | condition  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
     | reference_table_etoile
-    | expression_scalaire_noagg_noft nom_alias_col
-    | expression_scalaire_noagg_noft SQL_AS nom_alias_col
-    | condition nom_alias_col
-    | condition SQL_AS nom_alias_col
-    | '*'
+    | expression_scalaire_noagg_noft nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($2.text), @1, @2); }
+    | expression_scalaire_noagg_noft SQL_AS nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($3.text), @1, @3); }
+    | condition nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($2.text), @1, @2); }
+    | condition SQL_AS nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($3.text), @1, @3); }
+    | '*'  { statement->AddSelectStar(@1); }
     ;
 
 reference_table_etoile
@@ -1010,12 +1010,12 @@ liste_colonne_using
     ;
 
 reference_table
-    : nom_table
-    | nom_table nom_alias_table
-    | nom_table SQL_AS nom_alias_table
-    | nom_proprio '.' nom_table
-    | nom_proprio '.' nom_table nom_alias_table
-    | nom_proprio '.' nom_table SQL_AS nom_alias_table
+    : nom_table  { $$.number = statement->nAddTable($1.text, nullptr, @1, @1); }
+    | nom_table nom_alias_table  { $$.number = statement->nAddTable($1.text, statement->pIdentifier($2.text), @1, @2); }
+    | nom_table SQL_AS nom_alias_table  { $$.number = statement->nAddTable($1.text, statement->pIdentifier($3.text), @1, @3); }
+    | nom_proprio '.' nom_table  { $$.number = statement->nAddTable($3.text, nullptr, @3, @3); }
+    | nom_proprio '.' nom_table nom_alias_table  { $$.number = statement->nAddTable($3.text, statement->pIdentifier($4.text), @3, @4); }
+    | nom_proprio '.' nom_table SQL_AS nom_alias_table  { $$.number = statement->nAddTable($3.text, statement->pIdentifier($5.text), @3, @5); }
     | '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
     | '(' sous_commande_select ')' nom_alias_table  { statement->CloseSubCommand(); }
     | '(' sous_commande_select ')' SQL_AS nom_alias_table  { statement->CloseSubCommand(); }
@@ -1032,9 +1032,9 @@ option_jointure_externe
 
 clause_group_opt
     : %empty
-    | SQL_GROUP SQL_BY liste_references_colonnes_group
-    | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); }
-    | SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); }
+    | SQL_GROUP SQL_BY liste_references_colonnes_group  { const SqlLocation group = @$; statement->EndGroupBy(nullptr, group, &group); }
+    | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); const SqlLocation group = SpanOf(@1, @3); statement->EndGroupBy(Node($6), SpanOf(@4, @6), &group); }
+    | SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); statement->EndGroupBy(Node($3), SpanOf(@1, @3), nullptr); }
     ;
 
 liste_references_colonnes_group
@@ -1043,12 +1043,12 @@ liste_references_colonnes_group
     ;
 
 reference_colonne_group
-    : expression_scalaire
+    : expression_scalaire  { statement->AddGroupBy(Node($1), @1); }
     ;
 
 clause_order_opt
     : %empty
-    | SQL_ORDER SQL_BY liste_specifications_tri
+    | SQL_ORDER SQL_BY liste_specifications_tri  { statement->EndOrderBy(&@$); }
     ;
 
 liste_specifications_tri
@@ -1057,8 +1057,8 @@ liste_specifications_tri
     ;
 
 specification_tri
-    : SQL_ENTIER sens_tri_opt
-    | reference_colonne_order sens_tri_opt
+    : SQL_ENTIER sens_tri_opt  { statement->AddOrderByColumn(IntegerOf($1.digits), $2.number, @$); }
+    | reference_colonne_order sens_tri_opt  { statement->AddOrderByExpr(Node($1), $2.number, @$); }
     ;
 
 reference_colonne_order
@@ -1066,8 +1066,8 @@ reference_colonne_order
     | reference_fulltext
     | expression_scalaire_nolit_noagg_noft
     | parametre
-    | chaine
-    | reels
+    | chaine  { $$.pointer = statement->pLiteralNode(Literal($1)); }
+    | reels  { $$.pointer = statement->pLiteralNode(Literal($1)); }
     ;
 
 sens_tri_opt

@@ -13,6 +13,7 @@
 #include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlViewCommand.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -48,6 +49,9 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
   CSqlCommand* command = nullptr;
   switch (kind) {
     case kCommandSelect:
+      command = new CSqlQueryCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                     options.bRewritePredicates);
+      break;
     case kCommandUpdate:
     case kCommandInsert:
     case kCommandDelete:

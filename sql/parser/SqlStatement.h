@@ -58,6 +58,7 @@ class CSqlColumnName;
 class CSqlDropCommand;
 class CSqlGrantCommand;
 class CSqlCreateTableCommand;
+class CSqlQueryCommand;
 class CSqlIndexCommand;
 
 using SqlArguments = std::initializer_list<CSqlQueryNode*>;
@@ -136,6 +137,29 @@ class CSqlStatement {
   void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
 
   // ---- builders of the clauses of the current command ----
+  // SELECT: an item of the select list (a column reference becomes a column
+  // item), "*", an aggregate item; a message answered by the command is
+  // recorded at the current token.
+  void AddSelectItem(sql::CSqlQueryNode* node, const char16_t* alias, const SqlLocation& span,
+                     const SqlLocation& aliasSpan);
+  void AddSelectStar(const SqlLocation& span);
+  void AddAggregateItem(sql::CSqlQueryNode* aggregate, const char16_t* alias, const SqlLocation& aliasSpan);
+  // The FROM source known by the alias (or the name), appended when there is
+  // none; its index, or -1 when several sources are known by it.
+  int32_t nAddTable(const char16_t* name, const char16_t* alias, const SqlLocation& span,
+                    const SqlLocation& aliasSpan);
+  void AddGroupBy(sql::CSqlQueryNode* expression, const SqlLocation& span);
+  void EndGroupBy(sql::CSqlQueryNode* having, const SqlLocation& havingSpan, const SqlLocation* groupBySpan);
+  // ORDER BY of the current SELECT (the SELECT of INSERT ... SELECT is the
+  // current command while its ORDER BY is read); a column number counts from 1.
+  void AddOrderByExpr(sql::CSqlQueryNode* expression, int32_t bDescending, const SqlLocation& span);
+  void AddOrderByColumn(int32_t column, int32_t bDescending, const SqlLocation& span);
+  void EndOrderBy(const SqlLocation* span);
+  // ALL (1) or DISTINCT (0).
+  void SetSelectOptions(int32_t bAll) noexcept;
+  // The SELECT just closed joins the current one as a UNION member; each
+  // gets the text of its span as its source when it has none.
+  void AddUnion(int32_t bAll, const SqlLocation& leftSpan, const SqlLocation& rightSpan);
   // DROP: the kind of object and IF EXISTS, each name with its place, RESTRICT (1) or CASCADE (2).
   void SetDropType(int32_t type, int32_t bIfExists) noexcept;
   void AddDropName(const char16_t* name, const SqlLocation& location);
@@ -330,6 +354,11 @@ class CSqlStatement {
     sql::CSqlCommand* command = pCurrentCommand();
     return command && command->nKind == kind ? static_cast<T*>(command) : nullptr;
   }
+  sql::CSqlQueryCommand* pCurrentQuery() const noexcept;
+  // Records a message that a command answered (0: none).
+  void ReportAnswer(int32_t message);
+  // The command's source text becomes the statement's text of the span, unless it has one.
+  void GiveSourceText(sql::CSqlCommand& command, const SqlLocation& span);
   // The piece taken out of PendingObjects with its own type (null when it is not there).
   template <class T>
   std::unique_ptr<T> Take(T* piece) noexcept;

@@ -2,7 +2,6 @@
 // options of DROP, the rights, objects and grantees of GRANT and REVOKE, and
 // the EXPLAIN command around a SELECT.
 #include "sql/parser/SqlStatement.h"
-#include "sql/library/SqlTextHelpers.h"
 #include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlExplainCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
@@ -60,8 +59,5 @@ void CSqlStatement::EndExplain(const SqlLocation& span) {
   sql::CSqlCommand* select = pPopCommand();
   explain->SetExplained(select);
   select->Release();
-  sql::SqlLocatedText source;
-  sql::InitLocatedText(source, m_text, span.first_column, span.last_column);
-  explain->SetSourceText(source.text);
-  explain->SetSourceLocation(source.first, source.last);
+  GiveSourceText(*explain, span);
 }

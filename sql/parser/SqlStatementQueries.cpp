@@ -1,0 +1,124 @@
+// The builders that fill a SELECT clause by clause: its select list, the
+// tables of FROM, GROUP BY with HAVING, ORDER BY, DISTINCT and UNION. A node
+// the command keeps leaves the statement's pending nodes.
+#include "sql/library/SqlTextHelpers.h"
+#include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace {
+
+std::u16string TextOr(const char16_t* text) { return text ? text : u""; }
+
+}  // namespace
+
+sql::CSqlQueryCommand* CSqlStatement::pCurrentQuery() const noexcept {
+  return dynamic_cast<sql::CSqlQueryCommand*>(pCurrentCommand());
+}
+
+void CSqlStatement::ReportAnswer(int32_t message) {
+  if (message) ReportError(message);
+}
+
+void CSqlStatement::AddSelectItem(sql::CSqlQueryNode* node, const char16_t* alias, const SqlLocation& span,
+                                  const SqlLocation& aliasSpan) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query || !node) return;
+  const SqlLocation& where = alias ? aliasSpan : span;
+  if (auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(node)) {
+    const sql::CSqlColumnName& name = column->Name();
+    auto detached = std::make_unique<sql::CSqlColumnName>(name.Qualifier(), name.Name(), name.nSubscript(),
+                                                          name.QualifierLocation(), name.NameLocation());
+    ReportAnswer(query->AddSelectColumn(std::move(detached), TextOr(alias), where));
+  } else {
+    ReportAnswer(query->AddSelectExpression(node, TextOr(alias), where));
+  }
+  ReleasePending(node);
+}
+
+void CSqlStatement::AddSelectStar(const SqlLocation& span) {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery())
+    ReportAnswer(query->AddSelectColumn(std::unique_ptr<sql::CSqlColumnName>(pNewColumnName(u"*", -1, span)), u"",
+                                        span));
+}
+
+void CSqlStatement::AddAggregateItem(sql::CSqlQueryNode* aggregate, const char16_t* alias,
+                                     const SqlLocation& aliasSpan) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query || !aggregate) return;
+  query->AppendSelectItem(aggregate, TextOr(alias), aliasSpan);
+  ReleasePending(aggregate);
+}
+
+int32_t CSqlStatement::nAddTable(const char16_t* name, const char16_t* alias, const SqlLocation& span,
+                                 const SqlLocation& aliasSpan) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query) return -1;
+  const std::u16string table = TextOr(name);
+  const std::u16string known = alias && *alias ? std::u16string(alias) : table;
+  const int32_t found = query->nFindSource(known);
+  if (found == -2) return -1;
+  if (found >= 0) return found;
+  return query->AddTableSource(table, TextOr(alias), span, aliasSpan);
+}
+
+void CSqlStatement::AddGroupBy(sql::CSqlQueryNode* expression, const SqlLocation& span) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query || !expression) return;
+  query->AddGroupBy(expression, span);
+  ReleasePending(expression);
+}
+
+void CSqlStatement::EndGroupBy(sql::CSqlQueryNode* having, const SqlLocation& havingSpan,
+                               const SqlLocation* groupBySpan) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query) return;
+  if (having) {
+    query->SetHaving(having);
+    query->HavingLocation = havingSpan;
+    ReleasePending(having);
+  }
+  if (groupBySpan) query->GroupByLocation = *groupBySpan;
+}
+
+void CSqlStatement::AddOrderByExpr(sql::CSqlQueryNode* expression, int32_t bDescending, const SqlLocation& span) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query || !expression) return;
+  query->AddOrderBy(expression, -1, bDescending != 0, span);
+  ReleasePending(expression);
+}
+
+void CSqlStatement::AddOrderByColumn(int32_t column, int32_t bDescending, const SqlLocation& span) {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery()) query->AddOrderBy(nullptr, column - 1, bDescending != 0, span);
+}
+
+void CSqlStatement::EndOrderBy(const SqlLocation* span) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (query && span) query->OrderByLocation = *span;
+}
+
+void CSqlStatement::SetSelectOptions(int32_t bAll) noexcept {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery()) query->bDistinct = !bAll;
+}
+
+void CSqlStatement::AddUnion(int32_t bAll, const SqlLocation& leftSpan, const SqlLocation& rightSpan) {
+  sql::CSqlCommand* right = pPopCommand();
+  if (!right) return;
+  sql::CSqlQueryCommand* left = pCurrentQuery();
+  if (left) {
+    GiveSourceText(*left, leftSpan);
+    GiveSourceText(*right, rightSpan);
+    if (left->nKind == sql::kCommandNone) left->nKind = sql::kCommandUnion;
+    left->AddUnionMember(right, bAll != 0);
+  }
+  right->Release();
+}
+
+void CSqlStatement::GiveSourceText(sql::CSqlCommand& command, const SqlLocation& span) {
+  if (!command.SourceText().empty()) return;
+  sql::SqlLocatedText source;
+  sql::InitLocatedText(source, m_text, span.first_column, span.last_column);
+  command.SetSourceText(source.text);
+  command.SetSourceLocation(source.first, source.last);
+}

@@ -1,0 +1,109 @@
+#include "sql/tree/commands/SqlQueryCommand.h"
+
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+namespace {
+
+CSqlQueryNode* pKept(CSqlQueryNode* node) noexcept {
+  if (node) node->AddRef();
+  return node;
+}
+
+void ReleaseNode(CSqlQueryNode* node) noexcept {
+  if (node) node->Release();
+}
+
+}  // namespace
+
+CSqlQueryCommand::~CSqlQueryCommand() { ReleaseLists(); }
+
+void CSqlQueryCommand::ReleaseLists() noexcept {
+  for (auto& item : SelectItems) ReleaseNode(item.pNode);
+  for (auto& item : GroupBy) ReleaseNode(item.pNode);
+  for (auto& item : OrderBy) ReleaseNode(item.pNode);
+  for (CSqlCommand* member : UnionMembers) member->Release();
+  SelectItems.clear();
+  GroupBy.clear();
+  OrderBy.clear();
+  UnionMembers.clear();
+  SetHaving(nullptr);
+}
+
+int32_t CSqlQueryCommand::AddSelectColumn(std::unique_ptr<CSqlColumnName> column, const std::u16string& alias,
+                                          const SqlLocation& span) {
+  SqlSelectItem& item = SelectItems.emplace_back();
+  item.Column = std::move(column);
+  item.Alias = alias;
+  item.Span = span;
+  return 0;
+}
+
+int32_t CSqlQueryCommand::AddSelectExpression(CSqlQueryNode* node, const std::u16string& alias,
+                                              const SqlLocation& span) {
+  SelectItems.push_back({kSelectExpression, nullptr, nullptr, alias, span});
+  SelectItems.back().pNode = pKept(node);
+  return 0;
+}
+
+void CSqlQueryCommand::AppendSelectItem(CSqlQueryNode* aggregate, const std::u16string& alias,
+                                        const SqlLocation& span) {
+  SelectItems.push_back({kSelectAggregate, nullptr, nullptr, alias, span});
+  SelectItems.back().pNode = pKept(aggregate);
+}
+
+int32_t CSqlQueryCommand::nFindSource(const std::u16string& name) const noexcept {
+  int32_t found = -1;
+  for (size_t i = 0; i < Sources.size(); ++i) {
+    if (Sources[i].EffectiveName() != name) continue;
+    if (found >= 0) return -2;
+    found = static_cast<int32_t>(i);
+  }
+  return found;
+}
+
+int32_t CSqlQueryCommand::AddTableSource(const std::u16string& name, const std::u16string& alias,
+                                         const SqlLocation& span, const SqlLocation& aliasSpan) {
+  Sources.push_back({name, alias, span, aliasSpan});
+  return static_cast<int32_t>(Sources.size()) - 1;
+}
+
+void CSqlQueryCommand::AddGroupBy(CSqlQueryNode* expression, const SqlLocation& span) {
+  GroupBy.push_back({nullptr, -1, false, span});
+  GroupBy.back().pNode = pKept(expression);
+}
+
+void CSqlQueryCommand::SetHaving(CSqlQueryNode* condition) noexcept {
+  if (condition == m_having) return;
+  if (m_having && m_having->pContext() == this) m_having->SetContext(nullptr);
+  if (condition) condition->SetContext(this);
+  CSqlQueryNode::ReplaceOperand(m_having, condition);
+}
+
+void CSqlQueryCommand::AddOrderBy(CSqlQueryNode* expression, int32_t column, bool bDescending,
+                                  const SqlLocation& span) {
+  OrderBy.push_back({nullptr, column, bDescending, span});
+  OrderBy.back().pNode = pKept(expression);
+}
+
+void CSqlQueryCommand::AddUnionMember(CSqlCommand* member, bool bAll) {
+  UnionMembers.push_back(member);
+  member->AddRef();
+  bUnionAll = bAll;
+}
+
+CSqlCommand* CSqlQueryCommand::Clear(bool bAllLevels) {
+  if (Flags() & kCommandClearing) return this;
+  CSqlFilteredCommand::Clear(bAllLevels);
+  SetFlag(kCommandClearing, true);
+  ReleaseLists();
+  SetFlag(kCommandClearing, false);
+  return this;
+}
+
+ISqlCommand* CSqlQueryCommand::pGetUnionMember(int32_t index) noexcept {
+  if (index < 0 || static_cast<size_t>(index) >= UnionMembers.size()) return nullptr;
+  return UnionMembers[index];
+}
+
+}  // namespace sql

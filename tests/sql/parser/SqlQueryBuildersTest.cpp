@@ -1,0 +1,125 @@
+// SELECT statements parsed into their query commands: the select list, the
+// FROM tables, GROUP BY with HAVING, ORDER BY, DISTINCT and UNION members.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
+
+namespace {
+
+using sqltest::Shape;
+
+sql::CSqlQueryCommand* Parsed(CSqlStatement& statement) {
+  EXPECT_EQ(statement.nRunLocked(), 1) << sqltest::Narrow(statement.pSqlText());
+  EXPECT_TRUE(statement.PendingNodes().empty()) << "every node went into the command";
+  return dynamic_cast<sql::CSqlQueryCommand*>(statement.pCommand());
+}
+
+std::string ItemText(const sql::SqlSelectItem& item) {
+  std::u16string name;
+  if (item.Column) item.Column->WriteSql(name);
+  std::string text = item.Column ? sqltest::Narrow(name) : Shape(item.pNode);
+  if (!item.Alias.empty()) text += " AS " + sqltest::Narrow(item.Alias);
+  return std::to_string(item.nKind) + ":" + text;
+}
+
+TEST(SqlQueryBuilders, SelectListItems) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {u"SELECT * FROM t", {"0:*"}},
+      {u"SELECT a, t.b AS x, a + 1 y, COUNT(*) n, SUM(c) FROM t",
+       {"0:a", "0:t.b AS x", "1:(0 a 1) AS y", "2:(31) AS n", "2:(28 c)"}},
+  };
+  for (const auto& c : cases) {
+    sql::CSqlStatus status;
+    CSqlStatement statement(c.text, true, &status);
+    sql::CSqlQueryCommand* query = Parsed(statement);
+    ASSERT_NE(query, nullptr);
+    std::vector<std::string> items;
+    for (const auto& item : query->SelectItems) items.push_back(ItemText(item));
+    EXPECT_EQ(items, c.items) << sqltest::Narrow(c.text);
+  }
+}
+
+TEST(SqlQueryBuilders, FromTablesAreFoundByTheirName) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"SELECT a FROM t, u AS v, t, w x WHERE a = 1", true, &status);
+  sql::CSqlQueryCommand* query = Parsed(statement);
+  ASSERT_NE(query, nullptr);
+  ASSERT_EQ(query->Sources.size(), 3u) << "the second t is the first one";
+  EXPECT_EQ(query->Sources[0].Name, u"t");
+  EXPECT_EQ(query->Sources[1].Name, u"u");
+  EXPECT_EQ(query->Sources[1].Alias, u"v");
+  EXPECT_EQ(query->Sources[1].AliasSpan.first_column, 22);
+  EXPECT_EQ(query->Sources[2].EffectiveName(), u"x");
+  EXPECT_EQ(query->nFindSource(u"v"), 1);
+  EXPECT_EQ(query->nFindSource(u"u"), -1) << "known by its alias";
+  query->AddTableSource(u"x", u"", {}, {});
+  EXPECT_EQ(query->nFindSource(u"x"), -2) << "two sources known as x";
+  EXPECT_EQ(statement.nAddTable(u"x", nullptr, {}, {}), -1) << "no current command";
+  EXPECT_NE(query->pWhere(), nullptr);
+}
+
+TEST(SqlQueryBuilders, GroupHavingOrderAndDistinct) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"SELECT DISTINCT a, COUNT(*) FROM t GROUP BY a, b HAVING COUNT(*) > 1 ORDER BY 2 DESC, a",
+                          true, &status);
+  sql::CSqlQueryCommand* query = Parsed(statement);
+  ASSERT_NE(query, nullptr);
+  EXPECT_TRUE(query->bDistinct);
+  ASSERT_EQ(query->GroupBy.size(), 2u);
+  EXPECT_EQ(Shape(query->GroupBy[1].pNode), "b");
+  EXPECT_EQ(query->GroupByLocation.first_column, 35);
+  ASSERT_NE(query->pHaving(), nullptr);
+  EXPECT_EQ(query->pHaving()->pContext(), query);
+  EXPECT_EQ(query->HavingLocation.first_column, 49);
+  ASSERT_EQ(query->OrderBy.size(), 2u);
+  EXPECT_EQ(query->OrderBy[0].pNode, nullptr);
+  EXPECT_EQ(query->OrderBy[0].nColumn, 1);
+  EXPECT_TRUE(query->OrderBy[0].bDescending);
+  EXPECT_EQ(Shape(query->OrderBy[1].pNode), "a");
+  EXPECT_FALSE(query->OrderBy[1].bDescending);
+  EXPECT_EQ(query->OrderByLocation.first_column, 69);
+
+  CSqlStatement plain(u"SELECT ALL a FROM t", true, &status);
+  ASSERT_NE(Parsed(plain), nullptr);
+  EXPECT_FALSE(Parsed(plain)->bDistinct);
+}
+
+TEST(SqlQueryBuilders, UnionMembersKeepTheirOwnText) {
+  const std::u16string text = u"SELECT a FROM t UNION ALL SELECT b FROM u UNION (SELECT c FROM v) ORDER BY 1";
+  sql::CSqlStatus status;
+  CSqlStatement statement(text, true, &status);
+  sql::CSqlQueryCommand* query = Parsed(statement);
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->nGetUnionCount(), 2);
+  EXPECT_FALSE(query->bUnionAll) << "the last UNION's flag";
+  EXPECT_EQ(query->SourceText(), u"SELECT a FROM t");
+  auto* first = dynamic_cast<sql::CSqlQueryCommand*>(query->UnionMembers[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->SourceText(), u"SELECT b FROM u");
+  EXPECT_EQ(first->nReferences(), 1);
+  EXPECT_EQ(dynamic_cast<sql::CSqlQueryCommand*>(query->UnionMembers[1])->SourceText(), u"(SELECT c FROM v)");
+  EXPECT_EQ(query->pGetUnionMember(2), nullptr);
+  EXPECT_EQ(query->OrderBy.size(), 1u) << "ORDER BY orders the whole union";
+  EXPECT_TRUE(first->OrderBy.empty());
+}
+
+TEST(SqlQueryBuilders, ClearReleasesEverything) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"SELECT a + 1 FROM t UNION SELECT b FROM u GROUP BY b HAVING SUM(b) > 1", true, &status);
+  sql::CSqlQueryCommand* query = Parsed(statement);
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->Clear(true), query);
+  EXPECT_TRUE(query->SelectItems.empty());
+  EXPECT_EQ(query->nGetUnionCount(), 0);
+  EXPECT_EQ(query->pWhere(), nullptr);
+}
+
+}  // namespace
