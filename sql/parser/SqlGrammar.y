@@ -820,24 +820,24 @@ clause_select
     ;
 
 suite_clause_select
-    : all_distinct_opt selection  { statement->SetSelectOptions($1.number); }
-    | all_distinct_opt top_bottom SQL_ENTIER selection  { statement->SetSelectOptions($1.number); }
-    | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection  { statement->SetSelectOptions($1.number); }
-    | all_distinct_opt top_bottom parametre selection  { statement->SetSelectOptions($1.number); }
-    | all_distinct_opt top_bottom parametre SQL_PERCENT selection  { statement->SetSelectOptions($1.number); }
+    : all_distinct_opt selection  { statement->SetSelectOptions($1.number, 0, 0, 0); }
+    | all_distinct_opt top_bottom SQL_ENTIER selection  { statement->SetSelectOptions($1.number, $2.number, IntegerOf($3.digits), 0); }
+    | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection  { statement->SetSelectOptions($1.number, $2.number, IntegerOf($3.digits), 1); }
+    | all_distinct_opt top_bottom parametre selection  { statement->SetSelectOptionsParam($1.number, $2.number, Node($3), 0); }
+    | all_distinct_opt top_bottom parametre SQL_PERCENT selection  { statement->SetSelectOptionsParam($1.number, $2.number, Node($3), 1); }
     ;
 
 clause_limit
-    : SQL_LIMIT SQL_ENTIER
-    | SQL_LIMIT parametre
-    | SQL_LIMIT SQL_ENTIER ',' SQL_ENTIER
-    | SQL_LIMIT parametre ',' parametre
-    | SQL_LIMIT parametre ',' SQL_ENTIER
-    | SQL_LIMIT SQL_ENTIER ',' parametre
-    | SQL_LIMIT SQL_ENTIER SQL_OFFSET SQL_ENTIER
-    | SQL_LIMIT parametre SQL_OFFSET parametre
-    | SQL_LIMIT parametre SQL_OFFSET SQL_ENTIER
-    | SQL_LIMIT SQL_ENTIER SQL_OFFSET parametre
+    : SQL_LIMIT SQL_ENTIER  { statement->SetLimit(3, IntegerOf($2.digits), 0); }
+    | SQL_LIMIT parametre  { statement->SetLimitParamCount(3, Node($2), 0); }
+    | SQL_LIMIT SQL_ENTIER ',' SQL_ENTIER  { statement->SetLimit(3, IntegerOf($4.digits), IntegerOf($2.digits)); }
+    | SQL_LIMIT parametre ',' parametre  { statement->SetLimitParams(3, Node($4), Node($2)); }
+    | SQL_LIMIT parametre ',' SQL_ENTIER  { statement->SetLimitParamOffset(3, IntegerOf($4.digits), Node($2)); }
+    | SQL_LIMIT SQL_ENTIER ',' parametre  { statement->SetLimitParamCount(3, Node($4), IntegerOf($2.digits)); }
+    | SQL_LIMIT SQL_ENTIER SQL_OFFSET SQL_ENTIER  { statement->SetLimit(4, IntegerOf($2.digits), IntegerOf($4.digits)); }
+    | SQL_LIMIT parametre SQL_OFFSET parametre  { statement->SetLimitParams(4, Node($2), Node($4)); }
+    | SQL_LIMIT parametre SQL_OFFSET SQL_ENTIER  { statement->SetLimitParamCount(4, Node($2), IntegerOf($4.digits)); }
+    | SQL_LIMIT SQL_ENTIER SQL_OFFSET parametre  { statement->SetLimitParamOffset(4, IntegerOf($2.digits), Node($4)); }
     ;
 
 all_distinct_opt

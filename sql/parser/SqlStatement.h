@@ -59,6 +59,7 @@ class CSqlDropCommand;
 class CSqlGrantCommand;
 class CSqlCreateTableCommand;
 class CSqlQueryCommand;
+struct SqlRowLimit;
 class CSqlIndexCommand;
 
 using SqlArguments = std::initializer_list<CSqlQueryNode*>;
@@ -155,8 +156,15 @@ class CSqlStatement {
   void AddOrderByExpr(sql::CSqlQueryNode* expression, int32_t bDescending, const SqlLocation& span);
   void AddOrderByColumn(int32_t column, int32_t bDescending, const SqlLocation& span);
   void EndOrderBy(const SqlLocation* span);
-  // ALL (1) or DISTINCT (0).
-  void SetSelectOptions(int32_t bAll) noexcept;
+  // ALL (1) or DISTINCT (0), TOP (1) or BOTTOM (2) or neither (0) with a
+  // count or a count parameter, PERCENT.
+  void SetSelectOptions(int32_t bAll, int32_t form, int32_t count, int32_t bPercent) noexcept;
+  void SetSelectOptionsParam(int32_t bAll, int32_t form, sql::CSqlQueryNode* count, int32_t bPercent) noexcept;
+  // LIMIT of form 3 (offset, count) or 4 (count OFFSET offset), each a number or a parameter.
+  void SetLimit(int32_t form, int32_t count, int32_t offset) noexcept;
+  void SetLimitParamCount(int32_t form, sql::CSqlQueryNode* count, int32_t offset) noexcept;
+  void SetLimitParamOffset(int32_t form, int32_t count, sql::CSqlQueryNode* offset) noexcept;
+  void SetLimitParams(int32_t form, sql::CSqlQueryNode* count, sql::CSqlQueryNode* offset) noexcept;
   // The SELECT just closed joins the current one as a UNION member; each
   // gets the text of its span as its source when it has none.
   void AddUnion(int32_t bAll, const SqlLocation& leftSpan, const SqlLocation& rightSpan);
@@ -355,6 +363,8 @@ class CSqlStatement {
     return command && command->nKind == kind ? static_cast<T*>(command) : nullptr;
   }
   sql::CSqlQueryCommand* pCurrentQuery() const noexcept;
+  // The query's row limit; its parameters leave the pending nodes.
+  void SetRowLimit(sql::CSqlQueryCommand& query, const sql::SqlRowLimit& limit) noexcept;
   // Records a message that a command answered (0: none).
   void ReportAnswer(int32_t message);
   // The command's source text becomes the statement's text of the span, unless it has one.

@@ -98,8 +98,41 @@ void CSqlStatement::EndOrderBy(const SqlLocation* span) {
   if (query && span) query->OrderByLocation = *span;
 }
 
-void CSqlStatement::SetSelectOptions(int32_t bAll) noexcept {
-  if (sql::CSqlQueryCommand* query = pCurrentQuery()) query->bDistinct = !bAll;
+void CSqlStatement::SetSelectOptions(int32_t bAll, int32_t form, int32_t count, int32_t bPercent) noexcept {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query) return;
+  query->bDistinct = !bAll;
+  SetRowLimit(*query, {form, count, 0, bPercent != 0, nullptr, nullptr});
+}
+
+void CSqlStatement::SetSelectOptionsParam(int32_t bAll, int32_t form, sql::CSqlQueryNode* count,
+                                          int32_t bPercent) noexcept {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query) return;
+  query->bDistinct = !bAll;
+  SetRowLimit(*query, {form, 0, 0, bPercent != 0, count, nullptr});
+}
+
+void CSqlStatement::SetLimit(int32_t form, int32_t count, int32_t offset) noexcept {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery()) SetRowLimit(*query, {form, count, offset, false, nullptr, nullptr});
+}
+
+void CSqlStatement::SetLimitParamCount(int32_t form, sql::CSqlQueryNode* count, int32_t offset) noexcept {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery()) SetRowLimit(*query, {form, 0, offset, false, count, nullptr});
+}
+
+void CSqlStatement::SetLimitParamOffset(int32_t form, int32_t count, sql::CSqlQueryNode* offset) noexcept {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery()) SetRowLimit(*query, {form, count, 0, false, nullptr, offset});
+}
+
+void CSqlStatement::SetLimitParams(int32_t form, sql::CSqlQueryNode* count, sql::CSqlQueryNode* offset) noexcept {
+  if (sql::CSqlQueryCommand* query = pCurrentQuery()) SetRowLimit(*query, {form, 0, 0, false, count, offset});
+}
+
+void CSqlStatement::SetRowLimit(sql::CSqlQueryCommand& query, const sql::SqlRowLimit& limit) noexcept {
+  query.SetRowLimit(limit);
+  if (limit.pCount) ReleasePending(limit.pCount);
+  if (limit.pOffset) ReleasePending(limit.pOffset);
 }
 
 void CSqlStatement::AddUnion(int32_t bAll, const SqlLocation& leftSpan, const SqlLocation& rightSpan) {

@@ -28,6 +28,17 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   OrderBy.clear();
   UnionMembers.clear();
   SetHaving(nullptr);
+  SetRowLimit({});
+}
+
+void CSqlQueryCommand::SetRowLimit(const SqlRowLimit& limit) noexcept {
+  CSqlQueryNode* count = pKept(limit.pCount);
+  CSqlQueryNode* offset = pKept(limit.pOffset);
+  ReleaseNode(m_limit.pCount);
+  ReleaseNode(m_limit.pOffset);
+  m_limit = limit;
+  m_limit.pCount = count;
+  m_limit.pOffset = offset;
 }
 
 int32_t CSqlQueryCommand::AddSelectColumn(std::unique_ptr<CSqlColumnName> column, const std::u16string& alias,

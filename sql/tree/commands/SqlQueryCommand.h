@@ -44,6 +44,18 @@ struct SqlOrderItem {
   SqlLocation Span{};
 };
 
+// TOP/BOTTOM and LIMIT: the form (0 none, 1 TOP, 2 BOTTOM, 3 LIMIT offset,
+// count, 4 LIMIT count OFFSET offset), the count and the offset, each a
+// number or a parameter (one reference), and PERCENT.
+struct SqlRowLimit {
+  int32_t nForm = 0;
+  int32_t nCount = 0;
+  int32_t nOffset = 0;
+  bool bPercent = false;
+  CSqlQueryNode* pCount = nullptr;
+  CSqlQueryNode* pOffset = nullptr;
+};
+
 class CSqlQueryCommand : public CSqlFilteredCommand {
  public:
   using CSqlFilteredCommand::CSqlFilteredCommand;
@@ -64,6 +76,9 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   // The HAVING condition takes a reference; the previous one is released.
   void SetHaving(CSqlQueryNode* condition) noexcept;
   void AddOrderBy(CSqlQueryNode* expression, int32_t column, bool bDescending, const SqlLocation& span);
+  // The parameters take a reference each; the previous limit is released.
+  void SetRowLimit(const SqlRowLimit& limit) noexcept;
+  const SqlRowLimit& RowLimit() const noexcept { return m_limit; }
   // The member takes a reference.
   void AddUnionMember(CSqlCommand* member, bool bAll);
 
@@ -88,6 +103,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   void ReleaseLists() noexcept;
 
   CSqlQueryNode* m_having = nullptr;
+  SqlRowLimit m_limit;
 };
 
 }  // namespace sql

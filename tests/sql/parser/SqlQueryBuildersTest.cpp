@@ -111,6 +111,45 @@ TEST(SqlQueryBuilders, UnionMembersKeepTheirOwnText) {
   EXPECT_TRUE(first->OrderBy.empty());
 }
 
+TEST(SqlQueryBuilders, TopAndLimit) {
+  struct Case {
+    const char16_t* text;
+    int form;
+    int count;
+    int offset;
+    bool bPercent;
+    const char* countParameter;  // the shape of a parameter count, "-" for none
+    const char* offsetParameter;
+  } cases[] = {
+      {u"SELECT a FROM t", 0, 0, 0, false, "-", "-"},
+      {u"SELECT TOP 10 PERCENT a FROM t", 1, 10, 0, true, "-", "-"},
+      {u"SELECT BOTTOM 3 a FROM t", 2, 3, 0, false, "-", "-"},
+      {u"SELECT TOP {n} a FROM t", 1, 0, 0, false, "?1", "-"},
+      {u"SELECT a FROM t LIMIT 10", 3, 10, 0, false, "-", "-"},
+      {u"SELECT a FROM t LIMIT 5, 10", 3, 10, 5, false, "-", "-"},
+      {u"SELECT a FROM t LIMIT 10 OFFSET 5", 4, 10, 5, false, "-", "-"},
+      {u"SELECT a FROM t LIMIT {o}, {c}", 3, 0, 0, false, "?2", "?1"},
+      {u"SELECT a FROM t LIMIT {c} OFFSET 2", 4, 0, 2, false, "?1", "-"},
+      {u"SELECT a FROM t LIMIT 7 OFFSET {o}", 4, 7, 0, false, "-", "?1"},
+      {u"SELECT a FROM t LIMIT {o}, 4", 3, 4, 0, false, "-", "?1"},
+  };
+  for (const auto& c : cases) {
+    sql::CSqlStatus status;
+    CSqlStatement statement(c.text, true, &status);
+    sql::CSqlQueryCommand* query = Parsed(statement);
+    ASSERT_NE(query, nullptr);
+    const sql::SqlRowLimit& limit = query->RowLimit();
+    const std::string label = sqltest::Narrow(c.text);
+    EXPECT_EQ(limit.nForm, c.form) << label;
+    EXPECT_EQ(limit.nCount, c.count) << label;
+    EXPECT_EQ(limit.nOffset, c.offset) << label;
+    EXPECT_EQ(limit.bPercent, c.bPercent) << label;
+    EXPECT_EQ(Shape(limit.pCount), c.countParameter) << label;
+    EXPECT_EQ(Shape(limit.pOffset), c.offsetParameter) << label;
+    if (limit.pCount) EXPECT_EQ(limit.pCount->nReferences(), 1) << label;
+  }
+}
+
 TEST(SqlQueryBuilders, ClearReleasesEverything) {
   sql::CSqlStatus status;
   CSqlStatement statement(u"SELECT a + 1 FROM t UNION SELECT b FROM u GROUP BY b HAVING SUM(b) > 1", true, &status);
