@@ -1468,8 +1468,8 @@ insert_rest
     ;
 
 insert_value
-    : '(' liste_atomes_a_inserer ')'
-    | insert_value ',' '(' liste_atomes_a_inserer ')'
+    : '(' liste_atomes_a_inserer ')'  { statement->EndValuesRow(); }
+    | insert_value ',' '(' liste_atomes_a_inserer ')'  { statement->EndValuesRow(); }
     ;
 
 liste_atomes_a_inserer
@@ -1478,18 +1478,18 @@ liste_atomes_a_inserer
     ;
 
 atome_a_inserer
-    : SQL_DEFAULT
-    | expression_scalaire
+    : SQL_DEFAULT  { statement->AddValue(nullptr, @1); }
+    | expression_scalaire  { statement->AddValue(Node($1), @1); }
     ;
 
 reference_table_unique
-    : nom_table
-    | nom_proprio '.' nom_table
+    : nom_table  { $$.number = statement->nAddTable($1.text, nullptr, @1, @1); }
+    | nom_proprio '.' nom_table  { $$.number = statement->nAddTable($3.text, nullptr, @3, @3); }
     ;
 
 liste_colonnes
-    : reference_colonne
-    | liste_colonnes ',' reference_colonne
+    : reference_colonne  { statement->AddInsertColumn(Column($1), @1); }
+    | liste_colonnes ',' reference_colonne  { statement->AddInsertColumn(Column($3), @3); }
     ;
 
 commande_update_sur_recherche
@@ -1502,7 +1502,7 @@ liste_affectations
     ;
 
 affectation
-    : reference_colonne COMP_EGAL expression_scalaire
+    : reference_colonne COMP_EGAL expression_scalaire  { statement->AddAssignment(Column($1), CSqlStatement::pLocated(Node($3), @3, @3), @1); }
     ;
 
 commande_explain

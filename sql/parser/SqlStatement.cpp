@@ -9,6 +9,7 @@
 #include "sql/library/SqlLibrary.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
+#include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlDefinitionCommands.h"
 #include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
@@ -53,10 +54,16 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
                                      options.bRewritePredicates);
       break;
     case kCommandUpdate:
+      command = new CSqlUpdateCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                      options.bRewritePredicates);
+      break;
     case kCommandInsert:
+      command = new CSqlInsertCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                      options.bRewritePredicates);
+      break;
     case kCommandDelete:
-      command = new CSqlFilteredCommand(bUnicode, options.context, options.nMode, options.bFlag2,
-                                        options.bRewritePredicates);
+      command = new CSqlQueryCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                     options.bRewritePredicates);
       break;
     case kCommandDrop:
       command = new CSqlDropCommand(bUnicode, options.context, options.nMode, false);

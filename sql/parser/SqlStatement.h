@@ -138,6 +138,13 @@ class CSqlStatement {
   void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
 
   // ---- builders of the clauses of the current command ----
+  // INSERT and UPDATE: a column of the list (taken over; the command's
+  // answer, a message recorded when not 0), a value of the current row or
+  // DEFAULT (null), the end of a row; an UPDATE assignment of the column.
+  int32_t AddInsertColumn(sql::CSqlColumnName* column, const SqlLocation& span);
+  void AddValue(sql::CSqlQueryNode* expression, const SqlLocation& span);
+  void EndValuesRow() noexcept;
+  void AddAssignment(sql::CSqlColumnName* column, sql::CSqlQueryNode* expression, const SqlLocation& span);
   // SELECT: an item of the select list (a column reference becomes a column
   // item), "*", an aggregate item; a message answered by the command is
   // recorded at the current token.
@@ -371,7 +378,9 @@ class CSqlStatement {
   void GiveSourceText(sql::CSqlCommand& command, const SqlLocation& span);
   // The piece taken out of PendingObjects with its own type (null when it is not there).
   template <class T>
-  std::unique_ptr<T> Take(T* piece) noexcept;
+  std::unique_ptr<T> Take(T* piece) noexcept {
+    return std::unique_ptr<T>(static_cast<T*>(Unlink(piece).release()));
+  }
   template <class T>
   T* Link(std::unique_ptr<T> piece);
   // The piece taken out of PendingObjects (null when it is not there).

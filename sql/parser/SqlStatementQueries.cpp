@@ -1,8 +1,10 @@
-// The builders that fill a SELECT clause by clause: its select list, the
-// tables of FROM, GROUP BY with HAVING, ORDER BY, DISTINCT and UNION. A node
-// the command keeps leaves the statement's pending nodes.
+// The builders that fill a query clause by clause: its select list, the
+// tables of FROM, GROUP BY with HAVING, ORDER BY, DISTINCT, the row limit and
+// UNION; the columns and value rows of INSERT and the assignments of UPDATE.
+// A node the command keeps leaves the statement's pending nodes.
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
@@ -154,4 +156,37 @@ void CSqlStatement::GiveSourceText(sql::CSqlCommand& command, const SqlLocation&
   sql::InitLocatedText(source, m_text, span.first_column, span.last_column);
   command.SetSourceText(source.text);
   command.SetSourceLocation(source.first, source.last);
+}
+
+int32_t CSqlStatement::AddInsertColumn(sql::CSqlColumnName* column, const SqlLocation& span) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query || !column) return 0;
+  std::unique_ptr<sql::CSqlColumnName> taken = Take(column);
+  if (!taken) return 0;
+  const int32_t answer = query->AddSelectColumn(std::move(taken), u"", span);
+  ReportAnswer(answer);
+  return answer;
+}
+
+void CSqlStatement::AddValue(sql::CSqlQueryNode* expression, const SqlLocation& span) {
+  auto* insert = pCurrentOf<sql::CSqlInsertCommand>(sql::kCommandInsert);
+  if (!insert) return;
+  insert->AddDefaultValue(expression, span);
+  if (expression) ReleasePending(expression);
+}
+
+void CSqlStatement::EndValuesRow() noexcept {
+  if (auto* insert = pCurrentOf<sql::CSqlInsertCommand>(sql::kCommandInsert)) insert->EndValuesRow();
+}
+
+void CSqlStatement::AddAssignment(sql::CSqlColumnName* column, sql::CSqlQueryNode* expression,
+                                  const SqlLocation& span) {
+  if (!column) return;
+  auto copy = std::make_unique<sql::CSqlColumnName>(column->Qualifier(), column->Name(), column->nSubscript(),
+                                                    column->QualifierLocation(), column->NameLocation());
+  AddInsertColumn(column, span);
+  auto* update = pCurrentOf<sql::CSqlUpdateCommand>(sql::kCommandUpdate);
+  if (!update || !expression) return;
+  update->AddAssignment(std::move(copy), expression, span);
+  ReleasePending(expression);
 }

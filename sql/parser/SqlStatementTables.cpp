@@ -6,11 +6,6 @@
 #include "sql/tree/commands/SqlDefinitionCommands.h"
 #include "sql/tree/commands/SqlViewCommand.h"
 
-template <class T>
-std::unique_ptr<T> CSqlStatement::Take(T* piece) noexcept {
-  return std::unique_ptr<T>(static_cast<T*>(Unlink(piece).release()));
-}
-
 void CSqlStatement::SetTableName(const char16_t* name, const SqlLocation& location) {
   if (auto* table = pCurrentOf<sql::CSqlCreateTableCommand>(sql::kCommandCreateTable))
     table->SetTableName(name ? name : u"", location);

@@ -1,10 +1,12 @@
 // SELECT statements parsed into their query commands: the select list, the
-// FROM tables, GROUP BY with HAVING, ORDER BY, DISTINCT and UNION members.
+// FROM tables, GROUP BY with HAVING, ORDER BY, DISTINCT, the row limit and
+// UNION members; the columns and rows of INSERT and the assignments of UPDATE.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlDataCommands.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
@@ -159,6 +161,65 @@ TEST(SqlQueryBuilders, ClearReleasesEverything) {
   EXPECT_TRUE(query->SelectItems.empty());
   EXPECT_EQ(query->nGetUnionCount(), 0);
   EXPECT_EQ(query->pWhere(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlDataBuilders, InsertColumnsAndValueRows) {
+  struct Case {
+    const char16_t* text;
+    int rowState;
+    int values;
+    int defaults;
+  } cases[] = {
+      {u"INSERT INTO t (a, b) VALUES (1, DEFAULT)", sql::kRowsEven, 2, 1},
+      {u"INSERT INTO t VALUES (1, 2), (3, {p})", sql::kRowsEven, 4, 0},
+      {u"INSERT INTO t VALUES (1, 2), (3)", sql::kRowsUneven, 3, 0},
+      {u"INSERT INTO t VALUES (1), (2, 3), (4)", sql::kRowsUneven, 4, 0},
+      {u"INSERT INTO o.t (a) SELECT b FROM u", sql::kRowsNone, 0, 0},
+  };
+  for (const auto& c : cases) {
+    sql::CSqlStatus status;
+    CSqlStatement statement(c.text, true, &status);
+    const std::string label = sqltest::Narrow(c.text);
+    auto* insert = dynamic_cast<sql::CSqlInsertCommand*>(Parsed(statement));
+    ASSERT_NE(insert, nullptr) << label;
+    EXPECT_EQ(insert->nRowState, c.rowState) << label;
+    ASSERT_EQ(static_cast<int>(insert->Values.size()), c.values) << label;
+    int defaults = 0;
+    for (const auto& value : insert->Values) defaults += value.pNode == nullptr;
+    EXPECT_EQ(defaults, c.defaults) << label;
+    ASSERT_EQ(insert->Sources.size(), 1u) << label;
+    EXPECT_EQ(insert->Sources[0].Name, u"t") << label;
+  }
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"INSERT INTO t (a, b) VALUES (1, 2)", true, &status);
+  auto* insert = dynamic_cast<sql::CSqlInsertCommand*>(Parsed(statement));
+  ASSERT_NE(insert, nullptr);
+  ASSERT_EQ(insert->SelectItems.size(), 2u);
+  EXPECT_EQ(insert->SelectItems[1].Column->Name(), u"b");
+  EXPECT_EQ(Shape(insert->Values[1].pNode), "2");
+  EXPECT_EQ(insert->Values[1].pNode->nReferences(), 1);
+  EXPECT_EQ(insert->nRowLength, 2);
+  EXPECT_EQ(insert->nLastCount, 2);
+}
+
+TEST(SqlDataBuilders, UpdateAssignmentsInTextOrder) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"UPDATE t SET a = a || 'x', b = {v} WHERE c = 3", true, &status);
+  auto* update = dynamic_cast<sql::CSqlUpdateCommand*>(Parsed(statement));
+  ASSERT_NE(update, nullptr);
+  ASSERT_EQ(update->Assignments.size(), 2u);
+  EXPECT_EQ(update->Assignments[0].Column->Name(), u"a");
+  EXPECT_EQ(update->Assignments[1].Column->Name(), u"b");
+  EXPECT_EQ(Shape(update->Assignments[1].pValue), "?1") << "a parameter stays a parameter";
+  EXPECT_EQ(update->Assignments[1].pValue->pContext(), update);
+  EXPECT_EQ(update->Assignments[0].Span.first_column, 13);
+  ASSERT_EQ(update->SelectItems.size(), 2u) << "the columns enter the column list too";
+  ASSERT_EQ(update->Sources.size(), 1u);
+  EXPECT_NE(update->pWhere(), nullptr);
 }
 
 }  // namespace
