@@ -16,7 +16,10 @@ sql::SqlNamePosition Position(const SqlLocation& location) noexcept {
 }  // namespace
 
 void CSqlStatement::SetDropType(int32_t type, int32_t bIfExists) noexcept {
-  if (auto* drop = pCurrentOf<sql::CSqlDropCommand>(sql::kCommandDrop)) drop->nDropType = type, drop->bIfExists = bIfExists;
+  auto* drop = pCurrentOf<sql::CSqlDropCommand>(sql::kCommandDrop);
+  if (!drop) return;
+  drop->nDropType = type;
+  drop->bIfExists = bIfExists;
 }
 
 void CSqlStatement::AddDropName(const char16_t* name, const SqlLocation& location) {
@@ -34,11 +37,13 @@ void CSqlStatement::SetRevoke(int32_t bRevoke) noexcept {
 }
 
 void CSqlStatement::AddRights(uint64_t rights, const SqlLocation& location) noexcept {
-  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->AddRights(rights, Position(location));
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights))
+    grant->AddRights(rights, Position(location));
 }
 
 void CSqlStatement::AddObjectName(const char16_t* name, const SqlLocation& location) {
-  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->AddObjectName(name ? name : u"", Position(location));
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights))
+    grant->AddObjectName(name ? name : u"", Position(location));
 }
 
 void CSqlStatement::AddGrantee(const char16_t* name) {
@@ -46,7 +51,8 @@ void CSqlStatement::AddGrantee(const char16_t* name) {
 }
 
 void CSqlStatement::SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept {
-  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights)) grant->SetGrantObjectKind(kind, bTable != 0);
+  if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights))
+    grant->SetGrantObjectKind(kind, bTable != 0);
 }
 
 void CSqlStatement::EndExplain(const SqlLocation& span) {

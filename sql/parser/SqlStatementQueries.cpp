@@ -116,7 +116,8 @@ void CSqlStatement::SetSelectOptionsParam(int32_t bAll, int32_t form, sql::CSqlQ
 }
 
 void CSqlStatement::SetLimit(int32_t form, int32_t count, int32_t offset) noexcept {
-  if (sql::CSqlQueryCommand* query = pCurrentQuery()) SetRowLimit(*query, {form, count, offset, false, nullptr, nullptr});
+  if (sql::CSqlQueryCommand* query = pCurrentQuery())
+    SetRowLimit(*query, {form, count, offset, false, nullptr, nullptr});
 }
 
 void CSqlStatement::SetLimitParamCount(int32_t form, sql::CSqlQueryNode* count, int32_t offset) noexcept {
