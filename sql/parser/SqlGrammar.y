@@ -52,6 +52,8 @@ sql::CSqlColumnDefinition* ColumnDef(const SqlValue& value) {
 sql::CSqlAlterTypeDescriptor* AlterType(const SqlValue& value) {
   return static_cast<sql::CSqlAlterTypeDescriptor*>(value.pointer);
 }
+// A FROM entry that is a sub-query: its index with bit 31 set (-1 stays).
+int32_t SubQuerySource(int32_t index) { return index < 0 ? index : static_cast<int32_t>(index | 0x80000000u); }
 sql::CSqlNameTokenList* Names(const SqlValue& value) { return static_cast<sql::CSqlNameTokenList*>(value.pointer); }
 
 // A LIKE node told where its pattern, its escape and the whole predicate stand.
@@ -1016,9 +1018,9 @@ reference_table
     | nom_proprio '.' nom_table  { $$.number = statement->nAddTable($3.text, nullptr, @3, @3); }
     | nom_proprio '.' nom_table nom_alias_table  { $$.number = statement->nAddTable($3.text, statement->pIdentifier($4.text), @3, @4); }
     | nom_proprio '.' nom_table SQL_AS nom_alias_table  { $$.number = statement->nAddTable($3.text, statement->pIdentifier($5.text), @3, @5); }
-    | '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | '(' sous_commande_select ')' nom_alias_table  { statement->CloseSubCommand(); }
-    | '(' sous_commande_select ')' SQL_AS nom_alias_table  { statement->CloseSubCommand(); }
+    | '(' sous_commande_select ')'  { $$.number = SubQuerySource(statement->nEndSubQueryTable(nullptr, @$)); }
+    | '(' sous_commande_select ')' nom_alias_table  { $$.number = SubQuerySource(statement->nEndSubQueryTable(statement->pIdentifier($4.text), SpanOf(@1, @3))); }
+    | '(' sous_commande_select ')' SQL_AS nom_alias_table  { $$.number = SubQuerySource(statement->nEndSubQueryTable(statement->pIdentifier($5.text), SpanOf(@1, @3))); }
     ;
 
 cross_join
@@ -1462,9 +1464,9 @@ commande_insert
 
 insert_rest
     : SQL_VALUES insert_value
-    | commande_select  { statement->CloseSubCommand(); }
+    | commande_select  { statement->nEndSubQueryTable(nullptr, @1); }
     | '(' liste_colonnes ')' SQL_VALUES insert_value
-    | '(' liste_colonnes ')' commande_select  { statement->CloseSubCommand(); }
+    | '(' liste_colonnes ')' commande_select  { statement->nEndSubQueryTable(nullptr, @4); }
     ;
 
 insert_value

@@ -156,6 +156,10 @@ class CSqlStatement {
   // none; its index, or -1 when several sources are known by it.
   int32_t nAddTable(const char16_t* name, const char16_t* alias, const SqlLocation& span,
                     const SqlLocation& aliasSpan);
+  // The sub-query just closed becomes a sub-query of the current command's
+  // FROM (or the query of INSERT ... SELECT), with the text of the span as its
+  // source when it has none; its index, or -1.
+  int32_t nEndSubQueryTable(const char16_t* alias, const SqlLocation& span);
   void AddGroupBy(sql::CSqlQueryNode* expression, const SqlLocation& span);
   void EndGroupBy(sql::CSqlQueryNode* having, const SqlLocation& havingSpan, const SqlLocation* groupBySpan);
   // ORDER BY of the current SELECT (the SELECT of INSERT ... SELECT is the

@@ -151,6 +151,20 @@ void CSqlStatement::AddUnion(int32_t bAll, const SqlLocation& leftSpan, const Sq
   right->Release();
 }
 
+int32_t CSqlStatement::nEndSubQueryTable(const char16_t* alias, const SqlLocation& span) {
+  sql::CSqlCommand* popped = pPopCommand();
+  if (!popped) return -1;
+  int32_t index = -1;
+  auto* subquery = dynamic_cast<sql::CSqlQueryCommand*>(popped);
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (subquery && query) {
+    GiveSourceText(*subquery, span);
+    index = query->nAddFromSubquery(subquery, TextOr(alias));
+  }
+  popped->Release();
+  return index;
+}
+
 void CSqlStatement::GiveSourceText(sql::CSqlCommand& command, const SqlLocation& span) {
   if (!command.SourceText().empty()) return;
   sql::SqlLocatedText source;

@@ -1,5 +1,7 @@
 #include "sql/tree/commands/SqlQueryCommand.h"
 
+#include <cstdio>
+
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -23,6 +25,8 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   for (auto& item : GroupBy) ReleaseNode(item.pNode);
   for (auto& item : OrderBy) ReleaseNode(item.pNode);
   for (CSqlCommand* member : UnionMembers) member->Release();
+  for (CSqlQueryCommand* subquery : FromSubqueries) subquery->Release();
+  FromSubqueries.clear();
   SelectItems.clear();
   GroupBy.clear();
   OrderBy.clear();
@@ -101,6 +105,19 @@ void CSqlQueryCommand::AddUnionMember(CSqlCommand* member, bool bAll) {
   UnionMembers.push_back(member);
   member->AddRef();
   bUnionAll = bAll;
+}
+
+int32_t CSqlQueryCommand::nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias) {
+  subquery->SubqueryAlias = alias;
+  if (alias.empty()) {
+    char generated[64];
+    std::snprintf(generated, sizeof generated, "SOUSREQUETE_FROM_%p", static_cast<void*>(subquery));
+    subquery->SubqueryAlias.assign(generated, generated + std::char_traits<char>::length(generated));
+  }
+  if (subquery->QueryName.empty()) subquery->QueryName = subquery->SubqueryAlias;
+  FromSubqueries.push_back(subquery);
+  subquery->AddRef();
+  return static_cast<int32_t>(FromSubqueries.size()) - 1;
 }
 
 CSqlCommand* CSqlQueryCommand::Clear(bool bAllLevels) {

@@ -81,6 +81,9 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   const SqlRowLimit& RowLimit() const noexcept { return m_limit; }
   // The member takes a reference.
   void AddUnionMember(CSqlCommand* member, bool bAll);
+  // Names a sub-query of FROM by the alias (a name made from its address
+  // when the alias is empty) and appends it with a reference; its index.
+  int32_t nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias);
 
   CSqlCommand* Clear(bool bAllLevels) override;
   int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
@@ -93,6 +96,9 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   std::vector<SqlOrderItem> GroupBy;
   std::vector<SqlOrderItem> OrderBy;
   std::vector<CSqlCommand*> UnionMembers;  // one reference each
+  std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
+  std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
+  std::u16string QueryName;      // the name of its result
   bool bUnionAll = false;
   bool bDistinct = false;
   SqlLocation GroupByLocation{};

@@ -223,3 +223,36 @@ TEST(SqlDataBuilders, UpdateAssignmentsInTextOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqlQueryBuilders, SubQueriesOfFromAreNamedAndKept) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"SELECT * FROM (SELECT a FROM u) AS d, (SELECT b FROM v)", true, &status);
+  sql::CSqlQueryCommand* query = Parsed(statement);
+  ASSERT_NE(query, nullptr);
+  ASSERT_EQ(query->FromSubqueries.size(), 2u);
+  sql::CSqlQueryCommand* named = query->FromSubqueries[0];
+  EXPECT_EQ(named->SubqueryAlias, u"d");
+  EXPECT_EQ(named->QueryName, u"d");
+  EXPECT_EQ(named->SourceText(), u"(SELECT a FROM u)");
+  EXPECT_EQ(named->nReferences(), 1);
+  sql::CSqlQueryCommand* unnamed = query->FromSubqueries[1];
+  EXPECT_EQ(unnamed->SubqueryAlias.rfind(u"SOUSREQUETE_FROM_", 0), 0u);
+  EXPECT_NE(unnamed->SubqueryAlias, u"SOUSREQUETE_FROM_");
+  EXPECT_EQ(unnamed->QueryName, unnamed->SubqueryAlias);
+}
+
+TEST(SqlDataBuilders, InsertKeepsItsQuery) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"INSERT INTO t (a) SELECT b FROM u ORDER BY b", true, &status);
+  auto* insert = dynamic_cast<sql::CSqlInsertCommand*>(Parsed(statement));
+  ASSERT_NE(insert, nullptr);
+  ASSERT_EQ(insert->FromSubqueries.size(), 1u);
+  sql::CSqlQueryCommand* select = insert->FromSubqueries[0];
+  EXPECT_EQ(select->SourceText(), u"SELECT b FROM u ORDER BY b");
+  EXPECT_EQ(select->OrderBy.size(), 1u) << "the ORDER BY item goes to the SELECT";
+  EXPECT_TRUE(insert->OrderBy.empty());
+}
+
+}  // namespace
