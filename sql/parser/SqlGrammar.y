@@ -52,6 +52,7 @@ sql::CSqlColumnDefinition* ColumnDef(const SqlValue& value) {
 sql::CSqlAlterTypeDescriptor* AlterType(const SqlValue& value) {
   return static_cast<sql::CSqlAlterTypeDescriptor*>(value.pointer);
 }
+sql::CSqlJoin* Join(const SqlValue& value) { return static_cast<sql::CSqlJoin*>(value.pointer); }
 // A FROM entry that is a sub-query: its index with bit 31 set (-1 stays).
 int32_t SubQuerySource(int32_t index) { return index < 0 ? index : static_cast<int32_t>(index | 0x80000000u); }
 sql::CSqlNameTokenList* Names(const SqlValue& value) { return static_cast<sql::CSqlNameTokenList*>(value.pointer); }
@@ -958,37 +959,37 @@ definition_table
     ;
 
 jointure
-    : reference_table option_jointure SQL_ON reference_table
+    : reference_table option_jointure SQL_ON reference_table  { $$.pointer = statement->nJoinTT($1.number, $4.number, $2.number, 0); }
     | jointure_base
     | jointure_sans_condition
-    | '(' jointure ')'
+    | '(' jointure ')'  { $$.pointer = $2.pointer; }
     ;
 
 jointure_base
-    : jointure_base1 SQL_ON condition
+    : jointure_base1 SQL_ON condition  { statement->SetCondition(Join($1), Node($3)); }
     | jointure_base1 SQL_USING '(' liste_colonne_using ')'
     | jointure_natural
     ;
 
 jointure_base1
-    : reference_table option_jointure reference_table
-    | jointure option_jointure reference_table
-    | reference_table option_jointure jointure
-    | jointure option_jointure jointure
+    : reference_table option_jointure reference_table  { $$.pointer = statement->nJoinTT($1.number, $3.number, $2.number, 0); }
+    | jointure option_jointure reference_table  { $$.pointer = statement->nJoinJT(Join($1), $3.number, $2.number, 0); }
+    | reference_table option_jointure jointure  { $$.pointer = statement->nJoinTJ($1.number, Join($3), $2.number, 0); }
+    | jointure option_jointure jointure  { $$.pointer = statement->nJoinJJ(Join($1), Join($3), $2.number, 0); }
     ;
 
 jointure_sans_condition
-    : reference_table cross_join reference_table  %prec SQL_CROSS
-    | jointure cross_join reference_table  %prec SQL_CROSS
-    | reference_table cross_join jointure  %prec SQL_CROSS
-    | jointure cross_join jointure  %prec SQL_CROSS
+    : reference_table cross_join reference_table  %prec SQL_CROSS  { $$.pointer = statement->nJoinTT($1.number, $3.number, 4, 0); }
+    | jointure cross_join reference_table  %prec SQL_CROSS  { $$.pointer = statement->nJoinJT(Join($1), $3.number, 4, 0); }
+    | reference_table cross_join jointure  %prec SQL_CROSS  { $$.pointer = statement->nJoinTJ($1.number, Join($3), 4, 0); }
+    | jointure cross_join jointure  %prec SQL_CROSS  { $$.pointer = statement->nJoinJJ(Join($1), Join($3), 4, 0); }
     ;
 
 jointure_natural
-    : reference_table SQL_NATURAL option_jointure reference_table
-    | jointure SQL_NATURAL option_jointure reference_table
-    | reference_table SQL_NATURAL option_jointure jointure
-    | jointure SQL_NATURAL option_jointure jointure
+    : reference_table SQL_NATURAL option_jointure reference_table  { $$.pointer = statement->nJoinTT($1.number, $4.number, $3.number, 1); }
+    | jointure SQL_NATURAL option_jointure reference_table  { $$.pointer = statement->nJoinJT(Join($1), $4.number, $3.number, 1); }
+    | reference_table SQL_NATURAL option_jointure jointure  { $$.pointer = statement->nJoinTJ($1.number, Join($4), $3.number, 1); }
+    | jointure SQL_NATURAL option_jointure jointure  { $$.pointer = statement->nJoinJJ(Join($1), Join($4), $3.number, 1); }
     ;
 
 option_jointure

@@ -18,6 +18,7 @@
 #include "sql/parser/SqlStatus.h"
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/commands/SqlCommand.h"
+#include "sql/tree/commands/SqlJoin.h"
 
 namespace sql {
 
@@ -156,6 +157,15 @@ class CSqlStatement {
   // none; its index, or -1 when several sources are known by it.
   int32_t nAddTable(const char16_t* name, const char16_t* alias, const SqlLocation& span,
                     const SqlLocation& aliasSpan);
+  // Joins of FROM over sources (by index) and joins, of a kind, NATURAL or
+  // not; each enters the command's root joins, which hold it. Null without
+  // a query or an operand.
+  sql::CSqlJoin* nJoinTT(int32_t left, int32_t right, int32_t kind, int32_t bNatural);
+  sql::CSqlJoin* nJoinJT(sql::CSqlJoin* left, int32_t right, int32_t kind, int32_t bNatural);
+  sql::CSqlJoin* nJoinTJ(int32_t left, sql::CSqlJoin* right, int32_t kind, int32_t bNatural);
+  sql::CSqlJoin* nJoinJJ(sql::CSqlJoin* left, sql::CSqlJoin* right, int32_t kind, int32_t bNatural);
+  // The ON condition of the join (the pending reference is dropped).
+  void SetCondition(sql::CSqlJoin* join, sql::CSqlQueryNode* condition);
   // The sub-query just closed becomes a sub-query of the current command's
   // FROM (or the query of INSERT ... SELECT), with the text of the span as its
   // source when it has none; its index, or -1.
@@ -374,6 +384,7 @@ class CSqlStatement {
     return command && command->nKind == kind ? static_cast<T*>(command) : nullptr;
   }
   sql::CSqlQueryCommand* pCurrentQuery() const noexcept;
+  sql::CSqlJoin* pJoin(sql::CSqlJoin::Operand left, sql::CSqlJoin::Operand right, int32_t kind, int32_t bNatural);
   // The query's row limit; its parameters leave the pending nodes.
   void SetRowLimit(sql::CSqlQueryCommand& query, const sql::SqlRowLimit& limit) noexcept;
   // Records a message that a command answered (0: none).

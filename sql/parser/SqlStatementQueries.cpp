@@ -5,6 +5,7 @@
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlDataCommands.h"
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
@@ -63,6 +64,47 @@ int32_t CSqlStatement::nAddTable(const char16_t* name, const char16_t* alias, co
   if (found == -2) return -1;
   if (found >= 0) return found;
   return query->AddTableSource(table, TextOr(alias), span, aliasSpan);
+}
+
+sql::CSqlJoin* CSqlStatement::pJoin(sql::CSqlJoin::Operand left, sql::CSqlJoin::Operand right, int32_t kind,
+                                    int32_t bNatural) {
+  sql::CSqlQueryCommand* query = pCurrentQuery();
+  if (!query) return nullptr;
+  auto* join = new sql::CSqlJoin(left, right, kind, bNatural != 0);
+  join->AddRef();
+  try {
+    query->AddRootJoin(join);
+  } catch (...) {
+    join->Release();
+    throw;
+  }
+  join->Release();
+  return join;
+}
+
+sql::CSqlJoin* CSqlStatement::nJoinTT(int32_t left, int32_t right, int32_t kind, int32_t bNatural) {
+  return pJoin({left, nullptr}, {right, nullptr}, kind, bNatural);
+}
+
+sql::CSqlJoin* CSqlStatement::nJoinJT(sql::CSqlJoin* left, int32_t right, int32_t kind, int32_t bNatural) {
+  if (!left) return nullptr;
+  return pJoin({-2, left}, {right, nullptr}, kind, bNatural);
+}
+
+sql::CSqlJoin* CSqlStatement::nJoinTJ(int32_t left, sql::CSqlJoin* right, int32_t kind, int32_t bNatural) {
+  if (!right) return nullptr;
+  return pJoin({left, nullptr}, {-2, right}, kind, bNatural);
+}
+
+sql::CSqlJoin* CSqlStatement::nJoinJJ(sql::CSqlJoin* left, sql::CSqlJoin* right, int32_t kind, int32_t bNatural) {
+  if (!left || !right) return nullptr;
+  return pJoin({-2, left}, {-2, right}, kind, bNatural);
+}
+
+void CSqlStatement::SetCondition(sql::CSqlJoin* join, sql::CSqlQueryNode* condition) {
+  if (!join || !condition) return;
+  join->SetCondition(condition, pCurrentCommand());
+  ReleasePending(condition);
 }
 
 void CSqlStatement::AddGroupBy(sql::CSqlQueryNode* expression, const SqlLocation& span) {

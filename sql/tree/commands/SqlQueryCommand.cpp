@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -27,6 +30,8 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   for (CSqlCommand* member : UnionMembers) member->Release();
   for (CSqlQueryCommand* subquery : FromSubqueries) subquery->Release();
   FromSubqueries.clear();
+  for (CSqlJoin* join : RootJoins) join->Release();
+  RootJoins.clear();
   SelectItems.clear();
   GroupBy.clear();
   OrderBy.clear();
@@ -105,6 +110,18 @@ void CSqlQueryCommand::AddUnionMember(CSqlCommand* member, bool bAll) {
   UnionMembers.push_back(member);
   member->AddRef();
   bUnionAll = bAll;
+}
+
+void CSqlQueryCommand::AddRootJoin(CSqlJoin* join) {
+  RootJoins.reserve(RootJoins.size() + 1);
+  for (CSqlJoin* operand : {join->Left().pJoin, join->Right().pJoin}) {
+    const auto found = std::find(RootJoins.begin(), RootJoins.end(), operand);
+    if (!operand || found == RootJoins.end()) continue;
+    RootJoins.erase(found);
+    operand->Release();
+  }
+  RootJoins.push_back(join);
+  join->AddRef();
 }
 
 int32_t CSqlQueryCommand::nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias) {

@@ -14,6 +14,7 @@
 
 namespace sql {
 
+class CSqlJoin;
 class CSqlQueryNode;
 
 // How a select item was written.
@@ -81,6 +82,9 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   const SqlRowLimit& RowLimit() const noexcept { return m_limit; }
   // The member takes a reference.
   void AddUnionMember(CSqlCommand* member, bool bAll);
+  // A new join of the FROM clause: it joins the roots (one reference), and
+  // the joins it takes as operands leave them.
+  void AddRootJoin(CSqlJoin* join);
   // Names a sub-query of FROM by the alias (a name made from its address
   // when the alias is empty) and appends it with a reference; its index.
   int32_t nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias);
@@ -97,6 +101,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   std::vector<SqlOrderItem> OrderBy;
   std::vector<CSqlCommand*> UnionMembers;  // one reference each
   std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
+  std::vector<CSqlJoin*> RootJoins;               // the joins no other join holds, one reference each
   std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
   std::u16string QueryName;      // the name of its result
   bool bUnionAll = false;

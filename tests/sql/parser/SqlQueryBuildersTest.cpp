@@ -256,3 +256,54 @@ TEST(SqlDataBuilders, InsertKeepsItsQuery) {
 }
 
 }  // namespace
+
+namespace {
+
+// A join tree as text: sources by index, joins as (kind[n] left right), "+c" with a condition.
+std::string JoinText(const sql::CSqlJoin* join) {
+  auto operand = [](const sql::CSqlJoin::Operand& side) {
+    return side.pJoin ? JoinText(side.pJoin) : std::to_string(side.nSource & 0x7FFFFFFF);
+  };
+  return "(" + std::to_string(join->nKind()) + (join->bNatural() ? "n " : " ") + operand(join->Left()) + " " +
+         operand(join->Right()) + (join->pCondition() ? " +c" : "") + ")";
+}
+
+TEST(SqlQueryBuilders, JoinTrees) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> roots;
+  } cases[] = {
+      {u"SELECT * FROM t1 LEFT OUTER JOIN t2 ON t1.x = t2.y", {"(3 0 1 +c)"}},
+      {u"SELECT * FROM a JOIN b ON a.x = b.x RIGHT JOIN c ON b.y = c.y", {"(2 (0 0 1 +c) 2 +c)"}},
+      {u"SELECT * FROM a NATURAL JOIN (b CROSS JOIN c), d", {"(0n 0 (4 1 2))"}},
+      {u"SELECT * FROM a FULL JOIN b USING (x), c CROSS JOIN d", {"(1 0 1)", "(4 2 3)"}},
+      {u"SELECT * FROM (SELECT a FROM u) s CROSS JOIN t", {"(4 0 0)"}},
+  };
+  for (const auto& c : cases) {
+    sql::CSqlStatus status;
+    CSqlStatement statement(c.text, true, &status);
+    sql::CSqlQueryCommand* query = Parsed(statement);
+    ASSERT_NE(query, nullptr);
+    std::vector<std::string> roots;
+    for (const sql::CSqlJoin* join : query->RootJoins) {
+      roots.push_back(JoinText(join));
+      EXPECT_EQ(join->nReferences(), 1) << "held by the roots alone";
+    }
+    EXPECT_EQ(roots, c.roots) << sqltest::Narrow(c.text);
+  }
+}
+
+TEST(SqlQueryBuilders, JoinConditionIsToldItsCommand) {
+  sql::CSqlStatus status;
+  CSqlStatement statement(u"SELECT * FROM a INNER JOIN b ON a.x = b.x", true, &status);
+  sql::CSqlQueryCommand* query = Parsed(statement);
+  ASSERT_NE(query, nullptr);
+  ASSERT_EQ(query->RootJoins.size(), 1u);
+  sql::CSqlQueryNode* condition = query->RootJoins[0]->pCondition();
+  ASSERT_NE(condition, nullptr);
+  EXPECT_EQ(condition->pContext(), query);
+  EXPECT_EQ(condition->nReferences(), 1);
+  EXPECT_EQ(statement.nJoinJT(nullptr, 0, 0, 0), nullptr) << "no operand";
+}
+
+}  // namespace
