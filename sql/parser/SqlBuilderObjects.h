@@ -90,24 +90,61 @@ class CSqlTypeDescriptor : public CSqlPendingObject {
   int32_t nScale;
 };
 
-// A column of CREATE TABLE or ALTER TABLE ... ADD, made from its type.
+// A column of CREATE TABLE or ALTER TABLE ... ADD, made from its type, with
+// the options written after the type. A text option (comment, collation)
+// keeps the value of its string literal.
 class CSqlColumnDefinition : public CSqlPendingObject {
  public:
   explicit CSqlColumnDefinition(const CSqlTypeDescriptor& type) noexcept
       : nType(type.nType), nSize(type.nSize), nScale(type.nScale) {}
+  void SetColumnName(const char16_t* name, const SqlLocation& span) { Name = name ? name : u"", Span = span; }
+  // The literal's value, or NULL when there is none (DEFAULT NULL).
+  void SetColumnDefault(const CSqlLiteralValue* literal) {
+    bHasDefault = true;
+    if (literal) {
+      Default = literal->Value;
+    } else {
+      Default = CTypedValue();
+      Default.SetMarkerBits(kTypeNullBit);
+    }
+  }
+  void SetColumnUnique() noexcept { bUnique = true; }
+  void SetColumnPrimaryKey() noexcept { bPrimaryKey = true; }
+  void SetColumnKey() noexcept { bKey = true; }
+  void SetColumnNotNull() noexcept { bNotNull = true; }
+  void SetColumnAutoIncrement() noexcept { bAutoIncrement = true; }
+  void SetColumnComment(const CSqlLiteralValue* text) { if (text) Comment = text->Value; }
+  void SetColumnCollation(const CSqlLiteralValue* text) { if (text) Collation = text->Value; }
+
   int32_t nType;
   int32_t nSize;
   int32_t nScale;
+  std::u16string Name;
+  SqlLocation Span{};
+  bool bHasDefault = false;
+  CTypedValue Default;
+  bool bUnique = false;
+  bool bPrimaryKey = false;
+  bool bKey = false;
+  bool bNotNull = false;
+  bool bAutoIncrement = false;
+  CTypedValue Comment;
+  CTypedValue Collation;
 };
 
-// The new type of a column that ALTER TABLE changes.
+// The new type of a column that ALTER TABLE changes, with its options.
 class CSqlAlterTypeDescriptor : public CSqlPendingObject {
  public:
   explicit CSqlAlterTypeDescriptor(const CSqlTypeDescriptor& type) noexcept
       : nType(type.nType), nSize(type.nSize), nScale(type.nScale) {}
+  void SetTypeAutoIncrement() noexcept { bAutoIncrement = true; }
+  void SetTypeCollation(const CSqlLiteralValue* text) { if (text) Collation = text->Value; }
   int32_t nType;
   int32_t nSize;
   int32_t nScale;
+  std::u16string ColumnName;  // the column whose type changes
+  bool bAutoIncrement = false;
+  CTypedValue Collation;
 };
 
 // An index: its name (empty when none), its kind (0 primary key, 1 unique,
@@ -124,6 +161,7 @@ class CSqlIndexDefinition : public CSqlPendingObject {
   }
   std::u16string Name;
   int32_t nKind = 2;
+  SqlLocation Span{};  // where the definition stands in a CREATE TABLE
   std::u16string KeyText;
   std::vector<int32_t> Options;
 };

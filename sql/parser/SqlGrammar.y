@@ -46,6 +46,16 @@ sql::CSqlNameToken* Name(const SqlValue& value) { return static_cast<sql::CSqlNa
 sql::CSqlTypeDescriptor* TypeDesc(const SqlValue& value) { return static_cast<sql::CSqlTypeDescriptor*>(value.pointer); }
 sql::CSqlIndexDefinition* Index(const SqlValue& value) { return static_cast<sql::CSqlIndexDefinition*>(value.pointer); }
 sql::CSqlColumnName* Column(const SqlValue& value) { return static_cast<sql::CSqlColumnName*>(value.pointer); }
+sql::CSqlColumnDefinition* ColumnDef(const SqlValue& value) {
+  return static_cast<sql::CSqlColumnDefinition*>(value.pointer);
+}
+sql::CSqlAlterTypeDescriptor* AlterType(const SqlValue& value) {
+  return static_cast<sql::CSqlAlterTypeDescriptor*>(value.pointer);
+}
+sql::CSqlJoin* Join(const SqlValue& value) { return static_cast<sql::CSqlJoin*>(value.pointer); }
+// A FROM entry that is a sub-query: its index with bit 31 set (-1 stays).
+int32_t SubQuerySource(int32_t index) { return index < 0 ? index : static_cast<int32_t>(index | 0x80000000u); }
+sql::CSqlNameTokenList* Names(const SqlValue& value) { return static_cast<sql::CSqlNameTokenList*>(value.pointer); }
 
 // A LIKE node told where its pattern, its escape and the whole predicate stand.
 void* Like(sql::CSqlQueryNode* node, const SqlLocation* pattern, const SqlLocation* escape, const SqlLocation& whole) {
@@ -507,16 +517,16 @@ element_schema
 
 commande_create_table
     : commande_create_table_start '(' liste_elements_table ')'
-    | commande_create_table_start commande_create_tableview_liste_colonnes_opt SQL_AS sous_requete_create_table with_no_data
+    | commande_create_table_start commande_create_tableview_liste_colonnes_opt SQL_AS sous_requete_create_table with_no_data  { statement->SetCreateAsQuery($5.number); }
     ;
 
 sous_requete_create_table
-    : commande_select  { statement->CloseSubCommand(); }
-    | '(' commande_select ')'  { statement->CloseSubCommand(); }
+    : commande_select
+    | '(' commande_select ')'
     ;
 
 commande_create_table_start
-    : SQL_CREATE SQL_TABLE nom_table  { statement->BeginCommand(6); }
+    : SQL_CREATE SQL_TABLE nom_table  { statement->BeginCommand(6); statement->SetTableName($3.text, @3); }
     ;
 
 with_no_data
@@ -531,8 +541,8 @@ liste_elements_table
     ;
 
 element_table
-    : definition_colonne
-    | definition_index
+    : definition_colonne  { statement->AddColumnDef(ColumnDef($1)); }
+    | definition_index  { statement->AddIndexToTable(Index($1), @1); }
     ;
 
 definition_index_start_endqualifer
@@ -570,20 +580,20 @@ definition_index
     ;
 
 definition_colonne
-    : nom_def_index_col type_option
+    : nom_def_index_col type_option  { if (ColumnDef($2)) ColumnDef($2)->SetColumnName($1.text, @$); $$.pointer = $2.pointer; }
     ;
 
 type_option
     : type_donnee  { $$.pointer = statement->pColumnDef(TypeDesc($1)); }
-    | type_option SQL_DEFAULT litteral
-    | type_option SQL_DEFAULT SQL_NULL
-    | type_option SQL_UNIQUE
-    | type_option SQL_PRIMARY SQL_KEY
-    | type_option SQL_KEY
-    | type_option SQL_AUTO_INCREMENT
-    | type_option SQL_COMMENT chaine
-    | type_option SQL_COLLATE chaine
-    | type_option SQL_NOT SQL_NULL
+    | type_option SQL_DEFAULT litteral  { if (ColumnDef($1)) ColumnDef($1)->SetColumnDefault(Literal($3)); }
+    | type_option SQL_DEFAULT SQL_NULL  { if (ColumnDef($1)) ColumnDef($1)->SetColumnDefault(nullptr); }
+    | type_option SQL_UNIQUE  { if (ColumnDef($1)) ColumnDef($1)->SetColumnUnique(); }
+    | type_option SQL_PRIMARY SQL_KEY  { if (ColumnDef($1)) ColumnDef($1)->SetColumnPrimaryKey(); }
+    | type_option SQL_KEY  { if (ColumnDef($1)) ColumnDef($1)->SetColumnKey(); }
+    | type_option SQL_AUTO_INCREMENT  { if (ColumnDef($1)) ColumnDef($1)->SetColumnAutoIncrement(); }
+    | type_option SQL_COMMENT chaine  { if (ColumnDef($1)) ColumnDef($1)->SetColumnComment(Literal($3)); }
+    | type_option SQL_COLLATE chaine  { if (ColumnDef($1)) ColumnDef($1)->SetColumnCollation(Literal($3)); }
+    | type_option SQL_NOT SQL_NULL  { if (ColumnDef($1)) ColumnDef($1)->SetColumnNotNull(); }
     ;
 
 type_donnee
@@ -638,12 +648,12 @@ commande_drop_type
     ;
 
 commande_drop_start
-    : SQL_DROP commande_drop_type if_exist  { statement->BeginCommand(7); }
+    : SQL_DROP commande_drop_type if_exist  { statement->BeginCommand(7); statement->SetDropType($2.number, $3.number); }
     ;
 
 commande_drop_list
-    : commande_drop_start nom_table
-    | commande_drop_list ',' nom_table
+    : commande_drop_start nom_table  { statement->AddDropName($2.text, @2); }
+    | commande_drop_list ',' nom_table  { statement->AddDropName($3.text, @3); }
     ;
 
 commande_drop_option
@@ -653,14 +663,14 @@ commande_drop_option
     ;
 
 commande_drop
-    : commande_drop_list commande_drop_option
+    : commande_drop_list commande_drop_option  { statement->SetDropOption($2.number); }
     ;
 
 commande_create_index_start
-    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $7.text, $8.number); }
-    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 2, $8.text, $9.number); }
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 1, $8.text, $9.number); }
-    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($4.text, 1, $9.text, $10.number); }
+    : SQL_CREATE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($4.text, @4); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 2, $7.text, $8.number); }
+    | SQL_CREATE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($5.text, @5); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($3.text, 2, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($5.text, @5); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef(nullptr, 1, $8.text, $9.number); }
+    | SQL_CREATE SQL_UNIQUE SQL_INDEX nom_def_index_col SQL_ON nom_table { statement->BeginCommand(9); statement->SetCommandTable($6.text, @6); } '(' nom_def_index_col option_composante_index  { $$.pointer = statement->pIndexDef($4.text, 1, $9.text, $10.number); }
     ;
 
 commande_create_index_mid
@@ -669,11 +679,11 @@ commande_create_index_mid
     ;
 
 commande_create_index
-    : commande_create_index_mid ')'
+    : commande_create_index_mid ')'  { statement->AddIndex(Index($1), @1); }
     ;
 
 commande_alter_table
-    : SQL_ALTER SQL_TABLE nom_table { statement->BeginCommand(9); } alter_table_action_list
+    : SQL_ALTER SQL_TABLE nom_table { statement->BeginCommand(9); statement->SetCommandTable($3.text, @3); } alter_table_action_list
     ;
 
 alter_table_action_list
@@ -682,64 +692,64 @@ alter_table_action_list
     ;
 
 alter_table_action
-    : SQL_ADD definition_colonne
-    | SQL_ADD SQL_COLUMN definition_colonne
+    : SQL_ADD definition_colonne  { statement->AlterAddColumn(ColumnDef($2)); }
+    | SQL_ADD SQL_COLUMN definition_colonne  { statement->AlterAddColumn(ColumnDef($3)); }
     | SQL_ADD '(' alter_table_add_column_list ')'
     | SQL_ADD SQL_COLUMN '(' alter_table_add_column_list ')'
-    | SQL_DROP nom_def_index_col
-    | SQL_DROP SQL_COLUMN nom_def_index_col
-    | SQL_DROP SQL_IF SQL_EXISTS nom_def_index_col
-    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS nom_def_index_col
-    | SQL_DROP '(' alter_table_drop_column_index_list ')'
-    | SQL_DROP SQL_COLUMN '(' alter_table_drop_column_index_list ')'
-    | SQL_DROP SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'
-    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'
-    | SQL_ALTER nom_def_index_col SQL_TYPE alter_type_desc
-    | SQL_ALTER nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_TYPE alter_type_desc
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc
-    | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT litteral
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT litteral
-    | SQL_ALTER nom_def_index_col SQL_DROP SQL_DEFAULT
-    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_DROP SQL_DEFAULT
-    | SQL_ADD definition_index_start_endqualifer ')'
-    | SQL_ADD definition_index_start_endqualifer_noname ')'
-    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer ')'
-    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer_noname ')'
-    | SQL_DROP SQL_INDEX if_exist nom_def_index_col
-    | SQL_DROP SQL_INDEX if_exist '(' alter_table_drop_column_index_list ')'
-    | SQL_RENAME SQL_COLUMN nom_def_index_col SQL_TO nom_def_index_col
+    | SQL_DROP nom_def_index_col  { statement->DropColumn($2.text, 0, @2); }
+    | SQL_DROP SQL_COLUMN nom_def_index_col  { statement->DropColumn($3.text, 0, @3); }
+    | SQL_DROP SQL_IF SQL_EXISTS nom_def_index_col  { statement->DropColumn($4.text, 1, @4); }
+    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS nom_def_index_col  { statement->DropColumn($5.text, 1, @5); }
+    | SQL_DROP '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($3), 0); }
+    | SQL_DROP SQL_COLUMN '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($4), 0); }
+    | SQL_DROP SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($5), 1); }
+    | SQL_DROP SQL_COLUMN SQL_IF SQL_EXISTS '(' alter_table_drop_column_index_list ')'  { statement->DropColumns(Names($6), 1); }
+    | SQL_ALTER nom_def_index_col SQL_TYPE alter_type_desc  { statement->AlterColumnType($2.text, AlterType($4), @$); }
+    | SQL_ALTER nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc  { statement->AlterColumnType($2.text, AlterType($6), @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_TYPE alter_type_desc  { statement->AlterColumnType($3.text, AlterType($5), @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DATA SQL_TYPE alter_type_desc  { statement->AlterColumnType($3.text, AlterType($7), @$); }
+    | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT litteral  { statement->AlterColumnDefault($2.text, Literal($5), @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT litteral  { statement->AlterColumnDefault($3.text, Literal($6), @$); }
+    | SQL_ALTER nom_def_index_col SQL_DROP SQL_DEFAULT  { statement->DropColumnDefault($2.text, @$); }
+    | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_DROP SQL_DEFAULT  { statement->DropColumnDefault($3.text, @$); }
+    | SQL_ADD definition_index_start_endqualifer ')'  { statement->AddIndex(Index($2), @$); }
+    | SQL_ADD definition_index_start_endqualifer_noname ')'  { statement->AddIndex(Index($2), @$); }
+    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer ')'  { Index($3)->nKind = 1; statement->AddIndex(Index($3), @$); }
+    | SQL_ADD SQL_UNIQUE definition_index_start_endqualifer_noname ')'  { Index($3)->nKind = 1; statement->AddIndex(Index($3), @$); }
+    | SQL_DROP SQL_INDEX if_exist nom_def_index_col  { statement->DropIndex($4.text, $3.number, @$); }
+    | SQL_DROP SQL_INDEX if_exist '(' alter_table_drop_column_index_list ')'  { statement->DropIndexes(Names($5), $3.number, @$); }
+    | SQL_RENAME SQL_COLUMN nom_def_index_col SQL_TO nom_def_index_col  { statement->RenameColumn($3.text, $5.text, @$); }
     ;
 
 alter_type_desc
     : type_donnee  { $$.pointer = statement->pAlterTypeDesc(TypeDesc($1)); }
-    | alter_type_desc SQL_AUTO_INCREMENT
-    | alter_type_desc SQL_COLLATE chaine
+    | alter_type_desc SQL_AUTO_INCREMENT  { if (AlterType($1)) AlterType($1)->SetTypeAutoIncrement(); }
+    | alter_type_desc SQL_COLLATE chaine  { if (AlterType($1)) AlterType($1)->SetTypeCollation(Literal($3)); }
     ;
 
 alter_table_add_column_list
-    : definition_colonne
-    | alter_table_add_column_list ',' definition_colonne
+    : definition_colonne  { statement->AlterAddColumn(ColumnDef($1)); }
+    | alter_table_add_column_list ',' definition_colonne  { statement->AlterAddColumn(ColumnDef($3)); }
     ;
 
 alter_table_drop_column_index_list
-    : nom_def_index_col
-    | alter_table_drop_column_index_list ',' nom_def_index_col
+    : nom_def_index_col  { $$.pointer = statement->pNewDropNameList($1.text, @1); }
+    | alter_table_drop_column_index_list ',' nom_def_index_col  { statement->AddDropListName(Names($1), $3.text, @3); }
     ;
 
 commande_create_view
-    : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt  { statement->CloseSubCommand(); }
-    | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data
+    : commande_create_view_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_commande_select with_check_option_opt  { statement->EndView(@5, $6.number, 1); }
+    | commande_create_view_mat_start commande_create_tableview_liste_colonnes_opt create_view_option SQL_AS sous_requete_create_table with_no_data  { statement->EndView(@5, 0, $6.number); }
     ;
 
 commande_create_view_start
-    : SQL_CREATE SQL_VIEW nom_table  { statement->BeginCommand(11); }
-    | SQL_ALTER SQL_VIEW nom_table  { statement->BeginCommand(11); }
+    : SQL_CREATE SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(0, 0, $3.text, @3); }
+    | SQL_ALTER SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(0, 1, $3.text, @3); }
     ;
 
 commande_create_view_mat_start
-    : SQL_CREATE SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); }
-    | SQL_ALTER SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); }
+    : SQL_CREATE SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(1, 0, $4.text, @4); }
+    | SQL_ALTER SQL_MATERIALIZED SQL_VIEW nom_table  { statement->BeginCommand(11); statement->BeginView(1, 1, $4.text, @4); }
     ;
 
 with_check_option_opt
@@ -749,7 +759,7 @@ with_check_option_opt
 
 create_view_option
     : %empty
-    | SQL_WITH MATH_UUID COMP_EGAL stringAW
+    | SQL_WITH MATH_UUID COMP_EGAL stringAW  { statement->SetUuid($4.text); }
     ;
 
 commande_create_tableview_liste_colonnes_opt
@@ -758,12 +768,12 @@ commande_create_tableview_liste_colonnes_opt
     ;
 
 commande_create_tableview_liste_colonnes
-    : nom_alias_col
-    | commande_create_tableview_liste_colonnes ',' nom_alias_col
+    : nom_alias_col  { statement->AddViewColumn(statement->pIdentifier($1.text)); }
+    | commande_create_tableview_liste_colonnes ',' nom_alias_col  { statement->AddViewColumn(statement->pIdentifier($3.text)); }
     ;
 
 commande_refresh_materialized_view
-    : SQL_REFRESH SQL_MATERIALIZED SQL_VIEW nom_table with_no_data  { statement->BeginCommand(11); }
+    : SQL_REFRESH SQL_MATERIALIZED SQL_VIEW nom_table with_no_data  { statement->BeginCommand(11); statement->SetRefreshView($4.text, @4, $5.number); }
     ;
 
 /* Queries. */
@@ -779,8 +789,8 @@ commande_select_nolimit
 
 select_into_union
     : select_into
-    | select_into_union SQL_UNION select_simple  { statement->CloseSubCommand(); }
-    | select_into_union SQL_UNION SQL_ALL select_simple  { statement->CloseSubCommand(); }
+    | select_into_union SQL_UNION select_simple  { statement->AddUnion(0, @1, @3); }
+    | select_into_union SQL_UNION SQL_ALL select_simple  { statement->AddUnion(1, @1, @4); }
     ;
 
 sous_commande_select
@@ -790,8 +800,8 @@ sous_commande_select
 
 sous_commande_select_without_subquery
     : select_simple_without_subquery
-    | sous_commande_select SQL_UNION select_simple  { statement->CloseSubCommand(); }
-    | sous_commande_select SQL_UNION SQL_ALL select_simple  { statement->CloseSubCommand(); }
+    | sous_commande_select SQL_UNION select_simple  { statement->AddUnion(0, @1, @3); }
+    | sous_commande_select SQL_UNION SQL_ALL select_simple  { statement->AddUnion(1, @1, @4); }
     ;
 
 select_into
@@ -813,24 +823,24 @@ clause_select
     ;
 
 suite_clause_select
-    : all_distinct_opt selection
-    | all_distinct_opt top_bottom SQL_ENTIER selection
-    | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection
-    | all_distinct_opt top_bottom parametre selection
-    | all_distinct_opt top_bottom parametre SQL_PERCENT selection
+    : all_distinct_opt selection  { statement->SetSelectOptions($1.number, 0, 0, 0); }
+    | all_distinct_opt top_bottom SQL_ENTIER selection  { statement->SetSelectOptions($1.number, $2.number, IntegerOf($3.digits), 0); }
+    | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection  { statement->SetSelectOptions($1.number, $2.number, IntegerOf($3.digits), 1); }
+    | all_distinct_opt top_bottom parametre selection  { statement->SetSelectOptionsParam($1.number, $2.number, Node($3), 0); }
+    | all_distinct_opt top_bottom parametre SQL_PERCENT selection  { statement->SetSelectOptionsParam($1.number, $2.number, Node($3), 1); }
     ;
 
 clause_limit
-    : SQL_LIMIT SQL_ENTIER
-    | SQL_LIMIT parametre
-    | SQL_LIMIT SQL_ENTIER ',' SQL_ENTIER
-    | SQL_LIMIT parametre ',' parametre
-    | SQL_LIMIT parametre ',' SQL_ENTIER
-    | SQL_LIMIT SQL_ENTIER ',' parametre
-    | SQL_LIMIT SQL_ENTIER SQL_OFFSET SQL_ENTIER
-    | SQL_LIMIT parametre SQL_OFFSET parametre
-    | SQL_LIMIT parametre SQL_OFFSET SQL_ENTIER
-    | SQL_LIMIT SQL_ENTIER SQL_OFFSET parametre
+    : SQL_LIMIT SQL_ENTIER  { statement->SetLimit(3, IntegerOf($2.digits), 0); }
+    | SQL_LIMIT parametre  { statement->SetLimitParamCount(3, Node($2), 0); }
+    | SQL_LIMIT SQL_ENTIER ',' SQL_ENTIER  { statement->SetLimit(3, IntegerOf($4.digits), IntegerOf($2.digits)); }
+    | SQL_LIMIT parametre ',' parametre  { statement->SetLimitParams(3, Node($4), Node($2)); }
+    | SQL_LIMIT parametre ',' SQL_ENTIER  { statement->SetLimitParamOffset(3, IntegerOf($4.digits), Node($2)); }
+    | SQL_LIMIT SQL_ENTIER ',' parametre  { statement->SetLimitParamCount(3, Node($4), IntegerOf($2.digits)); }
+    | SQL_LIMIT SQL_ENTIER SQL_OFFSET SQL_ENTIER  { statement->SetLimit(4, IntegerOf($2.digits), IntegerOf($4.digits)); }
+    | SQL_LIMIT parametre SQL_OFFSET parametre  { statement->SetLimitParams(4, Node($2), Node($4)); }
+    | SQL_LIMIT parametre SQL_OFFSET SQL_ENTIER  { statement->SetLimitParamCount(4, Node($2), IntegerOf($4.digits)); }
+    | SQL_LIMIT SQL_ENTIER SQL_OFFSET parametre  { statement->SetLimitParamOffset(4, IntegerOf($2.digits), Node($4)); }
     ;
 
 all_distinct_opt
@@ -854,17 +864,17 @@ liste_references_colonnes_select
     ;
 
 reference_colonne_select
-    : reference_fonction_agregat
-    | reference_fonction_agregat nom_alias_col
-    | reference_fonction_agregat SQL_AS nom_alias_col
-    | expression_scalaire_noagg_noft
-    | condition
+    : reference_fonction_agregat  { statement->AddAggregateItem(Node($1), nullptr, @1); }
+    | reference_fonction_agregat nom_alias_col  { statement->AddAggregateItem(Node($1), statement->pIdentifier($2.text), @2); }
+    | reference_fonction_agregat SQL_AS nom_alias_col  { statement->AddAggregateItem(Node($1), statement->pIdentifier($3.text), @3); }
+    | expression_scalaire_noagg_noft  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
+    | condition  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
     | reference_table_etoile
-    | expression_scalaire_noagg_noft nom_alias_col
-    | expression_scalaire_noagg_noft SQL_AS nom_alias_col
-    | condition nom_alias_col
-    | condition SQL_AS nom_alias_col
-    | '*'
+    | expression_scalaire_noagg_noft nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($2.text), @1, @2); }
+    | expression_scalaire_noagg_noft SQL_AS nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($3.text), @1, @3); }
+    | condition nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($2.text), @1, @2); }
+    | condition SQL_AS nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($3.text), @1, @3); }
+    | '*'  { statement->AddSelectStar(@1); }
     ;
 
 reference_table_etoile
@@ -949,37 +959,37 @@ definition_table
     ;
 
 jointure
-    : reference_table option_jointure SQL_ON reference_table
+    : reference_table option_jointure SQL_ON reference_table  { $$.pointer = statement->nJoinTT($1.number, $4.number, $2.number, 0); }
     | jointure_base
     | jointure_sans_condition
-    | '(' jointure ')'
+    | '(' jointure ')'  { $$.pointer = $2.pointer; }
     ;
 
 jointure_base
-    : jointure_base1 SQL_ON condition
+    : jointure_base1 SQL_ON condition  { statement->SetCondition(Join($1), Node($3)); }
     | jointure_base1 SQL_USING '(' liste_colonne_using ')'
     | jointure_natural
     ;
 
 jointure_base1
-    : reference_table option_jointure reference_table
-    | jointure option_jointure reference_table
-    | reference_table option_jointure jointure
-    | jointure option_jointure jointure
+    : reference_table option_jointure reference_table  { $$.pointer = statement->nJoinTT($1.number, $3.number, $2.number, 0); }
+    | jointure option_jointure reference_table  { $$.pointer = statement->nJoinJT(Join($1), $3.number, $2.number, 0); }
+    | reference_table option_jointure jointure  { $$.pointer = statement->nJoinTJ($1.number, Join($3), $2.number, 0); }
+    | jointure option_jointure jointure  { $$.pointer = statement->nJoinJJ(Join($1), Join($3), $2.number, 0); }
     ;
 
 jointure_sans_condition
-    : reference_table cross_join reference_table  %prec SQL_CROSS
-    | jointure cross_join reference_table  %prec SQL_CROSS
-    | reference_table cross_join jointure  %prec SQL_CROSS
-    | jointure cross_join jointure  %prec SQL_CROSS
+    : reference_table cross_join reference_table  %prec SQL_CROSS  { $$.pointer = statement->nJoinTT($1.number, $3.number, 4, 0); }
+    | jointure cross_join reference_table  %prec SQL_CROSS  { $$.pointer = statement->nJoinJT(Join($1), $3.number, 4, 0); }
+    | reference_table cross_join jointure  %prec SQL_CROSS  { $$.pointer = statement->nJoinTJ($1.number, Join($3), 4, 0); }
+    | jointure cross_join jointure  %prec SQL_CROSS  { $$.pointer = statement->nJoinJJ(Join($1), Join($3), 4, 0); }
     ;
 
 jointure_natural
-    : reference_table SQL_NATURAL option_jointure reference_table
-    | jointure SQL_NATURAL option_jointure reference_table
-    | reference_table SQL_NATURAL option_jointure jointure
-    | jointure SQL_NATURAL option_jointure jointure
+    : reference_table SQL_NATURAL option_jointure reference_table  { $$.pointer = statement->nJoinTT($1.number, $4.number, $3.number, 1); }
+    | jointure SQL_NATURAL option_jointure reference_table  { $$.pointer = statement->nJoinJT(Join($1), $4.number, $3.number, 1); }
+    | reference_table SQL_NATURAL option_jointure jointure  { $$.pointer = statement->nJoinTJ($1.number, Join($4), $3.number, 1); }
+    | jointure SQL_NATURAL option_jointure jointure  { $$.pointer = statement->nJoinJJ(Join($1), Join($4), $3.number, 1); }
     ;
 
 option_jointure
@@ -1003,15 +1013,15 @@ liste_colonne_using
     ;
 
 reference_table
-    : nom_table
-    | nom_table nom_alias_table
-    | nom_table SQL_AS nom_alias_table
-    | nom_proprio '.' nom_table
-    | nom_proprio '.' nom_table nom_alias_table
-    | nom_proprio '.' nom_table SQL_AS nom_alias_table
-    | '(' sous_commande_select ')'  { statement->CloseSubCommand(); }
-    | '(' sous_commande_select ')' nom_alias_table  { statement->CloseSubCommand(); }
-    | '(' sous_commande_select ')' SQL_AS nom_alias_table  { statement->CloseSubCommand(); }
+    : nom_table  { $$.number = statement->nAddTable($1.text, nullptr, @1, @1); }
+    | nom_table nom_alias_table  { $$.number = statement->nAddTable($1.text, statement->pIdentifier($2.text), @1, @2); }
+    | nom_table SQL_AS nom_alias_table  { $$.number = statement->nAddTable($1.text, statement->pIdentifier($3.text), @1, @3); }
+    | nom_proprio '.' nom_table  { $$.number = statement->nAddTable($3.text, nullptr, @3, @3); }
+    | nom_proprio '.' nom_table nom_alias_table  { $$.number = statement->nAddTable($3.text, statement->pIdentifier($4.text), @3, @4); }
+    | nom_proprio '.' nom_table SQL_AS nom_alias_table  { $$.number = statement->nAddTable($3.text, statement->pIdentifier($5.text), @3, @5); }
+    | '(' sous_commande_select ')'  { $$.number = SubQuerySource(statement->nEndSubQueryTable(nullptr, @$)); }
+    | '(' sous_commande_select ')' nom_alias_table  { $$.number = SubQuerySource(statement->nEndSubQueryTable(statement->pIdentifier($4.text), SpanOf(@1, @3))); }
+    | '(' sous_commande_select ')' SQL_AS nom_alias_table  { $$.number = SubQuerySource(statement->nEndSubQueryTable(statement->pIdentifier($5.text), SpanOf(@1, @3))); }
     ;
 
 cross_join
@@ -1025,9 +1035,9 @@ option_jointure_externe
 
 clause_group_opt
     : %empty
-    | SQL_GROUP SQL_BY liste_references_colonnes_group
-    | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); }
-    | SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); }
+    | SQL_GROUP SQL_BY liste_references_colonnes_group  { const SqlLocation group = @$; statement->EndGroupBy(nullptr, group, &group); }
+    | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); const SqlLocation group = SpanOf(@1, @3); statement->EndGroupBy(Node($6), SpanOf(@4, @6), &group); }
+    | SQL_HAVING { statement->SetInHaving(1); } condition  { statement->SetInHaving(0); statement->EndGroupBy(Node($3), SpanOf(@1, @3), nullptr); }
     ;
 
 liste_references_colonnes_group
@@ -1036,12 +1046,12 @@ liste_references_colonnes_group
     ;
 
 reference_colonne_group
-    : expression_scalaire
+    : expression_scalaire  { statement->AddGroupBy(Node($1), @1); }
     ;
 
 clause_order_opt
     : %empty
-    | SQL_ORDER SQL_BY liste_specifications_tri
+    | SQL_ORDER SQL_BY liste_specifications_tri  { statement->EndOrderBy(&@$); }
     ;
 
 liste_specifications_tri
@@ -1050,8 +1060,8 @@ liste_specifications_tri
     ;
 
 specification_tri
-    : SQL_ENTIER sens_tri_opt
-    | reference_colonne_order sens_tri_opt
+    : SQL_ENTIER sens_tri_opt  { statement->AddOrderByColumn(IntegerOf($1.digits), $2.number, @$); }
+    | reference_colonne_order sens_tri_opt  { statement->AddOrderByExpr(Node($1), $2.number, @$); }
     ;
 
 reference_colonne_order
@@ -1059,8 +1069,8 @@ reference_colonne_order
     | reference_fulltext
     | expression_scalaire_nolit_noagg_noft
     | parametre
-    | chaine
-    | reels
+    | chaine  { $$.pointer = statement->pLiteralNode(Literal($1)); }
+    | reels  { $$.pointer = statement->pLiteralNode(Literal($1)); }
     ;
 
 sens_tri_opt
@@ -1348,8 +1358,8 @@ joinplus_opt
 /* Rights and data-changing statements. */
 
 commande_attribution_droits
-    : SQL_GRANT { statement->BeginCommand(10); } droits_with_on SQL_TO liste_beneficiaires with_grant_option_opt
-    | SQL_REVOKE { statement->BeginCommand(10); } droits_with_on SQL_FROM liste_beneficiaires
+    : SQL_GRANT { statement->BeginCommand(10); statement->SetRevoke(0); } droits_with_on SQL_TO liste_beneficiaires with_grant_option_opt
+    | SQL_REVOKE { statement->BeginCommand(10); statement->SetRevoke(1); } droits_with_on SQL_FROM liste_beneficiaires
     ;
 
 with_grant_option_opt
@@ -1358,21 +1368,21 @@ with_grant_option_opt
     ;
 
 droits_with_on
-    : droits SQL_ON list_objet
-    | droits SQL_ON SQL_TABLE list_objet
-    | droits SQL_ON SQL_DB list_objet
-    | droits
+    : droits SQL_ON list_objet  { statement->SetGrantObjectKind(12, 0); }
+    | droits SQL_ON SQL_TABLE list_objet  { statement->SetGrantObjectKind(12, 1); }
+    | droits SQL_ON SQL_DB list_objet  { statement->SetGrantObjectKind(2, 0); }
+    | droits  { statement->SetGrantObjectKind(1, 0); }
     ;
 
 list_objet
-    : nom_objet_grant
-    | nom_objet_grant ',' list_objet
+    : nom_objet_grant  { statement->AddObjectName($1.text, @1); }
+    | nom_objet_grant ',' list_objet  { statement->AddObjectName($1.text, @1); }
     ;
 
 droits
-    : SQL_ALL SQL_PRIVILEGES
-    | SQL_ALL
-    | liste_droits
+    : SQL_ALL SQL_PRIVILEGES  { statement->AddRights(Rights(0, 0x20000000), @$); }
+    | SQL_ALL  { statement->AddRights(Rights(0, 0x10000000), @$); }
+    | liste_droits  { statement->AddRights($1.rights, @$); }
     ;
 
 liste_droits
@@ -1421,8 +1431,8 @@ droit
     ;
 
 liste_beneficiaires
-    : nom_user
-    | nom_user ',' liste_beneficiaires
+    : nom_user  { statement->AddGrantee($1.text); }
+    | nom_user ',' liste_beneficiaires  { statement->AddGrantee($1.text); }
     ;
 
 commande_close
@@ -1455,14 +1465,14 @@ commande_insert
 
 insert_rest
     : SQL_VALUES insert_value
-    | commande_select  { statement->CloseSubCommand(); }
+    | commande_select  { statement->nEndSubQueryTable(nullptr, @1); }
     | '(' liste_colonnes ')' SQL_VALUES insert_value
-    | '(' liste_colonnes ')' commande_select  { statement->CloseSubCommand(); }
+    | '(' liste_colonnes ')' commande_select  { statement->nEndSubQueryTable(nullptr, @4); }
     ;
 
 insert_value
-    : '(' liste_atomes_a_inserer ')'
-    | insert_value ',' '(' liste_atomes_a_inserer ')'
+    : '(' liste_atomes_a_inserer ')'  { statement->EndValuesRow(); }
+    | insert_value ',' '(' liste_atomes_a_inserer ')'  { statement->EndValuesRow(); }
     ;
 
 liste_atomes_a_inserer
@@ -1471,18 +1481,18 @@ liste_atomes_a_inserer
     ;
 
 atome_a_inserer
-    : SQL_DEFAULT
-    | expression_scalaire
+    : SQL_DEFAULT  { statement->AddValue(nullptr, @1); }
+    | expression_scalaire  { statement->AddValue(Node($1), @1); }
     ;
 
 reference_table_unique
-    : nom_table
-    | nom_proprio '.' nom_table
+    : nom_table  { $$.number = statement->nAddTable($1.text, nullptr, @1, @1); }
+    | nom_proprio '.' nom_table  { $$.number = statement->nAddTable($3.text, nullptr, @3, @3); }
     ;
 
 liste_colonnes
-    : reference_colonne
-    | liste_colonnes ',' reference_colonne
+    : reference_colonne  { statement->AddInsertColumn(Column($1), @1); }
+    | liste_colonnes ',' reference_colonne  { statement->AddInsertColumn(Column($3), @3); }
     ;
 
 commande_update_sur_recherche
@@ -1495,11 +1505,11 @@ liste_affectations
     ;
 
 affectation
-    : reference_colonne COMP_EGAL expression_scalaire
+    : reference_colonne COMP_EGAL expression_scalaire  { statement->AddAssignment(Column($1), CSqlStatement::pLocated(Node($3), @3, @3), @1); }
     ;
 
 commande_explain
-    : SQL_EXPLAIN commande_select
+    : SQL_EXPLAIN commande_select  { statement->EndExplain(@$); }
     ;
 
 /* Function calls. */

@@ -9,7 +9,13 @@
 #include "sql/library/SqlLibrary.h"
 #include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
+#include "sql/tree/commands/SqlDataCommands.h"
+#include "sql/tree/commands/SqlDefinitionCommands.h"
+#include "sql/tree/commands/SqlDropCommand.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/commands/SqlGrantCommand.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlViewCommand.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -44,18 +50,35 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
   CSqlCommand* command = nullptr;
   switch (kind) {
     case kCommandSelect:
+      command = new CSqlQueryCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                     options.bRewritePredicates);
+      break;
     case kCommandUpdate:
+      command = new CSqlUpdateCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                      options.bRewritePredicates);
+      break;
     case kCommandInsert:
+      command = new CSqlInsertCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                      options.bRewritePredicates);
+      break;
     case kCommandDelete:
-      command = new CSqlFilteredCommand(bUnicode, options.context, options.nMode, options.bFlag2,
-                                        options.bRewritePredicates);
+      command = new CSqlQueryCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+                                     options.bRewritePredicates);
+      break;
+    case kCommandDrop:
+      command = new CSqlDropCommand(bUnicode, options.context, options.nMode, false);
+      break;
+    case kCommandRights:
+      command = new CSqlGrantCommand(bUnicode, options.context, options.nMode, false);
       break;
     case kCommandCreateTable:
-    case kCommandDrop:
+      command = new CSqlCreateTableCommand(bUnicode, options.context, options.nMode, false);
+      break;
     case kCommandIndex:
-    case kCommandRights:
+      command = new CSqlIndexCommand(bUnicode, options.context, options.nMode, false);
+      break;
     case kCommandView:
-      command = new CSqlCommand(bUnicode, options.context, options.nMode, false);
+      command = new CSqlViewCommand(bUnicode, options.context, options.nMode, false);
       break;
     default:
       return nullptr;

@@ -18,6 +18,7 @@
 #include "sql/parser/SqlStatus.h"
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/commands/SqlCommand.h"
+#include "sql/tree/commands/SqlJoin.h"
 
 namespace sql {
 
@@ -55,6 +56,12 @@ struct SqlStatementOptions {
 
 class CSqlQueryNode;
 class CSqlColumnName;
+class CSqlDropCommand;
+class CSqlGrantCommand;
+class CSqlCreateTableCommand;
+class CSqlQueryCommand;
+struct SqlRowLimit;
+class CSqlIndexCommand;
 
 using SqlArguments = std::initializer_list<CSqlQueryNode*>;
 
@@ -130,6 +137,105 @@ class CSqlStatement {
   void FreeParserBlock(void* block) noexcept;
   // The command's condition becomes the node (the pending reference is dropped).
   void SetWhere(sql::CSqlQueryNode* condition, const SqlLocation& span);
+
+  // ---- builders of the clauses of the current command ----
+  // INSERT and UPDATE: a column of the list (taken over; the command's
+  // answer, a message recorded when not 0), a value of the current row or
+  // DEFAULT (null), the end of a row; an UPDATE assignment of the column.
+  int32_t AddInsertColumn(sql::CSqlColumnName* column, const SqlLocation& span);
+  void AddValue(sql::CSqlQueryNode* expression, const SqlLocation& span);
+  void EndValuesRow() noexcept;
+  void AddAssignment(sql::CSqlColumnName* column, sql::CSqlQueryNode* expression, const SqlLocation& span);
+  // SELECT: an item of the select list (a column reference becomes a column
+  // item), "*", an aggregate item; a message answered by the command is
+  // recorded at the current token.
+  void AddSelectItem(sql::CSqlQueryNode* node, const char16_t* alias, const SqlLocation& span,
+                     const SqlLocation& aliasSpan);
+  void AddSelectStar(const SqlLocation& span);
+  void AddAggregateItem(sql::CSqlQueryNode* aggregate, const char16_t* alias, const SqlLocation& aliasSpan);
+  // The FROM source known by the alias (or the name), appended when there is
+  // none; its index, or -1 when several sources are known by it.
+  int32_t nAddTable(const char16_t* name, const char16_t* alias, const SqlLocation& span,
+                    const SqlLocation& aliasSpan);
+  // Joins of FROM over sources (by index) and joins, of a kind, NATURAL or
+  // not; each enters the command's root joins, which hold it. Null without
+  // a query or an operand.
+  sql::CSqlJoin* nJoinTT(int32_t left, int32_t right, int32_t kind, int32_t bNatural);
+  sql::CSqlJoin* nJoinJT(sql::CSqlJoin* left, int32_t right, int32_t kind, int32_t bNatural);
+  sql::CSqlJoin* nJoinTJ(int32_t left, sql::CSqlJoin* right, int32_t kind, int32_t bNatural);
+  sql::CSqlJoin* nJoinJJ(sql::CSqlJoin* left, sql::CSqlJoin* right, int32_t kind, int32_t bNatural);
+  // The ON condition of the join (the pending reference is dropped).
+  void SetCondition(sql::CSqlJoin* join, sql::CSqlQueryNode* condition);
+  // The sub-query just closed becomes a sub-query of the current command's
+  // FROM (or the query of INSERT ... SELECT), with the text of the span as its
+  // source when it has none; its index, or -1.
+  int32_t nEndSubQueryTable(const char16_t* alias, const SqlLocation& span);
+  void AddGroupBy(sql::CSqlQueryNode* expression, const SqlLocation& span);
+  void EndGroupBy(sql::CSqlQueryNode* having, const SqlLocation& havingSpan, const SqlLocation* groupBySpan);
+  // ORDER BY of the current SELECT (the SELECT of INSERT ... SELECT is the
+  // current command while its ORDER BY is read); a column number counts from 1.
+  void AddOrderByExpr(sql::CSqlQueryNode* expression, int32_t bDescending, const SqlLocation& span);
+  void AddOrderByColumn(int32_t column, int32_t bDescending, const SqlLocation& span);
+  void EndOrderBy(const SqlLocation* span);
+  // ALL (1) or DISTINCT (0), TOP (1) or BOTTOM (2) or neither (0) with a
+  // count or a count parameter, PERCENT.
+  void SetSelectOptions(int32_t bAll, int32_t form, int32_t count, int32_t bPercent) noexcept;
+  void SetSelectOptionsParam(int32_t bAll, int32_t form, sql::CSqlQueryNode* count, int32_t bPercent) noexcept;
+  // LIMIT of form 3 (offset, count) or 4 (count OFFSET offset), each a number or a parameter.
+  void SetLimit(int32_t form, int32_t count, int32_t offset) noexcept;
+  void SetLimitParamCount(int32_t form, sql::CSqlQueryNode* count, int32_t offset) noexcept;
+  void SetLimitParamOffset(int32_t form, int32_t count, sql::CSqlQueryNode* offset) noexcept;
+  void SetLimitParams(int32_t form, sql::CSqlQueryNode* count, sql::CSqlQueryNode* offset) noexcept;
+  // The SELECT just closed joins the current one as a UNION member; each
+  // gets the text of its span as its source when it has none.
+  void AddUnion(int32_t bAll, const SqlLocation& leftSpan, const SqlLocation& rightSpan);
+  // DROP: the kind of object and IF EXISTS, each name with its place, RESTRICT (1) or CASCADE (2).
+  void SetDropType(int32_t type, int32_t bIfExists) noexcept;
+  void AddDropName(const char16_t* name, const SqlLocation& location);
+  void SetDropOption(int32_t option) noexcept;
+  // GRANT (0) or REVOKE (1); the rights, the objects after ON and the
+  // grantees; what follows ON (1 nothing, 2 DATABASE, 12 objects, TABLE or not).
+  void SetRevoke(int32_t bRevoke) noexcept;
+  void AddRights(uint64_t rights, const SqlLocation& location) noexcept;
+  void AddObjectName(const char16_t* name, const SqlLocation& location);
+  void AddGrantee(const char16_t* name);
+  void SetGrantObjectKind(int32_t kind, int32_t bTable) noexcept;
+  // CREATE TABLE: its name, columns and indexes (taken over), the query
+  // just closed as its source (WITH DATA or not).
+  void SetTableName(const char16_t* name, const SqlLocation& location);
+  void AddColumnDef(sql::CSqlColumnDefinition* column);
+  void AddIndexToTable(sql::CSqlIndexDefinition* index, const SqlLocation& span);
+  void SetCreateAsQuery(int32_t bWithData);
+  // A column name of CREATE TABLE ... (names) AS or of a view.
+  void AddViewColumn(const char16_t* name);
+  // The view statements: CREATE or ALTER [MATERIALIZED] VIEW name, its
+  // WITH UUID text (quoted), the SELECT just closed as its definition with
+  // its options; REFRESH MATERIALIZED VIEW name.
+  void BeginView(int32_t bMaterialized, int32_t bAlter, const char16_t* name, const SqlLocation& location);
+  void SetUuid(const char16_t* quoted);
+  void EndView(const SqlLocation& location, int32_t bCheckOption, int32_t bWithData);
+  void SetRefreshView(const char16_t* name, const SqlLocation& location, int32_t bWithData);
+  // CREATE INDEX and ALTER TABLE: the table, the indexes and columns added
+  // (taken over), and the changes, each with the place it was written.
+  void SetCommandTable(const char16_t* name, const SqlLocation& location);
+  void AddIndex(sql::CSqlIndexDefinition* index, const SqlLocation& span);
+  void AlterAddColumn(sql::CSqlColumnDefinition* column);
+  void DropColumn(const char16_t* name, int32_t bIfExists, const SqlLocation& location);
+  // One change per name of the list, which is taken over.
+  void DropColumns(sql::CSqlNameTokenList* names, int32_t bIfExists);
+  void DropIndex(const char16_t* name, int32_t bIfExists, const SqlLocation& span);
+  void DropIndexes(sql::CSqlNameTokenList* names, int32_t bIfExists, const SqlLocation& span);
+  void AlterColumnType(const char16_t* column, sql::CSqlAlterTypeDescriptor* type, const SqlLocation& span);
+  // The literal's value becomes the default; the literal is taken over.
+  void AlterColumnDefault(const char16_t* column, sql::CSqlLiteralValue* literal, const SqlLocation& span);
+  void DropColumnDefault(const char16_t* column, const SqlLocation& span);
+  void RenameColumn(const char16_t* column, const char16_t* newName, const SqlLocation& span);
+  // The list of names that ALTER TABLE drops, each with its place.
+  sql::CSqlNameTokenList* pNewDropNameList(const char16_t* name, const SqlLocation& location);
+  void AddDropListName(sql::CSqlNameTokenList* list, const char16_t* name, const SqlLocation& location);
+  // EXPLAIN: the SELECT just closed goes into a new EXPLAIN command, which
+  // becomes the finished one with the text of the span as its source.
+  void EndExplain(const SqlLocation& span);
 
   // ---- builders of literals, names and lists ----
   // Each piece is kept in PendingObjects until a builder takes it over.
@@ -271,6 +377,25 @@ class CSqlStatement {
   const std::vector<sql::SqlReduction>& Reductions() const noexcept { return m_reductions; }
 
  private:
+  // The current command when it is of the kind (made of class T); else null.
+  template <class T>
+  T* pCurrentOf(int32_t kind) const noexcept {
+    sql::CSqlCommand* command = pCurrentCommand();
+    return command && command->nKind == kind ? static_cast<T*>(command) : nullptr;
+  }
+  sql::CSqlQueryCommand* pCurrentQuery() const noexcept;
+  sql::CSqlJoin* pJoin(sql::CSqlJoin::Operand left, sql::CSqlJoin::Operand right, int32_t kind, int32_t bNatural);
+  // The query's row limit; its parameters leave the pending nodes.
+  void SetRowLimit(sql::CSqlQueryCommand& query, const sql::SqlRowLimit& limit) noexcept;
+  // Records a message that a command answered (0: none).
+  void ReportAnswer(int32_t message);
+  // The command's source text becomes the statement's text of the span, unless it has one.
+  void GiveSourceText(sql::CSqlCommand& command, const SqlLocation& span);
+  // The piece taken out of PendingObjects with its own type (null when it is not there).
+  template <class T>
+  std::unique_ptr<T> Take(T* piece) noexcept {
+    return std::unique_ptr<T>(static_cast<T*>(Unlink(piece).release()));
+  }
   template <class T>
   T* Link(std::unique_ptr<T> piece);
   // The piece taken out of PendingObjects (null when it is not there).

@@ -4,6 +4,7 @@
 // source text, creation flags and context. Commands are shared by reference
 // count; other parts of the engine query them through ISqlCommand without
 // knowing their class.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,10 @@ struct CSqlConnectionInfo {
   void AssignFindings(const CSqlConnectionInfo& other);
 };
 
+// A name's place in the request text: first character, first line, last
+// character, last line.
+using SqlNamePosition = std::array<uint32_t, 4>;
+
 class ISqlExprView;   // a read-only view of a condition
 class ISqlQueryLists;  // the lists of a query command
 class CSqlRowSource;   // what execution built for a command
@@ -94,6 +99,13 @@ class ISqlCommand {
   virtual bool bIsPrepared() const noexcept = 0;
   // The command's SQL text, appended to text or replacing it.
   virtual bool bWriteSQL(std::u16string& text, bool bAppend) = 0;
+  // A DROP statement's name at index with its place, null past the names.
+  virtual const char16_t* pszGetDropName(int32_t index, SqlNamePosition* position) const noexcept = 0;
+  // A GRANT or REVOKE statement's object at index with its place, null past
+  // the objects or without an ON clause.
+  virtual const char16_t* pszGetObjectName(int32_t index, SqlNamePosition* position) const noexcept = 0;
+  // The command an EXPLAIN statement explains, null for any other.
+  virtual ISqlCommand* pGetExplainedCommand() noexcept = 0;
 
  protected:
   ~ISqlCommand() = default;
@@ -139,6 +151,9 @@ class CSqlCommand : public ISqlCommand {
   CSqlRowSource* pGetResult() noexcept override { return nullptr; }
   const std::vector<std::u16string>& pGetTableNames() const noexcept override { return TableNames; }
   bool bIsPrepared() const noexcept override { return (nFlags & kCommandPrepared) != 0; }
+  const char16_t* pszGetDropName(int32_t, SqlNamePosition*) const noexcept override { return nullptr; }
+  const char16_t* pszGetObjectName(int32_t, SqlNamePosition*) const noexcept override { return nullptr; }
+  ISqlCommand* pGetExplainedCommand() noexcept override { return nullptr; }
 
   // The command's own SQL source text and its columns in the statement's text.
   void SetSourceText(const std::u16string& text) { pszSource = text; }
@@ -165,6 +180,12 @@ class CSqlCommand : public ISqlCommand {
   // A new empty command of the object's own class.
   virtual CSqlCommand* pNewEmpty() const { return new CSqlCommand(); }
   void SetLevel(int32_t level) noexcept { m_level = level; }
+  // Writes the source text as the command's SQL text (statements kept as typed).
+  bool bWriteSourceText(std::u16string& text, bool bAppend) const {
+    if (!bAppend) text.clear();
+    text += pszSource;
+    return true;
+  }
   void SetFlag(uint8_t bits, bool bSet) noexcept { nFlags = bSet ? (nFlags | bits) : (nFlags & ~bits); }
 
  private:

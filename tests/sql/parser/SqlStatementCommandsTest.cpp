@@ -25,7 +25,7 @@ TEST(SqlStatementCommands, TheLastStatementClosedIsTheResult) {
       {u"a = 1", -1, 0, u""},
       {u"SELECT a FROM t", 1, 2, u""},
       {u"SELECT a FROM (SELECT b FROM u) x", 1, 2, u""},
-      {u"SELECT a FROM t UNION SELECT b FROM u UNION ALL (SELECT c FROM v)", 1, 2, u""},
+      {u"SELECT a FROM t UNION SELECT b FROM u UNION ALL (SELECT c FROM v)", 1, 2, u"SELECT a FROM t"},
       {u"SELECT a FROM t WHERE a IN (SELECT b FROM u) AND EXISTS (SELECT c FROM v)", 1, 2, u""},
       {u"SELECT (SELECT b FROM u) FROM t WHERE a > ANY (SELECT b FROM u UNION SELECT c FROM v)", 1, 2, u""},
       {u"CREATE TABLE t AS SELECT a FROM s", 6, 0, u"CREATE TABLE t AS SELECT a FROM s"},

@@ -9,6 +9,7 @@
 #include "common/datetime/DateTime.h"
 #include "common/values/TypeCodes.h"
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlDefinitionCommands.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/functions/SqlAggregateNode.h"
 #include "sql/tree/functions/SqlCallNodes.h"
@@ -503,26 +504,18 @@ TEST(SqlTreeBuilders, CallsCopyWithTheirArguments) {
 
 namespace {
 
-// The definitions the data-definition statements build, found among the
-// pieces the statement still holds after the parse.
-template <class T>
-std::vector<const T*> PiecesOf(const CSqlStatement& statement) {
-  std::vector<const T*> pieces;
-  for (const auto& piece : statement.PendingObjects())
-    if (auto* typed = dynamic_cast<const T*>(piece.get())) pieces.push_back(typed);
-  return pieces;
-}
-
 TEST(SqlTreeBuilders, IndexAndColumnDefinitions) {
   CSqlStatement table(
       u"CREATE TABLE t (a INTEGER, b VARCHAR(20), PRIMARY KEY (a DESC CI, b), UNIQUE u (b AI), INDEX i (a) UNIQUE)",
       false, nullptr);
   ASSERT_EQ(table.nParseChecked(), 1);
-  const auto columns = PiecesOf<sql::CSqlColumnDefinition>(table);
+  auto* created = dynamic_cast<sql::CSqlCreateTableCommand*>(table.pCommand());
+  ASSERT_NE(created, nullptr);
+  const auto& columns = created->Columns;
   ASSERT_EQ(columns.size(), 2u);
   EXPECT_EQ(columns[1]->nType, 2);
   EXPECT_EQ(columns[1]->nSize, 20);
-  const auto indexes = PiecesOf<sql::CSqlIndexDefinition>(table);
+  const auto& indexes = created->Indexes;
   ASSERT_EQ(indexes.size(), 3u);
   EXPECT_EQ(indexes[0]->nKind, 0);
   EXPECT_EQ(indexes[0]->Name, u"");
@@ -532,23 +525,29 @@ TEST(SqlTreeBuilders, IndexAndColumnDefinitions) {
   EXPECT_EQ(indexes[1]->Name, u"u");
   EXPECT_EQ(indexes[1]->Options, (std::vector<int32_t>{0x20}));
   EXPECT_EQ(indexes[2]->nKind, 1) << "INDEX i (a) UNIQUE";
-  EXPECT_TRUE(PiecesOf<sql::CSqlTypeDescriptor>(table).empty()) << "the types went into the definitions";
+  EXPECT_TRUE(table.PendingObjects().empty()) << "the types, columns and indexes went into the command";
 
   CSqlStatement index(u"CREATE UNIQUE INDEX ix ON t (a ASC, c)", false, nullptr);
   ASSERT_EQ(index.nParseChecked(), 1);
-  const auto created = PiecesOf<sql::CSqlIndexDefinition>(index);
-  ASSERT_EQ(created.size(), 1u);
-  EXPECT_EQ(created[0]->Name, u"ix");
-  EXPECT_EQ(created[0]->nKind, 1);
-  EXPECT_EQ(created[0]->KeyText, u"a+c");
-  EXPECT_EQ(created[0]->Options, (std::vector<int32_t>{0x800, 0}));
+  auto* indexCommand = dynamic_cast<sql::CSqlIndexCommand*>(index.pCommand());
+  ASSERT_NE(indexCommand, nullptr);
+  ASSERT_EQ(indexCommand->Indexes.size(), 1u);
+  const auto& made = indexCommand->Indexes[0];
+  EXPECT_EQ(made->Name, u"ix");
+  EXPECT_EQ(made->nKind, 1);
+  EXPECT_EQ(made->KeyText, u"a+c");
+  EXPECT_EQ(made->Options, (std::vector<int32_t>{0x800, 0}));
 
   CSqlStatement alter(u"ALTER TABLE t ALTER COLUMN a TYPE NUMERIC(8, 3)", false, nullptr);
   ASSERT_EQ(alter.nParseChecked(), 1);
-  const auto types = PiecesOf<sql::CSqlAlterTypeDescriptor>(alter);
-  ASSERT_EQ(types.size(), 1u);
-  EXPECT_EQ(types[0]->nType, 31);
-  EXPECT_EQ(types[0]->nScale, 3);
+  auto* altered = dynamic_cast<sql::CSqlIndexCommand*>(alter.pCommand());
+  ASSERT_NE(altered, nullptr);
+  ASSERT_EQ(altered->Actions.size(), 1u);
+  const auto& type = altered->Actions[0].Type;
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->nType, 31);
+  EXPECT_EQ(type->nScale, 3);
+  EXPECT_EQ(type->ColumnName, u"a");
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+// The command of a SELECT: besides its WHERE condition, the select list, the
+// tables of its FROM clause, GROUP BY with HAVING, ORDER BY, DISTINCT and the
+// row limit, and the members joined to it by UNION. It holds one reference
+// to every node and member command it keeps.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sql/parser/SqlValue.h"
+#include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/names/SqlColumnName.h"
+
+namespace sql {
+
+class CSqlJoin;
+class CSqlQueryNode;
+
+// How a select item was written.
+enum SqlSelectItemKind : int32_t { kSelectColumn = 0, kSelectExpression = 1, kSelectAggregate = 2 };
+
+struct SqlSelectItem {
+  int32_t nKind = kSelectColumn;
+  std::unique_ptr<CSqlColumnName> Column;  // a column item's name ("*" for all)
+  CSqlQueryNode* pNode = nullptr;          // an expression's or an aggregate's node (one reference)
+  std::u16string Alias;
+  SqlLocation Span{};
+};
+
+struct SqlTableSource {
+  std::u16string Name;
+  std::u16string Alias;
+  SqlLocation Span{};
+  SqlLocation AliasSpan{};
+  // The name the rest of the query knows the table by.
+  const std::u16string& EffectiveName() const noexcept { return Alias.empty() ? Name : Alias; }
+};
+
+// A GROUP BY or ORDER BY item: an expression, or for ORDER BY a column number.
+struct SqlOrderItem {
+  CSqlQueryNode* pNode = nullptr;  // one reference
+  int32_t nColumn = -1;            // from 0, -1 for an expression
+  bool bDescending = false;
+  SqlLocation Span{};
+};
+
+// TOP/BOTTOM and LIMIT: the form (0 none, 1 TOP, 2 BOTTOM, 3 LIMIT offset,
+// count, 4 LIMIT count OFFSET offset), the count and the offset, each a
+// number or a parameter (one reference), and PERCENT.
+struct SqlRowLimit {
+  int32_t nForm = 0;
+  int32_t nCount = 0;
+  int32_t nOffset = 0;
+  bool bPercent = false;
+  CSqlQueryNode* pCount = nullptr;
+  CSqlQueryNode* pOffset = nullptr;
+};
+
+class CSqlQueryCommand : public CSqlFilteredCommand {
+ public:
+  using CSqlFilteredCommand::CSqlFilteredCommand;
+  CSqlQueryCommand(const CSqlQueryCommand&) = delete;
+  CSqlQueryCommand& operator=(const CSqlQueryCommand&) = delete;
+  ~CSqlQueryCommand() override;
+
+  // The item takes its node's reference of its own; 0 or a message number.
+  int32_t AddSelectColumn(std::unique_ptr<CSqlColumnName> column, const std::u16string& alias,
+                          const SqlLocation& span);
+  int32_t AddSelectExpression(CSqlQueryNode* node, const std::u16string& alias, const SqlLocation& span);
+  void AppendSelectItem(CSqlQueryNode* aggregate, const std::u16string& alias, const SqlLocation& span);
+  // The index of the source known by the name, -1 when none, -2 when several are.
+  int32_t nFindSource(const std::u16string& name) const noexcept;
+  int32_t AddTableSource(const std::u16string& name, const std::u16string& alias, const SqlLocation& span,
+                         const SqlLocation& aliasSpan);
+  void AddGroupBy(CSqlQueryNode* expression, const SqlLocation& span);
+  // The HAVING condition takes a reference; the previous one is released.
+  void SetHaving(CSqlQueryNode* condition) noexcept;
+  void AddOrderBy(CSqlQueryNode* expression, int32_t column, bool bDescending, const SqlLocation& span);
+  // The parameters take a reference each; the previous limit is released.
+  void SetRowLimit(const SqlRowLimit& limit) noexcept;
+  const SqlRowLimit& RowLimit() const noexcept { return m_limit; }
+  // The member takes a reference.
+  void AddUnionMember(CSqlCommand* member, bool bAll);
+  // A new join of the FROM clause: it joins the roots (one reference), and
+  // the joins it takes as operands leave them.
+  void AddRootJoin(CSqlJoin* join);
+  // Names a sub-query of FROM by the alias (a name made from its address
+  // when the alias is empty) and appends it with a reference; its index.
+  int32_t nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias);
+
+  CSqlCommand* Clear(bool bAllLevels) override;
+  int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
+  ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
+
+  CSqlQueryNode* pHaving() const noexcept { return m_having; }
+
+  std::vector<SqlSelectItem> SelectItems;
+  std::vector<SqlTableSource> Sources;
+  std::vector<SqlOrderItem> GroupBy;
+  std::vector<SqlOrderItem> OrderBy;
+  std::vector<CSqlCommand*> UnionMembers;  // one reference each
+  std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
+  std::vector<CSqlJoin*> RootJoins;               // the joins no other join holds, one reference each
+  std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
+  std::u16string QueryName;      // the name of its result
+  bool bUnionAll = false;
+  bool bDistinct = false;
+  SqlLocation GroupByLocation{};
+  SqlLocation HavingLocation{};
+  SqlLocation OrderByLocation{};
+
+ private:
+  void ReleaseLists() noexcept;
+
+  CSqlQueryNode* m_having = nullptr;
+  SqlRowLimit m_limit;
+};
+
+}  // namespace sql

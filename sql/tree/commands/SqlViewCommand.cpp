@@ -1,0 +1,53 @@
+#include "sql/tree/commands/SqlViewCommand.h"
+
+namespace sql {
+
+CSqlViewCommand::~CSqlViewCommand() {
+  if (m_select) m_select->Release();
+}
+
+void CSqlViewCommand::SetSelect(CSqlCommand* select) noexcept {
+  if (select) select->AddRef();
+  if (m_select) m_select->Release();
+  m_select = select;
+}
+
+void CSqlViewCommand::SetUuid(const std::u16string& quoted) {
+  if (quoted.empty()) return Uuid.clear();
+  const char16_t quote = quoted.front();
+  const size_t first = quoted.find_first_not_of(quote);
+  if (first == std::u16string::npos) return Uuid.clear();
+  Uuid = quoted.substr(first, quoted.find_last_not_of(quote) + 1 - first);
+}
+
+CSqlCommand* CSqlViewCommand::Clear(bool bAllLevels) {
+  if ((Flags() & kCommandClearing) || !m_select) return this;
+  SetFlag(kCommandClearing, true);
+  m_select->Clear(bAllLevels);
+  SetFlag(kCommandClearing, false);
+  return this;
+}
+
+bool CSqlViewCommand::bWriteSQL(std::u16string& text, bool bAppend) {
+  if (!bAppend) text.clear();
+  if (nMode == kViewRefresh) {
+    text += u"REFRESH MATERIALIZED VIEW " + Name;
+    if (!bWithData) text += u" WITH NO DATA";
+    return true;
+  }
+  text += bAlter ? u"ALTER " : u"CREATE ";
+  text += nMode == kViewMaterialized ? u"MATERIALIZED VIEW " : u"VIEW ";
+  text += Name + u' ';
+  if (!ColumnNames.empty()) {
+    text += u'(';
+    for (size_t i = 0; i < ColumnNames.size(); ++i) text += (i ? u", " : u"") + ColumnNames[i];
+    text += u") ";
+  }
+  text += u"AS ";
+  if (!m_select || !m_select->bWriteSQL(text, true)) return false;
+  if (bCheckOption) text += u" WITH CHECK OPTION";
+  if (nMode == kViewMaterialized && !bWithData) text += u" WITH NO DATA";
+  return true;
+}
+
+}  // namespace sql

@@ -1,0 +1,46 @@
+#pragma once
+// The command of CREATE and ALTER [MATERIALIZED] VIEW and of REFRESH
+// MATERIALIZED VIEW: the view's name and column names, its defining SELECT
+// (one reference) and its options. It writes the statement back from them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sql/parser/SqlValue.h"
+#include "sql/tree/commands/SqlCommand.h"
+
+namespace sql {
+
+// What the view statement does.
+enum SqlViewMode : int32_t { kViewPlain = 0, kViewMaterialized = 1, kViewRefresh = 2 };
+
+class CSqlViewCommand : public CSqlCommand {
+ public:
+  using CSqlCommand::CSqlCommand;
+  ~CSqlViewCommand() override;
+
+  // The SELECT takes a reference; the previous one is released.
+  void SetSelect(CSqlCommand* select) noexcept;
+  CSqlCommand* pSelect() const noexcept { return m_select; }
+  // The text of WITH UUID = '...' without the quotes around it.
+  void SetUuid(const std::u16string& quoted);
+
+  CSqlCommand* Clear(bool bAllLevels) override;
+  // False when the SELECT cannot be written.
+  bool bWriteSQL(std::u16string& text, bool bAppend) override;
+
+  std::u16string Name;
+  SqlLocation nNamePos{};
+  std::vector<std::u16string> ColumnNames;
+  SqlLocation nSelectPos{};
+  int32_t nMode = kViewPlain;
+  int32_t bCheckOption = 0;
+  int32_t bWithData = 1;
+  int32_t bAlter = 0;
+  std::u16string Uuid;
+
+ private:
+  CSqlCommand* m_select = nullptr;
+};
+
+}  // namespace sql
