@@ -50,7 +50,7 @@ class CWithBlock final : public CStatementBlock {
 CInstrList* pPushedSubjectList() noexcept {
   auto* list = new (std::nothrow) CInstrList(false, false, false);
   if (!list) return nullptr;
-  AppendInstructionNumber(*list, IK_SKIP_TO, 1, nullptr);
+  AppendSkipInstruction(*list, IK_SKIP_TO, 1, nullptr);
   AppendInstruction(*list, IK_IMPLICIT_NAME, u"", nullptr);
   return list;
 }
@@ -96,6 +96,11 @@ void CompileWith(CCodeGenerator& generator, const CNod* statement) noexcept {
     }
   }
   if (list) list->Release();
+}
+
+int32_t AppendSkipInstruction(CInstrList& list, int32_t kind, int32_t target, const void* /*unused*/) noexcept {
+  AppendInstructionNumber(list, kind, target, nullptr).ResultType = CInstrType{kInstrUntyped, 0};
+  return list.nCurrent();
 }
 
 const CInstrList* pWithSubjectList(CCodeGenerator& generator) noexcept {

@@ -10,6 +10,10 @@ class CInstrList;
 struct CNod;
 
 void CompileWith(CCodeGenerator& generator, const CNod* statement) noexcept;
+// Inserts after the list's current position an untyped instruction of the
+// kind whose number is the target position, makes it current and answers
+// its position. The fourth argument is not read.
+int32_t AppendSkipInstruction(CInstrList& list, int32_t kind, int32_t target, const void* unused) noexcept;
 // The list through which the members of the innermost WITH subject are
 // read (the subject, then a member to append), or null outside WITH.
 const CInstrList* pWithSubjectList(CCodeGenerator& generator) noexcept;
