@@ -53,11 +53,16 @@ const char16_t* pszGetTriggerOperationName(uint16_t code) noexcept {
   return nullptr;
 }
 
+void CTriggerTable::SetTrigger(uint16_t code, uint16_t timing, void* procedure,
+                               const std::u16string& procedureName) {
+  m_entries.insert_or_assign(Key(code, timing), SEntry{true, procedure, procedureName});
+}
+
 void CTriggerTable::AddTrigger(uint16_t code, uint16_t timing, const std::u16string& procedureName,
                                ITriggerContext& context) {
   void* procedure = context.pResolveProcedure(procedureName);
   if (!procedure) throw _CXErrorModule7(u"##InternalError##", kErrUnknownTriggerProcedure, procedureName.c_str());
-  m_entries[Key(code, timing)] = SEntry{true, procedure, procedureName};
+  SetTrigger(code, timing, procedure, procedureName);
 }
 
 bool CTriggerTable::bSetActive(uint16_t code, uint16_t timing, bool active) noexcept {

@@ -69,6 +69,8 @@ class CTriggerTable {
  public:
   explicit CTriggerTable(std::u16string fileName) : m_fileName(std::move(fileName)) {}
 
+  // Stores an active entry for the key, replacing the one it had.
+  void SetTrigger(uint16_t code, uint16_t timing, void* procedure, const std::u16string& procedureName);
   // Raises 72604 with the name when the procedure cannot be resolved.
   void AddTrigger(uint16_t code, uint16_t timing, const std::u16string& procedureName, ITriggerContext& context);
   bool bSetActive(uint16_t code, uint16_t timing, bool active) noexcept;

@@ -96,6 +96,22 @@ TEST(TriggerTable, RunsOnlyActiveTriggersOfTheKeyWithTheirInformation) {
   EXPECT_EQ(program.m_calls.size(), 1u);
 }
 
+TEST(TriggerTable, SettingAPairAgainReplacesItsEntryAsActive) {
+  CProgram program;
+  CTriggerTable table(u"Customer");
+  int first = 0;
+  table.SetTrigger(kTriggerModify, kTriggerAfter, &first, u"First");
+  table.bSetActive(kTriggerModify, kTriggerAfter, false);
+  table.AddTrigger(kTriggerModify, kTriggerAfter, u"Failing", program);
+  table.SetTrigger(kTriggerModify, kTriggerBefore, &first, u"First");
+  EXPECT_EQ(table.nCount(), 2u) << "one entry per operation and timing";
+  std::u16string text;
+  table.ListTriggers(text);
+  EXPECT_EQ(text, u"Customer\tFirst\tHModifie\tA\t1\r\nCustomer\tFailing\tHModifie\tP\t1");
+  EXPECT_EQ(nRaisedCode([&] { table.RunTrigger(kTriggerAfter, kTriggerModify, program); }), 12345u)
+      << "the replacing procedure runs, active again";
+}
+
 TEST(TriggerTable, AnUnresolvedProcedureIsRefusedAndAFailedCallRaisesItsError) {
   CProgram program;
   CTriggerTable table(u"Customer");
