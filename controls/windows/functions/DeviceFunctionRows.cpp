@@ -1,28 +1,39 @@
-// The language functions on the device's camera and voice recorder. This
-// library installs no camera field and the platform offers no capture
-// engine, device manager or voice recorder: the calls report what is
-// missing and give their failure results.
+// The language functions on the device's camera and voice recorder. The
+// camera calls go to the camera field's device, which fills the call's
+// error object when it fails; the device offers no recorder.
 #include <string>
 
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/camera/Camera.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
+#include "platform/Threads.h"
 
 namespace {
 
-constexpr uint32_t kCameraType = 24;
+// Longest wait for a stopped recording before the preview is stopped.
+constexpr uint32_t kRecordingStopWaitMs = 2000;
 
-// Whether the call's first argument is a camera field: 10108 (name, kind
-// text) for any other field.
-bool bIsCameraField(const CFunctionCall& call) noexcept {
+// The camera field named by the call's first argument: 10108 (name, kind
+// text) and none for any other field.
+CCamera* pCameraField(const CFunctionCall& call) noexcept {
   const char16_t* name = call.pszText(0);
   CField* field = pFindFieldInCurrentWindow(name);
-  if (field && field->nGetControlType() == kCameraType) return true;
+  if (field && field->nGetControlType() == CCamera::kControlType) return static_cast<CCamera*>(field);
   RaiseControlsError(call.pError(), kErrNotACamera, name, field ? field->pszClassName() : u"?");
-  return false;
+  return nullptr;
+}
+
+// Stops the recording, waits for the graph to report it stopped, then
+// stops the preview.
+bool bStopBoth(CCameraDevice& device, CXError* error) noexcept {
+  if (!device.bStopRecording(error)) return false;
+  for (uint32_t waited = 0; device.bIsRecording(error) && waited < kRecordingStopWaitMs; waited += 10)
+    platform::Sleep(10);
+  return device.bStopPreview(error);
 }
 
 // Actions 1 (preview), 2 (recording) and 3 (both); another raises 10042.
@@ -30,37 +41,65 @@ void bCameraStop(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const int32_t action = call.nInteger(1, 3);
-  if (bIsCameraField(call)) {
-    if (action < 1 || action > 3) RaiseControlsError(call.pError(), kErrBadWaitPolicy, action);
-    else RaiseControlsError(call.pError(), kErrNoCaptureEngine);
-  }
-  call.ReturnBoolean(false);
+  CCamera* camera = pCameraField(call);
+  if (!camera) return call.ReturnBoolean(false);
+  CCameraDevice& device = camera->Device();
+  CXError* error = call.pError();
+  bool done = false;
+  if (action == 1) done = device.bStopPreview(error);
+  else if (action == 2) done = device.bStopRecording(error);
+  else if (action == 3) done = bStopBoth(device, error);
+  else RaiseControlsError(error, kErrBadWaitPolicy, action);
+  call.ReturnBoolean(done);
 }
 
-// Kinds 1 (a video) and 2 (a photo) into the file given.
+// Shows or hides the preview before a capture, as the caller asks.
+bool bSetPreviewForCapture(CCameraDevice& device, bool keepPreview, CXError* error) noexcept {
+  const bool previewing = device.bIsPreviewing(error);
+  if (keepPreview) return previewing || device.bStartPreview(error);
+  return !previewing || device.bStopPreview(error);
+}
+
+// Kinds 1 (a video, the first number its length in seconds) and 2 (a JPEG
+// photo) into the file given; another kind raises 10042.
 void bCameraCapture(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  if (bIsCameraField(call)) RaiseControlsError(call.pError(), kErrNoCaptureEngine);
-  call.ReturnBoolean(false);
+  CCamera* camera = pCameraField(call);
+  if (!camera) return call.ReturnBoolean(false);
+  CCameraDevice& device = camera->Device();
+  CXError* error = call.pError();
+  const std::u16string file = call.pszText(1);
+  const int32_t kind = call.nInteger(2, 2);
+  if (!bSetPreviewForCapture(device, call.nInteger(5, 1) != 0, error)) return call.ReturnBoolean(false);
+  bool done = false;
+  if (kind == 1) done = device.bStartRecording(file, call.nInteger(3), error);
+  else if (kind == 2) done = device.bSavePhoto(file, CCameraDevice::kFormatJpeg, 0, error);
+  else RaiseControlsError(error, kErrBadWaitPolicy, kind);
+  call.ReturnBoolean(done);
 }
 
-// Kinds 0 to 2; kind 2 takes a size of at least 1 by 1 (10133).
+// Kinds 0 to 2; kind 2 takes a size of at least 1 by 1 (10133). The
+// device offers none of the settings: false.
 void bCameraSetting(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const int32_t kind = call.nInteger(1);
-  if (bIsCameraField(call)) {
+  CCamera* camera = pCameraField(call);
+  if (camera) {
     if (kind == 2 && (call.nInteger(2) < 1 || call.nInteger(3) < 1)) RaiseControlsError(call.pError(), kErrBadSize);
-    else if (kind >= 0 && kind <= 2) RaiseControlsError(call.pError(), kErrNoCaptureEngine);
+    else if (kind >= 0 && kind <= 2) camera->Device().bUnsupported(call.pError());
   }
   call.ReturnBoolean(false);
 }
 
-// The cameras' device names, one a line: none without a device manager.
+// The cameras' device names, one a line: the device's camera, or none.
 void pszCameraDeviceList(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
-  if (call.bUsable()) call.ReturnText(u"");
+  if (!call.bUsable()) return;
+  char16_t name[CVideoCaptureEngine::kNameCapacity] = {};
+  const bool found = CVideoCaptureEngine::GetFirstCameraName(name) == CVideoCaptureEngine::kOk;
+  call.ReturnText(found ? name : u"");
 }
 
 // Commands 1 (play) and 2 (record) need the recorder: 10351 without it;

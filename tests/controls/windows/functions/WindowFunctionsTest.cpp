@@ -346,8 +346,8 @@ TEST_F(WindowFunctions, TheAutomaticButtonIsArmedAndStoppedByItsDelay) {
   EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
 }
 
-// The library has no camera field and the device no recorder: the calls
-// say so and fail.
+// Camera calls on other fields are refused and the device has no
+// recorder: the calls say so and fail.
 TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
   const struct {
     uint32_t element, syntax;
@@ -368,9 +368,6 @@ TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
     EXPECT_EQ(caller.nErrorCode(), c.error) << c.element;
     EXPECT_EQ(caller.Result().integer, c.result) << c.element;
   }
-  caller.Call(RowOf(DeviceFunctionRows(), 229), 0, {});
-  EXPECT_EQ(caller.Result().type, kTypeString);
-  EXPECT_EQ(caller.Result().text, u"");
 }
 
 TEST_F(WindowFunctions, AMarkupLiteralEscapesItsBackslashesAndLineFeeds) {
