@@ -191,10 +191,13 @@ void CKineticScroller::Release(int32_t x, int32_t y) noexcept {
 
 // The content moves from the release point by the travel, slowing down
 // (quadratic ease-out), until the time is up, a step is refused or the
-// stylus touches again.
+// stylus touches again. Each turn sleeps a millisecond, so twice as many
+// turns as the flick lasts end it too: a clock that stands still (a fixed
+// test clock) cannot hold it for ever.
 void CKineticScroller::Flick(uint32_t now, int32_t duration, double travelX, double travelY) noexcept {
   const Point release = current_;
-  for (uint32_t tick = now; tick - now < uint32_t(duration);) {
+  const uint32_t maxTurns = 2 * uint32_t(duration);
+  for (uint32_t tick = now, turns = 0; tick - now < uint32_t(duration) && turns < maxTurns; ++turns) {
     platform::ui::Message waiting{};
     if (platform::ui::PeekMessage(&waiting, 0, kLeftButtonDown, kLeftButtonDown, platform::ui::PM_NOREMOVE)) return;
     platform::Sleep(1);

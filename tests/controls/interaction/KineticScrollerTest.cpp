@@ -114,6 +114,12 @@ TEST_F(KineticScroller, TheFlickLastsByTheVelocityAndTravelsHalfItsDistance) {
   EXPECT_EQ(target_.flicked, 0) << "too slow to flick";
 }
 
+TEST_F(KineticScroller, AFlickEndsUnderAClockThatStandsStill) {
+  clock_.SetAdvancesOnSleep(false);
+  Stroke(0, 4000, 3950, 0, 3900);  // 0.5 px/ms: a flick of 1459 ms
+  EXPECT_EQ(target_.flickSteps, 0) << "no time passed, so nothing moved, and the release returned";
+}
+
 TEST_F(KineticScroller, AStylusDownStopsTheFlick) {
   ASSERT_TRUE(platform::ui::PostThreadMessage(platform::CurrentThreadId(), CKineticScroller::kLeftButtonDown, 0, 0));
   Stroke(0, 4000, 3880, 0, 3760);
