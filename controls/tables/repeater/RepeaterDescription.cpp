@@ -66,6 +66,7 @@ void CRepeater::ReadRepeaterBlock(CBinaryStream& stream) noexcept {
   fixedBreadth = ReadInt(stream);
   itemBreadth = ReadInt(stream);
   itemLength = ReadInt(stream);
+  if (itemLength < 1) itemLength = kDefaultItemLength;
   boundedBreadth = ReadInt(stream);
   const uint32_t lengthAt = stream.nPosition();
   const uint32_t length = stream.ReadInt32();
@@ -84,6 +85,5 @@ void CRepeater::ReadRepeaterBlock(CBinaryStream& stream) noexcept {
   if (version >= 1007) bReadDescText(stream, optionText);
   if (version >= 1008) textOption = ReadInt(stream), setting1008 = ReadInt(stream);
   EndRecord(stream, lengthAt, length);
-  if (itemLength < 1) itemLength = kDefaultItemLength;
   SetRowHeight(itemLength);
 }

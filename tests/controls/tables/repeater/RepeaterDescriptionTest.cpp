@@ -181,6 +181,22 @@ TEST_F(RepeaterDescription, DamagedBlocksLeaveTheLoadErrorPending) {
   }
 }
 
+// An item length below 1 becomes the default one however far the block
+// reads, so that a description written back reads as it was written.
+TEST_F(RepeaterDescription, AnItemLengthBelowOneIsTheDefaultEvenInACutBlock) {
+  Bytes block = Block(1008);
+  block[12] = 0x00, block[13] = 0xFF, block[14] = 0xFF, block[15] = 0xFF;  // item length -256
+  for (const size_t size : {block.size(), size_t(36)}) {
+    SCOPED_TRACE(size);
+    CBinaryStream stream;
+    Load(stream, Bytes(block.begin(), block.begin() + std::ptrdiff_t(size)));
+    CRepeater* repeater = MakeRepeater();
+    repeater->ReadDescription(stream);
+    TakePendingCode();
+    EXPECT_EQ(repeater->itemLength, 64);
+  }
+}
+
 TEST_F(RepeaterDescription, KindWordsDifferFromTheTable) {
   CRepeater* repeater = MakeRepeater();
   EXPECT_EQ(repeater->nGetControlType(), 30u);
