@@ -34,7 +34,7 @@ CGradientInterface* CGradient::pCreateInterface() noexcept {
   return interface_;
 }
 
-int32_t CGradient::nStopCount() const noexcept { return std::clamp(nCount - kLeastCount, 0, kStops); }
+int32_t CGradient::nStopCount() const noexcept { return std::clamp(nCount, kLeastCount, kMostCount) - kLeastCount; }
 
 std::u16string CGradient::FormatText() const {
   std::u16string text;

@@ -174,3 +174,16 @@ TEST(Gradient, TheColourAtAPositionBlendsTheEndsOfItsSegment) {
 }
 
 }  // namespace
+
+// A record's count is kept as read; the extreme counts give no stops, their
+// text and every colour without overflow.
+TEST(Gradient, ExtremeCountsFromARecordGiveNoStops) {
+  for (const int32_t count : {INT32_MIN, -1, INT32_MAX}) {
+    CGradient gradient;
+    gradient.nCount = count;
+    gradient.nFirstColour = 0x10, gradient.nLastColour = 0x20;
+    EXPECT_EQ(gradient.nStopCount(), count > 4 ? 2 : 0) << count;
+    EXPECT_EQ(gradient.FormatText().find(u','), 2u) << count;
+    for (int32_t position = 0; position <= 100; position += 50) gradient.nColourAt(position, nullptr);
+  }
+}
