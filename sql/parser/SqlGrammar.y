@@ -1347,7 +1347,7 @@ case_2
     ;
 
 reference_colonne
-    : Nomage_Colonne joinplus_opt  { $$.pointer = statement->pColumnRef(Name($1)); }
+    : Nomage_Colonne joinplus_opt  { $$.pointer = statement->pColumnRef(Name($1), $2.number != 0); }
     ;
 
 joinplus_opt

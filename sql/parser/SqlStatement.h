@@ -254,7 +254,8 @@ class CSqlStatement {
   sql::CSqlColumnName* pNewColumnName(const char16_t* name, int32_t subscript, const SqlLocation& span);
   sql::CSqlColumnName* pNamedColumn(const char16_t* name, const SqlLocation& location);
   // The column of a name token (which it takes); null with message 47 for base.table.name.
-  sql::CSqlColumnName* pColumnRef(sql::CSqlNameToken* token);
+  // bOuterMark: the reference was written with "(+)".
+  sql::CSqlColumnName* pColumnRef(sql::CSqlNameToken* token, bool bOuterMark = false);
   sql::CSqlNameTokenList* pNewNameList(sql::CSqlNameToken* token);
   void AddName(sql::CSqlNameTokenList* list, sql::CSqlNameToken* token);
   // A new parameter node at the next position, pending.

@@ -6,15 +6,6 @@
 #include "sql/tree/commands/SqlExplainCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
 
-namespace {
-
-sql::SqlNamePosition Position(const SqlLocation& location) noexcept {
-  return {static_cast<uint32_t>(location.first_column), static_cast<uint32_t>(location.first_line),
-          static_cast<uint32_t>(location.last_column), static_cast<uint32_t>(location.last_line)};
-}
-
-}  // namespace
-
 void CSqlStatement::SetDropType(int32_t type, int32_t bIfExists) noexcept {
   auto* drop = pCurrentOf<sql::CSqlDropCommand>(sql::kCommandDrop);
   if (!drop) return;
@@ -38,12 +29,12 @@ void CSqlStatement::SetRevoke(int32_t bRevoke) noexcept {
 
 void CSqlStatement::AddRights(uint64_t rights, const SqlLocation& location) noexcept {
   if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights))
-    grant->AddRights(rights, Position(location));
+    grant->AddRights(rights, sql::PositionOf(location));
 }
 
 void CSqlStatement::AddObjectName(const char16_t* name, const SqlLocation& location) {
   if (auto* grant = pCurrentOf<sql::CSqlGrantCommand>(sql::kCommandRights))
-    grant->AddObjectName(name ? name : u"", Position(location));
+    grant->AddObjectName(name ? name : u"", sql::PositionOf(location));
 }
 
 void CSqlStatement::AddGrantee(const char16_t* name) {

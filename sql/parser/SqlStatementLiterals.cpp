@@ -260,17 +260,19 @@ CSqlColumnName* CSqlStatement::pNamedColumn(const char16_t* name, const SqlLocat
   return Link(std::unique_ptr<CSqlColumnName>(pNewColumnName(name, -1, location)));
 }
 
-CSqlColumnName* CSqlStatement::pColumnRef(CSqlNameToken* token) {
+CSqlColumnName* CSqlStatement::pColumnRef(CSqlNameToken* token, bool bOuterMark) {
   if (!token) return nullptr;
   const std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(token);
   if (!token->Base.empty()) {
     ReportErrorAt(sql::kMsgQualifiedTooDeep, token->NameSpan);
     return nullptr;
   }
-  if (token->Table.empty())
-    return Link(std::unique_ptr<CSqlColumnName>(pNewColumnName(token->Name.c_str(), token->nSubscript, token->NameSpan)));
-  return Link(std::make_unique<CSqlColumnName>(token->Table, token->Name, token->nSubscript, token->TableSpan,
-                                               token->NameSpan));
+  std::unique_ptr<CSqlColumnName> name(
+      token->Table.empty() ? pNewColumnName(token->Name.c_str(), token->nSubscript, token->NameSpan)
+                           : new CSqlColumnName(token->Table, token->Name, token->nSubscript, token->TableSpan,
+                                                token->NameSpan));
+  name->SetOuterMark(bOuterMark);
+  return Link(std::move(name));
 }
 
 CSqlNameTokenList* CSqlStatement::pNewNameList(CSqlNameToken* token) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "sql/parser/SqlValue.h"
+
 namespace sql {
 
 class CSqlCopyMap;
@@ -79,6 +81,10 @@ struct CSqlConnectionInfo {
 // A name's place in the request text: first character, first line, last
 // character, last line.
 using SqlNamePosition = std::array<uint32_t, 4>;
+inline SqlNamePosition PositionOf(const SqlLocation& location) noexcept {
+  return {static_cast<uint32_t>(location.first_column), static_cast<uint32_t>(location.first_line),
+          static_cast<uint32_t>(location.last_column), static_cast<uint32_t>(location.last_line)};
+}
 
 class ISqlExprView;   // a read-only view of a condition
 class ISqlQueryLists;  // the lists of a query command

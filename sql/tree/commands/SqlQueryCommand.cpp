@@ -75,7 +75,7 @@ void CSqlQueryCommand::AppendSelectItem(CSqlQueryNode* aggregate, const std::u16
 int32_t CSqlQueryCommand::nFindSource(const std::u16string& name) const noexcept {
   int32_t found = -1;
   for (size_t i = 0; i < Sources.size(); ++i) {
-    if (Sources[i].EffectiveName() != name) continue;
+    if (!bSameSqlName(Sources[i].EffectiveName(), name)) continue;
     if (found >= 0) return -2;
     found = static_cast<int32_t>(i);
   }

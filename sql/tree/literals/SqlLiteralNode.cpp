@@ -7,17 +7,29 @@
 #include "common/component/ValueOperationBinding.h"
 #include "sql/library/ValueOperations.h"
 #include "sql/tree/literals/LiteralSqlText.h"
+#include "sql/tree/nodes/SqlCollationCompare.h"
 
 namespace sql {
 
-CSqlLiteralNode::CSqlLiteralNode(const CTypedValue& value) : CSqlQueryNode(kOpLiteral, nullptr, nullptr) {
+CSqlLiteralNode::CSqlLiteralNode(const CTypedValue& value, bool bWithMaxValue)
+    : CSqlQueryNode(kOpLiteral, nullptr, nullptr), m_bWithMaxValue(bWithMaxValue) {
   SetCachedValue(value);
+  m_compareValue.SetMarkerBits(kTypeNullBit);
+}
+
+CSqlLiteralNode::CSqlLiteralNode() noexcept { m_compareValue.SetMarkerBits(kTypeNullBit); }
+
+const CTypedValue* CSqlLiteralNode::GetValue() const noexcept {
+  return (m_flagsA & kNodeConvertedValue) ? &m_compareValue : CSqlQueryNode::GetValue();
 }
 
 // Same type code and equal through the machine's equality.
 bool CSqlLiteralNode::IsSame(CSqlQueryNode& other) {
-  const CTypedValue* mine = GetValue();
+  const bool bBothConverted = (m_flagsA & other.FlagsA() & kNodeConvertedValue) != 0;
+  const CTypedValue* mine = bBothConverted ? GetValue() : CSqlQueryNode::GetValue();
   const CTypedValue* theirs = other.GetValue();
+  if (auto* literal = dynamic_cast<CSqlLiteralNode*>(&other); literal && !bBothConverted)
+    theirs = literal->CSqlQueryNode::GetValue();
   if (other.nOperator() != kOpLiteral || !mine || !theirs || mine->nLowType() != theirs->nLowType()) return false;
   BinaryTestFn equal = BoundBinaryTest(kCalcEqual);
   int32_t answer = 0;
@@ -26,9 +38,23 @@ bool CSqlLiteralNode::IsSame(CSqlQueryNode& other) {
 }
 
 CSqlQueryNode* CSqlLiteralNode::Clone(uintptr_t, uintptr_t) {
-  auto* copy = GetValue() ? new CSqlLiteralNode(*GetValue()) : new CSqlLiteralNode;
+  const CTypedValue* value = CSqlQueryNode::GetValue();
+  auto* copy = value ? new CSqlLiteralNode(*value, m_bWithMaxValue) : new CSqlLiteralNode;
   CopyStateTo(*copy);
+  copy->m_compareValue = m_compareValue;
   return copy;
+}
+
+void CSqlLiteralNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  CSqlQueryNode::CopyFrom(source, map);
+  if (auto* literal = dynamic_cast<const CSqlLiteralNode*>(&source)) CopyLiteralState(*literal);
+}
+
+void CSqlLiteralNode::CopyLiteralState(const CSqlLiteralNode& source) {
+  m_bWithMaxValue = source.m_bWithMaxValue;
+  m_compareValue = source.m_compareValue;
+  m_bPreparedLeft = source.m_bPreparedLeft;
+  if (source.m_maxValue) m_maxValue = std::make_unique<CTypedValue>(*source.m_maxValue);
 }
 
 CSqlQueryNode* CSqlLiteralNode::Duplicate(CSqlCopyMap& map) const {
@@ -37,6 +63,63 @@ CSqlQueryNode* CSqlLiteralNode::Duplicate(CSqlCopyMap& map) const {
 
 void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) {
   if (const CTypedValue* value = GetValue()) out = *value;
+}
+
+namespace {
+
+// The value's text followed by the highest character: wide for a wide
+// item type, else 8-bit and converted back to the value's own type; a
+// copy of the value when it has no 8-bit text.
+CTypedValue MaxValueOf(const CTypedValue& value, bool bWide) {
+  CTypedValue text(value);
+  CTypedValue built;
+  if (bWide) {
+    const char16_t* wide = nullptr;
+    if (text.nLowType() != kTypeString && text.nConvert(kTypeString, 0, nullptr) >= kResultFirstFailure) return value;
+    if (text.nGetTextW(&wide) != 0) return value;
+    built.SetString((std::u16string(wide ? wide : u"") + u'\xFFFF').c_str());
+  } else {
+    const char* narrow = nullptr;
+    if (text.nLowType() != kTypeAnsiString && text.nConvert(kTypeAnsiString, 0, nullptr) >= kResultFirstFailure)
+      return value;
+    if (text.nGetTextA(&narrow) != 0) return value;
+    const std::string extended = std::string(narrow ? narrow : "") + '\xFF';
+    built.SetType(kTypeAnsiString);
+    built.nSetTextA(extended.c_str(), static_cast<uint32_t>(extended.size()));
+    const uint8_t own = value.nLowType();
+    if (own != kTypeAnsiString && own != kTypeChar) {
+      CTypedValue back(built);
+      if (back.nConvert(own, 0, nullptr) < kResultFirstFailure) built = back;
+    }
+  }
+  built.ClearMarkerBits();
+  return built;
+}
+
+}  // namespace
+
+const CTypedValue* CSqlLiteralNode::GetMaxValue() {
+  const CTypedValue* value = CSqlQueryNode::GetValue();
+  if (!m_bWithMaxValue || !value) return value;
+  if (!m_maxValue) m_maxValue = std::make_unique<CTypedValue>(MaxValueOf(*value, bIsCollatedItemType(GetItemType())));
+  return m_maxValue.get();
+}
+
+const CTypedValue& CSqlLiteralNode::GetCompareValue(bool bLeft, int32_t valueType) {
+  if (!m_compareValue.bIsNull()) return m_compareValue;
+  m_bPreparedLeft = bLeft;
+  const CTypedValue* source = GetMaxValue();
+  if (!source) return m_compareValue;
+  CTypedValue prepared(*source);
+  ConvertForComparison(prepared, valueType);
+  int32_t number = 0;
+  const uint8_t type = prepared.nLowType();
+  if (valueType == kTypeBoolean && (type == kTypeBoolean || type == kTypeUInt32 || type == kTypeInt32)) {
+    std::memcpy(&number, prepared.pData(), sizeof number);
+    if (number != 0 && number != 1) prepared.SetBoolean(1);
+  }
+  m_compareValue = prepared;
+  return m_compareValue;
 }
 
 }  // namespace sql
@@ -111,11 +194,11 @@ void CSqlLiteralNode::ComputePrecision() {
 }
 
 bool CSqlLiteralNode::WriteSql(std::u16string& out, int32_t) {
-  const CTypedValue* value = GetValue();
+  const CTypedValue* value = CSqlQueryNode::GetValue();
   if (!value || value->bIsNull())
     out += u" NULL ";
   else
-    WriteLiteralSql(pContext(), *value, out, false);
+    WriteLiteralSql(pContext(), *value, out, m_bWithMaxValue);
   return true;
 }
 

@@ -1,6 +1,9 @@
 #include "sql/tree/names/SqlColumnRefNode.h"
 
+#include <algorithm>
 #include <new>
+
+#include "sql/tree/commands/SqlQueryCommand.h"
 
 namespace sql {
 
@@ -27,6 +30,7 @@ bool CSqlColumnRefNode::IsSame(CSqlQueryNode& other) {
 CSqlQueryNode* CSqlColumnRefNode::Clone(uintptr_t, uintptr_t) {
   auto* copy = new CSqlColumnRefNode(std::make_unique<CSqlColumnName>(*m_name));
   CopyStateTo(*copy);
+  copy->m_sourceColumn = m_sourceColumn;
   return copy;
 }
 
@@ -34,19 +38,61 @@ CSqlQueryNode* CSqlColumnRefNode::Duplicate(CSqlCopyMap& map) const {
   std::unique_ptr<CSqlColumnName> name(new (std::nothrow) CSqlColumnName(*m_name));
   if (!name) return nullptr;
   auto* copy = new (std::nothrow) CSqlColumnRefNode(nullptr);
-  if (copy) copy->m_name = std::move(name);
+  if (!copy) return nullptr;
+  copy->m_name = std::move(name);
+  copy->m_name->SetAliasBound(false);  // a copy is bound again
+  copy->m_sourceColumn = m_sourceColumn;
   return DuplicateInto(copy, map);
 }
 
 bool CSqlColumnRefNode::WriteSql(std::u16string& out, int32_t) {
   m_name->WriteSql(out);
-  out += u" ";
+  out += m_name->bOuterMark() ? u" (+) " : u" ";
   return true;
 }
 
 void CSqlColumnRefNode::WriteText(std::u16string& out) {
   out += u" ";
   m_name->WriteSql(out);
+  if (m_name->bOuterMark()) out += u"(+) ";
+}
+
+int32_t CSqlColumnRefNode::nSourceIndex(CSqlCommand* query) const noexcept {
+  const auto* command = dynamic_cast<const CSqlQueryCommand*>(query);
+  const int32_t index = command ? command->nFindSource(m_name->SourceName()) : -1;
+  return index < 0 ? -1 : index;
+}
+
+const std::u16string* CSqlColumnRefNode::GetFirstSourceName() {
+  return m_name->SourceName().empty() ? nullptr : &m_name->SourceName();
+}
+
+void CSqlColumnRefNode::MarkOuterJoinColumns(CSqlCommand* query, uint64_t sources) {
+  const int32_t index = nSourceIndex(query);
+  if (index >= 0 && index < 64 && (sources >> index & 1) != 0) m_name->SetOuterMark(true);
+}
+
+void CSqlColumnRefNode::MarkOuterJoinColumnsOf(CSqlCommand* query, int32_t source) {
+  if (source >= 0 && nSourceIndex(query) == source) m_name->SetOuterMark(true);
+}
+
+bool CSqlColumnRefNode::CollectSourceNames(std::vector<std::u16string>& names) {
+  const std::u16string* name = GetFirstSourceName();
+  if (!name) return false;
+  auto same = [name](const std::u16string& known) { return bSameSqlName(known, *name); };
+  if (std::any_of(names.begin(), names.end(), same)) return true;
+  names.push_back(*name);
+  return false;
+}
+
+bool CSqlColumnRefNode::UsesSeveralSources(std::u16string& first) {
+  const std::u16string* name = GetFirstSourceName();
+  if (!name) return false;
+  if (first.empty()) {
+    first = *name;
+    return false;
+  }
+  return !bSameSqlName(first, *name);
 }
 
 }  // namespace sql

@@ -14,18 +14,34 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   explicit CSqlColumnRefNode(std::unique_ptr<CSqlColumnName> name) noexcept;
 
   const CSqlColumnName& Name() const noexcept { return *m_name; }
+  CSqlColumnName& Name() noexcept { return *m_name; }
+  bool bHasName() const noexcept { return m_name != nullptr; }
+  // The index of the FROM source of query the source name designates; -1
+  // when none does, or when query is not a query command.
+  int32_t nSourceIndex(CSqlCommand* query) const noexcept;
+  void SetOutsideMark(int32_t mark) noexcept { m_sourceColumn = mark; }
+
+  const std::u16string* GetFirstSourceName() override;
+  CSqlColumnRefNode* FindFirstColumn() override { return this; }
+  int32_t GetOutsideMark() const noexcept override { return m_sourceColumn; }
+  void MarkOuterJoinColumns(CSqlCommand* query, uint64_t sources) override;
+  void MarkOuterJoinColumnsOf(CSqlCommand* query, int32_t source) override;
+  bool CollectSourceNames(std::vector<std::u16string>& names) override;
+  bool UsesSeveralSources(std::u16string& first) override;
   bool IsSame(CSqlQueryNode& other) override;
   bool IsConstant() override { return false; }
   bool FoldConstant(uintptr_t, uintptr_t) override { return false; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
-  // The name as written, followed by a blank.
+  // The name as written, followed by " (+) " when it carries the outer-join
+  // marker, else by a blank.
   bool WriteSql(std::u16string& out, int32_t mode) override;
-  // A blank, then the name.
+  // A blank, then the name, and "(+) " with the marker.
   void WriteText(std::u16string& out) override;
 
  private:
   std::unique_ptr<CSqlColumnName> m_name;
+  int32_t m_sourceColumn = 0;  // set by the execution layer, or as the outside mark
 };
 
 }  // namespace sql

@@ -7,6 +7,7 @@
 #include "common/component/CollationComparerFace.h"
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
+#include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/nodes/SqlCollationCompare.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -76,6 +77,14 @@ bool bCollatedTruth(int32_t op, int32_t answer) noexcept {
 }
 
 }  // namespace
+
+void ConvertForComparison(CTypedValue& value, int32_t valueType) {
+  if (valueType > 0 && value.nLowType() != valueType && !value.bIsNull()) {
+    CTypedValue converted(value);
+    if (converted.nConvert(static_cast<uint16_t>(valueType), 0, nullptr) < kResultFirstFailure) value = converted;
+  }
+  NormalizeBoolean(value);
+}
 
 void CSqlQueryNode::Evaluate(CTypedValue& out, int32_t mode) {
   switch (m_op) {
@@ -151,11 +160,13 @@ void CSqlQueryNode::EvaluateArithmetic(CTypedValue& out, int32_t mode) {
 }
 
 // The comparisons and the loose equalities: the operands are compared as
-// the machine compares their values.
+// the machine compares their values, in the type the comparison compares in.
 void CSqlQueryNode::EvaluateComparison(CTypedValue& out, int32_t mode) {
   if (!m_left || !m_right) return;
-  if (bIsComparison(m_op)) PrepareComparisonTypes();
-  PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
+  if (bIsComparison(m_op))
+    PrepareComparisonOperands(m_scratchA, m_scratchB, mode);
+  else
+    PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
   if (m_scratchA.bIsNull() || m_scratchB.bIsNull()) {
     SetNullBoolean(out);
     return;
@@ -173,10 +184,46 @@ void CSqlQueryNode::PrepareComparisonTypes() {
   m_flagsA |= kNodeCompareTypesSet;
   const int32_t left = m_left->GetItemType(), right = m_right->GetItemType();
   const int32_t valueType = left == right ? nValueTypeOfItemType(left) : nCommonValueType(left, right);
+  m_compareValueType = static_cast<uint16_t>(valueType);
+  m_compareType = left == right ? left : static_cast<int32_t>(nItemTypeOfValueType(static_cast<uint32_t>(valueType)));
   if ((valueType == kTypeString || valueType == kTypeOwnWideText) &&
       (bIsCollatedItemType(left) || bIsCollatedItemType(right)))
     m_flagsB |= kNodeCollation;
   if (!bHasComparisonForm(valueType) || (m_flagsB & kNodeCollation)) m_flagsA |= kNodeComparePlain;
+}
+
+void CSqlQueryNode::PrepareComparisonOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode) {
+  if (!(m_flagsA & kNodeUntypedTested)) {
+    m_flagsA |= kNodeUntypedTested;
+    if (m_left->IsUntyped() || m_right->IsUntyped()) m_flagsA |= kNodeUntyped;
+  }
+  if (m_flagsA & kNodeUntyped) return PrepareUntypedOperands(outA, outB, mode);
+  PrepareComparisonTypes();
+  PrepareComparisonOperand(*m_left, true, outA, mode);
+  PrepareComparisonOperand(*m_right, false, outB, mode);
+}
+
+void CSqlQueryNode::PrepareUntypedOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode) {
+  m_left->Evaluate(outA, mode);
+  m_right->Evaluate(outB, mode);
+  int32_t common = outA.nLowType();
+  if (outB.nLowType() != common) {
+    ResultTypeFn add = BoundResultType(kCalcAddType);
+    common = add ? static_cast<int32_t>(add(outA.nLowType(), outB.nLowType(), 0)) : 0;
+  }
+  ConvertForComparison(outA, common);
+  ConvertForComparison(outB, common);
+}
+
+void CSqlQueryNode::PrepareComparisonOperand(CSqlQueryNode& operand, bool bLeft, CTypedValue& out, int32_t mode) {
+  if (operand.nOperator() == kOpLiteral) {
+    if (auto* literal = dynamic_cast<CSqlLiteralNode*>(&operand)) {
+      out = literal->GetCompareValue(bLeft, m_compareValueType);
+      return;
+    }
+  }
+  operand.Evaluate(out, mode);
+  ConvertForComparison(out, m_compareValueType);
 }
 
 void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {

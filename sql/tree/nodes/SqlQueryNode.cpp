@@ -117,6 +117,8 @@ void CSqlQueryNode::CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map)
   m_flagsB = static_cast<uint8_t>((m_flagsB & ~kCopiedB) | (source.m_flagsB & kCopiedB));
   m_precision = source.m_precision;
   m_scale = source.m_scale;
+  m_compareType = source.m_compareType;
+  m_compareValueType = source.m_compareValueType;
   m_location = source.m_location;
   m_endLocation = source.m_endLocation;
   if (source.m_cached) SetCachedValue(*source.m_cached);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "sql/parser/SqlValue.h"
@@ -18,6 +19,7 @@ class ICollationComparer;
 
 namespace sql {
 
+class CSqlColumnRefNode;
 class CSqlCommand;
 class CSqlCopyMap;
 class CSqlParameterSet;
@@ -60,6 +62,12 @@ class CSqlQueryNode {
   virtual const CTypedValue* GetValue(uintptr_t a, uintptr_t b);
   virtual const CTypedValue* GetValueForRow(uintptr_t a, uintptr_t b) { return GetValue(a, b); }
   virtual bool HasValue() const noexcept { return m_cached != nullptr; }
+  // The value used as the upper bound of a key range, and the value a row
+  // is read through; both as GetValue (a, b) unless a node says otherwise.
+  virtual const CTypedValue* GetMaxValue() { return GetValue(0, 0); }
+  virtual const CTypedValue* FetchValue(uintptr_t a, uintptr_t b) { return GetValue(a, b); }
+  // True when the node stands for its value followed by the highest character.
+  virtual bool HasMaxValueSuffix() const noexcept { return false; }
 
   // The next operand (the iterator starts at 0), null after the last.
   virtual CSqlQueryNode* NextChild(int32_t& iterator) noexcept;
@@ -120,6 +128,22 @@ class CSqlQueryNode {
   // The collation comparer that applies to the expression, or null.
   virtual ICollationComparer* GetCollation();
 
+  // The FROM source name of the first column met (null when none), and
+  // that column's node.
+  virtual const std::u16string* GetFirstSourceName();
+  virtual CSqlColumnRefNode* FindFirstColumn();
+  // The mark MarkColumnsOutsideSource gives a column (0 for other nodes).
+  virtual int32_t GetOutsideMark() const noexcept { return 0; }
+  // Gives the outer-join marker to the columns of the FROM sources of
+  // query in the set (bit n: source n), or of the one source given.
+  virtual void MarkOuterJoinColumns(CSqlCommand* query, uint64_t sources);
+  virtual void MarkOuterJoinColumnsOf(CSqlCommand* query, int32_t source);
+  // Adds the source names of the columns to names: true when one was there already.
+  virtual bool CollectSourceNames(std::vector<std::u16string>& names);
+  // True when the columns belong to more than one FROM source; the first
+  // source name met is kept in first (empty until then).
+  virtual bool UsesSeveralSources(std::u16string& first);
+
   // Appends the SQL form; false when an operand cannot write itself.
   virtual bool WriteSql(std::u16string& out, int32_t mode);
   // Appends the spaced text form.
@@ -154,6 +178,8 @@ class CSqlQueryNode {
   CSqlQueryNode* pLeft() const noexcept { return m_left; }
   CSqlQueryNode* pRight() const noexcept { return m_right; }
   int32_t nReferences() const noexcept { return m_refs.load(std::memory_order_relaxed); }
+  int32_t nCompareType() const noexcept { return m_compareType; }
+  uint16_t nCompareValueType() const noexcept { return m_compareValueType; }
   uint8_t FlagsA() const noexcept { return m_flagsA; }
   uint8_t FlagsB() const noexcept { return m_flagsB; }
   void SetFlagsB(uint8_t bits, bool bSet) noexcept { m_flagsB = bSet ? (m_flagsB | bits) : (m_flagsB & ~bits); }
@@ -182,6 +208,8 @@ class CSqlQueryNode {
   int32_t m_itemType = 0;
   int32_t m_precision = -1;
   int32_t m_scale = -1;
+  int32_t m_compareType = 0;        // the item type a comparison compares in
+  uint16_t m_compareValueType = 0;  // and its value type
   uint8_t m_flagsA = kNodeRoot;
   uint8_t m_flagsB = 0;
   CSqlCommand* m_context = nullptr;
@@ -198,6 +226,13 @@ class CSqlQueryNode {
   void EvaluateXor(CTypedValue& out, int32_t mode);
   // Both operands evaluated into outA and outB; a boolean above 1 becomes 1.
   void PrepareArithmeticOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode);
+  // Both operands evaluated for a comparison and converted to the type the
+  // comparison compares in; a literal gives the value it keeps prepared.
+  void PrepareComparisonOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode);
+  // An operand whose type a parameter or NULL leaves open: both values
+  // converted to the type their addition would have.
+  void PrepareUntypedOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode);
+  void PrepareComparisonOperand(CSqlQueryNode& operand, bool bLeft, CTypedValue& out, int32_t mode);
   // The value computed from the operands' cached values; 0 when it is.
   void CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map);
   int32_t nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const;
@@ -214,11 +249,26 @@ bool ReplaceOperandInTree(CSqlQueryNode* root, CSqlQueryNode* old, CSqlQueryNode
 // 1 for a node without operands, else 1 + the larger depth of its operands.
 int32_t GetTreeDepth(CSqlQueryNode* node) noexcept;
 
+// Appends each column reference of the tree to columns, once; the operands
+// of a column are not visited.
+void CollectColumnNodes(CSqlQueryNode* node, std::vector<CSqlColumnRefNode*>& columns);
+// Marks every column of the tree whose source name is not sourceName.
+void MarkColumnsOutsideSource(CSqlQueryNode* node, const std::u16string& sourceName);
+// True when a column of the tree carries the outer-join marker "(+)".
+bool UsesOuterJoinMarker(CSqlQueryNode* node);
+// The FROM sources (bit n: source n of the node's query) that must supply
+// a row for the predicate to hold (positive) or to fail (not positive).
+uint64_t GetNullRejectingSources(CSqlQueryNode* node, bool positive);
+
 // The condition in disjunctive normal form (the node, or a new root that
 // carries the node's reference); a condition with more than 19 ORs standing
 // under ANDs is left as it is and marked kNodeKeepOrder.
 CSqlQueryNode* NormalizeCondition(CSqlQueryNode* node);
 inline constexpr int32_t kMaxNormalizedOrs = 19;
+
+// Converts value to valueType for a comparison (no conversion for 0; the
+// value stays as it is when the conversion fails); a boolean above 1 becomes 1.
+void ConvertForComparison(CTypedValue& value, int32_t valueType);
 
 // Sets value to the null boolean.
 void SetNullBoolean(CTypedValue& value) noexcept;

@@ -6,6 +6,7 @@
 #include "sql/tree/predicates/SqlLikeNode.h"
 #include "sql/tree/predicates/SqlMatchNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
 namespace sql {
 
@@ -29,6 +30,12 @@ const CSqlColumnRefNode* pColumn(const CSqlQueryNode* node) noexcept {
 const CSqlLikeNode* pLike(const CSqlQueryNode* node) noexcept {
   return node->nOperator() == kOpLike ? dynamic_cast<const CSqlLikeNode*>(node) : nullptr;
 }
+
+const CSqlSubQueryNode* pSubQueryNode(const CSqlQueryNode* node) noexcept {
+  return node->nOperator() == kOpSubQuery ? dynamic_cast<const CSqlSubQueryNode*>(node) : nullptr;
+}
+
+const std::u16string kNoText;
 
 // A new view of node with one reference, or null.
 ISqlExprView* pViewOf(CSqlQueryNode* node) { return node ? node->CreateView() : nullptr; }
@@ -152,6 +159,74 @@ bool CSqlExprView::bIsContainsPattern() const noexcept { return nPatternForm() =
 int32_t CSqlExprView::nGetMatchAll() const noexcept {
   const auto* match = m_node->nOperator() == kOpMatch ? dynamic_cast<const CSqlMatchNode*>(m_node) : nullptr;
   return match ? match->nMode() : 0;
+}
+
+const std::u16string& CSqlExprView::pszQualifier() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column ? column->Name().Qualifier() : kNoText;
+}
+
+const std::u16string& CSqlExprView::pszColumnName() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column ? column->Name().Name() : kNoText;
+}
+
+const std::u16string& CSqlExprView::pszSourceName() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column ? column->Name().SourceName() : kNoText;
+}
+
+bool CSqlExprView::bIsSelectAlias() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column && column->Name().bAliasBound();
+}
+
+bool CSqlExprView::bHasOuterMark() const noexcept {
+  const CSqlColumnRefNode* column = pColumn(m_node);
+  return column && column->Name().bOuterMark();
+}
+
+void CSqlExprView::GetPosition(SqlNamePosition& out) const noexcept { out = PositionOf(m_node->Location()); }
+void CSqlExprView::GetEndPosition(SqlNamePosition& out) const noexcept { out = PositionOf(m_node->EndLocation()); }
+
+ISqlExprView* CSqlExprView::pPatternExpr() const {
+  const CSqlLikeNode* like = pLike(m_node);
+  return like ? pViewOf(like->pPatternExpr()) : nullptr;
+}
+
+const std::u16string& CSqlExprView::pszPattern() const noexcept {
+  const CSqlLikeNode* like = pLike(m_node);
+  return like ? like->PatternText() : kNoText;
+}
+
+int32_t CSqlExprView::nGetLikeOperator() const noexcept { return pLike(m_node) ? kOpLike : kOpIsNull; }
+
+void CSqlExprView::GetEscapePosition(SqlNamePosition& out) const noexcept {
+  const CSqlLikeNode* like = pLike(m_node);
+  out = like ? PositionOf(like->EscapeLocation()) : SqlNamePosition{};
+}
+
+bool CSqlExprView::bHasNoReference() const noexcept {
+  if (const CSqlColumnRefNode* column = pColumn(m_node)) return !column->bHasName();
+  if (const CSqlLikeNode* like = pLike(m_node)) return like->pPatternExpr() != nullptr;
+  if (const CSqlParamNode* parameter = pParameter(m_node)) return parameter->nLikeMode() == kParamPlain;
+  if (const CSqlSubQueryNode* subQuery = pSubQueryNode(m_node)) return subQuery->pSubStatement() == nullptr;
+  return false;
+}
+
+ISqlCommand* CSqlExprView::pSubQuery() const noexcept {
+  const CSqlSubQueryNode* subQuery = pSubQueryNode(m_node);
+  return subQuery ? subQuery->pSubStatement() : nullptr;
+}
+
+int32_t CSqlExprView::nGetSubQueryForm() const noexcept {
+  const CSqlSubQueryNode* subQuery = pSubQueryNode(m_node);
+  return subQuery ? subQuery->nUseMode() : -1;
+}
+
+int32_t CSqlExprView::nGetSubQueryComparison() const noexcept {
+  const auto* compare = dynamic_cast<const CSqlSubQueryCompareNode*>(pSubQueryNode(m_node));
+  return compare ? compare->nCompareOperator() : -1;
 }
 
 }  // namespace sql

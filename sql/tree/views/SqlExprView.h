@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sql/tree/commands/SqlCommand.h"
+
 class CTypedValue;
 
 namespace sql {
@@ -57,6 +59,40 @@ class ISqlExprView {
   virtual bool bIsContainsPattern() const noexcept = 0;
   // MATCH's ALL setting: 0 for AGAINST and for another node.
   virtual int32_t nGetMatchAll() const noexcept = 0;
+  // A column reference's qualifier, name and FROM source name (empty texts
+  // for another node), whether it names an alias of the select list and
+  // whether it carries the outer-join marker "(+)".
+  virtual const std::u16string& pszQualifier() const noexcept = 0;
+  virtual const std::u16string& pszColumnName() const noexcept = 0;
+  virtual const std::u16string& pszSourceName() const noexcept = 0;
+  virtual bool bIsSelectAlias() const noexcept = 0;
+  virtual bool bHasOuterMark() const noexcept = 0;
+  // Where the node was written: its own span, and the whole construct.
+  virtual void GetPosition(SqlNamePosition& out) const noexcept = 0;
+  virtual void GetEndPosition(SqlNamePosition& out) const noexcept = 0;
+  // LIKE's pattern expression (a new view, null for a text pattern), its
+  // pattern text, its operator code (33 for another node) and where its
+  // ESCAPE clause stands (zeros for another node).
+  virtual ISqlExprView* pPatternExpr() const = 0;
+  virtual const std::u16string& pszPattern() const noexcept = 0;
+  virtual int32_t nGetLikeOperator() const noexcept = 0;
+  virtual void GetEscapePosition(SqlNamePosition& out) const noexcept = 0;
+  // True when the node lacks what its class refers to: a column's name, a
+  // LIKE's pattern text, a parameter's LIKE mode, a sub-query's command.
+  virtual bool bHasNoReference() const noexcept = 0;
+  // A sub-query predicate's command (held by the node, no reference
+  // added), its form (the SqlSubQueryUse code) and, for a comparison with
+  // its rows, its comparison operator; null and -1 for another node.
+  virtual ISqlCommand* pSubQuery() const noexcept = 0;
+  virtual int32_t nGetSubQueryForm() const noexcept = 0;
+  virtual int32_t nGetSubQueryComparison() const noexcept = 0;
+  // The two arguments a text function gives the engine, and the two
+  // resolution values of a call of an application procedure: -1 while
+  // they are not known.
+  virtual int32_t nGetStringArgA() const noexcept = 0;
+  virtual int32_t nGetStringArgB() const noexcept = 0;
+  virtual int32_t nGetCallInfoA() const noexcept = 0;
+  virtual int32_t nGetCallInfoB() const noexcept = 0;
 
  protected:
   ~ISqlExprView() = default;
@@ -98,6 +134,25 @@ class CSqlExprView final : public ISqlExprView {
   bool bIsSuffixPattern() const noexcept override;
   bool bIsContainsPattern() const noexcept override;
   int32_t nGetMatchAll() const noexcept override;
+  const std::u16string& pszQualifier() const noexcept override;
+  const std::u16string& pszColumnName() const noexcept override;
+  const std::u16string& pszSourceName() const noexcept override;
+  bool bIsSelectAlias() const noexcept override;
+  bool bHasOuterMark() const noexcept override;
+  void GetPosition(SqlNamePosition& out) const noexcept override;
+  void GetEndPosition(SqlNamePosition& out) const noexcept override;
+  ISqlExprView* pPatternExpr() const override;
+  const std::u16string& pszPattern() const noexcept override;
+  int32_t nGetLikeOperator() const noexcept override;
+  void GetEscapePosition(SqlNamePosition& out) const noexcept override;
+  bool bHasNoReference() const noexcept override;
+  ISqlCommand* pSubQuery() const noexcept override;
+  int32_t nGetSubQueryForm() const noexcept override;
+  int32_t nGetSubQueryComparison() const noexcept override;
+  int32_t nGetStringArgA() const noexcept override { return -1; }
+  int32_t nGetStringArgB() const noexcept override { return -1; }
+  int32_t nGetCallInfoA() const noexcept override { return -1; }
+  int32_t nGetCallInfoB() const noexcept override { return -1; }
 
  private:
   ~CSqlExprView();

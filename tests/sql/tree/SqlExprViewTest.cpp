@@ -7,6 +7,7 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/predicates/SqlBetweenNode.h"
 #include "sql/tree/predicates/SqlParamNode.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 #include "sql/tree/views/SqlExprView.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
@@ -203,6 +204,110 @@ TEST_F(SqlExprView, MatchAllOfParsedConditions) {
   EXPECT_EQ(plain->nGetMatchAll(), 0);
   all->Release();
   plain->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The WHERE view of a whole statement's query command.
+struct ParsedQueryView {
+  explicit ParsedQueryView(const char16_t* text) : statement(text, true, &status) {
+    EXPECT_EQ(statement.nRunLocked(), 1) << sqltest::Narrow(text);
+    if (sql::CSqlCommand* command = statement.pCommand()) view = command->pGetWhereView();
+  }
+  ~ParsedQueryView() {
+    if (view) view->Release();
+  }
+  sql::CSqlStatus status;
+  CSqlStatement statement;
+  sql::ISqlExprView* view = nullptr;
+};
+
+TEST_F(SqlExprView, ColumnNamesSourcesPositionsAndOuterMarks) {
+  ParsedQueryView parsed(u"SELECT * FROM t, u WHERE t.a = u.b(+)");
+  ASSERT_NE(parsed.view, nullptr);
+  sql::ISqlExprView* left = parsed.view->pLeft();
+  sql::ISqlExprView* right = parsed.view->pRight();
+  EXPECT_EQ(left->pszQualifier(), u"t");
+  EXPECT_EQ(left->pszColumnName(), u"a");
+  EXPECT_EQ(left->pszSourceName(), u"t") << "the qualifier until resolution binds it";
+  EXPECT_FALSE(left->bHasOuterMark());
+  EXPECT_TRUE(right->bHasOuterMark());
+  EXPECT_FALSE(right->bIsSelectAlias());
+  EXPECT_EQ(sqltest::Narrow(right->pszSql()), "u.b (+) ");
+  sql::SqlNamePosition at{}, end{};
+  left->GetPosition(at);
+  EXPECT_EQ(at[0], 25u) << "from the qualifier";
+  EXPECT_EQ(at[2], 27u) << "to the end of the name";
+  parsed.view->GetEndPosition(end);
+  EXPECT_EQ(end[0], 25u) << "the whole comparison";
+  EXPECT_GE(end[2], 35u);
+  // Questions about columns answer their defaults for other nodes.
+  EXPECT_EQ(parsed.view->pszColumnName(), u"");
+  EXPECT_EQ(parsed.view->pszSourceName(), u"");
+  EXPECT_FALSE(parsed.view->bHasOuterMark());
+  EXPECT_FALSE(left->bHasNoReference());
+  left->Release();
+  right->Release();
+}
+
+TEST_F(SqlExprView, LikeOperatorPatternAndEscape) {
+  ParsedView escaped(u"a LIKE 'x!%%' ESCAPE '!'");
+  ASSERT_NE(escaped.view, nullptr);
+  EXPECT_EQ(escaped.view->nGetLikeOperator(), sql::kOpLike);
+  EXPECT_EQ(escaped.view->pszPattern(), u"x!%%");
+  EXPECT_EQ(escaped.view->pPatternExpr(), nullptr);
+  EXPECT_FALSE(escaped.view->bHasNoReference());
+  sql::SqlNamePosition escape{};
+  escaped.view->GetEscapePosition(escape);
+  EXPECT_GT(escape[2], 0u) << "the ESCAPE clause's place";
+
+  ParsedView parameter(u"a LIKE {p}%");
+  ASSERT_NE(parameter.view, nullptr);
+  EXPECT_EQ(parameter.view->pszPattern(), u"");
+  EXPECT_TRUE(parameter.view->bHasNoReference()) << "no pattern text";
+  sql::ISqlExprView* expression = parameter.view->pPatternExpr();
+  ASSERT_NE(expression, nullptr);
+  EXPECT_EQ(expression->nGetOperator(), sql::kOpParameter);
+  EXPECT_FALSE(expression->bHasNoReference()) << "a parameter with '%' after it";
+  expression->Release();
+
+  ParsedView other(u"a = 1");
+  ASSERT_NE(other.view, nullptr);
+  EXPECT_EQ(other.view->nGetLikeOperator(), sql::kOpIsNull);
+  sql::SqlNamePosition none{1, 1, 1, 1};
+  other.view->GetEscapePosition(none);
+  EXPECT_EQ(none, (sql::SqlNamePosition{0, 0, 0, 0}));
+  EXPECT_EQ(other.view->pszPattern(), u"");
+  EXPECT_EQ(other.view->pPatternExpr(), nullptr);
+}
+
+TEST_F(SqlExprView, SubQueryFormsAndComparisons) {
+  struct Case {
+    const char16_t* text;
+    int32_t form, comparison;
+  } cases[] = {
+      {u"SELECT * FROM t WHERE a > ALL (SELECT b FROM u)", sql::kSubQueryAll, sql::kOpGreater},
+      {u"SELECT * FROM t WHERE a = ANY (SELECT b FROM u)", sql::kSubQueryAny, sql::kOpEqual},
+      {u"SELECT * FROM t WHERE EXISTS (SELECT b FROM u)", sql::kSubQueryExists, -1},
+  };
+  for (const Case& c : cases) {
+    ParsedQueryView parsed(c.text);
+    ASSERT_NE(parsed.view, nullptr) << sqltest::Narrow(c.text);
+    EXPECT_EQ(parsed.view->nGetSubQueryForm(), c.form) << sqltest::Narrow(c.text);
+    EXPECT_EQ(parsed.view->nGetSubQueryComparison(), c.comparison) << sqltest::Narrow(c.text);
+    sql::ISqlCommand* sub = parsed.view->pSubQuery();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->nGetKind(), sql::kCommandSelect);
+    EXPECT_FALSE(parsed.view->bHasNoReference());
+    EXPECT_EQ(parsed.view->nGetStringArgA(), -1);
+    EXPECT_EQ(parsed.view->nGetCallInfoB(), -1);
+  }
+  ParsedView plain(u"a = 1");
+  EXPECT_EQ(plain.view->pSubQuery(), nullptr);
+  EXPECT_EQ(plain.view->nGetSubQueryForm(), -1);
+  EXPECT_EQ(plain.view->nGetSubQueryComparison(), -1);
 }
 
 }  // namespace
