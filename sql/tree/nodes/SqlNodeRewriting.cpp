@@ -65,6 +65,8 @@ CSqlQueryNode* CSqlQueryNode::Optimize(uintptr_t a, uintptr_t b) {
   if (CSqlQueryNode* literal = foldToLiteral()) return literal;
   OptimizeOperands(a, b);
   if (CSqlQueryNode* literal = foldToLiteral()) return literal;
+  if (m_op == kOpNotEqual && bRewritesComparisons())
+    if (CSqlQueryNode* replacement = RewriteInequality()) return replaceBy(replacement);
   if ((m_op == kOpAnd || m_op == kOpOr) && m_left && m_right) {
     const bool bLeftLiteral = bIs(m_left, kOpLiteral);
     if (bLeftLiteral || bIs(m_right, kOpLiteral)) {
@@ -74,6 +76,8 @@ CSqlQueryNode* CSqlQueryNode::Optimize(uintptr_t a, uintptr_t b) {
       return replaceBy(bDecides ? literal : other);
     }
   }
+  if (m_op >= kOpEqual && m_op <= kOpGreaterOrEqual && bRewritesComparisons())
+    if (CSqlQueryNode* replacement = SolveComparison()) return replaceBy(replacement);
   if (m_op == kOpUnaryPlus && m_left) return replaceBy(m_left);
   return this;
 }

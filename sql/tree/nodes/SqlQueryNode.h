@@ -223,6 +223,15 @@ class CSqlQueryNode {
   // whether they are compared unchanged.
   void PrepareComparisonTypes();
   void EvaluateAndOr(CTypedValue& out, int32_t mode);
+  // Whether the node's query asks for the comparison rewrites.
+  bool bRewritesComparisons() const noexcept;
+  // "<>" with a boolean and 0 or 1: the node that replaces it; otherwise
+  // the node becomes x > '' for an empty text, else (a > b) OR (a < b), and
+  // the answer is null.
+  CSqlQueryNode* RewriteInequality();
+  // A comparison with a literal solved for the other side: the node that
+  // replaces this one (count 0 when new), or null.
+  CSqlQueryNode* SolveComparison();
   void EvaluateXor(CTypedValue& out, int32_t mode);
   // Both operands evaluated into outA and outB; a boolean above 1 becomes 1.
   void PrepareArithmeticOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode);
