@@ -63,6 +63,12 @@ int32_t CSqlColumnRefNode::nSourceIndex(CSqlCommand* query) const noexcept {
   return index < 0 ? -1 : index;
 }
 
+CSqlQueryNode* CSqlColumnRefNode::Optimize(uintptr_t, uintptr_t) {
+  const int32_t index = m_name->bQualified() ? nSourceIndex(pContext()) : -1;
+  if (index >= 0 && index < 64) m_sources |= uint64_t{1} << index;
+  return this;
+}
+
 const std::u16string* CSqlColumnRefNode::GetFirstSourceName() {
   return m_name->SourceName().empty() ? nullptr : &m_name->SourceName();
 }

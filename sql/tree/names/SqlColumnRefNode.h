@@ -28,6 +28,9 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   void MarkOuterJoinColumnsOf(CSqlCommand* query, int32_t source) override;
   bool CollectSourceNames(std::vector<std::u16string>& names) override;
   bool UsesSeveralSources(std::u16string& first) override;
+  // A qualified name adds its FROM source to the source mask.
+  CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b) override;
+  void PrepareRun() override {}
   bool IsSame(CSqlQueryNode& other) override;
   bool IsConstant() override { return false; }
   bool FoldConstant(uintptr_t, uintptr_t) override { return false; }

@@ -143,7 +143,10 @@ CSqlQueryNode* CSqlQueryNode::RewriteInequality() {
   }
   auto* greater = new CSqlQueryNode(kOpGreater, m_left, m_right);
   auto* less = new CSqlQueryNode(kOpLess, m_left, m_right);
-  for (CSqlQueryNode* part : {greater, less}) part->SetContext(m_context);
+  for (CSqlQueryNode* part : {greater, less}) {
+    part->SetContext(m_context);
+    part->PrepareRun();
+  }
   ReplaceOperand(m_left, greater);
   ReplaceOperand(m_right, less);
   m_op = kOpOr;
@@ -176,6 +179,7 @@ CSqlQueryNode* CSqlQueryNode::SolveComparison() {
     solved->SetContext(m_context);
     solved->SetLocation(m_location);
     solved->SetEndLocation(m_endLocation);
+    solved->PrepareRun();
   }
   return solved;
 }

@@ -46,7 +46,10 @@ void CSqlQueryNode::Negate(uintptr_t a, uintptr_t b) {
 
 void CSqlQueryNode::OptimizeOperands(uintptr_t a, uintptr_t b) {
   int32_t iterator = 0;
-  while (CSqlQueryNode** slot = NextChildSlot(iterator)) *slot = (*slot)->Optimize(a, b);
+  while (CSqlQueryNode** slot = NextChildSlot(iterator)) {
+    *slot = (*slot)->Optimize(a, b);
+    if (!bIs(*slot, kOpLiteral)) m_sources |= (*slot)->nSourceMask();
+  }
 }
 
 CSqlQueryNode* CSqlQueryNode::Optimize(uintptr_t a, uintptr_t b) {
@@ -165,11 +168,13 @@ CSqlQueryNode* Normalize(CSqlQueryNode* node) {
 
 CSqlQueryNode* NormalizeCondition(CSqlQueryNode* node) {
   if (!node) return node;
-  if (nCountOrsUnderAnds(node, false, false) > kMaxNormalizedOrs) {
+  CSqlQueryNode* normal = node;
+  if (nCountOrsUnderAnds(node, false, false) > kMaxNormalizedOrs)
     node->SetFlagsB(kNodeKeepOrder, true);
-    return node;
-  }
-  return Normalize(node);
+  else
+    normal = Normalize(node);
+  normal->PrepareRun();
+  return normal;
 }
 
 }  // namespace sql

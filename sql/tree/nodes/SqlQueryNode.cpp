@@ -78,7 +78,17 @@ CSqlQueryNode* CSqlQueryNode::Clone(uintptr_t a, uintptr_t b) {
   CSqlQueryNode* right = m_right ? m_right->Clone(a, 0) : nullptr;
   auto* copy = new CSqlQueryNode(m_op, left, right);
   CopyStateTo(*copy);
+  copy->PrepareRun();
   return copy;
+}
+
+void CSqlQueryNode::PrepareRun() {
+  m_sources = 0;
+  int32_t iterator = 0;
+  while (CSqlQueryNode* child = NextChild(iterator)) {
+    child->PrepareRun();
+    m_sources |= child->m_sources;
+  }
 }
 
 void CSqlQueryNode::SetContext(CSqlCommand* command) noexcept {
@@ -89,6 +99,7 @@ void CSqlQueryNode::SetContext(CSqlCommand* command) noexcept {
 
 void CSqlQueryNode::CopyStateTo(CSqlQueryNode& target) const noexcept {
   target.m_context = m_context;
+  target.m_sources = m_sources;
   target.m_itemType = m_itemType;
   target.m_precision = m_precision;
   target.m_scale = m_scale;
@@ -117,6 +128,7 @@ void CSqlQueryNode::CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map)
   m_flagsB = static_cast<uint8_t>((m_flagsB & ~kCopiedB) | (source.m_flagsB & kCopiedB));
   m_precision = source.m_precision;
   m_scale = source.m_scale;
+  m_sources = source.m_sources;
   m_compareType = source.m_compareType;
   m_compareValueType = source.m_compareValueType;
   m_location = source.m_location;

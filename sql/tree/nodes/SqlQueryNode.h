@@ -152,6 +152,12 @@ class CSqlQueryNode {
   static bool WriteOperandSql(CSqlQueryNode* operand, std::u16string& out, int32_t mode);
   static void WriteOperandText(CSqlQueryNode* operand, std::u16string& out);
 
+  // The FROM sources the expression reads (bit n: source n of its query).
+  uint64_t nSourceMask() const noexcept { return m_sources; }
+  // Before a run: the source mask rebuilt from the operands' (a column
+  // keeps its own).
+  virtual void PrepareRun();
+
   // Binds the node and, through its operands, its whole tree to the command
   // it belongs to (null for none); the command is not held.
   void SetContext(CSqlCommand* command) noexcept;
@@ -208,6 +214,7 @@ class CSqlQueryNode {
   int32_t m_itemType = 0;
   int32_t m_precision = -1;
   int32_t m_scale = -1;
+  uint64_t m_sources = 0;
   int32_t m_compareType = 0;        // the item type a comparison compares in
   uint16_t m_compareValueType = 0;  // and its value type
   uint8_t m_flagsA = kNodeRoot;

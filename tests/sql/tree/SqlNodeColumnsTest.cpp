@@ -144,3 +144,29 @@ TEST_F(SqlNodeColumns, SourcesThatMustSupplyARow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SqlNodeColumns, SourceMasksGatheredByOptimizeAndPrepareRun) {
+  ParsedQuery parsed(u"t1.a = 1 AND (t2.b + 1 > 2 OR c = 3)");
+  CSqlQueryNode* where = parsed.Where();
+  ASSERT_NE(where, nullptr);
+  where->AddRef();
+  CSqlQueryNode* optimized = where->Optimize(0, 0);
+  ASSERT_EQ(optimized, where);
+  EXPECT_EQ(where->nSourceMask(), 3u);
+  EXPECT_EQ(where->pLeft()->nSourceMask(), 1u);
+  EXPECT_EQ(where->pRight()->nSourceMask(), 2u) << "c names no source";
+
+  CSqlQueryNode* clone = where->pRight()->Clone(0, 0);
+  clone->AddRef();
+  EXPECT_EQ(clone->nSourceMask(), 2u) << "gathered from the cloned operands";
+  clone->Release();
+
+  CSqlQueryNode* normal = sql::NormalizeCondition(where);
+  EXPECT_EQ(normal->nOperator(), sql::kOpOr) << "distributed";
+  EXPECT_EQ(normal->nSourceMask(), 3u);
+  normal->Release();
+}
+
+}  // namespace
