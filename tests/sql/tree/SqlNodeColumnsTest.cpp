@@ -9,6 +9,7 @@
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/nodes/SqlCopyMap.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
@@ -51,6 +52,19 @@ TEST_F(SqlNodeColumns, OuterJoinMarkerIsKeptAndWrittenBack) {
   EXPECT_EQ(sqltest::Narrow(marked.Sql()), "( ( t1.a = t2.b (+) ) AND ( t2.c (+) >  1) ) ");
   ParsedQuery plain(u"t1.a = t2.b");
   EXPECT_FALSE(sql::UsesOuterJoinMarker(plain.Where()));
+
+  // Copies of the statement's tree keep the marker and the source name.
+  sql::CSqlCopyMap map;
+  CSqlQueryNode* copy = marked.Where()->Duplicate(map);
+  ASSERT_NE(copy, nullptr);
+  copy->AddRef();
+  EXPECT_TRUE(sql::UsesOuterJoinMarker(copy));
+  CSqlQueryNode* clone = marked.Where()->Clone(0, 0);
+  clone->AddRef();
+  EXPECT_TRUE(sql::UsesOuterJoinMarker(clone));
+  EXPECT_EQ(sqltest::Narrow(*clone->GetFirstSourceName()), "t1");
+  clone->Release();
+  copy->Release();
 }
 
 TEST_F(SqlNodeColumns, OuterJoinMarkerGivenBySource) {
