@@ -53,9 +53,7 @@ void CFileDataSource::Cleanup() noexcept {
   } catch (...) {
   }
   ReleaseItems();
-  if (m_pReadImage) m_pReadImage->Release();
-  if (m_pRecordBuffer) m_pRecordBuffer->Release();
-  m_pReadImage = m_pRecordBuffer = nullptr;
+  ReleaseRecordBuffers();
   m_pRecordNumberSlot.reset();
   m_pRecordNumberSet.reset();
 }
@@ -225,12 +223,16 @@ void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lower
 }
 
 void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {
-  m_pReadImage->CopyFrom(*record, kCloneNumbers | kCloneData);
   if (wantRecord) {
-    // The memos of the record read are loaded when they are asked for.
+    // The record read stands in for the current one until it is
+    // committed; its memos are loaded when they are asked for.
     m_pRecordBuffer->ForgetMemos();
-    m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
-  } else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
+    SetOverrideBuffer(record);
+    CommitReadBuffer(true);
+  } else {
+    m_pReadImage->CopyFrom(*record, kCloneNumbers | kCloneData);
+    m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
+  }
   SetOut(false);
 }
 

@@ -173,7 +173,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   const std::u16string& FileName() const noexcept override { return LogicalName(); }
   IPositionSource* pCloneSource(CCloneMap& map) override { return pDuplicate(map); }
   const CFileDescription* pGetFileDescription() const noexcept override;
-  CRecordBuffer* pGetCurrentRecord() const noexcept override { return m_pRecordBuffer; }
+  CRecordBuffer* pGetCurrentRecord() const noexcept override { return pGetCurrentRecordBuffer(); }
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
@@ -184,7 +184,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // met what it looked for.
   void SetOut(bool out) noexcept { m_out = out; }
   void SetFound(bool found) noexcept { m_found = found; }
-  CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
   CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
   // The record number of the record last read (-1: none).
   int64_t wGetCurrentRecordNumber() const noexcept override;
@@ -592,6 +591,58 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The last full-text search and the index it ran on.
   std::shared_ptr<CFullTextSearch> m_fullTextSearch;
   std::u16string m_fullTextIndex;
+
+  // Record buffers (FileDataSourceRecordBuffers.cpp).
+ public:
+  // The record the program sees: the override buffer while one is set,
+  // else the working record.
+  CRecordBuffer* pGetCurrentRecordBuffer() const noexcept;
+  CRecordBuffer* pGetOverrideBuffer() const noexcept { return m_pOverrideBuffer; }
+  // Holds one reference to the buffer, in place of the override before.
+  void SetOverrideBuffer(CRecordBuffer* buffer) noexcept;
+  // The buffer (null: none) becomes the working record; answers what the
+  // release of the one before answered.
+  uint32_t pReplaceRecordBuffer(CRecordBuffer* buffer) noexcept;
+  // The record read, held as override, goes into the working record (with
+  // its memos) and the read image, and the override is dropped. A record
+  // marked deleted gives only its number and fixed part unless full.
+  void CommitReadBuffer(bool full);
+  void CopyIntoWorkingRecord(const CRecordBuffer& buffer);
+  // Copies and clones between buffers of one layout (72133 otherwise),
+  // with the copy modes of the record buffers.
+  static void CopyRecordBuffer(const CRecordBuffer& source, CRecordBuffer& destination, uint32_t mode);
+  static CRecordBuffer* pCloneRecordBuffer(const CRecordBuffer& source, uint32_t mode);
+
+  // The three versions of a record after a modification conflict: as
+  // read (2010), as in the file now (2011) and as it was to be written
+  // (2012). Each is a copy with its memos.
+  void SetConflictVersions(const CRecordBuffer* asRead, const CRecordBuffer& inFile, const CRecordBuffer& toWrite);
+  // The version in the file, with its memos loaded; answers the memo
+  // items loaded.
+  uint32_t SetConflictFileRecord(const CRecordBuffer& record);
+  // A version in the file made afresh for the layout, numbered as the record.
+  void SetConflictFileRecordNumber(const CRecordBuffer& record);
+  CRecordBuffer* pGetConflictFileRecord() const noexcept { return m_pConflictFileRecord; }
+  // The item's value in the version of the code; out stays as it is for
+  // another code or a version not there, a binary memo reads as the empty
+  // text.
+  bool bGetConflictItemValue(CTypedValue& out, const std::u16string& itemName, uint32_t element, uint32_t code);
+  // The record state (1 active, 2 crossed out, 4 deleted) of the version
+  // into out; the version, null when there is none.
+  const CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t code) const noexcept;
+  // The memo of every memo item loaded into the buffer from the memo
+  // file; answers the memo items.
+  uint32_t LoadMemos(CRecordBuffer& buffer);
+
+ private:
+  CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;
+  void ReleaseConflictVersions() noexcept;
+  void ReleaseRecordBuffers() noexcept;
+
+  CRecordBuffer* m_pOverrideBuffer = nullptr;
+  CRecordBuffer* m_pConflictReadRecord = nullptr;
+  CRecordBuffer* m_pConflictFileRecord = nullptr;
+  CRecordBuffer* m_pConflictWrittenRecord = nullptr;
 };
 
 // Kind 2: the variant for tables reached through an access provider.
