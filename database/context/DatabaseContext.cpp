@@ -69,14 +69,14 @@ bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16strin
     }
     CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
     if (accessMode == 1) {
-      source->OpenFile(kAccessRead, false);
+      source->OpenOrCreate(kAccessRead, 0, u"");
     } else if (accessMode == 3) {
-      source->OpenFile(kAccessReadWrite, false);
+      source->OpenOrCreate(kAccessReadWrite, 0, u"");
     } else {
       try {
-        source->OpenFile(kAccessReadWrite, false);
+        source->OpenOrCreate(kAccessReadWrite, 0, u"");
       } catch (_CXErrorModule7&) {
-        source->OpenFile(kAccessRead, false);
+        source->OpenOrCreate(kAccessRead, 0, u"");
       }
     }
     m_core.SetCurrentDataSource(source);

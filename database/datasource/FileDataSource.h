@@ -634,6 +634,11 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // file; answers the memo items.
   uint32_t LoadMemos(CRecordBuffer& buffer);
 
+  // The stamp of the current record stored at this source's place in the
+  // list (its logical name, case and accents ignored) plus base; 0, and
+  // nothing stored, when the list does not hold it.
+  int32_t nStoreRecordStamp(const std::vector<CDataSource*>& sources, std::vector<uint64_t>& stamps, uint32_t base);
+
  private:
   CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;
   void ReleaseConflictVersions() noexcept;

@@ -7,6 +7,7 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordStamp.h"
 #include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
 #include "common/values/CTypedValue.h"
@@ -147,4 +148,16 @@ uint32_t CFileDataSource::LoadMemos(CRecordBuffer& buffer) {
   CFileLock lock(file);
   for (CSourceMemoItem* memo : m_memoItems) file.LoadMemo(buffer, *memo->pGetDescription());
   return nGetMemoItemCount();
+}
+
+int32_t CFileDataSource::nStoreRecordStamp(const std::vector<CDataSource*>& sources, std::vector<uint64_t>& stamps,
+                                           uint32_t base) {
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (!sources[i] || sources[i]->FoldedName() != FoldedName()) continue;
+    const size_t at = base + i;
+    if (stamps.size() <= at) stamps.resize(at + 1);
+    stamps[at] = wRecordStamp(*pGetCurrentRecordBuffer());
+    return 1;
+  }
+  return 0;
 }
