@@ -639,6 +639,19 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // nothing stored, when the list does not hold it.
   int32_t nStoreRecordStamp(const std::vector<CDataSource*>& sources, std::vector<uint64_t>& stamps, uint32_t base);
 
+  // Requests handed on to the physical file (FileDataSourceFileRequests.cpp):
+  // the notice that the source leaves it; whether the record number is not
+  // below the file's total of records (false when that cannot be read);
+  // whether its data stream is open (false without a file); every record
+  // of the file deleted, its indexes, memos and full-text indexes emptied
+  // (the source then stands nowhere); an item's value in a record read by
+  // number, false when no active record is there.
+  uint32_t nFileRequestA(uint32_t option);
+  bool nFileRequestB(int64_t recordNumber) noexcept;
+  bool bHasDataStream() const noexcept;
+  void DeleteAllRecords();
+  bool bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
+
  private:
   CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;
   void ReleaseConflictVersions() noexcept;

@@ -213,7 +213,7 @@ void CLocalFile::DeleteFiles() {
   if (m_fullText) platform::DeleteFile(m_fullTextPath);
 }
 
-void CLocalFile::Empty() {
+void CLocalFile::ResetFiles() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->EmptyFile();
@@ -222,19 +222,19 @@ void CLocalFile::Empty() {
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
-bool CLocalFile::bIsRecordCountWithin(int64_t bound) {
+bool CLocalFile::bIsBeyondRecordCount(int64_t number) {
   CFileLock lock(*this);
   const bool wasOpen = bIsOpen();
-  bool within = false;
+  bool beyond = false;
   try {
     if (!wasOpen) m_dataFile->Open(m_dataPath, true);
     m_dataFile->RereadCounters();
     const SCounters& counters = m_dataFile->Counters();
-    within = bound >= counters.active + counters.deleted + counters.crossedOut;
+    beyond = number >= counters.active + counters.deleted + counters.crossedOut;
   } catch (const _CXErrorModule7&) {
   }
   if (!wasOpen) m_dataFile->Close();
-  return within;
+  return beyond;
 }
 
 uint32_t CLocalFile::nGetFileHeaderValue() {
