@@ -31,7 +31,10 @@ CDataSource* CDatabaseContext::pGetOperationSource(const std::u16string& name, i
     source = m_core.pGetOrOpenDataSource(name, true, password, true, 0);
   }
   if (!password.empty()) source->SetPassword(password);
-  if (need != kNeedNoCheck) source->OpenFile(need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead, create);
+  if (need != kNeedNoCheck) {
+    const uint32_t access = need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead;
+    create ? source->CreateIfMissing(access, u"") : source->Open(access, 0, u"");
+  }
   return source;
 }
 

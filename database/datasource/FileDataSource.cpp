@@ -61,6 +61,7 @@ void CFileDataSource::Cleanup() noexcept {
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
   if (file != pGetPhysicalFile()) ReleaseLocks();
   CDataSource::AttachPhysicalFile(file, openFlags);
+  m_nOpenMode = nPhysicalMode();
   SetOut(true);
   SetFound(false);
   m_keys.clear();

@@ -652,11 +652,35 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void DeleteAllRecords();
   bool bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
 
+  // The open mode of the source (FileDataSourceOpenMode.cpp): the access
+  // word it asked for (0: none given), which follows the physical file's
+  // own mode at the next open while the follow mark is set. Open options:
+  // kOpenTakeFileMode takes the mode from the file and sets the mark,
+  // kOpenWithoutFiles only gives the password and keeps the mode.
+  static constexpr uint32_t kOpenTakeFileMode = 0x40000000;
+  static constexpr uint32_t kOpenWithoutFiles = 0x80000000;
+  void Open(uint32_t mode, uint32_t options, const std::u16string& password) override;
+  void CreateIfMissing(uint32_t mode, const std::u16string& password) override;
+  // The file opened for the mode when it serves less; the source's mode
+  // then becomes the file's when the mark is set or keep is not asked,
+  // and the mark takes keep.
+  void ChangeOpenMode(uint32_t mode, bool keep);
+  // False when the open in force serves the mode asked (the source's mode
+  // adjusted to it), true when the file is to be opened again.
+  bool bNegotiateOpenMode(uint32_t requested, bool temporary) override;
+  uint32_t nGetOpenMode() const noexcept { return m_nOpenMode; }
+  bool bModeFollowsFile() const noexcept { return m_bModeFollowsFile; }
+
  private:
   CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;
   void ReleaseConflictVersions() noexcept;
   void ReleaseRecordBuffers() noexcept;
 
+  // The physical file's access word while it is open, else 0.
+  uint32_t nPhysicalMode() const noexcept;
+
+  uint32_t m_nOpenMode = 0;
+  bool m_bModeFollowsFile = true;
   CRecordBuffer* m_pOverrideBuffer = nullptr;
   CRecordBuffer* m_pConflictReadRecord = nullptr;
   CRecordBuffer* m_pConflictFileRecord = nullptr;
