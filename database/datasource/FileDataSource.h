@@ -623,10 +623,14 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // A version in the file made afresh for the layout, numbered as the record.
   void SetConflictFileRecordNumber(const CRecordBuffer& record);
   CRecordBuffer* pGetConflictFileRecord() const noexcept { return m_pConflictFileRecord; }
-  // The item's value in the version of the code; out stays as it is for
-  // another code or a version not there, a binary memo reads as the empty
-  // text.
-  bool bGetConflictItemValue(CTypedValue& out, const std::u16string& itemName, uint32_t element, uint32_t code);
+  // The item's value (its element from 1, -1 the whole item) in the
+  // version of the code; out stays as it is for another code or a version
+  // not there, a binary memo reads as the empty text. False when the item
+  // cannot read it.
+  bool bGetConflictItemValue(CTypedValue& out, const std::u16string& itemName, int32_t element, uint32_t code);
+  // The item's value in a record of the file's layout, the record standing
+  // in for the current one meanwhile.
+  bool bGetItemValueIn(CSourceItem& item, CRecordBuffer& record, CTypedValue& out, int32_t element);
   // The record state (1 active, 2 crossed out, 4 deleted) of the version
   // into out; the version, null when there is none.
   const CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t code) const noexcept;

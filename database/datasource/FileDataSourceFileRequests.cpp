@@ -42,7 +42,7 @@ void CFileDataSource::DeleteAllRecords() {
 bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) {
   OpenFile(kAccessRead, false);
   CLocalFile& file = LocalFile();
-  const CSourceItem& item = pGetItemByNameOrNumber(itemName);
+  CSourceItem& item = pGetItemByNameOrNumber(itemName);
   CFileLock lock(file);
   CRecordBuffer* record = nullptr;
   try {
@@ -54,7 +54,5 @@ bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int6
     CRecordBuffer* record;
     ~SRelease() { record->Release(); }
   } release{record};
-  if (!record->bIsActive()) return false;
-  item.ReadValueOf(out, *record, 0);
-  return true;
+  return record->bIsActive() && bGetItemValueIn(item, *record, out, -1);
 }

@@ -125,15 +125,30 @@ CRecordBuffer* CFileDataSource::pConflictVersion(uint32_t code) const noexcept {
   }
 }
 
-bool CFileDataSource::bGetConflictItemValue(CTypedValue& out, const std::u16string& itemName, uint32_t element,
+bool CFileDataSource::bGetConflictItemValue(CTypedValue& out, const std::u16string& itemName, int32_t element,
                                             uint32_t code) {
   CSourceItem& item = pGetItemByNameOrNumber(itemName);
   if (item.pGetDescription()->nKind() == kKindBinaryMemo) {
     out.SetString(u"");
     return true;
   }
-  if (const CRecordBuffer* version = pConflictVersion(code)) item.ReadValueOf(out, *version, element);
-  return true;
+  CRecordBuffer* version = pConflictVersion(code);
+  return !version || bGetItemValueIn(item, *version, out, element);
+}
+
+bool CFileDataSource::bGetItemValueIn(CSourceItem& item, CRecordBuffer& record, CTypedValue& out, int32_t element) {
+  // The record stands in for the current one while the item reads it.
+  struct SStandIn {
+    CFileDataSource& source;
+    CRecordBuffer* previous;
+    ~SStandIn() {
+      source.SetOverrideBuffer(previous);
+      if (previous) previous->Release();
+    }
+  } standIn{*this, m_pOverrideBuffer};
+  if (standIn.previous) standIn.previous->AddRef();
+  SetOverrideBuffer(&record);
+  return item.bGetValue(out, element, nullptr);
 }
 
 const CRecordBuffer* CFileDataSource::pGetConflictRecord(uint32_t* state, uint32_t code) const noexcept {

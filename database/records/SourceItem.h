@@ -115,11 +115,6 @@ class CSourceItem {
   // kKeySuccessor the next key after it. A value that does not convert
   // raises 71051.
   std::vector<uint8_t> BuildKeyValue(const CTypedValue& value, uint32_t options) const;
-  // The element's value in another record of the file's layout (raised
-  // failures).
-  void ReadValueOf(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const {
-    ReadValue(value, record, element);
-  }
 
  protected:
   virtual ~CSourceItem();

@@ -96,7 +96,7 @@ TEST_F(FileSourceRecordBuffersTest, TheConflictVersionsAnswerByTheirCodes) {
   for (const auto& c : cases) {
     CTypedValue value;
     value.SetInt32(-5);
-    EXPECT_TRUE(source_->bGetConflictItemValue(value, u"Code", 0, c.code)) << c.code;
+    EXPECT_TRUE(source_->bGetConflictItemValue(value, u"Code", -1, c.code)) << c.code;
     int32_t read = 0;
     ASSERT_EQ(value.nGetInt32(&read), 0) << c.code;
     EXPECT_EQ(read, c.value ? c.value : -5) << c.code;
