@@ -121,3 +121,20 @@ TEST(ItemSettings, FileSettingsKeepARecordPerItemAndCopyThemApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileOptions, NumberFourSetsTheFirstThreeAndOthersOutsideAddressOptionZero) {
+  CFileSettings settings(true);
+  settings.nSetFileOption(4, 2);  // options 1 to 3 differ before
+  EXPECT_EQ(settings.nSetFileOption(8, 4), 1 | 4 | 1) << "the previous values or-ed";
+  for (uint32_t number : {1u, 2u, 3u}) EXPECT_EQ(settings.nGetFileOption(number), 8) << number;
+  EXPECT_EQ(settings.nGetFileOption(4), 0) << "no option of its own";
+  EXPECT_EQ(settings.nSetFileOption(5, 22), 1) << "option 0";
+  EXPECT_EQ(settings.nGetFileOption(0), 5);
+  EXPECT_EQ(settings.nGetFileOption(22), 0);
+  EXPECT_EQ(settings.nSetFileOptionNotify(22, 9), 0) << "the setting entry stores nothing above 21";
+  EXPECT_EQ(settings.nGetFileOption(0), 5);
+}
+
+}  // namespace
