@@ -52,6 +52,7 @@ void CFileDataSource::Cleanup() noexcept {
     RemoveFilter(true);
   } catch (...) {
   }
+  m_fullTextIndexes.ReleaseAll();
   ReleaseItems();
   ReleaseRecordBuffers();
   m_pRecordNumberSlot.reset();

@@ -16,6 +16,7 @@
 
 #include "database/datasource/DataSource.h"
 #include "database/datasource/FilterScan.h"
+#include "database/datasource/FullTextIndexSlots.h"
 #include "database/localfile/KeyBrowse.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/records/ItemSource.h"
@@ -675,6 +676,18 @@ class CFileDataSource : public CDataSource, public IItemSource {
   uint32_t nGetOpenMode() const noexcept { return m_nOpenMode; }
   bool bModeFollowsFile() const noexcept { return m_bModeFollowsFile; }
 
+  // The full-text index objects opened on the file, kept until cleanup
+  // (FileDataSourceFullTextIndexes.cpp). Opening answers the object kept
+  // for the same index name (case ignored), option text and value, else
+  // the file's, kept; one reference for the caller. Null for an owner
+  // named that is not this source, or an index the file lacks.
+  CFullTextIndexObject* pOpenFullTextIndex(const std::u16string& owner, const std::u16string& indexName,
+                                           const std::u16string& optionText, int32_t value);
+  // The first object kept whose name is the one given (case counts); no
+  // reference added.
+  CFullTextIndexObject* pFindFullTextIndex(const std::u16string& name) const;
+  const CFullTextIndexSlots& FullTextIndexes() const noexcept { return m_fullTextIndexes; }
+
  private:
   CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;
   void ReleaseConflictVersions() noexcept;
@@ -685,6 +698,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   uint32_t m_nOpenMode = 0;
   bool m_bModeFollowsFile = true;
+  CFullTextIndexSlots m_fullTextIndexes;
   CRecordBuffer* m_pOverrideBuffer = nullptr;
   CRecordBuffer* m_pConflictReadRecord = nullptr;
   CRecordBuffer* m_pConflictFileRecord = nullptr;

@@ -11,6 +11,7 @@
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
 #include "database/localfile/WriteSequences.h"
+#include "database/localfile/fulltext/FullTextIndexObject.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "platform/Files.h"
 
@@ -322,6 +323,12 @@ std::unique_ptr<CFullTextSearch> CLocalFile::pCreateFullTextSearch(const std::u1
 CFullTextIndex* CLocalFile::pFindFullTextIndex(const std::u16string& name) {
   CFileLock lock(*this);
   return m_fullText ? m_fullText->pFindFullTextIndex(name) : nullptr;
+}
+
+CFullTextIndexObject* CLocalFile::pOpenFullTextIndex(const void*, const std::u16string& indexName,
+                                                     const std::u16string& optionText, int32_t value) {
+  const CFullTextIndex* index = pFindFullTextIndex(indexName);
+  return index ? new CFullTextIndexObject(index->Name(), indexName, optionText, value) : nullptr;
 }
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {

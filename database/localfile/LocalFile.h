@@ -253,6 +253,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                                                           const std::u16string& query, bool allRequired) override;
   // The full-text index named (or covering the named item), null when none.
   CFullTextIndex* pFindFullTextIndex(const std::u16string& name);
+  CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,
+                                           const std::u16string& optionText, int32_t value) override;
   const std::u16string& FullTextPath() const noexcept { return m_fullTextPath; }
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }

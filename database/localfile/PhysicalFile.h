@@ -16,6 +16,7 @@
 #include "database/localfile/KeyBrowse.h"
 
 class CFileDescription;
+class CFullTextIndexObject;
 class CFullTextSearch;
 class CItemDescription;
 class CRecordBuffer;
@@ -120,6 +121,11 @@ class CPhysicalFile {
   virtual std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                                   const std::u16string& query, bool allRequired);
   virtual CRecordBuffer* pCreateDefaultRecord();
+  // The full-text index of the name opened for the source with the option
+  // text and value (one reference for the caller); null when the file has
+  // no such index.
+  virtual CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,
+                                                   const std::u16string& optionText, int32_t value);
   // The table's own closing, which no kind here offers.
   virtual void CloseTable() { RaiseUnsupported(); }
   virtual void ReservedUnsupported21() { RaiseUnsupported(); }
