@@ -69,10 +69,10 @@ bool CDatabaseContext::SetFileOption17(int32_t* out, const std::u16string& file,
     const int32_t wanted = int32_t(value);
     int32_t previous = 0;
     if (file == u"*") {
-      previous = m_core.DefaultSettings().nSetOption(kFileOptionStructureCheck, wanted);
-      m_core.ForEachSettings([&](CFileSettings& settings) { settings.nSetOption(kFileOptionStructureCheck, wanted); });
+      previous = m_core.DefaultSettings().nSetFileOptionNotify(kFileOptionStructureCheck, wanted);
+      m_core.ForEachSettings([&](CFileSettings& settings) { settings.nSetFileOptionNotify(kFileOptionStructureCheck, wanted); });
     } else {
-      previous = m_core.pGetFileSettings(file, nullptr, true, true)->nSetOption(kFileOptionStructureCheck, wanted);
+      previous = m_core.pGetFileSettings(file, nullptr, true, true)->nSetFileOptionNotify(kFileOptionStructureCheck, wanted);
     }
     if (out) *out = previous;
     return true;

@@ -91,11 +91,15 @@ bool CDatabaseContext::DestroyView(const std::u16string* view) {
   });
 }
 
-bool CDatabaseContext::bViewCall(const std::u16string* view) {
+bool CDatabaseContext::bViewCall(const std::u16string* view, void (CDataSource::*operation)()) {
   FramedCall call;
   call.fileName = view ? pszErrorFileName(*view, nullptr) : nullptr;
   return bRunFramed(call, [&] {
     CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
+    if (operation) {
+      (source->*operation)();
+      return true;
+    }
     if (!source->bIsView() && !source->bHoldsQueryResult())
       RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
     return true;
@@ -111,7 +115,7 @@ bool CDatabaseContext::SetViewValueEx(const std::u16string& view, const CTypedVa
 }
 
 bool CDatabaseContext::ResetView(const std::u16string& view) {
-  return bViewCall(&view);
+  return bViewCall(&view, &CDataSource::ResetResult);
 }
 
 bool CDatabaseContext::SetViewOption(const std::u16string* view, const std::u16string*) {

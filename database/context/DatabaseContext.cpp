@@ -31,7 +31,10 @@ CDataSource* CDatabaseContext::pGetOperationSource(const std::u16string& name, i
     source = m_core.pGetOrOpenDataSource(name, true, password, true, 0);
   }
   if (!password.empty()) source->SetPassword(password);
-  if (need != kNeedNoCheck) source->OpenFile(need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead, create);
+  if (need != kNeedNoCheck) {
+    const uint32_t access = need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead;
+    create ? source->CreateIfMissing(access, u"") : source->Open(access, 0, u"");
+  }
   return source;
 }
 
@@ -69,14 +72,14 @@ bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16strin
     }
     CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
     if (accessMode == 1) {
-      source->OpenFile(kAccessRead, false);
+      source->OpenOrCreate(kAccessRead, 0, u"");
     } else if (accessMode == 3) {
-      source->OpenFile(kAccessReadWrite, false);
+      source->OpenOrCreate(kAccessReadWrite, 0, u"");
     } else {
       try {
-        source->OpenFile(kAccessReadWrite, false);
+        source->OpenOrCreate(kAccessReadWrite, 0, u"");
       } catch (_CXErrorModule7&) {
-        source->OpenFile(kAccessRead, false);
+        source->OpenOrCreate(kAccessRead, 0, u"");
       }
     }
     m_core.SetCurrentDataSource(source);

@@ -15,6 +15,7 @@
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
+#include "database/datasource/DataSource.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 #include "database/settings/FileSettings.h"
@@ -97,6 +98,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t nErrorMode() const noexcept { return m_errorMode; }
   void SetErrorMode(uint32_t mode) noexcept { m_errorMode = mode; }
   CXError& LastError() noexcept { return m_lastError; }
+  // Whether an open of a file that is not there creates it (off at first).
+  bool bAutoCreation() const noexcept { return m_autoCreation; }
+  void SetAutoCreation(bool on) noexcept { m_autoCreation = on; }
 
   // The data source an operation acts on, never null: the open one of the
   // name, opened and registered when needed (with create, a missing data
@@ -713,9 +717,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The operations on a view (run, sort, copy into a file, write back its
   // changes, free its locks) look it up first: this engine builds no view
   // records, so a name fails there (72119 for a plain data file).
-  bool ExecuteView(const std::u16string& view) { return bViewCall(&view); }
-  bool SortView(const std::u16string& view) { return bViewCall(&view); }
-  bool ViewToFile(const std::u16string& view) { return bViewCall(&view); }
+  bool ExecuteView(const std::u16string& view) { return bViewCall(&view, &CDataSource::ExecuteQuery); }
+  bool SortView(const std::u16string& view) { return bViewCall(&view, &CDataSource::SortResult); }
+  bool ViewToFile(const std::u16string& view) { return bViewCall(&view, &CDataSource::WriteResultToSource); }
   bool FlushView(const std::u16string& view) { return bViewCall(&view); }
   bool UnlockView(const std::u16string& view) { return bViewCall(&view); }
   bool SetViewValue(const std::u16string* view, uint32_t value);
@@ -850,8 +854,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
   // Looks up the view or query of the name (null: the current source): a
-  // plain data file raises 72119.
-  bool bViewCall(const std::u16string* view);
+  // plain data file raises 72119. With an operation, the source runs it
+  // (the base raises 72119 from it).
+  bool bViewCall(const std::u16string* view, void (CDataSource::*operation)() = nullptr);
   template <class Work>
   bool bSearchCall(CFileDataSource& source, uint32_t readType, bool active, Work&& work);
   template <class Locate, class Work>
@@ -932,6 +937,7 @@ class CDatabaseContext : public IDatabaseContextFace {
     bool out = true;
   } m_lastState;
   void* m_pFallbackExecContext = nullptr;
+  bool m_autoCreation = false;
   std::recursive_mutex m_csCall;
   std::atomic<uint32_t> m_refs{1};
   CEngineCore m_core;  // last member: built last, destroyed first

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CEngineCore;
 class CFileDescription;
@@ -158,6 +159,52 @@ class CDataSource {
   bool bNotApplicable(CXError* error) const;
   // The description's own answer of the property, else not applicable.
   bool bDescriptionAnswer(uint32_t property, int32_t selector, CTypedValue* out, CXError* error) const;
+
+  // Opening and creating the file (DataSourceOpen.cpp), the mode an
+  // access word (0x80000000 read, 0xC0000000 read and write, 0: read and
+  // write). Open: the password, when given, is the source's first.
+  virtual void Open(uint32_t mode, uint32_t options, const std::u16string& password);
+  // Opens the file, made first when it does not exist.
+  virtual void CreateIfMissing(uint32_t mode, const std::u16string& password);
+  // Open; a file or folder that is not there (system error 2 or 3) is
+  // created when the context creates files automatically.
+  void OpenOrCreate(uint32_t mode, uint32_t options, const std::u16string& password);
+  // Whether the open in force can serve the mode asked; the base always
+  // can.
+  virtual bool bNegotiateOpenMode(uint32_t requested, bool temporary);
+  // OpenOrCreate for a caller that takes no exception (with negotiate,
+  // only when the negotiation answers true): a failure fills the error
+  // object and answers false. The strict form leaves the error's number
+  // as raised.
+  bool bOpenSafe(uint32_t mode, uint32_t options, const std::u16string& password, bool negotiate, CXError* error);
+  bool bOpenSafeStrict(uint32_t mode, uint32_t options, const std::u16string& password, bool negotiate,
+                       CXError* error);
+
+  // What only query results, views and other kinds do: the base raises
+  // 72119 naming the source (DataSourceDefaults.cpp).
+  virtual void ExecuteQuerySorted();
+  virtual void ExecuteQueryText();
+  virtual void ExecuteQuery();
+  virtual void WriteResultToSource();
+  virtual void SortResult();
+  virtual void DropResultOrders();
+  virtual void DiscardResult();
+  virtual void ResetResult();
+  void ReservedFailingOperation();
+  // 72322: the base keeps no version.
+  virtual uint32_t nGetVersion();
+  // 72201 naming the source: the base converts no structure.
+  virtual uint32_t nConvertFrom(CDataSource& source, uint32_t options);
+  // 72326: the base is no query.
+  virtual CDataSource* pAsQuery3();
+  // 72327 naming the source: an operation this kind does not offer.
+  [[noreturn]] void UnsupportedOperation() const;
+  // The function called with the source and the two arguments (query
+  // kinds visit their sources too); answers its result.
+  using SourceCallback = int32_t (*)(CDataSource& source, void* a, void* b);
+  virtual int32_t nCallCallback(SourceCallback function, void* a, void* b);
+  // Appends the source (query kinds append their sources); answers 0.
+  virtual int32_t AppendToArray(std::vector<CDataSource*>& sources);
 
  private:
   CEngineCore& m_core;

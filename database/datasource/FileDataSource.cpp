@@ -52,10 +52,9 @@ void CFileDataSource::Cleanup() noexcept {
     RemoveFilter(true);
   } catch (...) {
   }
+  m_fullTextIndexes.ReleaseAll();
   ReleaseItems();
-  if (m_pReadImage) m_pReadImage->Release();
-  if (m_pRecordBuffer) m_pRecordBuffer->Release();
-  m_pReadImage = m_pRecordBuffer = nullptr;
+  ReleaseRecordBuffers();
   m_pRecordNumberSlot.reset();
   m_pRecordNumberSet.reset();
 }
@@ -63,6 +62,7 @@ void CFileDataSource::Cleanup() noexcept {
 void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
   if (file != pGetPhysicalFile()) ReleaseLocks();
   CDataSource::AttachPhysicalFile(file, openFlags);
+  m_nOpenMode = nPhysicalMode();
   SetOut(true);
   SetFound(false);
   m_keys.clear();
@@ -225,12 +225,16 @@ void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lower
 }
 
 void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {
-  m_pReadImage->CopyFrom(*record, kCloneNumbers | kCloneData);
   if (wantRecord) {
-    // The memos of the record read are loaded when they are asked for.
+    // The record read stands in for the current one until it is
+    // committed; its memos are loaded when they are asked for.
     m_pRecordBuffer->ForgetMemos();
-    m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
-  } else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
+    SetOverrideBuffer(record);
+    CommitReadBuffer(true);
+  } else {
+    m_pReadImage->CopyFrom(*record, kCloneNumbers | kCloneData);
+    m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
+  }
   SetOut(false);
 }
 

@@ -16,6 +16,7 @@
 
 #include "database/datasource/DataSource.h"
 #include "database/datasource/FilterScan.h"
+#include "database/datasource/FullTextIndexSlots.h"
 #include "database/localfile/KeyBrowse.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/records/ItemSource.h"
@@ -173,7 +174,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   const std::u16string& FileName() const noexcept override { return LogicalName(); }
   IPositionSource* pCloneSource(CCloneMap& map) override { return pDuplicate(map); }
   const CFileDescription* pGetFileDescription() const noexcept override;
-  CRecordBuffer* pGetCurrentRecord() const noexcept override { return m_pRecordBuffer; }
+  CRecordBuffer* pGetCurrentRecord() const noexcept override { return pGetCurrentRecordBuffer(); }
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
@@ -184,7 +185,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // met what it looked for.
   void SetOut(bool out) noexcept { m_out = out; }
   void SetFound(bool found) noexcept { m_found = found; }
-  CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
   CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
   // The record number of the record last read (-1: none).
   int64_t wGetCurrentRecordNumber() const noexcept override;
@@ -592,6 +592,117 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The last full-text search and the index it ran on.
   std::shared_ptr<CFullTextSearch> m_fullTextSearch;
   std::u16string m_fullTextIndex;
+
+  // Record buffers (FileDataSourceRecordBuffers.cpp).
+ public:
+  // The record the program sees: the override buffer while one is set,
+  // else the working record.
+  CRecordBuffer* pGetCurrentRecordBuffer() const noexcept;
+  CRecordBuffer* pGetOverrideBuffer() const noexcept { return m_pOverrideBuffer; }
+  // Holds one reference to the buffer, in place of the override before.
+  void SetOverrideBuffer(CRecordBuffer* buffer) noexcept;
+  // The buffer (null: none) becomes the working record; answers what the
+  // release of the one before answered.
+  uint32_t pReplaceRecordBuffer(CRecordBuffer* buffer) noexcept;
+  // The record read, held as override, goes into the working record (with
+  // its memos) and the read image, and the override is dropped. A record
+  // marked deleted gives only its number and fixed part unless full.
+  void CommitReadBuffer(bool full);
+  void CopyIntoWorkingRecord(const CRecordBuffer& buffer);
+  // Copies and clones between buffers of one layout (72133 otherwise),
+  // with the copy modes of the record buffers.
+  static void CopyRecordBuffer(const CRecordBuffer& source, CRecordBuffer& destination, uint32_t mode);
+  static CRecordBuffer* pCloneRecordBuffer(const CRecordBuffer& source, uint32_t mode);
+
+  // The three versions of a record after a modification conflict: as
+  // read (2010), as in the file now (2011) and as it was to be written
+  // (2012). Each is a copy with its memos.
+  void SetConflictVersions(const CRecordBuffer* asRead, const CRecordBuffer& inFile, const CRecordBuffer& toWrite);
+  // The version in the file, with its memos loaded; answers the memo
+  // items loaded.
+  uint32_t SetConflictFileRecord(const CRecordBuffer& record);
+  // A version in the file made afresh for the layout, numbered as the record.
+  void SetConflictFileRecordNumber(const CRecordBuffer& record);
+  CRecordBuffer* pGetConflictFileRecord() const noexcept { return m_pConflictFileRecord; }
+  // The item's value (its element from 1, -1 the whole item) in the
+  // version of the code; out stays as it is for another code or a version
+  // not there, a binary memo reads as the empty text. False when the item
+  // cannot read it.
+  bool bGetConflictItemValue(CTypedValue& out, const std::u16string& itemName, int32_t element, uint32_t code);
+  // The item's value in a record of the file's layout, the record standing
+  // in for the current one meanwhile.
+  bool bGetItemValueIn(CSourceItem& item, CRecordBuffer& record, CTypedValue& out, int32_t element);
+  // The record state (1 active, 2 crossed out, 4 deleted) of the version
+  // into out; the version, null when there is none.
+  const CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t code) const noexcept;
+  // The memo of every memo item loaded into the buffer from the memo
+  // file; answers the memo items.
+  uint32_t LoadMemos(CRecordBuffer& buffer);
+
+  // The stamp of the current record stored at this source's place in the
+  // list (its logical name, case and accents ignored) plus base; 0, and
+  // nothing stored, when the list does not hold it.
+  int32_t nStoreRecordStamp(const std::vector<CDataSource*>& sources, std::vector<uint64_t>& stamps, uint32_t base);
+
+  // Requests handed on to the physical file (FileDataSourceFileRequests.cpp):
+  // the notice that the source leaves it; whether the record number is not
+  // below the file's total of records (false when that cannot be read);
+  // whether its data stream is open (false without a file); every record
+  // of the file deleted, its indexes, memos and full-text indexes emptied
+  // (the source then stands nowhere); an item's value in a record read by
+  // number, false when no active record is there.
+  uint32_t nFileRequestA(uint32_t option);
+  bool nFileRequestB(int64_t recordNumber) noexcept;
+  bool bHasDataStream() const noexcept;
+  void DeleteAllRecords();
+  bool bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
+
+  // The open mode of the source (FileDataSourceOpenMode.cpp): the access
+  // word it asked for (0: none given), which follows the physical file's
+  // own mode at the next open while the follow mark is set. Open options:
+  // kOpenTakeFileMode takes the mode from the file and sets the mark,
+  // kOpenWithoutFiles only gives the password and keeps the mode.
+  static constexpr uint32_t kOpenTakeFileMode = 0x40000000;
+  static constexpr uint32_t kOpenWithoutFiles = 0x80000000;
+  void Open(uint32_t mode, uint32_t options, const std::u16string& password) override;
+  void CreateIfMissing(uint32_t mode, const std::u16string& password) override;
+  // The file opened for the mode when it serves less; the source's mode
+  // then becomes the file's when the mark is set or keep is not asked,
+  // and the mark takes keep.
+  void ChangeOpenMode(uint32_t mode, bool keep);
+  // False when the open in force serves the mode asked (the source's mode
+  // adjusted to it), true when the file is to be opened again.
+  bool bNegotiateOpenMode(uint32_t requested, bool temporary) override;
+  uint32_t nGetOpenMode() const noexcept { return m_nOpenMode; }
+  bool bModeFollowsFile() const noexcept { return m_bModeFollowsFile; }
+
+  // The full-text index objects opened on the file, kept until cleanup
+  // (FileDataSourceFullTextIndexes.cpp). Opening answers the object kept
+  // for the same index name (case ignored), option text and value, else
+  // the file's, kept; one reference for the caller. Null for an owner
+  // named that is not this source, or an index the file lacks.
+  CFullTextIndexObject* pOpenFullTextIndex(const std::u16string& owner, const std::u16string& indexName,
+                                           const std::u16string& optionText, int32_t value);
+  // The first object kept whose name is the one given (case counts); no
+  // reference added.
+  CFullTextIndexObject* pFindFullTextIndex(const std::u16string& name) const;
+  const CFullTextIndexSlots& FullTextIndexes() const noexcept { return m_fullTextIndexes; }
+
+ private:
+  CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;
+  void ReleaseConflictVersions() noexcept;
+  void ReleaseRecordBuffers() noexcept;
+
+  // The physical file's access word while it is open, else 0.
+  uint32_t nPhysicalMode() const noexcept;
+
+  uint32_t m_nOpenMode = 0;
+  bool m_bModeFollowsFile = true;
+  CFullTextIndexSlots m_fullTextIndexes;
+  CRecordBuffer* m_pOverrideBuffer = nullptr;
+  CRecordBuffer* m_pConflictReadRecord = nullptr;
+  CRecordBuffer* m_pConflictFileRecord = nullptr;
+  CRecordBuffer* m_pConflictWrittenRecord = nullptr;
 };
 
 // Kind 2: the variant for tables reached through an access provider.

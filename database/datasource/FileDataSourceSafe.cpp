@@ -16,12 +16,15 @@ bool CFileDataSource::bReadByKeySafe(const char16_t* keyName, uint32_t walk, int
 }
 
 bool CFileDataSource::bReadRecordSafe(int64_t recordNumber, uint64_t options, CXError* error) {
-  return Guarded(error, [&] { return bReadRecord(recordNumber, options, nLockModeOf(options), true); });
+  // The read of a caller that takes no exception.
+  constexpr uint64_t kReadQuiet = 0x2000000;
+  return Guarded(error, [&] { return bReadRecord(recordNumber, options | kReadQuiet, nLockModeOf(options), true); });
 }
 
 bool CFileDataSource::bAddRecordFromSafe(const CRecordBuffer& record, uint32_t mode, CXError* error) {
   return Guarded(error, [&] {
-    m_pRecordBuffer->CopyFrom(record, kCloneData);
+    // The record's memos are added with it.
+    CopyIntoWorkingRecord(record);
     return bAddRecord(mode);
   });
 }
@@ -29,8 +32,8 @@ bool CFileDataSource::bAddRecordFromSafe(const CRecordBuffer& record, uint32_t m
 bool CFileDataSource::bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
                                             CXError* error) {
   return Guarded(error, [&] {
-    m_pRecordBuffer->CopyFrom(record, kCloneNumbers | kCloneData);
-    if (readImage) m_pReadImage->CopyFrom(*readImage, kCloneNumbers | kCloneData);
+    CopyIntoWorkingRecord(record);
+    if (readImage) CopyRecordBuffer(*readImage, *m_pReadImage, kCloneMemos | kCloneNumbers | kCloneData);
     return bModifyRecord(record.llGetRecordNumber(), mode);
   });
 }

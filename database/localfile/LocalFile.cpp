@@ -11,6 +11,7 @@
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
 #include "database/localfile/WriteSequences.h"
+#include "database/localfile/fulltext/FullTextIndexObject.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "platform/Files.h"
 
@@ -213,7 +214,7 @@ void CLocalFile::DeleteFiles() {
   if (m_fullText) platform::DeleteFile(m_fullTextPath);
 }
 
-void CLocalFile::Empty() {
+void CLocalFile::ResetFiles() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->EmptyFile();
@@ -222,19 +223,19 @@ void CLocalFile::Empty() {
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
-bool CLocalFile::bIsRecordCountWithin(int64_t bound) {
+bool CLocalFile::bIsBeyondRecordCount(int64_t number) {
   CFileLock lock(*this);
   const bool wasOpen = bIsOpen();
-  bool within = false;
+  bool beyond = false;
   try {
     if (!wasOpen) m_dataFile->Open(m_dataPath, true);
     m_dataFile->RereadCounters();
     const SCounters& counters = m_dataFile->Counters();
-    within = bound >= counters.active + counters.deleted + counters.crossedOut;
+    beyond = number >= counters.active + counters.deleted + counters.crossedOut;
   } catch (const _CXErrorModule7&) {
   }
   if (!wasOpen) m_dataFile->Close();
-  return within;
+  return beyond;
 }
 
 uint32_t CLocalFile::nGetFileHeaderValue() {
@@ -322,6 +323,12 @@ std::unique_ptr<CFullTextSearch> CLocalFile::pCreateFullTextSearch(const std::u1
 CFullTextIndex* CLocalFile::pFindFullTextIndex(const std::u16string& name) {
   CFileLock lock(*this);
   return m_fullText ? m_fullText->pFindFullTextIndex(name) : nullptr;
+}
+
+CFullTextIndexObject* CLocalFile::pOpenFullTextIndex(const void*, const std::u16string& indexName,
+                                                     const std::u16string& optionText, int32_t value) {
+  const CFullTextIndex* index = pFindFullTextIndex(indexName);
+  return index ? new CFullTextIndexObject(index->Name(), indexName, optionText, value) : nullptr;
 }
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {

@@ -75,10 +75,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void Create(const SCreationParameters& parameters) override;
   void CreateIfNotExists(const SCreationParameters& parameters) override;
   void CreateWithPassword(const char16_t* password) override;
-  void Empty() override;
+  void ResetFiles() override;
   void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
-  bool bIsRecordCountWithin(int64_t bound) override;
+  bool bIsBeyondRecordCount(int64_t number) override;
   uint32_t nGetFileHeaderValue() override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
@@ -253,6 +253,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                                                           const std::u16string& query, bool allRequired) override;
   // The full-text index named (or covering the named item), null when none.
   CFullTextIndex* pFindFullTextIndex(const std::u16string& name);
+  CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,
+                                           const std::u16string& optionText, int32_t value) override;
   const std::u16string& FullTextPath() const noexcept { return m_fullTextPath; }
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }

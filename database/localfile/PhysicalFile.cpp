@@ -57,6 +57,11 @@ std::unique_ptr<CFullTextSearch> CPhysicalFile::pCreateFullTextSearch(const std:
   return nullptr;
 }
 
+CFullTextIndexObject* CPhysicalFile::pOpenFullTextIndex(const void*, const std::u16string&, const std::u16string&,
+                                                        int32_t) {
+  return nullptr;
+}
+
 CRecordBuffer* CPhysicalFile::pCreateDefaultRecord() {
   CFileLock lock(*this);
   return m_description ? CRecordBuffer::pCreate(*m_description) : nullptr;

@@ -16,6 +16,7 @@
 #include "database/localfile/KeyBrowse.h"
 
 class CFileDescription;
+class CFullTextIndexObject;
 class CFullTextSearch;
 class CItemDescription;
 class CRecordBuffer;
@@ -66,10 +67,19 @@ class CPhysicalFile {
   virtual void Create(const SCreationParameters& parameters) = 0;
   virtual void CreateIfNotExists(const SCreationParameters& parameters) = 0;
   virtual void CreateWithPassword(const char16_t* password) = 0;
-  virtual void Empty() = 0;
+  // Every component file emptied (data, keys, memos, full text).
+  virtual void ResetFiles() = 0;
   virtual void Open(uint32_t access, const char16_t* password, uint32_t flags) = 0;
   virtual void Close() = 0;
-  virtual bool bIsRecordCountWithin(int64_t /*bound*/) { return false; }
+  // Whether the number is not below the file's total of records (active,
+  // crossed out and deleted), the counters read again; false when they
+  // cannot be read.
+  virtual bool bIsBeyondRecordCount(int64_t /*number*/) { return false; }
+  // Whether the data file's stream is open.
+  virtual bool bIsDataStreamOpen() const { return bIsOpen(); }
+  // What a kind that serves others does before a source leaves it; a local
+  // file has nothing to do.
+  virtual uint32_t NoticeClosing(const void* /*source*/, uint32_t /*option*/) { return 0; }
   // The physical name the description gives (empty before Initialize).
   virtual std::u16string pGetPhysicalName();
   // The filter of the caller (a data source) on the key put in force or
@@ -111,6 +121,11 @@ class CPhysicalFile {
   virtual std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                                   const std::u16string& query, bool allRequired);
   virtual CRecordBuffer* pCreateDefaultRecord();
+  // The full-text index of the name opened for the source with the option
+  // text and value (one reference for the caller); null when the file has
+  // no such index.
+  virtual CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,
+                                                   const std::u16string& optionText, int32_t value);
   // The table's own closing, which no kind here offers.
   virtual void CloseTable() { RaiseUnsupported(); }
   virtual void ReservedUnsupported21() { RaiseUnsupported(); }

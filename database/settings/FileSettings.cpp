@@ -1,21 +1,18 @@
 #include "database/settings/FileSettings.h"
 
+#include <new>
+
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/settings/ItemSettings.h"
 
 namespace {
 
 constexpr uint32_t kErrorKinds[kErrorKindCount] = {1, 2, 4, 8, 16, 128, 256, 512, 1024};
-constexpr uint32_t kItemOptions[] = {0, 5, 15, 19, 20, 21};
-constexpr uint32_t kOptionWithoutStorage = 4;
-
-bool bIsItemOption(uint32_t option) noexcept {
-  for (uint32_t each : kItemOptions)
-    if (each == option) return true;
-  return false;
-}
+constexpr uint32_t kOptionOfFirstThree = 4;  // options 1, 2 and 3 together
 
 int32_t nErrorKindIndex(uint32_t kind) noexcept {
   for (uint32_t i = 0; i < kErrorKindCount; ++i)
@@ -51,7 +48,6 @@ CFileSettings::CFileSettings(const CFileSettings& model, const std::u16string& l
       m_password(model.m_password),
       m_passwordGiven(model.m_passwordGiven),
       m_options(model.m_options),
-      m_itemOptions(model.m_itemOptions),
       m_accessMode(model.m_accessMode),
       m_lockMethod(model.m_lockMethod),
       m_folder(model.m_folder),
@@ -62,9 +58,39 @@ CFileSettings::CFileSettings(const CFileSettings& model, const std::u16string& l
       m_triggers(FoldedName(model.m_logicalName) == FoldedName(logicalName) ? model.m_triggers
                                                                           : CTriggerTable(logicalName)) {
   SetConnection(model.m_connection);
+  try {
+    CopyItemSettings(model);
+  } catch (...) {
+    ReleaseItemSettings();
+    SetConnection(nullptr);
+    throw;
+  }
 }
 
-CFileSettings::~CFileSettings() { SetConnection(nullptr); }
+CFileSettings::~CFileSettings() {
+  ReleaseItemSettings();
+  SetConnection(nullptr);
+}
+
+void CFileSettings::CopyItemSettings(const CFileSettings& model) {
+  CCloneMap map;
+  for (const auto& [name, record] : model.m_itemOptions) {
+    CItemSettings* copy = record->pDuplicate(map);
+    if (!copy) throw std::bad_alloc();
+    copy->AddRef();
+    try {
+      m_itemOptions.emplace(name, copy);
+    } catch (...) {
+      copy->Release();
+      throw;
+    }
+  }
+}
+
+void CFileSettings::ReleaseItemSettings() noexcept {
+  for (auto& [name, record] : m_itemOptions) record->Release();
+  m_itemOptions.clear();
+}
 
 uint32_t CFileSettings::Release() noexcept {
   const uint32_t left = m_refs.fetch_sub(1) - 1;
@@ -78,34 +104,57 @@ bool CFileSettings::SetPassword(const std::u16string& password) {
   return differs;
 }
 
-int32_t CFileSettings::nGetOption(uint32_t option) const noexcept {
-  if (option >= kFileOptionCount || option == kOptionWithoutStorage) return 0;
-  return m_options[option];
+int32_t CFileSettings::nGetFileOption(uint32_t number) const noexcept {
+  if (number >= kFileOptionCount || number == kOptionOfFirstThree) return 0;
+  return m_options[number];
 }
 
-int32_t CFileSettings::nSetOption(uint32_t option, int32_t value) noexcept {
-  if (option >= kFileOptionCount) return 0;
-  const int32_t previous = nGetOption(option);
-  if (option != kOptionWithoutStorage) m_options[option] = value;
+int32_t CFileSettings::nSetFileOption(int32_t value, uint32_t number) noexcept {
+  if (number == kOptionOfFirstThree) {
+    int32_t previous = 0;
+    for (uint32_t each = 1; each <= 3; ++each) previous |= nSetFileOption(value, each);
+    return previous;
+  }
+  if (number >= kFileOptionCount) number = 0;
+  const int32_t previous = m_options[number];
+  m_options[number] = value;
   return previous;
+}
+
+int32_t CFileSettings::nSetFileOptionNotify(uint32_t number, int32_t value) noexcept {
+  if (number >= kFileOptionCount) return 0;
+  return nSetFileOption(value, number);
+}
+
+const CItemSettings* CFileSettings::pGetItemSettings(const std::u16string& item) const {
+  const auto entry = m_itemOptions.find(FoldedName(item));
+  return entry == m_itemOptions.end() ? nullptr : entry->second;
 }
 
 int32_t CFileSettings::nItemOption(const std::u16string& item, uint32_t option) const {
-  if (!bIsItemOption(option)) return 0;
-  const auto entry = m_itemOptions.find(FoldedName(item));
-  return entry == m_itemOptions.end() ? nGetOption(option) : entry->second[option];
+  if (!bIsItemOptionKind(option)) return 0;
+  const CItemSettings* record = pGetItemSettings(item);
+  return record ? record->Options().nGetOption(option) : nGetFileOption(option);
 }
 
 int32_t CFileSettings::nSetItemOption(const std::u16string& item, uint32_t option, int32_t value) {
-  if (!bIsItemOption(option)) return 0;
+  if (!bIsItemOptionKind(option)) return 0;
   if (item == u"*") {
-    for (auto& [name, options] : m_itemOptions) options[option] = value;
-    return nSetOption(option, value);
+    for (auto& [name, record] : m_itemOptions) record->Options().nSetOption(option, value);
+    return nSetFileOption(value, option);
   }
-  auto entry = m_itemOptions.try_emplace(FoldedName(item), m_options).first;
-  const int32_t previous = entry->second[option];
-  entry->second[option] = value;
-  return previous;
+  auto [entry, made] = m_itemOptions.try_emplace(FoldedName(item), nullptr);
+  if (made) {
+    try {
+      entry->second = new CItemSettings(item.c_str());
+    } catch (...) {
+      m_itemOptions.erase(entry);
+      throw;
+    }
+    entry->second->AddRef();
+    for (uint32_t kind : kItemOptionKinds) entry->second->Options().nSetOption(kind, nGetFileOption(kind));
+  }
+  return entry->second->Options().nSetOption(option, value);
 }
 
 bool CFileSettings::SetAccessMode(uint32_t mode) noexcept {

@@ -13,6 +13,7 @@
 #include "database/localfile/TriggerTable.h"
 
 class CConnectionDescription;
+class CItemSettings;
 
 inline constexpr uint32_t kFileOptionCount = 22;
 inline constexpr uint32_t kStructureCheckOption = 17;
@@ -48,14 +49,25 @@ class CFileSettings {
   // case, from the one stored: only then is the change passed on.
   bool SetPassword(const std::u16string& password);
 
-  // Options 0 to 21; an index above 21 reads as 0 and option 4 always
-  // reads 0. Setting answers the previous value.
-  int32_t nGetOption(uint32_t option) const noexcept;
-  int32_t nSetOption(uint32_t option, int32_t value) noexcept;
-  // Options 0, 5, 15, 19, 20, 21 of one item (the file's until one is set);
-  // the item "*" sets the file-level option and every item entry.
+  // The option block: options 0 to 3 and 5 to 21; option 4 (and a
+  // number above 21) reads 0.
+  int32_t nGetFileOption(uint32_t number) const noexcept;
+  // Stores the value as the option and answers the previous one. Number 4
+  // stands for options 1, 2 and 3 together: all three take the value and
+  // the answer is the bitwise or of their previous values; a number
+  // outside 1 to 21 addresses option 0.
+  int32_t nSetFileOption(int32_t value, uint32_t number) noexcept;
+  // The setting entry of the options: a number above 21 stores nothing and
+  // answers 0; else as nSetFileOption.
+  int32_t nSetFileOptionNotify(uint32_t number, int32_t value) noexcept;
+  // Options 0, 5, 15, 19, 20, 21 of one item, kept in its item settings
+  // record (which starts with the file's options when an option of the
+  // item is first set); the item "*" sets the file-level option and every
+  // item record.
   int32_t nItemOption(const std::u16string& item, uint32_t option) const;
   int32_t nSetItemOption(const std::u16string& item, uint32_t option, int32_t value);
+  // The record of the item's options, null while none is set.
+  const CItemSettings* pGetItemSettings(const std::u16string& item) const;
 
   uint32_t nAccessMode() const noexcept { return m_accessMode; }
   uint32_t nLockMethod() const noexcept { return m_lockMethod; }
@@ -95,13 +107,17 @@ class CFileSettings {
   const CTriggerTable& Triggers() const noexcept { return m_triggers; }
 
  private:
+  // The model's item records, each copied once through one clone map.
+  void CopyItemSettings(const CFileSettings& model);
+  void ReleaseItemSettings() noexcept;
+
   std::atomic<uint32_t> m_refs{0};
   std::u16string m_logicalName;
   std::u16string m_shortCode;
   std::u16string m_password;
   bool m_passwordGiven = false;
   std::array<int32_t, kFileOptionCount> m_options{};
-  std::map<std::u16string, std::array<int32_t, kFileOptionCount>> m_itemOptions;  // by folded item name
+  std::map<std::u16string, CItemSettings*> m_itemOptions;  // by folded item name, one reference each
   uint32_t m_accessMode;
   uint32_t m_lockMethod = kLockMethodDefault;
   std::u16string m_folder;

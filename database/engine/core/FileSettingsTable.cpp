@@ -187,21 +187,21 @@ void CEngineCore::SetFilePassword(const std::u16string& name, const std::u16stri
 
 int32_t CEngineCore::nFileOption(const std::u16string& name, uint32_t option, int32_t value) {
   if (name == u"*") {
-    const int32_t previous = m_defaultSettings.nSetOption(option, value);
+    const int32_t previous = m_defaultSettings.nSetFileOptionNotify(option, value);
     CLocked locked(*this);
-    for (auto& [key, settings] : m_settings) settings->nSetOption(option, value);
-    for (CDataSource* source : OpenSources()) source->Settings().nSetOption(option, value);
+    for (auto& [key, settings] : m_settings) settings->nSetFileOptionNotify(option, value);
+    for (CDataSource* source : OpenSources()) source->Settings().nSetFileOptionNotify(option, value);
     return previous;
   }
   const std::u16string logicalName = NameOrCurrent(name);
-  if (CDataSource* source = pFindOpenDataSource(logicalName)) return source->Settings().nSetOption(option, value);
+  if (CDataSource* source = pFindOpenDataSource(logicalName)) return source->Settings().nSetFileOptionNotify(option, value);
   CFileSettings* settings = pGetFileSettings(logicalName, nullptr, false, true);
   if (!settings) {
-    const int32_t inForce = m_defaultSettings.nGetOption(option);
+    const int32_t inForce = m_defaultSettings.nGetFileOption(option);
     if (value == inForce || option >= kFileOptionCount) return inForce;
     settings = pGetFileSettings(logicalName, nullptr, true, true);
   }
-  return settings->nSetOption(option, value);
+  return settings->nSetFileOptionNotify(option, value);
 }
 
 std::u16string CEngineCore::pszGetFileFolder(const std::u16string& name, const std::u16string& fallback) {

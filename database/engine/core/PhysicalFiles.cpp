@@ -155,7 +155,7 @@ void CEngineCore::CheckStructure(CPhysicalFile& file, const std::u16string& name
   CFileDescription* held = file.pGetDescription();
   if (!held || held == &description) return;
   const CFileSettings* settings = pGetFileSettings(name, nullptr, false, true);
-  const int32_t mode = (settings ? *settings : m_defaultSettings).nGetOption(kStructureCheckOption);
+  const int32_t mode = (settings ? *settings : m_defaultSettings).nGetFileOption(kStructureCheckOption);
   uint32_t parts = 0;
   uint32_t code = 0;
   if (mode == kStructureCheckFull) {

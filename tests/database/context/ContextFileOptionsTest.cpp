@@ -53,10 +53,10 @@ TEST_F(ContextFileOptions, FileOptionsTakeTheirBoundsAndGiveThePreviousValue) {
   int32_t previous = -7;
   ASSERT_EQ(nCall(kFileOption17, Word(&previous), Word(u"Contact"), 0x80001), 1u);
   EXPECT_EQ(previous, 0x80003);
-  EXPECT_EQ(Settings(u"Contact").nGetOption(17), 0x80001);
+  EXPECT_EQ(Settings(u"Contact").nGetFileOption(17), 0x80001);
   ASSERT_EQ(nCall(kFileOption17, Word(&previous), Word(u"*"), 0x80003), 1u);
-  EXPECT_EQ(Settings(u"Contact").nGetOption(17), 0x80003) << "every settings object";
-  EXPECT_EQ(context_->Core().DefaultSettings().nGetOption(17), 0x80003);
+  EXPECT_EQ(Settings(u"Contact").nGetFileOption(17), 0x80003) << "every settings object";
+  EXPECT_EQ(context_->Core().DefaultSettings().nGetFileOption(17), 0x80003);
 
   ASSERT_EQ(nCall(kFileOption7, Word(&previous), 1, Word(u"Contact")), 1u);
   EXPECT_EQ(nCall(kFileOption7, Word(&previous), 0, Word(u"Contact")), 1u);
@@ -64,7 +64,7 @@ TEST_F(ContextFileOptions, FileOptionsTakeTheirBoundsAndGiveThePreviousValue) {
   EXPECT_EQ(nCall(kFileOption7, Word(&previous), 2, Word(u"Contact")), 0u);
   EXPECT_EQ(previous, 1) << "the value named before the call";
   EXPECT_EQ(nCall(kFileOption9, Word(u"Contact"), 1), 1u);
-  EXPECT_EQ(Settings(u"Contact").nGetOption(9), 1);
+  EXPECT_EQ(Settings(u"Contact").nGetFileOption(9), 1);
   EXPECT_EQ(nCall(kFileOption9, Word(u"Contact"), 2), 0u);
   EXPECT_EQ(nError(), kRefused);
 }

@@ -13,6 +13,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineError.h"
 #include "database/records/ItemValueTransfer.h"
+#include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
 #include "tests/database/engine/EngineCoreFixture.h"
 
@@ -216,6 +217,45 @@ TEST_F(SourceItemsTest, ItemsAreFoundByNameByNumberByRankAndAsTheDefaultKey) {
   EXPECT_EQ(source_->pGetDefaultKeyItem(), &Item(0));
   EXPECT_EQ(std::u16string(source_->pszGetDefaultItemName()), u"Code");
   EXPECT_EQ(source_->pGetAutoIdItem(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string TextOf(const CTypedValue& value) {
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  if (copy.nGetTextW(&text) != kResultOk) return u"?";
+  return text ? text : u"";
+}
+
+TEST_F(SourceItemsTest, ARecordAddedThroughTheSafeEntryKeepsItsMemosAndAConflictVersionLoadsThem) {
+  CXError error;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(5), -1, &error)) << error.nCode;
+  ASSERT_TRUE(Item(1).bSetValue(Text(u"a memo's text"), -1, &error)) << error.nCode;
+  CRecordBuffer* record = source_->pCloneRecordBufferSafe(kCloneMemos | kCloneNumbers | kCloneData, nullptr, &error);
+  ASSERT_NE(record, nullptr);
+  source_->pGetCurrentRecordBuffer()->ForgetMemos();
+  ASSERT_TRUE(source_->bAddRecordFromSafe(*record, 0, &error)) << error.nCode;
+  record->Release();
+  const int64_t added = source_->wGetCurrentRecordNumber();
+
+  ASSERT_TRUE(source_->bReadRecord(added, 0, 0, true));
+  CTypedValue read;
+  ASSERT_TRUE(Item(1).bGetValue(read, -1, &error)) << error.nCode;
+  EXPECT_EQ(TextOf(read), u"a memo's text");
+
+  CRecordBuffer* stored = source_->pGetReadImage()->pClone(kCloneNumbers | kCloneData);
+  EXPECT_EQ(source_->SetConflictFileRecord(*stored), 2u) << "both memo items";
+  stored->Release();
+  CTypedValue version;
+  ASSERT_TRUE(source_->bGetConflictItemValue(version, u"Body", -1, 2011));
+  EXPECT_EQ(TextOf(version), u"a memo's text") << "loaded from the memo file";
+  CTypedValue blob;
+  blob.SetInt32(3);
+  ASSERT_TRUE(source_->bGetConflictItemValue(blob, u"Blob", -1, 2011));
+  EXPECT_EQ(TextOf(blob), u"") << "a binary memo reads as the empty text";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(SettingsAndNames, SharedSettingsAreFoundAgainAndPrivateOnesAreCopies) {
   EXPECT_NE(copy.get(), shared);
   EXPECT_EQ(copy->PhysicalName(), u"other");
   std::unique_ptr<CFileSettings> fresh(Core().pGetFileSettings(u"Stock", nullptr, true, false));
-  EXPECT_EQ(fresh->nGetOption(kStructureCheckOption), 0x80001) << "from the defaults";
+  EXPECT_EQ(fresh->nGetFileOption(kStructureCheckOption), 0x80001) << "from the defaults";
   EXPECT_EQ(Core().nSettingsEntries(), 1u) << "private copies are not entered";
   EXPECT_EQ(Raised([&] { Core().pGetFileSettings(u"", nullptr, true, true); }).nCode, int32_t(kErrNoCurrentSource));
 }
@@ -54,7 +54,7 @@ TEST_F(SettingsAndNames, ASettingIsStoredOnlyWhenItDepartsFromTheValueInForce) {
   for (const auto& c : cases) {
     CDatabaseContext* context = pContextWith(Shop());
     const int32_t previous = context->Core().nFileOption(u"Stock", c.option, c.value);
-    EXPECT_EQ(previous, context->Core().DefaultSettings().nGetOption(c.option)) << c.option;
+    EXPECT_EQ(previous, context->Core().DefaultSettings().nGetFileOption(c.option)) << c.option;
     EXPECT_EQ(context->Core().pGetFileSettings(u"Stock", nullptr, false, true) != nullptr, c.makes) << c.option;
     manager_.ReleaseContext(context);
   }
@@ -90,14 +90,14 @@ TEST_F(SettingsAndNames, EveryFileChangesTheDefaultsTooAndAnOpenFileItsOwnCopy) 
   CFileSettings* stock = Core().pGetFileSettings(u"Stock", nullptr, true, true);
   CDataSource* customer = context_->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
   EXPECT_EQ(Core().nFileOption(u"*", 9, 0), 1);
-  EXPECT_EQ(stock->nGetOption(9), 0);
-  EXPECT_EQ(customer->Settings().nGetOption(9), 0);
+  EXPECT_EQ(stock->nGetFileOption(9), 0);
+  EXPECT_EQ(customer->Settings().nGetFileOption(9), 0);
   std::unique_ptr<CFileSettings> later(Core().pGetFileSettings(u"Later", nullptr, true, false));
-  EXPECT_EQ(later->nGetOption(9), 0) << "inherited from the defaults";
+  EXPECT_EQ(later->nGetFileOption(9), 0) << "inherited from the defaults";
 
   EXPECT_EQ(Core().nFileOption(u"Customer", 9, 1), 0);
-  EXPECT_EQ(customer->Settings().nGetOption(9), 1);
-  EXPECT_EQ(Core().pGetFileSettings(u"Customer", nullptr, false, true)->nGetOption(9), 0) << "shared one untouched";
+  EXPECT_EQ(customer->Settings().nGetFileOption(9), 1);
+  EXPECT_EQ(Core().pGetFileSettings(u"Customer", nullptr, false, true)->nGetFileOption(9), 0) << "shared one untouched";
 
   Core().SetFilePassword(u"Stock", u"Secret");
   EXPECT_TRUE(stock->bPasswordGiven());

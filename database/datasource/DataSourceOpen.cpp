@@ -1,0 +1,57 @@
+// Opening a data source's file: the open, the creation of a missing file,
+// the open that creates the file when the context creates files
+// automatically, and its forms for callers that take no exception.
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
+#include "database/datasource/GuardedCall.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/engine/errors/ErrorReporting.h"
+
+namespace {
+
+// System errors of a file or a folder that is not there.
+constexpr int32_t kSystemFileNotFound = 2;
+constexpr int32_t kSystemPathNotFound = 3;
+
+uint32_t nAccessOf(uint32_t mode) noexcept { return mode == kAccessRead ? kAccessRead : kAccessReadWrite; }
+
+}  // namespace
+
+void CDataSource::Open(uint32_t mode, uint32_t, const std::u16string& password) {
+  if (!password.empty()) SetPassword(password);
+  OpenFile(nAccessOf(mode), false);
+}
+
+void CDataSource::CreateIfMissing(uint32_t mode, const std::u16string& password) {
+  if (!password.empty()) SetPassword(password);
+  OpenFile(nAccessOf(mode), true);
+}
+
+void CDataSource::OpenOrCreate(uint32_t mode, uint32_t options, const std::u16string& password) {
+  try {
+    Open(mode, options, password);
+  } catch (const _CXErrorModule7& raised) {
+    const int32_t system = raised.Error().nSystemError;
+    if ((system != kSystemFileNotFound && system != kSystemPathNotFound) || !m_core.Owner().bAutoCreation()) throw;
+    CreateIfMissing(mode, password);
+  }
+}
+
+bool CDataSource::bNegotiateOpenMode(uint32_t, bool) { return true; }
+
+bool CDataSource::bOpenSafe(uint32_t mode, uint32_t options, const std::u16string& password, bool negotiate,
+                            CXError* error) {
+  const bool done = bOpenSafeStrict(mode, options, password, negotiate, error);
+  if (!done && error) nFixPublicErrorCode(*error);
+  return done;
+}
+
+bool CDataSource::bOpenSafeStrict(uint32_t mode, uint32_t options, const std::u16string& password, bool negotiate,
+                                  CXError* error) {
+  return Guarded(error, [&] {
+    // A negotiation that answers false leaves the open in force.
+    if (!negotiate || bNegotiateOpenMode(mode, false)) OpenOrCreate(mode, options, password);
+    return true;
+  });
+}

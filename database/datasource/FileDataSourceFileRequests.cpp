@@ -1,0 +1,58 @@
+// Requests a file data source hands on to its physical file.
+#include "common/values/CTypedValue.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
+
+uint32_t CFileDataSource::nFileRequestA(uint32_t option) {
+  CPhysicalFile* file = pGetPhysicalFile();
+  return file ? file->NoticeClosing(this, option) : 0;
+}
+
+bool CFileDataSource::nFileRequestB(int64_t recordNumber) noexcept {
+  try {
+    CPhysicalFile* file = pGetPhysicalFile();
+    return file && file->bIsBeyondRecordCount(recordNumber);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CFileDataSource::bHasDataStream() const noexcept {
+  const CPhysicalFile* file = pGetPhysicalFile();
+  return file && file->bIsDataStreamOpen();
+}
+
+void CFileDataSource::DeleteAllRecords() {
+  OpenFile(kAccessReadWrite, false);
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  file.ResetFiles();
+  // No entry of any key is left to stand on.
+  for (SKeyState& key : m_keys) key.positioned = false;
+  m_pReadImage->SetRecordNumber(-1);
+  m_pRecordBuffer->SetRecordNumber(-1);
+  SetOut(true);
+  SetFound(false);
+}
+
+bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) {
+  OpenFile(kAccessRead, false);
+  CLocalFile& file = LocalFile();
+  CSourceItem& item = pGetItemByNameOrNumber(itemName);
+  CFileLock lock(file);
+  CRecordBuffer* record = nullptr;
+  try {
+    record = file.ReadRecord(recordNumber, nullptr);
+  } catch (const CXException_EOF&) {
+    return false;
+  }
+  struct SRelease {
+    CRecordBuffer* record;
+    ~SRelease() { record->Release(); }
+  } release{record};
+  return record->bIsActive() && bGetItemValueIn(item, *record, out, -1);
+}

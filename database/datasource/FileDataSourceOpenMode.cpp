@@ -1,0 +1,60 @@
+// The open mode a file data source keeps beside its physical file's own:
+// what it asked for, and whether the next open takes the file's.
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/localfile/PhysicalFile.h"
+
+uint32_t CFileDataSource::nPhysicalMode() const noexcept {
+  const CPhysicalFile* file = pGetPhysicalFile();
+  return file && file->bIsOpen() ? file->nAccessMode() : 0;
+}
+
+void CFileDataSource::Open(uint32_t mode, uint32_t options, const std::u16string& password) {
+  if (options & kOpenWithoutFiles) {
+    if (!password.empty()) SetPassword(password);
+  } else {
+    CDataSource::Open(mode, options, password);
+  }
+  const bool fromFile = (options & kOpenTakeFileMode) != 0;
+  if (m_bModeFollowsFile || !fromFile) {
+    m_nOpenMode = fromFile ? nPhysicalMode() : mode;
+    m_bModeFollowsFile = fromFile;
+  }
+}
+
+void CFileDataSource::CreateIfMissing(uint32_t mode, const std::u16string& password) {
+  CDataSource::CreateIfMissing(mode, password);
+  m_nOpenMode = nPhysicalMode();
+  m_bModeFollowsFile = true;
+}
+
+void CFileDataSource::ChangeOpenMode(uint32_t mode, bool keep) {
+  OpenFile(mode == kAccessRead ? kAccessRead : kAccessReadWrite, false);
+  if (m_bModeFollowsFile || !keep) {
+    m_nOpenMode = nPhysicalMode();
+    m_bModeFollowsFile = keep;
+  }
+}
+
+bool CFileDataSource::bNegotiateOpenMode(uint32_t requested, bool temporary) {
+  const CPhysicalFile* file = pGetPhysicalFile();
+  if (!file || !file->bIsDataStreamOpen() || m_nOpenMode == 0) return true;
+  const uint32_t physical = nPhysicalMode();
+  const bool adjust = m_bModeFollowsFile || !temporary;
+  if (requested != 0 && requested != m_nOpenMode) {
+    if (m_nOpenMode == kAccessReadWrite && requested == kAccessRead) {
+      if (!temporary) m_nOpenMode = kAccessRead;
+    } else if (m_nOpenMode == kAccessRead && requested == kAccessReadWrite) {
+      if (physical != kAccessReadWrite && adjust) return true;
+      if (physical == kAccessReadWrite && adjust) m_nOpenMode = kAccessReadWrite;
+    } else {
+      return true;
+    }
+  }
+  if (physical == kAccessRead && m_nOpenMode == kAccessReadWrite) {
+    if ((requested != kAccessRead && requested != 0) || !m_bModeFollowsFile) return true;
+    m_nOpenMode = requested;
+  }
+  if (m_bModeFollowsFile) m_bModeFollowsFile = temporary;
+  return false;
+}

@@ -1,0 +1,70 @@
+// The requests a data file's source hands on to its physical file: the
+// record count bound, the data stream, deleting every record and an
+// item's value in a record read by number.
+#include "common/values/CTypedValue.h"
+#include "tests/database/datasource/FileSourceFixture.h"
+
+namespace {
+
+class FileSourceFileRequestsTest : public FileDataSourceTest {
+ protected:
+  void SetUp() override {
+    FileDataSourceTest::SetUp();
+    Open();
+    for (const SModelRecord& record : {SModelRecord{7, "seven", 70}, SModelRecord{8, "eight", 80},
+                                       SModelRecord{9, "nine", 90}}) {
+      Fill(record);
+      ASSERT_TRUE(source_->bAddRecord(0));
+    }
+    ASSERT_TRUE(source_->bDeleteAt(3));
+  }
+};
+
+TEST_F(FileSourceFileRequestsTest, ARecordNumberIsBeyondTheCountFromTheTotalOfRecordsOn) {
+  const struct {
+    int64_t number;
+    bool beyond;
+  } cases[] = {{0, false}, {2, false}, {3, true} /* the deleted record counts */, {4, true}};
+  for (const auto& c : cases) EXPECT_EQ(source_->nFileRequestB(c.number), c.beyond) << c.number;
+  EXPECT_TRUE(source_->bHasDataStream());
+  EXPECT_EQ(source_->nFileRequestA(1), 0u) << "a local file has nothing to do";
+}
+
+TEST_F(FileSourceFileRequestsTest, AnItemValueIsReadFromTheRecordOfTheNumberOnly) {
+  ASSERT_TRUE(source_->bReadRecord(1, 0, 0, true));
+  const struct {
+    int64_t number;
+    bool read;
+    int32_t code;
+  } cases[] = {{2, true, 8}, {1, true, 7}, {3, false, -1} /* deleted */, {4, false, -1}};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    value.SetInt32(-1);
+    EXPECT_EQ(source_->bGetItemValueOfRecord(u"Code", c.number, value), c.read) << c.number;
+    int32_t code = 0;
+    ASSERT_EQ(value.nGetInt32(&code), 0);
+    EXPECT_EQ(code, c.code) << c.number;
+  }
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), 1) << "the current record stays";
+  EXPECT_EQ(Current().code, 7);
+  CTypedValue value;
+  EXPECT_EQ(Raised([&] { source_->bGetItemValueOfRecord(u"Nothing", 1, value); }).nCode, 71036);
+}
+
+TEST_F(FileSourceFileRequestsTest, DeletingEveryRecordEmptiesTheFileAndItsKeys) {
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  source_->DeleteAllRecords();
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), -1);
+  EXPECT_EQ(source_->wGetRecordCount(), 0);
+  EXPECT_EQ(source_->wGetKeyEntryCountInRangeNoSelect(u"Code", nullptr, 0, nullptr, 0), 0);
+  EXPECT_FALSE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_FALSE(source_->bReadRecord(1, 0, 0, true));
+  EXPECT_TRUE(source_->nFileRequestB(0));
+  Fill({5, "five", 50});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  model_ = {{source_->wGetCurrentRecordNumber(), {5, "five", 50}}};
+  EXPECT_EQ(Walk(u"Code"), Numbers{source_->wGetCurrentRecordNumber()});
+}
+
+}  // namespace
