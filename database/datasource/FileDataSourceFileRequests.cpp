@@ -15,7 +15,7 @@ uint32_t CFileDataSource::nFileRequestA(uint32_t option) {
 bool CFileDataSource::nFileRequestB(int64_t recordNumber) noexcept {
   try {
     CPhysicalFile* file = pGetPhysicalFile();
-    return file && file->bIsBeyondRecordCount(recordNumber);
+    return file && file->bIsRecordCountWithin(recordNumber);
   } catch (...) {
     return false;
   }
@@ -30,7 +30,7 @@ void CFileDataSource::DeleteAllRecords() {
   OpenFile(kAccessReadWrite, false);
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  file.ResetFiles();
+  file.Empty();
   // No entry of any key is left to stand on.
   for (SKeyState& key : m_keys) key.positioned = false;
   m_pReadImage->SetRecordNumber(-1);

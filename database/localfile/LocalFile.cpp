@@ -214,7 +214,7 @@ void CLocalFile::DeleteFiles() {
   if (m_fullText) platform::DeleteFile(m_fullTextPath);
 }
 
-void CLocalFile::ResetFiles() {
+void CLocalFile::Empty() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->EmptyFile();
@@ -223,7 +223,7 @@ void CLocalFile::ResetFiles() {
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
-bool CLocalFile::bIsBeyondRecordCount(int64_t number) {
+bool CLocalFile::bIsRecordCountWithin(int64_t number) {
   CFileLock lock(*this);
   const bool wasOpen = bIsOpen();
   bool beyond = false;

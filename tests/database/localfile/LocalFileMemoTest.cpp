@@ -185,7 +185,7 @@ TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
   file_->FreeCrossedRecords();
   EXPECT_EQ(FreeHead(7), crossed);
 
-  file_->ResetFiles();
+  file_->Empty();
   EXPECT_EQ(MemoLength(), 210);
 }
 
