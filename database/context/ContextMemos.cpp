@@ -214,7 +214,7 @@ bool CDatabaseContext::nMemoQuery(uint32_t* out, const std::u16string& file, con
   call.fileName = pszErrorFileName(file, nullptr);
   return bRunFramed(call, [&] {
     CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
-    const uint32_t mode = source.pGetMemoItem(item).nGetMemoMode();
+    const uint32_t mode = source.nGetMemoState(item);
     if (out) *out = mode;
     return true;
   });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class CDatabaseContext;
 class CEngineCore;
 class CFileDescription;
 class CFileSettings;
@@ -52,6 +53,18 @@ class CDataSource {
   // Stores the code folded into its three characters.
   void SetSecondName(const std::u16string& shortCode) noexcept;
   void ClearSecondName() noexcept { m_secondName[0] = m_secondName[1] = m_secondName[2] = 0; }
+  const char16_t* pszGetNameFolded() const noexcept { return m_foldedName.c_str(); }
+  // The name the source answers to in a query (its logical name unless
+  // set otherwise), as given and folded.
+  const char16_t* pszGetAlias() const noexcept { return m_alias.c_str(); }
+  const char16_t* pszGetAliasFolded() const noexcept { return m_aliasFolded.c_str(); }
+  void SetAlias(const std::u16string& alias);
+  // The owning database context.
+  CDatabaseContext* pGetContext() noexcept;
+  // Whether the source shows the NULL row an outer join gave it; a name
+  // (folded) asks only when it is the source's alias.
+  bool bShowsNullRow(const char16_t* foldedName) const noexcept;
+  void SetShowsNullRow(bool shows) noexcept { m_showsNullRow = shows; }
 
   void AddUse() noexcept { m_uses.fetch_add(1); }
   // The last use closes the source through its core.
@@ -106,7 +119,12 @@ class CDataSource {
   void SetFilterBounds(std::shared_ptr<const CFilterBounds> bounds) noexcept { m_pFilterBounds = std::move(bounds); }
   void ReleaseFilterBounds() noexcept { m_pFilterBounds.reset(); }
   // The text setting of the source (its defining text; none for a file).
-  virtual std::u16string SettingText() const { return {}; }
+  virtual std::u16string SettingText() const;
+  // Stores the text setting (8-bit).
+  void SetTextSetting(const std::string& text) { m_setting = text; }
+  // Whether the fills of a query check the Escape key between rows.
+  void SetEscapeCheck(bool check) noexcept { m_escapeCheck = check; }
+  bool bChecksEscape() const noexcept { return m_escapeCheck; }
 
   // The property getters (DataSourceProperties.h), one per property: each
   // fills the value for the selector (an item number or -1) and answers
@@ -164,6 +182,11 @@ class CDataSource {
   int32_t m_kind;
   std::u16string m_logicalName;
   std::u16string m_foldedName;
+  std::u16string m_alias;
+  std::u16string m_aliasFolded;
+  std::string m_setting;
+  bool m_showsNullRow = false;
+  bool m_escapeCheck = false;
   char16_t m_secondName[3] = {0, 0, 0};
   std::atomic<uint32_t> m_uses{0};
   uint32_t m_references = 0;

@@ -163,6 +163,28 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The item of the automatic identifier, null when the file has none.
   CSourceItem* pGetAutoIdItem() const noexcept;
   const char16_t* pszGetDefaultItemName() const noexcept;
+  // The item of the name when no table is named or the table is this
+  // source's second name (case and accents ignored), else null.
+  CSourceItem* pFindItemQualified(const std::u16string& name, const std::u16string& table) const noexcept;
+  // The item of the same name as the description's (the last one first).
+  CSourceItem* pFindItemLike(const CItemDescription& item) const noexcept;
+  // As pGetItemByNameOrNumber, for an item in use only (else 71036).
+  CSourceItem& pFindItemWithValue(const std::u16string& text) const;
+  // The description of the item of the name or rank, null when none.
+  const CItemDescription* pGetItemDescriptionByName(const std::u16string& name) const noexcept;
+  const CItemDescription* pGetItemDescriptionAt(uint32_t n) const noexcept;
+  // The item taken when none is named: the automatic identifier, else the
+  // first key that is no composite, else the first item that is neither a
+  // memo nor a composite key, else the first item; null without items.
+  CSourceItem* pChooseDefaultItem() const noexcept;
+  // Whether a composite key of the name exists.
+  bool bHasCompositeKey(const std::u16string& name) const noexcept;
+  // The element (1 to the dimension, -1 the item) of the item of the
+  // 1-based number; -1 on an array gives every element as text, joined by
+  // the separator (a tab when empty). A number past the items raises 71037.
+  void nGetItemArrayValue(int32_t number, int32_t element, const std::u16string& separator, CTypedValue* out);
+  // The memo mode of a memo item by name or number (71028 for any other).
+  uint32_t nGetMemoState(const std::u16string& nameOrNumber) const;
 
   // The key bytes of a value the language holds, built by the key item's
   // own object; a value that does not convert raises 71051.
