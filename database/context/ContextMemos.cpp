@@ -201,7 +201,7 @@ bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& f
         return true;
       }
     } else if (record && description) {
-      for (uint32_t at = 0; at < open->nGetMemoItemCount(); ++at) open->pGetMemoItemAt(at)->nSetMemoMode(*record, mode);
+      open->SetAllMemoModes(mode);
     }
     *previous = m_core.nItemOption(file, item, kItemMemoModeOption, int32_t(mode));
     return true;

@@ -76,6 +76,7 @@ class CDataSource {
   uint32_t nReferences() const noexcept { return m_references; }
 
   CFileSettings& Settings() noexcept { return *m_settings; }
+  const CFileSettings& Settings() const noexcept { return *m_settings; }
   CEngineCore& Core() noexcept { return m_core; }
 
   // Keeps one use of the physical file, given back when the source goes.

@@ -185,10 +185,55 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void nGetItemArrayValue(int32_t number, int32_t element, const std::u16string& separator, CTypedValue* out);
   // The memo mode of a memo item by name or number (71028 for any other).
   uint32_t nGetMemoState(const std::u16string& nameOrNumber) const;
+  // The item of the 1-based number; one past the items raises 71037.
+  CSourceItem& CheckedItem(int32_t number) const;
+  // The element of the item (-1 the item itself), failing as it reports.
+  static void ReadItemElement(CSourceItem& item, int32_t element, CTypedValue* out);
+  // The element of the item of the 1-based number as text: empty (8-bit)
+  // when the current record has no value for it; wide texts as they are,
+  // byte blocks as bytes, anything else as 8-bit text. An 8-bit text item
+  // whose padding option (item option 15) is 2 loses its trailing spaces;
+  // another non-zero option pads it with spaces to its size less one.
+  void wGetItemText(CTypedValue* out, int32_t number, int32_t element);
+  // The current record as one text (RecordText; empty separators are
+  // tabs): wide with bit 0 of the options, else 8-bit.
+  void GetRecordAsText(CTypedValue* out, const std::u16string& itemSeparator,
+                       const std::u16string& elementSeparator, uint32_t options);
+  // The item options the settings keep for the item (the file's until the
+  // item has its own): option 0, option 15 (the padding of 8-bit texts),
+  // by description or by 0-based rank (0 past the items).
+  int32_t nGetItemOption0(const CItemDescription& item) const;
+  int32_t nGetItemOption0At(uint32_t n) const;
+  int32_t nGetItemOption15(const CItemDescription& item) const;
+  int32_t nGetItemOption15At(uint32_t n) const;
+  // The file-level memo mode; the mode of every memo item of the current
+  // record; a file-level setting stored (the previous value answered).
+  uint32_t nGetFileMemoMode() const;
+  void SetAllMemoModes(uint32_t mode);
+  int32_t nSetFileSetting(uint32_t setting, int32_t value);
+  // Whether the file's 8-bit texts take the padding option (the
+  // description's option bit 27; false without a description).
+  bool bUsesTextPadding() const noexcept;
 
   // The key bytes of a value the language holds, built by the key item's
   // own object; a value that does not convert raises 71051.
   std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
+  // The key bytes of values for a key item: a composite key from the
+  // values of its first parts, any other item from the first value (none:
+  // the empty value). A NULL value raises 72339. By name (or number; the
+  // item becomes the item named last) an item that is no key raises
+  // 71027; by 0-based rank one past the items raises 71037.
+  std::vector<uint8_t> BuildKeyValue(const CSourceItem& key, const std::vector<CTypedValue>& values) const;
+  std::vector<uint8_t> BuildKeyValueByName(const std::u16string& name, const std::vector<CTypedValue>& values) const;
+  std::vector<uint8_t> BuildKeyValueAt(uint32_t n, const std::vector<CTypedValue>& values) const;
+  // The entries of a key between two values, the key named (or numbered)
+  // or of 0-based rank, checked as BuildKeyValueByName and BuildKeyValueAt
+  // check it.
+  int64_t wCountBetweenByName(const std::u16string& name, const CTypedValue& lower, const CTypedValue& upper);
+  int64_t wCountBetweenAt(uint32_t n, const CTypedValue& lower, const CTypedValue& upper);
+  // The bytes of a stored value of the item: a wide text's characters
+  // before its zero (at most the item's), twice, else the item's size.
+  static uint32_t nGetValueLength(const CItemDescription& item, const uint8_t* value) noexcept;
 
   // What the items need of their data source.
   uint32_t nGetPhysicalKind() const noexcept override;

@@ -27,15 +27,6 @@ std::u16string NumberText(int32_t n) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-// An item's value, failing as the item reports it.
-void ReadElement(CSourceItem& item, int32_t element, CTypedValue* out) {
-  CXError error;
-  if (item.bGetValue(*out, element, &error)) return;
-  _CXErrorModule7 raised;
-  raised.Error().CopyFrom(error);
-  throw raised;
-}
-
 }  // namespace
 
 CSourceItem* CFileDataSource::pFindItemQualified(const std::u16string& name,
@@ -86,16 +77,29 @@ bool CFileDataSource::bHasCompositeKey(const std::u16string& name) const noexcep
   return false;
 }
 
-void CFileDataSource::nGetItemArrayValue(int32_t number, int32_t element, const std::u16string& separator,
-                                         CTypedValue* out) {
+CSourceItem& CFileDataSource::CheckedItem(int32_t number) const {
   CSourceItem* item = number >= 1 ? pGetItemAt(uint32_t(number - 1)) : nullptr;
   if (!item) RaiseSourceError(kErrItemBeyondCount, 19, NumberText(number), LogicalName());
-  const int32_t dimension = int32_t(item->pGetDescription()->nDimension());
-  if (element != -1 || dimension == 1) return ReadElement(*item, element, out);
+  return *item;
+}
+
+void CFileDataSource::ReadItemElement(CSourceItem& item, int32_t element, CTypedValue* out) {
+  CXError error;
+  if (item.bGetValue(*out, element, &error)) return;
+  _CXErrorModule7 raised;
+  raised.Error().CopyFrom(error);
+  throw raised;
+}
+
+void CFileDataSource::nGetItemArrayValue(int32_t number, int32_t element, const std::u16string& separator,
+                                         CTypedValue* out) {
+  CSourceItem& item = CheckedItem(number);
+  const int32_t dimension = int32_t(item.pGetDescription()->nDimension());
+  if (element != -1 || dimension == 1) return ReadItemElement(item, element, out);
   std::u16string joined;
   for (int32_t at = 1; at <= dimension; ++at) {
     CTypedValue value;
-    ReadElement(*item, at, &value);
+    ReadItemElement(item, at, &value);
     if (at > 1) joined += separator.empty() ? u"\t" : separator;
     joined += RecordValueText(value);
   }
