@@ -39,6 +39,18 @@ bool CDataSource::bShowsNullRow(const char16_t* foldedName) const noexcept {
   return m_showsNullRow && (!foldedName || m_aliasFolded == foldedName);
 }
 
+bool CDataSource::bSetKeepKeyMode(uint32_t selector, uint32_t value) noexcept {
+  const bool previous = m_keepKey;
+  if (selector <= 1) SetKeepKeyMode(value);
+  return previous;
+}
+
+CRecordBuffer* CDataSource::pGetConflictRecord(uint32_t* state, uint32_t) {
+  constexpr uint32_t kNoRecord = 64;
+  if (state) *state = kNoRecord;
+  return nullptr;
+}
+
 std::u16string CDataSource::SettingText() const {
   std::u16string text;
   for (const char c : m_setting) text.push_back(char16_t(uint8_t(c)));

@@ -18,6 +18,7 @@ class CFileDescription;
 class CFileSettings;
 class CItemDescription;
 class CPhysicalFile;
+class CRecordBuffer;
 class CTypedValue;
 class CXError;
 struct CFilterBounds;
@@ -65,6 +66,12 @@ class CDataSource {
   // (folded) asks only when it is the source's alias.
   bool bShowsNullRow(const char16_t* foldedName) const noexcept;
   void SetShowsNullRow(bool shows) noexcept { m_showsNullRow = shows; }
+  // Keep-key mode: a filter walk leaves the key its caller gave as it
+  // was. Setting answers the mode before; selectors 0 and 1 store bit 0 of
+  // the value, any other only asks.
+  bool bSetKeepKeyMode(uint32_t selector, uint32_t value) noexcept;
+  void SetKeepKeyMode(uint32_t mode) noexcept { m_keepKey = (mode & 1) != 0; }
+  bool bKeepsKey() const noexcept { return m_keepKey; }
 
   void AddUse() noexcept { m_uses.fetch_add(1); }
   // The last use closes the source through its core.
@@ -100,6 +107,11 @@ class CDataSource {
   bool bIsQuery() const noexcept { return bHoldsQueryResult(); }
   virtual bool bGetQueryOption0() const noexcept { return false; }
   virtual int64_t wGetCurrentRecordNumber() const noexcept { return -1; }
+  // The same where a record without a number answers -1 too.
+  virtual int64_t wGetCurrentRecordNumberOrNone() const noexcept { return wGetCurrentRecordNumber(); }
+  // The record of a version of a modification conflict (2010 to 2012):
+  // a source that keeps none answers null with the state 64 (no record).
+  virtual CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t version);
   virtual const CItemDescription* pGetKeyItem() const { return nullptr; }
   virtual uint32_t nGetFileVersion() { return 0; }
   virtual void GetNumberRange(int64_t* first, int64_t* last);
@@ -188,6 +200,7 @@ class CDataSource {
   std::string m_setting;
   bool m_showsNullRow = false;
   bool m_escapeCheck = false;
+  bool m_keepKey = false;
   char16_t m_secondName[3] = {0, 0, 0};
   std::atomic<uint32_t> m_uses{0};
   uint32_t m_references = 0;

@@ -361,8 +361,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Moves the walk of the scan to its range for the direction (first,
   // last, next or previous, along the key's tree) and sets it as the
   // key's bounds; false when the walk has no range left that way. The key
-  // becomes the scan's key. Without a scan in force, first and last go
-  // on (true), next and previous do not.
+  // becomes the scan's key, except in keep-key mode. Without a scan in
+  // force, first and last go on (true), next and previous do not.
   bool bPositionFilterScan(uint32_t direction, int32_t* key);
   // Deactivating keeps the filter key, which activating every key (null,
   // empty or "*") takes back as the filter and current key.
@@ -508,6 +508,16 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool AddCurrentRecordToSet();
   void ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options);
   void DeleteRecordNumberSet() noexcept { m_pRecordNumberSet.reset(); }
+
+  // Copies of record buffers (null: the working record) with the flags of
+  // CRecordBuffer::CopyFrom; buffers of another layout raise an error. The
+  // clone has one reference for the caller.
+  void CopyRecordBuffer(CRecordBuffer* destination, const CRecordBuffer* source, uint32_t flags);
+  CRecordBuffer* pCloneRecordBuffer(const CRecordBuffer* record, uint32_t flags) const;
+  // The working record of the other source, when it answers to the same
+  // alias, copied whole into this one's with its number; answers the
+  // other's working record (null when none was copied).
+  CRecordBuffer* pCopyCurrentRecordFrom(const CFileDataSource& other);
 
   // Forms that never throw: a failure fills the error object (when given)
   // and answers 0 (null).

@@ -11,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
 #include "database/settings/FileSettings.h"
@@ -278,6 +279,44 @@ TEST_F(ItemQueriesTest, OptionsAndMemoModesComeFromTheSettings) {
   EXPECT_EQ(source_->pGetMemoItemAt(0)->nGetMemoMode(), uint32_t(kMemoModeWithRecord));
   source_->SetAllMemoModes(kMemoModeIgnored);
   EXPECT_EQ(source_->pGetMemoItemAt(0)->nGetMemoMode(), uint32_t(kMemoModeIgnored));
+}
+
+TEST_F(ItemQueriesTest, RecordBuffersAreCopiedClonedAndTakenOverFromASourceOfTheSameAlias) {
+  Set(1, Ansi("Kim"));
+  struct SHeld {
+    CRecordBuffer* record;
+    ~SHeld() {
+      if (record) record->Release();
+    }
+  } clone{source_->pCloneRecordBuffer(nullptr, kCloneData)};
+  ASSERT_NE(clone.record, nullptr);
+  EXPECT_TRUE(clone.record->bEquals(*source_->pGetCurrentRecordBuffer(), true));
+  Set(1, Ansi("Lee"));
+  source_->CopyRecordBuffer(nullptr, clone.record, kCloneData);
+  CTypedValue out;
+  source_->wGetItemText(&out, 2, -1);
+  EXPECT_EQ(TextOf(out), u"Kim") << "the clone copied back into the working record";
+
+  CCloneMap map;
+  CFileDataSource* copy = source_->pDuplicate(map);
+  ASSERT_NE(copy, nullptr);
+  struct SRelease {
+    CFileDataSource* source;
+    ~SRelease() { source->ReleaseReference(); }
+  } release{copy};
+  Set(1, Ansi("Moe"));
+  source_->pGetCurrentRecordBuffer()->SetRecordNumber(12);
+  EXPECT_EQ(copy->pCopyCurrentRecordFrom(*source_), source_->pGetCurrentRecordBuffer());
+  EXPECT_EQ(copy->pGetCurrentRecordBuffer()->llGetRecordNumber(), 12);
+  copy->wGetItemText(&out, 2, -1);
+  EXPECT_EQ(TextOf(out), u"Moe");
+  copy->SetAlias(u"Other");
+  EXPECT_EQ(copy->pCopyCurrentRecordFrom(*source_), nullptr) << "another alias";
+
+  uint32_t state = 0;
+  EXPECT_EQ(source_->pGetConflictRecord(&state, 2010), nullptr);
+  EXPECT_EQ(state, 64u);
+  EXPECT_EQ(source_->wGetCurrentRecordNumberOrNone(), -1);
 }
 
 }  // namespace
