@@ -185,6 +185,12 @@ class CFileDataSource : public CDataSource, public IItemSource {
   void nGetItemArrayValue(int32_t number, int32_t element, const std::u16string& separator, CTypedValue* out);
   // The memo mode of a memo item by name or number (71028 for any other).
   uint32_t nGetMemoState(const std::u16string& nameOrNumber) const;
+  // The memo of a memo item loaded into the working record (null when the
+  // record has none); given back, the record keeps it marked loaded; every
+  // memo of the working record given back and read again.
+  IRecordMemo* pLoadItemMemo(const CSourceMemoItem& item);
+  void ReleaseItemMemo(const CSourceMemoItem& item);
+  void RefreshMemos();
   // The item of the 1-based number; one past the items raises 71037.
   CSourceItem& CheckedItem(int32_t number) const;
   // The element of the item (-1 the item itself), failing as it reports.
@@ -231,6 +237,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // check it.
   int64_t wCountBetweenByName(const std::u16string& name, const CTypedValue& lower, const CTypedValue& upper);
   int64_t wCountBetweenAt(uint32_t n, const CTypedValue& lower, const CTypedValue& upper);
+  // Two values of the item compared in the order of its key: negative, 0
+  // or positive (a collated text through its collation).
+  int32_t nCompareItemValues(const CItemDescription& item, const CTypedValue& first, const CTypedValue& second) const;
   // The bytes of a stored value of the item: a wide text's characters
   // before its zero (at most the item's), twice, else the item's size.
   static uint32_t nGetValueLength(const CItemDescription& item, const uint8_t* value) noexcept;

@@ -1,7 +1,7 @@
 // The further item look-ups of a data file's data source: an item named
 // with a table, one of the same name as another file's item, one that must
 // be in use, the item taken when none is named; an item's array read as
-// one text and the memo state of a memo item.
+// one text.
 #include <string>
 
 #include "common/values/CTypedValue.h"
@@ -11,7 +11,6 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/records/SourceItem.h"
-#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -104,8 +103,4 @@ void CFileDataSource::nGetItemArrayValue(int32_t number, int32_t element, const 
     joined += RecordValueText(value);
   }
   out->SetString(joined.c_str());
-}
-
-uint32_t CFileDataSource::nGetMemoState(const std::u16string& nameOrNumber) const {
-  return pGetMemoItem(nameOrNumber).nGetMemoMode();
 }

@@ -1,6 +1,7 @@
 // The key values a data file's data source builds from the values the
 // language gives for a key item, the counts of key entries between two of
-// them, and the length of a stored value.
+// them, two values compared in key order, and the length of a stored
+// value.
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "database/datasource/StoredKeyValue.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/localfile/KeyImages.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/KeyComparison.h"
 #include "database/records/SourceItem.h"
 
 namespace {
@@ -50,6 +54,20 @@ int64_t CFileDataSource::wCountBetweenByName(const std::u16string& name, const C
 
 int64_t CFileDataSource::wCountBetweenAt(uint32_t n, const CTypedValue& lower, const CTypedValue& upper) {
   return wGetKeyEntryCountBetween(*CheckedItem(int32_t(n + 1)).pGetDescription(), lower, upper);
+}
+
+int32_t CFileDataSource::nCompareItemValues(const CItemDescription& item, const CTypedValue& first,
+                                            const CTypedValue& second) const {
+  CFileLock lock(LocalFile());
+  const std::vector<uint8_t> a = KeyValueOf(item, first), b = KeyValueOf(item, second);
+  if (item.bIsCollatedText()) return nCompareKeyValues(item, a.data(), b.data());
+  // The key images order as the values do, ascending.
+  const uint32_t length = item.nGetKeySize();
+  std::vector<uint8_t> imageA(length), imageB(length);
+  nBuildKeyFromValue(item, imageA.data(), a.data(), int32_t(a.size()), 0, 0);
+  nBuildKeyFromValue(item, imageB.data(), b.data(), int32_t(b.size()), 0, 0);
+  const int order = length ? std::memcmp(imageA.data(), imageB.data(), length) : 0;
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 uint32_t CFileDataSource::nGetValueLength(const CItemDescription& item, const uint8_t* value) noexcept {

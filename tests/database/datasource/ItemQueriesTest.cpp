@@ -319,4 +319,40 @@ TEST_F(ItemQueriesTest, RecordBuffersAreCopiedClonedAndTakenOverFromASourceOfThe
   EXPECT_EQ(source_->wGetCurrentRecordNumberOrNone(), -1);
 }
 
+TEST_F(ItemQueriesTest, TwoValuesOfAnItemCompareInKeyOrder) {
+  const CItemDescription& code = *Item(0).pGetDescription();
+  const CItemDescription& name = *Item(1).pGetDescription();
+  const struct {
+    const CItemDescription* item;
+    CTypedValue first, second;
+    int32_t order;
+  } rows[] = {{&code, Integer(3), Integer(5), -1}, {&code, Integer(5), Integer(3), 1},
+              {&code, Integer(-1), Integer(1), -1}, {&code, Integer(256), Integer(1), 1},
+              {&code, Integer(4), Integer(4), 0},   {&name, Ansi("b"), Ansi("a"), 1},
+              {&name, Ansi("ab"), Ansi("abc"), -1}, {&name, Ansi("same"), Ansi("same"), 0}};
+  for (const auto& row : rows)
+    EXPECT_EQ(source_->nCompareItemValues(*row.item, row.first, row.second), row.order) << row.item->Name().size();
+}
+
+TEST_F(ItemQueriesTest, AMemoIsLoadedGivenBackAndReadAgain) {
+  Set(1, Ansi("Kim"));
+  const std::u16string note = u"a long note";
+  ASSERT_TRUE(source_->pGetMemoItemAt(0)->WriteRaw(*source_->pGetCurrentRecordBuffer(),
+                                                   reinterpret_cast<const uint8_t*>(note.data()),
+                                                   uint32_t(2 * note.size())));
+  ASSERT_TRUE(source_->bAddRecord(0));
+  ASSERT_TRUE(source_->bReadRecord(source_->wGetCurrentRecordNumber(), 0, 0, true));
+  const CSourceMemoItem& body = *source_->pGetMemoItemAt(0);
+  EXPECT_NE(source_->pLoadItemMemo(body), nullptr);
+  source_->ReleaseItemMemo(body);
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  body.GetMemoBytes(*source_->pGetCurrentRecordBuffer(), &data, &length);
+  EXPECT_EQ(length, 0u) << "given back";
+  source_->RefreshMemos();
+  body.GetMemoBytes(*source_->pGetCurrentRecordBuffer(), &data, &length);
+  ASSERT_EQ(length, 2 * note.size()) << "read again";
+  EXPECT_EQ(std::memcmp(data, note.data(), length), 0);
+}
+
 }  // namespace
