@@ -146,6 +146,29 @@ bool CDatabaseContext::ReadItemByIndex(const std::u16string& file, int32_t item,
   });
 }
 
+bool CDatabaseContext::GetRecordValue(CTypedValue* out, const std::u16string& name,
+                                      const std::u16string& itemSeparator, const std::u16string& elementSeparator,
+                                      uint32_t flags) {
+  if (pGetExecContext()) flags |= 1;
+  const bool done = bRecordViewCall(name, [&](CFileDataSource& source, CRecordView&) {
+    source.GetRecordAsText(out, itemSeparator, elementSeparator, flags);
+    return true;
+  });
+  if (!done) out->SetString(u"");
+  return done;
+}
+
+bool CDatabaseContext::CompareItemValue(int32_t* out, const std::u16string& name, const std::u16string& item,
+                                        const CTypedValue& value, const CTypedValue& other) {
+  if (out) *out = 0;
+  return bRecordViewCall(name, [&](CFileDataSource& source, CRecordView&) {
+    const CItemDescription& found = *source.pGetItemByNameOrNumber(item).pGetDescription();
+    const int32_t order = source.nCompareItemValues(found, value, other);
+    if (out) *out = order < 0 ? -1 : order > 0 ? 1 : 0;
+    return true;
+  });
+}
+
 bool CDatabaseContext::SetItemValue(const std::u16string& name, int32_t item, int32_t element,
                                     const std::u16string&, const CTypedValue& value) {
   return bItemCall(name, ByNumber(item), Writer(value, element));
