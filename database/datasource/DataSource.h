@@ -131,9 +131,9 @@ class CDataSource {
                           const uint8_t* upper, uint32_t upperLength, const std::u16string& condition);
   void SetFilterBounds(std::shared_ptr<const CFilterBounds> bounds) noexcept { m_pFilterBounds = std::move(bounds); }
   void ReleaseFilterBounds() noexcept { m_pFilterBounds.reset(); }
-  // The text setting of the source (its defining text; none for a file).
+  // The text setting of the source: the 8-bit text stored last (each byte
+  // one character), empty until one is stored.
   virtual std::u16string SettingText() const;
-  // Stores the text setting (8-bit).
   void SetTextSetting(const std::string& text) { m_setting = text; }
   // Whether the fills of a query check the Escape key between rows.
   void SetEscapeCheck(bool check) noexcept { m_escapeCheck = check; }
