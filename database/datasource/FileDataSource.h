@@ -527,6 +527,13 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // alias, copied whole into this one's with its number; answers the
   // other's working record (null when none was copied).
   CRecordBuffer* pCopyCurrentRecordFrom(const CFileDataSource& other);
+  // The value of the other source's item in its record (null: its working
+  // record) copied into this source's item in the record (null: the
+  // working record): memo to memo, read from the other's memo file when
+  // it is not loaded yet (a memo that cannot be taken raises 71051); any
+  // other item element by element as far as both reach.
+  void nCopyItemValue(CFileDataSource& other, const CItemDescription& item, CRecordBuffer* record,
+                      const CItemDescription& otherItem, CRecordBuffer* otherRecord);
 
   // Forms that never throw: a failure fills the error object (when given)
   // and answers 0 (null).

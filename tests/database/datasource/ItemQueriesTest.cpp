@@ -355,4 +355,43 @@ TEST_F(ItemQueriesTest, AMemoIsLoadedGivenBackAndReadAgain) {
   EXPECT_EQ(std::memcmp(data, note.data(), length), 0);
 }
 
+TEST_F(ItemQueriesTest, AnItemsValueIsTakenFromAnotherSourcesItem) {
+  CCloneMap map;
+  CFileDataSource* other = source_->pDuplicate(map);
+  ASSERT_NE(other, nullptr);
+  struct SRelease {
+    CFileDataSource* source;
+    ~SRelease() { source->ReleaseReference(); }
+  } release{other};
+  CXError error;
+  ASSERT_TRUE(other->pGetItemAt(1)->bSetValue(Ansi("Zed"), -1, &error));
+  ASSERT_TRUE(other->pGetItemAt(2)->bSetValue(Ansi("x"), 2, &error));
+  const std::u16string note = u"memo";
+  ASSERT_TRUE(other->pGetMemoItemAt(0)->WriteRaw(*other->pGetCurrentRecordBuffer(),
+                                                 reinterpret_cast<const uint8_t*>(note.data()),
+                                                 uint32_t(2 * note.size())));
+  for (uint32_t item : {1u, 2u, 3u})
+    source_->nCopyItemValue(*other, *Item(item).pGetDescription(), nullptr, *other->pGetItemAt(item)->pGetDescription(),
+                            nullptr);
+  CTypedValue out;
+  source_->wGetItemText(&out, 2, -1);
+  EXPECT_EQ(TextOf(out), u"Zed");
+  source_->nGetItemArrayValue(3, -1, u",", &out);
+  EXPECT_EQ(TextOf(out), u",x,") << "every element";
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  source_->pGetMemoItemAt(0)->GetMemoBytes(*source_->pGetCurrentRecordBuffer(), &data, &length);
+  ASSERT_EQ(length, 2 * note.size());
+  EXPECT_EQ(std::memcmp(data, note.data(), length), 0);
+  // Into another record, from the other's item of another name.
+  struct SHeld {
+    CRecordBuffer* record;
+    ~SHeld() { record->Release(); }
+  } row{source_->pCloneRecordBuffer(nullptr, kCloneData)};
+  source_->nCopyItemValue(*other, *Item(1).pGetDescription(), row.record, *other->pGetItemAt(2)->pGetDescription(),
+                          nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(row.record->pGetItemValue(*Item(1).pGetDescription(), 0)), "")
+      << "the first element of the array";
+}
+
 }  // namespace
