@@ -51,8 +51,17 @@ void CFileDataSource::wGetItemText(CTypedValue* out, int32_t number, int32_t ele
   CTypedValue value;
   ReadItemElement(item, element, &value);
   const uint8_t type = value.nLowType();
-  if (type == kTypeString || type == kTypeOwnWideText || type == kTypeBuffer || type == kTypeMemoryRef) {
+  if (type == kTypeString || type == kTypeOwnWideText || type == kTypeBuffer) {
     *out = value;
+    return;
+  }
+  if (type == kTypeMemoryRef) {
+    // Bytes the record owns: copied into a byte value of their own.
+    const void* bytes = nullptr;
+    uint32_t size = 0;
+    if (IsFailure(value.nGetContentPtr(&bytes)) || IsFailure(value.nGetContentSize(&size))) size = 0;
+    out->SetType(kTypeBuffer);
+    out->nSetContent(bytes, size);
     return;
   }
   std::string text = AnsiOf(value);
@@ -72,7 +81,8 @@ void CFileDataSource::GetRecordAsText(CTypedValue* out, const std::u16string& it
     text = RecordText(*description, *m_pRecordBuffer, itemSeparator.empty() ? u"\t" : itemSeparator,
                       elementSeparator.empty() ? u"\t" : elementSeparator, true);
   if (options & 1) return out->SetString(text.c_str());
+  // A character past the 8-bit range becomes '?' rather than another one.
   std::string narrow;
-  for (const char16_t c : text) narrow.push_back(char(c));
+  for (const char16_t c : text) narrow.push_back(c <= 0xFF ? char(c) : '?');
   SetAnsi(out, narrow);
 }
