@@ -24,13 +24,13 @@ namespace {
 // The item of the number (from 1) in the source's description.
 const CItemDescription& ItemOfNumber(const CDataSource& source, int32_t number) {
   const auto* file = dynamic_cast<const CFileDataSource*>(&source);
-  const CSourceItem* item = file && number >= 1 ? file->pGetItemAt(uint32_t(number - 1)) : nullptr;
+  const CItemDescription* item = file && number >= 1 ? file->pGetItemDescriptionAt(uint32_t(number - 1)) : nullptr;
   if (!item) {
     const std::string digits = std::to_string(number);
     const std::u16string text(digits.begin(), digits.end());
     throw _CXErrorModule7(kErrItemDisabled, text.c_str(), source.LogicalName().c_str());
   }
-  return *item->pGetDescription();
+  return *item;
 }
 
 // A name that is no known name of the core.
@@ -124,7 +124,7 @@ auto ByName(const std::u16string& name) {
     // A binding names its item: an empty name is no item.
     const auto* file = dynamic_cast<const CFileDataSource*>(&source);
     if (!file || name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
-    return *file->pGetItemByNameOrNumber(name).pGetDescription();
+    return *file->pFindItemWithValue(name).pGetDescription();
   };
 }
 
@@ -140,18 +140,31 @@ bool CDatabaseContext::GetItemValue(CTypedValue* out, const std::u16string& name
 bool CDatabaseContext::ReadItemByIndex(const std::u16string& file, int32_t item, int32_t index,
                                        const std::u16string& separator, CTypedValue* out) {
   if (!out) return false;
-  return bItemCall(file, ByNumber(item), [&](const CDataSource& source, const CItemDescription& found,
-                                             CRecordView& view) {
-    const int32_t dimension = int32_t(found.nDimension());
-    if (index != -1 || dimension == 1) return Reader(out, index)(source, found, view);
-    std::u16string joined;
-    for (int32_t element = 1; element <= dimension; ++element) {
-      CTypedValue value;
-      Reader(&value, element)(source, found, view);
-      if (element > 1) joined += separator.empty() ? u"\t" : separator;
-      joined += RecordValueText(value);
-    }
-    out->SetString(joined.c_str());
+  return bRecordViewCall(file, [&](CFileDataSource& source, CRecordView&) {
+    source.nGetItemArrayValue(item, index, separator, out);
+    return true;
+  });
+}
+
+bool CDatabaseContext::GetRecordValue(CTypedValue* out, const std::u16string& name,
+                                      const std::u16string& itemSeparator, const std::u16string& elementSeparator,
+                                      uint32_t flags) {
+  if (pGetExecContext()) flags |= 1;
+  const bool done = bRecordViewCall(name, [&](CFileDataSource& source, CRecordView&) {
+    source.GetRecordAsText(out, itemSeparator, elementSeparator, flags);
+    return true;
+  });
+  if (!done) out->SetString(u"");
+  return done;
+}
+
+bool CDatabaseContext::CompareItemValue(int32_t* out, const std::u16string& name, const std::u16string& item,
+                                        const CTypedValue& value, const CTypedValue& other) {
+  if (out) *out = 0;
+  return bRecordViewCall(name, [&](CFileDataSource& source, CRecordView&) {
+    const CItemDescription& found = *source.pGetItemByNameOrNumber(item).pGetDescription();
+    const int32_t order = source.nCompareItemValues(found, value, other);
+    if (out) *out = order < 0 ? -1 : order > 0 ? 1 : 0;
     return true;
   });
 }

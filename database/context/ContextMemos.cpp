@@ -201,7 +201,7 @@ bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& f
         return true;
       }
     } else if (record && description) {
-      for (uint32_t at = 0; at < open->nGetMemoItemCount(); ++at) open->pGetMemoItemAt(at)->nSetMemoMode(*record, mode);
+      open->SetAllMemoModes(mode);
     }
     *previous = m_core.nItemOption(file, item, kItemMemoModeOption, int32_t(mode));
     return true;
@@ -214,7 +214,7 @@ bool CDatabaseContext::nMemoQuery(uint32_t* out, const std::u16string& file, con
   call.fileName = pszErrorFileName(file, nullptr);
   return bRunFramed(call, [&] {
     CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
-    const uint32_t mode = source.pGetMemoItem(item).nGetMemoMode();
+    const uint32_t mode = source.nGetMemoState(item);
     if (out) *out = mode;
     return true;
   });

@@ -568,6 +568,39 @@ Words GetItemValueAsText(IDatabaseContextFace* self, Words out, Words name, Word
   HStrAssign(text, converted.pszGet() ? converted.pszGet() : u"");
   return 1;
 }
+// The current record as a new heap text in *out (empty on failure).
+Words GetRecordAsText(IDatabaseContextFace* self, Words out, Words name, Words itemSeparator,
+                      Words elementSeparator, Words, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = nullptr;
+  CTypedValue value;
+  bool done = Context(self).GetRecordValue(&value, Text(name), Text(itemSeparator), Text(elementSeparator), 1);
+  CRefString converted;
+  done = done && !IsFailure(value.nGetRefString(&converted));
+  HStrAssign(text, done && converted.pszGet() ? converted.pszGet() : u"");
+  return done ? 1 : 0;
+}
+Words GetRecordValue(IDatabaseContextFace* self, Words out, Words name, Words itemSeparator, Words elementSeparator,
+                     Words flags, Words) {
+  auto* typed = reinterpret_cast<CTypedValue*>(out);
+  if (!typed) return 0;
+  return Context(self).GetRecordValue(typed, Text(name), Text(itemSeparator), Text(elementSeparator),
+                                      uint32_t(flags))
+             ? 1
+             : 0;
+}
+// Comparing takes (file, item name, value, value compared with, out
+// result).
+Words CompareItemValue(IDatabaseContextFace* self, Words name, Words item, Words value, Words other, Words out,
+                       Words) {
+  const auto* first = reinterpret_cast<const CTypedValue*>(value);
+  const auto* second = reinterpret_cast<const CTypedValue*>(other);
+  if (!first || !second) return 0;
+  return Context(self).CompareItemValue(reinterpret_cast<int32_t*>(out), Text(name), Text(item), *first, *second)
+             ? 1
+             : 0;
+}
 // The composite key's value takes (out value, file, key name or number,
 // two options the local files do not read).
 Words BuildKeyValue(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
@@ -687,6 +720,7 @@ constexpr Built kBuilt[] = {
     {111, SearchBytesBackward},
     {112, SearchBytesForward},
     {113, MoveBy<&CDatabaseContext::ReadPreviousBy>},
+    {114, GetRecordAsText},
     {115, GetItemValueAsText},
     {126, SubstituteDirectory},
     {127, MoveAlongKey<&CDatabaseContext::Next>},
@@ -789,6 +823,8 @@ constexpr Built kBuilt[] = {
     {465, ReturnsOne},
     {481, DeclareEx},
     {502, bRetryTestFalse},
+    {505, CompareItemValue},
+    {515, GetRecordValue},
     {521, IsDirectAccess},
     {527, RaiseNotAvailable1},
     {528, RaiseNotAvailable2},

@@ -20,7 +20,6 @@
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
-#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -424,13 +423,7 @@ bool CDatabaseContext::CopyRecord(const std::u16string& first, const std::u16str
     // A memo goes from the source's memo item to the destination's, read
     // from the source's memo file when it is not loaded yet.
     const auto copyMemo = [&](const CItemDescription& toItem, const CItemDescription& fromItem) {
-      auto* into = dynamic_cast<CSourceMemoItem*>(destination.pGetSourceItem(toItem));
-      auto* out = dynamic_cast<CSourceMemoItem*>(source.pGetSourceItem(fromItem));
-      if (!into || !out) throw _CXErrorModule7(kErrConverter, toItem.Name().c_str());
-      CRecordBuffer& sourceRecord = *source.pGetCurrentRecordBuffer();
-      out->pGetMemoObject(sourceRecord, false);
-      if (!into->CopyFromItem(*destination.pGetCurrentRecordBuffer(), *out, sourceRecord, 0))
-        throw _CXErrorModule7(kErrConverter, toItem.Name().c_str());
+      destination.nCopyItemValue(source, toItem, nullptr, fromItem, nullptr);
     };
     CopyRecordItems(to, from, firstList, secondList, options & kTaken, destination.LogicalName(), source.LogicalName(),
                     copyMemo);

@@ -608,6 +608,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   // separator of array elements is not used by the local files.
   bool GetItemValue(CTypedValue* out, const std::u16string& name, int32_t item, int32_t element,
                     const std::u16string& separator);
+  // The file's current record as one text (empty separators: tabs), wide
+  // with bit 0 of the flags, which a call with an execution context sets;
+  // a failure leaves an empty text.
+  bool GetRecordValue(CTypedValue* out, const std::u16string& name, const std::u16string& itemSeparator,
+                      const std::u16string& elementSeparator, uint32_t flags);
+  // Two values of the file's item (name or number) compared in its key
+  // order: 1, 0 or -1 in out.
+  bool CompareItemValue(int32_t* out, const std::u16string& name, const std::u16string& item,
+                        const CTypedValue& value, const CTypedValue& other);
   bool SetItemValue(const std::u16string& name, int32_t item, int32_t element, const std::u16string& separator,
                     const CTypedValue& value);
   // The named item of the file's record buffer, or every item but the

@@ -305,6 +305,33 @@ void CRecordObject::StoreIntoRecord(CFileDataSource& source, CDatabaseContext* c
   TransferItems(to, from);
 }
 
+std::u16string RecordText(const CFileDescription& description, CRecordBuffer& record,
+                          const std::u16string& itemSeparator, const std::u16string& elementSeparator,
+                          bool separateSkipped) {
+  CRecordView view;
+  view.Bind(description, record);
+  std::u16string text;
+  bool first = true;
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    const CItemDescription& item = *description.pGetItem(i);
+    if (item.bIsComposite()) break;
+    const bool skipped = item.nKind() == kBinaryMemoKind || !record.bHasValue(item);
+    if (skipped && !separateSkipped) continue;
+    if (!first) text += itemSeparator;
+    first = false;
+    if (skipped) continue;
+    const uint32_t elements = std::max(item.nDimension(), 1u);
+    for (uint32_t e = 0; e < elements; ++e) {
+      CTypedValue value;
+      const std::u16string piece = view.ReadItemValue(item, &value, e) ? RecordValueText(value) : std::u16string();
+      text += piece;
+      // No separator follows an empty element.
+      if (e + 1 < elements && !piece.empty()) text += elementSeparator;
+    }
+  }
+  return text;
+}
+
 std::u16string CRecordObject::ToText(uint32_t options, CDatabaseContext* context, const std::u16string& itemSeparator,
                                      const std::u16string& elementSeparator, bool* unicode) {
   if (bMayLoadDescription() && context) LoadDescriptionFrom(*context);
@@ -312,24 +339,7 @@ std::u16string CRecordObject::ToText(uint32_t options, CDatabaseContext* context
   std::u16string text;
   if (m_description && m_buffer) {
     wide = wide || bHasUnicodeItems(*m_description);
-    CRecordView view;
-    view.Bind(*m_description, *m_buffer);
-    bool first = true;
-    for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
-      const CItemDescription& item = *m_description->pGetItem(i);
-      if (item.bIsComposite()) break;
-      if (item.nKind() == kBinaryMemoKind || !m_buffer->bHasValue(item)) continue;
-      if (!first) text += itemSeparator;
-      first = false;
-      const uint32_t elements = std::max(item.nDimension(), 1u);
-      for (uint32_t e = 0; e < elements; ++e) {
-        CTypedValue value;
-        const std::u16string piece = view.ReadItemValue(item, &value, e) ? RecordValueText(value) : std::u16string();
-        text += piece;
-        // No separator follows an empty element.
-        if (e + 1 < elements && !piece.empty()) text += elementSeparator;
-      }
-    }
+    text = RecordText(*m_description, *m_buffer, itemSeparator, elementSeparator, false);
   }
   if (unicode) *unicode = wide;
   return text;

@@ -146,3 +146,11 @@ void CopyItemElements(CRecordView& to, const CItemDescription& item, const CReco
 // A value as the record texts show it (8-bit texts widened; empty when
 // it has no text).
 std::u16string RecordValueText(CTypedValue& value);
+// The record's items as one text, in order up to the first composite key:
+// an item separator between items, the elements of an array joined by the
+// element separator, which follows no empty element. An object memo or an
+// item without a value gives nothing, or with separateSkipped only its
+// separator.
+std::u16string RecordText(const CFileDescription& description, CRecordBuffer& record,
+                          const std::u16string& itemSeparator, const std::u16string& elementSeparator,
+                          bool separateSkipped);

@@ -14,6 +14,7 @@ CDataSource::CDataSource(CEngineCore& core, int32_t kind, const std::u16string& 
       m_foldedName(::FoldedName(logicalName)),
       m_settings(new CFileSettings(settings, settings.LogicalName(), settings.ShortCode())) {
   m_settings->AddRef();
+  SetAlias(logicalName);
 }
 
 CDataSource::~CDataSource() {
@@ -25,6 +26,35 @@ CDataSource::~CDataSource() {
 void CDataSource::SetSecondName(const std::u16string& shortCode) noexcept {
   ClearSecondName();
   nMapString(kMapFoldAll, m_secondName, 3, shortCode.c_str());
+}
+
+void CDataSource::SetAlias(const std::u16string& alias) {
+  m_alias = alias;
+  m_aliasFolded = ::FoldedName(alias);
+}
+
+CDatabaseContext* CDataSource::pGetContext() noexcept { return &m_core.Owner(); }
+
+bool CDataSource::bShowsNullRow(const char16_t* foldedName) const noexcept {
+  return m_showsNullRow && (!foldedName || m_aliasFolded == foldedName);
+}
+
+bool CDataSource::bSetKeepKeyMode(uint32_t selector, uint32_t value) noexcept {
+  const bool previous = m_keepKey;
+  if (selector <= 1) SetKeepKeyMode(value);
+  return previous;
+}
+
+CRecordBuffer* CDataSource::pGetConflictRecord(uint32_t* state, uint32_t) {
+  constexpr uint32_t kNoRecord = 64;
+  if (state) *state = kNoRecord;
+  return nullptr;
+}
+
+std::u16string CDataSource::SettingText() const {
+  std::u16string text;
+  for (const char c : m_setting) text.push_back(char16_t(uint8_t(c)));
+  return text;
 }
 
 void CDataSource::ReleaseUse() {

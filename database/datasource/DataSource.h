@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+class CDatabaseContext;
 class CEngineCore;
 class CFileDescription;
 class CFileSettings;
 class CItemDescription;
 class CPhysicalFile;
+class CRecordBuffer;
 class CTypedValue;
 class CXError;
 struct CFilterBounds;
@@ -53,6 +55,24 @@ class CDataSource {
   // Stores the code folded into its three characters.
   void SetSecondName(const std::u16string& shortCode) noexcept;
   void ClearSecondName() noexcept { m_secondName[0] = m_secondName[1] = m_secondName[2] = 0; }
+  const char16_t* pszGetNameFolded() const noexcept { return m_foldedName.c_str(); }
+  // The name the source answers to in a query (its logical name unless
+  // set otherwise), as given and folded.
+  const char16_t* pszGetAlias() const noexcept { return m_alias.c_str(); }
+  const char16_t* pszGetAliasFolded() const noexcept { return m_aliasFolded.c_str(); }
+  void SetAlias(const std::u16string& alias);
+  // The owning database context.
+  CDatabaseContext* pGetContext() noexcept;
+  // Whether the source shows the NULL row an outer join gave it; a name
+  // (folded) asks only when it is the source's alias.
+  bool bShowsNullRow(const char16_t* foldedName) const noexcept;
+  void SetShowsNullRow(bool shows) noexcept { m_showsNullRow = shows; }
+  // Keep-key mode: a filter walk leaves the key its caller gave as it
+  // was. Setting answers the mode before; selectors 0 and 1 store bit 0 of
+  // the value, any other only asks.
+  bool bSetKeepKeyMode(uint32_t selector, uint32_t value) noexcept;
+  void SetKeepKeyMode(uint32_t mode) noexcept { m_keepKey = (mode & 1) != 0; }
+  bool bKeepsKey() const noexcept { return m_keepKey; }
 
   void AddUse() noexcept { m_uses.fetch_add(1); }
   // The last use closes the source through its core.
@@ -64,6 +84,7 @@ class CDataSource {
   uint32_t nReferences() const noexcept { return m_references; }
 
   CFileSettings& Settings() noexcept { return *m_settings; }
+  const CFileSettings& Settings() const noexcept { return *m_settings; }
   CEngineCore& Core() noexcept { return m_core; }
 
   // Keeps one use of the physical file, given back when the source goes.
@@ -87,6 +108,11 @@ class CDataSource {
   bool bIsQuery() const noexcept { return bHoldsQueryResult(); }
   virtual bool bGetQueryOption0() const noexcept { return false; }
   virtual int64_t wGetCurrentRecordNumber() const noexcept { return -1; }
+  // The same where a record without a number answers -1 too.
+  virtual int64_t wGetCurrentRecordNumberOrNone() const noexcept { return wGetCurrentRecordNumber(); }
+  // The record of a version of a modification conflict (2010 to 2012):
+  // a source that keeps none answers null with the state 64 (no record).
+  virtual CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t version);
   virtual const CItemDescription* pGetKeyItem() const { return nullptr; }
   virtual uint32_t nGetFileVersion() { return 0; }
   virtual void GetNumberRange(int64_t* first, int64_t* last);
@@ -106,8 +132,13 @@ class CDataSource {
                           const uint8_t* upper, uint32_t upperLength, const std::u16string& condition);
   void SetFilterBounds(std::shared_ptr<const CFilterBounds> bounds) noexcept { m_pFilterBounds = std::move(bounds); }
   void ReleaseFilterBounds() noexcept { m_pFilterBounds.reset(); }
-  // The text setting of the source (its defining text; none for a file).
-  virtual std::u16string SettingText() const { return {}; }
+  // The text setting of the source: the 8-bit text stored last (each byte
+  // one character), empty until one is stored.
+  virtual std::u16string SettingText() const;
+  void SetTextSetting(const std::string& text) { m_setting = text; }
+  // Whether the fills of a query check the Escape key between rows.
+  void SetEscapeCheck(bool check) noexcept { m_escapeCheck = check; }
+  bool bChecksEscape() const noexcept { return m_escapeCheck; }
 
   // The property getters (DataSourceProperties.h), one per property: each
   // fills the value for the selector (an item number or -1) and answers
@@ -211,6 +242,12 @@ class CDataSource {
   int32_t m_kind;
   std::u16string m_logicalName;
   std::u16string m_foldedName;
+  std::u16string m_alias;
+  std::u16string m_aliasFolded;
+  std::string m_setting;
+  bool m_showsNullRow = false;
+  bool m_escapeCheck = false;
+  bool m_keepKey = false;
   char16_t m_secondName[3] = {0, 0, 0};
   std::atomic<uint32_t> m_uses{0};
   uint32_t m_references = 0;

@@ -164,10 +164,86 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The item of the automatic identifier, null when the file has none.
   CSourceItem* pGetAutoIdItem() const noexcept;
   const char16_t* pszGetDefaultItemName() const noexcept;
+  // The item of the name when no table is named or the table is this
+  // source's second name (case and accents ignored), else null.
+  CSourceItem* pFindItemQualified(const std::u16string& name, const std::u16string& table) const noexcept;
+  // The item of the same name as the description's (the last one first).
+  CSourceItem* pFindItemLike(const CItemDescription& item) const noexcept;
+  // As pGetItemByNameOrNumber, for an item in use only (else 71036).
+  CSourceItem& pFindItemWithValue(const std::u16string& text) const;
+  // The description of the item of the name or rank, null when none.
+  const CItemDescription* pGetItemDescriptionByName(const std::u16string& name) const noexcept;
+  const CItemDescription* pGetItemDescriptionAt(uint32_t n) const noexcept;
+  // The item taken when none is named: the automatic identifier, else the
+  // first key that is no composite, else the first item that is neither a
+  // memo nor a composite key, else the first item; null without items.
+  CSourceItem* pChooseDefaultItem() const noexcept;
+  // Whether a composite key of the name exists.
+  bool bHasCompositeKey(const std::u16string& name) const noexcept;
+  // The element (1 to the dimension, -1 the item) of the item of the
+  // 1-based number; -1 on an array gives every element as text, joined by
+  // the separator (a tab when empty). A number past the items raises 71037.
+  void nGetItemArrayValue(int32_t number, int32_t element, const std::u16string& separator, CTypedValue* out);
+  // The memo mode of a memo item by name or number (71028 for any other).
+  uint32_t nGetMemoState(const std::u16string& nameOrNumber) const;
+  // The memo of a memo item loaded into the working record (null when the
+  // record has none); given back, the record keeps it marked loaded; every
+  // memo of the working record given back and read again.
+  IRecordMemo* pLoadItemMemo(const CSourceMemoItem& item);
+  void ReleaseItemMemo(const CSourceMemoItem& item);
+  void RefreshMemos();
+  // The item of the 1-based number; one past the items raises 71037.
+  CSourceItem& CheckedItem(int32_t number) const;
+  // The element of the item (-1 the item itself), failing as it reports.
+  static void ReadItemElement(CSourceItem& item, int32_t element, CTypedValue* out);
+  // The element of the item of the 1-based number as text: empty (8-bit)
+  // when the current record has no value for it; wide texts as they are,
+  // byte blocks as bytes, anything else as 8-bit text. An 8-bit text item
+  // whose padding option (item option 15) is 2 loses its trailing spaces;
+  // another non-zero option pads it with spaces to its size less one.
+  void wGetItemText(CTypedValue* out, int32_t number, int32_t element);
+  // The current record as one text (RecordText; empty separators are
+  // tabs): wide with bit 0 of the options, else 8-bit.
+  void GetRecordAsText(CTypedValue* out, const std::u16string& itemSeparator,
+                       const std::u16string& elementSeparator, uint32_t options);
+  // The item options the settings keep for the item (the file's until the
+  // item has its own): option 0, option 15 (the padding of 8-bit texts),
+  // by description or by 0-based rank (0 past the items).
+  int32_t nGetItemOption0(const CItemDescription& item) const;
+  int32_t nGetItemOption0At(uint32_t n) const;
+  int32_t nGetItemOption15(const CItemDescription& item) const;
+  int32_t nGetItemOption15At(uint32_t n) const;
+  // The file-level memo mode; the mode of every memo item of the current
+  // record; a file-level setting stored (the previous value answered).
+  uint32_t nGetFileMemoMode() const;
+  void SetAllMemoModes(uint32_t mode);
+  int32_t nSetFileSetting(uint32_t setting, int32_t value);
+  // Whether the file's 8-bit texts take the padding option (the
+  // description's option bit 27; false without a description).
+  bool bUsesTextPadding() const noexcept;
 
   // The key bytes of a value the language holds, built by the key item's
   // own object; a value that does not convert raises 71051.
   std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
+  // The key bytes of values for a key item: a composite key from the
+  // values of its first parts, any other item from the first value (none:
+  // the empty value). A NULL value raises 72339. By name (or number; the
+  // item becomes the item named last) an item that is no key raises
+  // 71027; by 0-based rank one past the items raises 71037.
+  std::vector<uint8_t> BuildKeyValue(const CSourceItem& key, const std::vector<CTypedValue>& values) const;
+  std::vector<uint8_t> BuildKeyValueByName(const std::u16string& name, const std::vector<CTypedValue>& values) const;
+  std::vector<uint8_t> BuildKeyValueAt(uint32_t n, const std::vector<CTypedValue>& values) const;
+  // The entries of a key between two values, the key named (or numbered)
+  // or of 0-based rank, checked as BuildKeyValueByName and BuildKeyValueAt
+  // check it.
+  int64_t wCountBetweenByName(const std::u16string& name, const CTypedValue& lower, const CTypedValue& upper);
+  int64_t wCountBetweenAt(uint32_t n, const CTypedValue& lower, const CTypedValue& upper);
+  // Two values of the item compared in the order of its key: negative, 0
+  // or positive (a collated text through its collation).
+  int32_t nCompareItemValues(const CItemDescription& item, const CTypedValue& first, const CTypedValue& second) const;
+  // The bytes of a stored value of the item: a wide text's characters
+  // before its zero (at most the item's), twice, else the item's size.
+  static uint32_t nGetValueLength(const CItemDescription& item, const uint8_t* value) noexcept;
 
   // What the items need of their data source.
   uint32_t nGetPhysicalKind() const noexcept override;
@@ -294,8 +370,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Moves the walk of the scan to its range for the direction (first,
   // last, next or previous, along the key's tree) and sets it as the
   // key's bounds; false when the walk has no range left that way. The key
-  // becomes the scan's key. Without a scan in force, first and last go
-  // on (true), next and previous do not.
+  // becomes the scan's key, except in keep-key mode. Without a scan in
+  // force, first and last go on (true), next and previous do not.
   bool bPositionFilterScan(uint32_t direction, int32_t* key);
   // Deactivating keeps the filter key, which activating every key (null,
   // empty or "*") takes back as the filter and current key.
@@ -441,6 +517,23 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool AddCurrentRecordToSet();
   void ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options);
   void DeleteRecordNumberSet() noexcept { m_pRecordNumberSet.reset(); }
+
+  // Copies of record buffers (null: the working record) with the flags of
+  // CRecordBuffer::CopyFrom; buffers of another layout raise an error. The
+  // clone has one reference for the caller.
+  void CopyRecordBuffer(CRecordBuffer* destination, const CRecordBuffer* source, uint32_t flags);
+  CRecordBuffer* pCloneRecordBuffer(const CRecordBuffer* record, uint32_t flags) const;
+  // The working record of the other source, when it answers to the same
+  // alias, copied whole into this one's with its number; answers the
+  // other's working record (null when none was copied).
+  CRecordBuffer* pCopyCurrentRecordFrom(const CFileDataSource& other);
+  // The value of the other source's item in its record (null: its working
+  // record) copied into this source's item in the record (null: the
+  // working record): memo to memo, read from the other's memo file when
+  // it is not loaded yet (a memo that cannot be taken raises 71051); any
+  // other item element by element as far as both reach.
+  void nCopyItemValue(CFileDataSource& other, const CItemDescription& item, CRecordBuffer* record,
+                      const CItemDescription& otherItem, CRecordBuffer* otherRecord);
 
   // Forms that never throw: a failure fills the error object (when given)
   // and answers 0 (null).

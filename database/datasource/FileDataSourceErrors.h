@@ -16,6 +16,7 @@ enum FileDataSourceError : uint32_t {
   kErrServerReindex = 71512,     // (source) a reindex that asks for a server
   kErrNegativeIdentifier = 72114,  // (item, source) a write keeping a negative automatic identifier
   kErrNotOpenForWriting = 72118,   // (source) a write on a file opened for reading
+  kErrNullKeyPart = 72339,         // (item, source) a key value built from a NULL value
   kErrSourceNotOpen = 72119,     // (source) the source holds no local file to work on
   kErrWalkType = 72302,          // (source) a walk type the keyed reads do not know
 };

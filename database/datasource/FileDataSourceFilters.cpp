@@ -166,7 +166,7 @@ bool CFileDataSource::bPositionFilterScan(uint32_t direction, int32_t* key) {
   state.lower = range->lower;
   state.upper = range->upper;
   m_filterKey = scanKey;
-  if (key) *key = scanKey;
+  if (key && !bKeepsKey()) *key = scanKey;
   return true;
 }
 

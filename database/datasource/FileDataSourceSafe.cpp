@@ -7,7 +7,7 @@
 #include "database/records/RecordBuffer.h"
 
 CRecordBuffer* CFileDataSource::pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error) {
-  return Guarded(error, [&] { return (record ? record : m_pRecordBuffer)->pClone(mode); });
+  return Guarded(error, [&] { return pCloneRecordBuffer(record, mode); });
 }
 
 bool CFileDataSource::bReadByKeySafe(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options,

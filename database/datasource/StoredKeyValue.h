@@ -13,3 +13,8 @@ class CTypedValue;
 // does not convert raises the converter's error.
 std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
                                  const CTypedValue& value);
+
+// The key of a composite key item from the values of its first parts, in
+// order (the parts past them zeros), each written as StoredValue writes it.
+std::vector<uint8_t> StoredCompositeValue(const CFileDescription& description, const CItemDescription& key,
+                                          const std::vector<CTypedValue>& parts);

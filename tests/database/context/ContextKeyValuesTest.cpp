@@ -1,5 +1,6 @@
 // The value of a composite key built from its components in the current
-// record, through the context's table.
+// record, the record as one text and two values of an item compared in
+// its key order, through the context's table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ namespace {
 uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
 constexpr uint32_t kBuildKeyValue = 404, kBuildKeyValueDefault = 245;
+constexpr uint32_t kFreeHeapText = 10, kGetRecordAsText = 114, kCompareItemValue = 505, kGetRecordValue = 515;
 constexpr int32_t kNotComposite = 70404;  // 71027 as published
 
 class ContextKeyValues : public ::testing::Test {
@@ -109,6 +111,61 @@ TEST_F(ContextKeyValues, ASimpleKeyOrAnUnknownItemLeavesAnEmptyText) {
   CTypedValue value;
   EXPECT_EQ(nCall(kBuildKeyValue, Word(&value), Word(u"Notes"), Word(u"Code"), 0, 0), 0u);
   EXPECT_EQ(nError(), kNotComposite);
+}
+
+TEST_F(ContextKeyValues, TheRecordIsReadAsOneTextUpToItsCompositeKey) {
+  char16_t* text = nullptr;
+  ASSERT_EQ(nCall(kGetRecordAsText, Word(&text), Word(u"Notes"), Word(u";"), Word(u",")), 1u) << nError();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text), u"ab;wxyz");
+  nCall(kFreeHeapText, Word(&text));
+  const struct {
+    uint32_t flags;
+    uint8_t type;
+  } rows[] = {{0, kTypeAnsiString}, {1, kTypeString}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    ASSERT_EQ(nCall(kGetRecordValue, Word(&value), Word(u"Notes"), Word(u""), Word(u""), row.flags), 1u) << nError();
+    EXPECT_EQ(value.nLowType(), row.type);
+    if (row.type == kTypeString) {
+      CRefString read;
+      ASSERT_FALSE(IsFailure(value.nGetRefString(&read)));
+      EXPECT_EQ(std::u16string(read.pszGet()), u"ab\twxyz");
+    } else {
+      const char* read = nullptr;
+      ASSERT_FALSE(IsFailure(value.nGetTextA(&read)));
+      EXPECT_EQ(std::string(read), "ab\twxyz");
+    }
+  }
+  CTypedValue value;
+  value.SetInt32(1);
+  EXPECT_EQ(nCall(kGetRecordValue, Word(&value), Word(u"Nobody"), Word(u""), Word(u""), 0), 0u);
+  EXPECT_EQ(value.nLowType(), kTypeString) << "an empty text on failure";
+  ASSERT_EQ(nCall(kGetRecordAsText, Word(&text), Word(u"Nobody"), Word(u""), Word(u"")), 0u);
+  EXPECT_EQ(text, nullptr) << "the empty heap text";
+}
+
+TEST_F(ContextKeyValues, TwoValuesOfAnItemCompareInItsKeyOrder) {
+  const struct {
+    const char16_t* item;
+    const char *first, *second;
+    int32_t order;
+  } rows[] = {{u"Code", "ab", "ac", -1}, {u"code", "b", "a", 1}, {u"1", "ab", "ab", 0}, {u"Label", "", "a", -1}};
+  for (const auto& row : rows) {
+    CTypedValue first, second;
+    first.SetAnsiText(row.first);
+    second.SetAnsiText(row.second);
+    int32_t order = 7;
+    ASSERT_EQ(nCall(kCompareItemValue, Word(u"Notes"), Word(row.item), Word(&first), Word(&second), Word(&order)), 1u)
+        << nError();
+    EXPECT_EQ(order, row.order) << row.first << " " << row.second;
+  }
+  CTypedValue value;
+  value.SetAnsiText("a");
+  int32_t order = 7;
+  EXPECT_EQ(nCall(kCompareItemValue, Word(u"Notes"), Word(u"Nothing"), Word(&value), Word(&value), Word(&order)), 0u);
+  EXPECT_NE(nError(), 0);
+  EXPECT_EQ(order, 0);
 }
 
 }  // namespace

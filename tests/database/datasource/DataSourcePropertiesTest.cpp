@@ -111,6 +111,33 @@ TEST_F(DataSourcePropertiesTest, AFreshlyOpenedFileAnswersItsNamesItsFileAndStan
   EXPECT_TRUE(Read(103).bIsEmpty());
 }
 
+TEST_F(DataSourcePropertiesTest, TheAliasTheNullRowAndTheTextSettingOfTheBase) {
+  Open();
+  EXPECT_EQ(std::u16string(source_->pszGetAlias()), u"Orders") << "the logical name until set";
+  EXPECT_EQ(std::u16string(source_->pszGetAliasFolded()), source_->pszGetNameFolded());
+  source_->SetAlias(u"Côté");
+  EXPECT_EQ(std::u16string(source_->pszGetAlias()), u"Côté");
+  EXPECT_EQ(std::u16string(source_->pszGetAliasFolded()), u"COTE");
+  EXPECT_EQ(std::u16string(source_->pszGetNameFolded()), u"ORDERS") << "the logical name stays";
+  const struct {
+    bool shows;
+    const char16_t* name;
+    bool answer;
+  } rows[] = {{false, nullptr, false}, {true, nullptr, true}, {true, u"COTE", true}, {true, u"Cote", false},
+              {true, u"ORDERS", false}};
+  for (const auto& row : rows) {
+    source_->SetShowsNullRow(row.shows);
+    EXPECT_EQ(source_->bShowsNullRow(row.name), row.answer) << row.shows << " " << (row.name ? "named" : "null");
+  }
+  EXPECT_TRUE(Read(124).bIsEmpty() || TextOf(Read(124)).empty());
+  source_->SetTextSetting("sélect");
+  EXPECT_EQ(TextOf(Read(124)), u"s\u00c3\u00a9lect") << "each byte one character";
+  EXPECT_FALSE(source_->bChecksEscape());
+  source_->SetEscapeCheck(true);
+  EXPECT_TRUE(source_->bChecksEscape());
+  EXPECT_EQ(source_->pGetContext(), context_);
+}
+
 TEST_F(DataSourcePropertiesTest, TheCurrentRecordKeyAndNumberRangeShowInTheirProperties) {
   Open();
   Build(5);

@@ -60,6 +60,28 @@ TEST_F(FileSourceFilterScanTest, TheScanMovesRangeByRangeAndStopsAtItsEnds) {
   EXPECT_EQ(Walk(u"Code", true), Reversed(ThreeRanges()));
 }
 
+TEST_F(FileSourceFilterScanTest, InKeepKeyModeTheScanLeavesTheCallersKey) {
+  Open();
+  Build(40);
+  FilterThreeRanges();
+  EXPECT_FALSE(source_->bKeepsKey()) << "off for a new source";
+  const struct {
+    uint32_t selector, value;
+    bool before, after;
+  } rows[] = {{0, 1, false, true}, {2, 0, true, true}, {1, 2, true, false}, {1, 3, false, true}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(source_->bSetKeepKeyMode(row.selector, row.value), row.before) << row.selector << " " << row.value;
+    EXPECT_EQ(source_->bKeepsKey(), row.after);
+  }
+  int32_t key = 1;
+  EXPECT_TRUE(source_->bPositionFilterScan(kWalkNext, &key));
+  EXPECT_EQ(key, 1) << "the caller's key stays";
+  source_->SetKeepKeyMode(0);
+  EXPECT_TRUE(source_->bPositionFilterScan(kWalkNext, &key));
+  EXPECT_EQ(key, 0) << "the scan's key";
+  EXPECT_EQ(Walk(u"Code"), ThreeRanges());
+}
+
 TEST_F(FileSourceFilterScanTest, ASwitchedOffScanComesBackAndARemovedOneIsGone) {
   Open();
   Build(200);

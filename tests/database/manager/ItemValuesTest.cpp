@@ -1,7 +1,8 @@
 // The item values of a data file's current record as the machine reaches
 // them: a context handed out by kp200nd.so through the component manager,
-// item bindings asked for by name, and the values read and written by item
-// number, converted to each item's type on the way.
+// item bindings asked for by name, the values read and written by item
+// number, converted to each item's type on the way, the record read as one
+// text and two values of an item compared.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -305,6 +306,34 @@ TEST_F(ItemValues, ABindingIsRefusedForAnUnknownItemOrFile) {
   EXPECT_EQ(nCall(kOpGetItem, Word(u"Missing"), Word(u"Age"), Word(&binding)), 2u);
   EXPECT_EQ(binding, nullptr);
   EXPECT_NE(nLastError(), 0);
+}
+
+TEST_F(ItemValues, TheRecordReadsAsOneTextAndItemValuesCompareInKeyOrder) {
+  constexpr uint32_t kCompareItemValue = 505, kGetRecordValue = 515;
+  ASSERT_TRUE(bWrite(kName, Text(u"Ann")));
+  ASSERT_TRUE(bWrite(kAge, Integer(30)));
+  ASSERT_TRUE(bWrite(kWide, Text(u"\u03c9a")));
+  const struct {
+    uintptr_t flags;
+    std::u16string wide;
+  } rows[] = {{0, u";?a;"}, {1, u";\u03c9a;"}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    ASSERT_EQ(nCall(kGetRecordValue, Word(&value), Word(u"Contact"), Word(u";"), Word(u","), row.flags), 1u);
+    const std::u16string text = Shown(value);
+    EXPECT_EQ(text.substr(0, 7), u"Ann;30;") << row.flags;
+    EXPECT_NE(text.find(row.wide), std::u16string::npos) << row.flags << ": a wide character past 8 bits";
+  }
+  const struct {
+    CTypedValue first, second;
+    int32_t order;
+  } compared[] = {{Integer(-5), Integer(3), -1}, {Integer(300), Integer(4), 1}, {Integer(7), Integer(7), 0}};
+  for (const auto& row : compared) {
+    int32_t order = 9;
+    ASSERT_EQ(nCall(kCompareItemValue, Word(u"Contact"), Word(u"Age"), Word(&row.first), Word(&row.second), Word(&order)),
+              1u);
+    EXPECT_EQ(order, row.order);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The items of a data file's data source as text: one element of an item,
+// with the padding option of 8-bit texts applied, and the whole current
+// record.
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/context/RecordObject.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
+
+namespace {
+
+// The padding option values of 8-bit texts.
+constexpr int32_t kPaddingTrimmed = 2;
+
+void SetAnsi(CTypedValue* out, const std::string& text) {
+  out->SetType(kTypeAnsiString);
+  out->nSetContent(text.data(), uint32_t(text.size()));
+}
+
+// The 8-bit text of a value (empty when it has none).
+std::string AnsiOf(CTypedValue& value) {
+  if (value.nLowType() != kTypeOwnAnsiText && value.nLowType() != kTypeAnsiString &&
+      IsFailure(value.nConvert(kTypeAnsiString, 0, nullptr)))
+    return {};
+  const char* characters = nullptr;
+  return !IsFailure(value.nGetTextA(&characters)) && characters ? std::string(characters) : std::string();
+}
+
+// The text padded to the width with spaces, or its trailing spaces removed.
+std::string Padded(std::string text, int32_t padding, uint32_t width) {
+  if (padding == kPaddingTrimmed) {
+    const size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+  } else if (text.size() < width) {
+    text.append(width - text.size(), ' ');
+  }
+  return text;
+}
+
+}  // namespace
+
+void CFileDataSource::wGetItemText(CTypedValue* out, int32_t number, int32_t element) {
+  CSourceItem& item = CheckedItem(number);
+  const CItemDescription& description = *item.pGetDescription();
+  if (!m_pRecordBuffer || !m_pRecordBuffer->bHasValue(description)) return SetAnsi(out, {});
+  CTypedValue value;
+  ReadItemElement(item, element, &value);
+  const uint8_t type = value.nLowType();
+  if (type == kTypeString || type == kTypeOwnWideText || type == kTypeBuffer) {
+    *out = value;
+    return;
+  }
+  if (type == kTypeMemoryRef) {
+    // Bytes the record owns: copied into a byte value of their own.
+    const void* bytes = nullptr;
+    uint32_t size = 0;
+    if (IsFailure(value.nGetContentPtr(&bytes)) || IsFailure(value.nGetContentSize(&size))) size = 0;
+    out->SetType(kTypeBuffer);
+    out->nSetContent(bytes, size);
+    return;
+  }
+  std::string text = AnsiOf(value);
+  const int32_t padding = description.nKind() == kKindText ? nGetItemOption15(description) : 0;
+  if (padding != 0) {
+    const uint32_t size = description.nElementSize();
+    text = Padded(std::move(text), padding, size > 0 ? size - 1 : 0);
+  }
+  SetAnsi(out, text);
+}
+
+void CFileDataSource::GetRecordAsText(CTypedValue* out, const std::u16string& itemSeparator,
+                                      const std::u16string& elementSeparator, uint32_t options) {
+  const CFileDescription* description = pGetFileDescription();
+  std::u16string text;
+  if (description && m_pRecordBuffer)
+    text = RecordText(*description, *m_pRecordBuffer, itemSeparator.empty() ? u"\t" : itemSeparator,
+                      elementSeparator.empty() ? u"\t" : elementSeparator, true);
+  if (options & 1) return out->SetString(text.c_str());
+  // A character past the 8-bit range becomes '?' rather than another one.
+  std::string narrow;
+  for (const char16_t c : text) narrow.push_back(c <= 0xFF ? char(c) : '?');
+  SetAnsi(out, narrow);
+}
