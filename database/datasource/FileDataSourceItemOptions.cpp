@@ -32,7 +32,7 @@ int32_t CFileDataSource::nGetItemOption15At(uint32_t n) const {
 }
 
 uint32_t CFileDataSource::nGetFileMemoMode() const {
-  return uint32_t(Settings().nGetOption(kItemMemoModeOption));
+  return uint32_t(Settings().nGetFileOption(kItemMemoModeOption));
 }
 
 void CFileDataSource::SetAllMemoModes(uint32_t mode) {
@@ -41,7 +41,7 @@ void CFileDataSource::SetAllMemoModes(uint32_t mode) {
 }
 
 int32_t CFileDataSource::nSetFileSetting(uint32_t setting, int32_t value) {
-  return Settings().nSetOption(setting, value);
+  return Settings().nSetFileOptionNotify(setting, value);
 }
 
 bool CFileDataSource::bUsesTextPadding() const noexcept {
