@@ -86,7 +86,10 @@ bool CDatabaseContext::DestroyView(const std::u16string* view) {
   return bRunFramed(call, [&] {
     // Without a name, the current source when it is a view.
     CDataSource* found = view ? m_core.pFindOpenDataSource(*view) : m_core.pGetCurrentDataSource();
-    if (found && found->bIsView()) m_core.CloseDataSource(found);
+    if (!found || !found->bIsView()) return true;
+    const std::u16string name = found->LogicalName();
+    m_core.CloseDataSource(found);
+    m_core.bForgetTemporaryName(name);
     return true;
   });
 }

@@ -15,6 +15,7 @@
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
+#include "database/context/ContextVariables.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 #include "database/settings/FileSettings.h"
@@ -80,6 +81,13 @@ struct FramedCall {
   bool levelTwo = false;   // the operation reports its failure through its result
   bool noAutoHandling = false;
   std::u16string fileName; // the logical file name the failure names
+};
+
+// A reference to a memo item: by its file and item names, or by a single
+// name, with a flag word.
+struct SMemoItemReference {
+  std::u16string file, item, name;
+  uint32_t flags = 0;
 };
 
 class CDatabaseContext : public IDatabaseContextFace {
@@ -267,7 +275,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool DeleteRecord(const std::u16string& name, int64_t record);
   // The delete with its options (0x10000, 0x40000, 0x10000000; not the
   // first two together).
-  bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options);
   // Adds the record buffer when it holds a new record (every item reset
   // since the last operation on the file, or no current record), else
   // modifies the current record; the options are the modify's.
@@ -277,7 +285,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Crosses the record out (kept, but skipped by the walks until freed).
   bool CrossRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The crossed-out records become deleted ones.
-  bool FreeCrossed(const std::u16string& name);
+  bool FreeRecord(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The reading step every move shares: to the first, last, next or
   // previous active record (the read type), by count steps for next and
@@ -441,8 +449,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // records, 32 the crossed-out and deleted ones; -1 on failure.
   bool GetRecordCount16(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 16); }
   bool GetRecordCount32(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 32); }
-  // Both counts read again from the file.
+  // Both counts read again from the file, kept in variables 21 and 24
+  // with the file's figures.
   bool RefreshFileInfo(const std::u16string& name);
+  // The data file's version (-1 on failure), kept in variable 27 too.
+  bool GetFileVersion(int32_t* out, const std::u16string& name);
   // The state of the record of the number (0: the current one): 1
   // active, 2 crossed out, 4 deleted, 0 past the end of the file.
   bool GetRecordState(uint32_t* out, const std::u16string& name, int64_t record);
@@ -643,6 +654,21 @@ class CDatabaseContext : public IDatabaseContextFace {
   // none); an item that is no memo fails with 71028.
   bool nMemoQuery(uint32_t* out, const std::u16string& file, const std::u16string& item);
   bool GetMemoNumber(const std::u16string& file, const std::u16string& item, uint32_t* low, uint32_t* high);
+  // The memo address of the memo item in the current record, with no
+  // access check.
+  bool SetMemoNumber(const std::u16string& file, const std::u16string& item, int64_t number);
+  // The text of the binary memo item's memo ("*": of every binary memo
+  // item, and then only without a text); an empty text counts as none.
+  bool SendBinaryMemoText(const std::u16string& file, const std::u16string& item, const std::u16string& text);
+  // The same for the memo item a reference names: one flagged with bit 0
+  // only starts a call; one with an item name gives its file and item;
+  // one with a single name gives it as the file and the text as the item,
+  // with no text.
+  bool SendBinaryMemoTextOfItemRef(const SMemoItemReference& reference, const std::u16string& text);
+  // A part of the memo of the item in the record of the number (0: the
+  // current one), the file left where it stands.
+  bool ReadMemoPart(const std::u16string& file, const std::u16string& item, int64_t record, uint32_t first,
+                    uint32_t second, uint32_t third, CTypedValue* out);
   // The text that describes the memo of the item in the current record;
   // empty for an item that is no memo or has none.
   bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);
@@ -795,6 +821,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
   static constexpr uint32_t kDefaultReindexDensity = 60;
 
+  // The numbered variables (ContextVariableAccess.cpp): the address of the
+  // variable's cell in *out, false (and null) for a number that names
+  // nothing here; after a write the caller lets the context apply it.
+  // Neither starts a call nor records an error.
+  bool pGetVariable(uint32_t number, void** out) noexcept;
+  void VariableChanged(uint32_t number) noexcept;
+  CContextVariables& Variables() noexcept { return m_variables; }
+
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_handling.callerLink; }
@@ -823,6 +857,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   CEngineManager& m_manager;
   uint32_t m_number;
   uint32_t m_errorMode = 0;
+  CContextVariables m_variables;
   CXError m_lastError;
   int32_t m_lastErrorNumber = 0;
   // The kinds of the last failure (1 after such an error; cleared at each
@@ -893,6 +928,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The status block of the last reading operation: the source's record,
   // found and out.
   void UpdateStatus(const CFileDataSource& source) noexcept;
+  void StoreFileFigures(const CFileDataSource& source);
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.
   std::set<const CDataSource*> m_newRecords;
@@ -926,10 +962,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   void RunProcedure(const std::u16string& name) noexcept;
   void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;
   // The last state the context recorded: its file's, or out and not found.
+  // Variables 27, 30 and 8.
   struct SLastState {
     int64_t record = -1;
-    bool found = false;
-    bool out = true;
+    int32_t found = 0;
+    int32_t out = 1;
   } m_lastState;
   void* m_pFallbackExecContext = nullptr;
   std::recursive_mutex m_csCall;

@@ -5,6 +5,7 @@
 // database context a call worked with.
 #include "common/component/ComponentBase.h"
 
+class CDatabaseContext;
 struct IDatabaseContextFace;
 
 class CDatabaseComponent final : public CComponentBase {
@@ -14,7 +15,15 @@ class CDatabaseComponent final : public CComponentBase {
   // Copies the context's last error into the component's error, unless it
   // is no error or the same object.
   void TakeContextError(IDatabaseContextFace* context) noexcept;
+  // The numbered variables of the running code's database context, as the
+  // machine reads and writes them in the call's context: the address of
+  // the variable (0 when the context has none of the number), and the
+  // rules applied once the machine has written it.
+  uintptr_t Query(uintptr_t number) noexcept override;
+  void Action(uintptr_t number, uintptr_t) noexcept override;
 
  private:
   CDatabaseComponent() noexcept = default;
+  // The database context of the current call's execution context.
+  CDatabaseContext* pCallContext() noexcept;
 };

@@ -323,7 +323,7 @@ TEST_F(ContextRecords, ACrossedOutRecordIsKeptOutOfTheWalkUntilFreed) {
   uint32_t words[2] = {};
   nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(u"Note"));
   EXPECT_EQ(words[0], 3u) << "2 is skipped";
-  ASSERT_EQ(nCall(kOpFreeCrossed, Word(u"Note")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpFreeRecord, Word(u"Note")), 1u) << nError();
   EXPECT_EQ(nCount(0x2), 0);
   EXPECT_EQ(nCount(), 2);
 }
@@ -475,7 +475,7 @@ TEST_F(ContextRecords, ADeleteTakesItsOwnOptions) {
   const SRow rows[] = {{1, 0x50000, 0, 70500}, {1, 0x20000, 0, 70501}, {1, 0x8, 0, 70501},
                        {-1, 0x80, 0, 70500},   {1, 0x10010080, 1, 0},  {0, 0x40000, 1, 0}};
   for (const SRow& row : rows) {
-    EXPECT_EQ(nCall(kOpDeleteRecordWithOptions, Word(u"Note"), uint32_t(row.record),
+    EXPECT_EQ(nCall(kOpDeleteRecordEx, Word(u"Note"), uint32_t(row.record),
                     uint32_t(uint64_t(row.record) >> 32), row.options),
               row.answer)
         << std::hex << row.options;
