@@ -154,8 +154,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   // with (the status then asks for the call to run again). A damaged
   // index of an open file of at most the reindex limit's records is
   // rebuilt (AutomaticReindex), once per file and call.
-  int32_t TryAutomaticRepair(CaptureFlags flags, uint32_t published) noexcept;
+  // A failure of no handled kind on a file whose connection is open (or
+  // on a server table) makes the file open again (ReopenAfterFailure).
+  int32_t TryAutomaticRepair(CaptureFlags& flags, uint32_t published, const std::u16string& name) noexcept;
   int32_t AutomaticReindex() noexcept;
+  // The file of the failure (else of the name) opened again when its
+  // connection is open or it is a server table: 1, and no further repair
+  // in this call; else 0.
+  int32_t ReopenAfterFailure(CaptureFlags& flags, const std::u16string& name) noexcept;
+  bool bConnectionOpen(CDataSource& source);
   // The periods in which error procedures may run: the machine brackets
   // its calls with them, the outermost giving the execution context.
   void BeginProcedureHost(IExecContext* host) noexcept;

@@ -572,3 +572,21 @@ TEST_F(ContextRecords, EachCreationCallChecksItsOwnOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failure is taken as a lost link only on a server table or on a file
+// of an open connection to another database system; a local data file,
+// whose connection is open once it is, keeps the further handling of its
+// failures.
+TEST_F(ContextRecords, ALocalFileIsNotTakenBackAfterAFailure) {
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u) << context_->LastError().nCode;
+  for (const char16_t* name : {u"Note", u"Nobody"}) {
+    CaptureFlags flags = kCallAutoHandling | kCallCaught;
+    EXPECT_EQ(context_->ReopenAfterFailure(flags, name), 0);
+    EXPECT_EQ(flags, kCallAutoHandling | kCallCaught) << "the handling goes on";
+  }
+  EXPECT_EQ(nCount(), 1);
+}
+
+}  // namespace
