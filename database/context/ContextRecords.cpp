@@ -233,7 +233,7 @@ bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
     CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
     m_variables.Long(21) = llRecordCount(source, 16);
     m_variables.Long(24) = llRecordCount(source, 32);
-    StoreFileFigures(source);
+    FillFileInformation(source);
     UpdateStatus(source);
     return true;
   });
@@ -241,7 +241,7 @@ bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
 
 // Variables 13 (the physical name), 28 (the logical name when it is
 // another), 18 (the stored record size), 7, 15, 17 and 19 of the file.
-void CDatabaseContext::StoreFileFigures(const CFileDataSource& source) {
+void CDatabaseContext::FillFileInformation(const CFileDataSource& source) {
   const CFileDescription* description = source.pGetDescription();
   if (!description) return;
   m_variables.Text(13).nAssignWideZ(description->PhysicalName().c_str());

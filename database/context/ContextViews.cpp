@@ -98,11 +98,16 @@ bool CDatabaseContext::bViewCall(const std::u16string* view) {
   FramedCall call;
   call.fileName = view ? pszErrorFileName(*view, nullptr) : nullptr;
   return bRunFramed(call, [&] {
-    CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
-    if (!source->bIsView() && !source->bHoldsQueryResult())
-      RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+    pOpenQuerySource(view ? *view : u"");
     return true;
   });
+}
+
+CDataSource* CDatabaseContext::pOpenQuerySource(const std::u16string& name) {
+  CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
+  if (!source->bIsView() && !source->bHoldsQueryResult())
+    RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+  return source;
 }
 
 bool CDatabaseContext::SetViewValue(const std::u16string* view, uint32_t) {

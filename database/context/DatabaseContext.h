@@ -828,6 +828,25 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
   static constexpr uint32_t kDefaultReindexDensity = 60;
 
+  // Small questions about a file (ContextSourceQueries.cpp). Whether the
+  // item is a composite key; the text of the file's filter as a heap text
+  // (null: none); whether a filter was set on the file since the mark was
+  // last cleared; the key item of its filter (null: none or a failure);
+  // the current file's name (null: none). The first three catch every
+  // failure themselves and answer false.
+  bool bIsCompositeKeyItem(const std::u16string& file, const std::u16string& item, bool* out);
+  bool pszGetFilterText(const std::u16string& file, char16_t** out);
+  bool bTestFilterSet(const std::u16string& file, bool* out, bool clear);
+  char16_t* pszGetFilterKeyItem(const std::u16string& file);
+  char16_t* pszGetCurrentSourceName();
+  // The current data source, null when there is none.
+  CDataSource* currentSource() const noexcept { return m_core.pGetCurrentDataSource(); }
+  // The view or query result of the name (empty: the current source); a
+  // plain data file raises 72119.
+  CDataSource* pOpenQuerySource(const std::u16string& name);
+  // The settings block and the last read's state back to their defaults.
+  void ResetSettings() noexcept;
+
   // The numbered variables (ContextVariableAccess.cpp): the address of the
   // variable's cell in *out, false (and null) for a number that names
   // nothing here; after a write the caller lets the context apply it.
@@ -935,10 +954,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The status block of the last reading operation: the source's record,
   // found and out.
   void UpdateStatus(const CFileDataSource& source) noexcept;
-  void StoreFileFigures(const CFileDataSource& source);
+  void FillFileInformation(const CFileDataSource& source);
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.
   std::set<const CDataSource*> m_newRecords;
+  // The data sources a filter was set on since their mark was cleared.
+  std::set<const CDataSource*> m_filterSetMarks;
 
   CSavedPosition& SavedPosition(uint32_t table, int32_t handle);
   static std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key);
