@@ -2,6 +2,7 @@
 // by its number, and the rules applied after the caller has written one.
 #include "database/context/DatabaseContext.h"
 
+#include "common/component/ComponentBase.h"
 #include "database/component/EngineManager.h"
 #include "database/datasource/FileDataSource.h"
 
@@ -34,7 +35,16 @@ void EndWithSeparator(CRefString& text) noexcept {
   }
 }
 
+// Variables 79 to 80 in the link object's order 81, 82, 79, 80.
+uint32_t nLinkTextIndex(uint32_t number) noexcept { return number >= 81 ? number - 81 : number - 77; }
+
 }  // namespace
+
+CRefString* CDatabaseContext::pLinkText(uint32_t number) const noexcept {
+  auto* library = static_cast<CComponentBase*>(m_handling.callerLink);
+  auto* texts = dynamic_cast<ICallerLinkTexts*>(library);
+  return texts ? &texts->LinkText(nLinkTextIndex(number)) : nullptr;
+}
 
 bool CDatabaseContext::pGetVariable(uint32_t number, void** out) noexcept {
   void* cell = nullptr;
@@ -51,6 +61,16 @@ bool CDatabaseContext::pGetVariable(uint32_t number, void** out) noexcept {
     case 52: cell = &ServerTimeout(); break;
     case 78: cell = &m_manager.ServerBufferSize(); break;
     case 83: cell = &m_manager.ServerMode(); break;
+    case 79:
+    case 80:
+    case 81:
+    case 82:
+      // The caller always finds an empty text to fill.
+      if (CRefString* text = pLinkText(number)) {
+        text->Release();
+        cell = text;
+      }
+      break;
     default: cell = m_variables.pCell(number); break;
   }
   if (out) *out = cell;
@@ -95,6 +115,12 @@ void CDatabaseContext::VariableChanged(uint32_t number) noexcept {
       break;
     case 83:
       if (m_manager.ServerMode() < 0 || m_manager.ServerMode() > 3) m_manager.ServerMode() = 1;
+      break;
+    case 79:
+    case 80:
+    case 81:
+    case 82:
+      if (CRefString* text = pLinkText(number)) text->Release();
       break;
     case 92: EndWithSeparator(m_variables.Text(92)); break;
     default: break;

@@ -38,6 +38,16 @@ class CContextVariables {
   bool m_text54Written = false;
 };
 
+// The four texts the machine's link object keeps for the context, in their
+// order variables 81, 82, 79 and 80.
+class ICallerLinkTexts {
+ public:
+  virtual CRefString& LinkText(uint32_t index) noexcept = 0;
+
+ protected:
+  ~ICallerLinkTexts() = default;
+};
+
 // The time-out in milliseconds of the client/server transport, shared by
 // every context (variable 52).
 int32_t& ServerTimeout() noexcept;

@@ -854,6 +854,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool pGetVariable(uint32_t number, void** out) noexcept;
   void VariableChanged(uint32_t number) noexcept;
   CContextVariables& Variables() noexcept { return m_variables; }
+  // The text of variables 79 to 82 the link object keeps, null without one.
+  CRefString* pLinkText(uint32_t number) const noexcept;
 
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;

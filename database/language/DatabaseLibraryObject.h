@@ -4,11 +4,13 @@
 // error the machine reads after each call and takes over the error of the
 // database context a call worked with.
 #include "common/component/ComponentBase.h"
+#include "common/strings/CRefString.h"
+#include "database/context/ContextVariables.h"
 
 class CDatabaseContext;
 struct IDatabaseContextFace;
 
-class CDatabaseComponent final : public CComponentBase {
+class CDatabaseComponent final : public CComponentBase, public ICallerLinkTexts {
  public:
   static CComponentBase* pCreate() noexcept;
   void Destroy(uint32_t flags) noexcept override;
@@ -21,9 +23,11 @@ class CDatabaseComponent final : public CComponentBase {
   // rules applied once the machine has written it.
   uintptr_t Query(uintptr_t number) noexcept override;
   void Action(uintptr_t number, uintptr_t) noexcept override;
+  CRefString& LinkText(uint32_t index) noexcept override { return m_linkTexts[index & 3]; }
 
  private:
   CDatabaseComponent() noexcept = default;
   // The database context of the current call's execution context.
   CDatabaseContext* pCallContext() noexcept;
+  CRefString m_linkTexts[4];
 };

@@ -14,6 +14,7 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/language/DatabaseLibraryObject.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -173,6 +174,28 @@ TEST_F(ContextVariables, AFilesRefreshAndVersionLeaveItsFiguresInTheVariables) {
   EXPECT_EQ(version, -1);
   EXPECT_EQ(*pCell<int64_t>(27), -1);
   EXPECT_NE(*pCell<int32_t>(9), 0) << "the language's number of the failure";
+}
+
+// Variables 79 to 82 are texts of the machine's link object: each time
+// its address is asked the text is empty, whatever was written before.
+TEST_F(ContextVariables, TheLinkObjectsTextsAreEmptiedWhenAsked) {
+  CComponentBase* link = CDatabaseComponent::pCreate();
+  ASSERT_NE(link, nullptr);
+  context_->SetCallerLink(link);
+  for (uint32_t number : {79u, 80u, 81u, 82u}) {
+    CRefString* text = pCell<CRefString>(number);
+    ASSERT_NE(text, nullptr) << number;
+    EXPECT_TRUE(text->bIsNull()) << number;
+    text->nAssignWideZ(u"written");
+    EXPECT_TRUE(pCell<CRefString>(number)->bIsNull()) << "asked again: " << number;
+    pCell<CRefString>(number)->nAssignWideZ(u"again");
+    nCall(kOpVariableChanged, number);
+    EXPECT_EQ(pCell<CRefString>(number), text) << "the same cell";
+  }
+  EXPECT_NE(pCell<CRefString>(79), pCell<CRefString>(80));
+  pCell<CRefString>(81)->nAssignWideZ(u"left for the link");
+  context_->SetCallerLink(nullptr);
+  link->Destroy(1);
 }
 
 }  // namespace
