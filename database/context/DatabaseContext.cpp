@@ -32,7 +32,9 @@ CDataSource* CDatabaseContext::pGetOperationSource(const std::u16string& name, i
     source = m_core.pGetOrOpenDataSource(name, true, password, true, 0);
   }
   if (!password.empty()) source->SetPassword(password);
-  if (need != kNeedNoCheck) source->OpenFile(need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead, create);
+  if (need != kNeedNoCheck) {
+    source->OpenFile(need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead, create || autoCreation != 0);
+  }
   return source;
 }
 

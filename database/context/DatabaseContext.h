@@ -107,9 +107,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   CXError& LastError() noexcept { return m_lastError; }
 
   // The data source an operation acts on, never null: the open one of the
-  // name, opened and registered when needed (with create, a missing data
-  // file is made), or for an empty name the current one. Its file is open
-  // for the access needed.
+  // name, opened and registered when needed (with create, or while the
+  // automatic creation is on, a missing data file is made), or for an
+  // empty name the current one. Its file is open for the access needed.
   CDataSource* pGetOperationSource(const std::u16string& name, int32_t need, bool create,
                                    const std::u16string& password);
 
@@ -846,6 +846,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   CDataSource* pOpenQuerySource(const std::u16string& name);
   // The settings block and the last read's state back to their defaults.
   void ResetSettings() noexcept;
+  // While the mode is not 0, a data file an operation finds missing is
+  // made instead of the failure (off at the start).
+  void SetAutoCreation(uint32_t value) noexcept { autoCreation = value; }
 
   // The numbered variables (ContextVariableAccess.cpp): the address of the
   // variable's cell in *out, false (and null) for a number that names
@@ -886,6 +889,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t m_number;
   uint32_t m_errorMode = 0;
   CContextVariables m_variables;
+  uint32_t autoCreation = 0;
   CXError m_lastError;
   int32_t m_lastErrorNumber = 0;
   // The kinds of the last failure (1 after such an error; cleared at each

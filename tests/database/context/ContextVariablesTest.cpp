@@ -198,4 +198,19 @@ TEST_F(ContextVariables, TheLinkObjectsTextsAreEmptiedWhenAsked) {
   link->Destroy(1);
 }
 
+// With the automatic creation on, a data file found missing is made by
+// the operation that needs it.
+TEST_F(ContextVariables, AMissingDataFileIsMadeWhileTheAutomaticCreationIsOn) {
+  ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"pad.wdd").c_str()), Word(u"")), 1u);
+  uint32_t count[2] = {9, 9};
+  EXPECT_EQ(nCall(kOpGetRecordCount, Word(count), Word(u"Note"), 0), 0u) << "off at the start";
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/note.fic"));
+  context_->SetAutoCreation(1);
+  ASSERT_EQ(nCall(kOpGetRecordCount, Word(count), Word(u"Note"), 0), 1u) << context_->LastError().nCode;
+  EXPECT_EQ(count[0], 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/note.fic"));
+  context_->SetAutoCreation(0);
+  EXPECT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u) << "the file made stays";
+}
+
 }  // namespace
