@@ -47,7 +47,7 @@ enum ContextPosition : uint32_t {
   kOpCloseFiles = 57,
   kOpCloseAll = 58,
   kOpFileExists = 61,
-  kOpFreeCrossed = 77,
+  kOpFreeRecord = 77,
   kOpFreePosition = 78,
   kOpReadRecord = 89,
   kOpReadLast = 90,
@@ -130,7 +130,7 @@ enum ContextPosition : uint32_t {
   kOpNoOperation = 197,
   kOpCreateIfAbsentEx = 222,
   kOpOpenAnalysisOnServer = 229,
-  kOpDeleteRecordWithOptions = 224,
+  kOpDeleteRecordEx = 224,
   kOpSaveErrorState = 266,
   kOpRestoreErrorState = 267,
   kOpFreeErrorState = 268,
@@ -149,6 +149,14 @@ enum ContextPosition : uint32_t {
   kOpDeclareEx = 481,
   kOpChangeName = 26,
   kOpReadMemo = 462,
+  kOpSetMemoNumber = 12,
+  kOpSendBinaryMemoText = 56,
+  kOpSendBinaryMemoTextOfItemRef = 385,
+  kOpReadMemoPart = 466,
+  // The numbered variables: (number, out address) and, after a write,
+  // (number).
+  kOpGetVariable = 319,
+  kOpVariableChanged = 320,
   kOpSetBinaryMemo = 21,
   // The items of a file as a new heap text, freed with position 10: (out
   // text, file name, options).

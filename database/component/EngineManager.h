@@ -101,8 +101,16 @@ class CEngineManager final : public IDatabaseManager {
   void SetRunWithoutInterface(bool without) noexcept { m_runWithoutInterface = without; }
   // The index page cache, made at start with a budget of 0.
   CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
+  // What the client/server layer reads: its buffer size, a mode from 0
+  // to 3 and the two words sent to the servers (each 50 at the start).
+  int32_t& ServerBufferSize() noexcept { return m_serverBufferSize; }
+  int32_t& ServerMode() noexcept { return m_serverMode; }
+  int32_t& ServerWord(uint32_t which) noexcept { return m_serverWords[which & 1]; }
 
  private:
+  int32_t m_serverBufferSize = 10240;
+  int32_t m_serverMode = 0;
+  int32_t m_serverWords[2] = {50, 50};
   CPageCacheHolder m_pageCache{0, 1, 100, 4000};
   std::recursive_mutex m_sharedFileCreation;
   bool m_initialised = false;

@@ -31,6 +31,7 @@ bool CDatabaseContext::SetFilterByValues(std::u16string* key, const std::u16stri
     RefuseNullBounds(source, item, lower, upper);
     source.nSetFilterByValues(item.c_str(), *lower, upper, condition);
     if (key) *key = source.pszCopyKeyName();
+    m_filterSetMarks.insert(&source);
     return true;
   });
 }
@@ -43,6 +44,7 @@ bool CDatabaseContext::SetFilterByCondition(std::u16string* key, const std::u16s
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     source.nSetFilterByCondition(condition);
     if (key) *key = source.pszCopyKeyName();
+    m_filterSetMarks.insert(&source);
     return true;
   });
 }
@@ -62,6 +64,7 @@ bool CDatabaseContext::SetWalkFilter(std::u16string* key, const std::u16string& 
       walked = boundKey;
     }
     if (key) *key = walked;
+    m_filterSetMarks.insert(&source);
     return true;
   });
 }

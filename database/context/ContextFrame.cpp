@@ -126,9 +126,11 @@ void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, 
       break;
     default: break;
   }
-  if (TryAutomaticRepair(flags, published) != 0) return;
+  constexpr uint32_t kPublishedSourceRepair = 70720;
+  if (TryAutomaticRepair(flags, published, fileName) != 0) return;
+  if (published == kPublishedSourceRepair) flags |= kCallRepairSource;
   HandleAutomatically(flags);
-  if (m_lastError.nCode == static_cast<int32_t>(70720)) flags |= kCallRepairSource;
+  if (flags & kCallRepairSource) ReopenAfterFailure(flags, fileName);
 }
 
 std::u16string CDatabaseContext::pszErrorFileName(const std::u16string& name, const CDataSource* source) {

@@ -152,28 +152,48 @@ bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string
     CheckRecordNumber(record);
     if (!out) return false;
     CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
-    CSourceMemoItem& memo = MemoItemOf(source, item);
-    if (record == 0 || record == source.wGetCurrentRecordNumber()) {
-      CRecordBuffer& current = CurrentRecord(source);
-      memo.pGetMemoObject(current, false);
-      return memo.ReadValue(*out, current);
-    }
-    // Another record is read apart: the file stays where it stands.
-    CPhysicalFile* physical = source.pGetPhysicalFile();
-    if (!physical) RaiseCoreError(kErrNoCurrentSource, 49);
-    CRecordBuffer* other = nullptr;
-    try {
-      other = physical->ReadRecord(record, nullptr);
-    } catch (const CXException_EOF&) {
-      return false;
-    }
-    struct SHeld {
-      CRecordBuffer* record;
-      ~SHeld() { record->Release(); }
-    } held{other};
-    if (other->bIsFlag80() || other->bIsFlag40()) return false;
-    memo.pGetMemoObject(*other, false);
-    return memo.ReadValue(*out, *other);
+    return source.bReadMemoOfRecord(MemoItemOf(source, item), record, out);
+  });
+}
+
+bool CDatabaseContext::ReadMemoPart(const std::u16string& file, const std::u16string& item, int64_t record,
+                                    uint32_t first, uint32_t second, uint32_t third, CTypedValue* out) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    CheckRecordNumber(record);
+    CDataSource* source = pGetOperationSource(file, kNeedRead, false, u"");
+    return source->ReadMemoPart(item, record, first, second, third, out);
+  });
+}
+
+bool CDatabaseContext::SendBinaryMemoText(const std::u16string& file, const std::u16string& item,
+                                          const std::u16string& text) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    CDataSource* source = pGetOperationSource(file, kNeedRead, false, u"");
+    source->SendBinaryMemoText(item, text.empty() ? nullptr : &text);
+    m_core.SetCurrentDataSource(source);
+    return true;
+  });
+}
+
+bool CDatabaseContext::SendBinaryMemoTextOfItemRef(const SMemoItemReference& reference, const std::u16string& text) {
+  constexpr uint32_t kReferenceIgnored = 0x1;
+  if (reference.flags & kReferenceIgnored) return bRunFramed({}, [] { return true; });
+  if (!reference.item.empty()) return SendBinaryMemoText(reference.file, reference.item, text);
+  return SendBinaryMemoText(reference.name, text, u"");
+}
+
+bool CDatabaseContext::SetMemoNumber(const std::u16string& file, const std::u16string& item, int64_t number) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedNoCheck, false, u""));
+    CSourceMemoItem& memo = source.pGetMemoItem(item);
+    SetInt8(*memo.pGetDescription(), CurrentRecord(source), number);
+    return true;
   });
 }
 

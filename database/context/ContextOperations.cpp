@@ -14,6 +14,7 @@
 #include "database/context/ContextConnectionOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
+#include "database/context/ContextMemoOperations.h"
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
@@ -209,11 +210,6 @@ Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Wo
   });
 }
 
-// A record number handed as two words, low first.
-int64_t RecordNumber(Words low, Words high) {
-  return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
-}
-
 Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
   return Context(self).AddRecord(Text(name), uint32_t(options)) ? 1 : 0;
 }
@@ -226,15 +222,15 @@ Words WriteRecord(IDatabaseContextFace* self, Words name, Words low, Words high,
 Words CrossRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
   return Context(self).CrossRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
-Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
-  return Context(self).FreeCrossed(Text(name)) ? 1 : 0;
+Words FreeRecord(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).FreeRecord(Text(name)) ? 1 : 0;
 }
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
-Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
+Words DeleteRecordEx(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
                               Words) {
-  return Context(self).DeleteRecordWithOptions(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).DeleteRecordEx(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
 // Saving takes (file, options, a word the local files do not use).
 Words SaveRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
@@ -395,13 +391,6 @@ Words SetFileRemoteAccess(IDatabaseContextFace* self, Words out, Words name, Wor
 }
 // An item is given by its name, or by its 1-based number in place of the
 // text's address.
-std::u16string ItemText(Words word) {
-  if (word != 0 && word < 0x10000) {
-    const std::string digits = std::to_string(word);
-    return std::u16string(digits.begin(), digits.end());
-  }
-  return Text(word);
-}
 Words nMemoQuery(IDatabaseContextFace* self, Words out, Words file, Words item, Words, Words, Words) {
   return Context(self).nMemoQuery(reinterpret_cast<uint32_t*>(out), Text(file), ItemText(item)) ? 1 : 0;
 }
@@ -698,7 +687,7 @@ constexpr Built kBuilt[] = {
     {58, CloseAll},
     {61, FileExists},
     {73, nMemoQuery},
-    {77, FreeCrossed},
+    {77, FreeRecord},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
@@ -760,7 +749,7 @@ constexpr Built kBuilt[] = {
     {kOpSetTriggersEnabled, SetTriggersEnabled},
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
-    {kOpDeleteRecordWithOptions, DeleteRecordWithOptions},
+    {kOpDeleteRecordEx, DeleteRecordEx},
     {213, OpenConnection},
     {214, CloseConnection},
     {215, ChangeConnection},
@@ -852,6 +841,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallOptionOperations(table.data());
   InstallViewOperations(table.data());
   InstallPropertyOperations(table.data());
+  InstallMemoOperations(table.data());
   return table;
 }
 

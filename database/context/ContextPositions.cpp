@@ -105,15 +105,14 @@ bool CDatabaseContext::FreePosition(int32_t handle) {
 }
 
 bool CDatabaseContext::DoGetPositionFraction(int32_t* out, const std::u16string& name, const std::u16string& key,
-                                             uint32_t scale, uint32_t) {
+                                             uint32_t scale, uint32_t extra) {
   if (out) *out = -1;
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     CheckScale(scale, 43);
     CDataSource* opened = pGetOperationSource(name, kNeedRead, false, u"");
-    const int32_t place = FileSource(opened).nGetCurrentPosition(key.c_str(), scale);
-    if (out) *out = place;
+    opened->nGetPositionFraction(out, key.c_str(), scale, extra);
     m_core.SetCurrentDataSource(opened);
     return true;
   });

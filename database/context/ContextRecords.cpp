@@ -14,6 +14,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
+#include "database/foundation/TextFolding.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
@@ -140,7 +141,7 @@ bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, u
   });
 }
 
-bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
+bool CDatabaseContext::FreeRecord(const std::u16string& name) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CPhysicalFile* file = source.pGetPhysicalFile();
     if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
@@ -154,7 +155,7 @@ bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) 
                      [&](CFileDataSource& source) { return source.bDeleteAt(nTargetRecord(source, record)); });
 }
 
-bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
+bool CDatabaseContext::DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
     return source.bDeleteAt(nTargetRecord(source, record));
@@ -229,10 +230,41 @@ bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
-    llRecordCount(source, 16);
-    llRecordCount(source, 32);
+    m_variables.Long(21) = llRecordCount(source, 16);
+    m_variables.Long(24) = llRecordCount(source, 32);
+    FillFileInformation(source);
+    UpdateStatus(source);
     return true;
   });
+}
+
+// Variables 13 (the physical name), 28 (the logical name when it is
+// another), 18 (the stored record size), 7, 15, 17 and 19 of the file.
+void CDatabaseContext::FillFileInformation(const CFileDataSource& source) {
+  const CFileDescription* description = source.pGetDescription();
+  if (!description) return;
+  m_variables.Text(13).nAssignWideZ(description->PhysicalName().c_str());
+  const bool sameName = CompareFoldedName(source.pszGetName(), description->PhysicalName().c_str()) == 0;
+  m_variables.Text(28).nAssignWideZ(sameName ? u"" : source.pszGetName());
+  m_variables.Word(18) = int32_t(description->nGetStoredRecordSize());
+  m_variables.Word(7) = 0;
+  m_variables.Word(17) = m_variables.Word(19) = 0;
+  m_variables.Long(15) = 0;
+}
+
+bool CDatabaseContext::GetFileVersion(int32_t* out, const std::u16string& name) {
+  if (out) *out = -1;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  const bool done = bRunFramed(call, [&] {
+    CFileDataSource& source = FileSource(pGetOperationSource(name, kNeedRead, false, u""));
+    const int32_t version = int32_t(source.nGetFileVersion());
+    m_lastState.record = version;
+    if (out) *out = version;
+    return true;
+  });
+  if (!done) m_lastState.record = -1;
+  return done;
 }
 
 bool CDatabaseContext::GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector) {
@@ -358,6 +390,8 @@ bool CDatabaseContext::SetAlias(const std::u16string& name, const std::u16string
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
+    // The servers are told while the aliases are still known.
+    if (alias.empty() && name == u"*") m_core.RemoveAllAliases();
     if (!alias.empty()) m_core.DeclareAliases(name, alias);
     else m_core.RemoveAliasesOf(name);
     if (name.empty() || name == u"*") return true;

@@ -142,6 +142,10 @@ Words ClearCurrentDataSource(IDatabaseContextFace* self, Words, Words, Words, Wo
 Words RefreshFileInfo(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Context(self).RefreshFileInfo(Text(name)) ? 1 : 0;
 }
+// (out version, file)
+Words GetFileVersion(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  return Context(self).GetFileVersion(reinterpret_cast<int32_t*>(out), Text(name)) ? 1 : 0;
+}
 
 // The reindexes take (file, physical name, folder, options, gauge[,
 // density]) and, with a result, the out code first; the check (out state,
@@ -186,6 +190,7 @@ struct SInstalled {
 };
 constexpr SInstalled kInstalled[] = {
     {kOpRefreshFileInfo, RefreshFileInfo},
+    {kOpGetFileVersion, GetFileVersion},
     {117, Reindex},
     {131, CheckIndex},
     {144, ReindexWithResult},

@@ -86,7 +86,10 @@ bool CDatabaseContext::DestroyView(const std::u16string* view) {
   return bRunFramed(call, [&] {
     // Without a name, the current source when it is a view.
     CDataSource* found = view ? m_core.pFindOpenDataSource(*view) : m_core.pGetCurrentDataSource();
-    if (found && found->bIsView()) m_core.CloseDataSource(found);
+    if (!found || !found->bIsView()) return true;
+    const std::u16string name = found->LogicalName();
+    m_core.CloseDataSource(found);
+    m_core.bForgetTemporaryName(name);
     return true;
   });
 }
@@ -95,15 +98,21 @@ bool CDatabaseContext::bViewCall(const std::u16string* view, void (CDataSource::
   FramedCall call;
   call.fileName = view ? pszErrorFileName(*view, nullptr) : nullptr;
   return bRunFramed(call, [&] {
-    CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
     if (operation) {
+      CDataSource* source = pGetOperationSource(view ? *view : u"", kNeedNoCheck, false, u"");
       (source->*operation)();
       return true;
     }
-    if (!source->bIsView() && !source->bHoldsQueryResult())
-      RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+    pOpenQuerySource(view ? *view : u"");
     return true;
   });
+}
+
+CDataSource* CDatabaseContext::pOpenQuerySource(const std::u16string& name) {
+  CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
+  if (!source->bIsView() && !source->bHoldsQueryResult())
+    RaiseCoreError(kErrSourceNotOpen, kViewCallLocation, source->LogicalName().c_str());
+  return source;
 }
 
 bool CDatabaseContext::SetViewValue(const std::u16string* view, uint32_t) {

@@ -17,6 +17,7 @@ CDatabaseContext::CDatabaseContext(CEngineManager& manager, uint32_t number, boo
       m_core(*this, manager, runWithoutInterface) {
   pOperations = ContextOperations();
   pBrowseOperations = ContextBrowseOperations();
+  ResetSettings();
 }
 
 CDatabaseContext::~CDatabaseContext() = default;

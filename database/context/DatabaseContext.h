@@ -16,6 +16,7 @@
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
 #include "database/datasource/DataSource.h"
+#include "database/context/ContextVariables.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 #include "database/settings/FileSettings.h"
@@ -83,6 +84,13 @@ struct FramedCall {
   std::u16string fileName; // the logical file name the failure names
 };
 
+// A reference to a memo item: by its file and item names, or by a single
+// name, with a flag word.
+struct SMemoItemReference {
+  std::u16string file, item, name;
+  uint32_t flags = 0;
+};
+
 class CDatabaseContext : public IDatabaseContextFace {
  public:
   CDatabaseContext(CEngineManager& manager, uint32_t number, bool runWithoutInterface);
@@ -99,13 +107,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   void SetErrorMode(uint32_t mode) noexcept { m_errorMode = mode; }
   CXError& LastError() noexcept { return m_lastError; }
   // Whether an open of a file that is not there creates it (off at first).
-  bool bAutoCreation() const noexcept { return m_autoCreation; }
-  void SetAutoCreation(bool on) noexcept { m_autoCreation = on; }
+  bool bAutoCreation() const noexcept { return autoCreation != 0; }
 
   // The data source an operation acts on, never null: the open one of the
-  // name, opened and registered when needed (with create, a missing data
-  // file is made), or for an empty name the current one. Its file is open
-  // for the access needed.
+  // name, opened and registered when needed (with create, or while the
+  // automatic creation is on, a missing data file is made), or for an
+  // empty name the current one. Its file is open for the access needed.
   CDataSource* pGetOperationSource(const std::u16string& name, int32_t need, bool create,
                                    const std::u16string& password);
 
@@ -150,8 +157,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   // with (the status then asks for the call to run again). A damaged
   // index of an open file of at most the reindex limit's records is
   // rebuilt (AutomaticReindex), once per file and call.
-  int32_t TryAutomaticRepair(CaptureFlags flags, uint32_t published) noexcept;
+  // A failure of no handled kind on a file whose connection is open (or
+  // on a server table) makes the file open again (ReopenAfterFailure).
+  int32_t TryAutomaticRepair(CaptureFlags& flags, uint32_t published, const std::u16string& name) noexcept;
   int32_t AutomaticReindex() noexcept;
+  // The file of the failure (else of the name) opened again when its
+  // connection is open or it is a server table: 1, and no further repair
+  // in this call; else 0.
+  int32_t ReopenAfterFailure(CaptureFlags& flags, const std::u16string& name) noexcept;
+  bool bConnectionOpen(CDataSource& source);
   // The periods in which error procedures may run: the machine brackets
   // its calls with them, the outermost giving the execution context.
   void BeginProcedureHost(IExecContext* host) noexcept;
@@ -271,7 +285,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool DeleteRecord(const std::u16string& name, int64_t record);
   // The delete with its options (0x10000, 0x40000, 0x10000000; not the
   // first two together).
-  bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options);
   // Adds the record buffer when it holds a new record (every item reset
   // since the last operation on the file, or no current record), else
   // modifies the current record; the options are the modify's.
@@ -281,7 +295,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Crosses the record out (kept, but skipped by the walks until freed).
   bool CrossRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The crossed-out records become deleted ones.
-  bool FreeCrossed(const std::u16string& name);
+  bool FreeRecord(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The reading step every move shares: to the first, last, next or
   // previous active record (the read type), by count steps for next and
@@ -445,8 +459,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // records, 32 the crossed-out and deleted ones; -1 on failure.
   bool GetRecordCount16(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 16); }
   bool GetRecordCount32(int64_t* out, const std::u16string& name) { return GetRecordCountOf(out, name, 32); }
-  // Both counts read again from the file.
+  // Both counts read again from the file, kept in variables 21 and 24
+  // with the file's figures.
   bool RefreshFileInfo(const std::u16string& name);
+  // The data file's version (-1 on failure), kept in variable 27 too.
+  bool GetFileVersion(int32_t* out, const std::u16string& name);
   // The state of the record of the number (0: the current one): 1
   // active, 2 crossed out, 4 deleted, 0 past the end of the file.
   bool GetRecordState(uint32_t* out, const std::u16string& name, int64_t record);
@@ -656,6 +673,21 @@ class CDatabaseContext : public IDatabaseContextFace {
   // none); an item that is no memo fails with 71028.
   bool nMemoQuery(uint32_t* out, const std::u16string& file, const std::u16string& item);
   bool GetMemoNumber(const std::u16string& file, const std::u16string& item, uint32_t* low, uint32_t* high);
+  // The memo address of the memo item in the current record, with no
+  // access check.
+  bool SetMemoNumber(const std::u16string& file, const std::u16string& item, int64_t number);
+  // The text of the binary memo item's memo ("*": of every binary memo
+  // item, and then only without a text); an empty text counts as none.
+  bool SendBinaryMemoText(const std::u16string& file, const std::u16string& item, const std::u16string& text);
+  // The same for the memo item a reference names: one flagged with bit 0
+  // only starts a call; one with an item name gives its file and item;
+  // one with a single name gives it as the file and the text as the item,
+  // with no text.
+  bool SendBinaryMemoTextOfItemRef(const SMemoItemReference& reference, const std::u16string& text);
+  // A part of the memo of the item in the record of the number (0: the
+  // current one), the file left where it stands.
+  bool ReadMemoPart(const std::u16string& file, const std::u16string& item, int64_t record, uint32_t first,
+                    uint32_t second, uint32_t third, CTypedValue* out);
   // The text that describes the memo of the item in the current record;
   // empty for an item that is no memo or has none.
   bool GetItemText(std::u16string* out, const std::u16string& file, const std::u16string& item);
@@ -808,6 +840,38 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
   static constexpr uint32_t kDefaultReindexDensity = 60;
 
+  // Small questions about a file (ContextSourceQueries.cpp). Whether the
+  // item is a composite key; the text of the file's filter as a heap text
+  // (null: none); whether a filter was set on the file since the mark was
+  // last cleared; the key item of its filter (null: none or a failure);
+  // the current file's name (null: none). The first three catch every
+  // failure themselves and answer false.
+  bool bIsCompositeKeyItem(const std::u16string& file, const std::u16string& item, bool* out);
+  bool pszGetFilterText(const std::u16string& file, char16_t** out);
+  bool bTestFilterSet(const std::u16string& file, bool* out, bool clear);
+  char16_t* pszGetFilterKeyItem(const std::u16string& file);
+  char16_t* pszGetCurrentSourceName();
+  // The current data source, null when there is none.
+  CDataSource* currentSource() const noexcept { return m_core.pGetCurrentDataSource(); }
+  // The view or query result of the name (empty: the current source); a
+  // plain data file raises 72119.
+  CDataSource* pOpenQuerySource(const std::u16string& name);
+  // The settings block and the last read's state back to their defaults.
+  void ResetSettings() noexcept;
+  // While the mode is not 0, a data file an operation finds missing is
+  // made instead of the failure (off at the start).
+  void SetAutoCreation(uint32_t value) noexcept { autoCreation = value; }
+
+  // The numbered variables (ContextVariableAccess.cpp): the address of the
+  // variable's cell in *out, false (and null) for a number that names
+  // nothing here; after a write the caller lets the context apply it.
+  // Neither starts a call nor records an error.
+  bool pGetVariable(uint32_t number, void** out) noexcept;
+  void VariableChanged(uint32_t number) noexcept;
+  CContextVariables& Variables() noexcept { return m_variables; }
+  // The text of variables 79 to 82 the link object keeps, null without one.
+  CRefString* pLinkText(uint32_t number) const noexcept;
+
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_handling.callerLink; }
@@ -836,6 +900,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   CEngineManager& m_manager;
   uint32_t m_number;
   uint32_t m_errorMode = 0;
+  CContextVariables m_variables;
+  uint32_t autoCreation = 0;
   CXError m_lastError;
   int32_t m_lastErrorNumber = 0;
   // The kinds of the last failure (1 after such an error; cleared at each
@@ -907,9 +973,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The status block of the last reading operation: the source's record,
   // found and out.
   void UpdateStatus(const CFileDataSource& source) noexcept;
+  void FillFileInformation(const CFileDataSource& source);
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.
   std::set<const CDataSource*> m_newRecords;
+  // The data sources a filter was set on since their mark was cleared.
+  std::set<const CDataSource*> m_filterSetMarks;
 
   CSavedPosition& SavedPosition(uint32_t table, int32_t handle);
   static std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key);
@@ -940,13 +1009,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   void RunProcedure(const std::u16string& name) noexcept;
   void TakeProcedureAnswer(const std::u16string& name, CTypedValue& answer) noexcept;
   // The last state the context recorded: its file's, or out and not found.
+  // Variables 27, 30 and 8.
   struct SLastState {
     int64_t record = -1;
-    bool found = false;
-    bool out = true;
+    int32_t found = 0;
+    int32_t out = 1;
   } m_lastState;
   void* m_pFallbackExecContext = nullptr;
-  bool m_autoCreation = false;
   std::recursive_mutex m_csCall;
   std::atomic<uint32_t> m_refs{1};
   CEngineCore m_core;  // last member: built last, destroyed first

@@ -31,4 +31,18 @@ inline void PutTwoWords(Words out, int64_t value) noexcept {
   }
 }
 
+// A record number handed as two words, low first.
+inline int64_t RecordNumber(Words low, Words high) noexcept {
+  return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
+}
+
+// An item by its name, or by its number (from 1) given as a small word.
+inline std::u16string ItemText(Words word) {
+  if (word != 0 && word < 0x10000) {
+    const std::string digits = std::to_string(word);
+    return std::u16string(digits.begin(), digits.end());
+  }
+  return Text(word);
+}
+
 }  // namespace operationwords

@@ -256,4 +256,20 @@ class CDataSource {
   CPhysicalFile* m_physicalFile = nullptr;
   uint32_t m_openFlags = 0;
   std::shared_ptr<const CFilterBounds> m_pFilterBounds;
+
+ public:
+  // What the context's operations ask of a source (DataSourceContextCalls.cpp);
+  // a source that reads no data file has none of them (72117).
+  // The place of the current record along the key in thousandths of the
+  // scale, also stored in *out.
+  virtual int32_t nGetPositionFraction(int32_t* out, const char16_t* key, uint32_t scale, uint32_t extra);
+  // The text of the binary memo item's memo in the current record (none:
+  // emptied); "*" stands for every binary memo item and acts only
+  // without a text. Items whose memos are not read are passed over.
+  virtual void SendBinaryMemoText(const std::u16string& item, const std::u16string* text);
+  // A part of the memo of the item in the record of the number (0: the
+  // current one) as a value: an empty buffer unless the item is a binary
+  // memo whose description keeps parts.
+  virtual bool ReadMemoPart(const std::u16string& item, int64_t record, uint32_t first, uint32_t second,
+                            uint32_t third, CTypedValue* out);
 };

@@ -796,6 +796,16 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CRecordBuffer* m_pConflictReadRecord = nullptr;
   CRecordBuffer* m_pConflictFileRecord = nullptr;
   CRecordBuffer* m_pConflictWrittenRecord = nullptr;
+ public:
+  // The context's calls on the data file (FileDataSourceContextCalls.cpp).
+  int32_t nGetPositionFraction(int32_t* out, const char16_t* key, uint32_t scale, uint32_t extra) override;
+  void SendBinaryMemoText(const std::u16string& item, const std::u16string* text) override;
+  bool ReadMemoPart(const std::u16string& item, int64_t record, uint32_t first, uint32_t second, uint32_t third,
+                    CTypedValue* out) override;
+  // The memo of the item in the record of the number (0 or the current
+  // one: the record buffer's) as a value, the file left where it stands;
+  // false for a record past the end or not active.
+  bool bReadMemoOfRecord(CSourceMemoItem& memo, int64_t record, CTypedValue* out);
 };
 
 // Kind 2: the variant for tables reached through an access provider.

@@ -96,7 +96,7 @@ class CCall {
     for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) Read(signature[i + 1], arguments ? arguments[i] : nullptr);
     m_arguments.item = pItemOfFile(m_arguments.item, m_arguments.file);
     IExecContext* context = call->pContext;
-    m_context = context ? static_cast<IDatabaseContextFace*>(context->pDatabaseService(pError())) : nullptr;
+    m_context = context ? static_cast<IDatabaseContextFace*>(context->GetDatabaseContext(pError(), arguments)) : nullptr;
     // Error procedures bound by the program may run during the call.
     if (CDatabaseContext* engine = pEngineContext()) engine->BeginProcedureHost(context);
   }
@@ -317,14 +317,14 @@ void CrossRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
     return call.nRun(kOpCrossRecord, Word(args.file), Low(args.record), High(args.record), args.options);
   });
 }
-void FreeCrossed(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpFreeCrossed, Word(args.file)); });
+void FreeRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) { return call.nRun(kOpFreeRecord, Word(args.file)); });
 }
 // The syntax with options deletes with them.
 void DeleteRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
     if (args.optionsGiven)
-      return call.nRun(kOpDeleteRecordWithOptions, Word(args.file), Low(args.record), High(args.record), args.options);
+      return call.nRun(kOpDeleteRecordEx, Word(args.file), Low(args.record), High(args.record), args.options);
     return call.nRun(kOpDeleteRecord, Word(args.file), Low(args.record), High(args.record));
   });
 }
@@ -867,7 +867,7 @@ constexpr SBuilt kBuilt[] = {
     {85, BindErrorProcedure},
     {86, CreateView},
     {87, SetViewOption},
-    {89, FreeCrossed},
+    {89, FreeRecord},
     {90, ErrorKind<kOpTestPasswordError, false>},
     {92, ReadItemByIndex},
     {93, ItemValueByNumber},

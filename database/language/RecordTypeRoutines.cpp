@@ -25,7 +25,7 @@ bool bAssignRecordVariable(void* target, const void* source, SAccessRecord* acce
   if (!target || !source) return false;
   IExecContext* running = access ? access->pContext : nullptr;
   auto* context = running ? static_cast<CDatabaseContext*>(
-                                static_cast<IDatabaseContextFace*>(running->pDatabaseService(error)))
+                                static_cast<IDatabaseContextFace*>(running->GetDatabaseContext(error)))
                           : nullptr;
   try {
     pRecordOf(target)->Assign(*pRecordOf(const_cast<void*>(source)), context);

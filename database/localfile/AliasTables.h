@@ -4,6 +4,7 @@
 // another); CDirectoryAliasTable maps a directory to its replacement. Texts
 // are stored normalised: trailing spaces removed, file aliases folded when
 // the table folds, directories without their trailing separators.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,10 @@ class CFileAliasTable {
   // The target reached under the alias, null when none.
   const std::u16string* pFindTarget(const std::u16string& alias) const;
   size_t nKeyCount() const noexcept { return m_entries.size(); }
+  // Every alias name of the table, as stored.
+  void ForEachAlias(const std::function<void(const std::u16string&)>& visit) const {
+    for (const auto& entry : m_entries) visit(entry.first);
+  }
 
  private:
   struct SEntry {

@@ -75,6 +75,7 @@ void CEngineCore::ForgetDeclaredName(const std::u16string& name) {
   const std::u16string resolved = pszResolveAlias(name);
   if (bAnalysisKnowsName(resolved)) RaiseCoreError(kErrAnalysisFileForgotten, 64, name.c_str());
   m_knownNames.RemoveDeclared(resolved);
+  bDropQuery(name);
 }
 
 bool CEngineCore::bForgetName(const std::u16string& name) {

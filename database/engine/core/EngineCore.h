@@ -206,6 +206,17 @@ class CEngineCore {
   void DeclareAliases(const std::u16string& targets, const std::u16string& aliases);
   void RemoveAliasesOf(const std::u16string& targets);
   void RemoveAliases(const std::u16string& aliases);
+  // Every database server that serves an alias of the context is asked
+  // to drop the context's aliases; this engine reaches no server, so such
+  // an alias fails with 73269.
+  void RemoveAllAliases();
+
+  // Temporary names (TemporaryNames.cpp). The query result open under the
+  // name is closed: false when none was. A declared name the analysis
+  // does not describe, with fewer than two uses, is forgotten (its query
+  // result dropped too): false when the name is no such name.
+  bool bDropQuery(const std::u16string& name);
+  bool bForgetTemporaryName(const std::u16string& name);
 
   // Open data sources.
   CDataSource* pFindOpenDataSource(const std::u16string& name);

@@ -134,8 +134,7 @@ std::u16string CEngineCore::pszNameForQuery(const std::u16string& name) const { 
 bool CEngineCore::bIsKnownOrNamed(const std::u16string& name) { return bIsKnownName(name); }
 
 void CEngineCore::ReleaseQueryName(const std::u16string& name) {
-  CDataSource* source = pFindOpenDataSource(name);
-  if (source && source->bHoldsQueryResult()) CloseDataSource(source);
+  bDropQuery(name);
   CheckNameFree(name);
 }
 

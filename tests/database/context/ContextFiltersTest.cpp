@@ -634,3 +634,41 @@ TEST_F(ContextFilters, ARefusedWalkFilterKeepsTheFilesFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a program asks about a file's filter and keys without a call of
+// its own: each failure answers false.
+TEST_F(ContextFilters, TheFiltersTextKeyAndMarkAreAskedQuietly) {
+  const auto text = [&](char16_t* heap) {
+    const std::u16string copy = heap ? heap : u"<none>";
+    CDatabaseContext::FreeString(&heap);
+    return copy;
+  };
+  bool set = true;
+  ASSERT_TRUE(context_->bTestFilterSet(u"People", &set, true));
+  EXPECT_FALSE(set) << "no filter yet";
+  char16_t* heap = nullptr;
+  ASSERT_TRUE(context_->pszGetFilterText(u"People", &heap));
+  EXPECT_EQ(text(heap), u"<none>");
+  const CTypedValue lower = Age(20), upper = Age(40);
+  ASSERT_TRUE(bFilter(u"Age", lower, &upper, u"Name>\"A\"")) << nError();
+  ASSERT_TRUE(context_->pszGetFilterText(u"People", &heap));
+  EXPECT_EQ(text(heap), u"Name>\"A\"");
+  EXPECT_EQ(text(context_->pszGetFilterKeyItem(u"People")), u"Age");
+  for (bool expected : {true, false}) {
+    ASSERT_TRUE(context_->bTestFilterSet(u"People", &set, true));
+    EXPECT_EQ(set, expected) << "the mark is answered once when cleared";
+  }
+  EXPECT_FALSE(context_->bTestFilterSet(u"Nobody", &set, false));
+  EXPECT_EQ(text(context_->pszGetFilterKeyItem(u"Nobody")), u"<none>");
+
+  bool composite = true;
+  ASSERT_TRUE(context_->bIsCompositeKeyItem(u"People", u"Age", &composite));
+  EXPECT_FALSE(composite);
+  EXPECT_FALSE(context_->bIsCompositeKeyItem(u"People", u"Nothing", &composite));
+  EXPECT_EQ(text(context_->pszGetCurrentSourceName()), u"People");
+  EXPECT_EQ(context_->currentSource(), context_->Core().pFindOpenDataSource(u"People"));
+}
+
+}  // namespace

@@ -464,3 +464,58 @@ TEST_F(ContextMemos, TheItemsOfAFileAreListedOneLineEach) {
   EXPECT_FALSE(listed);
   EXPECT_NE(nError(), 0);
 }
+
+namespace {
+
+// The text of an object memo passed by the context, by name, for every
+// object memo or through a reference to the item; the memo address written
+// and read back; a part of a memo read as a value.
+TEST_F(ContextMemos, AnObjectMemoTakesATextItsAddressAndGivesAPart) {
+  const auto send = [&](const char16_t* item, const char16_t* text) {
+    return nCall(kOpSendBinaryMemoText, Word(u"Notes"), Word(item), Word(text));
+  };
+  ASSERT_EQ(send(u"Picture", u"caption"), 1u) << nError();
+  EXPECT_EQ(Text(u"Picture"), u"caption");
+  EXPECT_EQ(send(u"*", u"other"), 1u) << "every item with a text: nothing to do";
+  EXPECT_EQ(Text(u"Picture"), u"caption");
+  EXPECT_EQ(send(u"*", u""), 1u) << "an empty text counts as none";
+  EXPECT_EQ(Text(u"Picture"), u"");
+  EXPECT_EQ(send(u"Data", u"x"), 0u) << "a binary memo that is no object memo";
+  EXPECT_EQ(nError(), 70402);
+  EXPECT_EQ(send(u"Title", u"x"), 0u) << "no memo";
+  EXPECT_EQ(nError(), 70403);
+
+  SMemoItemReference ignored;
+  ignored.file = u"Notes";
+  ignored.item = u"Picture";
+  ignored.flags = 1;
+  EXPECT_EQ(nCall(kOpSendBinaryMemoTextOfItemRef, Word(&ignored), Word(u"lost")), 1u);
+  EXPECT_EQ(Text(u"Picture"), u"") << "a reference flagged 1 touches nothing";
+  SMemoItemReference named = ignored;
+  named.flags = 0;
+  EXPECT_EQ(nCall(kOpSendBinaryMemoTextOfItemRef, Word(&named), Word(u"kept")), 1u) << nError();
+  EXPECT_EQ(Text(u"Picture"), u"kept");
+  SMemoItemReference single;
+  single.name = u"Notes";
+  EXPECT_EQ(nCall(kOpSendBinaryMemoTextOfItemRef, Word(&single), Word(u"Picture")), 1u) << nError();
+  EXPECT_EQ(Text(u"Picture"), u"") << "the file by its single name, the item from the text, no text";
+
+  ASSERT_EQ(nCall(kOpSetMemoNumber, Word(u"Notes"), Word(u"Data"), 7, 1), 1u) << nError();
+  uint32_t low = 0, high = 0;
+  ASSERT_EQ(nCall(13, Word(u"Notes"), Word(u"Data"), Word(&low), Word(&high)), 1u);
+  EXPECT_EQ(low, 7u);
+  EXPECT_EQ(high, 1u);
+  EXPECT_EQ(nCall(kOpSetMemoNumber, Word(u"Notes"), Word(u"Title"), 7, 0), 0u);
+  EXPECT_EQ(nError(), 70403);
+
+  const uint32_t values[3] = {0, 10, 0};
+  CTypedValue part;
+  part.SetString(u"stale");
+  ASSERT_EQ(nCallContext(context_, kOpReadMemoPart, Word(u"Notes"), Word(u"Picture"), 0, 0, Word(values), Word(&part)), 1u)
+      << nError();
+  EXPECT_EQ(part.nType() & 0xFF, kTypeAnsiString);
+  EXPECT_EQ(Bytes(part), "") << "no parts kept: an empty buffer";
+  EXPECT_EQ(nCallContext(context_, kOpReadMemoPart, Word(u"Notes"), Word(u"Nothing"), 0, 0, Word(values), Word(&part)), 0u);
+}
+
+}  // namespace

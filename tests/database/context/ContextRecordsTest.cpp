@@ -323,7 +323,7 @@ TEST_F(ContextRecords, ACrossedOutRecordIsKeptOutOfTheWalkUntilFreed) {
   uint32_t words[2] = {};
   nCall(kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(words), Word(u"Note"));
   EXPECT_EQ(words[0], 3u) << "2 is skipped";
-  ASSERT_EQ(nCall(kOpFreeCrossed, Word(u"Note")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpFreeRecord, Word(u"Note")), 1u) << nError();
   EXPECT_EQ(nCount(0x2), 0);
   EXPECT_EQ(nCount(), 2);
 }
@@ -475,7 +475,7 @@ TEST_F(ContextRecords, ADeleteTakesItsOwnOptions) {
   const SRow rows[] = {{1, 0x50000, 0, 70500}, {1, 0x20000, 0, 70501}, {1, 0x8, 0, 70501},
                        {-1, 0x80, 0, 70500},   {1, 0x10010080, 1, 0},  {0, 0x40000, 1, 0}};
   for (const SRow& row : rows) {
-    EXPECT_EQ(nCall(kOpDeleteRecordWithOptions, Word(u"Note"), uint32_t(row.record),
+    EXPECT_EQ(nCall(kOpDeleteRecordEx, Word(u"Note"), uint32_t(row.record),
                     uint32_t(uint64_t(row.record) >> 32), row.options),
               row.answer)
         << std::hex << row.options;
@@ -569,6 +569,24 @@ TEST_F(ContextRecords, EachCreationCallChecksItsOwnOptions) {
     EXPECT_EQ(nCall(row.position, Word(u"Note"), Word(u""), row.options), row.error ? 0u : 1u);
     EXPECT_EQ(nError(), row.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A failure is taken as a lost link only on a server table or on a file
+// of an open connection to another database system; a local data file,
+// whose connection is open once it is, keeps the further handling of its
+// failures.
+TEST_F(ContextRecords, ALocalFileIsNotTakenBackAfterAFailure) {
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u) << context_->LastError().nCode;
+  for (const char16_t* name : {u"Note", u"Nobody"}) {
+    CaptureFlags flags = kCallAutoHandling | kCallCaught;
+    EXPECT_EQ(context_->ReopenAfterFailure(flags, name), 0);
+    EXPECT_EQ(flags, kCallAutoHandling | kCallCaught) << "the handling goes on";
+  }
+  EXPECT_EQ(nCount(), 1);
 }
 
 }  // namespace

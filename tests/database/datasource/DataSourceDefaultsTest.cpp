@@ -113,7 +113,7 @@ TEST_F(DataSourceDefaultsTest, AMissingFileIsCreatedOnlyWhenTheContextCreatesFil
   EXPECT_FALSE(source_->bOpenSafe(kAccessReadWrite, 0, u"", false, &fixed));
   EXPECT_EQ(uint32_t(fixed.nCode), nMapInternalErrorCode(uint32_t(missing.nCode), 2)) << "published";
 
-  context_->SetAutoCreation(true);
+  context_->SetAutoCreation(1u);
   EXPECT_TRUE(source_->bOpenSafe(kAccessReadWrite, 0, u"", true, &error));
   Fill({1, "a", 1});
   EXPECT_TRUE(source_->bAddRecord(0)) << "open for writing";

@@ -143,4 +143,26 @@ TEST_F(SettingsAndNames, AliasChainsAndTheKindsOfNames) {
             int32_t(kErrNoDescriptionSource));
 }
 
+// A temporary name is a declared one the analysis does not describe with
+// fewer than two uses; forgetting it drops what it names. The aliases
+// on local files need no server to be told.
+TEST_F(SettingsAndNames, OnlyATemporaryNameIsForgotten) {
+  CFileDescription* memo = pDeclared(u"Memo", u"", u"memo");
+  Core().AddKnownNameUse(u"Memo", kKnownDeclared, memo);
+  Core().AddKnownNameUse(u"Twice", kKnownDeclared, memo);
+  Core().AddKnownNameUse(u"Twice", kKnownDeclared, memo);
+  memo->Release();
+  Core().Aliases().AddAlias(u"Note", nullptr, u"Memo");
+  EXPECT_TRUE(Core().bForgetTemporaryName(u"Note")) << "through its alias";
+  EXPECT_EQ(Core().nKnownNameKind(u"Memo"), 0);
+  EXPECT_FALSE(Core().bForgetTemporaryName(u"Memo")) << "already gone";
+  EXPECT_FALSE(Core().bForgetTemporaryName(u"Twice")) << "two uses";
+  EXPECT_EQ(Core().nKnownNameKind(u"Twice"), int32_t(kKnownDeclared));
+  EXPECT_FALSE(Core().bForgetTemporaryName(u"Customer")) << "the analysis describes it";
+  EXPECT_FALSE(Core().bDropQuery(u"Customer")) << "no query result under the name";
+  Core().Aliases().AddAlias(u"Buyer", nullptr, u"Customer");
+  EXPECT_EQ(Raised([&] { Core().RemoveAllAliases(); }).nCode, 0) << "a local file's alias";
+  EXPECT_NE(Core().Aliases().pFindTarget(u"Buyer"), nullptr) << "the context's own aliases stay";
+}
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "common/component/ComponentBase.h"
 #include "common/component/DatabaseContextFace.h"
+#include "common/component/DatabaseManager.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "platform/DevicePaths.h"
@@ -553,6 +555,51 @@ TEST_F(FilteredWalksFromCode, AConditionThatCannotBeReadIsRefused) {
     EXPECT_EQ(gRaised.message, message);
     EXPECT_EQ(nPlainPasses(), 3);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The delete with its options (0x10000000: no integrity check) from code;
+// options the delete does not take stop the run.
+TEST_F(DatabaseFunctionsFromCode, CodeDeletesWithOptions) {
+  constexpr SFunction kDeleteWithOptions{21, 3};
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kAdd, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kAdd, Text(u"Contact"), 1), 1) << gRaised.nCode;
+  EXPECT_EQ(nAnswer(kDeleteWithOptions, Text(u"Contact") + Int(1) + Int(0x10000000), 3), 1) << gRaised.nCode;
+  EXPECT_EQ(nCount(), 1);
+  gRaised = SRaised{};
+  EXPECT_EQ(nAnswer(kDeleteWithOptions, Text(u"Contact") + Int(2) + Int(0x2), 3), -1);
+  EXPECT_EQ(gRaised.nCode, 70501) << "an option the delete does not take";
+  EXPECT_EQ(nCount(), 1);
+}
+
+// The machine reads and writes the numbered variables of the running
+// code's database context through the engine's library object, in the
+// call's context.
+TEST_F(DatabaseFunctionsFromCode, TheLibraryObjectHandsOutTheContextsVariables) {
+  CXError error;
+  auto* library = static_cast<CComponentBase*>(m_manager->pclGetLibrary(kDatabaseComponent, false, 0, &error));
+  ASSERT_NE(library, nullptr) << error.nCode;
+  const auto call = [&](uint32_t number) {
+    return ComponentCall{reinterpret_cast<uintptr_t>(&m_run->context), kDatabaseComponent, number, 0};
+  };
+  ComponentCall blockCount = call(49);
+  auto* count = reinterpret_cast<int32_t*>(library->nCallInContext(&blockCount));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(*count, 100);
+  *count = 0;
+  EXPECT_TRUE(library->bCallInContext(&blockCount));
+  EXPECT_EQ(*count, 100) << "put back in range after the write";
+  ComponentCall unused = call(77);
+  EXPECT_EQ(library->nCallInContext(&unused), 0u);
+  ComponentCall number = call(94);
+  auto* contextNumber = reinterpret_cast<uint32_t*>(library->nCallInContext(&number));
+  ASSERT_NE(contextNumber, nullptr);
+  EXPECT_GE(*contextNumber, 1u) << "the project's context";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ int32_t nComponentNamedMember(CInstance* pInstance, const char16_t* pszName, CEx
   if (!pfnMember || !pfnMake || !pContext) return kNoNamedMembers;
   // Without a database context the object has no members to give.
   CXError noContext;
-  auto* pDatabase = static_cast<IDatabaseContextFace*>(pContext->pDatabaseService(&noContext));
+  auto* pDatabase = static_cast<IDatabaseContextFace*>(pContext->GetDatabaseContext(&noContext));
   IDatabaseItemFace* pBinding = nullptr;
   const uint32_t nAnswer = pfnMember(pComponentTypeObject(pInstance), pszName, pDatabase, &pBinding, pError);
   if (nAnswer == kRoutineFailed) return kNamedMemberFailed;

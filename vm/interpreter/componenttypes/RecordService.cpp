@@ -14,7 +14,7 @@ namespace {
 // and the record object.
 bool bTransfer(uint32_t nPosition, void* pRecord, const char16_t* pszFile, CExecContext* pContext,
                CXError* pError) noexcept {
-  auto* pDatabase = pContext ? static_cast<IDatabaseContextFace*>(pContext->pDatabaseService(pError)) : nullptr;
+  auto* pDatabase = pContext ? static_cast<IDatabaseContextFace*>(pContext->GetDatabaseContext(pError)) : nullptr;
   if (!pRecord || !pDatabase) return false;
   return nCallContext(pDatabase, nPosition, reinterpret_cast<uintptr_t>(pszFile), reinterpret_cast<uintptr_t>(pRecord),
                       reinterpret_cast<uintptr_t>(pError)) != 0;

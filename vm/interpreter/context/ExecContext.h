@@ -1461,7 +1461,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept override;
   int32_t bPushVariableObject(IVariable* pVariable, const CTypedValue* pSource) noexcept override;
   bool bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept override;
-  void* pDatabaseService(CXError* pError) noexcept override;
+  void* GetDatabaseContext(CXError* pError, const void* pIgnored = nullptr) noexcept override;
   uintptr_t nContextServiceOperation192() noexcept override;
   bool bKeyHandlerFromVM() noexcept override;
   uintptr_t nProjectScopeQuery(uintptr_t a, uintptr_t b) noexcept override;

@@ -353,7 +353,9 @@ class IExecContext {
   virtual bool bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept = 0;
   // 190
   virtual int SuppressActionFlags(int32_t nFlag) noexcept = 0;
-  virtual void* pDatabaseService(CXError* pError) noexcept = 0;
+  // The database context of the running code, made on first use (null when
+  // none can be); the second pointer is not read.
+  virtual void* GetDatabaseContext(CXError* pError, const void* pIgnored = nullptr) noexcept = 0;
   virtual uintptr_t nContextServiceOperation192() noexcept = 0;
   virtual void HandleSpecialLevel(CXError* pError) noexcept = 0;
   virtual bool bKeyHandlerFromVM() noexcept = 0;

@@ -46,7 +46,7 @@ int32_t CExecContext::nGetState() noexcept { return m_nState; }
 
 bool CExecContext::bCodeExistsSimple(uint32_t a, uint32_t b, uint32_t c) noexcept { return bCodeExists(a, b, c, 0); }
 
-void* CExecContext::nDatabaseServiceWithError() noexcept { return pDatabaseService(&m_clError); }
+void* CExecContext::nDatabaseServiceWithError() noexcept { return GetDatabaseContext(&m_clError); }
 
 CXError* CExecContext::pErrorObject() noexcept { return &m_clError; }
 

@@ -59,7 +59,7 @@ constexpr uint32_t kErrNoDatabaseContext = 1023;
 // the error says so and the result slot is left as it is.
 void SetDatabasePassword(const CElementCallRecord& record, CComponentBase& component, void** ppArguments) noexcept {
   CExecContext* p = record.pContext;
-  IDatabaseContextFace* pDatabase = static_cast<IDatabaseContextFace*>(p->pDatabaseService(component.pGetError()));
+  IDatabaseContextFace* pDatabase = static_cast<IDatabaseContextFace*>(p->GetDatabaseContext(component.pGetError()));
   if (!pDatabase) {
     SetVmError(component.pGetError(), kErrNoDatabaseContext);
     return;

@@ -40,7 +40,7 @@ IDatabaseContext* pGetDatabaseContext(CExecContext* pContext, CXError*) noexcept
   return pContext->m_pDatabaseContext;
 }
 
-void* CExecContext::pDatabaseService(CXError* pError) noexcept {
+void* CExecContext::GetDatabaseContext(CXError* pError, const void*) noexcept {
   IDatabaseContext* pDatabase = pGetDatabaseContext(this, pError);
   return pDatabase ? pDatabase->pEngineContext() : nullptr;
 }
