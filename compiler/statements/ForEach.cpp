@@ -10,6 +10,7 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/ListCode.h"
@@ -338,10 +339,15 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
   ExpressionType collectionType;
   TypeExpression(generator, collection, &collectionType);
-  // The collection gives no element or key type here: both are untyped.
+  // A designated collection gives the types of its elements and their
+  // keys when its declaration tells them; else both are untyped.
+  CInstrType elementType{kInstrUntyped, 0};
+  CInstrType keyType{kInstrUntyped, 0};
+  if (const CInstrList* walked = pCachedDesignatorList(collection))
+    bGetIterationTypes(generator, *walked, &elementType, &keyType);
   const CLoopVariableDeclaration declarations[3] = {
-      {IK_LOOP_ELEMENT, {kInstrUntyped, 0}, firstLine, lastLine},
-      {IK_LOOP_POSITION, {kInstrUntyped, 0}, firstLine, lastLine},
+      {IK_LOOP_ELEMENT, elementType, firstLine, lastLine},
+      {IK_LOOP_POSITION, keyType, firstLine, lastLine},
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
   CEachVariables variables;
@@ -385,13 +391,41 @@ CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designat
   if (!list || !declaredName->empty()) return list;
   const int32_t kind = nLastKind(*list);
   if (kind == IK_LOCAL_VARIABLE) {
-    // The collection gives no element type here: any local takes it.
     const CDeclaredName* local = pDeclaredLocal(*list);
-    if (local) *slot = local->slot;
-    return list;
+    const CInstrType expected = declaration.type;
+    if (local && (expected.code == kInstrUntyped || bSameLinkedType(local->type, expected))) {
+      *slot = local->slot;
+      return list;
+    }
+    generator.ReportMessage(kErrLoopVariableOfOtherType, pPositionLeaf(designator), {u""});
+    list->Release();
+    return nullptr;
   }
   if (kind == IK_LOOP_COUNTER || (kind >= IK_LOOP_ELEMENT && kind <= IK_LOOP_PART)) return list;
   generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(designator));
   list->Release();
   return nullptr;
+}
+
+bool bSameLinkedType(CInstrType a, CInstrType b) noexcept {
+  constexpr uint16_t kMask = 0xFEFF;  // the flag comparisons ignore
+  constexpr uint16_t kObject = 37, kClassInstance = 111, kDynamicClassInstance = 4207, kDynamicObject = 4133,
+                     kAnyObject = 16421;
+  const uint16_t given = uint16_t(a.code & kMask);
+  const bool sameDescription = a.parameter == b.parameter;
+  switch (uint16_t(b.code & kMask)) {
+    case kObject:
+      if (given != kObject && given != kDynamicObject) return given == kAnyObject;
+      return sameDescription;
+    case kClassInstance:
+    case kDynamicClassInstance:
+      return (given == kClassInstance || given == kDynamicClassInstance) && sameDescription;
+    case kDynamicObject:
+      if (given != kDynamicObject) return given == kAnyObject;
+      return sameDescription;
+    case kAnyObject:
+      return given == kDynamicObject || given == kAnyObject;
+    default:
+      return given == (b.code & kMask) && sameDescription;
+  }
 }

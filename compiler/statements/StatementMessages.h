@@ -22,6 +22,7 @@ enum StatementErrorNumber : int32_t {
   kErrSectionAfterEndLabel = 47,
   kErrRowsOfNoControl = 53,
   kErrNotIterableCollection = 54,
+  kErrLoopVariableOfOtherType = 56,
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,
   kErrNotARecordName = 9003,  // the library's own

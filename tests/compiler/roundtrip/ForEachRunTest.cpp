@@ -287,6 +287,26 @@ TEST_F(ForEachRunTest, ElementWalkWritesTheHeaderTheMachineReads) {
   }
 }
 
+// Locals of the types the collection's declaration gives its elements and
+// their positions take them: an array's positions are integers; the
+// positions the machine gives in an associative array are left untyped.
+TEST_F(ForEachRunTest, LocalsOfTheElementsTypesTakeThem) {
+  const char16_t* const sources[] = {
+      u"u est un tableau de 2 chaînes\r\nPOUR TOUT ELEMENT s, p DE u\r\nFIN",
+      u"tA est un tableau associatif de entiers\r\nPOUR TOUT ELEMENT p, c DE tA\r\nFIN",
+      u"tA est un tableau associatif (0, \"\", 8) de chaînes\r\nPOUR TOUT ELEMENT s, p DE tA\r\nFIN",
+  };
+  for (const char16_t* source : sources) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    // Compiled only: reading arrays back takes the running project's types.
+    std::u16string message;
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_ForEach", kLocals + source, nullptr, message, &block, false, &m_error);
+    EXPECT_NE(block, nullptr) << Utf16ToUtf8(message);
+    if (block) m_link->ReleaseBlock(block);
+  }
+}
+
 // A variable that cannot take the elements: a declared one written in
 // parentheses, a global, and the element of a walk that is not a variable.
 TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
@@ -300,6 +320,13 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
       {u"POUR TOUT ELEMENT s DE p\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
       {u"FOR EACH ELEMENT s OF 1 + 2\r\nEND", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,23)"},
       {u"POUR TOUT ELEMENT s DE Vrai\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
+      // A local of another type than the elements or their keys.
+      {u"t est un tableau de 2 entiers\r\nr est un réel\r\nPOUR TOUT ELEMENT r DE t\r\nFIN",
+       u"Cette variable n'est pas du type des éléments parcourus (6,19)"},
+      {u"u est un tableau de 2 réels\r\nPOUR TOUT ELEMENT c, s DE u\r\nFIN",
+       u"Cette variable n'est pas du type des éléments parcourus (5,19)"},
+      {u"u est un tableau de 2 entiers\r\nPOUR TOUT ELEMENT c, s DE u\r\nFIN",
+       u"Cette variable n'est pas du type des éléments parcourus (5,22)"},
       // A global is no local: the machine cannot give it the elements.
       {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
        u"Cette variable ne peut pas être la variable de la boucle (7,19)"},
