@@ -17,6 +17,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/ForLoops.h"
+#include "compiler/statements/LoopOptions.h"
 #include "compiler/statements/Loops.h"
 #include "compiler/statements/RecordLoops.h"
 #include "compiler/statements/StatementBlocks.h"
@@ -159,12 +160,10 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
     return CompileForEachSubstring(generator, header, statement->child[2]);
   if (kind == KW_POSITION && !(header->child[3] && (header->child[3]->child[0] || header->child[3]->child[2])))
     return CompileForEachPosition(generator, header, statement->child[2]);
-  // Row-state options, an order designator and a walk named after a
-  // member are not compiled yet.
-  const CNod* operands = header ? header->child[2] : nullptr;
+  // An order designator and a walk named after a member are not compiled
+  // yet.
   const CNod* conditions = header ? header->child[3] : nullptr;
-  const bool plainWalk =
-      !(operands && operands->child[1]) && !(conditions && (conditions->child[0] || conditions->child[2]));
+  const bool plainWalk = !(conditions && (conditions->child[0] || conditions->child[2]));
   if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
   if (kind == KW_ALL && !header->child[3]) return CompileForEachRecord(generator, header, statement->child[2]);
   if (kind == KW_LIGNE || kind == KW_SELECTIONNEE)
@@ -351,6 +350,9 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
   CEachVariables variables;
+  uint32_t options = 0;
+  for (const CNod* cell = operands ? operands->child[1] : nullptr; cell && cell->child[0]; cell = cell->child[1])
+    if (!bLoopRowStateOptions(generator, cell->child[0], &options)) variables.Refuse();
   // A boolean or a number holds no elements.
   if (collectionType.type >= kTypeBoolean && collectionType.type <= kTypeInt32Alias) {
     generator.ReportMessage(kErrNotIterableCollection, pPositionLeaf(collection));
@@ -375,7 +377,7 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
     code.AppendByte(kFormElements);
     code.AppendInt16(kEachForward | (parenthesised ? kStoresPart : 0) | (filter ? kEachFiltered : 0) |
                      variables.nStoreFlags({0, kStoresIndex, kStoresCounter}));
-    code.AppendInt32(0);
+    code.AppendInt32(options);
     code.AppendInt16(variables.nSlot(0));
     code.AppendInt16(variables.nSlot(1));
   }

@@ -46,6 +46,7 @@ enum StatementErrorNumber : int32_t {
   kErrValueForPlainReturn = 811,
   kErrReturnedValueWithoutType = 843,
   kErrNoValueReturned = 884,
+  kErrUnexpectedLoopOption = 1108,
 };
 
 // The definition of a number of the statement compiler, or null.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 
 namespace {
@@ -284,6 +285,47 @@ TEST_F(ForEachRunTest, ElementWalkWritesTheHeaderTheMachineReads) {
     EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 12), header);
     EXPECT_EQ(std::vector<uint8_t>(code.begin() + 12, code.begin() + 36), std::vector<uint8_t>(24, 0));
     EXPECT_EQ(std::vector<uint8_t>(code.begin() + 40, code.begin() + 40 + long(row.stores.size())), row.stores);
+  }
+}
+
+// The row-state options between the variables and OF go into the options
+// word after the flags word; a word that is no option is refused (1108).
+TEST_F(ForEachRunTest, RowStateOptionsAreWrittenIntoTheHeader) {
+  const std::u16string locals = u"t est une chaîne\r\nx est un entier\r\ni est un entier\r\n";
+  const struct {
+    const char16_t* options;
+    uint32_t word;
+  } rows[] = {
+      {u"LU", 0x4}, {u"read", 0x4}, {u"NON LU", 0x8}, {u"PAS lu", 0x8}, {u"SELECTIONNEE", 0x1},
+      {u"non SELECTIONNEE", 0x2}, {u"NOT SELECTIONNEE", 0x2}, {u"lu, non sélectionnée", 0x6},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.options));
+    const std::u16string source = locals + u"POUR TOUT ELEMENT x, i " + row.options + u" DE t\r\nFIN\r\nSTOP";
+    const std::vector<uint8_t> code = CodeFrom(source, 129);
+    ASSERT_GE(code.size(), 8u);
+    EXPECT_EQ(code[0], 129);
+    EXPECT_EQ(LoadU32(code.data() + 4), row.word);
+  }
+  const struct {
+    const char16_t* options;
+    const char16_t* message;
+  } refused[] = {
+      {u"BLEU", u"Ce mot n'est pas une option de la boucle (4,24)"},
+      {u"LU BLEU", u"Ce mot n'est pas une option de la boucle (4,27)"},
+      {u"NON BLEU", u"Ce mot n'est pas une option de la boucle (4,28)"},
+      {u"lu sélectionnée", u"Ce mot n'est pas une option de la boucle (4,27)"},
+      // A negation alone is reported, but not refused.
+      {u"NON", u"Ce mot n'est pas une option de la boucle (4,24)"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(Utf16ToUtf8(row.options));
+    std::u16string message;
+    CCodeModule* module =
+        pCompileBody(locals + u"POUR TOUT ELEMENT x, i " + row.options + u" DE t\r\nFIN", message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
   }
 }
 
