@@ -322,8 +322,10 @@ void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, cons
   // Written in parentheses, the element is pushed and stored by the body.
   bool parenthesised = false;
   const CNod* element = nKindOf(written) != TK_LPAREN ? pDesignatorBody(written, &parenthesised) : nullptr;
-  if (!element)
+  if (!element) {
+    if (const CLeaf* marker = pConstructPairLeaf(written)) return generator.ReportMessage(kErrMarkerAsLoopElement, marker);
     return generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(written ? written : header->child[0]), {u""});
+  }
   CompileForEachElement(generator, header, element, body, parenthesised);
 }
 

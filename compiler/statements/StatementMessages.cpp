@@ -93,6 +93,8 @@ const CompileMessageDefinition kStatementDefinitions[] = {
      {u"Cette procédure ne renvoie pas de valeur", u"This procedure returns no value"}},
     {kErrReturnedValueWithoutType, 0,
      {u"La valeur renvoyée n'a pas de type", u"The returned value has no type"}},
+    {kErrMarkerAsLoopElement, 0,
+     {u"Ce marqueur ne peut pas être l'élément de la boucle", u"This marker cannot be the loop's element"}},
     {kErrUnexpectedLoopOption, 0,
      {u"Ce mot n'est pas une option de la boucle", u"This word is not an option of the loop"}},
     // A warning: the routine gives back the empty value of its type.

@@ -38,6 +38,7 @@ enum StatementErrorNumber : int32_t {
   kErrSecondBreakSection = 92,
   kErrBreakSectionCrossed = 93,
   kErrSwitchValueWithoutType = 524,
+  kErrMarkerAsLoopElement = 555,
   kErrSecondNullCase = 538,
   kErrCaseValueRepeated = 558,
   kErrReturnsMixed = 803,
