@@ -85,7 +85,7 @@ uint16_t nResultTypeOfCode(uint32_t code, bool eightBitTexts) noexcept {
 }
 
 int32_t nArgumentMatch(uint32_t component, uint32_t parameter, uint16_t type, int32_t argumentKind,
-                       bool eightBitTexts) noexcept {
+                       bool eightBitTexts, int32_t targetSupport) noexcept {
   (void)component;
   const uint32_t code = nCodeOf(parameter);
   if (code == 111 || code == 133) {
@@ -96,7 +96,7 @@ int32_t nArgumentMatch(uint32_t component, uint32_t parameter, uint16_t type, in
   if (code == 124) return nMatchAnyValue(type, argumentKind);
   if (bObjectType(type) && parameter == 49) return kFitNone;
   const uint32_t mapped = uint32_t(nMapCode(parameter, eightBitTexts, true)) | nFlagByte(parameter);
-  return nTypeCompatibility(parameter, mapped, type, argumentKind, eightBitTexts ? 1 : 0, 0);
+  return nTypeCompatibility(parameter, mapped, type, argumentKind, eightBitTexts ? 1 : 0, uint32_t(targetSupport));
 }
 
 CElementCallResolver::CElementCallResolver(const SElementRecord& record, CInstrList& list, bool eightBitTexts) noexcept
@@ -172,6 +172,7 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
   } catch (...) {
     return 0;
   }
+  const int32_t targetSupport = generator.nTargetSupportLevel();
   uint32_t column = 0;
   for (const CNod* cell = arguments; pArgument(cell); cell = cell->child[1]) {
     ExpressionType argument;
@@ -188,7 +189,7 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
         continue;
       }
       const int32_t fit = nArgumentMatch(resolver.nComponent(), shape.parameters[column], type, argument.detail,
-                                         resolver.bEightBitTexts());
+                                         resolver.bEightBitTexts(), targetSupport);
       if (fit <= 1) scores[k].alive = false;
       else if (fit == kFitConversion || fit == kFitFromUnknown) ++scores[k].conversions;
       else if (fit == kFitWeakConversion) ++scores[k].weakConversions;

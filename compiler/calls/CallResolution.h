@@ -85,8 +85,9 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
 bool bChooseOverload(CCallResolver& resolver, std::vector<COverloadScore>& scores, uint32_t valueCount) noexcept;
 // How an argument of the type (and of the final instruction kind) fits
 // the parameter code: below 2 not at all, 2 exactly, 4 and 8 through a
-// conversion, 5 through a weak one.
+// conversion, 5 through a weak one. targetSupport is the generator's
+// support level of the targets (1: all of them take the 8-bit forms).
 int32_t nArgumentMatch(uint32_t component, uint32_t parameter, uint16_t type, int32_t argumentKind,
-                       bool eightBitTexts) noexcept;
+                       bool eightBitTexts, int32_t targetSupport) noexcept;
 // The value type of a result code (flags of the code kept).
 uint16_t nResultTypeOfCode(uint32_t code, bool eightBitTexts) noexcept;

@@ -10,6 +10,7 @@
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/service/TargetConfig.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 CCodeGenerator::CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept
@@ -100,6 +101,18 @@ void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* argume
 int32_t CCodeGenerator::ReportMessageAt(const CLeaf* position) noexcept {
   ReportMessage(kErrInlineClassRefused, position, {});
   return 1;
+}
+
+int32_t CCodeGenerator::nTargetSupportLevel() const noexcept {
+  // The target platforms of that group; a configuration without a set of
+  // platforms compiles for its single target kind.
+  constexpr uint32_t kEightBitTargets = 0x110402;
+  const CTargetConfig* config = m_environment.targetConfig;
+  if (!config) return 0;
+  const auto mask = uint32_t(config->featureMask);
+  if (mask == 0 && config->compileKind == kTargetWindowsMobile) return 1;
+  if (!(mask & kEightBitTargets)) return 0;
+  return (mask & ~kEightBitTargets) ? 2 : 1;
 }
 
 const CGrowBuffer& CCodeGenerator::Code() const noexcept { return m_buffers.code; }

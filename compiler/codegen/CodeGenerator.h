@@ -125,6 +125,10 @@ class CCodeGenerator final : public CNameResolver {
   CompilerWorkBuffers& Buffers() noexcept { return m_buffers; }
 
   uint32_t nMode() const noexcept { return m_mode; }
+  // How far the targets of the compile service lie inside the group of
+  // devices whose texts are 8-bit: 1 all of them, 0 none, 2 some (0
+  // without a service).
+  int32_t nTargetSupportLevel() const noexcept;
   CCompileEnvironment& Environment() noexcept { return m_environment; }
   // Whether texts are written as 8-bit texts.
   bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }
@@ -167,6 +171,8 @@ class CCodeGenerator final : public CNameResolver {
   std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }
   uint32_t m_bodyStart = 0;
   uint32_t m_codeMarkerAt = 0;
+  // Where the routine's header declares its result type (null: nowhere).
+  const CLeaf* m_declaredTypeAt = nullptr;
 
   // A new constant of the compilation (one reference, held until the
   // generator goes), or null when memory is short.

@@ -14,7 +14,9 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/InternalProcedures.h"
+#include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -197,6 +199,11 @@ CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, b
 
 CInstrList* pCachedList(const CNod* node) noexcept {
   return node && node->codeCache && node->codeCache->nCount() ? node->codeCache : nullptr;
+}
+
+CInstrList* pCachedDesignatorList(const CNod* construct) noexcept {
+  if (nKindOf(construct) != KIND_EXPRESSION || nKindOf(construct->child[1]) != KIND_REFERENCE) return nullptr;
+  return pCachedList(construct->child[1]->child[1]);
 }
 
 CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* reference) noexcept {

@@ -34,6 +34,9 @@ CInstrList* pResolveReference(CCodeGenerator& generator, const CNod* reference, 
 CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* reference) noexcept;
 // The reading in the node's code cache, or null (none, or the empty list).
 CInstrList* pCachedList(const CNod* node) noexcept;
+// The list cached on the reference of a designator written as a primary
+// operand; null when it has none or an empty one.
+CInstrList* pCachedDesignatorList(const CNod* construct) noexcept;
 
 // The first leaf under the node (itself first) that carries a source
 // position: where a message about the node is reported.

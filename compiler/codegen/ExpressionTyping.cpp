@@ -8,6 +8,7 @@
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/types/AllocationOperands.h"
 #include "compiler/types/CompiledType.h"
+#include "compiler/types/TypeRequest.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -472,6 +473,15 @@ const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noe
     case TK_AMPERSAND:
       TypeAddressOf(operand, out);
       return nullptr;
+    case TK_MARKER: {
+      uint16_t code = 0;
+      uint32_t detail = 0;
+      if (operand->child[1] && GetConstructType(g, operand->child[1]->nKind(), &code, &detail)) {
+        out.type = int16_t(code);
+        out.detail = int32_t(detail);
+      }
+      return nullptr;
+    }
     case KW_MODULO:
     case KW_BIT_LEFT_SHIFT:
     case KW_BIT_RIGHT_SHIFT:

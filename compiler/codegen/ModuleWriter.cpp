@@ -18,6 +18,7 @@
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/statements/Exits.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/InternalProcedures.h"
 #include "compiler/statements/Labels.h"
@@ -403,5 +404,6 @@ int32_t CompileElementModule(CCodeGenerator& generator, const CNod* root) noexce
   writer.WriteRoutineTables();
   generator.CodeBuffer().AppendInt16(kMarkRoutinesClosed);
   WriteModuleBlocks(writer, true, true);
+  FinishResultType(generator);
   return 0;
 }

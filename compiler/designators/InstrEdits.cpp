@@ -2,7 +2,11 @@
 
 #include <iterator>
 
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/scopes/NameTable.h"
+#include "compiler/types/AssocArrayTypes.h"
+#include "compiler/types/TypeDescriptors.h"
 
 namespace {
 
@@ -100,5 +104,41 @@ int32_t nValueCategory(const CInstrList& list) noexcept {
       return alone ? 2 : 0;
     default:
       return 0;
+  }
+}
+
+const CCompiledType* pDeclaredLocalType(CCodeGenerator& generator, const CInstrRecord& local) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(local.pElement);
+  if (local.nKind != IK_LOCAL_VARIABLE || !declared) return nullptr;
+  for (const auto& variable : generator.LocalVariables())
+    if (variable && variable->declared == declared) return &variable->type;
+  return nullptr;
+}
+
+bool bGetIterationTypes(CCodeGenerator& generator, const CInstrList& list, CInstrType* element,
+                        CInstrType* key) noexcept {
+  const CInstrRecord* current = list.pCurrentEntry();
+  if (!current) return false;
+  const uint16_t code = uint16_t(nResultTypeCode(list, list.nCurrent(), false) & 0xFEFF);
+  const CCompiledType* described = pDeclaredLocalType(generator, *current);
+  switch (code) {
+    // Values whose elements only the run time knows.
+    case 31: case 50: case 72: case 112: case 113: case 137: case 4168: case 4233:
+      *key = {kInstrUntyped, 0};
+      return true;
+    case kTypeCodeFixedArray:
+    case kTypeCodeDynamicArray:
+      if (described && described->array && described->array->dimensionCount > 0)
+        *element = {described->array->elementType.code, described->array->elementType.parameter};
+      *key = {kTypeInteger, 0};
+      return true;
+    case kTypeCodeAssociative:
+      // The machine gives the walk's position, not the element's key, to
+      // the second variable: its type is left open.
+      if (described && described->associative)
+        *element = {described->associative->elementType.code, described->associative->elementType.parameter};
+      return true;
+    default:
+      return false;
   }
 }

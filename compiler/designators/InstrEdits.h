@@ -5,6 +5,9 @@
 
 #include "compiler/designators/InstrList.h"
 
+class CCodeGenerator;
+struct CCompiledType;
+
 // Appends an instruction after the current one and makes it current;
 // answers it.
 CInstrRecord& AppendInstruction(CInstrList& list, int32_t kind, const char16_t* name, const void* element) noexcept;
@@ -23,3 +26,14 @@ uint16_t nResultTypeCode(const CInstrList& list, int32_t position, bool ansi) no
 // of a kind or type that stands for an object, a text or anything, 0 any
 // other value.
 int32_t nValueCategory(const CInstrList& list) noexcept;
+
+// The declared type of a local variable's instruction, with its
+// descriptor when it has one; null for an instruction of no declared local.
+const CCompiledType* pDeclaredLocalType(CCodeGenerator& generator, const CInstrRecord& local) noexcept;
+// The types of what a FOR EACH walks, from the value the list's current
+// instruction yields: the elements' type and the type of their positions
+// (8 for the arrays), each left as it is when the value does not tell it.
+// False for a value that cannot be walked, or whose elements this compiler
+// does not know (a class instance).
+bool bGetIterationTypes(CCodeGenerator& generator, const CInstrList& list, CInstrType* element,
+                        CInstrType* key) noexcept;

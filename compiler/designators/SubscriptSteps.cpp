@@ -23,16 +23,6 @@ constexpr uint16_t kTypeFixedArray = 34;
 constexpr uint16_t kTypeDynamicArray = 4130;
 constexpr uint16_t kTypeAssociative = 62;
 
-// The declared type of a local variable's instruction, with its array
-// descriptor when it has one.
-const CCompiledType* pLocalType(CCodeGenerator& generator, const CInstrRecord& local) noexcept {
-  const auto* declared = static_cast<const CDeclaredName*>(local.pElement);
-  if (!declared) return nullptr;
-  for (const auto& variable : generator.LocalVariables())
-    if (variable && variable->declared == declared) return &variable->type;
-  return nullptr;
-}
-
 // The declared type of a local, without the flag comparisons ignore.
 uint16_t nLocalCode(const CInstrRecord& local) noexcept {
   const auto* declared = static_cast<const CDeclaredName*>(local.pElement);
@@ -51,7 +41,7 @@ bool bHoldsArray(const CInstrRecord& local) noexcept {
 // type.
 CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local, int32_t count) noexcept {
   const uint16_t code = nLocalCode(local);
-  const CCompiledType* type = code == kInstrUntyped ? nullptr : pLocalType(generator, local);
+  const CCompiledType* type = code == kInstrUntyped ? nullptr : pDeclaredLocalType(generator, local);
   int32_t outcome = 0;
   if (type && code == kTypeAssociative && type->associative) {
     const CCompiledType* reached = pWalkAssociativeIndexes(*type->associative, count, &outcome);

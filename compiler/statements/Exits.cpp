@@ -11,6 +11,7 @@
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/StatementCompiler.h"
@@ -223,6 +224,24 @@ bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared,
   if (fits || (v == kTypeUnknown && detail != 70)) return true;
   generator.ReportMessage(kErrOperandTypeRefused, position);
   return false;
+}
+
+void FinishResultType(CCodeGenerator& generator) noexcept {
+  RoutineExitState& exits = Exits(generator);
+  CScopeHeader* scope = generator.pScope();
+  const bool declared = scope && scope->returnType.code != 0;
+  if (exits.resultState == kNoReturnYet || exits.resultState == kReturnsWithoutValue) {
+    if (declared) generator.ReportMessage(kErrNoValueReturned, generator.m_declaredTypeAt);
+    return;
+  }
+  CReturnedType& returned = exits.returned;
+  if (!returned.code) {
+    returned.code = kTypeUnknown;
+    returned.subtypes.clear();
+  }
+  if (!scope || declared) return;
+  scope->returnType.Set(uint16_t(returned.code));
+  scope->resultType = {uint16_t(returned.code), 0};
 }
 
 void CompileReturn(CCodeGenerator& generator, const CNod* statement) noexcept {

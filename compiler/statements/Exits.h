@@ -26,6 +26,10 @@ void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32
 bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared, int16_t value, int32_t detail,
                         const CAny* constant, const CLeaf* position) noexcept;
 void CompileReturn(CCodeGenerator& generator, const CNod* statement) noexcept;
+// When the routine has been compiled: the type it gives back becomes its
+// scope's result type. A declared type wins (message 884 when no return
+// gave a value); else the returns' type, 50 when they gave none.
+void FinishResultType(CCodeGenerator& generator) noexcept;
 // Leaves the routine, with the value on the stack (1) or without (0).
 void EmitRoutineExit(CCodeGenerator& generator, int32_t withValue) noexcept;
 void CompileEndLabel(CCodeGenerator& generator) noexcept;

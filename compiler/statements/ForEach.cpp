@@ -10,12 +10,14 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/ForLoops.h"
+#include "compiler/statements/LoopOptions.h"
 #include "compiler/statements/Loops.h"
 #include "compiler/statements/RecordLoops.h"
 #include "compiler/statements/StatementBlocks.h"
@@ -158,12 +160,10 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
     return CompileForEachSubstring(generator, header, statement->child[2]);
   if (kind == KW_POSITION && !(header->child[3] && (header->child[3]->child[0] || header->child[3]->child[2])))
     return CompileForEachPosition(generator, header, statement->child[2]);
-  // Row-state options, an order designator and a walk named after a
-  // member are not compiled yet.
-  const CNod* operands = header ? header->child[2] : nullptr;
+  // An order designator and a walk named after a member are not compiled
+  // yet.
   const CNod* conditions = header ? header->child[3] : nullptr;
-  const bool plainWalk =
-      !(operands && operands->child[1]) && !(conditions && (conditions->child[0] || conditions->child[2]));
+  const bool plainWalk = !(conditions && (conditions->child[0] || conditions->child[2]));
   if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
   if (kind == KW_ALL && !header->child[3]) return CompileForEachRecord(generator, header, statement->child[2]);
   if (kind == KW_LIGNE || kind == KW_SELECTIONNEE)
@@ -322,8 +322,10 @@ void CompileForEachElementOf(CCodeGenerator& generator, const CNod* header, cons
   // Written in parentheses, the element is pushed and stored by the body.
   bool parenthesised = false;
   const CNod* element = nKindOf(written) != TK_LPAREN ? pDesignatorBody(written, &parenthesised) : nullptr;
-  if (!element)
+  if (!element) {
+    if (const CLeaf* marker = pConstructPairLeaf(written)) return generator.ReportMessage(kErrMarkerAsLoopElement, marker);
     return generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(written ? written : header->child[0]), {u""});
+  }
   CompileForEachElement(generator, header, element, body, parenthesised);
 }
 
@@ -338,13 +340,21 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   const int32_t lastLine = nFirstLine(body ? body->child[1] : nullptr);
   ExpressionType collectionType;
   TypeExpression(generator, collection, &collectionType);
-  // The collection gives no element or key type here: both are untyped.
+  // A designated collection gives the types of its elements and their
+  // keys when its declaration tells them; else both are untyped.
+  CInstrType elementType{kInstrUntyped, 0};
+  CInstrType keyType{kInstrUntyped, 0};
+  if (const CInstrList* walked = pCachedDesignatorList(collection))
+    bGetIterationTypes(generator, *walked, &elementType, &keyType);
   const CLoopVariableDeclaration declarations[3] = {
-      {IK_LOOP_ELEMENT, {kInstrUntyped, 0}, firstLine, lastLine},
-      {IK_LOOP_POSITION, {kInstrUntyped, 0}, firstLine, lastLine},
+      {IK_LOOP_ELEMENT, elementType, firstLine, lastLine},
+      {IK_LOOP_POSITION, keyType, firstLine, lastLine},
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
   CEachVariables variables;
+  uint32_t options = 0;
+  for (const CNod* cell = operands ? operands->child[1] : nullptr; cell && cell->child[0]; cell = cell->child[1])
+    if (!bLoopRowStateOptions(generator, cell->child[0], &options)) variables.Refuse();
   // A boolean or a number holds no elements.
   if (collectionType.type >= kTypeBoolean && collectionType.type <= kTypeInt32Alias) {
     generator.ReportMessage(kErrNotIterableCollection, pPositionLeaf(collection));
@@ -369,7 +379,7 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
     code.AppendByte(kFormElements);
     code.AppendInt16(kEachForward | (parenthesised ? kStoresPart : 0) | (filter ? kEachFiltered : 0) |
                      variables.nStoreFlags({0, kStoresIndex, kStoresCounter}));
-    code.AppendInt32(0);
+    code.AppendInt32(options);
     code.AppendInt16(variables.nSlot(0));
     code.AppendInt16(variables.nSlot(1));
   }
@@ -385,13 +395,41 @@ CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designat
   if (!list || !declaredName->empty()) return list;
   const int32_t kind = nLastKind(*list);
   if (kind == IK_LOCAL_VARIABLE) {
-    // The collection gives no element type here: any local takes it.
     const CDeclaredName* local = pDeclaredLocal(*list);
-    if (local) *slot = local->slot;
-    return list;
+    const CInstrType expected = declaration.type;
+    if (local && (expected.code == kInstrUntyped || bSameLinkedType(local->type, expected))) {
+      *slot = local->slot;
+      return list;
+    }
+    generator.ReportMessage(kErrLoopVariableOfOtherType, pPositionLeaf(designator), {u""});
+    list->Release();
+    return nullptr;
   }
   if (kind == IK_LOOP_COUNTER || (kind >= IK_LOOP_ELEMENT && kind <= IK_LOOP_PART)) return list;
   generator.ReportMessage(kErrNotALoopVariable, pPositionLeaf(designator));
   list->Release();
   return nullptr;
+}
+
+bool bSameLinkedType(CInstrType a, CInstrType b) noexcept {
+  constexpr uint16_t kMask = 0xFEFF;  // the flag comparisons ignore
+  constexpr uint16_t kObject = 37, kClassInstance = 111, kDynamicClassInstance = 4207, kDynamicObject = 4133,
+                     kAnyObject = 16421;
+  const uint16_t given = uint16_t(a.code & kMask);
+  const bool sameDescription = a.parameter == b.parameter;
+  switch (uint16_t(b.code & kMask)) {
+    case kObject:
+      if (given != kObject && given != kDynamicObject) return given == kAnyObject;
+      return sameDescription;
+    case kClassInstance:
+    case kDynamicClassInstance:
+      return (given == kClassInstance || given == kDynamicClassInstance) && sameDescription;
+    case kDynamicObject:
+      if (given != kDynamicObject) return given == kAnyObject;
+      return sameDescription;
+    case kAnyObject:
+      return given == kDynamicObject || given == kAnyObject;
+    default:
+      return given == (b.code & kMask) && sameDescription;
+  }
 }

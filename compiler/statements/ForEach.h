@@ -12,6 +12,7 @@
 
 class CCodeGenerator;
 class CInstrList;
+struct CInstrType;
 struct CLoopVariableDeclaration;
 struct CNod;
 
@@ -32,6 +33,11 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
 // An element walk's variable for writing (instruction kind and type of
 // the declaration when the loop declares it, its name then in
 // *declaredName), or null after a message: one that exists must be a
-// local, whose slot goes to *slot (63 for any other), or a loop's own.
+// local of the declaration's type when the walk knows it (56 for another
+// type), whose slot goes to *slot (63 for any other variable), or a
+// loop's own.
 CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designator, int32_t* slot,
                                  const CLoopVariableDeclaration& declaration, std::u16string* declaredName) noexcept;
+// Whether a variable of type a takes the values of type b: the same
+// object class, the dynamic object taking any object, else the same type.
+bool bSameLinkedType(CInstrType a, CInstrType b) noexcept;

@@ -16,6 +16,9 @@ const CompileMessageDefinition kStatementDefinitions[] = {
      {u"L'élément %1 ne peut pas être chargé", u"The element %1 cannot be loaded"}},
     {kErrIncludedNameNotText, 0,
      {u"Le nom de l'élément inclus doit être un texte", u"The name of the included element must be a text"}},
+    {kErrLoopVariableOfOtherType, 0,
+     {u"Cette variable n'est pas du type des éléments parcourus%1",
+      u"This variable is not of the type of the elements walked%1"}},
     {kErrNestedWhenException, 0,
      {u"QUAND EXCEPTION ne peut pas être imbriqué", u"WHEN EXCEPTION cannot be nested"}},
     {kErrRoutineHandlerInLoop, 0,
@@ -90,7 +93,12 @@ const CompileMessageDefinition kStatementDefinitions[] = {
      {u"Cette procédure ne renvoie pas de valeur", u"This procedure returns no value"}},
     {kErrReturnedValueWithoutType, 0,
      {u"La valeur renvoyée n'a pas de type", u"The returned value has no type"}},
-    {kErrNoValueReturned, 0,
+    {kErrMarkerAsLoopElement, 0,
+     {u"Ce marqueur ne peut pas être l'élément de la boucle", u"This marker cannot be the loop's element"}},
+    {kErrUnexpectedLoopOption, 0,
+     {u"Ce mot n'est pas une option de la boucle", u"This word is not an option of the loop"}},
+    // A warning: the routine gives back the empty value of its type.
+    {kErrNoValueReturned, 0x200000,
      {u"Aucun RENVOYER ne donne le résultat déclaré", u"No RETURN gives the declared result"}},
 };
 

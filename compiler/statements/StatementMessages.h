@@ -22,6 +22,7 @@ enum StatementErrorNumber : int32_t {
   kErrSectionAfterEndLabel = 47,
   kErrRowsOfNoControl = 53,
   kErrNotIterableCollection = 54,
+  kErrLoopVariableOfOtherType = 56,
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,
   kErrNotARecordName = 9003,  // the library's own
@@ -37,6 +38,7 @@ enum StatementErrorNumber : int32_t {
   kErrSecondBreakSection = 92,
   kErrBreakSectionCrossed = 93,
   kErrSwitchValueWithoutType = 524,
+  kErrMarkerAsLoopElement = 555,
   kErrSecondNullCase = 538,
   kErrCaseValueRepeated = 558,
   kErrReturnsMixed = 803,
@@ -45,6 +47,7 @@ enum StatementErrorNumber : int32_t {
   kErrValueForPlainReturn = 811,
   kErrReturnedValueWithoutType = 843,
   kErrNoValueReturned = 884,
+  kErrUnexpectedLoopOption = 1108,
 };
 
 // The definition of a number of the statement compiler, or null.

@@ -54,6 +54,13 @@ const CNod* pDesignatorBody(const CNod* construct, bool* parenthesised) noexcept
   return inner->child[1]->child[1];
 }
 
+const CLeaf* pConstructPairLeaf(const CNod* construct) noexcept {
+  if (nKindOf(construct) != KIND_EXPRESSION) return nullptr;
+  const CNod* operand = construct->child[1];
+  if (nKindOf(operand) != TK_MARKER || !operand->child[1] || operand->child[1]->nKind() != TK_MARKER_X) return nullptr;
+  return operand->child[0]->leaf;
+}
+
 bool bIsLoneStar(const CNod* construct) noexcept {
   if (nKindOf(construct) != KIND_EXPRESSION) return false;
   const CNod* operand = construct->child[1];

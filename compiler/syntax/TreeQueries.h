@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct CAny;
+struct CLeaf;
 struct CNod;
 
 // Counting modes of nCountCells.
@@ -36,5 +37,8 @@ const char16_t* pszNodeText(const CNod* node) noexcept;
 // The reference of a designator, alone or as a primary operand, or written
 // in parentheses (then *parenthesised is set); else null.
 const CNod* pDesignatorBody(const CNod* construct, bool* parenthesised) noexcept;
+// The leaf of the marker X written as a primary operand (a construct the
+// statement compiler names apart), else null.
+const CLeaf* pConstructPairLeaf(const CNod* construct) noexcept;
 // Whether the construct is the star operand written alone.
 bool bIsLoneStar(const CNod* construct) noexcept;

@@ -82,6 +82,7 @@ void CompileReturnTypes(CCodeGenerator& generator, const CNod* clause, const CNo
   CScopeHeader* scope = generator.pScope();
   if (!clause || !clause->child[1] || !scope) return;
   const CNod* types = clause->child[1];
+  generator.m_declaredTypeAt = pPositionLeaf(types);
   CCompiledType& result = scope->returnType;
   if (types->nKind() == kKindValueList) {
     // Each type of the list is checked; the procedure gives back a list

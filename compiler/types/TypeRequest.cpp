@@ -240,6 +240,27 @@ bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* valu
   return constant && isInteger && constant->value.nGetInt32(value) == 0;
 }
 
+bool GetConstructType(CCodeGenerator& generator, int32_t kind, uint16_t* code, uint32_t* detail) noexcept {
+  constexpr uint32_t kMarkerTextDetail = 6;
+  switch (kind) {
+    case TK_MARKER_AT:
+    case TK_MARKER_DOLLAR:
+      *code = generator.bAnsiTexts() ? kTypeCodeAnsiText : kTypeCodeWideText;
+      *detail = kMarkerTextDetail;
+      return true;
+    case TK_MARKER_QUESTION:
+      *code = 92;
+      *detail = 0;
+      return true;
+    case TK_MARKER_X:
+      *code = kTypeCodeError;
+      *detail = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
 int32_t nCompileSizeValue(CCodeGenerator& generator, const CNod* size) noexcept {
   if (!pPresent(size)) return 0;
   int32_t value = 0;

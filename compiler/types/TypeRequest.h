@@ -53,6 +53,12 @@ int32_t CompileTypeRequest(CCodeGenerator& generator, CTypeRequest& request) noe
 int32_t CompileTypeExpression(CCodeGenerator& generator, const CNod* typeNode, CCompiledType* output,
                               const CLeaf* declaredName, uint32_t flags, const CNod** brackets = nullptr) noexcept;
 
+// The value type of a marker (@x, $x, ?x, X...) written where a value
+// goes, by the marker's kind: @ and $ a text (8-bit when texts are) with
+// the detail 6, ? the type 92, X the error type, each with parameter 0.
+// False, with nothing set, for another kind.
+bool GetConstructType(CCodeGenerator& generator, int32_t kind, uint16_t* code, uint32_t* detail) noexcept;
+
 // The integer written after a keyword type: the constant, else the node
 // compiled as a constant; message 108 at the node when it gives no
 // integer. 0 without either.

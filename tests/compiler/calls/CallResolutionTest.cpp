@@ -97,8 +97,16 @@ TEST(CallResolutionTest, ArgumentsFitTheParameterCodesThatAreNoTypes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.parameter << " " << row.type << " " << row.kind);
-    EXPECT_EQ(nArgumentMatch(0, row.parameter, row.type, row.kind, false), row.fit);
+    EXPECT_EQ(nArgumentMatch(0, row.parameter, row.type, row.kind, false, 0), row.fit);
   }
+}
+
+// A parameter of the tagged wide text takes an 8-bit text exactly when
+// every target keeps its texts in 8 bits, and not at all otherwise.
+TEST(CallResolutionTest, TaggedTextParametersFollowTheTargetsSupport) {
+  EXPECT_EQ(nArgumentMatch(0, 79, 19, 0, true, 1), kFitExact);
+  EXPECT_EQ(nArgumentMatch(0, 79, 19, 0, true, 0), kFitNone);
+  EXPECT_EQ(nArgumentMatch(0, 79, 19, 0, true, 2), kFitNone);
 }
 
 TEST(CallResolutionTest, ResultCodesMapToTheirValueTypes) {

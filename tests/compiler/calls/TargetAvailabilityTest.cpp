@@ -144,6 +144,26 @@ TEST_F(TargetAvailabilityTest, WithoutAResultSlotOnlyTheSeverityIsGiven) {
   result->Release();
 }
 
+TEST_F(TargetAvailabilityTest, TheSupportLevelDependsOnTheTargetsInTheEightBitGroup) {
+  EXPECT_EQ(generator.nTargetSupportLevel(), 0) << "no compile service";
+  const struct {
+    int32_t kind;
+    int32_t mask;
+    int32_t level;
+  } rows[] = {
+      {kTargetWindowsMobile, 0, 1}, {kTargetKelvara, 0, 0},     {kTargetKelvara, 0x1, 0},
+      {kTargetKelvara, 0x10002, 1}, {kTargetKelvara, 0x10003, 2}, {kTargetWindowsMobile, 0x110402, 1},
+  };
+  environment.targetConfig = &config;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.kind << " " << row.mask);
+    config.compileKind = row.kind;
+    config.featureMask = row.mask;
+    EXPECT_EQ(generator.nTargetSupportLevel(), row.level);
+  }
+  environment.targetConfig = nullptr;
+}
+
 // A call of a function the machine's target lacks: the call keeps no
 // overload and carries the refusal, which the default call reports.
 TEST_F(TargetAvailabilityTest, AnUnavailableFunctionsCallIsRefused) {

@@ -67,6 +67,10 @@ TEST_F(DesignatorTypingTest, EachConstructTypesAsItsRuleSays) {
       {u"\"a\"", 0, 110},                       // a text literal: an owned wide text
       {u"\"a\"", kGeneratorAnsiTexts, 18},      // ... its 8-bit twin when texts are 8-bit
       {u"1", kGeneratorAnsiTexts, 8},           // other literals keep their type
+      // Markers (between backspaces): @ and $ texts, ? the type 92.
+      {u"\b@x\b", 0, 16},
+      {u"\b$nom\b", kGeneratorAnsiTexts, 19},
+      {u"\b?aide\b", 0, 92},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 
 namespace {
@@ -287,6 +288,67 @@ TEST_F(ForEachRunTest, ElementWalkWritesTheHeaderTheMachineReads) {
   }
 }
 
+// The row-state options between the variables and OF go into the options
+// word after the flags word; a word that is no option is refused (1108).
+TEST_F(ForEachRunTest, RowStateOptionsAreWrittenIntoTheHeader) {
+  const std::u16string locals = u"t est une chaîne\r\nx est un entier\r\ni est un entier\r\n";
+  const struct {
+    const char16_t* options;
+    uint32_t word;
+  } rows[] = {
+      {u"LU", 0x4}, {u"read", 0x4}, {u"NON LU", 0x8}, {u"PAS lu", 0x8}, {u"SELECTIONNEE", 0x1},
+      {u"non SELECTIONNEE", 0x2}, {u"NOT SELECTIONNEE", 0x2}, {u"lu, non sélectionnée", 0x6},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.options));
+    const std::u16string source = locals + u"POUR TOUT ELEMENT x, i " + row.options + u" DE t\r\nFIN\r\nSTOP";
+    const std::vector<uint8_t> code = CodeFrom(source, 129);
+    ASSERT_GE(code.size(), 8u);
+    EXPECT_EQ(code[0], 129);
+    EXPECT_EQ(LoadU32(code.data() + 4), row.word);
+  }
+  const struct {
+    const char16_t* options;
+    const char16_t* message;
+  } refused[] = {
+      {u"BLEU", u"Ce mot n'est pas une option de la boucle (4,24)"},
+      {u"LU BLEU", u"Ce mot n'est pas une option de la boucle (4,27)"},
+      {u"NON BLEU", u"Ce mot n'est pas une option de la boucle (4,28)"},
+      {u"lu sélectionnée", u"Ce mot n'est pas une option de la boucle (4,27)"},
+      // A negation alone is reported, but not refused.
+      {u"NON", u"Ce mot n'est pas une option de la boucle (4,24)"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(Utf16ToUtf8(row.options));
+    std::u16string message;
+    CCodeModule* module =
+        pCompileBody(locals + u"POUR TOUT ELEMENT x, i " + row.options + u" DE t\r\nFIN", message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
+// Locals of the types the collection's declaration gives its elements and
+// their positions take them: an array's positions are integers; the
+// positions the machine gives in an associative array are left untyped.
+TEST_F(ForEachRunTest, LocalsOfTheElementsTypesTakeThem) {
+  const char16_t* const sources[] = {
+      u"u est un tableau de 2 chaînes\r\nPOUR TOUT ELEMENT s, p DE u\r\nFIN",
+      u"tA est un tableau associatif de entiers\r\nPOUR TOUT ELEMENT p, c DE tA\r\nFIN",
+      u"tA est un tableau associatif (0, \"\", 8) de chaînes\r\nPOUR TOUT ELEMENT s, p DE tA\r\nFIN",
+  };
+  for (const char16_t* source : sources) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    // Compiled only: reading arrays back takes the running project's types.
+    std::u16string message;
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_ForEach", kLocals + source, nullptr, message, &block, false, &m_error);
+    EXPECT_NE(block, nullptr) << Utf16ToUtf8(message);
+    if (block) m_link->ReleaseBlock(block);
+  }
+}
+
 // A variable that cannot take the elements: a declared one written in
 // parentheses, a global, and the element of a walk that is not a variable.
 TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
@@ -296,10 +358,19 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
   } rows[] = {
       {u"POUR TOUT ELEMENT (y) DE s\r\nFIN", u"Cette variable ne peut pas être la variable de la boucle (4,20)"},
       {u"POUR TOUT ELEMENT 3 DE s\r\nFIN", u"Valeur littérale invalide"},
+      {u"POUR TOUT ELEMENT \bXa\b DE s\r\nFIN", u"Ce marqueur ne peut pas être l'élément de la boucle (4,19)"},
+      {u"POUR TOUT ELEMENT \b@a\b DE s\r\nFIN", u"Valeur littérale invalide"},
       // A number or a boolean holds no elements.
       {u"POUR TOUT ELEMENT s DE p\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
       {u"FOR EACH ELEMENT s OF 1 + 2\r\nEND", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,23)"},
       {u"POUR TOUT ELEMENT s DE Vrai\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
+      // A local of another type than the elements or their keys.
+      {u"t est un tableau de 2 entiers\r\nr est un réel\r\nPOUR TOUT ELEMENT r DE t\r\nFIN",
+       u"Cette variable n'est pas du type des éléments parcourus (6,19)"},
+      {u"u est un tableau de 2 réels\r\nPOUR TOUT ELEMENT c, s DE u\r\nFIN",
+       u"Cette variable n'est pas du type des éléments parcourus (5,19)"},
+      {u"u est un tableau de 2 entiers\r\nPOUR TOUT ELEMENT c, s DE u\r\nFIN",
+       u"Cette variable n'est pas du type des éléments parcourus (5,22)"},
       // A global is no local: the machine cannot give it the elements.
       {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
        u"Cette variable ne peut pas être la variable de la boucle (7,19)"},

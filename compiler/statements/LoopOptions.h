@@ -1,0 +1,21 @@
+#pragma once
+// The row-state options of an element walk, written between its variables
+// and OF: "lu" (read), "non lu", "sélectionnée", "non sélectionnée".
+#include <cstdint>
+
+class CCodeGenerator;
+struct CNod;
+
+// Bits of the walk's options word.
+enum : uint32_t {
+  kOptionSelected = 0x1,
+  kOptionNotSelected = 0x2,
+  kOptionRead = 0x4,
+  kOptionNotRead = 0x8,
+};
+
+// Adds the bit of one option (its first word in child 0, an optional
+// second word in child 1) to *flags. An unexpected word is reported (1108)
+// and refuses the option, except a negation written alone, which is
+// reported and accepted.
+bool bLoopRowStateOptions(CCodeGenerator& generator, const CNod* option, uint32_t* flags) noexcept;

@@ -1,0 +1,58 @@
+// The type a compiled routine gives back, handed to its scope once its
+// module is written: the declared type wins, and a declared type that no
+// return gives a value for is warned about at the type; without a
+// declared type the returns' type, the unknown type where they differ.
+#include "compiler/scopes/NameTable.h"
+#include "tests/compiler/codegen/GeneratorFixture.h"
+#include "tests/compiler/support/TreeDump.h"
+
+namespace {
+
+class RoutineResultTest : public GeneratorFixture {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(tables.bBuild()); }
+  static CKeywordTables tables;
+
+  // Compiles the source as a whole element into the scope.
+  void Compile(const std::u16string& source) {
+    ParseRun run(tables, KW_START_DYNAMIC, source + u"\r\n");
+    ASSERT_EQ(run.result, kParseAccepted);
+    CCodeGenerator element{{&environment, &tables, nullptr, kGenerateElement, 0, &scope, &names}, buffers};
+    element.nGenerate(run.scanner.pSyntaxRoot);
+    run.scanner.ReleaseAll();
+  }
+
+  CScopeHeader scope;
+  CNameTable names;
+};
+CKeywordTables RoutineResultTest::tables;
+
+TEST_F(RoutineResultTest, TheScopeReceivesTheTypeTheRoutineGivesBack) {
+  const struct {
+    const char16_t* source;
+    uint16_t type;
+  } rows[] = {
+      {u"PROCEDURE P() : entier\r\nRENVOYER 1", 8},
+      {u"PROCEDURE P() : entier\r\nRENVOYER \"a\"", 8},
+      {u"PROCEDURE P()\r\nRENVOYER \"a\"", 16},
+      {u"PROCEDURE P()\r\nRENVOYER 1", 8},
+      {u"PROCEDURE P()\r\nSI 1 = 2 ALORS RENVOYER 1 SINON RENVOYER \"a\"", 50},
+      {u"PROCEDURE P()", 0},
+      // No return gives the declared result: only a warning, which the
+      // message list does not keep; the declared type stays.
+      {u"PROCEDURE P() : entier", 8},
+      {u"PROCEDURE P() : réel\r\nx est un entier = 1", 12},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    messages.Clear();
+    scope.returnType.Set(0);
+    scope.resultType = {0, 0};
+    Compile(row.source);
+    EXPECT_EQ(scope.returnType.code, row.type);
+    EXPECT_EQ(scope.resultType.code, row.type);
+    EXPECT_FALSE(messages.HasError()) << Utf16ToUtf8(messages.FirstErrorText());
+  }
+}
+
+}  // namespace
