@@ -55,13 +55,13 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CListBox* pListPart() const noexcept { return pList; }
   CEdit* pGetEditPart() noexcept;
   // The list part is an image list box when the combo shows images.
-  CListBox* CreateListPart() noexcept;
-  void InitListPart() noexcept;
+  virtual CListBox* CreateListPart() noexcept;
+  virtual void InitListPart() noexcept;
   // Switches the list part to the other kind, keeping its description.
   void SetImageList(bool images) noexcept;
   void ReleaseListPart() noexcept;
-  bool WriteListDescription(CBinaryStream& stream) noexcept;
-  void ReadListDescription(CBinaryStream& stream) noexcept;
+  virtual bool WriteListDescription(CBinaryStream& stream) noexcept;
+  virtual void ReadListDescription(CBinaryStream& stream) noexcept;
   // The native drop-down list and child edit of the combo's window.
   platform::ui::Hwnd hNativeList() noexcept;
   platform::ui::Hwnd hNativeEdit() noexcept;
@@ -105,16 +105,19 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void OnEditChange() noexcept;
 
   // Rows.
-  void ModifyRow(int32_t row, const std::u16string& text) noexcept;
+  virtual int32_t nAddRow(const std::u16string& text, uint32_t flags) noexcept;
+  virtual void ModifyRow(int32_t row, const std::u16string& text) noexcept;
   void DeleteRow(int32_t row) noexcept;
   void DeleteAllRows() noexcept;
   // A row by value with the list's search flags, from a row on.
-  int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
-  int32_t nFindRowForText(const std::u16string& text) noexcept;
+  virtual int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
+  virtual int32_t nFindRowForText(const std::u16string& text) noexcept;
   // The first row that starts with the text, blanks trimmed, in any case.
-  int32_t nFindRowByText(const std::u16string& text) noexcept;
+  virtual int32_t nFindRowByText(const std::u16string& text) noexcept;
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
-  void GetRowText(int32_t row, std::u16string* out) noexcept;
+  virtual void GetRowText(int32_t row, std::u16string* out) noexcept;
+  // Whether the drop-down takes the list's width when no size was set.
+  virtual int32_t nDropWidthOption() noexcept { return bDropUsesListWidth; }
 
   // Keys and typing.
   int32_t OnKeyDown(uint32_t key, uint32_t keyData) noexcept;

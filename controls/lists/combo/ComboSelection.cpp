@@ -157,6 +157,10 @@ void CComboBox::OnEditChange() noexcept {
   bNotifying = 0;
 }
 
+int32_t CComboBox::nAddRow(const std::u16string& text, uint32_t flags) noexcept {
+  return pList ? pList->nAddRowText(text, flags) : -1;
+}
+
 void CComboBox::ModifyRow(int32_t row, const std::u16string& text) noexcept {
   if (!pList) return;
   pList->ModifyRowText(row, text);
