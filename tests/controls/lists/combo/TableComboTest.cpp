@@ -139,6 +139,28 @@ TEST_F(TableCombo, ItsDescriptionReadsBackByteForByteAndIsRefusedCutShort) {
   }
 }
 
+// Every cut and every byte turned over loads or is refused, and never
+// leaves the field half read in a way that breaks writing it.
+TEST_F(TableCombo, ADamagedDescriptionNeverBreaksTheReader) {
+  CComboVariant70* first = Open(u"VILLE");
+  ASSERT_NE(first, nullptr);
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(first->CopyDescriptionTo(written));
+  for (size_t at = 4; at < written.size(); ++at) {
+    for (bool cut : {true, false}) {
+      std::vector<uint8_t> damaged(written.begin(), cut ? written.begin() + at : written.end());
+      if (!cut) damaged[at] ^= 0xFF;
+      CComboVariant70* combo = MakeTableCombo();
+      ASSERT_NE(combo, nullptr);
+      combo->ReadDescriptionFrom(damaged);
+      TakePendingCode();
+      std::vector<uint8_t> again;
+      combo->CopyDescriptionTo(again);
+      combo->nReleaseReference();
+    }
+  }
+}
+
 TEST_F(TableCombo, CopiedAsAPlainComboItWritesKind14AndAListBoxDropDown) {
   CComboVariant70* first = Open(u"VILLE");
   ASSERT_NE(first, nullptr);
