@@ -74,6 +74,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bCloseDropDown(int32_t reason) noexcept;
   int32_t nCloseIfOpen(int32_t reason) noexcept;
   bool bIsDroppedDown() noexcept;
+  // The drop-down is the full-screen window of a Smartphone.
+  bool bUseFullScreenDrop() noexcept;
+  // The pushed look; pushing cancels an opening under way.
+  void SetPushedState(int32_t pushed) noexcept;
   void ShowDropDown(bool open) noexcept;
   void PlaceDropDown() noexcept;
   int32_t nGetDropDownHeight() noexcept;
@@ -117,7 +121,17 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
   virtual void GetRowText(int32_t row, std::u16string* out) noexcept;
   // Whether the drop-down takes the list's width when no size was set.
-  virtual int32_t nDropWidthOption() noexcept { return bDropUsesListWidth; }
+  virtual int32_t bGetDropUsesListWidth() noexcept { return bDropUsesListWidth; }
+  // A row inserted, moved or swapped: the selected row follows its row.
+  // In popup-window mode the rows keep their order.
+  void InsertRow(const std::u16string& text, int32_t position) noexcept;
+  void MoveRow(int32_t from, int32_t to) noexcept;
+  void SwapRows(int32_t a, int32_t b) noexcept;
+  // A row text carrying an embedded key marks the rows as keyed.
+  void NoteRowKey(const std::u16string& text) noexcept;
+  // The row of a value selected (a fixed combo of own rows adds the value
+  // as a row when none has it); false for a value without type.
+  bool bSelectRowByValue(const CTypedValue& value) noexcept;
 
   // Keys and typing.
   int32_t OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
@@ -238,7 +252,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bCompleteCase = 1;
   int32_t bDropUsesListWidth = 0;
   int32_t bNullWhenNoRow = 0;
-  int32_t bPressed = 0;
+  int32_t bPressed = 0, bPushedState = 0;
   int32_t bDroppedDownFlag = 0;
   int32_t bListNotFilled = 1;
   int32_t bOpenCancelled = 0;
@@ -256,6 +270,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // The user typed into the edit since the field was entered.
   int32_t bEditModified = 0;
   int32_t bRowValueIsText = 0;
+  int32_t bRowsHaveKeys = 0;
   int32_t bFullScreenDrop = 1;
   int32_t bImageList = 0;
   std::u16string pszTextBeforeDrop;

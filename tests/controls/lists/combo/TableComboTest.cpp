@@ -102,6 +102,20 @@ TEST_F(TableCombo, AWindowDescriptionMakesATableComboWhoseRowsAreTableRows) {
   EXPECT_EQ(count, 3);
 }
 
+TEST_F(TableCombo, TheSelectedRowFollowsATableRowMovedPastIt) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  for (const char16_t* row : {u"13\tMarseille\tFrance", u"33\tBordeaux\tFrance", u"35\tRennes\tFrance"})
+    combo->nAddRow(row, 0);
+  combo->SelectRow(3);
+  combo->MoveRow(2, 5);
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(combo->pTable()->CellText(1, 5), u"Bruxelles");
+  std::u16string text;
+  combo->GetRowText(combo->nSelectedRow, &text);
+  EXPECT_EQ(text, u"Marseille") << "the same row stays selected";
+}
+
 TEST_F(TableCombo, WithoutADisplayedColumnNoRowIsFoundAndNothingShows) {
   CComboVariant70* combo = Open(u"");
   ASSERT_NE(combo, nullptr);
