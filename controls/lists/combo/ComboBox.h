@@ -159,6 +159,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SaveInputHistory() noexcept;
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
+  // The drop-down's size once it changed, when it is kept and the window's
+  // flags (bit 0 clear) let it be saved; then the field's own state.
+  void SaveDropSize(uint32_t flags) noexcept;
+  void SaveClosingState(uint32_t flags) noexcept override;
   // The saved state of the window's opening: the input history of an
   // editable combo and the selection history, each when kept.
   void LoadState() noexcept;
@@ -263,7 +267,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bNotifying = 0;
   int32_t bClosing = 0;
   int32_t bKeepDropSize = 1, bRememberDropSize = 1;
-  int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0;
+  int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0, bDropSizeChanged = 0;
   int32_t bInputHistory = 0, bSelectionHistory = 0, bSelectionHistoryChanged = 0;
   std::u16string pszInputHistory;
   int32_t bInputHistoryChanged = 0;

@@ -654,3 +654,25 @@ TEST_F(ComboFunctions, TheFullScreenDropDownNeedsASmartphoneItsOptionAndNoPopupW
 }
 
 }  // namespace
+
+namespace {
+
+// The window's closing saves each field's state: the drop-down's size only
+// once it changed and while the window's flags let it.
+TEST_F(ComboFunctions, TheClosingWindowSavesTheDropDownSizeOnlyOnceItChanged) {
+  const std::u16string key = u"WIN_Main\\CMB_City|TailleDD";
+  combo->pListPart()->nWidth = 140, combo->pListPart()->nHeight = 70;
+  combo->SaveClosingState(0);
+  EXPECT_EQ(store.values.count(key), 0u) << "the size never changed";
+  combo->bDropSizeChanged = 1;
+  combo->SaveClosingState(1);
+  EXPECT_EQ(store.values.count(key), 0u) << "the window's flags keep it";
+  combo->bKeepDropSize = 0;
+  combo->SaveClosingState(0);
+  EXPECT_EQ(store.values.count(key), 0u) << "the size is not kept";
+  combo->bKeepDropSize = 1;
+  window->AnnounceClosing();
+  EXPECT_EQ(store.values[key], u"140,70");
+}
+
+}  // namespace
