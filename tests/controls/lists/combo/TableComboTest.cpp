@@ -116,6 +116,35 @@ TEST_F(TableCombo, TheSelectedRowFollowsATableRowMovedPastIt) {
   EXPECT_EQ(text, u"Marseille") << "the same row stays selected";
 }
 
+TEST_F(TableCombo, ItsDropDownOpensWithTheTableAndARowChosenByKeysShowsItsColumn) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->nSelectedRow, -1) << "the rows came after the window";
+  ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  EXPECT_NE(combo->pTable()->hWnd(), 0u) << "the table holds the drop-down's window";
+  ui::Key(ui::VK_DOWN);
+  ui::Key(ui::VK_RETURN);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  EXPECT_EQ(combo->nSelectedRow, 0) << "from no row, one down";
+  EXPECT_EQ(combo->DisplayedRowText(), u"Paris");
+  ASSERT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(combo->bIsDroppedDown());
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_RETURN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(combo->nSelectedRow, 1);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
+}
+
 TEST_F(TableCombo, WithoutADisplayedColumnNoRowIsFoundAndNothingShows) {
   CComboVariant70* combo = Open(u"");
   ASSERT_NE(combo, nullptr);
