@@ -222,7 +222,15 @@ TEST_F(TableCombo, CopiedAsAPlainComboItWritesKind14AndAListBoxDropDown) {
   std::vector<uint8_t> again;
   ASSERT_TRUE(second->pComboLanguageObject()->WriteComboDescription(&again));
   EXPECT_EQ(again, written) << "the combo part is reproduced";
+  EXPECT_EQ(second->pTable()->nColumnCount(), 0) << "a plain combo's part carries no columns";
   second->nReleaseReference();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CComboBox::kControlType, &made), 0);
+  auto* plain = static_cast<CComboBox*>(pFieldOfWindowPart(made));
+  plain->ReadDescriptionFrom(written);
+  EXPECT_EQ(TakePendingCode(), 0u) << "a plain combo box reads the copy";
+  EXPECT_EQ(plain->pListPart()->nGetControlType(), CListBox::kControlType);
+  plain->nReleaseReference();
 }
 
 TEST_F(TableCombo, TheCombosOperationsObjectReachesItsRowsPartsAndOptions) {
