@@ -55,13 +55,13 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CListBox* pListPart() const noexcept { return pList; }
   CEdit* pGetEditPart() noexcept;
   // The list part is an image list box when the combo shows images.
-  CListBox* CreateListPart() noexcept;
-  void InitListPart() noexcept;
+  virtual CListBox* CreateListPart() noexcept;
+  virtual void InitListPart() noexcept;
   // Switches the list part to the other kind, keeping its description.
   void SetImageList(bool images) noexcept;
   void ReleaseListPart() noexcept;
-  bool WriteListDescription(CBinaryStream& stream) noexcept;
-  void ReadListDescription(CBinaryStream& stream) noexcept;
+  virtual bool WriteListDescription(CBinaryStream& stream) noexcept;
+  virtual void ReadListDescription(CBinaryStream& stream) noexcept;
   // The native drop-down list and child edit of the combo's window.
   platform::ui::Hwnd hNativeList() noexcept;
   platform::ui::Hwnd hNativeEdit() noexcept;
@@ -74,6 +74,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bCloseDropDown(int32_t reason) noexcept;
   int32_t nCloseIfOpen(int32_t reason) noexcept;
   bool bIsDroppedDown() noexcept;
+  // The drop-down is the full-screen window of a Smartphone.
+  bool bUseFullScreenDrop() noexcept;
+  // The pushed look; pushing cancels an opening under way.
+  void SetPushedState(int32_t pushed) noexcept;
   void ShowDropDown(bool open) noexcept;
   void PlaceDropDown() noexcept;
   int32_t nGetDropDownHeight() noexcept;
@@ -105,16 +109,29 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void OnEditChange() noexcept;
 
   // Rows.
-  void ModifyRow(int32_t row, const std::u16string& text) noexcept;
+  virtual int32_t nAddRow(const std::u16string& text, uint32_t flags) noexcept;
+  virtual void ModifyRow(int32_t row, const std::u16string& text) noexcept;
   void DeleteRow(int32_t row) noexcept;
   void DeleteAllRows() noexcept;
   // A row by value with the list's search flags, from a row on.
-  int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
-  int32_t nFindRowForText(const std::u16string& text) noexcept;
+  virtual int32_t nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept;
+  virtual int32_t nFindRowForText(const std::u16string& text) noexcept;
   // The first row that starts with the text, blanks trimmed, in any case.
-  int32_t nFindRowByText(const std::u16string& text) noexcept;
+  virtual int32_t nFindRowByText(const std::u16string& text) noexcept;
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
-  void GetRowText(int32_t row, std::u16string* out) noexcept;
+  virtual void GetRowText(int32_t row, std::u16string* out) noexcept;
+  // Whether the drop-down takes the list's width when no size was set.
+  virtual int32_t bGetDropUsesListWidth() noexcept { return bDropUsesListWidth; }
+  // A row inserted, moved or swapped: the selected row follows its row.
+  // In popup-window mode the rows keep their order.
+  void InsertRow(const std::u16string& text, int32_t position) noexcept;
+  void MoveRow(int32_t from, int32_t to) noexcept;
+  void SwapRows(int32_t a, int32_t b) noexcept;
+  // A row text carrying an embedded key marks the rows as keyed.
+  void NoteRowKey(const std::u16string& text) noexcept;
+  // The row of a value selected (a fixed combo of own rows adds the value
+  // as a row when none has it); false for a value without type.
+  bool bSelectRowByValue(const CTypedValue& value) noexcept;
 
   // Keys and typing.
   int32_t OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
@@ -142,6 +159,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SaveInputHistory() noexcept;
   void LoadInputHistory() noexcept;
   void LoadDropSize() noexcept;
+  // The drop-down's size once it changed, when it is kept and the window's
+  // flags (bit 0 clear) let it be saved; then the field's own state.
+  void SaveDropSize(uint32_t flags) noexcept;
+  void SaveClosingState(uint32_t flags) noexcept override;
   // The saved state of the window's opening: the input history of an
   // editable combo and the selection history, each when kept.
   void LoadState() noexcept;
@@ -235,7 +256,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bCompleteCase = 1;
   int32_t bDropUsesListWidth = 0;
   int32_t bNullWhenNoRow = 0;
-  int32_t bPressed = 0;
+  int32_t bPressed = 0, bPushedState = 0;
   int32_t bDroppedDownFlag = 0;
   int32_t bListNotFilled = 1;
   int32_t bOpenCancelled = 0;
@@ -246,13 +267,14 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t bNotifying = 0;
   int32_t bClosing = 0;
   int32_t bKeepDropSize = 1, bRememberDropSize = 1;
-  int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0;
+  int32_t bDropSizeSet = 0, nDropWidth = 0, nDropHeight = 0, bDropSizeChanged = 0;
   int32_t bInputHistory = 0, bSelectionHistory = 0, bSelectionHistoryChanged = 0;
   std::u16string pszInputHistory;
   int32_t bInputHistoryChanged = 0;
   // The user typed into the edit since the field was entered.
   int32_t bEditModified = 0;
   int32_t bRowValueIsText = 0;
+  int32_t bRowsHaveKeys = 0;
   int32_t bFullScreenDrop = 1;
   int32_t bImageList = 0;
   std::u16string pszTextBeforeDrop;

@@ -4,6 +4,7 @@
 // whether event 117 runs and whether the highlighted row is dropped.
 #include <algorithm>
 
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/controls/ComboBox.h"
@@ -172,7 +173,7 @@ void CComboBox::PlaceDropDown() noexcept {
   ui::ClientRect(hWnd(), &client);
   int32_t width = client.Width();
   if (bDropSizeSet) width = std::max(width, nDropWidth);
-  else if (bDropUsesListWidth) width = std::max(width, pList->nDescWidth);
+  else if (bGetDropUsesListWidth()) width = std::max(width, pList->nDescWidth);
   int32_t height = nGetDropDownHeight(), x = 0, y = 0;
   bool above = false;
   ComputeDropDownPosition(width, &height, &x, &y, &above);
@@ -203,4 +204,16 @@ int32_t CComboBox::OnNativeNotice(uint32_t code) noexcept {
   }
   if (code == kCodeEditChange) OnEditChange();
   return 0;
+}
+
+bool CComboBox::bUseFullScreenDrop() noexcept {
+  return pszPopupWindow.empty() && bFullScreenDrop && bIsSmartphone();
+}
+
+void CComboBox::SetPushedState(int32_t pushed) noexcept {
+  bPushedState = pushed & 1;
+  if (bPushedState) bOpenCancelled = 1;
+  if (!hWnd()) return;
+  Invalidate(nullptr, 1);
+  ui::UpdateWindow(hWnd());
 }

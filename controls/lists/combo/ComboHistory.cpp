@@ -152,6 +152,16 @@ bool CComboBox::bOnLeave() noexcept {
 
 // A saved "width,height" of two numbers above 0 becomes the drop-down's
 // size; anything else is ignored.
+void CComboBox::SaveDropSize(uint32_t flags) noexcept {
+  if (!bRememberDropSize || !bKeepDropSize || !hWnd() || (flags & 1) || !bDropSizeChanged || !pList) return;
+  SaveGuardedState(kDropSizeName, Ascii(std::to_string(pList->nWidth) + "," + std::to_string(pList->nHeight)));
+}
+
+void CComboBox::SaveClosingState(uint32_t flags) noexcept {
+  SaveDropSize(flags);
+  CCompanionField::SaveClosingState(flags);
+}
+
 void CComboBox::LoadDropSize() noexcept {
   if (!bRememberDropSize || !bKeepDropSize || !bIdentityMatches()) return;
   std::u16string saved;

@@ -157,8 +157,14 @@ void CComboBox::OnEditChange() noexcept {
   bNotifying = 0;
 }
 
+int32_t CComboBox::nAddRow(const std::u16string& text, uint32_t flags) noexcept {
+  NoteRowKey(text);
+  return pList ? pList->nAddRowText(text, flags) : -1;
+}
+
 void CComboBox::ModifyRow(int32_t row, const std::u16string& text) noexcept {
   if (!pList) return;
+  NoteRowKey(text);
   pList->ModifyRowText(row, text);
   if (row == nSelectedRow) DisplaySelectedRow();
 }
@@ -182,6 +188,7 @@ void CComboBox::DeleteAllRows() noexcept {
   SelectRow(-1);
   pszInputHistory.clear();
   bInputHistoryChanged = 1;
+  bRowsHaveKeys = 0;
 }
 
 int32_t CComboBox::nFindRow(const CTypedValue& value, uint32_t flags, int32_t start) noexcept {

@@ -285,8 +285,7 @@ void CListBox::FillFromText(const std::u16string& text) noexcept {
   nAddRowsFromText(text, -1);
 }
 
-// A stored row number follows its row when rows move.
-static void FollowMove(int32_t& r, int32_t from, int32_t to) {
+void CListBox::FollowMove(int32_t& r, int32_t from, int32_t to) noexcept {
   if (r < 0) return;
   if (r == from) r = to;
   else if (from < r && r <= to) --r;

@@ -150,6 +150,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Replaces the own rows by the lines of a text.
   void FillFromText(const std::u16string& text) noexcept;
   void MoveRow(int32_t from, int32_t to) noexcept;
+  // A stored row number follows its row when a row moves.
+  static void FollowMove(int32_t& row, int32_t from, int32_t to) noexcept;
   void SwapRows(int32_t a, int32_t b) noexcept;
   int32_t nCompareRowsForward(int32_t a, int32_t b) noexcept { return nCompareRows(a, b); }
   virtual int32_t nCompareRows(int32_t a, int32_t b) noexcept;

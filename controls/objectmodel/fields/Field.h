@@ -93,6 +93,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual uint32_t nGetKindNameMessage() noexcept { return ILanguageObject::nTypeNameMessage(); }
   uint32_t nTypeNameMessage() noexcept override { return nGetKindNameMessage(); }
   uint32_t nWindowControlType() noexcept override { return nGetControlType(); }
+  // The kind written first in the field's description.
+  virtual uint32_t nDescriptionKind() noexcept { return nGetControlType(); }
   void Detach() noexcept override;
   void DestroyOwnWindow() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;

@@ -66,7 +66,7 @@ std::u16string ValueText(const CTypedValue& value) {
 }  // namespace
 
 bool CField::bWriteCommonPart(CBinaryStream& stream) noexcept {
-  bool ok = stream.WriteInt32(nGetControlType()) && stream.WriteInt32(kCommonVersion);
+  bool ok = stream.WriteInt32(nDescriptionKind()) && stream.WriteInt32(kCommonVersion);
   const uint32_t sizeAt = stream.nPosition();
   ok = stream.WriteInt32(0) && ok;
   if (pAppearance) ok = pAppearance->bWrite(stream) && ok;

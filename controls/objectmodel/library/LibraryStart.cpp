@@ -4,6 +4,7 @@
 #include <new>
 
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/combo/table/TableCombo.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/lists/tabs/PaneContainer29.h"
 #include "controls/lists/tabs/Tab.h"
@@ -92,6 +93,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallListBoxKind();
   InstallImageListBoxKind();
   InstallComboBoxKind();
+  InstallTableComboKind();
   InstallStandardKinds();
   InstallTableKind();
   InstallTabKind();

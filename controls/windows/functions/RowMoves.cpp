@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text/TextCompare.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -79,9 +80,14 @@ int32_t nListMoveOrSwap(const CFunctionCall& call, CListBox& list, int32_t from,
     RaiseControlsError(call.pError(), kErrBadMoveMode, kModeArgument);
     return -1;
   }
-  const CComboRowKeeper keeper(list);
-  if (kind == kMoveSwaps) list.SwapRows(from, to);
-  else list.MoveRow(from, to);
+  if (CComboBox* combo = pComboOf(list)) {
+    if (kind == kMoveSwaps) combo->SwapRows(from, to);
+    else combo->MoveRow(from, to);
+  } else if (kind == kMoveSwaps) {
+    list.SwapRows(from, to);
+  } else {
+    list.MoveRow(from, to);
+  }
   if (mode & kMoveShowsRow) list.EnsureRowVisible(to);
   return to + 1;
 }

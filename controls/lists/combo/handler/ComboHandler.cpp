@@ -79,7 +79,8 @@ int32_t CComboHandler::OnCharacter(char16_t character) noexcept {
 }
 
 int32_t CComboHandler::OnFocusLost(uint32_t gaining) noexcept {
-  if (combo_->bDroppedDownFlag && !combo_->bOwnsWindow(ui::Hwnd(gaining)) && combo_->pszPopupWindow.empty())
+  if (combo_->bDroppedDownFlag && !combo_->bOwnsWindow(ui::Hwnd(gaining)) && combo_->pszPopupWindow.empty() &&
+      !combo_->bUseFullScreenDrop())
     ui::PostMessage(combo_->hWnd(), ui::CB_SHOWDROPDOWN, 0, 0);
   return 0;
 }

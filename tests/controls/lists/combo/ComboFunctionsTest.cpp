@@ -567,3 +567,112 @@ TEST_F(ComboSelectionHistory, TheLimitFollowsTheDropDownsPageRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComboFunctions, InPopupWindowModeMovingOrSwappingRowsLeavesThemInPlace) {
+  using Texts = std::vector<std::u16string>;
+  combo->pszPopupWindow = u"WIN_PICK";
+  Call(357, 0, {u"CMB_City", 3, 1});
+  Call(357, 1, {u"CMB_City", 1, 3, int32_t(0x80000000)});
+  EXPECT_EQ(Rows(combo), (Texts{u"Paris", u"Parme", u"Lyon"}));
+  combo->pszPopupWindow.clear();
+  Call(kListSelect, 0, {u"CMB_City", 1});
+  Call(357, 1, {u"CMB_City", 1, 3, int32_t(0x80000000)});
+  EXPECT_EQ(Rows(combo), (Texts{u"Lyon", u"Parme", u"Paris"}));
+  EXPECT_EQ(combo->nSelectedRow, 2) << "the selected row follows the swap";
+  EXPECT_EQ(combo->DisplayedRowText(), u"Paris");
+}
+
+TEST_F(ComboFunctions, SelectingByValueFindsTheRowOrAddsTheValueAsARow) {
+  CTypedValue none;
+  EXPECT_FALSE(combo->bSelectRowByValue(none)) << "a value without type";
+  const struct {
+    const char16_t* value;
+    int32_t row, count;
+  } rows[] = {{u"Lyon", 2, 3}, {u"Parme", 1, 3}, {u"Nantes", 3, 4}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.value, row.value + std::char_traits<char16_t>::length(row.value)));
+    CTypedValue value;
+    value.SetString(row.value);
+    EXPECT_TRUE(combo->bSelectRowByValue(value));
+    EXPECT_EQ(combo->nSelectedRow, row.row);
+    EXPECT_EQ(combo->pListPart()->nGetRowCount(), row.count);
+    EXPECT_EQ(combo->DisplayedRowText(), row.value);
+  }
+}
+
+TEST_F(ComboFunctions, ARowWithAnEmbeddedKeyMarksTheRowsAsKeyedUntilAllGo) {
+  EXPECT_EQ(combo->bRowsHaveKeys, 0);
+  combo->nAddRow(u"Nice", 0);
+  EXPECT_EQ(combo->bRowsHaveKeys, 0);
+  combo->nAddRow(u"Rouen\x1bK76\x1bK", 0);
+  EXPECT_EQ(combo->bRowsHaveKeys, 1);
+  combo->DeleteAllRows();
+  EXPECT_EQ(combo->bRowsHaveKeys, 0);
+  combo->ModifyRow(0, u"Caen\x1bK14\x1bK");
+  EXPECT_EQ(combo->bRowsHaveKeys, 1) << "a modified row's text is looked at too";
+}
+
+TEST_F(ComboFunctions, InsertingBeforeTheSelectedRowKeepsTheSameRowSelected) {
+  Call(kListSelect, 0, {u"CMB_City", 2});
+  combo->InsertRow(u"Agen", 0);
+  EXPECT_EQ(combo->nSelectedRow, 2);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Parme");
+  combo->InsertRow(u"Vannes", 3);
+  EXPECT_EQ(combo->nSelectedRow, 2) << "a row after it changes nothing";
+}
+
+TEST_F(ComboFunctions, PushingTheComboCancelsAnOpeningUnderWay) {
+  combo->bOpenCancelled = 0;
+  combo->SetPushedState(2);
+  EXPECT_EQ(combo->bPushedState, 0) << "only bit 0 counts";
+  EXPECT_EQ(combo->bOpenCancelled, 0);
+  combo->SetPushedState(1);
+  EXPECT_EQ(combo->bPushedState, 1);
+  EXPECT_EQ(combo->bOpenCancelled, 1);
+}
+
+TEST_F(ComboFunctions, TheFullScreenDropDownNeedsASmartphoneItsOptionAndNoPopupWindow) {
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  const struct {
+    bool smartphone;
+    int32_t option;
+    const char16_t* popup;
+    bool expected;
+  } rows[] = {{true, 1, u"", true}, {true, 0, u"", false}, {true, 1, u"WIN_PICK", false}, {false, 1, u"", false}};
+  for (const auto& row : rows) {
+    platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+    if (row.smartphone) profile.platform = platform::display::PlatformType::kSmartphone;
+    platform::display::SetDeviceProfile(profile);
+    combo->bFullScreenDrop = row.option;
+    combo->pszPopupWindow = row.popup;
+    EXPECT_EQ(combo->bUseFullScreenDrop(), row.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's closing saves each field's state: the drop-down's size only
+// once it changed and while the window's flags let it.
+TEST_F(ComboFunctions, TheClosingWindowSavesTheDropDownSizeOnlyOnceItChanged) {
+  const std::u16string key = u"WIN_Main\\CMB_City|TailleDD";
+  combo->pListPart()->nWidth = 140, combo->pListPart()->nHeight = 70;
+  combo->SaveClosingState(0);
+  EXPECT_EQ(store.values.count(key), 0u) << "the size never changed";
+  combo->bDropSizeChanged = 1;
+  combo->SaveClosingState(1);
+  EXPECT_EQ(store.values.count(key), 0u) << "the window's flags keep it";
+  combo->bKeepDropSize = 0;
+  combo->SaveClosingState(0);
+  EXPECT_EQ(store.values.count(key), 0u) << "the size is not kept";
+  combo->bKeepDropSize = 1;
+  window->AnnounceClosing();
+  EXPECT_EQ(store.values[key], u"140,70");
+}
+
+}  // namespace
