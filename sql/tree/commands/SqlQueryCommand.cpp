@@ -30,6 +30,7 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   for (CSqlCommand* member : UnionMembers) member->Release();
   for (CSqlQueryCommand* subquery : FromSubqueries) subquery->Release();
   FromSubqueries.clear();
+  std::erase_if(Sources, [](const SqlTableSource& source) { return source.pSubquery != nullptr; });
   for (CSqlJoin* join : RootJoins) join->Release();
   RootJoins.clear();
   SelectItems.clear();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlNameResolver.h"
 
 namespace sql {
 
@@ -47,14 +48,38 @@ CSqlQueryNode* CSqlColumnRefNode::Duplicate(CSqlCopyMap& map) const {
 
 bool CSqlColumnRefNode::WriteSql(std::u16string& out, int32_t) {
   m_name->WriteSql(out);
-  out += m_name->bOuterMark() ? u" (+) " : u" ";
   return true;
 }
 
 void CSqlColumnRefNode::WriteText(std::u16string& out) {
   out += u" ";
-  m_name->WriteSql(out);
+  m_name->WriteQualifiedName(out);
   if (m_name->bOuterMark()) out += u"(+) ";
+}
+
+bool CSqlColumnRefNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  if (!m_name->bResolve(resolver, pContext(), mode)) return false;
+  const auto* query = dynamic_cast<const CSqlQueryCommand*>(pContext());
+  const bool bListOnly = query && query->Connection().bRunsOnServer();
+  if (!(bListOnly && !(resolver.nResolverFlags & kResolverBindListOnly))) GetItemType();
+  return true;
+}
+
+int32_t CSqlColumnRefNode::GetItemType() {
+  if (m_itemType == 0) m_itemType = m_name->nGetItemType(pContext());
+  return m_itemType;
+}
+
+int32_t nSwappedOperator(int32_t code) noexcept {
+  switch (code) {
+    case kOpLess: return kOpGreater;
+    case kOpGreater: return kOpLess;
+    case kOpLessOrEqual: return kOpGreaterOrEqual;
+    case kOpGreaterOrEqual: return kOpLessOrEqual;
+    case kOpAdd: case kOpMultiply: case kOpEqual: case kOpNotEqual: case kOpAlmostEqual: case kOpLooseEqual:
+      return code;
+    default: return -1;
+  }
 }
 
 int32_t CSqlColumnRefNode::nSourceIndex(CSqlCommand* query) const noexcept {

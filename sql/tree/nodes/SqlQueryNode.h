@@ -25,6 +25,7 @@ class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
 class ISqlExprView;
+class ISqlNameResolver;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -143,6 +144,10 @@ class CSqlQueryNode {
   // True when the columns belong to more than one FROM source; the first
   // source name met is kept in first (empty until then).
   virtual bool UsesSeveralSources(std::u16string& first);
+
+  // Verifies the names the expression uses through the resolver (mode 1
+  // while a select list is checked); false when checking stops.
+  virtual bool Check(ISqlNameResolver& resolver, int32_t mode);
 
   // Appends the SQL form; false when an operand cannot write itself.
   virtual bool WriteSql(std::u16string& out, int32_t mode);

@@ -1,0 +1,282 @@
+// Names of parsed statements checked against table descriptions: columns
+// bound to their FROM source, the messages for unknown and ambiguous names,
+// DUAL, correlated references, and names written back as SQL text.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/names/SqlDescNameResolver.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
+#include "tests/sql/tree/SqlNodeTesting.h"
+
+namespace {
+
+using sql::SqlColumnDescription;
+using sql::SqlTableDescription;
+
+// Two tables, and DUAL only when asked.
+class Tables : public sql::ISqlTableDescriptions {
+ public:
+  explicit Tables(bool bRealDual = false) {
+    m_tables.push_back({u"Table1", {{u"COL", {4, 11, 10, 0, 0, 1}}, {u"NAME", {39, 30, 0, 0, 7, 1}}}});
+    m_tables.push_back({u"Table2", {{u"ID", {4, 11, 10, 0, 0, 1}}, {u"COL", {6, 8, 0, 0, 0, 1}},
+                                    {u"Codes", {4, 11, 0, 0, 0, 3}}}});
+    if (bRealDual) m_tables.push_back({u"DUAL", {{u"X", {4, 11, 0, 0, 0, 1}}}});
+  }
+  const SqlTableDescription* pFindTable(const std::u16string& name) override {
+    ++nLookups;
+    for (const SqlTableDescription& table : m_tables)
+      if (sql::bSameSqlName(table.Name, name)) return &table;
+    return nullptr;
+  }
+  int nLookups = 0;
+
+ private:
+  std::vector<SqlTableDescription> m_tables;
+};
+
+class SqlNameResolution : public sqltest::MachineBound {};
+
+struct Checked {
+  int32_t nResult = 0;
+  int32_t nMessage = 0;
+  std::u16string Argument;
+  sql::CSqlQueryCommand* pQuery = nullptr;  // one reference
+  ~Checked() {
+    if (pQuery) pQuery->Release();
+  }
+};
+
+void Check(const char16_t* text, Tables& tables, Checked& out) {
+  sql::CSqlStatus status;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(text, false, &status);
+  out.nResult = statement.nRunChecked(resolver);
+  out.nMessage = status.nLastMessage();
+  out.Argument = status.First().text;
+  out.pQuery = dynamic_cast<sql::CSqlQueryCommand*>(statement.pCommand());
+  if (out.pQuery) out.pQuery->AddRef();
+}
+
+TEST_F(SqlNameResolution, StatementsPassOrFailWithTheirMessage) {
+  struct Case {
+    const char16_t* text;
+    int32_t message;  // 0: passes
+    const char16_t* argument;
+  };
+  const Case cases[] = {
+      {u"SELECT t.COL FROM Table1 T", 0, u""},
+      {u"SELECT COL, NAME FROM Table1", 0, u""},
+      {u"SELECT ID FROM Table1, Table2", 0, u""},
+      {u"SELECT * FROM Table1", 0, u""},
+      {u"SELECT dummy FROM DUAL", 0, u""},
+      {u"SELECT DUMMY FROM dual", 0, u""},
+      {u"SELECT COL AS c2 FROM Table1 WHERE c2 = 1", 0, u""},
+      {u"SELECT Codes[3] FROM Table2", 0, u""},
+      {u"SELECT s.a FROM (SELECT COL AS a FROM Table1) s", 0, u""},
+      {u"SELECT ID FROM Table2 WHERE EXISTS (SELECT NAME FROM Table1 WHERE Table1.COL = Table2.COL)", 0, u""},
+      {u"SELECT ID FROM Table2 WHERE EXISTS (SELECT NAME FROM Table1 WHERE ID = 1)", 0, u""},
+      {u"SELECT nope FROM Table1", sql::kMsgUnknownColumn, u"nope"},
+      {u"SELECT Table1.nope FROM Table1", sql::kMsgUnknownColumn, u"nope"},
+      {u"SELECT COL FROM Table1 WHERE nope = 1", sql::kMsgUnknownColumn, u"nope"},
+      {u"SELECT COL FROM Missing", sql::kMsgUnknownTable, u"Missing"},
+      {u"SELECT a FROM (SELECT COL AS a FROM Missing) s", sql::kMsgUnknownTable, u"Missing"},
+      {u"SELECT x.COL FROM Table1", sql::kMsgUnknownQualifier, u"x"},
+      {u"SELECT COL FROM Table1, Table2", sql::kMsgAmbiguousColumn, u"COL"},
+      {u"SELECT COL AS c2, c2 + 1 FROM Table1", sql::kMsgAliasInSelectList, u"c2"},
+      {u"SELECT Codes[4] FROM Table2", sql::kMsgInvalidSubscript, u"Table2.Codes"},
+      {u"SELECT COL[2] FROM Table1", sql::kMsgInvalidSubscript, u"Table1.COL"},
+      {u"SELECT ID FROM Table2 WHERE EXISTS (SELECT NAME FROM Table1 WHERE nope = 1)", sql::kMsgUnknownColumn,
+       u"nope"},
+  };
+  for (const Case& c : cases) {
+    Tables tables;
+    Checked checked;
+    Check(c.text, tables, checked);
+    EXPECT_EQ(checked.nResult, c.message == 0 ? 1 : 0) << sqltest::Narrow(c.text);
+    EXPECT_EQ(checked.nMessage, c.message) << sqltest::Narrow(c.text);
+    if (c.message) EXPECT_EQ(sqltest::Narrow(checked.Argument), sqltest::Narrow(c.argument)) << sqltest::Narrow(c.text);
+  }
+}
+
+TEST_F(SqlNameResolution, QualifiedColumnIsBoundToItsSourceWithItsDescription) {
+  Tables tables;
+  Checked checked;
+  Check(u"SELECT t.NAME FROM Table1 T WHERE t.COL > 1", tables, checked);
+  ASSERT_EQ(checked.nResult, 1);
+  const sql::CSqlColumnName& item = *checked.pQuery->SelectItems.at(0).Column;
+  EXPECT_EQ(sqltest::Narrow(item.Qualifier()), "Table1");
+  EXPECT_EQ(sqltest::Narrow(item.SourceName()), "t");
+  std::u16string text;
+  item.WriteSql(text);
+  EXPECT_EQ(sqltest::Narrow(text), "t.NAME ");
+  ASSERT_EQ(checked.pQuery->Columns.size(), 2u);
+  EXPECT_EQ(item.nColumnIndex(), 0);
+  EXPECT_EQ(item.nGetItemType(checked.pQuery), 39);
+  EXPECT_EQ(item.nGetDisplaySize(checked.pQuery), 30);
+  EXPECT_EQ(item.nGetCollation(checked.pQuery), 7);
+  EXPECT_EQ(checked.pQuery->Columns[0].nSource, 0);
+  auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(checked.pQuery->pWhere()->pLeft());
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->Name().nColumnIndex(), 1);
+  EXPECT_EQ(column->GetItemType(), 4);
+  int32_t precision = -1, scale = -1;
+  column->Name().GetPrecision(checked.pQuery, precision, scale);
+  EXPECT_EQ(precision, 10);
+  EXPECT_EQ(scale, 0);
+}
+
+TEST_F(SqlNameResolution, UnqualifiedColumnTakesTheSourceThatHasIt) {
+  Tables tables;
+  Checked checked;
+  Check(u"SELECT NAME FROM Table2 B, Table1 A WHERE ID = 2", tables, checked);
+  ASSERT_EQ(checked.nResult, 1);
+  const sql::CSqlColumnName& item = *checked.pQuery->SelectItems.at(0).Column;
+  EXPECT_EQ(sqltest::Narrow(item.Qualifier()), "Table1");
+  EXPECT_EQ(sqltest::Narrow(item.SourceName()), "A");
+  EXPECT_EQ(checked.pQuery->Columns.at(0).nSource, 1);
+  std::u16string text;
+  item.WriteSql(text);
+  EXPECT_EQ(sqltest::Narrow(text), "NAME ") << "written as the user wrote it";
+}
+
+TEST_F(SqlNameResolution, RealTableDualHidesThePseudoTable) {
+  Tables tables(true);
+  Checked dummy, real;
+  Check(u"SELECT dummy FROM DUAL", tables, dummy);
+  Check(u"SELECT X FROM DUAL", tables, real);
+  EXPECT_EQ(dummy.nMessage, sql::kMsgUnknownColumn);
+  EXPECT_EQ(real.nResult, 1);
+}
+
+TEST_F(SqlNameResolution, MissingNamesAreKeptWithTheMessage) {
+  Tables tables;
+  sql::CSqlStatus status;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  CSqlStatement statement(u"SELECT Table1.nope FROM Table1", false, &status);
+  EXPECT_EQ(statement.nRunChecked(resolver), 0);
+  EXPECT_EQ(sqltest::Narrow(status.MissingTable()), "Table1");
+  EXPECT_EQ(sqltest::Narrow(status.MissingColumn()), "nope");
+  EXPECT_EQ(status.First().firstColumn, 14) << "placed at the column name";
+}
+
+TEST_F(SqlNameResolution, ResolverOpensTablesDualAndDerivedTables) {
+  Tables tables;
+  Checked checked;
+  Check(u"SELECT s.a FROM (SELECT COL AS a, NAME FROM Table1) s", tables, checked);
+  ASSERT_EQ(checked.nResult, 1);
+  sql::CSqlStatus status;
+  sql::CSqlDescNameResolver resolver(&status, tables);
+  ASSERT_TRUE(resolver.bOpenTable(u"table2", nullptr));
+  EXPECT_EQ(resolver.nGetColumnCount(), 3);
+  EXPECT_EQ(sqltest::Narrow(resolver.GetColumnName(1)), "COL");
+  EXPECT_EQ(sqltest::Narrow(resolver.GetColumnName(3)), "");
+  const int lookups = tables.nLookups;
+  EXPECT_TRUE(resolver.bOpenTable(u"TABLE2", nullptr));
+  EXPECT_EQ(tables.nLookups, lookups) << "the current table is kept";
+  ASSERT_TRUE(resolver.bOpenTable(u"dual", nullptr));
+  EXPECT_EQ(resolver.nGetColumnCount(), 1);
+  EXPECT_EQ(sqltest::Narrow(resolver.GetColumnName(0)), "dummy");
+  ASSERT_TRUE(resolver.bOpenTable(u"S", checked.pQuery));
+  EXPECT_EQ(resolver.nGetColumnCount(), 2);
+  EXPECT_EQ(sqltest::Narrow(resolver.GetColumnName(0)), "COL") << "a column item answers its column's name";
+  EXPECT_EQ(sqltest::Narrow(resolver.GetColumnName(1)), "NAME");
+  EXPECT_FALSE(resolver.bOpenTable(u"Missing", checked.pQuery));
+  EXPECT_EQ(resolver.nGetColumnCount(), 0);
+}
+
+// A query built as the builders do: its sources, then one select column.
+struct BuiltQuery {
+  BuiltQuery(std::vector<std::pair<const char16_t*, const char16_t*>> sources, const char16_t* qualifier,
+             const char16_t* name)
+      : query(new sql::CSqlQueryCommand(false, sql::kDefaultCommandContext, 2, false, false)) {
+    query->AddRef();
+    for (const auto& [table, alias] : sources) query->AddTableSource(table, alias, SqlLocation{}, SqlLocation{});
+    query->AddSelectColumn(std::make_unique<sql::CSqlColumnName>(qualifier, name, -1, SqlLocation{}, SqlLocation{}),
+                           u"", SqlLocation{});
+  }
+  ~BuiltQuery() { query->Release(); }
+  // The message the check recorded, 0 for none.
+  int32_t nMessage(Tables& tables) {
+    sql::CSqlStatus status;
+    sql::CSqlDescNameResolver resolver(&status, tables);
+    query->bCheck(resolver);  // a warning lets the check go on
+    return status.nLastMessage();
+  }
+  sql::CSqlQueryCommand* query;
+};
+
+TEST_F(SqlNameResolution, AllColumnsOfOneSourceAndDuplicateSourceNames) {
+  Tables tables;
+  BuiltQuery star({{u"Table1", u"T"}}, u"t", u"*");
+  EXPECT_EQ(star.nMessage(tables), 0);
+  EXPECT_EQ(sqltest::Narrow(star.query->SelectItems[0].Column->Qualifier()), "Table1");
+  BuiltQuery unknown({{u"Table1", u"T"}}, u"x", u"*");
+  EXPECT_EQ(unknown.nMessage(tables), sql::kMsgUnknownQualifier);
+  BuiltQuery twice({{u"Table1", u"A"}, {u"Table2", u"a"}}, u"", u"ID");
+  EXPECT_EQ(twice.nMessage(tables), sql::kMsgDuplicateAlias);
+  BuiltQuery named({{u"Table1", u""}, {u"Table2", u"Table1"}}, u"", u"ID");
+  EXPECT_EQ(named.nMessage(tables), sql::kMsgDuplicateAlias) << "a source without alias is known by its table";
+  EXPECT_EQ(sqltest::Narrow(named.query->Sources[0].Alias), "Table1");
+}
+
+TEST(SqlNameText, IdentifiersAreBareOrBracketed) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* written;
+    bool bValid;
+  };
+  const Case cases[] = {
+      {u"Prix_2", u"Prix_2", true},
+      {u"Donn\u00E9es", u"Donn\u00E9es", true},
+      {u"_x", u"_x", true},
+      {u"Order Date", u"[Order Date]", false},
+      {u"2Col", u"[2Col]", false},
+      {u"a\u0151", u"[a\u0151]", true},
+      {u"\u0151a", u"[\u0151a]", true},
+      {u"a\u2001", u"[a\u2001]", false},
+      {u"a]b", u"[a]b]", false},
+      {u"", u"[]", false},
+  };
+  for (const Case& c : cases) {
+    std::u16string out;
+    sql::WriteIdentifier(c.name, out);
+    EXPECT_EQ(out, c.written) << sqltest::Narrow(c.name);
+    EXPECT_EQ(sql::bIsValidIdentifier(c.name), c.bValid) << sqltest::Narrow(c.name);
+  }
+  EXPECT_FALSE(sql::bIsValidIdentifier(nullptr));
+}
+
+TEST(SqlNameText, ColumnNamesWriteTheirSourceSubscriptAndMarker) {
+  sql::CSqlColumnName column(u"Table1", u"Order Date", 2, SqlLocation{}, SqlLocation{});
+  column.SetSourceName(u"t");
+  std::u16string text;
+  column.WriteQualifiedName(text);
+  EXPECT_EQ(sqltest::Narrow(text), "t.[Order Date][2]");
+  column.SetOuterMark(true);
+  text.clear();
+  column.WriteSql(text);
+  EXPECT_EQ(sqltest::Narrow(text), "t.[Order Date][2] (+) ");
+  EXPECT_EQ(sqltest::Narrow(column.GetDottedName()), "Table1.Order Date");
+
+  sql::CSqlColumnName bare(u"", u"NAME", -1, SqlLocation{}, SqlLocation{});
+  bare.SetQualifier(u"Table1");  // given by resolution: still written bare
+  text.clear();
+  bare.WriteSql(text);
+  EXPECT_EQ(sqltest::Narrow(text), "NAME ");
+  EXPECT_EQ(sqltest::Narrow(bare.GetDottedName()), "Table1.NAME");
+}
+
+TEST(SqlNameText, SwappedOperators) {
+  const int32_t cases[][2] = {{11, 13}, {13, 11}, {12, 14}, {14, 12}, {9, 9}, {10, 10}, {0, 0},
+                              {4, 4},   {19, 19}, {21, 21}, {22, -1}, {1, -1}, {47, -1}};
+  for (const auto& c : cases) EXPECT_EQ(sql::nSwappedOperator(c[0]), c[1]) << c[0];
+}
+
+}  // namespace
