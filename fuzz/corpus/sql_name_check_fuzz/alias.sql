@@ -1,0 +1,1 @@
+SELECT A AS y FROM T1, T2 WHERE y = 2

@@ -1,0 +1,1 @@
+SELECT s.x FROM (SELECT A AS x FROM T1) s

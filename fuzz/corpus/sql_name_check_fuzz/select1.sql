@@ -1,0 +1,1 @@
+SELECT t.A, B[2] FROM T1 t WHERE A > 1
