@@ -4,11 +4,22 @@
 // with a reference; its kind, NATURAL, and its ON condition (one reference).
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace sql {
 
 class CSqlCommand;
+class CSqlQueryCommand;
 class CSqlQueryNode;
+class ISqlNameResolver;
+
+// A column a side of a join exposes: the name of its FROM source and its own.
+struct SqlJoinColumn {
+  std::u16string SourceName;
+  std::u16string Name;
+  bool bMerged = false;  // a column both sides of a full join supply
+};
 
 // Kinds of join.
 enum SqlJoinKind : int32_t { kJoinInner = 0, kJoinFull = 1, kJoinRight = 2, kJoinLeft = 3, kJoinCross = 4 };
@@ -36,9 +47,27 @@ class CSqlJoin {
   int32_t nKind() const noexcept { return m_kind; }
   bool bNatural() const noexcept { return m_bNatural; }
   CSqlQueryNode* pCondition() const noexcept { return m_condition; }
+  // The common column names the expansion of a NATURAL join found.
+  const std::vector<std::u16string>& NaturalNames() const noexcept { return m_naturalNames; }
+
+  // ---- the check pass of the query command, for each tree in turn ----
+  // Checks the ON conditions, left join first, then right join, then this node.
+  bool bCheckConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // Operands that designate a sub-query of FROM by its position in the
+  // command's list take the index of its FROM source.
+  void ResolveDerivedIndexes(const CSqlQueryCommand& command) noexcept;
+  // Joins below first: a NATURAL join without condition gets the equality
+  // of each column name both sides have, and the condition is checked.
+  bool bExpandJoinConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // The columns the join exposes, the common ones of NATURAL once.
+  void CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
+                             std::vector<SqlJoinColumn>& columns);
 
  private:
   ~CSqlJoin();
+  void CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver, std::vector<SqlJoinColumn>& columns,
+                          bool bLeft);
+  bool bExpandNatural(CSqlQueryCommand& command, ISqlNameResolver& resolver);
 
   std::atomic<int32_t> m_refs{0};
   Operand m_left;
@@ -47,6 +76,7 @@ class CSqlJoin {
   bool m_bNatural;
   CSqlQueryNode* m_condition = nullptr;
   CSqlCommand* m_command = nullptr;  // the command the condition was told
+  std::vector<std::u16string> m_naturalNames;
 };
 
 }  // namespace sql

@@ -1,9 +1,10 @@
-// The check pass of a query command: its FROM sources, its select list and
-// its WHERE condition are verified through a name resolver, and the lookups
+// The check pass of a query command: its FROM sources and join trees, its
+// select list and its WHERE condition are verified through a name resolver, and the lookups
 // that name resolution asks of the command.
 #include <algorithm>
 
 #include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
@@ -22,7 +23,7 @@ int32_t CSqlQueryCommand::nFindSourceByTable(const std::u16string& name) const n
 
 const std::u16string* CSqlQueryCommand::pszSourceOfSelectColumn(const std::u16string& name) const noexcept {
   for (const SqlSelectItem& item : SelectItems)
-    if (item.Column && bSameSqlName(item.Alias, name)) return &item.Column->SourceName();
+    if (item.Column && bSameSqlName(item.OutputName(), name)) return &item.Column->SourceName();
   for (const SqlSelectItem& item : SelectItems)
     if (item.Column && bSameSqlName(item.Column->Name(), name)) return &item.Column->SourceName();
   return nullptr;
@@ -103,6 +104,11 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
   for (CSqlQueryCommand* subquery : FromSubqueries)
     if (!subquery->bCheck(resolver)) return false;
   if (!bCheckFromList(resolver)) return false;
+  for (CSqlJoin* root : RootJoins) {
+    if (!root->bCheckConditions(*this, resolver)) return false;
+    root->ResolveDerivedIndexes(*this);
+    if (!Connection().bRunsOnServer() && !root->bExpandJoinConditions(*this, resolver)) return false;
+  }
   resolver.ClearCurrentTable();
   if (nKind != kCommandDelete && !bCheckSelectList(resolver)) return false;
   CSqlQueryNode* condition = pWhere();

@@ -28,6 +28,8 @@ struct SqlSelectItem {
   CSqlQueryNode* pNode = nullptr;          // an expression's or an aggregate's node (one reference)
   std::u16string Alias;
   SqlLocation Span{};
+  // The name the item is known by: its alias, else its column's name.
+  const std::u16string& OutputName() const noexcept { return Alias.empty() && Column ? Column->Name() : Alias; }
 };
 
 class CSqlQueryCommand;
@@ -117,7 +119,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   // Collects the table names when the command runs as a whole on a server,
   // else validates it.
   bool bCheck(ISqlNameResolver& resolver) override;
-  // Checks the FROM sources, the select list and the WHERE condition.
+  // Checks the FROM sources and join trees, the select list and the WHERE condition.
   virtual bool bValidate(ISqlNameResolver& resolver);
   int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;

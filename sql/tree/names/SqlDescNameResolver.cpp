@@ -23,7 +23,7 @@ bool bIsDerivedColumn(const std::u16string& table, const std::u16string& column,
   const CSqlQueryCommand* derived = pFindDerivedTable(table, command);
   if (!derived) return false;
   for (const SqlSelectItem& item : derived->SelectItems)
-    if (bSameSqlName(item.Alias, column)) return true;
+    if (bSameSqlName(item.OutputName(), column)) return true;
   return false;
 }
 
@@ -58,10 +58,10 @@ int32_t CSqlDescNameResolver::FindColumn(CSqlColumnName& column, CSqlCommand* co
   auto* query = dynamic_cast<CSqlQueryCommand*>(command);
   if (!query) return kFindMissing;
   for (const SqlSelectItem& item : query->SelectItems) {
-    if (!bSameSqlName(item.Alias, column.Name())) continue;
+    if (!bSameSqlName(item.OutputName(), column.Name())) continue;
     if (item.nKind == kSelectColumn && item.Column) {
       column.SetQualifier(item.Column->Qualifier());
-      if (bSameSqlName(item.Column->Name(), item.Alias)) {
+      if (bSameSqlName(item.Column->Name(), item.OutputName())) {
         if (column.bQualified()) return kFindInSource;
         break;
       }

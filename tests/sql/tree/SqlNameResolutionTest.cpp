@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sql/parser/SqlStatement.h"
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/names/SqlDescNameResolver.h"
@@ -78,6 +79,7 @@ TEST_F(SqlNameResolution, StatementsPassOrFailWithTheirMessage) {
       {u"SELECT dummy FROM DUAL", 0, u""},
       {u"SELECT DUMMY FROM dual", 0, u""},
       {u"SELECT COL AS c2 FROM Table1 WHERE c2 = 1", 0, u""},
+      {u"SELECT a.COL FROM Table1 a, Table2 b WHERE COL = 1", 0, u""},
       {u"SELECT Codes[3] FROM Table2", 0, u""},
       {u"SELECT s.a FROM (SELECT COL AS a FROM Table1) s", 0, u""},
       {u"SELECT ID FROM Table2 WHERE EXISTS (SELECT NAME FROM Table1 WHERE Table1.COL = Table2.COL)", 0, u""},
@@ -89,6 +91,7 @@ TEST_F(SqlNameResolution, StatementsPassOrFailWithTheirMessage) {
       {u"SELECT a FROM (SELECT COL AS a FROM Missing) s", sql::kMsgUnknownTable, u"Missing"},
       {u"SELECT x.COL FROM Table1", sql::kMsgUnknownQualifier, u"x"},
       {u"SELECT COL FROM Table1, Table2", sql::kMsgAmbiguousColumn, u"COL"},
+      {u"SELECT ID FROM Table1, Table2 WHERE COL = 1", sql::kMsgAmbiguousColumn, u"COL"},
       {u"SELECT COL AS c2, c2 + 1 FROM Table1", sql::kMsgAliasInSelectList, u"c2"},
       {u"SELECT Codes[4] FROM Table2", sql::kMsgInvalidSubscript, u"Table2.Codes"},
       {u"SELECT COL[2] FROM Table1", sql::kMsgInvalidSubscript, u"Table1.COL"},
@@ -224,6 +227,42 @@ TEST_F(SqlNameResolution, AllColumnsOfOneSourceAndDuplicateSourceNames) {
   BuiltQuery named({{u"Table1", u""}, {u"Table2", u"Table1"}}, u"", u"ID");
   EXPECT_EQ(named.nMessage(tables), sql::kMsgDuplicateAlias) << "a source without alias is known by its table";
   EXPECT_EQ(sqltest::Narrow(named.query->Sources[0].Alias), "Table1");
+}
+
+TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
+  struct Case {
+    const char16_t* text;
+    int32_t message;
+  };
+  const Case cases[] = {
+      {u"SELECT NAME FROM Table1 A INNER JOIN Table2 B ON A.COL = B.COL", 0},
+      {u"SELECT NAME FROM Table1 A INNER JOIN Table2 B ON A.COL = B.nope", sql::kMsgUnknownColumn},
+      {u"SELECT NAME FROM Table1 A LEFT OUTER JOIN Table2 B ON x.COL = 1", sql::kMsgUnknownQualifier},
+      {u"SELECT NAME FROM Table1 NATURAL INNER JOIN Table2", 0},
+      {u"SELECT NAME FROM Table1 NATURAL INNER JOIN (SELECT COL FROM Missing) s", sql::kMsgUnknownTable},
+  };
+  for (const Case& c : cases) {
+    Tables tables;
+    Checked checked;
+    Check(c.text, tables, checked);
+    EXPECT_EQ(checked.nMessage, c.message) << sqltest::Narrow(c.text);
+  }
+  Tables tables;
+  Checked natural;
+  Check(u"SELECT NAME FROM Table1 A NATURAL INNER JOIN (SELECT ID, COL FROM Table2) s", tables, natural);
+  ASSERT_EQ(natural.nResult, 1);
+  ASSERT_EQ(natural.pQuery->RootJoins.size(), 1u);
+  sql::CSqlJoin& join = *natural.pQuery->RootJoins[0];
+  EXPECT_EQ(join.Right().nSource, 1) << "the sub-query operand takes its source's index";
+  ASSERT_EQ(join.NaturalNames().size(), 1u);
+  EXPECT_EQ(sqltest::Narrow(join.NaturalNames()[0]), "COL");
+  std::u16string text;
+  ASSERT_TRUE(join.pCondition()->WriteSql(text, 0));
+  EXPECT_EQ(sqltest::Narrow(text), "( A.COL = s.COL ) ");
+  auto* left = dynamic_cast<sql::CSqlColumnRefNode*>(join.pCondition()->pLeft());
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(sqltest::Narrow(left->Name().Qualifier()), "Table1") << "the generated columns are resolved";
+  EXPECT_GE(left->Name().nColumnIndex(), 0);
 }
 
 TEST(SqlNameText, IdentifiersAreBareOrBracketed) {

@@ -1,0 +1,145 @@
+// The check pass over a FROM join tree: its ON conditions are checked, its
+// operands that stand for sub-queries of FROM take their source's index,
+// and each NATURAL join gets the equalities of the columns its two sides
+// share as its condition.
+#include <algorithm>
+#include <memory>
+
+#include "sql/tree/commands/SqlJoin.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/names/SqlNameResolver.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+namespace {
+
+constexpr uint32_t kDerivedBit = 0x80000000u;
+
+bool bHasName(const std::vector<SqlJoinColumn>& columns, const std::u16string& name) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [&name](const SqlJoinColumn& column) { return bSameSqlName(column.Name, name); });
+}
+
+// The operand designates the derived query at position (low 31 bits).
+bool bIsDerivedIndex(int32_t index) noexcept { return index != -2 && (static_cast<uint32_t>(index) & kDerivedBit); }
+
+int32_t nSourceOfDerived(const CSqlQueryCommand& command, int32_t index) noexcept {
+  const uint32_t position = static_cast<uint32_t>(index) & ~kDerivedBit;
+  if (position >= command.FromSubqueries.size()) return -2;
+  const CSqlQueryCommand* subquery = command.FromSubqueries[position];
+  for (size_t i = 0; i < command.Sources.size(); ++i)
+    if (command.Sources[i].pSubquery == subquery) return static_cast<int32_t>(i);
+  return -2;
+}
+
+// Of the common names, one entry each: of two entries of one name the one
+// whose source contributes fewer columns goes, the later one on a tie.
+std::vector<SqlJoinColumn> UniqueNames(const std::vector<SqlJoinColumn>& columns) {
+  auto contributed = [&columns](const std::u16string& source) {
+    return std::count_if(columns.begin(), columns.end(),
+                         [&source](const SqlJoinColumn& column) { return column.SourceName == source; });
+  };
+  std::vector<SqlJoinColumn> unique = columns;
+  for (size_t i = 0; i < unique.size(); ++i) {
+    for (size_t j = i + 1; j < unique.size();) {
+      if (!bSameSqlName(unique[i].Name, unique[j].Name)) {
+        ++j;
+      } else if (contributed(unique[i].SourceName) < contributed(unique[j].SourceName)) {
+        unique.erase(unique.begin() + static_cast<std::ptrdiff_t>(i));
+        j = i + 1;
+      } else {
+        unique.erase(unique.begin() + static_cast<std::ptrdiff_t>(j));
+      }
+    }
+  }
+  return unique;
+}
+
+// A reference to the first column of that name, qualified by its source.
+CSqlQueryNode* pColumnOf(const std::vector<SqlJoinColumn>& columns, const std::u16string& name) {
+  for (const SqlJoinColumn& column : columns)
+    if (bSameSqlName(column.Name, name))
+      return new CSqlColumnRefNode(
+          std::make_unique<CSqlColumnName>(column.SourceName, name, -1, SqlLocation{}, SqlLocation{}));
+  return nullptr;
+}
+
+}  // namespace
+
+bool CSqlJoin::bCheckConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver) {
+  if (m_left.pJoin && !m_left.pJoin->bCheckConditions(command, resolver)) return false;
+  if (m_right.pJoin && !m_right.pJoin->bCheckConditions(command, resolver)) return false;
+  if (!m_condition) return true;
+  m_condition->SetContext(&command);
+  return m_condition->Check(resolver, 0);
+}
+
+void CSqlJoin::ResolveDerivedIndexes(const CSqlQueryCommand& command) noexcept {
+  for (Operand* operand : {&m_left, &m_right}) {
+    if (operand->pJoin) operand->pJoin->ResolveDerivedIndexes(command);
+    else if (bIsDerivedIndex(operand->nSource)) operand->nSource = nSourceOfDerived(command, operand->nSource);
+  }
+}
+
+bool CSqlJoin::bExpandJoinConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver) {
+  if (m_left.pJoin && !m_left.pJoin->bExpandJoinConditions(command, resolver)) return false;
+  if (m_right.pJoin && !m_right.pJoin->bExpandJoinConditions(command, resolver)) return false;
+  return bExpandNatural(command, resolver);
+}
+
+void CSqlJoin::CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
+                                  std::vector<SqlJoinColumn>& columns, bool bLeft) {
+  const Operand& operand = bLeft ? m_left : m_right;
+  if (operand.pJoin) {
+    operand.pJoin->CollectVisibleColumns(command, resolver, columns);
+    return;
+  }
+  if (operand.nSource < 0 || static_cast<size_t>(operand.nSource) >= command.Sources.size()) return;
+  const SqlTableSource& source = command.Sources[operand.nSource];
+  if (source.pSubquery) {
+    for (const SqlSelectItem& item : source.pSubquery->SelectItems)
+      columns.push_back({source.EffectiveName(), item.Column ? item.Column->Name() : item.Alias});
+    return;
+  }
+  if (!resolver.bOpenTable(source.Name, &command)) return;
+  const int32_t count = resolver.nGetColumnCount();
+  for (int32_t i = 0; i < count; ++i) columns.push_back({source.EffectiveName(), resolver.GetColumnName(i)});
+}
+
+void CSqlJoin::CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
+                                     std::vector<SqlJoinColumn>& columns) {
+  std::vector<SqlJoinColumn> right;
+  CollectSideColumns(command, resolver, columns, true);
+  CollectSideColumns(command, resolver, right, false);
+  auto bCommon = [this](const SqlJoinColumn& column) {
+    return std::any_of(m_naturalNames.begin(), m_naturalNames.end(),
+                       [&column](const std::u16string& name) { return bSameSqlName(name, column.Name); });
+  };
+  if (m_kind == kJoinInner || m_kind == kJoinLeft || m_kind == kJoinCross) std::erase_if(right, bCommon);
+  if (m_kind == kJoinRight) std::erase_if(columns, bCommon);
+  columns.insert(columns.end(), right.begin(), right.end());
+  if (m_kind != kJoinFull) return;
+  for (SqlJoinColumn& column : columns)
+    if (bCommon(column)) column.bMerged = true;
+}
+
+bool CSqlJoin::bExpandNatural(CSqlQueryCommand& command, ISqlNameResolver& resolver) {
+  if (!m_bNatural || m_condition) return true;
+  std::vector<SqlJoinColumn> left, right;
+  CollectSideColumns(command, resolver, left, true);
+  CollectSideColumns(command, resolver, right, false);
+  std::erase_if(left, [&right](const SqlJoinColumn& column) { return !bHasName(right, column.Name); });
+  std::erase_if(right, [&left](const SqlJoinColumn& column) { return !bHasName(left, column.Name); });
+  CSqlQueryNode* condition = nullptr;
+  for (const SqlJoinColumn& common : UniqueNames(left)) {
+    m_naturalNames.push_back(common.Name);
+    CSqlQueryNode* equality = new CSqlQueryNode(kOpEqual, pColumnOf(left, common.Name), pColumnOf(right, common.Name));
+    condition = condition ? new CSqlQueryNode(kOpAnd, condition, equality) : equality;
+  }
+  if (!condition) return true;
+  SetCondition(condition, &command);
+  return m_condition->Check(resolver, 0);
+}
+
+}  // namespace sql
