@@ -59,6 +59,12 @@ class CSqlJoin {
   // Joins below first: a NATURAL join without condition gets the equality
   // of each column name both sides have, and the condition is checked.
   bool bExpandJoinConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // A leaf of the tree is the source the name designates in command.
+  bool bContainsSource(const CSqlQueryCommand& command, const std::u16string& sourceName) const;
+  // The tree holds the source, under a NATURAL join whose condition uses a
+  // column of that name; *isOuter (when given) tells whether that join is outer.
+  bool bIsJoinColumn(const CSqlQueryCommand& command, const std::u16string& sourceName,
+                     const std::u16string& columnName, bool* isOuter) const;
   // The columns the join exposes, the common ones of NATURAL once.
   void CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
                              std::vector<SqlJoinColumn>& columns);

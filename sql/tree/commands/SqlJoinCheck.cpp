@@ -65,7 +65,36 @@ CSqlQueryNode* pColumnOf(const std::vector<SqlJoinColumn>& columns, const std::u
   return nullptr;
 }
 
+bool bMentionsColumn(CSqlQueryNode* condition, const std::u16string& name) {
+  std::vector<CSqlColumnRefNode*> columns;
+  CollectColumnNodes(condition, columns);
+  return std::any_of(columns.begin(), columns.end(),
+                     [&name](CSqlColumnRefNode* column) { return bSameSqlName(column->Name().Name(), name); });
+}
+
 }  // namespace
+
+bool CSqlJoin::bContainsSource(const CSqlQueryCommand& command, const std::u16string& sourceName) const {
+  const int32_t index = command.nFindFromSource(sourceName);
+  if (index < 0) return false;
+  for (const Operand* operand : {&m_left, &m_right}) {
+    if (operand->pJoin ? operand->pJoin->bContainsSource(command, sourceName) : operand->nSource == index)
+      return true;
+  }
+  return false;
+}
+
+bool CSqlJoin::bIsJoinColumn(const CSqlQueryCommand& command, const std::u16string& sourceName,
+                             const std::u16string& columnName, bool* isOuter) const {
+  if (!bContainsSource(command, sourceName)) return false;
+  if (m_bNatural && m_condition && bMentionsColumn(m_condition, columnName)) {
+    if (isOuter) *isOuter = m_kind != kJoinInner;
+    return true;
+  }
+  for (const CSqlJoin* join : {m_left.pJoin, m_right.pJoin})
+    if (join && join->bIsJoinColumn(command, sourceName, columnName, isOuter)) return true;
+  return false;
+}
 
 bool CSqlJoin::bCheckConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver) {
   if (m_left.pJoin && !m_left.pJoin->bCheckConditions(command, resolver)) return false;

@@ -21,6 +21,23 @@ int32_t CSqlQueryCommand::nFindSourceByTable(const std::u16string& name) const n
   return found;
 }
 
+int32_t CSqlQueryCommand::nFindFromSource(const std::u16string& name) const noexcept {
+  int32_t byAlias = -2;
+  int32_t byTable = -2;
+  for (size_t i = 0; i < Sources.size(); ++i) {
+    const auto index = static_cast<int32_t>(i);
+    if (!Sources[i].Alias.empty() && bSameSqlName(Sources[i].Alias, name)) byAlias = byAlias == -2 ? index : -3;
+    if (bSameSqlName(Sources[i].Name, name)) byTable = byTable == -2 ? index : -1;
+  }
+  return byAlias != -2 ? byAlias : byTable;
+}
+
+bool CSqlQueryCommand::bIsJoinColumn(const std::u16string& sourceName, const std::u16string& columnName) const {
+  return std::any_of(RootJoins.begin(), RootJoins.end(), [&](const CSqlJoin* root) {
+    return root->bIsJoinColumn(*this, sourceName, columnName, nullptr);
+  });
+}
+
 const std::u16string* CSqlQueryCommand::pszSourceOfSelectColumn(const std::u16string& name) const noexcept {
   for (const SqlSelectItem& item : SelectItems)
     if (item.Column && bSameSqlName(item.OutputName(), name)) return &item.Column->SourceName();

@@ -88,6 +88,11 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   void AppendSelectItem(CSqlQueryNode* aggregate, const std::u16string& alias, const SqlLocation& span);
   // The index of the source known by the name, -1 when none, -2 when several are.
   int32_t nFindSource(const std::u16string& name) const noexcept;
+  // The index of the source whose alias is name, else of the one whose
+  // table is; -3 when two aliases match, -1 when two tables do, -2 when none.
+  int32_t nFindFromSource(const std::u16string& name) const noexcept;
+  // The column is a join column of the source in one of the join trees.
+  bool bIsJoinColumn(const std::u16string& sourceName, const std::u16string& columnName) const;
   // The index of the one source whose table has the name; -1 when none or several do.
   int32_t nFindSourceByTable(const std::u16string& name) const noexcept;
   // The source name of the column of the first column item whose alias is

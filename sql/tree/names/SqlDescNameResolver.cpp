@@ -71,7 +71,8 @@ int32_t CSqlDescNameResolver::FindColumn(CSqlColumnName& column, CSqlCommand* co
   return FindColumnInSources(column, command, mode != 0);
 }
 
-int32_t CSqlDescNameResolver::FindColumnInSources(CSqlColumnName& column, CSqlCommand* command, bool) {
+int32_t CSqlDescNameResolver::FindColumnInSources(CSqlColumnName& column, CSqlCommand* command,
+                                                  bool bJoinColumns) {
   auto* query = dynamic_cast<CSqlQueryCommand*>(command);
   if (!query || query->Sources.empty()) return kFindMissing;
   const SqlTableSource* found = nullptr;
@@ -82,6 +83,7 @@ int32_t CSqlDescNameResolver::FindColumnInSources(CSqlColumnName& column, CSqlCo
     if (!bHas) continue;
     if (found) return nReport(kMsgAmbiguousColumn, PositionOf(column.NameLocation()), column.Name());
     found = &source;
+    if (bJoinColumns && query->bIsJoinColumn(source.EffectiveName(), column.Name())) break;
   }
   if (!found) return kFindMissing;
   column.SetSourceName(found->EffectiveName());

@@ -239,6 +239,8 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
       {u"SELECT NAME FROM Table1 A INNER JOIN Table2 B ON A.COL = B.nope", sql::kMsgUnknownColumn},
       {u"SELECT NAME FROM Table1 A LEFT OUTER JOIN Table2 B ON x.COL = 1", sql::kMsgUnknownQualifier},
       {u"SELECT NAME FROM Table1 NATURAL INNER JOIN Table2", 0},
+      {u"SELECT COL FROM Table1 NATURAL LEFT OUTER JOIN Table2", 0},
+      {u"SELECT COL FROM Table1 INNER JOIN Table2 ON Table1.COL = Table2.ID", sql::kMsgAmbiguousColumn},
       {u"SELECT NAME FROM Table1 NATURAL INNER JOIN (SELECT COL FROM Missing) s", sql::kMsgUnknownTable},
   };
   for (const Case& c : cases) {
