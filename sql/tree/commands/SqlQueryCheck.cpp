@@ -38,6 +38,23 @@ bool CSqlQueryCommand::bIsJoinColumn(const std::u16string& sourceName, const std
   });
 }
 
+int32_t CSqlQueryCommand::nFindSelectItemForColumn(const CSqlColumnName& column) const noexcept {
+  int32_t aliasMatch = -1;
+  int32_t sourceAliasMatch = -1;
+  for (size_t i = 0; i < SelectItems.size(); ++i) {
+    const SqlSelectItem& item = SelectItems[i];
+    const auto index = static_cast<int32_t>(i);
+    const bool bAliasIsName = !item.Alias.empty() && bSameSqlName(item.Alias, column.Name());
+    if (item.nKind == kSelectColumn && item.Column && bSameSqlName(item.Column->SourceName(), column.SourceName())) {
+      if (item.Column->nSubscript() == column.nSubscript() && bSameSqlName(item.Column->Name(), column.Name()))
+        return index;
+      if (bAliasIsName && column.nSubscript() == -1) sourceAliasMatch = index;
+    }
+    if (bAliasIsName && !column.bQualified()) aliasMatch = index;
+  }
+  return aliasMatch >= 0 ? aliasMatch : sourceAliasMatch;
+}
+
 const std::u16string* CSqlQueryCommand::pszSourceOfSelectColumn(const std::u16string& name) const noexcept {
   for (const SqlSelectItem& item : SelectItems)
     if (item.Column && bSameSqlName(item.OutputName(), name)) return &item.Column->SourceName();

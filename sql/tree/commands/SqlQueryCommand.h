@@ -93,6 +93,11 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   int32_t nFindFromSource(const std::u16string& name) const noexcept;
   // The column is a join column of the source in one of the join trees.
   bool bIsJoinColumn(const std::u16string& sourceName, const std::u16string& columnName) const;
+  // The select item a column reference denotes: the column item of its
+  // source with its name and subscript, else the last item whose alias is
+  // its name (an unqualified reference only), else the last item of its
+  // source with that alias; -1 when none.
+  int32_t nFindSelectItemForColumn(const CSqlColumnName& column) const noexcept;
   // The index of the one source whose table has the name; -1 when none or several do.
   int32_t nFindSourceByTable(const std::u16string& name) const noexcept;
   // The source name of the column of the first column item whose alias is

@@ -32,6 +32,7 @@ class CSqlColumnName : public CSqlPendingObject {
   const std::u16string& SourceName() const noexcept { return m_sourceName; }
   void SetQualifier(std::u16string qualifier) { m_qualifier = std::move(qualifier); }
   void SetName(std::u16string name) { m_name = std::move(name); }
+  void SetSubscript(int32_t subscript) noexcept { m_subscript = subscript; }
   void SetSourceName(std::u16string sourceName) { m_sourceName = std::move(sourceName); }
   bool bOuterMark() const noexcept { return m_bOuterMark; }
   void SetOuterMark(bool bMarked) noexcept { m_bOuterMark = bMarked; }

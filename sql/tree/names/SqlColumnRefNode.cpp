@@ -70,6 +70,24 @@ int32_t CSqlColumnRefNode::GetItemType() {
   return m_itemType;
 }
 
+CSqlQueryNode* CSqlColumnRefNode::pReplaceByAlias(bool bAllowExpr) {
+  auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
+  const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;
+  if (index < 0) return nullptr;
+  const SqlSelectItem& item = query->SelectItems[index];
+  if (item.Column) {
+    m_name->SetName(item.Column->Name());
+    m_name->SetSubscript(item.Column->nSubscript());
+    return this;
+  }
+  if (item.nKind == kSelectAggregate || !bAllowExpr || !item.pNode) return nullptr;
+  CSqlQueryNode* copy = item.pNode->Clone(0, 0);
+  constexpr uint8_t kLowFlags = 0x7F;
+  copy->SetFlagsA(kLowFlags, false);
+  copy->SetFlagsA(FlagsA() & kLowFlags, true);
+  return copy;
+}
+
 int32_t nSwappedOperator(int32_t code) noexcept {
   switch (code) {
     case kOpLess: return kOpGreater;

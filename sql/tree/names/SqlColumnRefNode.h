@@ -16,6 +16,10 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   const CSqlColumnName& Name() const noexcept { return *m_name; }
   CSqlColumnName& Name() noexcept { return *m_name; }
   bool bHasName() const noexcept { return m_name != nullptr; }
+  // For a column that names an item of its query's select list: this node
+  // renamed after a column item, or a new copy of an expression item (null
+  // for an aggregate, or when bAllowExpr is false); null when none matches.
+  CSqlQueryNode* pReplaceByAlias(bool bAllowExpr);
   // The index of the FROM source of query the source name designates; -1
   // when none does, or when query is not a query command.
   int32_t nSourceIndex(CSqlCommand* query) const noexcept;

@@ -267,6 +267,31 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   EXPECT_GE(left->Name().nColumnIndex(), 0);
 }
 
+// The WHERE condition of a checked query once optimized with a (0: select
+// expressions may replace their alias).
+std::string OptimizedWhere(const char16_t* text, uintptr_t a) {
+  Tables tables;
+  Checked checked;
+  Check(text, tables, checked);
+  EXPECT_EQ(checked.nResult, 1) << sqltest::Narrow(text);
+  if (!checked.pQuery || !checked.pQuery->pWhere()) return "";
+  sql::CSqlQueryNode* where = checked.pQuery->pWhere();
+  where->AddRef();
+  sql::CSqlQueryNode* optimized = where->Optimize(a, 0);
+  checked.pQuery->SetWhere(optimized);
+  optimized->Release();
+  return sqltest::Shape(checked.pQuery->pWhere());
+}
+
+TEST_F(SqlNameResolution, SelectAliasesInConditionsTakeTheirItemsPlace) {
+  EXPECT_EQ(OptimizedWhere(u"SELECT COL AS c2 FROM Table1 WHERE c2 > NAME", 0), "(13 Table1.COL Table1.NAME)");
+  EXPECT_EQ(OptimizedWhere(u"SELECT COL + 1 AS c2 FROM Table1 WHERE c2 > NAME", 0),
+            "(13 (0 Table1.COL 1) Table1.NAME)");
+  EXPECT_EQ(OptimizedWhere(u"SELECT COL + 1 AS c2 FROM Table1 WHERE c2 > NAME", 1), "(13 c2 Table1.NAME)")
+      << "expressions stay out when asked";
+  EXPECT_EQ(OptimizedWhere(u"SELECT NAME FROM Table1 WHERE COL > NAME", 0), "(13 Table1.COL Table1.NAME)");
+}
+
 TEST(SqlNameText, IdentifiersAreBareOrBracketed) {
   struct Case {
     const char16_t* name;
