@@ -28,6 +28,7 @@ struct SqlSelectItem {
   CSqlQueryNode* pNode = nullptr;          // an expression's or an aggregate's node (one reference)
   std::u16string Alias;
   SqlLocation Span{};
+  bool bOptimized = false;  // the expression was optimized once in its column's place
   // The name the item is known by: its alias, else its column's name.
   const std::u16string& OutputName() const noexcept { return Alias.empty() && Column ? Column->Name() : Alias; }
 };

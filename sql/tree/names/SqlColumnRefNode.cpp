@@ -60,8 +60,20 @@ void CSqlColumnRefNode::WriteText(std::u16string& out) {
 bool CSqlColumnRefNode::Check(ISqlNameResolver& resolver, int32_t mode) {
   if (!m_name->bResolve(resolver, pContext(), mode)) return false;
   const auto* query = dynamic_cast<const CSqlQueryCommand*>(pContext());
-  const bool bListOnly = query && query->Connection().bRunsOnServer();
-  if (!(bListOnly && !(resolver.nResolverFlags & kResolverBindListOnly))) GetItemType();
+  if (!query || m_itemType != 0) return true;
+  if (query->Connection().bRunsOnServer() && !(resolver.nResolverFlags & kResolverBindListOnly)) return true;
+  if (m_name->bQualified() && GetItemType() != 0) return true;
+  // A select alias: the type of the item it names.
+  for (const SqlSelectItem& item : query->SelectItems) {
+    if (item.Alias.empty() || !bSameSqlName(item.Alias, m_name->Name())) continue;
+    if (m_name->bQualified() && !(item.Column && (bSameSqlName(item.Column->SourceName(), m_name->Qualifier()) ||
+                                                  bSameSqlName(item.Column->Qualifier(), m_name->Qualifier()))))
+      continue;
+    m_itemType = item.pNode ? item.pNode->GetItemType() : item.Column->nGetItemType(pContext());
+    resolver.nResults[0] = m_itemType;
+    resolver.nResults[1] = resolver.nResults[2] = 0;
+    break;
+  }
   return true;
 }
 
@@ -106,10 +118,30 @@ int32_t CSqlColumnRefNode::nSourceIndex(CSqlCommand* query) const noexcept {
   return index < 0 ? -1 : index;
 }
 
-CSqlQueryNode* CSqlColumnRefNode::Optimize(uintptr_t, uintptr_t) {
-  const int32_t index = m_name->bQualified() ? nSourceIndex(pContext()) : -1;
-  if (index >= 0 && index < 64) m_sources |= uint64_t{1} << index;
-  return this;
+CSqlQueryNode* CSqlColumnRefNode::Optimize(uintptr_t a, uintptr_t b) {
+  if (m_name->bQualified()) {
+    const int32_t index = nSourceIndex(pContext());
+    if (index >= 0 && index < 64) m_sources |= uint64_t{1} << index;
+    return this;
+  }
+  // Unqualified once resolved: an alias of the select list.
+  auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
+  const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;
+  if (index < 0) return this;
+  SqlSelectItem& item = query->SelectItems[index];
+  if (item.nKind == kSelectColumn || !item.pNode) return this;
+  if (!item.bOptimized) {
+    item.pNode = item.pNode->Optimize(a, b);
+    item.bOptimized = true;
+  }
+  if (item.pNode->nOperator() != kOpLiteral) {
+    m_sources |= item.pNode->nSourceMask();
+    return this;
+  }
+  CSqlQueryNode* literal = item.pNode;
+  literal->AddRef();
+  Release();
+  return literal;
 }
 
 const std::u16string* CSqlColumnRefNode::GetFirstSourceName() {

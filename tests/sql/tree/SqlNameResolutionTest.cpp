@@ -290,6 +290,19 @@ TEST_F(SqlNameResolution, SelectAliasesInConditionsTakeTheirItemsPlace) {
   EXPECT_EQ(OptimizedWhere(u"SELECT COL + 1 AS c2 FROM Table1 WHERE c2 > NAME", 1), "(13 c2 Table1.NAME)")
       << "expressions stay out when asked";
   EXPECT_EQ(OptimizedWhere(u"SELECT NAME FROM Table1 WHERE COL > NAME", 0), "(13 Table1.COL Table1.NAME)");
+  EXPECT_EQ(OptimizedWhere(u"SELECT 2 + 3 AS five FROM Table1 WHERE COL > five", 1), "(13 Table1.COL 5)")
+      << "an alias of a constant becomes its value";
+}
+
+TEST_F(SqlNameResolution, SelectAliasesTakeTheTypeOfTheirItem) {
+  Tables tables;
+  Checked checked;
+  Check(u"SELECT NAME AS n FROM Table1 WHERE n > 'a'", tables, checked);
+  ASSERT_EQ(checked.nResult, 1);
+  auto* alias = dynamic_cast<sql::CSqlColumnRefNode*>(checked.pQuery->pWhere()->pLeft());
+  ASSERT_NE(alias, nullptr);
+  EXPECT_TRUE(alias->Name().bAliasBound());
+  EXPECT_EQ(alias->GetItemType(), 39);
 }
 
 TEST(SqlNameText, IdentifiersAreBareOrBracketed) {
