@@ -65,6 +65,16 @@ class CSqlJoin {
   // column of that name; *isOuter (when given) tells whether that join is outer.
   bool bIsJoinColumn(const CSqlQueryCommand& command, const std::u16string& sourceName,
                      const std::u16string& columnName, bool* isOuter) const;
+  // After the check: the conjunction of the tree's conditions (this node's,
+  // its left join's, its right join's), null when there is none. An outer
+  // join gives a copy of its condition, which it remembers.
+  CSqlQueryNode* pCollectConditions(CSqlCommand& command);
+  // In the copies of outer joins' conditions, the columns of the side
+  // that supplies nulls (the right one of LEFT, the left one of RIGHT, both
+  // of FULL) take the outer-join marker.
+  void MarkOuterColumns(CSqlCommand& command);
+  // The FROM sources under the node (bit n: source n).
+  uint64_t nSourceSet() const noexcept;
   // The columns the join exposes, the common ones of NATURAL once.
   void CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
                              std::vector<SqlJoinColumn>& columns);
@@ -82,6 +92,7 @@ class CSqlJoin {
   bool m_bNatural;
   CSqlQueryNode* m_condition = nullptr;
   CSqlCommand* m_command = nullptr;  // the command the condition was told
+  CSqlQueryNode* m_outerCondition = nullptr;  // until marked: the copy the WHERE condition holds (not held)
   std::vector<std::u16string> m_naturalNames;
 };
 

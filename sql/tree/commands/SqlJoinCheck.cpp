@@ -4,6 +4,7 @@
 // share as its condition.
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
@@ -94,6 +95,43 @@ bool CSqlJoin::bIsJoinColumn(const CSqlQueryCommand& command, const std::u16stri
   for (const CSqlJoin* join : {m_left.pJoin, m_right.pJoin})
     if (join && join->bIsJoinColumn(command, sourceName, columnName, isOuter)) return true;
   return false;
+}
+
+uint64_t CSqlJoin::nSourceSet() const noexcept {
+  uint64_t sources = 0;
+  for (const Operand* operand : {&m_left, &m_right}) {
+    if (operand->pJoin) sources |= operand->pJoin->nSourceSet();
+    else if (operand->nSource >= 0 && operand->nSource < 64) sources |= uint64_t{1} << operand->nSource;
+  }
+  return sources;
+}
+
+CSqlQueryNode* CSqlJoin::pCollectConditions(CSqlCommand& command) {
+  CSqlQueryNode* combined = m_condition;
+  if (m_condition && m_kind != kJoinInner) {
+    m_condition->SetContext(&command);
+    combined = m_outerCondition = m_condition->Clone(0, 0);
+  }
+  for (CSqlJoin* join : {m_left.pJoin, m_right.pJoin}) {
+    CSqlQueryNode* below = join ? join->pCollectConditions(command) : nullptr;
+    if (below) combined = combined ? new CSqlQueryNode(kOpAnd, combined, below) : below;
+  }
+  return combined;
+}
+
+void CSqlJoin::MarkOuterColumns(CSqlCommand& command) {
+  if (m_outerCondition) {
+    const bool bRight = m_kind == kJoinLeft || m_kind == kJoinFull;
+    const bool bLeft = m_kind == kJoinRight || m_kind == kJoinFull;
+    for (const auto& [operand, bMarked] : {std::pair{&m_left, bLeft}, std::pair{&m_right, bRight}}) {
+      if (!bMarked) continue;
+      if (operand->pJoin) m_outerCondition->MarkOuterJoinColumns(&command, operand->pJoin->nSourceSet());
+      else m_outerCondition->MarkOuterJoinColumnsOf(&command, operand->nSource);
+    }
+  }
+  m_outerCondition = nullptr;  // the WHERE condition may change from now on
+  for (CSqlJoin* join : {m_left.pJoin, m_right.pJoin})
+    if (join) join->MarkOuterColumns(command);
 }
 
 bool CSqlJoin::bCheckConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver) {

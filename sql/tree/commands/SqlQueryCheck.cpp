@@ -145,11 +145,29 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
   }
   resolver.ClearCurrentTable();
   if (nKind != kCommandDelete && !bCheckSelectList(resolver)) return false;
-  CSqlQueryNode* condition = pWhere();
-  if (!condition) return true;
-  condition->SetContext(this);
-  resolver.ClearCurrentTable();
-  return condition->Check(resolver, 0);
+  const bool bMergeJoins = nMode() == 0 || nMode() == 1;
+  if (bMergeJoins) MergeJoinConditions();
+  if (CSqlQueryNode* condition = pWhere()) {
+    condition->SetContext(this);
+    resolver.ClearCurrentTable();
+    if (!condition->Check(resolver, 0)) return false;
+  }
+  if (!bMergeJoins) return true;
+  for (CSqlJoin* root : RootJoins) root->MarkOuterColumns(*this);
+  if (!(resolver.nResolverFlags & kResolverDescriptions)) ReleaseJoins();
+  return true;
+}
+
+void CSqlQueryCommand::MergeJoinConditions() {
+  SetWrittenCondition(pWhere());
+  CSqlQueryNode* combined = nullptr;
+  for (CSqlJoin* root : RootJoins) {
+    CSqlQueryNode* condition = root->pCollectConditions(*this);
+    if (condition) combined = combined ? new CSqlQueryNode(kOpAnd, combined, condition) : condition;
+  }
+  if (!combined) return;
+  if (pWhere()) combined = new CSqlQueryNode(kOpAnd, combined, pWhere());
+  SetWhere(combined);
 }
 
 }  // namespace sql

@@ -31,14 +31,18 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   for (CSqlQueryCommand* subquery : FromSubqueries) subquery->Release();
   FromSubqueries.clear();
   std::erase_if(Sources, [](const SqlTableSource& source) { return source.pSubquery != nullptr; });
-  for (CSqlJoin* join : RootJoins) join->Release();
-  RootJoins.clear();
+  ReleaseJoins();
   SelectItems.clear();
   GroupBy.clear();
   OrderBy.clear();
   UnionMembers.clear();
   SetHaving(nullptr);
   SetRowLimit({});
+}
+
+void CSqlQueryCommand::ReleaseJoins() noexcept {
+  for (CSqlJoin* join : RootJoins) join->Release();
+  RootJoins.clear();
 }
 
 void CSqlQueryCommand::SetRowLimit(const SqlRowLimit& limit) noexcept {

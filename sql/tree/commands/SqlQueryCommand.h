@@ -158,6 +158,10 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   void ReleaseLists() noexcept;
   // Declares the tables of FROM and names every source; duplicate names are refused.
   bool bCheckFromList(ISqlNameResolver& resolver);
+  // The conditions of the join trees join the WHERE condition, which is
+  // kept as written.
+  void MergeJoinConditions();
+  void ReleaseJoins() noexcept;
   // Each sub-query of FROM becomes a source known by its alias.
   void BuildSourceList();
   bool bCheckSelectList(ISqlNameResolver& resolver);

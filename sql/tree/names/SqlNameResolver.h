@@ -85,7 +85,6 @@ class ISqlNameResolver {
   int32_t nRecord(int32_t message, const SqlNamePosition& position, const std::u16string& argument);
 
   CSqlStatus* pStatus;
-  int32_t nResolverKind = 1;
   int32_t nResults[3] = {0, 0, 0};
   uint8_t nResolverFlags;
   int32_t nCheckingMode;

@@ -54,10 +54,10 @@ struct Checked {
   }
 };
 
-void Check(const char16_t* text, Tables& tables, Checked& out) {
+void Check(const char16_t* text, Tables& tables, Checked& out, const sql::SqlStatementOptions& options = {}) {
   sql::CSqlStatus status;
   sql::CSqlDescNameResolver resolver(&status, tables);
-  CSqlStatement statement(text, false, &status);
+  CSqlStatement statement(text, false, &status, options);
   out.nResult = statement.nRunChecked(resolver);
   out.nMessage = status.nLastMessage();
   out.Argument = status.First().text;
@@ -303,6 +303,33 @@ TEST_F(SqlNameResolution, SelectAliasesTakeTheTypeOfTheirItem) {
   ASSERT_NE(alias, nullptr);
   EXPECT_TRUE(alias->Name().bAliasBound());
   EXPECT_EQ(alias->GetItemType(), 39);
+}
+
+// The SQL text of the checked query's WHERE condition, and of the one written.
+std::pair<std::string, std::string> MergedWhere(const char16_t* text, int32_t mode) {
+  Tables tables;
+  Checked checked;
+  sql::SqlStatementOptions options;
+  options.nMode = mode;
+  Check(text, tables, checked, options);
+  EXPECT_EQ(checked.nResult, 1) << sqltest::Narrow(text);
+  std::u16string where, written;
+  if (!checked.pQuery) return {};
+  if (checked.pQuery->pWhere()) checked.pQuery->pWhere()->WriteSql(where, 0);
+  if (checked.pQuery->pWrittenCondition()) checked.pQuery->pWrittenCondition()->WriteSql(written, 0);
+  EXPECT_EQ(checked.pQuery->RootJoins.size(), 1u) << "the trees stay for the text";
+  return {sqltest::Narrow(where), sqltest::Narrow(written)};
+}
+
+TEST_F(SqlNameResolution, JoinConditionsJoinTheWhereConditionInModesZeroAndOne) {
+  const char16_t* left = u"SELECT NAME FROM Table1 A LEFT OUTER JOIN Table2 B ON A.COL = B.COL WHERE A.COL > 1";
+  EXPECT_EQ(MergedWhere(left, 0),
+            std::make_pair(std::string("( ( A.COL = B.COL (+) ) AND ( A.COL >  1) ) "), std::string("( A.COL >  1) ")));
+  EXPECT_EQ(MergedWhere(u"SELECT NAME FROM Table1 A RIGHT OUTER JOIN Table2 B ON A.COL = B.COL", 1).first,
+            "( A.COL (+) = B.COL ) ");
+  EXPECT_EQ(MergedWhere(u"SELECT NAME FROM Table1 A INNER JOIN Table2 B ON A.COL = B.COL", 1).first,
+            "( A.COL = B.COL ) ");
+  EXPECT_EQ(MergedWhere(left, 2), std::make_pair(std::string("( A.COL >  1) "), std::string()));
 }
 
 TEST(SqlNameText, IdentifiersAreBareOrBracketed) {
