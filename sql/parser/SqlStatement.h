@@ -272,6 +272,8 @@ class CSqlStatement {
   sql::CSqlQueryNode* pNullNode();
   sql::CSqlQueryNode* pColumnNode(sql::CSqlColumnName* name);
   sql::CSqlColumnList* pNewColumnList(sql::CSqlColumnName* name);
+  // The join takes the columns of the USING list, which the statement then drops.
+  void SetJoinUsing(sql::CSqlJoin* join, sql::CSqlColumnList* columns);
   void AddColumn(sql::CSqlColumnList* list, sql::CSqlColumnName* name);
   sql::CSqlExprList* pNewExprList(sql::CSqlQueryNode* node);
   sql::CSqlExprList* AddExpr(sql::CSqlExprList* list, sql::CSqlQueryNode* node);

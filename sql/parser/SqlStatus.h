@@ -23,6 +23,7 @@ enum SqlMessage : int32_t {
   kMsgAggregateOutsideHaving = 23,  // an aggregate used as an operand outside HAVING
   kMsgInvalidSubscript = 30,
   kMsgAliasInSelectList = 38,  // a select-list alias used inside the select list
+  kMsgUsingColumnMissing = 46,  // a USING column that a side of the join lacks
   kMsgBinaryMemoMarker = 39,  // a parameter text holding a binary memo marker
   kMsgMissingParameter = 42,  // a parameter that must be given has no value
   kMsgContainsNeedsLiteral = 44,    // "]" and its kin compare with a literal only

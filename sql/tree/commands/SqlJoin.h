@@ -47,6 +47,10 @@ class CSqlJoin {
   int32_t nKind() const noexcept { return m_kind; }
   bool bNatural() const noexcept { return m_bNatural; }
   CSqlQueryNode* pCondition() const noexcept { return m_condition; }
+  // The column references of USING (...), one reference each.
+  const std::vector<CSqlQueryNode*>& UsingColumns() const noexcept { return m_using; }
+  // The join takes a reference to each column of its USING list.
+  void SetUsingColumns(const std::vector<CSqlQueryNode*>& columns);
   // The common column names the expansion of a NATURAL join found.
   const std::vector<std::u16string>& NaturalNames() const noexcept { return m_naturalNames; }
 
@@ -57,12 +61,13 @@ class CSqlJoin {
   // command's list take the index of its FROM source.
   void ResolveDerivedIndexes(const CSqlQueryCommand& command) noexcept;
   // Joins below first: a NATURAL join without condition gets the equality
-  // of each column name both sides have, and the condition is checked.
+  // of each column name both sides have, a USING join that of each column
+  // it names, and the condition is checked.
   bool bExpandJoinConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver);
   // A leaf of the tree is the source the name designates in command.
   bool bContainsSource(const CSqlQueryCommand& command, const std::u16string& sourceName) const;
   // The tree holds the source, under a NATURAL join whose condition uses a
-  // column of that name; *isOuter (when given) tells whether that join is outer.
+  // column of that name or a join that names it in USING; *isOuter (when given) tells whether that join is outer.
   bool bIsJoinColumn(const CSqlQueryCommand& command, const std::u16string& sourceName,
                      const std::u16string& columnName, bool* isOuter) const;
   // After the check: the conjunction of the tree's conditions (this node's,
@@ -84,6 +89,9 @@ class CSqlJoin {
   void CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver, std::vector<SqlJoinColumn>& columns,
                           bool bLeft);
   bool bExpandNatural(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  bool bExpandUsing(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // The name is one of the USING list or a common name of NATURAL.
+  bool bIsSharedName(const std::u16string& name) const;
 
   std::atomic<int32_t> m_refs{0};
   Operand m_left;
@@ -94,6 +102,7 @@ class CSqlJoin {
   CSqlCommand* m_command = nullptr;  // the command the condition was told
   CSqlQueryNode* m_outerCondition = nullptr;  // until marked: the copy the WHERE condition holds (not held)
   std::vector<std::u16string> m_naturalNames;
+  std::vector<CSqlQueryNode*> m_using;
 };
 
 }  // namespace sql

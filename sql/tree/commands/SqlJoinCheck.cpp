@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
@@ -88,7 +89,10 @@ bool CSqlJoin::bContainsSource(const CSqlQueryCommand& command, const std::u16st
 bool CSqlJoin::bIsJoinColumn(const CSqlQueryCommand& command, const std::u16string& sourceName,
                              const std::u16string& columnName, bool* isOuter) const {
   if (!bContainsSource(command, sourceName)) return false;
-  if (m_bNatural && m_condition && bMentionsColumn(m_condition, columnName)) {
+  const bool bUsing = std::any_of(m_using.begin(), m_using.end(), [&columnName](CSqlQueryNode* column) {
+    return bSameSqlName(static_cast<CSqlColumnRefNode*>(column)->Name().Name(), columnName);
+  });
+  if (bUsing || (m_bNatural && m_condition && bMentionsColumn(m_condition, columnName))) {
     if (isOuter) *isOuter = m_kind != kJoinInner;
     return true;
   }
@@ -152,7 +156,15 @@ void CSqlJoin::ResolveDerivedIndexes(const CSqlQueryCommand& command) noexcept {
 bool CSqlJoin::bExpandJoinConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver) {
   if (m_left.pJoin && !m_left.pJoin->bExpandJoinConditions(command, resolver)) return false;
   if (m_right.pJoin && !m_right.pJoin->bExpandJoinConditions(command, resolver)) return false;
-  return bExpandNatural(command, resolver);
+  return bExpandNatural(command, resolver) && bExpandUsing(command, resolver);
+}
+
+bool CSqlJoin::bIsSharedName(const std::u16string& name) const {
+  auto same = [&name](const std::u16string& other) { return bSameSqlName(other, name); };
+  if (std::any_of(m_naturalNames.begin(), m_naturalNames.end(), same)) return true;
+  return std::any_of(m_using.begin(), m_using.end(), [&same](CSqlQueryNode* column) {
+    return same(static_cast<CSqlColumnRefNode*>(column)->Name().Name());
+  });
 }
 
 void CSqlJoin::CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
@@ -179,16 +191,49 @@ void CSqlJoin::CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver
   std::vector<SqlJoinColumn> right;
   CollectSideColumns(command, resolver, columns, true);
   CollectSideColumns(command, resolver, right, false);
-  auto bCommon = [this](const SqlJoinColumn& column) {
-    return std::any_of(m_naturalNames.begin(), m_naturalNames.end(),
-                       [&column](const std::u16string& name) { return bSameSqlName(name, column.Name); });
-  };
+  auto bCommon = [this](const SqlJoinColumn& column) { return bIsSharedName(column.Name); };
   if (m_kind == kJoinInner || m_kind == kJoinLeft || m_kind == kJoinCross) std::erase_if(right, bCommon);
   if (m_kind == kJoinRight) std::erase_if(columns, bCommon);
   columns.insert(columns.end(), right.begin(), right.end());
   if (m_kind != kJoinFull) return;
   for (SqlJoinColumn& column : columns)
     if (bCommon(column)) column.bMerged = true;
+}
+
+bool CSqlJoin::bExpandUsing(CSqlQueryCommand& command, ISqlNameResolver& resolver) {
+  if (m_using.empty() || m_condition) return true;
+  std::vector<SqlJoinColumn> left, right;
+  CollectSideColumns(command, resolver, left, true);
+  CollectSideColumns(command, resolver, right, false);
+  CSqlQueryNode* condition = nullptr;  // one reference while it is built
+  auto side = [](const std::vector<SqlJoinColumn>& columns, const CSqlColumnRefNode& item) -> CSqlQueryNode* {
+    for (const SqlJoinColumn& column : columns) {
+      if (!bSameSqlName(column.Name, item.Name().Name())) continue;
+      auto* copy = static_cast<CSqlColumnRefNode*>(const_cast<CSqlColumnRefNode&>(item).Clone(0, 0));
+      copy->Name().SetQualifier(column.SourceName);
+      copy->Name().SetSourceName(column.SourceName);
+      return copy;
+    }
+    return nullptr;
+  };
+  for (CSqlQueryNode* node : m_using) {
+    auto& item = *static_cast<CSqlColumnRefNode*>(node);
+    item.SetContext(&command);
+    if (!bHasName(left, item.Name().Name()) || !bHasName(right, item.Name().Name())) {
+      if (condition) condition->Release();
+      if (resolver.pStatus) resolver.pStatus->SetMissingNames(u"", item.Name().Name());
+      resolver.nRecord(kMsgUsingColumnMissing, PositionOf(item.Name().NameLocation()), item.Name().Name());
+      return false;
+    }
+    CSqlQueryNode* equality = new CSqlQueryNode(kOpEqual, side(left, item), side(right, item));
+    CSqlQueryNode* next = condition ? new CSqlQueryNode(kOpAnd, condition, equality) : equality;
+    next->AddRef();
+    if (condition) condition->Release();
+    condition = next;
+  }
+  SetCondition(condition, &command);
+  condition->Release();
+  return m_condition->Check(resolver, 0);
 }
 
 bool CSqlJoin::bExpandNatural(CSqlQueryCommand& command, ISqlNameResolver& resolver) {

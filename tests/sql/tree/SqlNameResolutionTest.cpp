@@ -241,6 +241,10 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
       {u"SELECT NAME FROM Table1 NATURAL INNER JOIN Table2", 0},
       {u"SELECT COL FROM Table1 NATURAL LEFT OUTER JOIN Table2", 0},
       {u"SELECT COL FROM Table1 INNER JOIN Table2 ON Table1.COL = Table2.ID", sql::kMsgAmbiguousColumn},
+      {u"SELECT COL FROM Table1 INNER JOIN Table2 USING (COL)", 0},
+      {u"SELECT ID FROM Table1 A LEFT OUTER JOIN Table2 B USING (COL) WHERE ID > 1", 0},
+      {u"SELECT ID FROM Table1 INNER JOIN Table2 USING (COL, NAME)", sql::kMsgUsingColumnMissing},
+      {u"SELECT ID FROM Table1 INNER JOIN Table2 USING (nope)", sql::kMsgUsingColumnMissing},
       {u"SELECT NAME FROM Table1 NATURAL INNER JOIN (SELECT COL FROM Missing) s", sql::kMsgUnknownTable},
   };
   for (const Case& c : cases) {
@@ -265,6 +269,17 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   ASSERT_NE(left, nullptr);
   EXPECT_EQ(sqltest::Narrow(left->Name().Qualifier()), "Table1") << "the generated columns are resolved";
   EXPECT_GE(left->Name().nColumnIndex(), 0);
+
+  Checked usingJoin;
+  Check(u"SELECT ID FROM Table1 A INNER JOIN Table2 B USING (COL)", tables, usingJoin);
+  ASSERT_EQ(usingJoin.nResult, 1);
+  const sql::CSqlJoin& byUsing = *usingJoin.pQuery->RootJoins.at(0);
+  ASSERT_EQ(byUsing.UsingColumns().size(), 1u);
+  ASSERT_NE(byUsing.pCondition(), nullptr);
+  EXPECT_EQ(sqltest::Shape(byUsing.pCondition()), "(9 Table1.COL Table2.COL)");
+  auto* right = dynamic_cast<sql::CSqlColumnRefNode*>(byUsing.pCondition()->pRight());
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(sqltest::Narrow(right->Name().SourceName()), "B");
 }
 
 // The WHERE condition of a checked query once optimized with a (0: select
