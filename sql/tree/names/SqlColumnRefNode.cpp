@@ -24,8 +24,14 @@ CSqlColumnRefNode::CSqlColumnRefNode(std::unique_ptr<CSqlColumnName> name) noexc
 
 bool CSqlColumnRefNode::IsSame(CSqlQueryNode& other) {
   auto* column = dynamic_cast<CSqlColumnRefNode*>(&other);
-  return column && column->m_name->Qualifier() == m_name->Qualifier() && column->m_name->Name() == m_name->Name() &&
-         column->m_name->nSubscript() == m_name->nSubscript();
+  if (!column || column->m_name->Name() != m_name->Name() || column->m_name->nSubscript() != m_name->nSubscript())
+    return false;
+  // Once bound, two sources of one table (a self-join) share the qualifier
+  // but not the source name.
+  const std::u16string& source = m_name->SourceName();
+  const std::u16string& otherSource = column->m_name->SourceName();
+  if (!source.empty() && !otherSource.empty()) return bSameSqlName(source, otherSource);
+  return column->m_name->Qualifier() == m_name->Qualifier();
 }
 
 CSqlQueryNode* CSqlColumnRefNode::Clone(uintptr_t, uintptr_t) {

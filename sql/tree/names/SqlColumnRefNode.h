@@ -39,6 +39,7 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   // A qualified name adds its FROM source to the source mask.
   CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b) override;
   void PrepareRun() override {}
+  // The same column of the same source, with the same subscript.
   bool IsSame(CSqlQueryNode& other) override;
   bool IsConstant() override { return false; }
   bool FoldConstant(uintptr_t, uintptr_t) override { return false; }

@@ -149,6 +149,18 @@ TEST_F(SqlNameResolution, UnqualifiedColumnTakesTheSourceThatHasIt) {
   EXPECT_EQ(sqltest::Narrow(text), "NAME ") << "written as the user wrote it";
 }
 
+TEST_F(SqlNameResolution, SelfJoinColumnsAreNotTheSameColumn) {
+  Tables tables;
+  Checked checked;
+  Check(u"SELECT A.NAME FROM Table1 A, Table1 B WHERE A.COL = B.COL AND A.COL = a.COL", tables, checked);
+  ASSERT_EQ(checked.nResult, 1);
+  sql::CSqlQueryNode* where = checked.pQuery->pWhere();
+  sql::CSqlQueryNode* selfJoin = where->pLeft();
+  sql::CSqlQueryNode* same = where->pRight();
+  EXPECT_FALSE(selfJoin->pLeft()->IsSame(*selfJoin->pRight())) << "Table1 through A and through B";
+  EXPECT_TRUE(same->pLeft()->IsSame(*same->pRight()));
+}
+
 TEST_F(SqlNameResolution, RealTableDualHidesThePseudoTable) {
   Tables tables(true);
   Checked dummy, real;
