@@ -967,7 +967,7 @@ jointure
 
 jointure_base
     : jointure_base1 SQL_ON condition  { statement->SetCondition(Join($1), Node($3)); }
-    | jointure_base1 SQL_USING '(' liste_colonne_using ')'
+    | jointure_base1 SQL_USING '(' liste_colonne_using ')'  { statement->SetJoinUsing(Join($1), Columns($4)); }
     | jointure_natural
     ;
 
@@ -1004,12 +1004,12 @@ option_jointure
     ;
 
 Nomage_using
-    : nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); }
+    : nom_base_table_colonne_collection indice_opt  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName(nullptr, {}, nullptr, {}, $1.text, @1, $2.number); }
     ;
 
 liste_colonne_using
-    : Nomage_using
-    | liste_colonne_using ',' Nomage_using
+    : Nomage_using  { $$.pointer = statement->pNewColumnList(statement->pColumnRef(Name($1))); }
+    | liste_colonne_using ',' Nomage_using  { statement->AddColumn(Columns($1), statement->pColumnRef(Name($3))); }
     ;
 
 reference_table

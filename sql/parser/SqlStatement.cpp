@@ -16,6 +16,7 @@
 #include "sql/tree/commands/SqlGrantCommand.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlViewCommand.h"
+#include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -115,6 +116,12 @@ CSqlStatement::~CSqlStatement() {
 int32_t CSqlStatement::nRunLocked() {
   std::lock_guard<std::recursive_mutex> hold(sql::LibraryLock());
   return nParseChecked();
+}
+
+int32_t CSqlStatement::nRunChecked(sql::ISqlNameResolver& resolver) {
+  if (!nRunLocked()) return 0;
+  if (m_command && !m_command->bCheck(resolver)) return 0;
+  return !resolver.pStatus || resolver.pStatus->nLastMessage() == 0 ? 1 : 0;
 }
 
 int32_t CSqlStatement::nParseChecked() {

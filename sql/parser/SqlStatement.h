@@ -56,6 +56,7 @@ struct SqlStatementOptions {
 
 class CSqlQueryNode;
 class CSqlColumnName;
+class ISqlNameResolver;
 class CSqlDropCommand;
 class CSqlGrantCommand;
 class CSqlCreateTableCommand;
@@ -88,6 +89,9 @@ class CSqlStatement {
 
   // Parses under the library's lock: 1 when parsed without a message.
   int32_t nRunLocked();
+  // Parses, then checks the names of the finished command through the
+  // resolver: 1 when both pass without a message.
+  int32_t nRunChecked(sql::ISqlNameResolver& resolver);
   // Parses: 1 when accepted and nothing but message 0 was recorded.
   int32_t nParseChecked();
   // The parser's own result (SqlParseResult); throws SqlParseStopped.
@@ -268,6 +272,8 @@ class CSqlStatement {
   sql::CSqlQueryNode* pNullNode();
   sql::CSqlQueryNode* pColumnNode(sql::CSqlColumnName* name);
   sql::CSqlColumnList* pNewColumnList(sql::CSqlColumnName* name);
+  // The join takes the columns of the USING list, which the statement then drops.
+  void SetJoinUsing(sql::CSqlJoin* join, sql::CSqlColumnList* columns);
   void AddColumn(sql::CSqlColumnList* list, sql::CSqlColumnName* name);
   sql::CSqlExprList* pNewExprList(sql::CSqlQueryNode* node);
   sql::CSqlExprList* AddExpr(sql::CSqlExprList* list, sql::CSqlQueryNode* node);

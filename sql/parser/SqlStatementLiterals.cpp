@@ -344,6 +344,12 @@ CSqlColumnList* CSqlStatement::pNewColumnList(CSqlColumnName* name) {
   return list;
 }
 
+void CSqlStatement::SetJoinUsing(sql::CSqlJoin* join, CSqlColumnList* columns) {
+  if (!join || !columns || columns->bIncomplete()) return;
+  std::unique_ptr<sql::CSqlPendingObject> taken = Unlink(columns);
+  if (taken) join->SetUsingColumns(columns->Nodes());
+}
+
 void CSqlStatement::AddColumn(CSqlColumnList* list, CSqlColumnName* name) {
   if (!list) return;
   if (!name) {

@@ -3,7 +3,9 @@
 namespace sql {
 
 SqlMessageLevel MessageLevel(int32_t message) noexcept {
-  return message == kMsgRefusedStatement ? SqlMessageLevel::kWarning : SqlMessageLevel::kError;
+  const bool bWarning = message == 0 || (message >= 3 && message <= 11) || (message >= 15 && message <= 24) ||
+                        message == 72;
+  return bWarning ? SqlMessageLevel::kWarning : SqlMessageLevel::kError;
 }
 
 int32_t CSqlStatus::nRecord(int32_t message, int32_t firstColumn, int32_t firstLine, int32_t lastColumn,

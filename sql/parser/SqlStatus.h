@@ -13,8 +13,17 @@ enum SqlMessage : int32_t {
   kMsgRefusedStatement = 0,   // recognised, not supported (a warning)
   kMsgSyntaxError = 1,
   kMsgUnclosedToken = 2,      // a quoted or bracketed name, parameter or literal left open
+  kMsgDuplicateAlias = 3,     // two FROM sources known by one name
+  kMsgUnknownTable = 9,
+  kMsgUnknownColumn = 10,
+  kMsgUnknownQualifier = 11,  // a qualifier that names no FROM source
   kMsgUnexpectedCharacter = 14,
+  kMsgAmbiguousColumn = 17,   // a column found in two FROM sources
+  kMsgSourceNotInFrom = 18,   // a column's source is not among the FROM sources
   kMsgAggregateOutsideHaving = 23,  // an aggregate used as an operand outside HAVING
+  kMsgInvalidSubscript = 30,
+  kMsgAliasInSelectList = 38,  // a select-list alias used inside the select list
+  kMsgUsingColumnMissing = 46,  // a USING column that a side of the join lacks
   kMsgBinaryMemoMarker = 39,  // a parameter text holding a binary memo marker
   kMsgMissingParameter = 42,  // a parameter that must be given has no value
   kMsgContainsNeedsLiteral = 44,    // "]" and its kin compare with a literal only
@@ -50,11 +59,20 @@ class CSqlStatus {
   // The recorded message's number; 0 when nothing is recorded.
   int32_t nLastMessage() const noexcept { return m_first.number < 0 ? 0 : m_first.number; }
   const SqlRecordedMessage& First() const noexcept { return m_first; }
+  // The table and column names a check did not find.
+  void SetMissingNames(const std::u16string& table, const std::u16string& column) {
+    m_missingTable = table;
+    m_missingColumn = column;
+  }
+  const std::u16string& MissingTable() const noexcept { return m_missingTable; }
+  const std::u16string& MissingColumn() const noexcept { return m_missingColumn; }
 
  private:
   bool m_bStrict;
   bool m_bStopped = false;
   SqlRecordedMessage m_first;
+  std::u16string m_missingTable;
+  std::u16string m_missingColumn;
 };
 
 }  // namespace sql

@@ -17,6 +17,7 @@ namespace sql {
 class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
+class ISqlNameResolver;
 
 // Kinds of command.
 enum SqlCommandKind : int32_t {
@@ -134,6 +135,8 @@ class CSqlCommand : public ISqlCommand {
   // ---- the operations each class of command gives its own form ----
   virtual CSqlCommand* Clear(bool bAllLevels);
   virtual bool bFindConnection() { return true; }
+  // Verifies the command's names through the resolver; false when checking stops.
+  virtual bool bCheck(ISqlNameResolver&) { return true; }
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   virtual bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status);
   virtual void Assign(const CSqlCommand& other);

@@ -11,7 +11,14 @@ CSqlFilteredCommand::CSqlFilteredCommand(bool bFlag, const SqlCommandContext& co
   SetLevel(kLevelFiltered);
 }
 
-CSqlFilteredCommand::~CSqlFilteredCommand() { SetWhere(nullptr); }
+CSqlFilteredCommand::~CSqlFilteredCommand() {
+  SetWhere(nullptr);
+  SetWrittenCondition(nullptr);
+}
+
+void CSqlFilteredCommand::SetWrittenCondition(CSqlQueryNode* condition) noexcept {
+  CSqlQueryNode::ReplaceOperand(m_written, condition);
+}
 
 void CSqlFilteredCommand::SetWhere(CSqlQueryNode* condition) noexcept {
   if (condition == m_where) return;
@@ -26,6 +33,7 @@ CSqlCommand* CSqlFilteredCommand::Clear(bool) {
   if (Flags() & kCommandClearing) return this;
   SetFlag(kCommandClearing, true);
   SetWhere(nullptr);
+  SetWrittenCondition(nullptr);
   SetFlag(kCommandClearing, false);
   return this;
 }

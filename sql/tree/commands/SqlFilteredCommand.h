@@ -19,6 +19,10 @@ class CSqlFilteredCommand : public CSqlCommand {
   // the old one is released.
   void SetWhere(CSqlQueryNode* condition) noexcept;
   CSqlQueryNode* pWhere() const noexcept { return m_where; }
+  // The WHERE condition as written, before the join conditions joined it
+  // (one reference of its own).
+  void SetWrittenCondition(CSqlQueryNode* condition) noexcept;
+  CSqlQueryNode* pWrittenCondition() const noexcept { return m_written; }
   bool bRewritePredicates() const noexcept { return m_bRewritePredicates; }
 
   CSqlCommand* Clear(bool bAllLevels) override;
@@ -33,6 +37,7 @@ class CSqlFilteredCommand : public CSqlCommand {
 
  private:
   CSqlQueryNode* m_where = nullptr;
+  CSqlQueryNode* m_written = nullptr;
   bool m_bRewritePredicates = false;
 };
 

@@ -12,6 +12,7 @@ CSqlJoin::CSqlJoin(const Operand& left, const Operand& right, int32_t kind, bool
 
 CSqlJoin::~CSqlJoin() {
   SetCondition(nullptr, nullptr);
+  for (CSqlQueryNode* column : m_using) column->Release();
   if (m_left.pJoin) m_left.pJoin->Release();
   if (m_right.pJoin) m_right.pJoin->Release();
 }
@@ -20,6 +21,14 @@ int32_t CSqlJoin::Release() noexcept {
   const int32_t left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (left == 0) delete this;
   return left;
+}
+
+void CSqlJoin::SetUsingColumns(const std::vector<CSqlQueryNode*>& columns) {
+  m_using.reserve(m_using.size() + columns.size());
+  for (CSqlQueryNode* column : columns) {
+    column->AddRef();
+    m_using.push_back(column);
+  }
 }
 
 void CSqlJoin::SetCondition(CSqlQueryNode* condition, CSqlCommand* command) noexcept {

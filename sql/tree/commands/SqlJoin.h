@@ -4,11 +4,22 @@
 // with a reference; its kind, NATURAL, and its ON condition (one reference).
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace sql {
 
 class CSqlCommand;
+class CSqlQueryCommand;
 class CSqlQueryNode;
+class ISqlNameResolver;
+
+// A column a side of a join exposes: the name of its FROM source and its own.
+struct SqlJoinColumn {
+  std::u16string SourceName;
+  std::u16string Name;
+  bool bMerged = false;  // a column both sides of a full join supply
+};
 
 // Kinds of join.
 enum SqlJoinKind : int32_t { kJoinInner = 0, kJoinFull = 1, kJoinRight = 2, kJoinLeft = 3, kJoinCross = 4 };
@@ -36,9 +47,51 @@ class CSqlJoin {
   int32_t nKind() const noexcept { return m_kind; }
   bool bNatural() const noexcept { return m_bNatural; }
   CSqlQueryNode* pCondition() const noexcept { return m_condition; }
+  // The column references of USING (...), one reference each.
+  const std::vector<CSqlQueryNode*>& UsingColumns() const noexcept { return m_using; }
+  // The join takes a reference to each column of its USING list.
+  void SetUsingColumns(const std::vector<CSqlQueryNode*>& columns);
+  // The common column names the expansion of a NATURAL join found.
+  const std::vector<std::u16string>& NaturalNames() const noexcept { return m_naturalNames; }
+
+  // ---- the check pass of the query command, for each tree in turn ----
+  // Checks the ON conditions, left join first, then right join, then this node.
+  bool bCheckConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // Operands that designate a sub-query of FROM by its position in the
+  // command's list take the index of its FROM source.
+  void ResolveDerivedIndexes(const CSqlQueryCommand& command) noexcept;
+  // Joins below first: a NATURAL join without condition gets the equality
+  // of each column name both sides have, a USING join that of each column
+  // it names, and the condition is checked.
+  bool bExpandJoinConditions(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // A leaf of the tree is the source the name designates in command.
+  bool bContainsSource(const CSqlQueryCommand& command, const std::u16string& sourceName) const;
+  // The tree holds the source, under a NATURAL join whose condition uses a
+  // column of that name or a join that names it in USING; *isOuter (when given) tells whether that join is outer.
+  bool bIsJoinColumn(const CSqlQueryCommand& command, const std::u16string& sourceName,
+                     const std::u16string& columnName, bool* isOuter) const;
+  // After the check: the conjunction of the tree's conditions (this node's,
+  // its left join's, its right join's), null when there is none. An outer
+  // join gives a copy of its condition, which it remembers.
+  CSqlQueryNode* pCollectConditions(CSqlCommand& command);
+  // In the copies of outer joins' conditions, the columns of the side
+  // that supplies nulls (the right one of LEFT, the left one of RIGHT, both
+  // of FULL) take the outer-join marker.
+  void MarkOuterColumns(CSqlCommand& command);
+  // The FROM sources under the node (bit n: source n).
+  uint64_t nSourceSet() const noexcept;
+  // The columns the join exposes, the common ones of NATURAL once.
+  void CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
+                             std::vector<SqlJoinColumn>& columns);
 
  private:
   ~CSqlJoin();
+  void CollectSideColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver, std::vector<SqlJoinColumn>& columns,
+                          bool bLeft);
+  bool bExpandNatural(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  bool bExpandUsing(CSqlQueryCommand& command, ISqlNameResolver& resolver);
+  // The name is one of the USING list or a common name of NATURAL.
+  bool bIsSharedName(const std::u16string& name) const;
 
   std::atomic<int32_t> m_refs{0};
   Operand m_left;
@@ -47,6 +100,9 @@ class CSqlJoin {
   bool m_bNatural;
   CSqlQueryNode* m_condition = nullptr;
   CSqlCommand* m_command = nullptr;  // the command the condition was told
+  CSqlQueryNode* m_outerCondition = nullptr;  // until marked: the copy the WHERE condition holds (not held)
+  std::vector<std::u16string> m_naturalNames;
+  std::vector<CSqlQueryNode*> m_using;
 };
 
 }  // namespace sql

@@ -30,14 +30,19 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   for (CSqlCommand* member : UnionMembers) member->Release();
   for (CSqlQueryCommand* subquery : FromSubqueries) subquery->Release();
   FromSubqueries.clear();
-  for (CSqlJoin* join : RootJoins) join->Release();
-  RootJoins.clear();
+  std::erase_if(Sources, [](const SqlTableSource& source) { return source.pSubquery != nullptr; });
+  ReleaseJoins();
   SelectItems.clear();
   GroupBy.clear();
   OrderBy.clear();
   UnionMembers.clear();
   SetHaving(nullptr);
   SetRowLimit({});
+}
+
+void CSqlQueryCommand::ReleaseJoins() noexcept {
+  for (CSqlJoin* join : RootJoins) join->Release();
+  RootJoins.clear();
 }
 
 void CSqlQueryCommand::SetRowLimit(const SqlRowLimit& limit) noexcept {

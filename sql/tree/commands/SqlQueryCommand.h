@@ -10,12 +10,14 @@
 
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/names/SqlColumnDescription.h"
 #include "sql/tree/names/SqlColumnName.h"
 
 namespace sql {
 
 class CSqlJoin;
 class CSqlQueryNode;
+class ISqlNameResolver;
 
 // How a select item was written.
 enum SqlSelectItemKind : int32_t { kSelectColumn = 0, kSelectExpression = 1, kSelectAggregate = 2 };
@@ -26,15 +28,31 @@ struct SqlSelectItem {
   CSqlQueryNode* pNode = nullptr;          // an expression's or an aggregate's node (one reference)
   std::u16string Alias;
   SqlLocation Span{};
+  bool bOptimized = false;  // the expression was optimized once in its column's place
+  // The name the item is known by: its alias, else its column's name.
+  const std::u16string& OutputName() const noexcept { return Alias.empty() && Column ? Column->Name() : Alias; }
 };
+
+class CSqlQueryCommand;
 
 struct SqlTableSource {
   std::u16string Name;
   std::u16string Alias;
   SqlLocation Span{};
   SqlLocation AliasSpan{};
+  CSqlQueryCommand* pSubquery = nullptr;  // a sub-query of FROM, which FromSubqueries holds
   // The name the rest of the query knows the table by.
   const std::u16string& EffectiveName() const noexcept { return Alias.empty() ? Name : Alias; }
+};
+
+// An entry of the command's column list: a column of a FROM source that
+// column references are bound to, and its description.
+struct SqlColumnEntry {
+  int32_t nSource = -1;
+  std::u16string SourceName;
+  std::u16string Name;
+  int32_t nSubscript = -1;
+  SqlColumnDescription Description;
 };
 
 // A GROUP BY or ORDER BY item: an expression, or for ORDER BY a column number.
@@ -71,6 +89,25 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   void AppendSelectItem(CSqlQueryNode* aggregate, const std::u16string& alias, const SqlLocation& span);
   // The index of the source known by the name, -1 when none, -2 when several are.
   int32_t nFindSource(const std::u16string& name) const noexcept;
+  // The index of the source whose alias is name, else of the one whose
+  // table is; -3 when two aliases match, -1 when two tables do, -2 when none.
+  int32_t nFindFromSource(const std::u16string& name) const noexcept;
+  // The column is a join column of the source in one of the join trees.
+  bool bIsJoinColumn(const std::u16string& sourceName, const std::u16string& columnName) const;
+  // The select item a column reference denotes: the column item of its
+  // source with its name and subscript, else the last item whose alias is
+  // its name (an unqualified reference only), else the last item of its
+  // source with that alias; -1 when none.
+  int32_t nFindSelectItemForColumn(const CSqlColumnName& column) const noexcept;
+  // The index of the one source whose table has the name; -1 when none or several do.
+  int32_t nFindSourceByTable(const std::u16string& name) const noexcept;
+  // The source name of the column of the first column item whose alias is
+  // name, else of the first whose column name is; null when none.
+  const std::u16string* pszSourceOfSelectColumn(const std::u16string& name) const noexcept;
+  // The entry for that source and column name (the subscript is not
+  // compared), appended when there is none; its index.
+  int32_t nAddColumn(int32_t source, const std::u16string& sourceName, const std::u16string& name,
+                     int32_t subscript);
   int32_t AddTableSource(const std::u16string& name, const std::u16string& alias, const SqlLocation& span,
                          const SqlLocation& aliasSpan);
   void AddGroupBy(CSqlQueryNode* expression, const SqlLocation& span);
@@ -90,6 +127,11 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   int32_t nAddFromSubquery(CSqlQueryCommand* subquery, const std::u16string& alias);
 
   CSqlCommand* Clear(bool bAllLevels) override;
+  // Collects the table names when the command runs as a whole on a server,
+  // else validates it.
+  bool bCheck(ISqlNameResolver& resolver) override;
+  // Checks the FROM sources and join trees, the select list and the WHERE condition.
+  virtual bool bValidate(ISqlNameResolver& resolver);
   int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
 
@@ -97,6 +139,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
 
   std::vector<SqlSelectItem> SelectItems;
   std::vector<SqlTableSource> Sources;
+  std::vector<SqlColumnEntry> Columns;
   std::vector<SqlOrderItem> GroupBy;
   std::vector<SqlOrderItem> OrderBy;
   std::vector<CSqlCommand*> UnionMembers;  // one reference each
@@ -106,12 +149,23 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   std::u16string QueryName;      // the name of its result
   bool bUnionAll = false;
   bool bDistinct = false;
+  CSqlQueryCommand* pParent = nullptr;  // while checked: the command a sub-query stands in (not held)
   SqlLocation GroupByLocation{};
   SqlLocation HavingLocation{};
   SqlLocation OrderByLocation{};
 
  private:
   void ReleaseLists() noexcept;
+  // Declares the tables of FROM and names every source; duplicate names are refused.
+  bool bCheckFromList(ISqlNameResolver& resolver);
+  // The conditions of the join trees join the WHERE condition, which is
+  // kept as written.
+  void MergeJoinConditions();
+  void ReleaseJoins() noexcept;
+  // Each sub-query of FROM becomes a source known by its alias.
+  void BuildSourceList();
+  bool bCheckSelectList(ISqlNameResolver& resolver);
+  void CollectTableNames();
 
   CSqlQueryNode* m_having = nullptr;
   SqlRowLimit m_limit;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlNameResolver.h"
 
 namespace sql {
 
@@ -23,8 +24,14 @@ CSqlColumnRefNode::CSqlColumnRefNode(std::unique_ptr<CSqlColumnName> name) noexc
 
 bool CSqlColumnRefNode::IsSame(CSqlQueryNode& other) {
   auto* column = dynamic_cast<CSqlColumnRefNode*>(&other);
-  return column && column->m_name->Qualifier() == m_name->Qualifier() && column->m_name->Name() == m_name->Name() &&
-         column->m_name->nSubscript() == m_name->nSubscript();
+  if (!column || column->m_name->Name() != m_name->Name() || column->m_name->nSubscript() != m_name->nSubscript())
+    return false;
+  // Once bound, two sources of one table (a self-join) share the qualifier
+  // but not the source name.
+  const std::u16string& source = m_name->SourceName();
+  const std::u16string& otherSource = column->m_name->SourceName();
+  if (!source.empty() && !otherSource.empty()) return bSameSqlName(source, otherSource);
+  return column->m_name->Qualifier() == m_name->Qualifier();
 }
 
 CSqlQueryNode* CSqlColumnRefNode::Clone(uintptr_t, uintptr_t) {
@@ -47,14 +54,68 @@ CSqlQueryNode* CSqlColumnRefNode::Duplicate(CSqlCopyMap& map) const {
 
 bool CSqlColumnRefNode::WriteSql(std::u16string& out, int32_t) {
   m_name->WriteSql(out);
-  out += m_name->bOuterMark() ? u" (+) " : u" ";
   return true;
 }
 
 void CSqlColumnRefNode::WriteText(std::u16string& out) {
   out += u" ";
-  m_name->WriteSql(out);
+  m_name->WriteQualifiedName(out);
   if (m_name->bOuterMark()) out += u"(+) ";
+}
+
+bool CSqlColumnRefNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  if (!m_name->bResolve(resolver, pContext(), mode)) return false;
+  const auto* query = dynamic_cast<const CSqlQueryCommand*>(pContext());
+  if (!query || m_itemType != 0) return true;
+  if (query->Connection().bRunsOnServer() && !(resolver.nResolverFlags & kResolverBindListOnly)) return true;
+  if (m_name->bQualified() && GetItemType() != 0) return true;
+  // A select alias: the type of the item it names.
+  for (const SqlSelectItem& item : query->SelectItems) {
+    if (item.Alias.empty() || !bSameSqlName(item.Alias, m_name->Name())) continue;
+    if (m_name->bQualified() && !(item.Column && (bSameSqlName(item.Column->SourceName(), m_name->Qualifier()) ||
+                                                  bSameSqlName(item.Column->Qualifier(), m_name->Qualifier()))))
+      continue;
+    m_itemType = item.pNode ? item.pNode->GetItemType() : item.Column->nGetItemType(pContext());
+    resolver.nResults[0] = m_itemType;
+    resolver.nResults[1] = resolver.nResults[2] = 0;
+    break;
+  }
+  return true;
+}
+
+int32_t CSqlColumnRefNode::GetItemType() {
+  if (m_itemType == 0) m_itemType = m_name->nGetItemType(pContext());
+  return m_itemType;
+}
+
+CSqlQueryNode* CSqlColumnRefNode::pReplaceByAlias(bool bAllowExpr) {
+  auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
+  const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;
+  if (index < 0) return nullptr;
+  const SqlSelectItem& item = query->SelectItems[index];
+  if (item.Column) {
+    m_name->SetName(item.Column->Name());
+    m_name->SetSubscript(item.Column->nSubscript());
+    return this;
+  }
+  if (item.nKind == kSelectAggregate || !bAllowExpr || !item.pNode) return nullptr;
+  CSqlQueryNode* copy = item.pNode->Clone(0, 0);
+  constexpr uint8_t kLowFlags = 0x7F;
+  copy->SetFlagsA(kLowFlags, false);
+  copy->SetFlagsA(FlagsA() & kLowFlags, true);
+  return copy;
+}
+
+int32_t nSwappedOperator(int32_t code) noexcept {
+  switch (code) {
+    case kOpLess: return kOpGreater;
+    case kOpGreater: return kOpLess;
+    case kOpLessOrEqual: return kOpGreaterOrEqual;
+    case kOpGreaterOrEqual: return kOpLessOrEqual;
+    case kOpAdd: case kOpMultiply: case kOpEqual: case kOpNotEqual: case kOpAlmostEqual: case kOpLooseEqual:
+      return code;
+    default: return -1;
+  }
 }
 
 int32_t CSqlColumnRefNode::nSourceIndex(CSqlCommand* query) const noexcept {
@@ -63,10 +124,30 @@ int32_t CSqlColumnRefNode::nSourceIndex(CSqlCommand* query) const noexcept {
   return index < 0 ? -1 : index;
 }
 
-CSqlQueryNode* CSqlColumnRefNode::Optimize(uintptr_t, uintptr_t) {
-  const int32_t index = m_name->bQualified() ? nSourceIndex(pContext()) : -1;
-  if (index >= 0 && index < 64) m_sources |= uint64_t{1} << index;
-  return this;
+CSqlQueryNode* CSqlColumnRefNode::Optimize(uintptr_t a, uintptr_t b) {
+  if (m_name->bQualified()) {
+    const int32_t index = nSourceIndex(pContext());
+    if (index >= 0 && index < 64) m_sources |= uint64_t{1} << index;
+    return this;
+  }
+  // Unqualified once resolved: an alias of the select list.
+  auto* query = dynamic_cast<CSqlQueryCommand*>(pContext());
+  const int32_t index = query ? query->nFindSelectItemForColumn(*m_name) : -1;
+  if (index < 0) return this;
+  SqlSelectItem& item = query->SelectItems[index];
+  if (item.nKind == kSelectColumn || !item.pNode) return this;
+  if (!item.bOptimized) {
+    item.pNode = item.pNode->Optimize(a, b);
+    item.bOptimized = true;
+  }
+  if (item.pNode->nOperator() != kOpLiteral) {
+    m_sources |= item.pNode->nSourceMask();
+    return this;
+  }
+  CSqlQueryNode* literal = item.pNode;
+  literal->AddRef();
+  Release();
+  return literal;
 }
 
 const std::u16string* CSqlColumnRefNode::GetFirstSourceName() {

@@ -16,6 +16,10 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   const CSqlColumnName& Name() const noexcept { return *m_name; }
   CSqlColumnName& Name() noexcept { return *m_name; }
   bool bHasName() const noexcept { return m_name != nullptr; }
+  // For a column that names an item of its query's select list: this node
+  // renamed after a column item, or a new copy of an expression item (null
+  // for an aggregate, or when bAllowExpr is false); null when none matches.
+  CSqlQueryNode* pReplaceByAlias(bool bAllowExpr);
   // The index of the FROM source of query the source name designates; -1
   // when none does, or when query is not a query command.
   int32_t nSourceIndex(CSqlCommand* query) const noexcept;
@@ -28,23 +32,32 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   void MarkOuterJoinColumnsOf(CSqlCommand* query, int32_t source) override;
   bool CollectSourceNames(std::vector<std::u16string>& names) override;
   bool UsesSeveralSources(std::u16string& first) override;
+  // Binds the name to a FROM source and caches the bound column's type.
+  bool Check(ISqlNameResolver& resolver, int32_t mode) override;
+  // The bound column's type, cached once known.
+  int32_t GetItemType() override;
   // A qualified name adds its FROM source to the source mask.
   CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b) override;
   void PrepareRun() override {}
+  // The same column of the same source, with the same subscript.
   bool IsSame(CSqlQueryNode& other) override;
   bool IsConstant() override { return false; }
   bool FoldConstant(uintptr_t, uintptr_t) override { return false; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
-  // The name as written, followed by " (+) " when it carries the outer-join
+  // The name as SQL text, followed by " (+) " when it carries the outer-join
   // marker, else by a blank.
   bool WriteSql(std::u16string& out, int32_t mode) override;
-  // A blank, then the name, and "(+) " with the marker.
+  // A blank, then the name with its source, and "(+) " with the marker.
   void WriteText(std::u16string& out) override;
 
  private:
   std::unique_ptr<CSqlColumnName> m_name;
   int32_t m_sourceColumn = 0;  // set by the execution layer, or as the outside mark
 };
+
+// The comparison that holds with its operands exchanged ("<" and ">",
+// "<=" and ">=" swap; the symmetric ones stay), -1 for any other code.
+int32_t nSwappedOperator(int32_t code) noexcept;
 
 }  // namespace sql

@@ -6,6 +6,7 @@
 
 #include "sql/parser/SqlStatus.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -48,6 +49,10 @@ void CSqlQueryNode::OptimizeOperands(uintptr_t a, uintptr_t b) {
   int32_t iterator = 0;
   while (CSqlQueryNode** slot = NextChildSlot(iterator)) {
     *slot = (*slot)->Optimize(a, b);
+    if (auto* column = dynamic_cast<CSqlColumnRefNode*>(*slot)) {
+      CSqlQueryNode* replacement = column->pReplaceByAlias(a == 0);
+      if (replacement && replacement != column) ReplaceOperand(*slot, replacement);
+    }
     if (!bIs(*slot, kOpLiteral)) m_sources |= (*slot)->nSourceMask();
   }
 }

@@ -25,6 +25,7 @@ class CSqlCopyMap;
 class CSqlParameterSet;
 class CSqlStatus;
 class ISqlExprView;
+class ISqlNameResolver;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -89,7 +90,9 @@ class CSqlQueryNode {
   // The node that takes this one's place: this node, or another one that
   // carries a reference for the caller while this one has been released.
   virtual CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b);
-  // Replaces each operand by what its Optimize answers.
+  // Replaces each operand by what its Optimize answers; a column that
+  // names an item of the select list then takes that item's place (an
+  // expression item only when a is 0).
   virtual void OptimizeOperands(uintptr_t a, uintptr_t b);
 
   // Replaces the parameters by literals of their values and drops the parts
@@ -144,6 +147,10 @@ class CSqlQueryNode {
   // source name met is kept in first (empty until then).
   virtual bool UsesSeveralSources(std::u16string& first);
 
+  // Verifies the names the expression uses through the resolver (mode 1
+  // while a select list is checked); false when checking stops.
+  virtual bool Check(ISqlNameResolver& resolver, int32_t mode);
+
   // Appends the SQL form; false when an operand cannot write itself.
   virtual bool WriteSql(std::u16string& out, int32_t mode);
   // Appends the spaced text form.
@@ -188,6 +195,7 @@ class CSqlQueryNode {
   uint16_t nCompareValueType() const noexcept { return m_compareValueType; }
   uint8_t FlagsA() const noexcept { return m_flagsA; }
   uint8_t FlagsB() const noexcept { return m_flagsB; }
+  void SetFlagsA(uint8_t bits, bool bSet) noexcept { m_flagsA = bSet ? (m_flagsA | bits) : (m_flagsA & ~bits); }
   void SetFlagsB(uint8_t bits, bool bSet) noexcept { m_flagsB = bSet ? (m_flagsB | bits) : (m_flagsB & ~bits); }
   void SwapOperands() noexcept { std::swap(m_left, m_right); }
   // Replaces an operand: the new one gets a reference, the old one is released.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "sql/tree/commands/SqlCommand.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 
 namespace sql {
@@ -15,6 +15,18 @@ CSqlSubQueryNode::CSqlSubQueryNode(CSqlQueryNode* left, CSqlCommand* subStatemen
 
 CSqlSubQueryNode::~CSqlSubQueryNode() {
   if (m_subStatement) m_subStatement->Release();
+}
+
+bool CSqlSubQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
+  if (m_left && !m_left->Check(resolver, mode)) return false;
+  auto* subquery = dynamic_cast<CSqlQueryCommand*>(m_subStatement);
+  if (!subquery) return true;
+  CSqlCommand* owner = m_owner ? m_owner : pContext();
+  // The enclosing command is known to the sub-query for the check alone.
+  subquery->pParent = dynamic_cast<CSqlQueryCommand*>(owner);
+  const bool bChecked = subquery->bCheck(resolver);
+  subquery->pParent = nullptr;
+  return bChecked;
 }
 
 CSqlQueryNode* CSqlSubQueryNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status,

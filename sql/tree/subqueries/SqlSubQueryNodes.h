@@ -33,6 +33,9 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   // The tested expression, then the sub-query, are bound.
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
+  // The tested expression, then the sub-query, whose names may also be
+  // those of the command the node stands in.
+  bool Check(ISqlNameResolver& resolver, int32_t mode) override;
 
  protected:
   // Takes a reference on the sub-statement.

@@ -22,9 +22,7 @@ sql::CSqlQueryCommand* Parsed(CSqlStatement& statement) {
 }
 
 std::string ItemText(const sql::SqlSelectItem& item) {
-  std::u16string name;
-  if (item.Column) item.Column->WriteSql(name);
-  std::string text = item.Column ? sqltest::Narrow(name) : Shape(item.pNode);
+  std::string text = item.Column ? sqltest::ColumnText(*item.Column) : Shape(item.pNode);
   if (!item.Alias.empty()) text += " AS " + sqltest::Narrow(item.Alias);
   return std::to_string(item.nKind) + ":" + text;
 }

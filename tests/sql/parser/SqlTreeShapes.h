@@ -51,13 +51,17 @@ inline std::string ValueText(const CTypedValue& given) {
   }
 }
 
+// A column name as written: "qualifier.name[subscript]".
+inline std::string ColumnText(const sql::CSqlColumnName& column) {
+  std::string text = column.bQualified() ? Narrow(column.Qualifier()) + "." : "";
+  text += Narrow(column.Name());
+  if (column.nSubscript() >= 0) text += "[" + std::to_string(column.nSubscript()) + "]";
+  return text;
+}
+
 inline std::string Shape(CSqlQueryNode* node) {
   if (!node) return "-";
-  if (auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(node)) {
-    std::u16string name;
-    column->Name().WriteSql(name);
-    return Narrow(name);
-  }
+  if (auto* column = dynamic_cast<sql::CSqlColumnRefNode*>(node)) return ColumnText(column->Name());
   if (auto* param = dynamic_cast<sql::CSqlParamNode*>(node)) return "?" + std::to_string(param->nPosition());
   if (node->nOperator() == sql::kOpLiteral) return ValueText(*node->GetValue());
   std::string out = "(" + std::to_string(node->nOperator());
