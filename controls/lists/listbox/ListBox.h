@@ -147,6 +147,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
   virtual bool bDeleteRow(int32_t row) noexcept;
   void DeleteAll() noexcept;
+  // Run once the rows were emptied.
+  virtual void AfterRowsCleared() noexcept {}
   // Replaces the own rows by the lines of a text.
   void FillFromText(const std::u16string& text) noexcept;
   void MoveRow(int32_t from, int32_t to) noexcept;
