@@ -2,6 +2,7 @@
 // typed (its own modification event has run), or it was set from outside.
 // A change on the add-row placeholder first turns the placeholder into a
 // real row, which goes again when nothing was entered in it.
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/search/TableSearchBox.h"
@@ -94,4 +95,23 @@ bool CTable::bKeepOrDropAddedRow(int32_t row) noexcept {
 void CTable::EnsureEditorVisible(CField* editor) noexcept {
   const int32_t column = nColumnOfEditorField(editor);
   if (column >= 0 && nGetCurrentRow() >= 0) ScrollColumnIntoView(column);
+}
+
+// Enter on a Smartphone validates the row: the cell is left and, but for
+// cells always taking input, the edit ends; a browsed row still being
+// added goes.
+void CTable::ValidateRowOnEnter(int32_t* result, CField* editor) noexcept {
+  *result = 1;
+  CTableHold hold(this);
+  if (auto* combo = dynamic_cast<CComboBox*>(editor)) {
+    combo->bCloseDropDown(CComboBox::kCloseByEnter);
+    if (!bHasLiveWindow()) {
+      *result = 0;
+      return;
+    }
+  }
+  const int32_t row = nGetCurrentRow();
+  if (!bLeaveCell(row, editColumn, true) || nSelectionMode() == 5) return;
+  EndEdit();
+  if (fillMode == kFillBrowse && bIsRowBeingAdded(nGetCurrentRow())) bDeleteRow(nGetCurrentRow());
 }

@@ -683,8 +683,21 @@ class CTable : public CListBox {
   // The committed row deleted again while all its cells are empty; true
   // when it stays.
   bool bKeepOrDropAddedRow(int32_t row) noexcept;
+  // Enter in an editor on a Smartphone (handled, *result 1; 0 when the
+  // window went as a combo's list closed).
+  void ValidateRowOnEnter(int32_t* result, CField* editor) noexcept;
   // Set while the editors take their cells' values.
   int32_t placingEditors = 0;
+  // A text typed in the combo box whose list the table is: the row whose
+  // sort column's cell starts with it (exact case first; a browsing table
+  // tries capitals last), the value replaced by the cell's trimmed text
+  // (a combo column's shown text); -1 for none.
+  int32_t nLookupTypedText(CTypedValue* value) noexcept override;
+  void GetFoundCellText(int32_t column, int32_t row, CTypedValue* value) noexcept;
+  // A table reading a file converts a searched text to the key's form,
+  // but for a key whose item takes the text as it stands.
+  bool bSearchNeedsKeyFormat(int32_t column) noexcept;
+  CTypedValue KeyFormatted(const CTypedValue& value) noexcept;
   // Column events that may refuse; false also when the window went.
   bool bRunSortRequestEvent(int32_t column, bool ascending) noexcept;
   bool bRunSearchEvent(int32_t column) noexcept;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/tables/table/Table.h"
+#include "platform/display/DeviceProfile.h"
 #include "controls/tables/text/CellTextRules.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
@@ -91,6 +92,28 @@ TEST_F(EditorNotices, AnEmptiedTableMakesThePlaceholderCurrent) {
   table->addRowPlaceholder = 0;
   table->DeleteAll();
   EXPECT_EQ(table->nGetCurrentRow(), -1);
+}
+
+TEST_F(EditorNotices, EnterOnASmartphoneValidatesTheRowAndEndsTheEditButInModeFive) {
+  platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  for (int32_t mode : {4, 5}) {
+    CTable* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(u"Durand");
+    ui::Key(ui::VK_RETURN);
+    ui::RunUntilIdle();
+    EXPECT_EQ(*table->pszGetRowText(0), u"Durand\tParis") << mode;
+    EXPECT_EQ(table->editing, mode == 5 ? 1 : 0) << mode;
+  }
 }
 
 TEST(ValueTrim, OnlyTextValuesLoseTheirSpaces) {
