@@ -361,6 +361,14 @@ class CTable : public CListBox {
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  // The items of a source bind the columns in order: an item of n
+  // elements (2 or more) binds n columns to its elements 1 to n, any other
+  // one column to its name; the columns left over are unbound.
+  struct SColumnItem {
+    std::u16string name;
+    int32_t elements = 1;
+  };
+  void BindColumnsToItems(const std::vector<SColumnItem>& items) noexcept;
   ILanguageObject* SetProperty50(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty60(CTypedValue* value) noexcept override;

@@ -4,6 +4,7 @@
 // (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
 #include <algorithm>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -34,12 +35,13 @@ ILanguageObject* CTable::GetProperty17(CTypedValue* out) noexcept {
 // key among the new bindings and a bound table reads its rows again.
 ILanguageObject* CTable::SetProperty50(CTypedValue* value) noexcept {
   const std::u16string text = TextOf(value);
-  size_t start = 0;
-  for (int32_t c = 0; c < columnCount; ++c) {
-    const size_t end = start == std::u16string::npos ? start : text.find(kBindingSeparator, start);
-    pGetColumn(c)->SetBinding(start == std::u16string::npos ? std::u16string() : text.substr(start, end - start));
+  std::vector<SColumnItem> items;
+  for (size_t start = 0; start != std::u16string::npos && int32_t(items.size()) < columnCount;) {
+    const size_t end = text.find(kBindingSeparator, start);
+    items.push_back({text.substr(start, end == std::u16string::npos ? end : end - start), 1});
     start = end == std::u16string::npos ? end : end + 1;
   }
+  BindColumnsToItems(items);
   const int32_t former = sortColumn;
   sortColumn = browseItem.empty() ? -1 : nColumnOfItem(browseItem);
   if (!bHasLiveWindow()) return this;

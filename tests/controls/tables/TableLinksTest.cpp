@@ -71,6 +71,28 @@ TEST_F(TableLinks, AValueLinkBindsTheColumnToTheControlsItemOnlyInADataBoundTabl
   table->fillMode = CTable::kFillByProgram;
 }
 
+TEST_F(TableLinks, AnItemOfSeveralElementsBindsAColumnToEachAndTheRestAreUnbound) {
+  CTable* table = Open({});
+  ASSERT_NE(table, nullptr);
+  auto bindings = [table] {
+    return Texts{table->pGetColumn(0)->boundItem, table->pGetColumn(1)->boundItem};
+  };
+  const struct {
+    std::vector<CTable::SColumnItem> items;
+    Texts bound;
+  } cases[] = {
+      {{{u"CLIENT.TEL", 2}}, {u"CLIENT.TEL[1]", u"CLIENT.TEL[2]"}},
+      {{{u"CLIENT.TEL", 3}}, {u"CLIENT.TEL[1]", u"CLIENT.TEL[2]"}},  // elements past the columns
+      {{{u"NOM", 1}, {u"VILLE", 0}}, {u"NOM", u"VILLE"}},
+      {{{u"NOM", 1}}, {u"NOM", u""}},  // one item short
+      {{}, {u"", u""}},
+  };
+  for (const auto& c : cases) {
+    table->BindColumnsToItems(c.items);
+    EXPECT_EQ(bindings(), c.bound);
+  }
+}
+
 TEST_F(TableLinks, ATypedTextFindsTheSortColumnsCellInExactCaseFirst) {
   CTable* table = Open({u"Martin\tLyon", u"martine  \tParis", u"Roux\tNice"});
   ASSERT_NE(table, nullptr);
