@@ -388,6 +388,16 @@ class CTable : public CListBox {
   ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  // The tab word (65), whose bit 0x1000 is the re-read-record option, and
+  // the name of the object associated with the table (38; an empty text
+  // frees it).
+  static constexpr uint32_t kRereadRecordBit = 0x1000;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty38(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty38(CTypedValue* out) noexcept override;
+  std::u16string ReadAssociatedObjectName() noexcept;
+  std::u16string associatedObjectName;
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
   void SwitchOrientation(bool vertical) noexcept;

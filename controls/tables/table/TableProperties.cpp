@@ -10,6 +10,7 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/window/Window.h"
 
 namespace {
 
@@ -155,3 +156,35 @@ ILanguageObject* CTable::SetProperty66(CTypedValue*) noexcept { return nProperty
 ILanguageObject* CTable::GetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::SetProperty68(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty68(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+
+// Bit 0x1000 of the tab word is the re-read-record option.
+ILanguageObject* CTable::SetProperty65(CTypedValue* value) noexcept {
+  CListBox::SetProperty65(value);
+  rereadRecord = (IntOf(value) & kRereadRecordBit) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty65(CTypedValue* out) noexcept {
+  CListBox::GetProperty65(out);
+  int32_t word = 0;
+  out->nGetInt32(&word);
+  out->SetInt32(rereadRecord ? word | int32_t(kRereadRecordBit) : word);
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty38(CTypedValue* value) noexcept {
+  associatedObjectName = TextOf(value);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty38(CTypedValue* out) noexcept {
+  out->SetString(ReadAssociatedObjectName().c_str());
+  return this;
+}
+
+// A built window that holds no object of the name answers no name.
+std::u16string CTable::ReadAssociatedObjectName() noexcept {
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (associatedObjectName.empty() || !window || !window->hWnd() || window->bCreating()) return associatedObjectName;
+  return window->pFindField(associatedObjectName.c_str()) ? associatedObjectName : std::u16string();
+}
