@@ -2,6 +2,7 @@
 // table: the sort column is searched for a cell starting with the text,
 // in exact case first, then ignoring case, and a browsing table tries
 // the text in capitals last. The cell found hands its text back.
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/lists/content/ListSource.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -15,6 +16,7 @@ constexpr uint32_t kPrefixExactCase = 4, kPrefixIgnoringCase = 0;
 constexpr int32_t kKeyTakesText = 101;
 constexpr uint16_t kKeyTextType = 19;
 constexpr int kFirstConversionFailure = 100;
+constexpr size_t kMostRenderedText = 4096;
 
 std::u16string Capitals(std::u16string text) {
   for (char16_t& c : text)
@@ -46,11 +48,18 @@ int32_t CTable::nLookupTypedText(CTypedValue* value) noexcept {
   return row;
 }
 
-// A combo column hands back the text it shows for its value.
+// A combo column hands back the text it shows for its value; the text
+// loses its leading and trailing spaces.
 void CTable::GetFoundCellText(int32_t column, int32_t row, CTypedValue* value) noexcept {
   GetCellValue(column, row, value);
   if (CTableColumn* own = pGetColumn(column); own && own->nCellKind() == CTableColumn::kComboCell)
     value->SetString(own->DisplayText(*value).c_str());
+  // Caption markup is handed back as its plain text.
+  if (tabletext::bIsTextType(value->nLowType())) {
+    std::u16string text = CTableColumn::TextOf(*value);
+    if (text.find(kEscape) != std::u16string::npos)
+      value->SetString(pszStripMarkup(text.substr(0, kMostRenderedText), kStripPlain).c_str());
+  }
   tabletext::TrimValueLeft(*value);
   tabletext::TrimValueRight(*value);
 }

@@ -94,7 +94,8 @@ TEST_F(TableLinks, AnItemOfSeveralElementsBindsAColumnToEachAndTheRestAreUnbound
 }
 
 TEST_F(TableLinks, ATypedTextFindsTheSortColumnsCellInExactCaseFirst) {
-  CTable* table = Open({u"Martin\tLyon", u"martine  \tParis", u"Roux\tNice"});
+  const std::u16string esc(1, CListBox::kEscape);
+  CTable* table = Open({u"Martin\tLyon", u"martine  \tParis", u"Roux\tNice", u"Pau" + esc + u"K64" + esc + u"K\tPau"});
   ASSERT_NE(table, nullptr);
   CTypedValue value;
   value.SetString(u"Mar");
@@ -109,6 +110,7 @@ TEST_F(TableLinks, ATypedTextFindsTheSortColumnsCellInExactCaseFirst) {
       {u"mar", 1, u"martine"},  // trailing spaces trimmed
       {u"RO", 2, u"Roux"},      // case ignored at the second try
       {u"Lyon", -1, u"Lyon"},   // another column's text
+      {u"Pa", 3, u"Pau"},       // markup handed back as its plain text
       {u"Zed", -1, u"Zed"},
   };
   for (const auto& c : cases) {
