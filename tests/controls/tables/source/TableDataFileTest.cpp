@@ -806,6 +806,31 @@ TEST_P(TableDataFile, ATableLeftWithoutItsDataHasNoSelection) {
   EXPECT_NE(table->nSelectionMode(), 0);
 }
 
+// The column of the browse key takes the pending search value when the
+// add-row placeholder becomes a row; without a key no column has it.
+TEST_P(TableDataFile, ARowMadeFromThePlaceholderTakesThePendingSearchValueInTheKeysColumn) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  CTypedValue pending;
+  pending.SetString(u"30");
+  table->searchValue = pending;
+  CTypedValue found;
+  const int32_t expected = table->browseItem == u"Size" ? 1 : -1;
+  EXPECT_EQ(table->nFindColumnOfSearchKey(&found), expected);
+  if (expected >= 0) EXPECT_EQ(::TextOf(&found), u"30");
+  EXPECT_TRUE(table->SeekSearchValue(nullptr));
+  auto* memory = dynamic_cast<CTable*>(window_->pFindField(u"TABLE2"));
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(memory->nFindColumnOfSearchKey(nullptr), -1) << "filled by the program";
+  table->addRowPlaceholder = 1;
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(kRecords));
+  EXPECT_EQ(table->nCommitAddRowPlaceholder(kRecords), kRecords);
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
+  EXPECT_EQ(TextOf(table, kRecords), expected >= 0 ? u"\t30" : u"\t");
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written yet";
+  table->searchValue = CTypedValue();
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
