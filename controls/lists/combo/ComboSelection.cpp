@@ -139,11 +139,13 @@ void CComboBox::OnRowChosen(CListBox*, int32_t reason) noexcept {
   NotifySelectionChange(reason);
 }
 
+// The field holding the combo (a table's column) hears of the choice.
 void CComboBox::NotifySelectionChange(int32_t) noexcept {
   nAddReference();
   bNotifying = 1;
   bRunEvent(kEventSelection);
   bNotifying = 0;
+  if (pContainerField && bHasLiveWindow()) pContainerField->OnTemplateValueModified(this, kEventSelection);
   nReleaseReference();
 }
 

@@ -15,20 +15,23 @@ int32_t CTable::nColumnOfEditorField(const CField* editor) const noexcept {
   return -1;
 }
 
-void CTable::OnTemplateValueModified(CField* field, uint32_t) noexcept { OnEditorChanged(field); }
+// Flag 33 is a combo editor's choice of a row, any other a change.
+void CTable::OnTemplateValueModified(CField* field, uint32_t flag) noexcept {
+  if (flag == kEditorNotice) OnEditorNotice(field);
+  else OnEditorChanged(field);
+}
 
 void CTable::OnTemplateValueSet(CField* field, uint32_t) noexcept {
   if (!placingEditors) OnEditorValueSet(field);
 }
 
-void CTable::OnEditorChanged(CField* editor) noexcept { OnEditorReport(editor, kEventColumnModified); }
-
-void CTable::OnEditorNotice(CField* editor) noexcept { OnEditorReport(editor, kEventRowSelection); }
+// A notice of the editor is handled as a change.
+void CTable::OnEditorNotice(CField* editor) noexcept { OnEditorChanged(editor); }
 
 // The editor's own event has run by the time it reports; the typed value
 // reaches the cell when the cell is left, but a row committed from the
 // placeholder takes it at once so that it is not taken for empty.
-void CTable::OnEditorReport(CField* editor, uint32_t) noexcept {
+void CTable::OnEditorChanged(CField* editor) noexcept {
   if (editor && editor == searchBox) {
     nSearchFromSearchBox(sortColumn);
     return;
@@ -37,9 +40,7 @@ void CTable::OnEditorReport(CField* editor, uint32_t) noexcept {
   const int32_t row = nGetCurrentRow();
   if (column < 0 || !editing || row < 0) return;
   CTableHold hold(this);
-  const bool wasPlaceholder = bIsAddRowPlaceholder(row);
-  if (!wasPlaceholder) return;
-  if (nCommitAddRowPlaceholder(row) != row || !bHasLiveWindow()) return;
+  if (!bIsAddRowPlaceholder(row) || nCommitAddRowPlaceholder(row) != row || !bHasLiveWindow()) return;
   WriteEditorToCell(editor, column, row);
   if (nGetCurrentRow() == row && editing) bKeepOrDropAddedRow(row);
 }

@@ -679,10 +679,9 @@ class CTable : public CListBox {
   // notice 33: the search box searches; on the add-row placeholder the
   // placeholder becomes a real row holding the value, dropped again when
   // it stays empty.
-  static constexpr uint32_t kEventColumnModified = 17;
+  static constexpr uint32_t kEditorNotice = 33;
   void OnEditorChanged(CField* editor) noexcept;
   void OnEditorNotice(CField* editor) noexcept;
-  void OnEditorReport(CField* editor, uint32_t event) noexcept;
   // An editor's value set from outside goes into the current row's cell:
   // the row, -1 without one, the column count for an editor of no column.
   int32_t OnEditorValueSet(CField* editor) noexcept;
