@@ -79,6 +79,20 @@ TEST_F(EditorNotices, AValueSetOnThePlaceholderCommitsItAndDroppingAnEmptyRowDel
   EXPECT_EQ(table->nGetRowCount(), 4);
 }
 
+TEST_F(EditorNotices, ACommittedPlaceholderStaysLastAndTheKeptSortIsForgotten) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SortRows({{0, false}}, CTable::kSortSaves);
+  ASSERT_TRUE(table->savedSort.present);
+  EXPECT_EQ(table->nCommitAddRowPlaceholder(3), 3);
+  EXPECT_FALSE(table->savedSort.present);
+  EXPECT_EQ(table->sortColumn, -1);
+  EXPECT_EQ(*table->pszGetRowText(3), u"\t");
+  // A row holding text is answered as it is.
+  EXPECT_EQ(table->nCommitAddRowPlaceholder(0), 0);
+  EXPECT_EQ(table->nGetRowCount(), 4);
+}
+
 TEST_F(EditorNotices, AnEmptiedTableMakesThePlaceholderCurrent) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
