@@ -91,12 +91,6 @@ bool CTable::bKeepOrDropAddedRow(int32_t row) noexcept {
   return keep;
 }
 
-// The repeater's host scrolls to the current row's editor of a column
-// lying outside the visible part.
-void CTable::EnsureEditorVisible(CField* editor) noexcept {
-  const int32_t column = nColumnOfEditorField(editor);
-  if (column >= 0 && nGetCurrentRow() >= 0) ScrollColumnIntoView(column);
-}
 
 // Enter on a Smartphone validates the row: the cell is left and, but for
 // cells always taking input, the edit ends; a browsed row still being

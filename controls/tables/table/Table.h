@@ -689,8 +689,6 @@ class CTable : public CListBox {
   void OnTemplateValueModified(CField* field, uint32_t flag) noexcept override;
   void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
   int32_t nColumnOfEditorField(const CField* editor) const noexcept;
-  // Scrolls the table to the column of the current row's editor.
-  void EnsureEditorVisible(CField* editor) noexcept;
   // Every cell of the row gives an empty text (the placeholder's always).
   bool bRowCellsEmpty(int32_t row) noexcept;
   // The placeholder made a real row (the sort forgotten first), answered;
