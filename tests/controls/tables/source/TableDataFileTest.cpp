@@ -831,6 +831,32 @@ TEST_P(TableDataFile, ARowMadeFromThePlaceholderTakesThePendingSearchValueInTheK
   table->searchValue = CTypedValue();
 }
 
+// An empty row added to a browsing table gets no record when it is left;
+// one holding text does.
+TEST_P(TableDataFile, AnAddedRowLeftEmptyWritesNoRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const struct {
+    const char16_t* typed;
+    uintptr_t records;
+  } cases[] = {{u"Fresh", kRecords + 1}, {u"", kRecords + 1}};
+  for (const auto& c : cases) {
+    const int32_t row = table->nGetRowCount();
+    ASSERT_EQ(table->nAddEmptyRow(0), row);
+    ASSERT_TRUE(table->bIsRowBeingAdded(row));
+    ui::SetFocus(table->hWnd());
+    ui::Key(kF2);
+    ui::RunUntilIdle();
+    ASSERT_EQ(table->editColumn, 0);
+    ui::TypeText(c.typed);
+    ui::Key(ui::VK_UP);
+    ui::RunUntilIdle();
+    CountAll(table);
+    EXPECT_FALSE(bHasPendingError());
+    EXPECT_EQ(Count(), c.records) << (c.typed[0] ? "a row holding text is written" : "no empty record");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
