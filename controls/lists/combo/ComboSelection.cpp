@@ -139,11 +139,13 @@ void CComboBox::OnRowChosen(CListBox*, int32_t reason) noexcept {
   NotifySelectionChange(reason);
 }
 
+// The field holding the combo (a table's column) hears of the choice.
 void CComboBox::NotifySelectionChange(int32_t) noexcept {
   nAddReference();
   bNotifying = 1;
   bRunEvent(kEventSelection);
   bNotifying = 0;
+  if (pContainerField && bHasLiveWindow()) pContainerField->OnTemplateValueModified(this, kEventSelection);
   nReleaseReference();
 }
 
@@ -209,8 +211,16 @@ int32_t CComboBox::nFindRowByText(const std::u16string& text) noexcept {
   return nFindRow(value, kFindStart, 0);
 }
 
+// A list with a lookup of its own (a table) finds the row first.
 int32_t CComboBox::nSelectByPrefix(const std::u16string& text) noexcept {
-  return pList ? pList->nFindAndSelect(text, bCompleteCase ? 0 : CListBox::kSearchCaseSensitive) : -1;
+  if (!pList) return -1;
+  CTypedValue typed;
+  typed.SetString(text.c_str());
+  if (const int32_t row = text.empty() ? -1 : pList->nLookupTypedText(&typed); row >= 0) {
+    pList->SetCurrentAndSelect(row);
+    return row;
+  }
+  return pList->nFindAndSelect(text, bCompleteCase ? 0 : CListBox::kSearchCaseSensitive);
 }
 
 // The value into a holder: empty and flagged null when no row is

@@ -277,6 +277,7 @@ void CListBox::DeleteAll() noexcept {
   }
   FreeAllRows(true, false);
   ClearRowsState();
+  AfterRowsCleared();
 }
 
 void CListBox::FillFromText(const std::u16string& text) noexcept {

@@ -147,6 +147,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
   virtual bool bDeleteRow(int32_t row) noexcept;
   void DeleteAll() noexcept;
+  // Run once the rows were emptied.
+  virtual void AfterRowsCleared() noexcept {}
   // Replaces the own rows by the lines of a text.
   void FillFromText(const std::u16string& text) noexcept;
   void MoveRow(int32_t from, int32_t to) noexcept;
@@ -608,6 +610,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // which the text belongs.
   int32_t nBisectText(const std::u16string& text, uint32_t flags, int32_t first, bool insert) noexcept;
   int32_t nFindAndSelect(const std::u16string& text, uint32_t flags) noexcept;
+  // A text typed in the combo box whose list this is, looked up by the
+  // list's own rule: the row, with the value replaced by the row's text;
+  // -1 when the list has no rule of its own or nothing matches.
+  virtual int32_t nLookupTypedText(CTypedValue*) noexcept { return -1; }
   int32_t nFindValue(const CTypedValue& value, uint32_t flags, int32_t first) noexcept;
   int32_t nFindRowByValue(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
   int32_t TypedSearch(char16_t character) noexcept;

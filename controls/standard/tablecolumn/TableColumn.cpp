@@ -47,6 +47,7 @@ CTableColumn::CTableColumn(CTable* table, const std::u16string& name, uint32_t c
 }
 
 CTableColumn::~CTableColumn() {
+  if (linkedControl) linkedControl->nReleaseReference();
   if (cell_) cell_->nReleaseReference();
 }
 

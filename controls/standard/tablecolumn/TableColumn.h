@@ -174,6 +174,11 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // fixed width), and its width at the table's design width.
   int32_t widthWeight = 0, baseWidth = kDefaultWidth;
   STableColumnLink link;
+  // Another control of the window whose value, or horizontal (kind 8) or
+  // vertical (kind 9) position, the column follows; a reference is held.
+  std::u16string linkedControlName;
+  CField* linkedControl = nullptr;
+  int32_t linkedKind = 0;
 
  protected:
   CTableColumn(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;

@@ -1,5 +1,7 @@
 // How the table holds, creates, inserts, finds and counts its columns.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/text/TextCompare.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -105,4 +107,20 @@ ILanguageObject* CTable::pFindByName(const char16_t* name, uint32_t kind) noexce
   if (name && (kind == kAnyKind || kind == kColumnKind || !bIsNamed(name)))
     if (CTableColumn* column = pFindColumnByName(name)) return column;
   return CListBox::pFindByName(name, kind);
+}
+
+// An item of several elements binds a column to each, written "item[n]".
+void CTable::BindColumnsToItems(const std::vector<SColumnItem>& items) noexcept {
+  int32_t c = 0;
+  for (const SColumnItem& item : items) {
+    if (item.elements < 2) {
+      if (CTableColumn* column = pGetColumn(c++)) column->SetBinding(item.name);
+      continue;
+    }
+    for (int32_t element = 1; element <= item.elements && c < nColumnCount(); ++element) {
+      const std::string index = std::to_string(element);
+      pGetColumn(c++)->SetBinding(item.name + u"[" + std::u16string(index.begin(), index.end()) + u"]");
+    }
+  }
+  for (; c < nColumnCount(); ++c) pGetColumn(c)->SetBinding(u"");
 }

@@ -39,8 +39,10 @@ void CTable::CreateEditors() noexcept {
     CField* cell = column->pCell();
     const uint32_t kind = column->nCellKind();
     if (!cell || cell->hWnd() || kind == CTableColumn::kStaticCell || kind == CTableColumn::kGaugeCell) continue;
-    // The column's events run through the table's window.
+    // The column's events run through the table's window; the editor
+    // reports its changes to the table.
     cell->pWindow = pWindow;
+    if (!cell->pContainerField) cell->pContainerField = this;
     const ui::Rect rect{kOffScreen, kOffScreen, kOffScreen + column->nWidth(), kOffScreen + nGetRowHeight()};
     // The window is the field's client area: its corner is moved back.
     if (cell->bCreateFieldWindow(hWnd(), false, nullptr, &rect))
@@ -106,7 +108,9 @@ void CTable::PlaceEditors(bool withValues) noexcept {
     if (withValues) {
       CTypedValue value;
       GetCellValue(c, row, &value);
+      ++placingEditors;
       editor->SetProperty1(&value);
+      --placingEditors;
     }
     batch = ui::DeferPosition(batch, editor->hWnd(), 0, rect.left, rect.top, rect.Width(), rect.Height(),
                               ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_SHOWWINDOW);

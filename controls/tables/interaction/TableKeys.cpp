@@ -2,6 +2,7 @@
 // the table's filter first, which moves between cells and rows on Tab,
 // the arrows and the page keys; keys that reach the table's own window
 // start the edit (F2) or go to the list base.
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -82,6 +83,10 @@ void CTable::FilterEditorMessage(int32_t column, uint32_t message, uint32_t wPar
 
 void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* result, int32_t* handled) noexcept {
   if (!editing) return;
+  if (key == ui::VK_RETURN && bIsSmartphone()) {
+    *handled = 1;
+    return ValidateRowOnEnter(result, pEditorOf(column));
+  }
   auto* text = dynamic_cast<CEdit*>(pEditorOf(column));
   const bool combo = pGetColumn(column)->nCellKind() == CTableColumn::kComboCell;
   const bool shift = bHeld(ui::VK_SHIFT), ctrl = bHeld(ui::VK_CONTROL);

@@ -204,7 +204,7 @@ class CRepeater : public CTable {
   std::u16string AttributeName(const std::u16string& fieldName) const;
   // The first column bound to the field's property, its number in *index
   // (-1 and null for none).
-  CTableColumn* pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept;
+  CTableColumn* pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept override;
   // A new column bound to the field's property; a hidden or inactive
   // state (22, 73) is written into every row. Null without memory.
   CTableColumn* pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept;

@@ -76,10 +76,6 @@ int32_t CTable::nSearchFromSearchBox(int32_t column) noexcept {
   return row;
 }
 
-void CTable::OnEditorChanged(CField* editor) noexcept {
-  if (editor && editor == searchBox) nSearchFromSearchBox(sortColumn);
-}
-
 bool CTable::bRunSearchEvent(int32_t column) noexcept {
   const CTableColumn* own = pGetColumn(column);
   CField* cell = own ? own->pCell() : nullptr;

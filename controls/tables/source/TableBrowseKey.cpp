@@ -15,6 +15,19 @@ constexpr uint32_t kItemComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
 
 }  // namespace
 
+int32_t CTable::nFindColumnOfSearchKey(CTypedValue* value) noexcept {
+  if ((fillMode != kFillBrowse && fillMode != kFillMemory) || linkedFile.empty() || browseItem.empty()) return -1;
+  if (value) value->Assign(searchValue);
+  return nColumnOfItem(browseItem);
+}
+
+// Positions the source on the first record holding the pending search
+// value of the browse key; true when there is none to seek.
+bool CTable::SeekSearchValue(IListSource* source) noexcept {
+  if (!source || linkedFile.empty() || browseItem.empty() || searchValue.bIsEmpty()) return true;
+  return source->bSeekFirst(linkedFile.c_str(), browseItem.c_str(), searchValue, listsource::kSeekExact);
+}
+
 void CTable::SetBrowsedFileFromName(const std::u16string& name) noexcept {
   SetSourceName(name.substr(0, name.find(u'.')));
   RefillAfterSourceChange(true);
@@ -58,6 +71,8 @@ int32_t CTable::RefreshFromDataSource(uint32_t flags, IListSource* source, int32
     if (!Content().bBound()) selectionOverride = 1;
     if (calculationRows && !(flags & kRefreshKeepsTotals) && (fillMode == kFillBrowse || nGetRowCount() == 0))
       recomputePending = 1;
+    // No column shows the key: the file stands on the searched record.
+    if (nFindColumnOfSearchKey(nullptr) < 0 && !bIsEmpty()) SeekSearchValue(pDataFileSource());
   }
   nReleaseReference();
   return result;

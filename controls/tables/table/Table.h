@@ -180,6 +180,20 @@ class CTable : public CListBox {
   // The column linked to a source's item (loose comparison); its number in
   // *index when given.
   CTableColumn* pFindColumnByItem(const std::u16string& item, uint32_t source, int32_t* index) const noexcept;
+  // Columns following another control of the window: its value (kind 1)
+  // or its position (8 horizontal, 9 vertical). The first column linked to
+  // the control with the kind, its number in *index (-1 and null none).
+  static constexpr int32_t kLinkValue = 1, kLinkX = 8, kLinkY = 9;
+  virtual CTableColumn* pFindLinkedColumn(CField* control, int32_t kind, int32_t* index) noexcept;
+  bool bHasLinkedColumn(CField* control, int32_t kind) noexcept;
+  // A value link of a data-bound table binds the column to the control's
+  // item.
+  void LinkColumnToControl(int32_t column, CField* control, int32_t kind) noexcept;
+  void SetLinkedColumnBinding(CField* control) noexcept;
+  // Whether the control shows the file (or the variable) the table reads.
+  bool bControlSharesBrowsedFile(CField* control) noexcept;
+  // Columns linked to a position take the move in every row first.
+  void MoveTo(int32_t x, int32_t y) noexcept override;
   // Columns not made at run time, and the n-th of them.
   int32_t nCountStoredColumns() const noexcept;
   CTableColumn* pNthStoredColumn(int32_t n) const noexcept;
@@ -321,6 +335,12 @@ class CTable : public CListBox {
   void SetBrowsedFileFromName(const std::u16string& name) noexcept;
   // The first column showing the item (accents and case ignored), or -1.
   int32_t nColumnOfItem(const std::u16string& item) const noexcept;
+  // The column showing the browse key of a table reading its file, with
+  // the pending search value in *value when given; -1 for none.
+  int32_t nFindColumnOfSearchKey(CTypedValue* value) noexcept;
+  // The source on the first record of the pending search value of the
+  // browse key; true when none is pending.
+  bool SeekSearchValue(IListSource* source) noexcept;
   // The browse key and its direction (0 descending): the key's column
   // becomes the sort column and the rows are read again in the key's
   // order; a table holding its file in memory only remembers the key.
@@ -341,6 +361,14 @@ class CTable : public CListBox {
   // (261); 40, 46, 66 and 68 are not available.
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  // The items of a source bind the columns in order: an item of n
+  // elements (2 or more) binds n columns to its elements 1 to n, any other
+  // one column to its name; the columns left over are unbound.
+  struct SColumnItem {
+    std::u16string name;
+    int32_t elements = 1;
+  };
+  void BindColumnsToItems(const std::vector<SColumnItem>& items) noexcept;
   ILanguageObject* SetProperty50(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty60(CTypedValue* value) noexcept override;
@@ -360,6 +388,16 @@ class CTable : public CListBox {
   ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  // The tab word (65), whose bit 0x1000 is the re-read-record option, and
+  // the name of the object associated with the table (38; an empty text
+  // frees it).
+  static constexpr uint32_t kRereadRecordBit = 0x1000;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty38(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty38(CTypedValue* out) noexcept override;
+  std::u16string ReadAssociatedObjectName() noexcept;
+  std::u16string associatedObjectName;
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
   void SwitchOrientation(bool vertical) noexcept;
@@ -637,8 +675,44 @@ class CTable : public CListBox {
   // Handles the thread's key messages until none came for 400 ms, or
   // until Enter, Esc, Up or Down waits at the head of the queue.
   void WaitForTyping() noexcept;
-  // An editor's value changed: the search box searches.
+  // An editor's value changed as the user typed (event 17) or gave its
+  // notice 33: the search box searches; on the add-row placeholder the
+  // placeholder becomes a real row holding the value, dropped again when
+  // it stays empty.
+  static constexpr uint32_t kEditorNotice = 33;
   void OnEditorChanged(CField* editor) noexcept;
+  void OnEditorNotice(CField* editor) noexcept;
+  // An editor's value set from outside goes into the current row's cell:
+  // the row, -1 without one, the column count for an editor of no column.
+  int32_t OnEditorValueSet(CField* editor) noexcept;
+  // The editors report through their container, the table.
+  void OnTemplateValueModified(CField* field, uint32_t flag) noexcept override;
+  void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
+  int32_t nColumnOfEditorField(const CField* editor) const noexcept;
+  // Every cell of the row gives an empty text (the placeholder's always).
+  bool bRowCellsEmpty(int32_t row) noexcept;
+  // The placeholder made a real row (the sort forgotten first), answered;
+  // a row holding text is answered unchanged; -1 when the add failed.
+  static constexpr uint32_t kAddCommitsPlaceholder = 0x1080;
+  int32_t nCommitAddRowPlaceholder(int32_t row) noexcept;
+  // The committed row deleted again while all its cells are empty; true
+  // when it stays.
+  bool bKeepOrDropAddedRow(int32_t row) noexcept;
+  // Enter in an editor on a Smartphone (handled, *result 1; 0 when the
+  // window went as a combo's list closed).
+  void ValidateRowOnEnter(int32_t* result, CField* editor) noexcept;
+  // Set while the editors take their cells' values.
+  int32_t placingEditors = 0;
+  // A text typed in the combo box whose list the table is: the row whose
+  // sort column's cell starts with it (exact case first; a browsing table
+  // tries capitals last), the value replaced by the cell's trimmed text
+  // (a combo column's shown text); -1 for none.
+  int32_t nLookupTypedText(CTypedValue* value) noexcept override;
+  void GetFoundCellText(int32_t column, int32_t row, CTypedValue* value) noexcept;
+  // A table reading a file converts a searched text to the key's form,
+  // but for a key whose item takes the text as it stands.
+  bool bSearchNeedsKeyFormat(int32_t column) noexcept;
+  CTypedValue KeyFormatted(const CTypedValue& value) noexcept;
   // Column events that may refuse; false also when the window went.
   bool bRunSortRequestEvent(int32_t column, bool ascending) noexcept;
   bool bRunSearchEvent(int32_t column) noexcept;
@@ -706,6 +780,9 @@ class CTable : public CListBox {
   // descending key inverted), -1 before it and for a row that does not
   // exist.
   int32_t nCompareRowWithKeys(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
+  // A row against the values on the keys: positive when the row sorts
+  // after them, negative before them and for a row that does not exist.
+  int32_t nCompareRowWithValues(const std::vector<SSortKey>& keys, const RowValues& values, int32_t row) noexcept;
 
   // The painter's step before a cell's text: what a kind draws at the
   // cell's left edge; answers the width the text leaves to it.
@@ -816,6 +893,8 @@ class CTable : public CListBox {
   // The window is being destroyed: the position is saved, the edit and
   // the rows go; the columns stay.
   void OnWindowDestroyed() noexcept;
+  // An emptied table showing the placeholder makes it current.
+  void AfterRowsCleared() noexcept override;
 
   // Edit state.
   int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;

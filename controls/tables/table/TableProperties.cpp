@@ -4,11 +4,13 @@
 // (261); the list box's properties 40, 46, 66 and 68 have no meaning for
 // a table.
 #include <algorithm>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/windows/window/Window.h"
 
 namespace {
 
@@ -34,12 +36,13 @@ ILanguageObject* CTable::GetProperty17(CTypedValue* out) noexcept {
 // key among the new bindings and a bound table reads its rows again.
 ILanguageObject* CTable::SetProperty50(CTypedValue* value) noexcept {
   const std::u16string text = TextOf(value);
-  size_t start = 0;
-  for (int32_t c = 0; c < columnCount; ++c) {
-    const size_t end = start == std::u16string::npos ? start : text.find(kBindingSeparator, start);
-    pGetColumn(c)->SetBinding(start == std::u16string::npos ? std::u16string() : text.substr(start, end - start));
+  std::vector<SColumnItem> items;
+  for (size_t start = 0; start != std::u16string::npos && int32_t(items.size()) < columnCount;) {
+    const size_t end = text.find(kBindingSeparator, start);
+    items.push_back({text.substr(start, end == std::u16string::npos ? end : end - start), 1});
     start = end == std::u16string::npos ? end : end + 1;
   }
+  BindColumnsToItems(items);
   const int32_t former = sortColumn;
   sortColumn = browseItem.empty() ? -1 : nColumnOfItem(browseItem);
   if (!bHasLiveWindow()) return this;
@@ -153,3 +156,35 @@ ILanguageObject* CTable::SetProperty66(CTypedValue*) noexcept { return nProperty
 ILanguageObject* CTable::GetProperty66(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::SetProperty68(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
 ILanguageObject* CTable::GetProperty68(CTypedValue*) noexcept { return nPropertyNotAvailable(nullptr); }
+
+// Bit 0x1000 of the tab word is the re-read-record option.
+ILanguageObject* CTable::SetProperty65(CTypedValue* value) noexcept {
+  CListBox::SetProperty65(value);
+  rereadRecord = (IntOf(value) & kRereadRecordBit) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty65(CTypedValue* out) noexcept {
+  CListBox::GetProperty65(out);
+  int32_t word = 0;
+  out->nGetInt32(&word);
+  out->SetInt32(rereadRecord ? word | int32_t(kRereadRecordBit) : word);
+  return this;
+}
+
+ILanguageObject* CTable::SetProperty38(CTypedValue* value) noexcept {
+  associatedObjectName = TextOf(value);
+  return this;
+}
+
+ILanguageObject* CTable::GetProperty38(CTypedValue* out) noexcept {
+  out->SetString(ReadAssociatedObjectName().c_str());
+  return this;
+}
+
+// A built window that holds no object of the name answers no name.
+std::u16string CTable::ReadAssociatedObjectName() noexcept {
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (associatedObjectName.empty() || !window || !window->hWnd() || window->bCreating()) return associatedObjectName;
+  return window->pFindField(associatedObjectName.c_str()) ? associatedObjectName : std::u16string();
+}

@@ -18,3 +18,8 @@ void CTable::OnWindowDestroyed() noexcept {
   DeleteAll();
   ColumnsChanged();
 }
+
+// The placeholder left alone in an emptied table is the current row.
+void CTable::AfterRowsCleared() noexcept {
+  if (hWnd() && bIsAddRowPlaceholder(0)) SetCurrentRow(0);
+}

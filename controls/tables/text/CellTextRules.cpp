@@ -2,6 +2,7 @@
 
 #include "common/text/TextCompare.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 
 namespace tabletext {
 
@@ -42,5 +43,19 @@ bool bIsTextType(uint16_t type) noexcept {
 }
 
 bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
+
+void TrimValueLeft(CTypedValue& value) noexcept {
+  if (!bIsTextType(value.nLowType()) || value.bIsNull()) return;
+  const std::u16string text = CTableColumn::TextOf(value);
+  if (!text.empty() && text.front() == u' ') value.SetString(WithoutLeadingBlanks(text).c_str());
+}
+
+void TrimValueRight(CTypedValue& value) noexcept {
+  if (!bIsTextType(value.nLowType()) || value.bIsNull()) return;
+  std::u16string text = CTableColumn::TextOf(value);
+  if (text.empty() || text.back() != u' ') return;
+  TrimTrailingSpaces(text);
+  value.SetString(text.c_str());
+}
 
 }  // namespace tabletext

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/values/CTypedValue.h"
+
 namespace tabletext {
 
 void TrimTrailingSpaces(std::u16string& text) noexcept;
@@ -20,5 +22,10 @@ bool bMatches(const std::u16string& text, const std::u16string& wanted, uint32_t
 
 bool bIsTextType(uint16_t type) noexcept;
 bool bIsNumberType(uint16_t type) noexcept;
+
+// Leading or trailing spaces off a text value, which becomes the trimmed
+// text; values of other types are left alone.
+void TrimValueLeft(CTypedValue& value) noexcept;
+void TrimValueRight(CTypedValue& value) noexcept;
 
 }  // namespace tabletext

@@ -15,7 +15,7 @@ namespace {
 
 using namespace tablewindow;
 
-Bytes ComboCellRecord() {
+Bytes ComboCellRecord(int32_t editable) {
   fixture::ListBoxPartSpec listPart;
   listPart.initialRows = u"Paris\r\nLyon\r\nNantes";
   fixture::FieldRecordSpec list;
@@ -24,7 +24,7 @@ Bytes ComboCellRecord() {
   list.kindPart = fixture::ListBoxPart(listPart);
   fixture::ComboPartSpec combo;
   combo.listRecord = fixture::FieldRecord(list);
-  combo.editable = 0;
+  combo.editable = editable;
   fixture::FieldRecordSpec record;
   record.kind = CComboBox::kControlType;
   record.base.name = u"VILLE_CELL";
@@ -33,12 +33,12 @@ Bytes ComboCellRecord() {
   return fixture::FieldRecord(record);
 }
 
-Bytes TableWithComboColumn() {
+Bytes TableWithComboColumn(int32_t editable) {
   fixture::TableColumnSpec town;
   town.name = town.title = u"VILLE";
   town.width = 80;
   town.cellKind = CComboBox::kControlType;
-  town.cellRecord = ComboCellRecord();
+  town.cellRecord = ComboCellRecord(editable);
   fixture::TablePartSpec part;
   part.selectionMode = 4;
   part.columns = {EditColumn(u"NOM", 90, CEdit::kText),
@@ -55,9 +55,10 @@ Bytes TableWithComboColumn() {
 
 class ComboColumn : public TableWindow {
  protected:
-  CTable* Open() {
+  // The combo is editable on asking: its value is then its text.
+  CTable* Open(int32_t editable = 0) {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({TableWithComboColumn(), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    spec.fieldList = ListOf({TableWithComboColumn(editable), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* window = Loaded(spec);
     if (!window || !window->CreateSystemWindow(false) || !window->RunInitCode(nullptr)) return nullptr;
     auto* table = dynamic_cast<CTable*>(window->pFindField(u"TABLE1"));
@@ -97,6 +98,26 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
     windows.back()->DestroyOwnWindow();
     ui::RunUntilIdle();
   }
+}
+
+// A row chosen in the combo of the add-row placeholder makes the
+// placeholder a row holding the choice.
+TEST_F(ComboColumn, ARowChosenOnThePlaceholderAddsARowHoldingIt) {
+  CTable* table = Open(1);
+  ASSERT_NE(table, nullptr);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(2));
+  table->SetCurrentRow(2);
+  ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(combo->pContainerField, table);
+  combo->pList->SetCurrentAndSelect(1);
+  combo->OnRowChosen(combo->pList, CComboBox::kChosenByKey);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nGetRowCount(), 3);
+  EXPECT_EQ(*table->pszGetRowText(2), u"\tLyon");
+  EXPECT_TRUE(table->bIsAddRowPlaceholder(3));
 }
 
 }  // namespace

@@ -146,3 +146,36 @@ TEST_F(TableProperties, TheFixedHeaderHeightMovesTheRowsAndIsNeverNegative) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableProperties, BitFourThousandNinetySixOfTheTabWordIsTheRereadOption) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const struct {
+    int32_t written, reread, read;
+  } cases[] = {{0x1001, 1, 0x1001}, {0x1000, 1, 0x1000}, {1, 0, 1}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    Write(table, &CTable::SetProperty65, c.written);
+    EXPECT_EQ(table->rereadRecord, c.reread) << c.written;
+    EXPECT_EQ(Read(table, &CTable::GetProperty65), c.read) << c.written;
+  }
+}
+
+TEST_F(TableProperties, TheAssociatedObjectNameReadsEmptyWhenTheWindowHoldsNoSuchObject) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  const struct {
+    std::u16string written, read;
+  } cases[] = {{u"BTN_OK", u"BTN_OK"}, {u"NOWHERE", u""}, {u"", u""}};
+  for (const auto& c : cases) {
+    CTypedValue value, out;
+    value.SetString(c.written.c_str());
+    table->SetProperty38(&value);
+    table->GetProperty38(&out);
+    EXPECT_EQ(CTableColumn::TextOf(out), c.read);
+  }
+  EXPECT_EQ(table->associatedObjectName, u"");
+}
+
+}  // namespace

@@ -113,6 +113,13 @@ TEST_F(TableRowChanges, AnEqualKeyGoesBeforeTheEqualRowTheHalvingMeets) {
   EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"b"}), 1), 0);
   EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), 5), -1);
   EXPECT_EQ(table->nCompareRowWithKeys(two, Values({u"3", u"bb"}), -1), -1);
+  // The row against the values answers the other way round, but for a row
+  // that does not exist.
+  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), 1), -1);
+  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), 2), 1);
+  EXPECT_EQ(table->nCompareRowWithValues(downward, Values({u"3", u"bb"}), 1), 1);
+  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"b"}), 1), 0);
+  EXPECT_EQ(table->nCompareRowWithValues(two, Values({u"3", u"bb"}), 5), -1);
   KeepSortOn(table, true);
   EXPECT_EQ(table->nInsertRowFromText(u"3\tnew", 0), 2);
   EXPECT_EQ(*table->pszGetRowText(2), u"3\tnew");

@@ -806,6 +806,57 @@ TEST_P(TableDataFile, ATableLeftWithoutItsDataHasNoSelection) {
   EXPECT_NE(table->nSelectionMode(), 0);
 }
 
+// The column of the browse key takes the pending search value when the
+// add-row placeholder becomes a row; without a key no column has it.
+TEST_P(TableDataFile, ARowMadeFromThePlaceholderTakesThePendingSearchValueInTheKeysColumn) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  CTypedValue pending;
+  pending.SetString(u"30");
+  table->searchValue = pending;
+  CTypedValue found;
+  const int32_t expected = table->browseItem == u"Size" ? 1 : -1;
+  EXPECT_EQ(table->nFindColumnOfSearchKey(&found), expected);
+  if (expected >= 0) EXPECT_EQ(::TextOf(&found), u"30");
+  EXPECT_TRUE(table->SeekSearchValue(nullptr));
+  auto* memory = dynamic_cast<CTable*>(window_->pFindField(u"TABLE2"));
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(memory->nFindColumnOfSearchKey(nullptr), -1) << "filled by the program";
+  table->addRowPlaceholder = 1;
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(kRecords));
+  EXPECT_EQ(table->nCommitAddRowPlaceholder(kRecords), kRecords);
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
+  EXPECT_EQ(TextOf(table, kRecords), expected >= 0 ? u"\t30" : u"\t");
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written yet";
+  table->searchValue = CTypedValue();
+}
+
+// An empty row added to a browsing table gets no record when it is left;
+// one holding text does.
+TEST_P(TableDataFile, AnAddedRowLeftEmptyWritesNoRecord) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const struct {
+    const char16_t* typed;
+    uintptr_t records;
+  } cases[] = {{u"Fresh", kRecords + 1}, {u"", kRecords + 1}};
+  for (const auto& c : cases) {
+    const int32_t row = table->nGetRowCount();
+    ASSERT_EQ(table->nAddEmptyRow(0), row);
+    ASSERT_TRUE(table->bIsRowBeingAdded(row));
+    ui::SetFocus(table->hWnd());
+    ui::Key(kF2);
+    ui::RunUntilIdle();
+    ASSERT_EQ(table->editColumn, 0);
+    ui::TypeText(c.typed);
+    ui::Key(ui::VK_UP);
+    ui::RunUntilIdle();
+    CountAll(table);
+    EXPECT_FALSE(bHasPendingError());
+    EXPECT_EQ(Count(), c.records) << (c.typed[0] ? "a row holding text is written" : "no empty record");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
