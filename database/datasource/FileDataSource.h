@@ -726,8 +726,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // in for the current one meanwhile.
   bool bGetItemValueIn(CSourceItem& item, CRecordBuffer& record, CTypedValue& out, int32_t element);
   // The record state (1 active, 2 crossed out, 4 deleted) of the version
-  // into out; the version, null when there is none.
-  const CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t code) const noexcept;
+  // into out; the version, or null (out left as it was) when there is none.
+  CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t code) override;
   // The memo of every memo item loaded into the buffer from the memo
   // file; answers the memo items.
   uint32_t LoadMemos(CRecordBuffer& buffer);

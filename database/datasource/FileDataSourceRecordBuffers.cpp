@@ -151,8 +151,8 @@ bool CFileDataSource::bGetItemValueIn(CSourceItem& item, CRecordBuffer& record, 
   return item.bGetValue(out, element, nullptr);
 }
 
-const CRecordBuffer* CFileDataSource::pGetConflictRecord(uint32_t* state, uint32_t code) const noexcept {
-  const CRecordBuffer* version = pConflictVersion(code);
+CRecordBuffer* CFileDataSource::pGetConflictRecord(uint32_t* state, uint32_t code) {
+  CRecordBuffer* version = pConflictVersion(code);
   if (version && state)
     *state = version->bIsFlag80() ? kStateDeleted : version->bIsFlag40() ? kStateCrossedOut : kStateActive;
   return version;

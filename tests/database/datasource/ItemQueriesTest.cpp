@@ -315,7 +315,10 @@ TEST_F(ItemQueriesTest, RecordBuffersAreCopiedClonedAndTakenOverFromASourceOfThe
 
   uint32_t state = 0;
   EXPECT_EQ(source_->pGetConflictRecord(&state, 2010), nullptr);
-  EXPECT_EQ(state, 64u);
+  EXPECT_EQ(state, 0u) << "without the version the state is left as it was";
+  CDataSource& base = *source_;
+  EXPECT_EQ(base.CDataSource::pGetConflictRecord(&state, 2010), nullptr);
+  EXPECT_EQ(state, 64u) << "a source without versions: no record";
   EXPECT_EQ(source_->wGetCurrentRecordNumberOrNone(), -1);
 }
 
