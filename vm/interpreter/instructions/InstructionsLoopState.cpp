@@ -5,6 +5,7 @@
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/loops/TextLoops.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -65,8 +66,15 @@ void OpLoopElement(CExecContext* p) noexcept {
   });
 }
 
+// The element as a reference: the variable that stands on it, so that the
+// code reads, changes or passes on the element itself; a walk without such
+// a variable pushes its second value.
 void OpLoopElement2(CExecContext* p) noexcept {
   PushFromIterator(p, true, [p](IIterator* pIterator, const SLoopState&, CStackEntry* pOut) {
+    if (CVariable* pElement = pIterator->pElementVariable()) {
+      SetVariableSlot(pOut, pElement, kSlotVariableRef);
+      return true;
+    }
     return pIterator->bGetSecondValue(pOut, p);
   });
 }

@@ -172,8 +172,9 @@ TEST_F(ForEachLoopTest, NestedLoopsReadTheEnclosingCounter) {
   EXPECT_EQ(nRun(CIntCollection::kArray, {5, 6, 7}, text), 18);
 }
 
-TEST_F(ForEachLoopTest, ElementReadsSecondValueStoreAndPosition) {
-  // Element plus key over an associative array: (1 + 100) + (2 + 101).
+TEST_F(ForEachLoopTest, ElementReadsItsReferenceStoreAndPosition) {
+  // The element's value plus the element by reference, over an associative
+  // array: (1 + 1) + (2 + 2).
   const std::string keys = Loop(kForward, R"(
     OP_LOOP_ELEMENT 0
     OP_LOOP_ELEMENT2 0
@@ -181,8 +182,9 @@ TEST_F(ForEachLoopTest, ElementReadsSecondValueStoreAndPosition) {
     OP_PUSH_LOCAL_INT32 1
     OP_ADD_INT
     OP_STORE_LOCAL 1)");
-  EXPECT_EQ(nRun(CIntCollection::kAssociative, {1, 2}, keys), 204);
-  // The array's second value is the 1-based index; the position follows it.
+  EXPECT_EQ(nRun(CIntCollection::kAssociative, {1, 2}, keys), 6);
+  // Walked backwards, the element by reference (7, 6, 5) times its
+  // position (1, 2, 3).
   const std::string index = Loop(kBackward, R"(
     OP_LOOP_ELEMENT2 0
     OP_LOOP_POSITION 0
@@ -190,7 +192,7 @@ TEST_F(ForEachLoopTest, ElementReadsSecondValueStoreAndPosition) {
     OP_PUSH_LOCAL_INT32 1
     OP_ADD_INT
     OP_STORE_LOCAL 1)");
-  EXPECT_EQ(nRun(CIntCollection::kArray, {0, 0, 0}, index), 3 * 1 + 2 * 2 + 1 * 3);
+  EXPECT_EQ(nRun(CIntCollection::kArray, {5, 6, 7}, index), 7 * 1 + 6 * 2 + 5 * 3);
   // Storing the element from the stack changes the collection.
   for (CIntCollection::EKind eKind : kAllKinds) {
     SCOPED_TRACE(int(eKind));
