@@ -519,19 +519,19 @@ uint32_t CLocalFile::nGetFileVersion() {
   return m_dataFile ? m_dataFile->nGetVersion() : 0;
 }
 
-void CLocalFile::SetNumberRange(int64_t first, int64_t last) {
+void CLocalFile::SetIdentifierRange(int64_t first, int64_t last) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->SetIdentifierRange(first, last, 0);
 }
 
-void CLocalFile::GetNumberRange(int64_t* first, int64_t* last) {
+void CLocalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
   CFileLock lock(*this);
   *first = m_dataFile ? m_dataFile->nRangeFirst() : 0;
   *last = m_dataFile ? m_dataFile->nRangeLast() : 0;
 }
 
-void CLocalFile::ReserveNumbers(int64_t count, int64_t* first, int64_t* last) {
+void CLocalFile::ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) {
   CFileLock lock(*this);
   *first = 0;
   *last = 0;

@@ -152,9 +152,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   bool bHasIndex(const CItemDescription& item) override;
   // The version word of the data file's header (0 while closed).
   uint32_t nGetFileVersion() override;
-  void SetNumberRange(int64_t first, int64_t last) override;
-  void GetNumberRange(int64_t* first, int64_t* last) override;
-  void ReserveNumbers(int64_t count, int64_t* first, int64_t* last) override;
+  void SetIdentifierRange(int64_t first, int64_t last) override;
+  void GetIdentifierRange(int64_t* first, int64_t* last) override;
+  void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) override;
   void AccessRecordStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
                           uint32_t mode) override;
 
@@ -225,6 +225,17 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // searched last (always, without one) and whether it lies inside the
   // range (always, without one); answers that the tests ran.
   bool CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range);
+  bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
+  // Counts the entries of the key value up to what decides the bounds;
+  // 71027 for an item that is no key.
+  int32_t nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
+                         int64_t maximum, bool* found) override;
+  // Raises CXException_EOF for a record number outside the file.
+  void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                            CTypedValue& out) override;
+  // 71027 for an item that is no key.
+  int nCompareStoredValues(const CItemDescription& item, const uint8_t* a, const uint8_t* b,
+                           int32_t length) override;
   // Whether a key entry lies between the bounds (significant bytes of key
   // images, empty for an open end).
   bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
@@ -248,7 +259,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // stays.
   int64_t nSequentialStep(int64_t current, uint32_t direction);
   // The number of record slots in the data file, free ones included.
-  int64_t nSlotCount();
+  int64_t llGetLastRecordNumber();
   std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                           const std::u16string& query, bool allRequired) override;
   // The full-text index named (or covering the named item), null when none.
@@ -302,6 +313,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // the image's own with kWriteKeepIdentifier (the last identifier raised
   // to it) or kWriteTakeIdentifier, else the stored record's.
   void CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record, uint32_t options);
+  // The current record (one more use) when the number is 0 or its own,
+  // else the record read anew; the caller releases it.
+  CRecordBuffer* pRecordOfNumber(int64_t recordNumber, CRecordBuffer* current);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.
