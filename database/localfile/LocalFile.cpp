@@ -98,6 +98,8 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
       m_fullText->Create(m_fullTextPath, *m_dataFile);
       m_fullText->Close();
     }
+    if ((m_description->nOptions() & kOptionReplication) && !(parameters.options & kCreateStructureTarget))
+      RequestReplicaRange();
     m_dataFile->Close();
     ReOpen(true, parameters.access);
   } catch (_CXErrorModule7& error) {
@@ -523,6 +525,12 @@ void CLocalFile::SetIdentifierRange(int64_t first, int64_t last) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->SetIdentifierRange(first, last, 0);
+}
+
+void CLocalFile::RequestReplicaRange() {
+  // No replication component ships with the engine to hand out a range:
+  // the file is left without one, as when the component cannot be loaded.
+  m_dataFile->SetIdentifierRange(0, 0, 0);
 }
 
 void CLocalFile::GetIdentifierRange(int64_t* first, int64_t* last) {

@@ -154,6 +154,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   uint32_t nGetFileVersion() override;
   void SetIdentifierRange(int64_t first, int64_t last) override;
   void GetIdentifierRange(int64_t* first, int64_t* last) override;
+  // The identifier range of a new replicated file, asked of the
+  // replication component when its data file is made.
+  void RequestReplicaRange();
   void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) override;
   void AccessRecordStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
                           uint32_t mode) override;

@@ -45,6 +45,10 @@ inline constexpr uint32_t kMaxPathLength = 260;
 inline constexpr uint32_t kLockModeWithInterface = 1030;
 inline constexpr uint32_t kLockModeWithoutInterface = 1031;
 
+// Creation options: the target of a structure change, which takes the
+// old file's identifier range instead of asking for one.
+inline constexpr uint32_t kCreateStructureTarget = 0x100000;
+
 struct SCreationParameters {
   uint32_t access = kAccessReadWrite;
   const char16_t* password = nullptr;

@@ -218,6 +218,16 @@ TEST_F(LocalFileTest, EmptyingDropsTheRecordsAndDeletingTheFile) {
   EXPECT_FALSE(file->bIsRecordCountWithin(100)) << "no file: no answer";
 }
 
+TEST_F(LocalFileTest, AReplicatedFileIsMadeWithoutARangeWhereNoComponentHandsOneOut) {
+  description_->SetOptions(description_->nOptions() | kOptionReplication);
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  int64_t first = -1, last = -1;
+  file->GetIdentifierRange(&first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), INT64_MAX)) << "the range of a file without one";
+  EXPECT_EQ(Read(*file, Add(*file, 1)).second, 1) << "identifiers are still given";
+}
+
 TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) {
   FileHolder file = Make();
   file->Create(SCreationParameters{});
