@@ -82,6 +82,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   uint32_t nGetFileHeaderValue() override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
+  // The record on disk before it is written over (a blank image, created
+  // set, for one past the file's end; the caller releases it). With the
+  // name of a source that refuses concurrent changes, a disk record that
+  // another writer changed since previous was read (current stands in for
+  // a previous image that is deleted) raises 70408 with the items that
+  // differ.
+  CRecordBuffer* ReadOldRecord(int64_t recordNumber, const CRecordBuffer& previous, const CRecordBuffer* current,
+                               const std::u16string* checkingSource, bool* created);
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
   void DeleteRecord(CRecordBuffer& buffer) override;

@@ -12,6 +12,8 @@
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/BufferHolder.h"
+#include "database/localfile/ConcurrentChange.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -154,6 +156,73 @@ TEST_F(LocalFileRecordItemsTest, TheLastRecordNumberCountsEverySlot) {
   file_->DeleteRecord(*record);
   record->Release();
   EXPECT_EQ(LocalFile().llGetLastRecordNumber(), 3) << "a deleted record keeps its slot";
+}
+
+void WriteNote(CRecordBuffer& record, const CItemDescription& item, int32_t note) {
+  record.WriteRawValue(item, reinterpret_cast<const uint8_t*>(&note), 4, 0);
+}
+
+TEST_F(LocalFileRecordItemsTest, TheItemsThatDifferAreListedInDescriptionOrder) {
+  BufferHolder a(CRecordBuffer::pCreate(*description_)), b(CRecordBuffer::pCreate(*description_));
+  EXPECT_EQ(pszListChangedItems(*description_, *a, *b), u"");
+  WriteNote(*b, Item(2), 5);
+  WriteNote(*b, Item(1), 5);
+  EXPECT_EQ(pszListChangedItems(*description_, *a, *b), u"Count\r\nNote");
+  WriteNote(*a, Item(1), 5);
+  EXPECT_EQ(pszListChangedItems(*description_, *a, *b), u"Note");
+}
+
+// The code and the changed items of the error a read of the old record
+// raises, 0 when it raises none.
+uint32_t nOldRecordError(CLocalFile& file, int64_t number, const CRecordBuffer& previous,
+                         const CRecordBuffer* current, std::u16string* items) {
+  const std::u16string source = u"Orders";
+  bool created = true;
+  try {
+    BufferHolder disk(file.ReadOldRecord(number, previous, current, &source, &created));
+    EXPECT_FALSE(created);
+  } catch (const _CXErrorModule7& raised) {
+    const char16_t* text = nullptr;
+    if (raised.Error().bGetInfoItem(EIT_ITEMNAME, &text) && text) *items = text;
+    return uint32_t(raised.Error().nCode);
+  }
+  return 0;
+}
+
+TEST_F(LocalFileRecordItemsTest, AnOldRecordChangedByAnotherWriterIsRefusedWhenChangesAreChecked) {
+  const int64_t number = Add(1);
+  BufferHolder previous(file_->ReadRecord(number, nullptr));
+  std::u16string items;
+  EXPECT_EQ(nOldRecordError(LocalFile(), number, *previous, nullptr, &items), 0u) << "unchanged";
+  {
+    BufferHolder other(file_->ReadRecord(number, nullptr));
+    WriteNote(*other, Item(2), 77);
+    file_->WriteRecord(*other, number, 0);
+  }
+  EXPECT_EQ(previous->llGetRecordNumber(), number);
+  EXPECT_TRUE(previous->bIsActive());
+  EXPECT_EQ(nOldRecordError(LocalFile(), number, *previous, nullptr, &items), kErrConcurrentChange);
+  EXPECT_EQ(items, u"Note");
+
+  bool created = true;
+  BufferHolder disk(LocalFile().ReadOldRecord(number, *previous, nullptr, nullptr, &created));
+  EXPECT_FALSE(created);
+  int32_t note = 0;
+  std::memcpy(&note, disk->pGetItemValue(Item(2), 0), 4);
+  EXPECT_EQ(note, 77) << "unchecked: the disk record";
+
+  BufferHolder past(LocalFile().ReadOldRecord(number + 3, *previous, nullptr, nullptr, &created));
+  EXPECT_TRUE(created) << "past the end: a new record";
+  EXPECT_EQ(past->llGetRecordNumber(), number + 3);
+
+  BufferHolder fresh(file_->ReadRecord(number, nullptr));
+  file_->DeleteRecord(*disk);
+  items = u"unset";
+  EXPECT_EQ(nOldRecordError(LocalFile(), number, *fresh, nullptr, &items), kErrConcurrentChange)
+      << "deleted by another writer";
+  EXPECT_EQ(items, u"");
+  BufferHolder deleted(file_->ReadRecord(number, nullptr));
+  EXPECT_EQ(nOldRecordError(LocalFile(), number, *deleted, nullptr, &items), 0u) << "both deleted";
 }
 
 TEST(PhysicalFileTable, TheEmptyEntriesAnswerNothing) {
