@@ -244,6 +244,16 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Raises CXException_EOF for a record number outside the file.
   void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
                             CTypedValue& out) override;
+  // The order of two language values of the key item, as the key images
+  // of their values in the item's type order them; 71051 for a value
+  // that does not convert, 71027 for an item that is no key.
+  int nCompareItemValues(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) override;
+  int nCompareValueKeys(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b);
+  // Two operands of the key item compared as key images, each one given
+  // in stored form made an image first when asked; the length compared is
+  // that of operand A (its image's when converted).
+  int nCompareKeyImages(const CItemDescription& item, const uint8_t* a, const uint8_t* b, int32_t length,
+                        bool convertA, bool convertB);
   // 71027 for an item that is no key.
   int nCompareStoredValues(const CItemDescription& item, const uint8_t* a, const uint8_t* b,
                            int32_t length) override;
@@ -327,6 +337,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The current record (one more use) when the number is 0 or its own,
   // else the record read anew; the caller releases it.
   CRecordBuffer* pRecordOfNumber(int64_t recordNumber, CRecordBuffer* current);
+  // A language value in the stored form of the item; 71051 for a value
+  // that does not convert.
+  std::vector<uint8_t> StoredBytes(const CItemDescription& item, const CTypedValue& value);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.

@@ -152,6 +152,12 @@ class CPhysicalFile {
                                    int32_t /*length*/) {
     return 0;
   }
+  // The order of two language values of the item, as their key images
+  // order them; a kind without keys keeps them equal.
+  virtual int nCompareItemValues(const CItemDescription& /*item*/, const CTypedValue& /*a*/,
+                                 const CTypedValue& /*b*/) {
+    return 0;
+  }
   // Whether the browse's entry passes both tests of its search value and
   // range (CheckRecordItems); a kind without browses passes it.
   virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }

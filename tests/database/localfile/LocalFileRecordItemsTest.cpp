@@ -128,6 +128,34 @@ TEST_F(LocalFileRecordItemsTest, StoredValuesCompareInTheOrderOfTheirKeyImages) 
   }
 }
 
+TEST_F(LocalFileRecordItemsTest, LanguageValuesCompareAsKeyImagesOfTheItemsType) {
+  const struct {
+    int32_t a, b;
+    int sign;
+  } cases[] = {{3, 12, -1}, {12, 3, 1}, {-5, -5, 0}, {-1, 0, -1}};
+  for (const auto& c : cases) {
+    CTypedValue a, b;
+    a.SetInt32(c.a);
+    b.SetInt32(c.b);
+    const int order = file_->nCompareItemValues(Item(1), a, b);
+    EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " against " << c.b;
+  }
+  CTypedValue a, b;
+  a.SetInt32(1);
+  b.SetInt32(2);
+  EXPECT_THROW(file_->nCompareItemValues(Item(2), a, b), _CXErrorModule7) << "no key";
+  CTypedValue text;
+  text.SetString(u"not a number");
+  EXPECT_THROW(file_->nCompareItemValues(Item(1), text, b), _CXErrorModule7) << "no conversion";
+  const int32_t one = 1, two = 2;
+  const auto* pa = reinterpret_cast<const uint8_t*>(&one);
+  const auto* pb = reinterpret_cast<const uint8_t*>(&two);
+  std::vector<uint8_t> imageB;
+  LocalFile().BuildSearchKey(Item(1), pb, 4, imageB);
+  EXPECT_LT(LocalFile().nCompareKeyImages(Item(1), pa, imageB.data(), 4, true, false), 0) << "B given as an image";
+  EXPECT_EQ(LocalFile().nCompareKeyImages(Item(1), imageB.data(), pb, 4, false, true), 0) << "A given as an image";
+}
+
 TEST_F(LocalFileRecordItemsTest, AnItemsBytesComeFromTheRecordAskedOrTheCurrentOne) {
   const int64_t first = Add(1), second = Add(2);
   CRecordBuffer* current = file_->ReadRecord(first, nullptr);
