@@ -29,6 +29,7 @@ struct SMemoChain {
   bool binary = false;
 };
 
+class CBinaryMemo;
 class CItemDescription;
 struct CKeyCursor;
 class CKeySorter;
@@ -108,6 +109,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // program rewrote the record meanwhile) is read again from the address
   // the record's slot holds now, at most kMemoOwnerRetries times.
   IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  // The memo value reads and writes this file's memo file from now on.
+  void AttachMemoFile(CBinaryMemo& memo) noexcept;
   static constexpr int32_t kMemoOwnerRetries = 10;
   // The records of the states selected (kState* bits, kCountEveryState
   // for all) from the counters, read again from the file first when asked.

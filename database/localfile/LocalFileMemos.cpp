@@ -139,12 +139,14 @@ int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescriptio
   return m_memoFile->StoreMemoValue(m_context, *value.memo);
 }
 
+void CLocalFile::AttachMemoFile(CBinaryMemo& memo) noexcept { memo.AttachFile(m_memoFile.get()); }
+
 int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
   SMemoUse<CBinaryMemo> value{new CBinaryMemo(m_memoFile.get())};
   if (IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) {
     if (const auto* binary = dynamic_cast<const CBinaryMemo*>(memo)) {
       value.memo->bAssign(*binary, true);
-      value.memo->AttachFile(m_memoFile.get());
+      AttachMemoFile(*value.memo);
     } else {
       uint32_t length = 0;
       const uint8_t* bytes = memo->pGetData(&length);
