@@ -109,6 +109,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // program rewrote the record meanwhile) is read again from the address
   // the record's slot holds now, at most kMemoOwnerRetries times.
   IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  // The attributes (name, comment, type, time) of the record's object memo
+  // of the item, read without its content into a new value the caller
+  // releases; null when the record has none.
+  CBinaryMemo* LoadMemoPart(const CRecordBuffer& record, const CItemDescription& item);
   // The memo value reads and writes this file's memo file from now on.
   void AttachMemoFile(CBinaryMemo& memo) noexcept;
   static constexpr int32_t kMemoOwnerRetries = 10;
