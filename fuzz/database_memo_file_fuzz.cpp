@@ -3,8 +3,9 @@
 // three bytes each) to a sound file holding a few values and free lists.
 // What opens is walked: every value read from its address and from each
 // block position as a text memo and as an object memo with its info
-// chain, the free lists taken, repaired and trimmed, a value freed and a
-// new one stored; an object memo's stream form read from the bytes.
+// chain (also without its content), the free lists taken, repaired and
+// trimmed, a value freed and a new one stored; an object memo's stream
+// form read from the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,6 +70,11 @@ void ReadValue(CMemoFile& memo, int64_t address) {
     SMemoDetails details;
     picture->bGetDetails(&details);
     picture->SetDetails(details);
+  } catch (const _CXErrorModule7&) {
+  }
+  try {
+    picture->bLoadPartAt(address);
+    memo.RethrowFailure();
   } catch (const _CXErrorModule7&) {
   }
   picture->Release();

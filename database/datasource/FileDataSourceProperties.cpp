@@ -76,14 +76,14 @@ uint32_t CFileDataSource::nGetFileVersion() {
 }
 
 int32_t CFileDataSource::nSetNumberRange(int64_t first, int64_t last) {
-  LocalFile().SetNumberRange(first, last);
+  LocalFile().SetIdentifierRange(first, last);
   return 0;
 }
 
-void CFileDataSource::GetNumberRange(int64_t* first, int64_t* last) { LocalFile().GetNumberRange(first, last); }
+void CFileDataSource::GetNumberRange(int64_t* first, int64_t* last) { LocalFile().GetIdentifierRange(first, last); }
 
 void CFileDataSource::ReserveNumbers(int64_t count, int64_t* first, int64_t* last) {
-  LocalFile().ReserveNumbers(count, first, last);
+  LocalFile().ReserveIdentifiers(count, first, last);
 }
 
 std::shared_ptr<const CFilterBounds> CFileDataSource::pGetFilterBoundsInForce() const {

@@ -330,7 +330,7 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   if (!bOnKey(keyName)) {
-    const int64_t record = wGetCurrentRecordNumber(), slots = file.nSlotCount();
+    const int64_t record = wGetCurrentRecordNumber(), slots = file.llGetLastRecordNumber();
     if (record < 1 || slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     return int32_t((record * 1000 + slots - 1) / slots);
   }
@@ -358,7 +358,7 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
   } else {
     // The record at that share of the slots, or the nearest active one;
     // the smallest places lie on the first slot.
-    const int64_t slots = file.nSlotCount();
+    const int64_t slots = file.llGetLastRecordNumber();
     if (slots > 0) {
       const int64_t target = std::max<int64_t>(1, int64_t(perMille) * slots / 1000);
       record = nActiveInOrder(file, target, kWalkCurrent);

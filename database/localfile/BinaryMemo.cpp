@@ -207,6 +207,20 @@ bool CBinaryMemo::bLoadAt(int64_t address) {
   return true;
 }
 
+bool CBinaryMemo::bLoadPartAt(int64_t address) {
+  m_address = address;
+  m_content.clear();
+  ResetHeader();
+  m_modified = false;
+  if (!ReadMemoHeader() || m_header[kKindAt] != kBinaryMemoKind) {
+    ResetHeader();
+    m_address = -1;
+    return false;
+  }
+  ReadInfoChain(true);
+  return true;
+}
+
 void CBinaryMemo::ReadBinaryMemo(int64_t address) {
   m_address = address;
   m_content.clear();

@@ -60,6 +60,10 @@ class CBinaryMemo final : public IRecordMemo {
 
   // Reads the content chain at the address (none past the end of the file).
   void ReadBinaryMemo(int64_t address);
+  // Reads the memo header at the address and the attributes its info
+  // chain holds, the content left unread (empty); false when no binary
+  // memo header is there.
+  bool bLoadPartAt(int64_t address);
   // Reads the attributes; with the check a damaged info address is dropped
   // and the header rewritten in place.
   void ReadInfoChain(bool check);

@@ -98,6 +98,8 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
       m_fullText->Create(m_fullTextPath, *m_dataFile);
       m_fullText->Close();
     }
+    if ((m_description->nOptions() & kOptionReplication) && !(parameters.options & kCreateStructureTarget))
+      RequestReplicaRange();
     m_dataFile->Close();
     ReOpen(true, parameters.access);
   } catch (_CXErrorModule7& error) {
@@ -519,19 +521,25 @@ uint32_t CLocalFile::nGetFileVersion() {
   return m_dataFile ? m_dataFile->nGetVersion() : 0;
 }
 
-void CLocalFile::SetNumberRange(int64_t first, int64_t last) {
+void CLocalFile::SetIdentifierRange(int64_t first, int64_t last) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->SetIdentifierRange(first, last, 0);
 }
 
-void CLocalFile::GetNumberRange(int64_t* first, int64_t* last) {
+void CLocalFile::RequestReplicaRange() {
+  // No replication component ships with the engine to hand out a range:
+  // the file is left without one, as when the component cannot be loaded.
+  m_dataFile->SetIdentifierRange(0, 0, 0);
+}
+
+void CLocalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
   CFileLock lock(*this);
   *first = m_dataFile ? m_dataFile->nRangeFirst() : 0;
   *last = m_dataFile ? m_dataFile->nRangeLast() : 0;
 }
 
-void CLocalFile::ReserveNumbers(int64_t count, int64_t* first, int64_t* last) {
+void CLocalFile::ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) {
   CFileLock lock(*this);
   *first = 0;
   *last = 0;

@@ -29,6 +29,7 @@ struct SMemoChain {
   bool binary = false;
 };
 
+class CBinaryMemo;
 class CItemDescription;
 struct CKeyCursor;
 class CKeySorter;
@@ -82,6 +83,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   uint32_t nGetFileHeaderValue() override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
+  // The record on disk before it is written over (a blank image, created
+  // set, for one past the file's end; the caller releases it). With the
+  // name of a source that refuses concurrent changes, a disk record that
+  // another writer changed since previous was read (current stands in for
+  // a previous image that is deleted) raises 70408 with the items that
+  // differ.
+  CRecordBuffer* ReadOldRecord(int64_t recordNumber, const CRecordBuffer& previous, const CRecordBuffer* current,
+                               const std::u16string* checkingSource, bool* created);
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
   void DeleteRecord(CRecordBuffer& buffer) override;
@@ -100,6 +109,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // program rewrote the record meanwhile) is read again from the address
   // the record's slot holds now, at most kMemoOwnerRetries times.
   IRecordMemo* LoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  // The attributes (name, comment, type, time) of the record's object memo
+  // of the item, read without its content into a new value the caller
+  // releases; null when the record has none.
+  CBinaryMemo* LoadMemoPart(const CRecordBuffer& record, const CItemDescription& item);
+  // The memo value reads and writes this file's memo file from now on.
+  void AttachMemoFile(CBinaryMemo& memo) noexcept;
   static constexpr int32_t kMemoOwnerRetries = 10;
   // The records of the states selected (kState* bits, kCountEveryState
   // for all) from the counters, read again from the file first when asked.
@@ -152,9 +167,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   bool bHasIndex(const CItemDescription& item) override;
   // The version word of the data file's header (0 while closed).
   uint32_t nGetFileVersion() override;
-  void SetNumberRange(int64_t first, int64_t last) override;
-  void GetNumberRange(int64_t* first, int64_t* last) override;
-  void ReserveNumbers(int64_t count, int64_t* first, int64_t* last) override;
+  void SetIdentifierRange(int64_t first, int64_t last) override;
+  void GetIdentifierRange(int64_t* first, int64_t* last) override;
+  // The identifier range of a new replicated file, asked of the
+  // replication component when its data file is made.
+  void RequestReplicaRange();
+  void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) override;
   void AccessRecordStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
                           uint32_t mode) override;
 
@@ -225,6 +243,27 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // searched last (always, without one) and whether it lies inside the
   // range (always, without one); answers that the tests ran.
   bool CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range);
+  bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
+  // Counts the entries of the key value up to what decides the bounds;
+  // 71027 for an item that is no key.
+  int32_t nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
+                         int64_t maximum, bool* found) override;
+  // Raises CXException_EOF for a record number outside the file.
+  void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                            CTypedValue& out) override;
+  // The order of two language values of the key item, as the key images
+  // of their values in the item's type order them; 71051 for a value
+  // that does not convert, 71027 for an item that is no key.
+  int nCompareItemValues(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) override;
+  int nCompareValueKeys(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b);
+  // Two operands of the key item compared as key images, each one given
+  // in stored form made an image first when asked; the length compared is
+  // that of operand A (its image's when converted).
+  int nCompareKeyImages(const CItemDescription& item, const uint8_t* a, const uint8_t* b, int32_t length,
+                        bool convertA, bool convertB);
+  // 71027 for an item that is no key.
+  int nCompareStoredValues(const CItemDescription& item, const uint8_t* a, const uint8_t* b,
+                           int32_t length) override;
   // Whether a key entry lies between the bounds (significant bytes of key
   // images, empty for an open end).
   bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
@@ -248,7 +287,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // stays.
   int64_t nSequentialStep(int64_t current, uint32_t direction);
   // The number of record slots in the data file, free ones included.
-  int64_t nSlotCount();
+  int64_t llGetLastRecordNumber();
   std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                           const std::u16string& query, bool allRequired) override;
   // The full-text index named (or covering the named item), null when none.
@@ -302,6 +341,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // the image's own with kWriteKeepIdentifier (the last identifier raised
   // to it) or kWriteTakeIdentifier, else the stored record's.
   void CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record, uint32_t options);
+  // The current record (one more use) when the number is 0 or its own,
+  // else the record read anew; the caller releases it.
+  CRecordBuffer* pRecordOfNumber(int64_t recordNumber, CRecordBuffer* current);
+  // A language value in the stored form of the item; 71051 for a value
+  // that does not convert.
+  std::vector<uint8_t> StoredBytes(const CItemDescription& item, const CTypedValue& value);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.

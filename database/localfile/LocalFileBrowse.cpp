@@ -150,14 +150,14 @@ void CLocalFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value
   if (!placed || browse.cursor.recordNumber == -1) throw CXException_EOF();
 }
 
-int64_t CLocalFile::nSlotCount() {
+int64_t CLocalFile::llGetLastRecordNumber() {
   CFileLock lock(*this);
   RequireOpen();
   return m_dataFile->nSlotCount();
 }
 
 int64_t CLocalFile::nSequentialStep(int64_t current, uint32_t direction) {
-  const int64_t slots = nSlotCount();
+  const int64_t slots = llGetLastRecordNumber();
   switch (direction) {
     case kStepFirst:
       return slots > 0 ? 1 : -1;
@@ -176,7 +176,7 @@ int64_t CLocalFile::ReadInOrder(int64_t current, uint32_t direction) {
   CFileLock lock(*this);
   RequireOpen();
   for (int64_t record = nSequentialStep(current, direction);; record = nSequentialStep(record, direction)) {
-    if (record < 1 || record > nSlotCount()) throw CXException_EOF();
+    if (record < 1 || record > llGetLastRecordNumber()) throw CXException_EOF();
     if (m_dataFile->nRecordState(record) == kStateActive) return record;
     // A walk that starts on the current record goes on forward.
     direction = bForwardStep(direction) || direction == kStepCurrent ? kStepNext : kStepPrevious;

@@ -2,9 +2,14 @@
 // or composite key through its collation).
 #include <algorithm>
 
+#include "common/values/CTypedValue.h"
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFile.h"
+#include "database/records/RecordView.h"
 
 int CLocalFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                                      uint32_t length) {
@@ -14,4 +19,51 @@ int CLocalFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecord
   if (key < 0 || !m_keys->bHasKeys()) RaiseNotAKey(item.Name());
   const std::vector<uint8_t> value = m_keys->KeyValue(uint32_t(key), record);
   return m_keys->Tree(uint32_t(key)).nCompare(value.data(), bytes, std::min(length, uint32_t(value.size())));
+}
+
+int CLocalFile::nCompareKeyImages(const CItemDescription& item, const uint8_t* a, const uint8_t* b, int32_t length,
+                                  bool convertA, bool convertB) {
+  CFileLock lock(*this);
+  RequireOpen();
+  const int32_t key = nKeyOf(item);
+  if (key < 0 || !m_keys->bHasKeys()) RaiseNotAKey(item.Name());
+  std::vector<uint8_t> imageA, imageB;
+  uint32_t compared = uint32_t(std::max(length, 0));
+  if (convertA) {
+    BuildSearchKey(item, a, length, imageA);
+    a = imageA.data();
+    compared = uint32_t(imageA.size());
+  }
+  if (convertB) {
+    BuildSearchKey(item, b, length, imageB);
+    b = imageB.data();
+  }
+  return m_keys->Tree(uint32_t(key)).nCompare(a, b, compared);
+}
+
+int CLocalFile::nCompareStoredValues(const CItemDescription& item, const uint8_t* a, const uint8_t* b,
+                                     int32_t length) {
+  return nCompareKeyImages(item, a, b, length, true, true);
+}
+
+std::vector<uint8_t> CLocalFile::StoredBytes(const CItemDescription& item, const CTypedValue& value) {
+  BufferHolder scratch(pCreateDefaultRecord());
+  CRecordView view;
+  view.Bind(*m_description, *scratch);
+  if (!view.WriteItemValue(item, value, 0)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+  const uint8_t* bytes = scratch->pGetItemValue(item, 0);
+  return std::vector<uint8_t>(bytes, bytes + item.nItemSize());
+}
+
+int CLocalFile::nCompareValueKeys(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) {
+  const std::vector<uint8_t> bytesA = StoredBytes(item, a), bytesB = StoredBytes(item, b);
+  std::vector<uint8_t> imageA, imageB;
+  BuildSearchKey(item, bytesA.data(), int32_t(bytesA.size()), imageA);
+  BuildSearchKey(item, bytesB.data(), int32_t(bytesB.size()), imageB);
+  return nCompareKeyImages(item, imageA.data(), imageB.data(), int32_t(imageA.size()), false, false);
+}
+
+int CLocalFile::nCompareItemValues(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) {
+  CFileLock lock(*this);
+  return nCompareValueKeys(item, a, b);
 }

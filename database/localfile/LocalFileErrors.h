@@ -18,6 +18,7 @@ enum LocalFileError : uint32_t {
   kErrDescriptionChecksum = 70404, // the description block's checksum differs
   kErrDescriptionDiffers = 72109,  // the file's description is not the one expected
   kErrWrongPassword = 70407,       // the password does not open the protected file
+  kErrConcurrentChange = 70408,    // (file, items, source) the record changed on disk since it was read
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)
   kErrUnsupportedOperation = 72327,    // an operation the kind of physical file does not offer

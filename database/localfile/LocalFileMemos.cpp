@@ -139,12 +139,33 @@ int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescriptio
   return m_memoFile->StoreMemoValue(m_context, *value.memo);
 }
 
+CBinaryMemo* CLocalFile::LoadMemoPart(const CRecordBuffer& record, const CItemDescription& item) {
+  CFileLock lock(*this);
+  RequireOpen();
+  const int64_t address = llMemoAddress(item, record);
+  if (!bHasMemos() || item.nKind() != kKindObjectMemo || address < 0) return nullptr;
+  auto* memo = new CBinaryMemo(m_memoFile.get());
+  try {
+    m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
+    const bool loaded = memo->bLoadPartAt(address);
+    m_memoFile->RethrowFailure();
+    if (loaded) return memo;
+  } catch (...) {
+    memo->Release();
+    throw;
+  }
+  memo->Release();
+  return nullptr;
+}
+
+void CLocalFile::AttachMemoFile(CBinaryMemo& memo) noexcept { memo.AttachFile(m_memoFile.get()); }
+
 int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot) {
   SMemoUse<CBinaryMemo> value{new CBinaryMemo(m_memoFile.get())};
   if (IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) {
     if (const auto* binary = dynamic_cast<const CBinaryMemo*>(memo)) {
       value.memo->bAssign(*binary, true);
-      value.memo->AttachFile(m_memoFile.get());
+      AttachMemoFile(*value.memo);
     } else {
       uint32_t length = 0;
       const uint8_t* bytes = memo->pGetData(&length);

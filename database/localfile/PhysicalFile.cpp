@@ -67,14 +67,23 @@ CRecordBuffer* CPhysicalFile::pCreateDefaultRecord() {
   return m_description ? CRecordBuffer::pCreate(*m_description) : nullptr;
 }
 
-void CPhysicalFile::GetNumberRange(int64_t* first, int64_t* last) {
+void CPhysicalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
   *first = 0;
   *last = 0;
 }
 
-void CPhysicalFile::ReserveNumbers(int64_t, int64_t* first, int64_t* last) {
+void CPhysicalFile::ReserveIdentifiers(int64_t, int64_t* first, int64_t* last) {
   *first = 0;
   *last = 0;
+}
+
+void CPhysicalFile::GetItemValueOfRecord(const CItemDescription&, int64_t, CRecordBuffer*, CTypedValue& out) {
+  out.SetType(kTypeBuffer);
+}
+
+void CPhysicalFile::GetMemoThumbnailOfRecord(const CItemDescription&, int64_t, CRecordBuffer*, uint32_t, int32_t,
+                                             int32_t, CTypedValue& out) {
+  out.SetType(kTypeBuffer);
 }
 
 uint32_t CPhysicalFile::nGetChangeCounter() { throw _CXErrorModule7(u"##InternalError##", kErrNoChangeCounter); }

@@ -19,6 +19,7 @@ class CFileDescription;
 class CFullTextIndexObject;
 class CFullTextSearch;
 class CItemDescription;
+class CProgressGauge;
 class CRecordBuffer;
 class CTypedValue;
 class CXError;
@@ -43,6 +44,10 @@ inline constexpr uint32_t kMaxPathLength = 260;
 // Lock modes: 1031 on the run platform without user interface, else 1030.
 inline constexpr uint32_t kLockModeWithInterface = 1030;
 inline constexpr uint32_t kLockModeWithoutInterface = 1031;
+
+// Creation options: the target of a structure change, which takes the
+// old file's identifier range instead of asking for one.
+inline constexpr uint32_t kCreateStructureTarget = 0x100000;
 
 struct SCreationParameters {
   uint32_t access = kAccessReadWrite;
@@ -126,6 +131,45 @@ class CPhysicalFile {
   // no such index.
   virtual CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,
                                                    const std::u16string& optionText, int32_t value);
+  // How many records hold the key value (given in stored form) decided
+  // against the bounds: nonzero when the count lies within them (-1: an
+  // open bound); found, when asked, tells whether one record holds it.
+  virtual int32_t nCountKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/, int32_t /*length*/,
+                                 int64_t /*minimum*/, int64_t /*maximum*/, bool* /*found*/) {
+    return 1;
+  }
+  // The item's stored bytes in a record by number (0: the current record
+  // given) as a binary buffer, and the thumbnail of a binary memo item
+  // there; a kind that keeps neither answers an empty value.
+  virtual void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                    CTypedValue& out);
+  virtual void GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                        uint32_t mode, int32_t width, int32_t height, CTypedValue& out);
+  // The order of two values of the key item given in stored form (over
+  // the length given, 0: whole), as their key images order them; a kind
+  // without keys keeps them equal.
+  virtual int nCompareStoredValues(const CItemDescription& /*item*/, const uint8_t* /*a*/, const uint8_t* /*b*/,
+                                   int32_t /*length*/) {
+    return 0;
+  }
+  // The order of two language values of the item, as their key images
+  // order them; a kind without keys keeps them equal.
+  virtual int nCompareItemValues(const CItemDescription& /*item*/, const CTypedValue& /*a*/,
+                                 const CTypedValue& /*b*/) {
+    return 0;
+  }
+  // Whether the browse's entry passes both tests of its search value and
+  // range (CheckRecordItems); a kind without browses passes it.
+  virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }
+  // Sends the file to a server; no kind here has one to send it to.
+  virtual void SendFileToServer(const void* /*server*/, const char16_t* /*first*/, uint32_t /*mode*/,
+                                CProgressGauge* /*gauge*/, const char16_t* /*second*/) {}
+  // The empty entries of the operation table.
+  virtual void Reserved70() {}
+  virtual void Reserved73() {}
+  virtual int32_t nReserved102() { return 0; }
+  virtual int32_t nReserved103() { return 0; }
+  virtual int32_t nReserved104() { return 0; }
   // The table's own closing, which no kind here offers.
   virtual void CloseTable() { RaiseUnsupported(); }
   virtual void ReservedUnsupported21() { RaiseUnsupported(); }
@@ -182,9 +226,9 @@ class CPhysicalFile {
   virtual uint32_t nGetFileVersion() { return 0; }
 
   // Number ranges (of automatic identifiers) and record stamps.
-  virtual void SetNumberRange(int64_t /*first*/, int64_t /*last*/) {}
-  virtual void GetNumberRange(int64_t* first, int64_t* last);
-  virtual void ReserveNumbers(int64_t count, int64_t* first, int64_t* last);
+  virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}
+  virtual void GetIdentifierRange(int64_t* first, int64_t* last);
+  virtual void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last);
   virtual void AccessRecordStamps(int64_t /*recordNumber*/, uint16_t* /*counter*/, uint32_t* /*time*/,
                                   uint8_t* /*state*/, uint32_t /*mode*/) {}
 

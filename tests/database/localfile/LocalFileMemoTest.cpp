@@ -443,6 +443,26 @@ TEST_F(LocalFileObjectMemoTest, ContentAndAttributesAreStoredAndReadBack) {
   EXPECT_EQ(file_->pReadMemo(cut), nullptr);
 }
 
+TEST_F(LocalFileObjectMemoTest, APartLoadReadsTheAttributesAndLeavesTheContent) {
+  Add("\x89PNG-bytes", u"cat.png", u"a cat");
+  SRecordUse use{file_->ReadRecord(1, nullptr)};
+  CBinaryMemo* part = file_->LoadMemoPart(*use.record, Picture());
+  ASSERT_NE(part, nullptr);
+  uint32_t length = 1;
+  part->pGetData(&length);
+  EXPECT_EQ(length, 0u) << "no content read";
+  EXPECT_EQ(part->nGetContentLength(), 10u);
+  EXPECT_EQ(part->Name(), u"cat.png");
+  EXPECT_EQ(part->Comment(), u"a cat");
+  EXPECT_EQ(part->nGetAttributeWord(), 77u);
+  EXPECT_EQ(part->llGetRecordNumber(), 1);
+  part->Release();
+  EXPECT_FALSE(use.record->bIsMemoLoaded(0)) << "the record's own memo is left alone";
+
+  SRecordUse empty{file_->pCreateDefaultRecord()};
+  EXPECT_EQ(file_->LoadMemoPart(*empty.record, Picture()), nullptr) << "no memo address";
+}
+
 TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
   const struct {
     uint32_t n;

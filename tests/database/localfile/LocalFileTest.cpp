@@ -218,25 +218,35 @@ TEST_F(LocalFileTest, EmptyingDropsTheRecordsAndDeletingTheFile) {
   EXPECT_FALSE(file->bIsRecordCountWithin(100)) << "no file: no answer";
 }
 
+TEST_F(LocalFileTest, AReplicatedFileIsMadeWithoutARangeWhereNoComponentHandsOneOut) {
+  description_->SetOptions(description_->nOptions() | kOptionReplication);
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  int64_t first = -1, last = -1;
+  file->GetIdentifierRange(&first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), INT64_MAX)) << "the range of a file without one";
+  EXPECT_EQ(Read(*file, Add(*file, 1)).second, 1) << "identifiers are still given";
+}
+
 TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) {
   FileHolder file = Make();
   file->Create(SCreationParameters{});
   int64_t first = -1, last = -1;
-  file->ReserveNumbers(0, &first, &last);
+  file->ReserveIdentifiers(0, &first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(0), int64_t(0)));
-  file->ReserveNumbers(-3, &first, &last);
+  file->ReserveIdentifiers(-3, &first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(0), int64_t(0)));
-  file->ReserveNumbers(10, &first, &last);
+  file->ReserveIdentifiers(10, &first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(10)));
-  file->ReserveNumbers(5, &first, &last);
+  file->ReserveIdentifiers(5, &first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(11), int64_t(15)));
-  file->SetNumberRange(100, 199);
+  file->SetIdentifierRange(100, 199);
   EXPECT_EQ(Read(*file, Add(*file, 1)).second, 100) << "the next identifier starts the range";
   file->Close();
   file->Open(kAccessReadWrite, nullptr, 0);
-  file->GetNumberRange(&first, &last);
+  file->GetIdentifierRange(&first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(100), int64_t(199)));
-  file->ReserveNumbers(1, &first, &last);
+  file->ReserveIdentifiers(1, &first, &last);
   EXPECT_EQ(first, 16) << "the counter was kept";
 
   uint16_t counter = 0;
@@ -725,7 +735,7 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   for (int32_t count = 1; count <= 4; ++count) Add(*file, count * 10);
   Apply(*file, 2, &CPhysicalFile::DeleteRecord);
   Apply(*file, 4, &CPhysicalFile::DeleteRecord);
-  file->SetNumberRange(1, 199);
+  file->SetIdentifierRange(1, 199);
   auto* local = static_cast<CLocalFile*>(file.get());
   local->ReindexByCopy(nullptr, nullptr);
   EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
@@ -733,7 +743,7 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   EXPECT_EQ(file->GetRecordState(2), uint32_t(kStateDeleted));
   EXPECT_EQ(local->nGetRecordCount(kStateActive, true), 2);
   int64_t first = -1, last = -1;
-  file->GetNumberRange(&first, &last);
+  file->GetIdentifierRange(&first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));
   EXPECT_EQ(Read(*file, Add(*file, 50)).second, 5) << "the identifier of the deleted last record is not given again";
   file->Close();

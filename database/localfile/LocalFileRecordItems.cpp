@@ -1,0 +1,79 @@
+// Questions on one item of the file's records: the count of a key value,
+// an item's stored bytes in a record given by number, the tests of a
+// browse's entry.
+#include <new>
+
+#include "common/values/CTypedValue.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IndexTree.h"
+#include "database/localfile/KeyCursor.h"
+#include "database/localfile/KeyPage.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+// The count past which the bounds are decided: the minimum (at least 1
+// when the found flag is asked), or one past the maximum when that is
+// reached first.
+int64_t CountLimit(int64_t minimum, int64_t maximum, bool wantFound) noexcept {
+  int64_t limit = minimum;
+  if (wantFound && limit < 1) limit = 1;
+  if (maximum != -1 && maximum + 1 >= limit) limit = maximum + 1;
+  return limit;
+}
+
+}  // namespace
+
+int32_t CLocalFile::nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length,
+                                   int64_t minimum, int64_t maximum, bool* found) {
+  CFileLock lock(*this);
+  RequireOpen();
+  const int32_t key = nKeyOf(item);
+  if (key < 0 || !m_keys->bHasKeys()) RaiseNotAKey(item.Name());
+  std::vector<uint8_t> image;
+  BuildSearchKey(item, value, length, image);
+  const int64_t limit = CountLimit(minimum, maximum, found != nullptr);
+  int64_t count = 0;
+  if (limit > 0) {
+    CIndexReading reading(m_keys->IndexFile());
+    CIndexTree& tree = m_keys->Tree(uint32_t(key));
+    CKeyCursor cursor;
+    int64_t record = SeekKey(uint32_t(key), cursor, value, length, true, true, true, kSearchEqual);
+    while (record != -1 && count < limit) {
+      if (cursor.key.size() < image.size() || tree.nCompare(cursor.key.data(), image.data(), uint32_t(image.size())))
+        break;
+      ++count;
+      if (tree.nMove(&record, cursor, 1, 1, false, nullptr) != 1) break;
+    }
+  }
+  if (found) *found = count >= 1;
+  return (minimum == -1 || count >= minimum) && (maximum == -1 || count <= maximum);
+}
+
+CRecordBuffer* CLocalFile::pRecordOfNumber(int64_t recordNumber, CRecordBuffer* current) {
+  if (current && (recordNumber == 0 || recordNumber == current->llGetRecordNumber())) {
+    current->AddRef();
+    return current;
+  }
+  return ReadRecord(recordNumber, nullptr);
+}
+
+void CLocalFile::GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                      CTypedValue& out) {
+  CFileLock lock(*this);
+  CRecordBuffer* record = pRecordOfNumber(recordNumber, current);
+  struct SRelease {
+    CRecordBuffer* record;
+    ~SRelease() { record->Release(); }
+  } release{record};
+  out.SetType(kTypeBuffer);
+  if (out.nSetContent(record->pGetItemValue(item, 0), item.nItemSize()) != kResultOk)
+    throw std::bad_alloc();
+}
+
+bool CLocalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {
+  CFileLock lock(*this);
+  bool value = true, range = true;
+  return CheckRecordItems(key, browse, &value, &range) && value && range;
+}
