@@ -11,17 +11,13 @@
 
 namespace {
 
-std::atomic<uint32_t> gnNameChanges{0};
-
-void NoteNameChange() noexcept { gnNameChanges.fetch_add(1, std::memory_order_release); }
+void NoteNameChange() noexcept { codestore::gnNameChanges.fetch_add(1, std::memory_order_release); }
 
 bool bOrdersBefore(const std::unique_ptr<CCodeEntry>& a, const std::unique_ptr<CCodeEntry>& b) {
   return a->nCompare(*b) < 0;
 }
 
 }  // namespace
-
-uint32_t nCodeNameChanges() noexcept { return gnNameChanges.load(std::memory_order_acquire); }
 
 CCodeStore::~CCodeStore() {
   NoteNameChange();

@@ -2,6 +2,7 @@
 // CCodeStore: the code of one project. It holds the entries of every code
 // directory the project has read, sorted by identifiers, a map from folded
 // names to name chains and the code buffers of the directories.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,7 +21,12 @@ struct SCodePatch;
 
 // How often a name of any store was linked to code or taken from it: a
 // name resolved before the count last changed may now name other code.
-uint32_t nCodeNameChanges() noexcept;
+// Read inline: the call sites that keep a resolved name check it at every
+// call.
+namespace codestore {
+inline std::atomic<uint32_t> gnNameChanges{0};
+}  // namespace codestore
+inline uint32_t nCodeNameChanges() noexcept { return codestore::gnNameChanges.load(std::memory_order_acquire); }
 
 // A line of one piece of code.
 struct SCodeLocation {

@@ -213,20 +213,34 @@ SFoundMethod FindNamedMethod(CExecContext* p, CMemberTable* pView, const char16_
 // through the class part that declares the method; null with the error in
 // the context. On an object seen as its whole class the answer found at
 // the site is kept for the next calls there.
-CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName, int32_t nNumber,
-                         SObjectHolder* pPart) noexcept {
-  CMemberTable* pView = pHeldClassView(pending);
-  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
-  const bool bWhole = pClass && pView == &pClass->MemberTable();
-  const CCodeStore* pStore = pStoreOf(p);
-  const SFoundMethod* pKept = bWhole ? pKeptMethod(pszName, *pClass, pStore) : nullptr;
-  bool bOneCode = false;
-  const SFoundMethod found = pKept ? *pKept : FindNamedMethod(p, pView, pszName, nNumber, &bOneCode);
-  if (!found.pCode) return nullptr;
-  if (bWhole && bOneCode) KeepMethod(pszName, *pClass, pStore, found);
+// The holder seen through the part of the method found, and its code.
+CCodeEntry* pFoundMethod(const SObjectHolder& pending, const SFoundMethod& found, SObjectHolder* pPart) noexcept {
   *pPart = pending;
   pPart->pClassView = found.pPart;
   return found.pCode;
+}
+
+// pNamedMethod's look-up when the site keeps nothing for the class.
+CCodeEntry* pLookedUpMethod(CExecContext* p, const SObjectHolder& pending, CMemberTable* pView, bool bWhole,
+                            const char16_t* pszName, int32_t nNumber, SObjectHolder* pPart) noexcept {
+  bool bOneCode = false;
+  const SFoundMethod found = FindNamedMethod(p, pView, pszName, nNumber, &bOneCode);
+  if (!found.pCode) return nullptr;
+  if (bWhole && bOneCode) KeepMethod(pszName, *pView->pDescription(), pStoreOf(p), found);
+  return pFoundMethod(pending, found, pPart);
+}
+
+// The kept method is answered inline: a loop calling a method meets it at
+// every pass.
+[[gnu::always_inline]] inline CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending,
+                                                       const char16_t* pszName, int32_t nNumber,
+                                                       SObjectHolder* pPart) noexcept {
+  CMemberTable* pView = pHeldClassView(pending);
+  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
+  const bool bWhole = pClass && pView == &pClass->MemberTable();
+  if (const SFoundMethod* pKept = bWhole ? pKeptMethod(pszName, *pClass, pStoreOf(p)) : nullptr)
+    return pFoundMethod(pending, *pKept, pPart);
+  return pLookedUpMethod(p, pending, pView, bWhole, pszName, nNumber, pPart);
 }
 
 // The dictionary the machine's types are registered in, through the
@@ -264,12 +278,16 @@ int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
 
 namespace {
 
-// CallMethodByName's work; with bFastRoads, bCallClassMethodFromCode's.
-int32_t nCallMethodByName(CExecContext* p, SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
-                          uint32_t nCallFlags, bool bFastRoads) noexcept {
+// CallMethodByName's work; with bFastRoads, bCallClassMethodFromCode's
+// (inline in each: a method called from code meets every layer at each call).
+[[gnu::always_inline]] inline int32_t nCallMethodByName(CExecContext* p, SObjectHolder* pPending, const char16_t* pszName,
+                                                        bool bWithResult, uint32_t nCallFlags, bool bFastRoads) noexcept {
   // The machine's own types have no compiled methods: theirs are native.
   CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
-  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName, pTypesDictionary(p)) : 0)
+  CClassDescription* pOwn = pInstance ? pInstance->pDescription() : nullptr;
+  if (const uintptr_t nHandler = pOwn && bIsVmTypeIndex(pOwn->m_nTypeIndex)
+                                     ? nVmTypeMethodHandler(pOwn, pszName, pTypesDictionary(p))
+                                     : 0)
     return bCallTypeMethod(p, pInstance, nHandler, bWithResult, nCallFlags) ? 1 : 0;
   SObjectHolder part{};
   CCodeEntry* pCode = pPending ? pNamedMethod(p, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;

@@ -403,8 +403,9 @@ const char16_t* ReadNameAfterSecondFormOrRaise(CExecContext* p) noexcept {
 
 namespace {
 
-bool bCallLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName, uint32_t nCallFlags,
-               bool bFromCode) noexcept {
+// Inline in both callers: a late-bound call from code meets it at each call.
+[[gnu::always_inline]] inline bool bCallLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
+                                             uint32_t nCallFlags, bool bFromCode) noexcept {
   const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
   const uint32_t nKind = pObject->nKind;
   if (nKind == kHolderInstanceReference && pNativeCallsOf(static_cast<CInstance*>(pObject->pObject)))

@@ -358,7 +358,8 @@ void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 namespace {
 bool bMemberInPlace(CExecContext* p, CInstance* pInstance) noexcept {
   const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
-  return bMemberByOffsetInPlace(p, pInstance, pfnNext) || bMemberByNameInPlace(p, pInstance, pfnNext);
+  return bMayReachMemberInPlace(pfnNext) &&
+         (bMemberByOffsetInPlace(p, pInstance, pfnNext) || bMemberByNameInPlace(p, pInstance, pfnNext));
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // Members reached on an instance without making it the current object.
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/Instructions.h"
 
 class CInstance;
 
@@ -15,3 +16,14 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnN
 // number type, or assigns one (by its access-mode byte) from a value of
 // that type.
 bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept;
+
+// Whether the handler is one of the forms the two above reach in place: read
+// inline first, so that an instruction of any other kind (a method call
+// after its object made current) costs a few compares.
+inline bool bMayReachMemberInPlace(OpcodeFn pfnNext) noexcept {
+  for (const OpcodeFn pfnForm : {OpGetMember, OpSetMember, OpGetMember2, OpSetMember2, OpGetMemberV7, OpSetMemberV7,
+                                 OpGetMemberAlt, OpSetMemberAlt, OpPushMemberByName, OpPushMemberByName64,
+                                 OpPushMemberByName2, OpMemberByName, OpMemberByName64, OpMemberByName2})
+    if (pfnForm == pfnNext) return true;
+  return false;
+}

@@ -25,8 +25,7 @@
 
 namespace {
 
-// The machine's type indices run from 0 to 12.
-constexpr size_t kTypeSlots = 13;
+constexpr size_t kTypeSlots = kVmTypeSlots;
 
 // The handles the registrations handed back, by type index. A handle is
 // only compared with the type a declaration names.

@@ -8,6 +8,7 @@
 // others read as the object they wrap (a counted interface slot) and take
 // another object of their type by copying its content.
 
+#include <cstddef>
 #include <cstdint>
 
 class CClassDescription;
@@ -35,6 +36,12 @@ const SOverloadEntry* pVmTypeCallEntry(const CClassDescription* pClass) noexcept
 // The class whose handle the value type names; null when the type has no
 // class of the machine (or memory ran out).
 CClassDescription* pVmTypeClass(const CValueType& type) noexcept;
+
+// The machine's type indices run from 0 to 12: a class of another index
+// (every compiled class's) is none of the machine's types, which a hot call
+// site tells inline before asking nVmTypeMethodHandler.
+inline constexpr size_t kVmTypeSlots = 13;
+inline bool bIsVmTypeIndex(int32_t nTypeIndex) noexcept { return size_t(uint32_t(nTypeIndex)) < kVmTypeSlots; }
 
 // The handler (a method-form function) of the method of that name, in any
 // language, of the machine type whose class this is, from its type's
