@@ -154,10 +154,25 @@ int32_t CPaneContainer::nPaneWithMnemonic(uint32_t key) const noexcept {
 bool CPaneContainer::bOnMnemonic(uint32_t key) noexcept {
   const int32_t index = nPaneWithMnemonic(key);
   if (index < 0) return false;
-  if (bCanTakeFocus() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
+  if (bIsOwnTabStop() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
   SelectPane(index, kReasonKey);
   bAfterUserSelection();
   return true;
+}
+
+bool CPaneContainer::bCanTakeFocus() noexcept {
+  if (!bIsReallyVisible() || !bIsEnabled()) return false;
+  if (bIsOwnTabStop()) return true;
+  CPane* pane = pCurrentPane();
+  return pane && pane->pFirstInTabOrder();
+}
+
+bool CPaneContainer::bSetFocus(int32_t reason, CField** previous) noexcept {
+  if (bIsOwnTabStop()) return bTakeFocus(reason, previous);
+  if (previous) *previous = nullptr;
+  CPane* pane = pCurrentPane();
+  CField* first = pane ? pane->pFirstInTabOrder() : nullptr;
+  return first && first->bSetFocus(reason, previous);
 }
 
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {

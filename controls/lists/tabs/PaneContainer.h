@@ -51,6 +51,13 @@ class CPaneContainer : public CCompanionField {
   // Selects that pane as the user would, the container first taking the
   // focus; false when there is none or the focus cannot come.
   bool bOnMnemonic(uint32_t key) noexcept;
+  // The container is a tab stop itself (visible and enabled too).
+  bool bIsOwnTabStop() noexcept { return CCompanionField::bCanTakeFocus(); }
+  // A container that is no tab stop still takes its place in the tab order
+  // while its current pane holds a field that can take the focus; given
+  // the focus, it passes it to that pane's first field in tab order.
+  bool bCanTakeFocus() noexcept override;
+  bool bSetFocus(int32_t reason, CField** previous) noexcept override;
   void ReleasePanes() noexcept;
   // The panes a description holds (the ones there are and that are not
   // left out), and their parts in order.

@@ -526,6 +526,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsTabStopNow() noexcept;
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // The focus given along the tab order: the field takes it; a field that
+  // holds others and is no tab stop itself passes it on to one of them.
+  virtual bool bSetFocus(int32_t reason, CField** previous) noexcept { return bTakeFocus(reason, previous); }
   bool bEnsureFocus() noexcept;
   virtual bool bOnEnter(int32_t reason) noexcept;
   virtual bool bOnLeave() noexcept;
