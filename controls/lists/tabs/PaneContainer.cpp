@@ -213,6 +213,15 @@ void CPaneContainer::RegisterInWindow(CField* field) noexcept {
 
 void CPaneContainer::Detach() noexcept { ReleaseLinks(); }
 
+void CPaneContainer::SetState(int32_t state) noexcept {
+  CCompanionField::SetState(state);
+  if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i))
+      for (uint32_t f = 0; f < pane->nCount(); ++f)
+        if (CField* field = pane->pFieldAt(f)) field->RecomputeStyle();
+}
+
 void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
   if (!bIsReallyVisible()) return;
   for (int32_t i = 0; i < nPaneCount; ++i)

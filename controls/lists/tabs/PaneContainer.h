@@ -79,6 +79,10 @@ class CPaneContainer : public CCompanionField {
   ILanguageObject* pSubElementAt(uint32_t position) noexcept override { return pChildFieldAt(position); }
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
+  // A new state of the container: its current pane repaints and the
+  // fields of its panes take their window style again, so that they show
+  // the container's state.
+  void SetState(int32_t state) noexcept override;
   // The window shows another plane: the fields of every pane follow.
   void OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
   // Every pane is told, then the container leaves its window's lists.

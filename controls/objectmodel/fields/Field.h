@@ -389,7 +389,7 @@ class CField : public CWindowObject, public CLanguageObject {
   std::u16string PlanesText() const;
   // The state through the state setter, with the focus moving on when the
   // field can no longer take it.
-  void SetState(int32_t state) noexcept;
+  virtual void SetState(int32_t state) noexcept;
   void SetTabStop(bool on) noexcept;
   bool bHasNoShortcut() const noexcept { return (nShortcut & 0x08FFFFFF) == kNoShortcut; }
   bool bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept;

@@ -251,6 +251,23 @@ TEST_F(TabTest, ATabThatIsNoTabStopPassesTheFocusIntoItsPage) {
   EXPECT_EQ(ui::GetFocus(), button->hWnd()) << "the focus stays where it was";
 }
 
+// The fields of the current page show the tab's state: a change of it
+// repaints the page, and its fields count as disabled with the tab.
+TEST_F(TabTest, AChangeOfTheTabsStateRepaintsItsCurrentPage) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* a = window_->pFindField(u"EDT_A");
+  ASSERT_NE(a, nullptr);
+  const ui::Hwnd page = tab->pCurrentPane()->hGetPaneWindow();
+  for (int32_t state : {CField::kGreyed, CField::kActive}) {
+    ui::RunUntilIdle();
+    ASSERT_FALSE(ui::UpdateRect(page, nullptr, false));
+    tab->SetState(state);
+    EXPECT_TRUE(ui::UpdateRect(page, nullptr, false)) << state;
+    EXPECT_EQ(a->bIsDisabled(), state == CField::kGreyed);
+  }
+}
+
 TEST_F(TabTest, DamagedPartsAreRefused) {
   const fixture::Bytes whole = fixture::TabPart(TwoPages());
   fixture::TabPartSpec tooMany = TwoPages();
