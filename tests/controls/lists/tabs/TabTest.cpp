@@ -17,6 +17,8 @@
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/keys/KeyCode.h"
@@ -657,6 +659,31 @@ TEST_F(TabTest, TheTabImageNameFollowsTheStyleAndTheSide) {
   EXPECT_TRUE(tab->bHasFiveStateImage());
   tab->Look().TabImageSettings.nCells1 = 4;
   EXPECT_FALSE(tab->bHasFiveStateImage());
+}
+
+// The language names the tab image of the current style and side; a name
+// that loads nothing leaves the strip drawn without an image.
+TEST_F(TabTest, TheLanguageNamesTheTabImageOfTheCurrentStyleAndSide) {
+  constexpr uint32_t kImageName = 52;
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  for (const char16_t* name : {u"no-such-tabs.bmp", u""}) {
+    CTypedValue written, read;
+    written.SetString(name);
+    EXPECT_TRUE(bSetProperty(tab, kImageName, &written, nullptr));
+    TakePendingCode();
+    EXPECT_EQ(tab->Look().ImageNames[CTab::kTop], name);
+    EXPECT_EQ(tab->Look().pTabImage, nullptr);
+    ASSERT_TRUE(bGetProperty(tab, kImageName, &read, nullptr));
+    EXPECT_EQ(TextOf(&read), name);
+  }
+  tab->nOrientation = CTab::kLeft;
+  CTypedValue left;
+  left.SetString(u"left.bmp");
+  bSetProperty(tab, kImageName, &left, nullptr);
+  TakePendingCode();
+  EXPECT_EQ(tab->Look().ImageNames[CTab::kLeft], u"left.bmp");
+  EXPECT_EQ(tab->Look().ImageNames[CTab::kTop], u"") << "the other sides keep their names";
 }
 
 // A ring body joins the tabs: no inset, and the selected tab reaches one
