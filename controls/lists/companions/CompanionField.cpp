@@ -1,5 +1,6 @@
 #include "controls/lists/companions/CompanionField.h"
 
+#include <algorithm>
 #include <new>
 
 #include "controls/lists/companions/FieldHandler.h"
@@ -43,4 +44,10 @@ WindowHandler CCompanionField::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (CFieldHandler* handler = pHandler())
     if (WindowHandler routine = handler->pRoutineFor(message)) return routine;
   return CField::pGetWindowHandlerFor(message);
+}
+
+void CCompanionField::LimitRect(platform::ui::Rect& rect) noexcept {
+  rect.right = std::max(rect.right, rect.left);
+  rect.bottom = std::max(rect.bottom, rect.top);
+  ClampToLimits(rect);
 }

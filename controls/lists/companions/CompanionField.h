@@ -26,6 +26,8 @@ class CCompanionField : public CField {
   // The field base's own routine of a message (null for none).
   WindowHandler pBaseHandlerFor(uint32_t message) noexcept { return CField::pGetWindowHandlerFor(message); }
 
+  // A size proposed for the field: at least 0 and within its limits.
+  virtual void LimitRect(platform::ui::Rect& rect) noexcept;
   // Reapplies the horizontal scroll information (kinds with a scroll bar).
   virtual void RefreshHorizontalScroll() noexcept {}
   // The double-click action at a point, when the kind has one.

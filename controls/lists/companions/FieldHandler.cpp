@@ -7,6 +7,7 @@
 
 #include "controls/lists/companions/CompanionField.h"
 #include "controls/lists/companions/FieldPainter.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -138,13 +139,13 @@ int32_t DoubleClick(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return 0;
 }
 
-// The rectangle keeps a size of at least 0 and within the field's limits.
+// The proposed rectangle is kept within the field's limits. It is taken
+// only when a sender of the library registered it: the word could come
+// from anywhere.
 int32_t AdjustRect(CWindowObject* object, uint32_t, int32_t lParam) {
-  auto* rect = reinterpret_cast<ui::Rect*>(uintptr_t(uint32_t(lParam)));
-  if (!rect) return 0;
-  rect->right = std::max(rect->right, rect->left);
-  rect->bottom = std::max(rect->bottom, rect->top);
-  FieldOf(object).ClampToLimits(*rect);
+  const uintptr_t address = uintptr_t(uint32_t(lParam));
+  if (!address || !LivePrivateRequests().bContains(address)) return 0;
+  FieldOf(object).LimitRect(*reinterpret_cast<ui::Rect*>(address));
   return 0;
 }
 

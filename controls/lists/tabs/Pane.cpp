@@ -92,7 +92,7 @@ CField* CPane::pFocusAfter(CField* field) noexcept {
 CField* CPane::pFocusBefore(CField* field) noexcept {
   if (field && bContains(field))
     if (CField* previous = pPrevInTabOrder(field->nTabIndex)) return previous;
-  if (pOwner && pOwner->bCanTakeFocus()) return pOwner;
+  if (pOwner && pOwner->bIsOwnTabStop()) return pOwner;
   if (pOwner && pOwner->pContainer) return pOwner->pContainer->pFocusBefore(pOwner);
   return CWindowFieldList::pFocusBefore(field);
 }

@@ -154,10 +154,25 @@ int32_t CPaneContainer::nPaneWithMnemonic(uint32_t key) const noexcept {
 bool CPaneContainer::bOnMnemonic(uint32_t key) noexcept {
   const int32_t index = nPaneWithMnemonic(key);
   if (index < 0) return false;
-  if (bCanTakeFocus() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
+  if (bIsOwnTabStop() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
   SelectPane(index, kReasonKey);
   bAfterUserSelection();
   return true;
+}
+
+bool CPaneContainer::bCanTakeFocus() noexcept {
+  if (!bIsReallyVisible() || !bIsEnabled()) return false;
+  if (bIsOwnTabStop()) return true;
+  CPane* pane = pCurrentPane();
+  return pane && pane->pFirstInTabOrder();
+}
+
+bool CPaneContainer::bSetFocus(int32_t reason, CField** previous) noexcept {
+  if (bIsOwnTabStop()) return bTakeFocus(reason, previous);
+  if (previous) *previous = nullptr;
+  CPane* pane = pCurrentPane();
+  CField* first = pane ? pane->pFirstInTabOrder() : nullptr;
+  return first && first->bSetFocus(reason, previous);
 }
 
 void CPaneContainer::CollectSubFields(std::vector<CField*>& list) noexcept {
@@ -197,6 +212,15 @@ void CPaneContainer::RegisterInWindow(CField* field) noexcept {
 }
 
 void CPaneContainer::Detach() noexcept { ReleaseLinks(); }
+
+void CPaneContainer::SetState(int32_t state) noexcept {
+  CCompanionField::SetState(state);
+  if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i))
+      for (uint32_t f = 0; f < pane->nCount(); ++f)
+        if (CField* field = pane->pFieldAt(f)) field->RecomputeStyle();
+}
 
 void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
   if (!bIsReallyVisible()) return;

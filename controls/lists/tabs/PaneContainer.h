@@ -51,6 +51,13 @@ class CPaneContainer : public CCompanionField {
   // Selects that pane as the user would, the container first taking the
   // focus; false when there is none or the focus cannot come.
   bool bOnMnemonic(uint32_t key) noexcept;
+  // The container is a tab stop itself (visible and enabled too).
+  bool bIsOwnTabStop() noexcept { return CCompanionField::bCanTakeFocus(); }
+  // A container that is no tab stop still takes its place in the tab order
+  // while its current pane holds a field that can take the focus; given
+  // the focus, it passes it to that pane's first field in tab order.
+  bool bCanTakeFocus() noexcept override;
+  bool bSetFocus(int32_t reason, CField** previous) noexcept override;
   void ReleasePanes() noexcept;
   // The panes a description holds (the ones there are and that are not
   // left out), and their parts in order.
@@ -72,6 +79,10 @@ class CPaneContainer : public CCompanionField {
   ILanguageObject* pSubElementAt(uint32_t position) noexcept override { return pChildFieldAt(position); }
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;
+  // A new state of the container: its current pane repaints and the
+  // fields of its panes take their window style again, so that they show
+  // the container's state.
+  void SetState(int32_t state) noexcept override;
   // The window shows another plane: the fields of every pane follow.
   void OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
   // Every pane is told, then the container leaves its window's lists.

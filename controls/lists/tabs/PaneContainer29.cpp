@@ -81,6 +81,13 @@ void CPaneContainer29::OnClientSize(int32_t, int32_t) noexcept {
   PlaceCurrentPane();
 }
 
+// Every shown page keeps room for its header.
+void CPaneContainer29::LimitRect(ui::Rect& rect) noexcept {
+  CPaneContainer::LimitRect(rect);
+  const int64_t headers = int64_t(nHeaderHeight) * std::max(0, nShownPanes);
+  if (int64_t(rect.bottom) - rect.top < headers) rect.bottom = Saturated(rect.top + headers);
+}
+
 void CPaneContainer29::CountShownPanes() noexcept {
   nShownPanes = 0;
   for (int32_t i = 0; i < nPaneCount; ++i)

@@ -40,6 +40,8 @@ class CPaneContainer29 : public CPaneContainer {
   void PlaceCurrentPane() noexcept;
   void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept override;
   void CountShownPanes() noexcept override;
+  // A proposed size keeps at least the height of the shown headers.
+  void LimitRect(platform::ui::Rect& rect) noexcept override;
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
   CContainerPane63* pContainerPaneAt(int32_t index) const noexcept;

@@ -89,6 +89,10 @@ class CTab : public CPaneContainer {
   void SetFieldColour(uint32_t colour) noexcept;
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  // The tab image's name for the current style and side; a new one is
+  // loaded and the strip laid out again.
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
   // The tab image: its name for the style and orientation, whether the
   // strip draws its tabs from it, stretches it, and shows five states.
   std::u16string* ppTabImageName() noexcept;

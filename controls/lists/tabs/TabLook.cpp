@@ -9,6 +9,8 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
 
+namespace ui = platform::ui;
+
 IFieldAppearance* CTab::pMakeAppearance() noexcept {
   pTabAppearance = new (std::nothrow) CTabAppearance;
   if (!pTabAppearance) return nullptr;
@@ -100,5 +102,20 @@ ILanguageObject* CTab::SetProperty21(CTypedValue* value) noexcept {
 ILanguageObject* CTab::GetProperty21(CTypedValue* out) noexcept {
   const uint32_t colour = nGetFieldColour();
   out->SetInt32(colour == kColourNone || colour == kColourNoneAlt ? -1 : int32_t(nColourToRgb(colour)));
+  return this;
+}
+
+ILanguageObject* CTab::SetProperty52(CTypedValue* value) noexcept {
+  *ppTabImageName() = TextOf(value);
+  LoadTabImage();
+  if (!hWnd()) return this;
+  LayoutPaneStrip();
+  PlaceCurrentPane();
+  ui::InvalidateRect(hWnd(), nullptr, true);
+  return this;
+}
+
+ILanguageObject* CTab::GetProperty52(CTypedValue* out) noexcept {
+  out->SetString(ppTabImageName()->c_str());
   return this;
 }

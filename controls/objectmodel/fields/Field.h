@@ -389,7 +389,7 @@ class CField : public CWindowObject, public CLanguageObject {
   std::u16string PlanesText() const;
   // The state through the state setter, with the focus moving on when the
   // field can no longer take it.
-  void SetState(int32_t state) noexcept;
+  virtual void SetState(int32_t state) noexcept;
   void SetTabStop(bool on) noexcept;
   bool bHasNoShortcut() const noexcept { return (nShortcut & 0x08FFFFFF) == kNoShortcut; }
   bool bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept;
@@ -526,6 +526,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsTabStopNow() noexcept;
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // The focus given along the tab order: the field takes it; a field that
+  // holds others and is no tab stop itself passes it on to one of them.
+  virtual bool bSetFocus(int32_t reason, CField** previous) noexcept { return bTakeFocus(reason, previous); }
   bool bEnsureFocus() noexcept;
   virtual bool bOnEnter(int32_t reason) noexcept;
   virtual bool bOnLeave() noexcept;

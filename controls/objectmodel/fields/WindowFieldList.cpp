@@ -196,7 +196,7 @@ CField* CWindowFieldList::pFocusBefore(CField* field) noexcept {
 
 namespace {
 void GiveFocus(CField* target, CField* fallback) {
-  if (target && target->hWnd()) target->bTakeFocus(CField::kReasonMovedOn, nullptr);
+  if (target && target->hWnd()) target->bSetFocus(CField::kReasonMovedOn, nullptr);
   else if (!target && fallback && fallback->pWindow && fallback->pWindow->hWnd())
     ui::SetFocus(fallback->pWindow->hWnd());
 }

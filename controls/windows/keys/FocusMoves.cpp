@@ -47,7 +47,7 @@ bool CWindow::bMoveFocus(bool backwards, bool ctrl) noexcept {
   }
   // A move by the user: the field left and the field entered run their events.
   if (CField* target = backwards ? chain->pFocusBefore(current) : chain->pFocusAfter(current))
-    target->bTakeFocus(CField::kReasonUser, nullptr);
+    target->bSetFocus(CField::kReasonUser, nullptr);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/FieldPainter.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -224,10 +225,14 @@ TEST_F(Companions, InteractionsAskThePainter) {
   EXPECT_EQ(field_->pCreateEventHandler(2), nullptr);
 }
 
-TEST_F(Companions, TheRectangleMessageKeepsSizesInTheirLimits) {
+TEST_F(Companions, TheRectangleMessageKeepsSizesInTheirLimitsOnlyForTheLibrarysOwnSenders) {
   field_->nMaxWidth = 30;
-  ui::Rect rect{10, 10, 100, 5};
+  ui::Rect forged{10, 10, 100, 5}, rect{10, 10, 100, 5};
+  ui::SendMessage(field_->hWnd(), kMsgAdjustRect, 0, int32_t(reinterpret_cast<uintptr_t>(&forged)));
+  EXPECT_EQ(forged.Width(), 90) << "an address no sender of the library registered is never touched";
+  LivePrivateRequests().Add(&rect);
   ui::SendMessage(field_->hWnd(), kMsgAdjustRect, 0, int32_t(reinterpret_cast<uintptr_t>(&rect)));
+  LivePrivateRequests().Remove(&rect);
   EXPECT_EQ(rect.Width(), 30);
   EXPECT_EQ(rect.Height(), 0);
 }

@@ -11,6 +11,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/lists/companions/FieldHandler.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
@@ -148,6 +150,31 @@ TEST_F(PaneContainer29Test, TheHeadersStackAroundTheOpenPage) {
   EXPECT_EQ(stack->pContainerPaneAt(2)->rcHeader.top, 2 * kHeader) << "every header up to the open page is at the top";
   EXPECT_TRUE(Visible(u"EDT_C"));
   EXPECT_FALSE(Visible(u"EDT_A"));
+}
+
+// A size proposed to the container's window keeps room for every shown
+// header; a width below 0 becomes 0.
+TEST_F(PaneContainer29Test, AProposedSizeKeepsRoomForTheShownHeaders) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->nShownPanes, 3);
+  const struct {
+    ui::Rect proposed;
+    int32_t width, height;
+  } rows[] = {
+      {{0, 10, 50, 10 + 3 * kHeader - 1}, 50, 3 * kHeader},
+      {{0, 10, 50, 10 + 3 * kHeader}, 50, 3 * kHeader},
+      {{0, 10, 50, 10 + 3 * kHeader + 1}, 50, 3 * kHeader + 1},
+      {{40, 0, 20, 0}, 0, 3 * kHeader},
+  };
+  for (const auto& row : rows) {
+    ui::Rect rect = row.proposed;
+    LivePrivateRequests().Add(&rect);
+    ui::SendMessage(stack->hWnd(), kMsgAdjustRect, 0, int32_t(uintptr_t(&rect)));
+    LivePrivateRequests().Remove(&rect);
+    EXPECT_EQ(rect.Width(), row.width) << row.proposed.bottom;
+    EXPECT_EQ(rect.Height(), row.height) << row.proposed.bottom;
+  }
 }
 
 TEST_F(PaneContainer29Test, ATapOnAHeaderAndCtrlDownOpenPages) {

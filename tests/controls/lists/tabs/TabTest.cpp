@@ -17,6 +17,8 @@
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/keys/KeyCode.h"
@@ -77,9 +79,11 @@ fixture::TabPartSpec TwoPages() {
   return spec;
 }
 
-fixture::Bytes TabRecord(const fixture::Bytes& part) {
+// A tab that is no tab stop comes after the button in the tab order.
+fixture::Bytes TabRecord(const fixture::Bytes& part, bool tabStop) {
   fixture::FieldRecordSpec record;
   record.kind = CTab::kControlType;
+  if (!tabStop) record.tabStop = 0, record.tabIndex = 1;
   record.appearance = fixture::TabAppearanceRecord({});
   record.base.name = u"TAB_X";
   record.base.x = 5, record.base.y = 5, record.base.width = 200, record.base.height = 150;
@@ -118,7 +122,7 @@ class TabTest : public ::testing::Test {
   // pending error's code in *code.
   CWindow* Load(const fixture::Bytes& part, uint32_t* code) {
     fixture::FieldListSpec list;
-    list.entries.push_back({TabRecord(part), {}, {}});
+    list.entries.push_back({TabRecord(part, tabStop_), {}, {}});
     list.entries.push_back({ButtonRecord(), {}, {}});
     fixture::WindowSpec spec;
     spec.base.name = u"WIN_Tabs";
@@ -157,6 +161,7 @@ class TabTest : public ::testing::Test {
     return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
   }
   CWindow* window_ = nullptr;
+  bool tabStop_ = true;
 };
 
 TEST_F(TabTest, ThePagesAndTheirFieldsAreReadAndFoundByName) {
@@ -223,6 +228,46 @@ TEST_F(TabTest, TheKeysChangeThePageAndTabMovesIntoItAndStaysThere) {
   ui::RunUntilIdle();
   EXPECT_EQ(tab->nCurrentPane, 1) << "Ctrl+Tab in the page changes the page";
   EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_C")->hWnd()) << "the focus follows into the new page";
+}
+
+// A tab that is no tab stop keeps its place in the tab order for the
+// fields of its current page: the focus given to it goes on to the page's
+// first field, and going back from there passes the tab by.
+TEST_F(TabTest, ATabThatIsNoTabStopPassesTheFocusIntoItsPage) {
+  tabStop_ = false;
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* a = window_->pFindField(u"EDT_A");
+  CField* button = window_->pFindField(u"BTN_OK");
+  EXPECT_FALSE(tab->bIsOwnTabStop());
+  EXPECT_TRUE(tab->bCanTakeFocus());
+  ASSERT_TRUE(button->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), a->hWnd()) << "Tab past the button goes into the page";
+  a->pContainer->SetFocusBack(a);
+  EXPECT_EQ(ui::GetFocus(), button->hWnd()) << "before the page's first field comes the field before the tab";
+  tab->SelectPane(-1, CPaneContainer::kReasonProgram);
+  EXPECT_FALSE(tab->bCanTakeFocus()) << "without a current page there is nothing to pass the focus to";
+  EXPECT_FALSE(tab->bSetFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), button->hWnd()) << "the focus stays where it was";
+}
+
+// The fields of the current page show the tab's state: a change of it
+// repaints the page, and its fields count as disabled with the tab.
+TEST_F(TabTest, AChangeOfTheTabsStateRepaintsItsCurrentPage) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* a = window_->pFindField(u"EDT_A");
+  ASSERT_NE(a, nullptr);
+  const ui::Hwnd page = tab->pCurrentPane()->hGetPaneWindow();
+  for (int32_t state : {CField::kGreyed, CField::kActive}) {
+    ui::RunUntilIdle();
+    ASSERT_FALSE(ui::UpdateRect(page, nullptr, false));
+    tab->SetState(state);
+    EXPECT_TRUE(ui::UpdateRect(page, nullptr, false)) << state;
+    EXPECT_EQ(a->bIsDisabled(), state == CField::kGreyed);
+  }
 }
 
 TEST_F(TabTest, DamagedPartsAreRefused) {
@@ -614,6 +659,31 @@ TEST_F(TabTest, TheTabImageNameFollowsTheStyleAndTheSide) {
   EXPECT_TRUE(tab->bHasFiveStateImage());
   tab->Look().TabImageSettings.nCells1 = 4;
   EXPECT_FALSE(tab->bHasFiveStateImage());
+}
+
+// The language names the tab image of the current style and side; a name
+// that loads nothing leaves the strip drawn without an image.
+TEST_F(TabTest, TheLanguageNamesTheTabImageOfTheCurrentStyleAndSide) {
+  constexpr uint32_t kImageName = 52;
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  for (const char16_t* name : {u"no-such-tabs.bmp", u""}) {
+    CTypedValue written, read;
+    written.SetString(name);
+    EXPECT_TRUE(bSetProperty(tab, kImageName, &written, nullptr));
+    TakePendingCode();
+    EXPECT_EQ(tab->Look().ImageNames[CTab::kTop], name);
+    EXPECT_EQ(tab->Look().pTabImage, nullptr);
+    ASSERT_TRUE(bGetProperty(tab, kImageName, &read, nullptr));
+    EXPECT_EQ(TextOf(&read), name);
+  }
+  tab->nOrientation = CTab::kLeft;
+  CTypedValue left;
+  left.SetString(u"left.bmp");
+  bSetProperty(tab, kImageName, &left, nullptr);
+  TakePendingCode();
+  EXPECT_EQ(tab->Look().ImageNames[CTab::kLeft], u"left.bmp");
+  EXPECT_EQ(tab->Look().ImageNames[CTab::kTop], u"") << "the other sides keep their names";
 }
 
 // A ring body joins the tabs: no inset, and the selected tab reaches one
