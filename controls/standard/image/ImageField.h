@@ -90,6 +90,7 @@ class CImageField : public CField, public CImageLikeField {
   // CImageLikeField
   CControlPart* pControlPart() noexcept override { return &painter_; }
   void RelayoutForNaturalSize() noexcept override;
+  void TakeTurnedImage(CImageInterface* image) noexcept override { KeepImage(image, {}); }
 
   int32_t bClickable = 1;
   int32_t nSourceX = 0, nSourceY = 0, nSourceWidth = -1, nSourceHeight = -1;

@@ -328,3 +328,32 @@ TEST_F(ImageFieldOnScreen, EscapeMarkupIsNeverLoadedAsAFile) {
 
 }  // namespace
 }  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(ImageFieldOnScreen, TheOrientationFixTurnsThePictureUpright) {
+  images_.WriteBmp("halves.bmp", 40, 30, Halves);
+  Name(&CImageField::SetProperty5, u"\\halves.bmp");
+  ASSERT_NE(field_->pGetImagePart(), nullptr) << "the painter part gives the image";
+  CImageInterface* before = field_->pImage();
+  for (int32_t unchanged : {1, 0, 9}) EXPECT_FALSE(field_->ApplyOrientation(unchanged)) << unchanged;
+  EXPECT_EQ(field_->pImage(), before);
+
+  // Orientation 6: turned clockwise, the left (red) half comes on top.
+  ASSERT_TRUE(field_->ApplyOrientation(6));
+  EXPECT_EQ(field_->NaturalSize().width, 30);
+  EXPECT_EQ(field_->NaturalSize().height, 40);
+  auto shot = Shot();
+  EXPECT_EQ(shot(5, 5), imagetest::kRed);
+  EXPECT_EQ(shot(5, 30), imagetest::kBlue);
+
+  // Orientation 3: turned by 180 degrees, blue comes on top.
+  ASSERT_TRUE(field_->ApplyOrientation(3));
+  shot = Shot();
+  EXPECT_EQ(shot(5, 5), imagetest::kBlue);
+  EXPECT_EQ(shot(5, 30), imagetest::kRed);
+}
+
+}  // namespace
+}  // namespace standardtest
