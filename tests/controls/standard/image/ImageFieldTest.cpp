@@ -13,7 +13,9 @@
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/images/ImageComponentHarness.h"
@@ -200,24 +202,23 @@ int32_t IntProperty(CImageField* f, ILanguageObject* (CImageField::*get)(CTypedV
 TEST_F(ImageFieldProperties, OutOfRangeValuesAreRefusedWithTheirErrorAndBoundariesAccepted) {
   auto* field = dynamic_cast<CImageField*>(Load({Record(8, KindPart(12, {}))}));
   ASSERT_NE(field, nullptr);
-  using Setter = ILanguageObject* (CImageField::*)(CTypedValue*);
+  // Through the property dispatcher, as the language sets them.
   const struct {
-    Setter set;
+    uint32_t id;
     int32_t value;
     uint32_t code;
   } cases[] = {
-      {&CImageField::SetProperty86, -1, 10081}, {&CImageField::SetProperty86, 0, 0},
-      {&CImageField::SetProperty87, -1, 10082}, {&CImageField::SetProperty87, 0, 0},
-      {&CImageField::SetProperty88, -2, 10095}, {&CImageField::SetProperty88, -1, 0},
-      {&CImageField::SetProperty89, -2, 10096}, {&CImageField::SetProperty89, -1, 0},
-      {&CImageField::SetProperty85, 0, 10080},  {&CImageField::SetProperty85, 11, 10080},
-      {&CImageField::SetProperty85, 10, 0},     {&CImageField::SetProperty85, 'E', 0},
+      {86, -1, 10081}, {86, 0, 0},  {87, -1, 10082}, {87, 0, 0},  {88, -2, 10095}, {88, -1, 0},
+      {89, -2, 10096}, {89, -1, 0}, {85, 0, 10080},  {85, 11, 10080}, {85, 10, 0},  {85, 'E', 0},
   };
   for (const auto& c : cases) {
     CTypedValue value;
     value.SetInt32(c.value);
-    (field->*c.set)(&value);
-    EXPECT_EQ(TakePendingCode(), c.code) << c.value;
+    CXError* error = pNewControlsError();
+    bSetProperty(field, c.id, &value, error);
+    const uint32_t pending = TakePendingCode();
+    EXPECT_EQ(pending ? pending : error->nCode, c.code) << c.id << " <- " << c.value;
+    error->Release();
   }
   EXPECT_EQ(field->settings.nDisplayMode, 3u) << "'E' is stretched";
   EXPECT_EQ(IntProperty(field, &CImageField::GetProperty85), 'E');
