@@ -2,9 +2,12 @@
 
 #include "controls/standard/image/ImageObjects.h"
 
+#include <new>
+
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/base/PaintContext.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -58,6 +61,11 @@ uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {
   if (flags & kBaseMemoryOnly) return memory;
   memory += kOwnMemory;
   return memory + nImageBytes(image_);
+}
+
+CInteractionHandler* CImageField::pCreateHandler(int32_t request) noexcept {
+  constexpr int32_t kClickRequest = 1;
+  return request == kClickRequest ? new (std::nothrow) CClickHandler(this) : nullptr;
 }
 
 void CImageField::RelayoutForNaturalSize() noexcept {

@@ -1,9 +1,8 @@
 #pragma once
 // CImageField: the field of control type 8 (also made for 92 and 93) that
 // shows one image: a file named by the application or image data handed
-// over in a buffer, or a part of it (a source rectangle or one cell of an
-// image strip), placed by its display mode. A clickable image lives in a
-// "BUTTON" window, else in a "STATIC" one.
+// over in a buffer, or a part of it (a source rectangle), placed by its
+// display mode. A clickable image answers clicks with its click event.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +42,10 @@ class CImageField : public CField, public CImageLikeField {
   bool bCanTakeFocus() noexcept override { return false; }
   void ResizeTo(int32_t width, int32_t height) noexcept override;
   uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
+  // Request 1 gives the click handler: a press and release on the image
+  // runs its click event (18).
+  CInteractionHandler* pCreateHandler(int32_t request) noexcept override;
+  bool bHasClickBehaviour() noexcept override { return bClickable != 0; }
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
@@ -61,8 +64,7 @@ class CImageField : public CField, public CImageLikeField {
   ILanguageObject* GetProperty106(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty106(CTypedValue* value) noexcept override;
 
-  // The native window class the field's window is made of.
-  const char16_t* pszNativeClass() const noexcept { return bClickable ? u"BUTTON" : u"STATIC"; }
+  // The button option of the description, for a clickable image only.
   uint32_t nButtonOption() const noexcept { return bClickable ? uint32_t(nButtonOptionWord) : 0; }
 
   enum class OnFailure { kKeepOld, kClear };

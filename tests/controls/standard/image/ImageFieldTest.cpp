@@ -5,7 +5,9 @@
 // on screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
@@ -18,6 +20,7 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -109,7 +112,7 @@ TEST_F(ImageFieldRecord, AWindowDescriptionMakesItAndItWritesItsRecordBackByteFo
   ASSERT_NE(field, nullptr) << "type 8 is made by the factory from library start";
   EXPECT_TRUE(NoPendingError());
   ExpectWords(field, kGiven, "version 12");
-  EXPECT_EQ(std::u16string(field->pszNativeClass()), u"STATIC");
+  EXPECT_EQ(field->nButtonOption(), 0u) << "not clickable";
   EXPECT_EQ(Written(field), record);
 }
 
@@ -125,7 +128,6 @@ TEST_F(ImageFieldRecord, TypesNinetyTwoAndNinetyThreeMakeImageFieldsThatAnswerTy
     int32_t n = 0;
     value.nGetInt32(&n);
     EXPECT_EQ(n, 30001) << "a clickable image answers the button type";
-    EXPECT_EQ(std::u16string(field->pszNativeClass()), u"BUTTON");
     EXPECT_EQ(field->nButtonOption(), 0u);
     field->nReleaseReference();
   }
@@ -354,6 +356,45 @@ TEST_F(ImageFieldOnScreen, TheOrientationFixTurnsThePictureUpright) {
   shot = Shot();
   EXPECT_EQ(shot(5, 5), imagetest::kBlue);
   EXPECT_EQ(shot(5, 30), imagetest::kRed);
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+std::vector<uint32_t> gRunEvents;
+
+// The image field with its events noted instead of run.
+class CNotingImageField final : public CImageField {
+ public:
+  bool bRunEvent(uint32_t event) noexcept override {
+    gRunEvents.push_back(event);
+    return true;
+  }
+};
+
+TEST_F(ImageFieldRecord, AClickableImageAnswersAPressAndReleaseWithItsClickEvent) {
+  ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
+  for (int32_t clickable : {1, 0}) {
+    gRunEvents.clear();
+    IFieldWindowPart* part = nullptr;
+    ASSERT_EQ(nCreateFieldOfKind<CNotingImageField>(&part), 0);
+    auto* field = static_cast<CNotingImageField*>(pFieldOfWindowPart(part));
+    field->bClickable = clickable;
+    field->nDescX = 20, field->nDescY = 20, field->nDescWidth = 60, field->nDescHeight = 40;
+    window_->AddField(field);
+    ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::Tap({40, 40});
+    ui::RunUntilIdle();
+    const bool clicked = std::find(gRunEvents.begin(), gRunEvents.end(), 18u) != gRunEvents.end();
+    EXPECT_EQ(clicked, clickable == 1) << clickable;
+    field->DestroyOwnWindow();
+    window_->ClearFields();
+    field->nReleaseReference();
+  }
 }
 
 }  // namespace
