@@ -22,6 +22,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/images/ImageComponentHarness.h"
+#include "tests/images/ImageFixtures.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -395,6 +396,41 @@ TEST_F(ImageFieldRecord, AClickableImageAnswersAPressAndReleaseWithItsClickEvent
     window_->ClearFields();
     field->nReleaseReference();
   }
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(ImageFieldOnScreen, AGifLoadsThroughTheImageComponentByNameAndFromABuffer) {
+  // One 4 x 4 frame of palette entry 1 (red).
+  const Bytes gif = image_fixtures::GifFile(4, 4, {0x000000, 0xFF0000})
+                        .Image(0, 0, 4, 4, Bytes(16, 1))
+                        .End();
+  images_.WriteBytes("red.gif", gif);
+  ASSERT_TRUE(field_->bSetDisplayMode('E'));
+  Name(&CImageField::SetProperty5, u"\\red.gif");
+  ASSERT_NE(field_->pImage(), nullptr);
+  EXPECT_EQ(field_->NaturalSize().width, 4);
+  CTypedValue frames;
+  field_->GetProperty105(&frames);
+  int32_t count = 0;
+  frames.nGetInt32(&count);
+  EXPECT_GE(count, 1);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed);
+
+  Name(&CImageField::SetProperty1, u"");
+  EXPECT_EQ(field_->pImage(), nullptr) << "an empty name leaves no image";
+  // A buffer of a few bytes: the value is the picture's data only above
+  // 260 bytes, so a small GIF is padded after its trailer.
+  Bytes padded = gif;
+  padded.resize(400, 0);
+  CTypedValue buffer;
+  ASSERT_EQ(buffer.nSetFromBytes(padded.data(), uint32_t(padded.size()), kTypeBuffer), 0);
+  EXPECT_TRUE(field_->bAssignValue(&buffer, CImageField::OnFailure::kClear));
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed);
 }
 
 }  // namespace
