@@ -50,6 +50,7 @@ void CImageField::ReleaseImage() noexcept {
 void CImageField::KeepImage(CImageInterface* loaded, const ImageSize&) noexcept {
   ReleaseImage();
   image_ = loaded;
+  ChooseIconSize(image_, nClientWidth, nClientHeight);
   UpdateNaturalSize();
   if (bImageFrameOn) imageFrame.SetImageObject(image_);
   ComputeShownRect();

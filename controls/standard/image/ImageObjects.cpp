@@ -28,6 +28,24 @@ void SelectImageFrame(CImageInterface* image, int32_t index) noexcept {
   if (image) image->SelectImage(index);
 }
 
+void ChooseIconSize(CImageInterface* image, int32_t width, int32_t height) noexcept {
+  constexpr int32_t kIconKind = 9;
+  if (!image || image->nKind() != kIconKind) return;
+  const int32_t count = image->nImageCount();
+  if (count <= 1 || !image->SelectImage(0)) return;
+  const auto fits = [&](const ImageSize& s) { return s.width <= width && s.height <= height; };
+  ImageSize smallestSize = SizeOfImage(image), bestSize = smallestSize;
+  int32_t smallest = 0, best = fits(smallestSize) ? 0 : -1;
+  for (int32_t i = 1; i < count; ++i) {
+    if (!image->SelectImage(i)) continue;
+    const ImageSize size = SizeOfImage(image);
+    if (size.width < smallestSize.width && size.height < smallestSize.height) smallest = i, smallestSize = size;
+    if (fits(size) && (best < 0 || size.height > bestSize.height || size.width > bestSize.width))
+      best = i, bestSize = size;
+  }
+  image->SelectImage(best >= 0 ? best : smallest);
+}
+
 void ReleaseImageObject(CImageInterface*& image) noexcept {
   if (image) image->Release();
   image = nullptr;

@@ -16,6 +16,9 @@ int32_t nImageFrameCount(CImageInterface* image) noexcept;
 // 0-based.
 int32_t nSelectedImageFrame(CImageInterface* image) noexcept;
 void SelectImageFrame(CImageInterface* image, int32_t index) noexcept;
+// A multi-size icon selects the largest of its sizes that fits within
+// width x height, else its smallest size; other images change nothing.
+void ChooseIconSize(CImageInterface* image, int32_t width, int32_t height) noexcept;
 void ReleaseImageObject(CImageInterface*& image) noexcept;
 // `source` of the image drawn into `target` through the display mode, not
 // outside `clip`.

@@ -435,3 +435,37 @@ TEST_F(ImageFieldOnScreen, AGifLoadsThroughTheImageComponentByNameAndFromABuffer
 
 }  // namespace
 }  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(ImageFieldOnScreen, AMultiSizeIconShowsTheLargestSizeThatFitsElseItsSmallest) {
+  using image_fixtures::MakeIcon;
+  using image_fixtures::MakeIconDib;
+  const int32_t w = field_->nClientWidth, h = field_->nClientHeight;
+  const struct {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    int32_t chosen;
+  } cases[] = {
+      {"the largest that fits", {{16, 16}, {48, 48}, {32, 32}, {200, 200}}, 1},
+      {"exactly the field's size fits", {{16, 16}, {w, h}}, 1},
+      {"none fits: the smallest", {{w + 40, h + 40}, {w + 1, h + 1}, {w + 20, h + 20}}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<Bytes> entries;
+    for (auto [x, y] : c.sizes) entries.push_back(MakeIconDib(24, x, y));
+    images_.WriteBytes("sizes.ico", MakeIcon(entries));
+    Name(&CImageField::SetProperty1, u"\\sizes.ico");
+    ASSERT_NE(field_->pImage(), nullptr) << c.what;
+    EXPECT_EQ(field_->NaturalSize().width, c.sizes[size_t(c.chosen)].first) << c.what;
+    CTypedValue frame;
+    field_->GetProperty106(&frame);
+    int32_t n = 0;
+    frame.nGetInt32(&n);
+    EXPECT_EQ(n, c.chosen + 1) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace standardtest
