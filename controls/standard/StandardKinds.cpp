@@ -8,6 +8,7 @@
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/image/ImageField.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/multimedia/Multimedia.h"
 #include "controls/standard/options/CheckBox.h"
@@ -36,4 +37,5 @@ void InstallStandardKinds() noexcept {
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
   InstallShapeFieldKind();
+  InstallImageFieldKind();
 }

@@ -141,6 +141,7 @@ bool CApplication::bLoadImageBlockThroughModule(const uint8_t* block, uint32_t b
   CMemoryStream* stream = pBlockStream(block, blockSize);
   CImageInterface* loaded = stream ? factory->LoadFromStreamI(stream, kModuleBlockKind, error) : nullptr;
   if (stream) stream->Release();
+  GiveDisplaySettings(factory, loaded);
   return pKeepInterface(loaded, image, size) != nullptr;
 }
 

@@ -128,6 +128,17 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty170(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
+  // 2 when the column is marked, else 0.
+  ILanguageObject* SetProperty157(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty157(CTypedValue* out) noexcept override;
+  // 2 marks the column and 0 clears the mark; any other value raises
+  // error 10620. The table repaints.
+  void SetMarkFlag(int32_t value) noexcept;
+  bool bMarked() const noexcept { return (markWord & kMarkBit) != 0; }
+  // The value of the current row's cell; without a current row an empty
+  // text converted to the column's value type.
+  void GetCurrentValue(CTypedValue* out) noexcept;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
 
   // The cell field's properties: read with a default when the cell does not
   // have them; some writes repaint the table.
@@ -167,6 +178,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   uint32_t calculationBits = 0, hiddenCalculationBits = 0;
   int32_t flagC = 0, optionFlag = 1, property93 = 0, property154 = 0, inverted = 0;
   std::u16string property181;
+  static constexpr uint32_t kMarkBit = 0x1;
+  uint32_t markWord = 0;
   // Option words of the stored form that no property names.
   int32_t keptOptions[3] = {0, 0, 0};
   uint32_t titleFlags = 0;

@@ -1,5 +1,8 @@
-// A column's value: the cell of its table's current row.
+// A column's value: the cell of its table's current row; and its mark.
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -16,5 +19,42 @@ ILanguageObject* CTableColumn::SetProperty1(CTypedValue* value) noexcept {
   const int32_t row = table_->nValueRow();
   if (column < 0 || !table_->bWriteCellText(column, row, TextOf(*value))) return this;
   if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(value);
+  return this;
+}
+
+void CTableColumn::GetCurrentValue(CTypedValue* out) noexcept {
+  const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
+  const int32_t row = column < 0 ? -1 : table_->nGetCurrentRow();
+  if (row >= 0) {
+    table_->GetCellValue(column, row, out);
+    return;
+  }
+  out->SetString(u"");
+  out->nConvert(nValueType(), 0, nullptr);
+}
+
+ILanguageObject* CTableColumn::GetProperty46(CTypedValue* out) noexcept {
+  GetCurrentValue(out);
+  return this;
+}
+
+void CTableColumn::SetMarkFlag(int32_t value) noexcept {
+  constexpr int32_t kMarked = 2, kUnmarked = 0;
+  if (value != kMarked && value != kUnmarked) {
+    SetPendingError(kErrBadItemBreadth, 1);
+    return;
+  }
+  if (value == kMarked) markWord |= kMarkBit;
+  else markWord &= ~kMarkBit;
+  RepaintTable();
+}
+
+ILanguageObject* CTableColumn::SetProperty157(CTypedValue* value) noexcept {
+  SetMarkFlag(::IntOf(value));
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty157(CTypedValue* out) noexcept {
+  out->SetInt32(bMarked() ? 2 : 0);
   return this;
 }

@@ -82,6 +82,10 @@ class CImageComponentHarness {
     std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                          std::streamsize(bytes.size()));
   }
+  void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         std::streamsize(bytes.size()));
+  }
   void WriteBmp(const char* name, int32_t width, int32_t height, uint32_t colour) const {
     WriteBmp(name, width, height, [colour](int32_t, int32_t) { return colour; });
   }

@@ -5,6 +5,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/image/ImageField.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -115,9 +116,14 @@ TEST_F(TableColumn, TheLanguageReadsAndWritesTheColumnsOwnSettings) {
 }
 
 TEST_F(TableColumn, CellPropertiesPassToTheCellOrAnswerTheirDefault) {
-  CTableColumn* bare = CTableColumn::pMake(nullptr, u"C", CTableColumn::kImageCell);
+  CTableColumn* image = CTableColumn::pMake(nullptr, u"I", CTableColumn::kImageCell);
+  ASSERT_NE(image, nullptr);
+  EXPECT_NE(dynamic_cast<CImageField*>(image->pCell()), nullptr) << "image cells are image fields";
+  image->nReleaseReference();
+
+  CTableColumn* bare = CTableColumn::pMake(nullptr, u"C", CTableColumn::kDrawnCell);
   ASSERT_NE(bare, nullptr);
-  ASSERT_EQ(bare->pCell(), nullptr) << "the library has no image kind";
+  ASSERT_EQ(bare->pCell(), nullptr) << "a drawn column has no cell field";
   CTypedValue text;
   ASSERT_TRUE(bGetProperty(bare, 3, &text, nullptr));
   EXPECT_EQ(CTableColumn::TextOf(text), u"");
@@ -171,6 +177,44 @@ TEST_F(TableColumn, AVerticalAlignmentOutsideZeroToFourIsRefused) {
     EXPECT_EQ(Number(column, 40), 3) << refused;
   }
   column->nReleaseReference();
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(TableColumn, TheMarkTakesTwoOrZeroAndRefusesAnyOtherValue) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  const struct {
+    int32_t written, read;
+    uint32_t code;
+  } cases[] = {{2, 2, 0}, {1, 2, 10620}, {3, 2, 10620}, {-1, 2, 10620}, {0, 0, 0}, {1, 0, 10620}};
+  for (const auto& c : cases) {
+    column->SetMarkFlag(c.written);
+    EXPECT_EQ(TakePendingCode(), c.code) << c.written;
+    EXPECT_EQ(Number(column, 157), c.read) << c.written;
+  }
+  SetNumber(column, 157, 2);
+  EXPECT_TRUE(column->bMarked()) << "property 157 sets the mark";
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, WithoutACurrentRowTheCurrentValueIsEmpty) {
+  for (uint32_t kind : {CTableColumn::kStaticCell, CTableColumn::kCheckCell}) {
+    CTableColumn* column = CTableColumn::pMake(nullptr, u"C", kind);
+    ASSERT_NE(column, nullptr);
+    CTypedValue value;
+    column->GetCurrentValue(&value);
+    EXPECT_EQ(CTableColumn::TextOf(value), u"") << kind;
+    CTypedValue property;
+    property.SetString(u"x");
+    EXPECT_TRUE(bGetProperty(column, 46, &property, nullptr)) << kind;
+    EXPECT_EQ(CTableColumn::TextOf(property), u"") << kind;
+    column->nReleaseReference();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "controls/standard/image/ImageField.h"
+
+#include "controls/standard/image/ImageObjects.h"
+
+#include <new>
+
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/base/PaintContext.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+// The type codes whose fields are image fields.
+constexpr uint32_t kSharedTypes[] = {CImageField::kControlType, 92, 93};
+// Memory the field counts beyond the base amount.
+constexpr uint64_t kOwnMemory = 1280;
+constexpr uint32_t kBaseMemoryOnly = 1;
+
+}  // namespace
+
+void InstallImageFieldKind() noexcept {
+  for (uint32_t type : kSharedTypes) SetKindCreator(type, nCreateFieldOfKind<CImageField>);
+}
+
+CImageField::CImageField() noexcept {
+  bTabStop = 0;
+  bTabFlag2 = 0;
+}
+
+CImageField::~CImageField() { ReleaseImageObject(image_); }
+
+IFieldAppearance* CImageField::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
+
+void CImageField::Repaint() noexcept {
+  if (hWnd()) InvalidateField(nullptr, 1);
+}
+
+void CImageField::RunEvent14() noexcept {
+  // The window lives: the image named by the application is loaded now.
+  if (!image_ && !imageName.empty()) bLoadByName(imageName, OnFailure::kKeepOld);
+  CField::RunEvent14();
+}
+
+void CImageField::PaintContent(ui::Hdc dc) noexcept {
+  CPaintContext paint;
+  paint.dc = dc;
+  painter_.Paint(paint);
+}
+
+void CImageField::ResizeTo(int32_t width, int32_t height) noexcept {
+  CField::ResizeTo(width, height);
+  if (image_) Repaint();
+}
+
+uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {
+  uint64_t memory = CField::nGetFieldMemory(flags);
+  if (flags & kBaseMemoryOnly) return memory;
+  memory += kOwnMemory;
+  return memory + nImageBytes(image_);
+}
+
+CInteractionHandler* CImageField::pCreateHandler(int32_t request) noexcept {
+  constexpr int32_t kClickRequest = 1;
+  return request == kClickRequest ? new (std::nothrow) CClickHandler(this) : nullptr;
+}
+
+void CImageField::RelayoutForNaturalSize() noexcept {
+  ComputeShownRect();
+  Repaint();
+}
+
+void CImageField::DrawImage(ui::Hdc dc, const gdi::Rect& target, const ui::Rect& clip) noexcept {
+  DrawImageObject(image_, dc, shown_, target, clip, settings.nDisplayMode & ~kFlag21, settings.nSecondMode);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// CImageField: the field of control type 8 (also made for 92 and 93) that
+// shows one image: a file named by the application or image data handed
+// over in a buffer, or a part of it (a source rectangle), placed by its
+// display mode. A clickable image answers clicks with its click event.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controls/appearance/images/ImageSettings.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/image/ImageLikeField.h"
+#include "controls/standard/image/ImagePainter.h"
+#include "platform/gdi/Geometry.h"
+
+class CImageInterface;
+class CStyleDesc;
+
+class CImageField : public CField, public CImageLikeField {
+ public:
+  static constexpr uint32_t kControlType = 8;
+  static constexpr uint32_t kButtonType = 30001;
+  static constexpr uint32_t kKindNameMessage = 1384;
+  static constexpr int32_t kWrittenVersion = 12, kNewestVersion = 105;
+  // A value above this size holding binary content is image data, never a
+  // file name; a text of kDataTextSize bytes or more is image data too.
+  static constexpr uint32_t kLongestName = 260, kDataTextSize = 522;
+  // Display modes of property 85: the low bits the mode, bits 16-21 flags.
+  static constexpr uint32_t kModeBits = 0xFFFF, kFlag16 = 1u << 16, kFlag18 = 1u << 18, kFlag21 = 1u << 21;
+
+  CImageField() noexcept;
+  ~CImageField() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  IFieldAppearance* pMakeAppearance() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  void RunEvent14() noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  bool bCanTakeFocus() noexcept override { return false; }
+  void ResizeTo(int32_t width, int32_t height) noexcept override;
+  uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
+  // Request 1 gives the click handler: a press and release on the image
+  // runs its click event (18).
+  CInteractionHandler* pCreateHandler(int32_t request) noexcept override;
+  bool bHasClickBehaviour() noexcept override { return bClickable != 0; }
+
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty82(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty82(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty85(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty85(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty86(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty87(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty88(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty88(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty89(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty89(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty105(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty106(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty106(CTypedValue* value) noexcept override;
+
+  // The button option of the description, for a clickable image only.
+  uint32_t nButtonOption() const noexcept { return bClickable ? uint32_t(nButtonOptionWord) : 0; }
+
+  enum class OnFailure { kKeepOld, kClear };
+  // A value of properties 1, 5 and 143 (and of table cells): image data,
+  // or a name loaded as a file; false when nothing loaded.
+  bool bAssignValue(CTypedValue* value, OnFailure failure) noexcept;
+  // The image named (a file); escape markup is stored and not loaded.
+  bool bLoadByName(const std::u16string& name, OnFailure failure) noexcept;
+  // The image read from bytes in memory; the name is cleared.
+  bool bLoadFromBuffer(const uint8_t* bytes, uint32_t size, OnFailure failure) noexcept;
+  // Display mode of property 85 as given; false (error 10080) when unknown.
+  bool bSetDisplayMode(uint32_t value) noexcept;
+  // The shown part of the image in its pixels, clamped to its size.
+  void ComputeShownRect() noexcept;
+  // What the field would like its size to be.
+  ImageSize NaturalFieldSize() noexcept;
+
+  CImageInterface* pImage() const noexcept { return image_; }
+  CImagePainter& Painter() noexcept { return painter_; }
+  const platform::gdi::Rect& ShownRect() const noexcept { return shown_; }
+  // The image drawn into `target` of the device context through the display
+  // mode and the shown rectangle, clipped to `clip`.
+  void DrawImage(platform::ui::Hdc dc, const platform::gdi::Rect& target, const platform::ui::Rect& clip) noexcept;
+
+  // CImageLikeField
+  CControlPart* pControlPart() noexcept override { return &painter_; }
+  void RelayoutForNaturalSize() noexcept override;
+  void TakeTurnedImage(CImageInterface* image) noexcept override { KeepImage(image, {}); }
+
+  int32_t bClickable = 1;
+  int32_t nSourceX = 0, nSourceY = 0, nSourceWidth = -1, nSourceHeight = -1;
+  std::u16string imageName;
+  CImageSettings settings;
+  int32_t nStoredAnimation = 0;
+  int32_t nAnimationKind = 1;
+  int32_t bAnimationOn = 0;
+  int32_t nButtonOptionWord = 0;
+  CImageFrame imageFrame;
+  int32_t bImageFrameOn = 0;
+  int32_t nOptionA = 0, nOptionB = 0, nOptionC = 1000, nOptionD = 0;
+  double dZoom = 100.0;
+  int32_t bOrientationFix = 0;
+
+ private:
+  void KeepImage(CImageInterface* loaded, const ImageSize& size) noexcept;
+  void ReleaseImage() noexcept;
+  void Repaint() noexcept;
+  bool bSetSourceWord(int32_t& word, CTypedValue* value, int32_t lowest, uint32_t error) noexcept;
+  void ReadKindPart(CBinaryStream& stream) noexcept;
+  void ReadLaterItems(CBinaryStream& stream, int32_t version) noexcept;
+
+  CImageInterface* image_ = nullptr;
+  platform::gdi::Rect shown_{0, 0, 0, 0};
+  CImagePainter painter_{*this};
+  CStyleDesc* style_ = nullptr;              // the field's appearance description
+  std::unique_ptr<CStyleDesc> extraStyle_;   // the appearance sub-record of later versions
+};
+
+// Installs the creator of types 8, 92 and 93 in the control factory.
+void InstallImageFieldKind() noexcept;

@@ -1,0 +1,111 @@
+// The image field's record after the common part of its description: the
+// version, the clickable flag, the source rectangle, a name text, the image
+// settings, then by version the animation setting, the button option, a
+// sized block (animation kind, image frame, option words, an appearance
+// record, the orientation fix). Every item is checked against the bytes
+// present: a short record stops with error 10011.
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/standard/image/ImageField.h"
+
+namespace {
+
+constexpr double kIgnoredDouble = 100.0;
+
+bool bWriteDouble(CBinaryStream& stream, double x) noexcept {
+  uint8_t bytes[8];
+  std::memcpy(bytes, &x, sizeof bytes);
+  return stream.WriteBytes(bytes, sizeof bytes);
+}
+
+void SkipWords(CBinaryStream& stream, int32_t count) noexcept {
+  for (int32_t i = 0; i < count; ++i) stream.ReadInt32();
+}
+
+}  // namespace
+
+bool CImageField::bWriteDescription(CBinaryStream& stream) noexcept {
+  if (!bWriteCommonPart(stream)) return false;
+  bool ok = bWriteInts(stream, {kWrittenVersion, bClickable, nSourceX, nSourceY, nSourceWidth, nSourceHeight});
+  ok = bWriteDescText(stream, imageName) && ok;
+  ok = settings.bWrite(stream) && ok;
+  ok = bWriteInts(stream, {nStoredAnimation, nButtonOptionWord}) && ok;
+  const uint32_t start = stream.nPosition();
+  // No animation object keeps a record of its own: kind 0 stands for the
+  // default frame animation.
+  ok = bWriteInts(stream, {0, 0, bImageFrameOn}) && ok;
+  if (bImageFrameOn) ok = imageFrame.bWrite(stream) && ok;
+  ok = bWriteInts(stream, {nOptionA, nOptionB, 0, 0, nOptionC, 0}) && ok;
+  CStyleDesc plain;
+  ok = (extraStyle_ ? extraStyle_->bWrite(stream) : plain.bWrite(stream)) && ok;
+  ok = bWriteInts(stream, {0}) && bWriteDouble(stream, kIgnoredDouble) && bWriteDouble(stream, kIgnoredDouble) && ok;
+  ok = bWriteInts(stream, {0, bOrientationFix, nOptionD}) && ok;
+  const uint32_t end = stream.nPosition();
+  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+}
+
+void CImageField::ReadDescription(CBinaryStream& stream) noexcept {
+  ReadCommonPart(stream);
+  if (!bHasPendingError()) ReadKindPart(stream);
+  if (stream.bReadPastEnd() && !bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nSize(), 0);
+}
+
+void CImageField::ReadKindPart(CBinaryStream& stream) noexcept {
+  int32_t version = 0;
+  if (!bReadVersion(stream, 1, kNewestVersion, &version)) return;
+  bClickable = ReadInt(stream);
+  nSourceX = ReadInt(stream);
+  nSourceY = ReadInt(stream);
+  nSourceWidth = ReadInt(stream);
+  nSourceHeight = ReadInt(stream);
+  if (version < 4) nSourceWidth = nSourceHeight = -1;
+  std::u16string writtenName;
+  bReadDescText(stream, writtenName);  // the name is the application's to give
+  settings.Read(stream);
+  if (bHasPendingError() || stream.bReadPastEnd()) return;
+  if (version >= 2) {
+    nStoredAnimation = ReadInt(stream);
+    bAnimationOn = nStoredAnimation != 0;
+  }
+  nButtonOptionWord = version >= 3 ? ReadInt(stream) : 1;
+  if (version >= 5) ReadLaterItems(stream, version);
+}
+
+void CImageField::ReadLaterItems(CBinaryStream& stream, int32_t version) noexcept {
+  const uint32_t start = stream.nPosition();
+  const uint32_t length = stream.ReadInt32();
+  nAnimationKind = ReadInt(stream);
+  if (nAnimationKind != 0) {
+    // An animation record of its own follows: the rest of the block is
+    // not read.
+    EndRecord(stream, start, length);
+    return;
+  }
+  nAnimationKind = 1;
+  if (version >= 6 && (bImageFrameOn = ReadInt(stream)) != 0) imageFrame.Read(stream);
+  if (version >= 7) nOptionA = ReadInt(stream);
+  if (version >= 8 && !stream.bReadPastEnd()) {
+    nOptionB = ReadInt(stream);
+    SkipWords(stream, 2);
+    nOptionC = ReadInt(stream);
+    SkipWords(stream, 1);
+    extraStyle_.reset(new (std::nothrow) CStyleDesc);
+    if (extraStyle_) extraStyle_->Read(stream);
+  }
+  if (bHasPendingError() || stream.bReadPastEnd()) return;
+  if (version >= 9) SkipWords(stream, 1);
+  if (version == 9) SkipWords(stream, 2);
+  if (version >= 10) SkipWords(stream, 5);  // two doubles and a word
+  if (version >= 11) {
+    bOrientationFix = ReadInt(stream);
+    nOptionD = ReadInt(stream);
+  }
+  EndRecord(stream, start, length);
+}

@@ -1,0 +1,32 @@
+#include "controls/standard/image/ImagePainter.h"
+
+#include <algorithm>
+
+#include "controls/appearance/base/PaintContext.h"
+#include "controls/standard/image/ImageField.h"
+#include "platform/gdi/Clip.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+void CImagePainter::Paint(const CPaintContext& paint) noexcept {
+  // No picture animation is kept in a buffer: the picture is drawn directly.
+  DrawPicture(paint);
+}
+
+CImageInterface* CImagePainter::pImagePart() const noexcept { return field_.pImage(); }
+
+void CImagePainter::DrawPicture(const CPaintContext& paint) noexcept {
+  if (!field_.pImage() || !paint.dc) return;
+  const int32_t width = field_.nClientWidth, height = field_.nClientHeight;
+  const gdi::Rect target{paint.x, paint.y, paint.x + width, paint.y + height};
+  ui::Rect clip{target.left, target.top, target.right, target.bottom};
+  if (paint.x == 0 && paint.y == 0) {
+    ui::Rect box{};
+    gdi::ClipBox(paint.dc, &box);
+    clip = {std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+            std::min(box.bottom, clip.bottom)};
+  }
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  field_.DrawImage(paint.dc, target, clip);
+}

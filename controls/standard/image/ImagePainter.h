@@ -1,0 +1,22 @@
+#pragma once
+// CImagePainter: the painter part of the image field. Without an animated
+// picture it draws the field's image straight into the paint context,
+// placed by the image's display mode and clipped to the field.
+#include "controls/standard/image/ControlPart.h"
+
+class CImageField;
+class CImageInterface;
+
+class CImagePainter : public CControlPart {
+ public:
+  explicit CImagePainter(CImageField& field) noexcept : field_(field) {}
+
+  void Paint(const CPaintContext& paint) noexcept override;
+  // The image the field shows, or null.
+  CImageInterface* pImagePart() const noexcept;
+  // The picture at the context's offset, limited to its clip box.
+  void DrawPicture(const CPaintContext& paint) noexcept;
+
+ private:
+  CImageField& field_;
+};
