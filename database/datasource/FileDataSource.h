@@ -550,7 +550,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // pszFilterCondition: 1 with the key it walks on in key (when given).
   int32_t nFilterConditionSafe(const char16_t* condition, std::u16string* key, CXError* error);
 
-  // A copy sharing the physical file, standing where this one stands.
+  // A copy sharing the physical file, standing where this one stands; its
+  // items keep the enabled words and search states of this one's.
   CFileDataSource* pDuplicate(CCloneMap& map);
 
   // File information (FileDataSourceProperties.cpp): the properties the

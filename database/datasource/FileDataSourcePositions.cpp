@@ -6,6 +6,7 @@
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
   CFileLock lock(LocalFile());
@@ -150,5 +151,11 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_out = m_out;
   copy->m_found = m_found;
   map.Add(this, copy);
+  // Once the copy is in the map, the positions of the items' search states
+  // find it there.
+  for (size_t i = 0; i < m_memoItems.size() && i < copy->m_memoItems.size(); ++i)
+    copy->m_memoItems[i]->CloneMemoFrom(*m_memoItems[i], map);
+  for (size_t i = 0; i < m_items.size() && i < copy->m_items.size(); ++i)
+    if (m_items[i]->nGetMemoSlot() < 0) copy->m_items[i]->CloneFrom(*m_items[i], map);
   return copy;
 }

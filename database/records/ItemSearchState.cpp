@@ -54,6 +54,11 @@ void CItemSearchState::CopyFrom(const CItemSearchState& other) {
   m_word = other.m_word;
 }
 
+void CItemSearchState::CloneFrom(const CItemSearchState& other, CCloneMap& map) {
+  CopyFrom(other);
+  ClonePositionFrom(other, map);
+}
+
 void CItemSearchState::SetSearchValue(const uint8_t* bytes, uint32_t length, bool generic) {
   m_flags &= uint8_t(~(kMatchKnown | kBoundsKnown));
   m_mode = generic ? kSearchGeneric : kSearchExact;

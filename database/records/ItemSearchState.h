@@ -63,6 +63,9 @@ class CItemSearchState : public CRecordPosition {
   // The position, search value, bounds and their results of another state;
   // this state keeps its own key size and comparison.
   void CopyFrom(const CItemSearchState& other);
+  // The same for a copy of a graph of objects: the data source cloned once
+  // through the map.
+  void CloneFrom(const CItemSearchState& other, CCloneMap& map);
 
   uint32_t nMode() const noexcept { return m_mode; }
   const std::vector<uint8_t>& SearchValue() const noexcept { return m_value; }

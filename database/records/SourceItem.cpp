@@ -114,6 +114,11 @@ void CSourceItem::AttachSearchState() {
   m_search = std::move(fresh);
 }
 
+void CSourceItem::CloneFrom(const CSourceItem& source, CCloneMap& map) {
+  m_enabled = source.m_enabled;
+  if (m_search && source.m_search) m_search->CloneFrom(*source.m_search, map);
+}
+
 const std::u16string& CSourceItem::FileName() const noexcept {
   static const std::u16string none;
   return m_source ? m_source->FileName() : none;

@@ -72,6 +72,10 @@ class CSourceItem {
   // none); one held already hands its contents over and is deleted.
   void AttachSearchState();
   CItemSearchState* pGetSearchState() const noexcept { return m_search.get(); }
+  // The state of the same item of another data source (this one's copy):
+  // the enabled word and the search state, its data source cloned through
+  // the map.
+  void CloneFrom(const CSourceItem& source, CCloneMap& map);
 
   // Checks a call on the element (-1 the item itself, which must have one
   // element, or 1 to the dimension, made 0-based here). On failure fills

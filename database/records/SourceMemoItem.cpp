@@ -214,3 +214,8 @@ void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& 
   }
   if (!WriteRaw(record, static_cast<const uint8_t*>(content), size)) throw _CXErrorModule7(kErrConverter, name);
 }
+
+void CSourceMemoItem::CloneMemoFrom(const CSourceMemoItem& source, CCloneMap& map) {
+  CloneFrom(source, map);
+  m_memoSlot = source.m_memoSlot;
+}

@@ -28,6 +28,8 @@ class CSourceMemoItem final : public CSourceItem {
   int32_t nGetMemoSlot() const noexcept override { return m_memoSlot; }
   // The mode the data source's settings give the item.
   uint32_t nGetMemoMode() const noexcept override;
+  // CloneFrom, then the other item's memo slot.
+  void CloneMemoFrom(const CSourceMemoItem& source, CCloneMap& map);
   // Stores the mode. From a mode that loads memos when read (1000, 1002)
   // to one that loads them with the record (1001 for binary and text
   // memos, 1003), the memo of the current record is loaded now. Answers

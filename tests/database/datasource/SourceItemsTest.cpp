@@ -11,6 +11,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 #include "database/records/ItemValueTransfer.h"
 #include "database/records/RecordBuffer.h"
@@ -98,6 +99,38 @@ TEST_F(SourceItemsTest, AnItemIsMadeForEachItemAndTheMemoItemsAreNumbered) {
     EXPECT_EQ(dynamic_cast<CSourceMemoItem*>(&Item(c.item)) != nullptr, c.slot >= 0);
     EXPECT_NE(Item(c.item).pGetSearchState(), nullptr) << "every item of a local file keeps a search state";
   }
+}
+
+TEST_F(SourceItemsTest, ACopyOfTheSourceKeepsTheItemsSearchStatesEnabledWordsAndMemoSlots) {
+  const uint8_t code[] = {0, 0, 0, 7};
+  Item(0).pGetSearchState()->SetSearchValue(code, 4, true);
+  Item(0).pGetSearchState()->SetRecordNumber(12);
+  Item(3).pGetSearchState()->SetBounds(code, 4, true, code, 4, true);
+  Item(2).SetEnabled(false);
+  CCloneMap map;
+  CFileDataSource* copy = source_->pDuplicate(map);
+  ASSERT_NE(copy, source_);
+  const auto copied = [copy](uint32_t n) -> CSourceItem& {
+    return *copy->pGetSourceItem(*copy->pGetDescription()->pGetItem(n));
+  };
+  for (uint32_t n = 0; n < source_->nGetSourceItemCount(); ++n) {
+    ASSERT_NE(&copied(n), &Item(n)) << n;
+    EXPECT_EQ(copied(n).nGetMemoSlot(), Item(n).nGetMemoSlot()) << n;
+    const CItemSearchState* state = copied(n).pGetSearchState();
+    ASSERT_NE(state, nullptr) << n;
+    EXPECT_EQ(state->pSource(), static_cast<IPositionSource*>(copy)) << "the copy's own data source, item " << n;
+  }
+  EXPECT_EQ(copied(0).pGetSearchState()->SearchValue(), std::vector<uint8_t>(code, code + 4));
+  EXPECT_EQ(copied(0).pGetSearchState()->nMode(), uint32_t(kSearchGeneric));
+  EXPECT_EQ(copied(0).pGetSearchState()->llGetRecordNumber(), 12);
+  EXPECT_TRUE(copied(3).pGetSearchState()->bHasBounds()) << "a memo item's state too";
+  EXPECT_EQ(source_->pGetMemoItemAt(1)->nGetMemoSlot(), copy->pGetMemoItemAt(1)->nGetMemoSlot());
+  int32_t element = -1;
+  CXError error;
+  EXPECT_FALSE(copied(2).bCheckElement(element, false, &error)) << "disabled as in the original";
+  element = -1;
+  EXPECT_TRUE(copied(0).bCheckElement(element, false, nullptr));
+  copy->ReleaseReference();
 }
 
 TEST_F(SourceItemsTest, ValuesAreReadAndWrittenInTheCurrentRecord) {
