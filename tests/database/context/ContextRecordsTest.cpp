@@ -12,6 +12,8 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/engine/connections/Connection.h"
+#include "database/settings/FileSettings.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -202,6 +204,45 @@ TEST_F(ContextRecords, MovesByCountsAndWithFixedLocksLandWhereTheySay) {
 }  // namespace
 
 namespace {
+
+// A file of a connection exists as any file does, except that only its
+// server could tell for a client/server file; the connection must be known.
+TEST_F(ContextRecords, AFileOfAConnectionExistsAsAnyFileUnlessItsServerMustSay) {
+  CEngineCore& core = context_->Core();
+  SConnectionParameters local;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  core.DescribeConnection(local);
+  SConnectionParameters server = local;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  core.DescribeConnection(server);
+  core.pGetFileSettings(u"Memo", nullptr, true, true)->SetConnection(core.pFindConnection(u"Server")->pGetDescription());
+  const struct {
+    const char16_t* connection;
+    const char16_t* file;
+    int32_t answer;  // the flag, or minus the published error
+  } rows[] = {
+      {u"Local", u"Note", 1},       {u"Local", u"Missing", -70018}, {u"Server", u"Note", 1},
+      {u"Server", u"Memo", -70198}, {u"Nowhere", u"Note", -70500},
+  };
+  for (const auto& row : rows) {
+    bool exists = true;
+    const bool done = context_->FileExistsOnConnection(row.connection, row.file, &exists);
+    EXPECT_EQ(done ? int32_t(exists) : -nError(), row.answer) << Utf16ToUtf8(row.file);
+    if (!done) EXPECT_FALSE(exists) << "preset to false";
+  }
+}
+
+TEST_F(ContextRecords, TheSwitchOfTheDirectoriesGivesBackTheOneBefore) {
+  const uint32_t rows[][2] = {{0, 1}, {0, 0}, {7, 0}, {1, 1}};  // switch given, previous
+  for (const auto& row : rows) {
+    uint32_t previous = 9;
+    ASSERT_TRUE(context_->ManageDirectories(&previous, row[0]));
+    EXPECT_EQ(previous, row[1]) << row[0];
+  }
+  EXPECT_EQ(context_->nManageDirectories(), 1u);
+}
 
 TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
   const auto exists = [&](const char16_t* name) {
