@@ -245,6 +245,9 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   // Opens the file of the name with the language's access mode (1 read,
   // 2 read and write or else read, 3 read and write) and makes it current.
+  // Opens the file, every file of a group of the analysis or, for "*",
+  // every file of the analysis (ContextFileOpening.cpp); access modes 1
+  // read, 3 read and write, 2 read and write else read.
   bool bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
 
   // Opens the analysis of the file: everything opened under the old one
@@ -896,6 +899,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t ReleaseRef() noexcept { return m_refs.fetch_sub(1) - 1; }
 
  private:
+  // Whether the file (empty: the current one, 72117 without one) is to be
+  // opened on the server of its connection entry: it has one and is not
+  // open, or open as a server table.
+  bool bUsesServerAccess(const CConnection* server, const std::u16string& name);
+  CDataSource* pOpenLocalFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
+  // A server table opens on its server, which this engine does not reach.
+  CDataSource* pOpenServerTable(const std::u16string& name);
+  void OpenServerTables(const std::vector<SFileNameRecord>& records);
   // Whether the file is open or its data file is on disk (raises).
   bool bFileIsThere(const std::u16string& name);
   // A variable's items copied into the file's current record, or the other

@@ -230,8 +230,34 @@ TEST_F(ContextRecords, AFileOfAConnectionExistsAsAnyFileUnlessItsServerMustSay) 
     bool exists = true;
     const bool done = context_->FileExistsOnConnection(row.connection, row.file, &exists);
     EXPECT_EQ(done ? int32_t(exists) : -nError(), row.answer) << Utf16ToUtf8(row.file);
-    if (!done) EXPECT_FALSE(exists) << "preset to false";
+    if (!done) {
+      EXPECT_FALSE(exists) << "preset to false";
+    }
   }
+}
+
+// "*" opens every file of the analysis; a client/server file among them
+// would open on its server, which is not reached: the open fails.
+TEST_F(ContextRecords, EveryFileOpensLocallyUnlessOneMustOpenOnItsServer) {
+  constexpr uint32_t kReadWrite = 3;
+  CEngineCore& core = context_->Core();
+  ASSERT_EQ(nCall(kOpChangeDirectory, Word(u"Memo"), Word(device_.c_str())), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Memo"), Word(u"")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"*"), Word(u""), kReadWrite), 1u) << nError();
+  EXPECT_NE(core.pFindOpenDataSource(u"Note"), nullptr);
+  EXPECT_NE(core.pFindOpenDataSource(u"Memo"), nullptr);
+
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  SConnectionParameters server;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  core.DescribeConnection(server);
+  core.pGetFileSettings(u"Memo", nullptr, true, true)->SetConnection(core.pFindConnection(u"Server")->pGetDescription());
+  EXPECT_EQ(nCall(kOpOpenFile, Word(u"*"), Word(u""), kReadWrite), 0u);
+  EXPECT_EQ(nError(), 70198);
+  EXPECT_EQ(core.pFindOpenDataSource(u"Note"), nullptr) << "the server tables come first";
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"Note"), Word(u""), kReadWrite), 1u) << "a local file alone still opens";
 }
 
 TEST_F(ContextRecords, TheSwitchOfTheDirectoriesGivesBackTheOneBefore) {
