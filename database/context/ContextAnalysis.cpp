@@ -16,6 +16,10 @@ constexpr uint32_t kNoNameLocation = 30;
 
 }  // namespace
 
+bool CDatabaseContext::OpenAnalysisFile(const std::u16string& path, const std::u16string* password) {
+  return bOpenAnalysis(path, password ? *password : u"");
+}
+
 // The core keeps no options of the analysis: the word is not read.
 bool CDatabaseContext::OpenAnalysisEx(const std::u16string& path, const std::u16string& password, uint32_t) {
   return bOpenAnalysis(path, password);

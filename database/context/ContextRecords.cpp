@@ -10,6 +10,10 @@
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
 #include "database/context/RecordObject.h"
+#include "database/context/ContextErrors.h"
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/connections/Connection.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -369,19 +373,49 @@ bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    if (name.empty()) {
-      if (!m_core.pGetCurrentDataSource()) RaiseCoreError(kErrNoCurrentSource, 25);
-      *out = true;
-      return true;
-    }
-    if (m_core.pFindOpenDataSource(name)) {
-      *out = true;
-      return true;
-    }
-    std::u16string path;
-    _CXErrorModule7 failure;
-    if (!m_core.bGetFileFullPath(name, &path, failure.Error())) throw failure;
-    *out = bFileExists(path.c_str());
+    *out = bFileIsThere(name);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bFileIsThere(const std::u16string& name) {
+  if (name.empty()) {
+    if (!m_core.pGetCurrentDataSource()) RaiseCoreError(kErrNoCurrentSource, 25);
+    return true;
+  }
+  if (m_core.pFindOpenDataSource(name)) return true;
+  std::u16string path;
+  _CXErrorModule7 failure;
+  if (!m_core.bGetFileFullPath(name, &path, failure.Error())) throw failure;
+  return bFileExists(path.c_str());
+}
+
+// Only a database server can say whether a file of its connection exists,
+// and this engine reaches no server.
+bool CDatabaseContext::FileExistsOnConnection(const std::u16string& connection, const std::u16string& name,
+                                              bool* out) {
+  constexpr uint32_t kUnknownLocation = 149, kServerLocation = 150;
+  *out = false;
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    const CConnection* entry = m_core.pFindConnection(connection);
+    const CAnalysis* analysis = m_core.pGetAnalysis();
+    const CConnectionDescription* description =
+        entry ? entry->pGetDescription() : analysis ? analysis->pFindConnection(connection) : nullptr;
+    if (!description) RaiseCoreError(kErrUnknownConnection, kUnknownLocation, connection.c_str());
+    if (description->nGetProviderKind() == kProviderServer && m_core.bIsServerFile(name))
+      RaiseUnavailable(kServerLocation);
+    *out = bFileIsThere(name);
+    return true;
+  });
+}
+
+// The switch of the directories' management is kept for the context.
+bool CDatabaseContext::ManageDirectories(uint32_t* previous, uint32_t on) {
+  return bRunFramed({}, [&] {
+    if (previous) *previous = m_manageDirectories;
+    m_manageDirectories = on != 0 ? 1 : 0;
     return true;
   });
 }

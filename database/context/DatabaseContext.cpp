@@ -63,31 +63,6 @@ uint32_t CDatabaseContext::nRelease(void* execContext) noexcept {
   return m_manager.nReleaseContext(this);
 }
 
-bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(name, nullptr);
-  return bRunFramed(call, [&] {
-    if (accessMode < 1 || accessMode > 3) {
-      const std::u16string text = InternalErrorText(kModuleArguments, 2);
-      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
-    }
-    CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
-    if (accessMode == 1) {
-      source->OpenOrCreate(kAccessRead, 0, u"");
-    } else if (accessMode == 3) {
-      source->OpenOrCreate(kAccessReadWrite, 0, u"");
-    } else {
-      try {
-        source->OpenOrCreate(kAccessReadWrite, 0, u"");
-      } catch (_CXErrorModule7&) {
-        source->OpenOrCreate(kAccessRead, 0, u"");
-      }
-    }
-    m_core.SetCurrentDataSource(source);
-    return true;
-  });
-}
-
 bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16string& password) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);

@@ -245,11 +245,16 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   // Opens the file of the name with the language's access mode (1 read,
   // 2 read and write or else read, 3 read and write) and makes it current.
+  // Opens the file, every file of a group of the analysis or, for "*",
+  // every file of the analysis (ContextFileOpening.cpp); access modes 1
+  // read, 3 read and write, 2 read and write else read.
   bool bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
 
   // Opens the analysis of the file: everything opened under the old one
   // closes. A failure is reported through the result (level 2).
   bool bOpenAnalysis(const std::u16string& path, const std::u16string& password);
+  // The analysis file opened with its password, none when null.
+  bool OpenAnalysisFile(const std::u16string& path, const std::u16string* password);
   // The same with the option word, or handed straight to the core.
   bool OpenAnalysisEx(const std::u16string& path, const std::u16string& password, uint32_t option);
   bool SetAnalysisDirect(const std::u16string& path, uint32_t option);
@@ -566,6 +571,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Whether the file of the name (empty: the current one) is open or its
   // data file is on disk.
   bool FileExists(const std::u16string& name, bool* out);
+  // The same for a file of the connection (the context's or the
+  // analysis's, 72901 for none); a client/server file's server is not
+  // reached here.
+  bool FileExistsOnConnection(const std::u16string& connection, const std::u16string& name, bool* out);
+  // The switch of the management of directories (1 at the start), the
+  // previous one in *previous.
+  bool ManageDirectories(uint32_t* previous, uint32_t on);
+  uint32_t nManageDirectories() const noexcept { return m_manageDirectories; }
   // Declares the alias of the file (its own data source of the same data
   // file); without an alias removes the file's aliases, every alias for
   // "*". The file becomes current when it can be had.
@@ -886,6 +899,16 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t ReleaseRef() noexcept { return m_refs.fetch_sub(1) - 1; }
 
  private:
+  // Whether the file (empty: the current one, 72117 without one) is to be
+  // opened on the server of its connection entry: it has one and is not
+  // open, or open as a server table.
+  bool bUsesServerAccess(const CConnection* server, const std::u16string& name);
+  CDataSource* pOpenLocalFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
+  // A server table opens on its server, which this engine does not reach.
+  CDataSource* pOpenServerTable(const std::u16string& name);
+  void OpenServerTables(const std::vector<SFileNameRecord>& records);
+  // Whether the file is open or its data file is on disk (raises).
+  bool bFileIsThere(const std::u16string& name);
   // A variable's items copied into the file's current record, or the other
   // way (CopyVariableIntoFileRecord, CopyFileRecordIntoVariable).
   void ReindexFile(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
@@ -938,6 +961,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   bool m_bAutoLockMode = false;
+  uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.

@@ -25,6 +25,7 @@ namespace {
 
 // Argument codes the handlers read.
 enum : uint32_t {
+  kCodeBoolean = 0x1,
   kCodeFile = 0x2F,
   kCodeItem = 0x31,
   kCodeInteger = 0x8,
@@ -56,6 +57,7 @@ struct SArguments {
   int64_t record = 0;
   bool recordGiven = false;
   std::vector<int32_t> integers;
+  std::vector<int32_t> booleans;
   std::vector<const char16_t*> texts;
   const CTypedValue* value = nullptr;
   std::vector<const CTypedValue*> values;  // the bounds, in their order
@@ -176,6 +178,12 @@ class CCall {
         std::memcpy(&m_arguments.position, argument, sizeof m_arguments.position);
         m_arguments.positionGiven = true;
         break;
+      case kCodeBoolean: {
+        int32_t value = 0;
+        std::memcpy(&value, argument, sizeof value);
+        m_arguments.booleans.push_back(value);
+        break;
+      }
       case kCodeSaveMode:
       case kCodeInteger: {
         int32_t value = 0;
@@ -243,8 +251,21 @@ void OpenAnalysis(CElementCallRecord* r, CComponentBase* c, void** a) {
       return call.nRun(kOpOpenAnalysisOnServer, Word(TextAt(args, 0)), Word(TextAt(args, 1)), Word(TextAt(args, 2)),
                        Word(TextAt(args, 3)), Word(TextAt(args, 4)));
     }
-    return call.nRun(kOpOpenAnalysis, Word(TextAt(args, 0)), Word(TextAt(args, 1)));
+    return uintptr_t(bEngineCall(call, [](CDatabaseContext& context, const SArguments& given) {
+      const std::u16string password = TextOf(TextAt(given, 1));
+      return context.OpenAnalysisFile(TextOf(TextAt(given, 0)), TextAt(given, 1) ? &password : nullptr);
+    }));
   });
+}
+// The switch of the management of directories; the previous one (1 when
+// the call fails before reading it).
+void ManageDirectories(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  uint32_t previous = 1;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    return context.ManageDirectories(&previous, args.booleans.empty() ? 0 : uint32_t(args.booleans.front()));
+  });
+  call.ReturnBoolean(previous != 0);
 }
 // With options, every file of the list is made with them.
 void CreateFile(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -436,6 +457,13 @@ void SetPassword(CElementCallRecord* r, CComponentBase* c, void** a) {
 // The answer is the existence flag, false when the call fails.
 void FileExists(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
+  if (const char16_t* connection = call.Arguments().connection) {
+    bool found = false;
+    bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+      return context.FileExistsOnConnection(connection, TextOf(args.file), &found);
+    });
+    return call.ReturnBoolean(found);
+  }
   uint32_t exists = 0;
   if (call.pContext()) call.nRun(kOpFileExists, Word(call.Arguments().file), Word(&exists));
   call.ReturnBoolean(exists != 0);
@@ -858,6 +886,7 @@ constexpr SBuilt kBuilt[] = {
     {68, ExtractMemo},
     {74, CountBetween},
     {75, FileExists},
+    {88, ManageDirectories},
     {77, ErrorKind<kOpTestLockError, false>},
     {78, ErrorKind<kOpTestError70010, false>},
     {79, RecordState},
@@ -895,7 +924,6 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
         return (element == 0 || element == 41 || element == 47 || element == 371) &&
                shape.find("2006F") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
-      if (element == 75) return shape.find("45") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;
     }

@@ -19,7 +19,7 @@ constexpr CNumberedName kNames[] = {
     {38, u"dbReadForward"}, {39, u"dbReadBackward"}, {40, u"dbSetPosition"}, {41, u"dbAlias"}, {42, u"dbCopyRecord"}, {43, u"dbCloseAnalysis"}, {47, u"dbDestroyView"}, {48, u"dbReset"}, {51, u"dbFound"},
     {52, u"dbOut"}, {53, u"dbSearchLast"}, {54, u"dbSeekLast"}, {56, u"dbExecuteQuery"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"}, {61, u"dbRecordNumber"}, {62, u"dbGetPosition"}, {63, u"dbComputeStatistics"}, {64, u"dbCountDuplicates"},
     {65, u"dbKeyCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"}, {68, u"dbAttachMemo"}, {69, u"dbExtractMemo"},
-    {71, u"dbDeclare"}, {73, u"dbDeclareExternal"}, {74, u"dbCancelDeclaration"}, {75, u"dbCountBetween"}, {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {80, u"dbRecordState"}, {81, u"dbCancelSearch"}, {83, u"dbError"}, {84, u"dbErrorInfo"}, {86, u"dbOnError"}, {87, u"dbCreateView"}, {88, u"dbViewOption"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"}, {93, u"dbReadItem"}, {94, u"dbItemValue"},
+    {71, u"dbDeclare"}, {73, u"dbDeclareExternal"}, {74, u"dbCancelDeclaration"}, {75, u"dbCountBetween"}, {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {80, u"dbRecordState"}, {81, u"dbCancelSearch"}, {83, u"dbError"}, {84, u"dbErrorInfo"}, {86, u"dbOnError"}, {87, u"dbCreateView"}, {88, u"dbViewOption"}, {89, u"dbManageFolders"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"}, {93, u"dbReadItem"}, {94, u"dbItemValue"},
     {103, u"dbUpdate"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {158, u"dbItemText"}, {372, u"dbAppend"},
 };
 

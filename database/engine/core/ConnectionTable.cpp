@@ -209,6 +209,17 @@ CConnection* CEngineCore::pGetServerFileConnection(const std::u16string& name, b
   return entry;
 }
 
+std::vector<SFileNameRecord> CEngineCore::CollectFileNames() {
+  CLocked locked(*this);
+  std::vector<SFileNameRecord> records;
+  if (!m_analysis) return records;
+  for (std::u16string& name : m_analysis->FileNames()) {
+    CConnection* server = pGetServerFileConnection(name, false);
+    records.push_back({std::move(name), server});
+  }
+  return records;
+}
+
 bool CEngineCore::bIsServerFile(const std::u16string& name) noexcept {
   try {
     CConnectionDescription* description = pGetConnectionDescription(name);

@@ -54,6 +54,13 @@ struct SConnectionParameters {
   uint32_t access = 0xC0000000u;
 };
 
+// A data file and the entry of the client/server connection that serves
+// it (null for any other file).
+struct SFileNameRecord {
+  std::u16string name;
+  CConnection* server = nullptr;
+};
+
 // The two handle tables of the core.
 enum : uint32_t { kPositionTable = 0, kBookmarkTable = 1 };
 
@@ -315,6 +322,8 @@ class CEngineCore {
   // answers false.
   bool bIsServerFile(const std::u16string& name) noexcept;
   void ReleaseAllConnections() noexcept;
+  // Every data file of the analysis, in its order, with its server.
+  std::vector<SFileNameRecord> CollectFileNames();
   // The description the table holds under the description's name, else
   // the one given.
   CConnectionDescription* pConnectionInUse(CConnectionDescription* description) const;

@@ -12,6 +12,8 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/engine/connections/Connection.h"
+#include "database/settings/FileSettings.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -202,6 +204,71 @@ TEST_F(ContextRecords, MovesByCountsAndWithFixedLocksLandWhereTheySay) {
 }  // namespace
 
 namespace {
+
+// A file of a connection exists as any file does, except that only its
+// server could tell for a client/server file; the connection must be known.
+TEST_F(ContextRecords, AFileOfAConnectionExistsAsAnyFileUnlessItsServerMustSay) {
+  CEngineCore& core = context_->Core();
+  SConnectionParameters local;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  core.DescribeConnection(local);
+  SConnectionParameters server = local;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  core.DescribeConnection(server);
+  core.pGetFileSettings(u"Memo", nullptr, true, true)->SetConnection(core.pFindConnection(u"Server")->pGetDescription());
+  const struct {
+    const char16_t* connection;
+    const char16_t* file;
+    int32_t answer;  // the flag, or minus the published error
+  } rows[] = {
+      {u"Local", u"Note", 1},       {u"Local", u"Missing", -70018}, {u"Server", u"Note", 1},
+      {u"Server", u"Memo", -70198}, {u"Nowhere", u"Note", -70500},
+  };
+  for (const auto& row : rows) {
+    bool exists = true;
+    const bool done = context_->FileExistsOnConnection(row.connection, row.file, &exists);
+    EXPECT_EQ(done ? int32_t(exists) : -nError(), row.answer) << Utf16ToUtf8(row.file);
+    if (!done) {
+      EXPECT_FALSE(exists) << "preset to false";
+    }
+  }
+}
+
+// "*" opens every file of the analysis; a client/server file among them
+// would open on its server, which is not reached: the open fails.
+TEST_F(ContextRecords, EveryFileOpensLocallyUnlessOneMustOpenOnItsServer) {
+  constexpr uint32_t kReadWrite = 3;
+  CEngineCore& core = context_->Core();
+  ASSERT_EQ(nCall(kOpChangeDirectory, Word(u"Memo"), Word(device_.c_str())), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Memo"), Word(u"")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"*"), Word(u""), kReadWrite), 1u) << nError();
+  EXPECT_NE(core.pFindOpenDataSource(u"Note"), nullptr);
+  EXPECT_NE(core.pFindOpenDataSource(u"Memo"), nullptr);
+
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  SConnectionParameters server;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  core.DescribeConnection(server);
+  core.pGetFileSettings(u"Memo", nullptr, true, true)->SetConnection(core.pFindConnection(u"Server")->pGetDescription());
+  EXPECT_EQ(nCall(kOpOpenFile, Word(u"*"), Word(u""), kReadWrite), 0u);
+  EXPECT_EQ(nError(), 70198);
+  EXPECT_EQ(core.pFindOpenDataSource(u"Note"), nullptr) << "the server tables come first";
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"Note"), Word(u""), kReadWrite), 1u) << "a local file alone still opens";
+}
+
+TEST_F(ContextRecords, TheSwitchOfTheDirectoriesGivesBackTheOneBefore) {
+  const uint32_t rows[][2] = {{0, 1}, {0, 0}, {7, 0}, {1, 1}};  // switch given, previous
+  for (const auto& row : rows) {
+    uint32_t previous = 9;
+    ASSERT_TRUE(context_->ManageDirectories(&previous, row[0]));
+    EXPECT_EQ(previous, row[1]) << row[0];
+  }
+  EXPECT_EQ(context_->nManageDirectories(), 1u);
+}
 
 TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
   const auto exists = [&](const char16_t* name) {

@@ -1,0 +1,85 @@
+// Opening files: one file, the files of a group of the analysis or every
+// file of the analysis ("*"). A file served by a client/server connection
+// opens on its server, which this engine does not reach; the others open
+// on their local data files.
+#include <vector>
+
+#include "database/context/ContextErrors.h"
+#include "database/context/ContextOptions.h"
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
+
+namespace {
+
+constexpr int32_t kServerTableKind = 19;
+constexpr uint32_t kNoCurrentLocation = 151, kServerTableLocation = 152;
+
+}  // namespace
+
+bool CDatabaseContext::bUsesServerAccess(const CConnection* server, const std::u16string& name) {
+  const CDataSource* current = m_core.pGetCurrentDataSource();
+  if (name.empty() && !current) RaiseCoreError(kErrNoCurrentSource, kNoCurrentLocation);
+  if (!server) return false;
+  const CDataSource* source = name.empty() ? current : m_core.pFindOpenDataSource(name);
+  return !source || source->nGetKind() == kServerTableKind;
+}
+
+CDataSource* CDatabaseContext::pOpenLocalFile(const std::u16string& name, const std::u16string& password,
+                                              uint32_t accessMode) {
+  CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
+  if (accessMode == 1) {
+    source->OpenOrCreate(kAccessRead, 0, u"");
+  } else if (accessMode == 3) {
+    source->OpenOrCreate(kAccessReadWrite, 0, u"");
+  } else {
+    try {
+      source->OpenOrCreate(kAccessReadWrite, 0, u"");
+    } catch (_CXErrorModule7&) {
+      source->OpenOrCreate(kAccessRead, 0, u"");
+    }
+  }
+  return source;
+}
+
+CDataSource* CDatabaseContext::pOpenServerTable(const std::u16string&) { RaiseUnavailable(kServerTableLocation); }
+
+void CDatabaseContext::OpenServerTables(const std::vector<SFileNameRecord>& records) {
+  for (const SFileNameRecord& record : records) {
+    if (bUsesServerAccess(record.server, record.name)) pOpenServerTable(record.name);
+  }
+}
+
+bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (accessMode < 1 || accessMode > 3) {
+      const std::u16string text = InternalErrorText(kModuleArguments, 2);
+      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
+    }
+    const CAnalysis* analysis = m_core.pGetAnalysis();
+    const SAnalysisGroup* group = analysis && !name.empty() ? analysis->pFindGroup(name) : nullptr;
+    if (name != u"*" && !group) {
+      CConnection* server = m_core.pGetServerFileConnection(name, true);
+      m_core.SetCurrentDataSource(bUsesServerAccess(server, name) ? pOpenServerTable(name)
+                                                                  : pOpenLocalFile(name, password, accessMode));
+      return true;
+    }
+    std::vector<SFileNameRecord> records;
+    if (group) {
+      for (const std::u16string& member : group->members)
+        records.push_back({member, m_core.pGetServerFileConnection(member, false)});
+    } else {
+      records = m_core.CollectFileNames();
+    }
+    OpenServerTables(records);
+    for (const SFileNameRecord& record : records) {
+      if (!bUsesServerAccess(record.server, record.name)) pOpenLocalFile(record.name, password, accessMode);
+    }
+    return true;
+  });
+}
