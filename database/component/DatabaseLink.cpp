@@ -26,3 +26,5 @@ bool LinkInit(CEngineManager& manager, uintptr_t runCode) noexcept {
   }
   return true;
 }
+
+bool LinkSaveState(uintptr_t, uintptr_t) noexcept { return true; }

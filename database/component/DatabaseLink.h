@@ -9,10 +9,15 @@ class CEngineManager;
 
 inline constexpr uintptr_t kRunWithoutInterface = 30;
 
+// The memory-state report of the run (the report and the component's
+// record): no database context adds anything to it; answers true.
+bool LinkSaveState(uintptr_t report, uintptr_t record) noexcept;
+
 class CDatabaseLink final : public CComponentLink {
  public:
   static CComponentLink* pCreate() noexcept;
   bool Init() noexcept override;
+  bool bSaveState(uintptr_t report, uintptr_t record) noexcept override { return LinkSaveState(report, record); }
 };
 
 // A run without a user interface (run code 30) takes access mode 1031 and

@@ -5,6 +5,7 @@
 
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/Analysis.h"
+#include "database/descriptions/ConnectionErrors.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/localfile/PhysicalFile.h"
 
@@ -24,6 +25,10 @@ CEngineManager::~CEngineManager() {
   for (auto& [number, context] : m_contexts) delete context;
   for (auto& [key, analysis] : m_analyses) analysis->Release();
   for (auto& [name, file] : m_openFiles) file->Release();
+}
+
+IAccessProvider* CEngineManager::pGetAccessProvider(int32_t, const CConnectionDescription& connection) {
+  ThrowConnectionError(nullptr, connection);
 }
 
 CPhysicalFile* CEngineManager::pOpenPhysicalFile(CFileDescription* description, const std::u16string& path,

@@ -13,6 +13,8 @@
 #include "database/localfile/PageCache.h"
 
 class CAnalysis;
+class CConnectionDescription;
+class IAccessProvider;
 class CDatabaseContext;
 class CFileDescription;
 class CPhysicalFile;
@@ -54,6 +56,10 @@ class CEngineManager final : public IDatabaseManager {
   // Held while a file is looked up and, when missing, made, so that two
   // contexts never make the same file twice.
   std::recursive_mutex& SharedFileCreationLock() noexcept { return m_sharedFileCreation; }
+  // The access provider that serves the access kind (nProviderAccessKind)
+  // for the connection. This engine loads no access library, so every
+  // kind is refused with the connection's error.
+  IAccessProvider* pGetAccessProvider(int32_t accessKind, const CConnectionDescription& connection);
 
   // Once, at the library's start: the memory ceiling (80 % of the memory)
   // and the cache budget (2 MB below 70 MB, else a tenth of what passes

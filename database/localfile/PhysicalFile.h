@@ -27,6 +27,7 @@ class CXError;
 // Physical kinds stored in a file object.
 enum : int32_t {
   kPhysicalLocal = 1,
+  kPhysicalProvider = 13,  // a table of an outside database, served by an access provider
   kPhysicalLocalOfServer = 18,
 };
 

@@ -136,7 +136,7 @@ CDataSource* CEngineCore::pCreateByAccess(const std::u16string& name, bool check
   CFileUse use(m_manager, file);
   const int32_t physicalKind = file->nKind();
   if (physicalKind == 2 || physicalKind == 3) RaiseCoreError(kErrNotATableKind, 6, name.c_str());
-  const int32_t kind = physicalKind == 13 ? kSourceProviderFile : kSourceFile;
+  const int32_t kind = physicalKind == kPhysicalProvider ? kSourceProviderFile : kSourceFile;
   return pCreateDataSource(name, file, file->pGetDescription(), kind, openFlags);
 }
 

@@ -5,6 +5,7 @@
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ProviderAccessKinds.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
@@ -85,7 +86,16 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
   int32_t physicalKind = kPhysicalLocal;
   if (CConnectionDescription* connection = pConnectionForFile(name, *description)) {
     const uint32_t access = connection->nGetProviderKind();
-    physicalKind = access == kProviderNative ? kPhysicalLocal : access == kProviderServer ? kPhysicalLocalOfServer : 13;
+    physicalKind = access == kProviderNative   ? kPhysicalLocal
+                   : access == kProviderServer ? kPhysicalLocalOfServer
+                                               : kPhysicalProvider;
+    try {
+      // A provider's table is reached only through its access provider.
+      if (physicalKind == kPhysicalProvider) m_manager.pGetAccessProvider(nProviderAccessKind(access), *connection);
+    } catch (...) {
+      connection->Release();
+      throw;
+    }
     connection->Release();
   }
   const std::u16string full = path ? *path : pszFilePath(name, *description, physicalKind);

@@ -65,4 +65,13 @@ TEST(DatabaseLink, ARunWithoutInterfaceTakesMode1031AndKeepsNoPage) {
   }
 }
 
+TEST(DatabaseLink, TheMemoryStateReportIsAnswered) {
+  CComponentLink* link = CDatabaseLink::pCreate();
+  ASSERT_NE(link, nullptr);
+  int report = 0;
+  EXPECT_TRUE(link->bSaveState(reinterpret_cast<uintptr_t>(&report), 0));
+  EXPECT_EQ(report, 0) << "nothing is written into the report";
+  delete link;
+}
+
 }  // namespace

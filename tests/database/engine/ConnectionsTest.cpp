@@ -6,6 +6,7 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ConnectionDescription.h"
+#include "database/descriptions/ProviderAccessKinds.h"
 #include "database/engine/connections/Connection.h"
 #include "database/localfile/PhysicalFile.h"
 
@@ -100,6 +101,34 @@ TEST_F(Connections, AFileOnADatabaseServerIsNotOpenedAsALocalTable) {
   EXPECT_TRUE(first->Core().bGetAnalysisFilePhysicalName(u"Stock", &physical));
   EXPECT_EQ(physical, u"stock");
   EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+}
+
+TEST_F(Connections, AFileOfAnAccessProviderFailsWithTheConnectionsErrorAndOpensNothing) {
+  CDatabaseContext* context = pContextWith(Shop());
+  CEngineCore& core = context->Core();
+  for (const char16_t* provider : {u"MySQL", u"XBase", u"ORACLE"}) {
+    SCOPED_TRACE(int(provider[0]));
+    SConnectionParameters parameters = Local(u"Outside", u"host");
+    parameters.provider = provider;
+    core.DescribeConnection(parameters);
+    core.pGetFileSettings(u"Customer", nullptr, true, true)
+        ->SetConnection(core.pFindConnection(u"Outside")->pGetDescription());
+    EXPECT_EQ(Raised([&] { core.pGetOrOpenDataSource(u"Customer", true, u"", true, 0); }).nCode,
+              int32_t(kErrConnectionNoReport));
+    EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+    EXPECT_EQ(core.pFindOpenDataSource(u"Customer"), nullptr);
+  }
+}
+
+TEST(ProviderAccessKinds, EachProviderTypeHasItsAccessKind) {
+  const struct {
+    uint32_t type;
+    int32_t kind;
+  } rows[] = {{0, kNoAccessKind},  {kProviderNative, kNoAccessKind}, {kProviderOleDb, 17},
+              {kProviderSqlServer, 57}, {kProviderAs400, 101}, {kProviderXBase, 19},
+              {kProviderProgress, 38}, {kProviderServer, kNoAccessKind}, {kProviderXml, 47},
+              {kProviderPostgreSql, 39}, {kProviderMariaDb, 76}, {kProviderMariaDb + 1, kNoAccessKind}};
+  for (const auto& row : rows) EXPECT_EQ(nProviderAccessKind(row.type), row.kind) << row.type;
 }
 
 TEST_F(Connections, DescriptionFilesByTheirVersion) {
