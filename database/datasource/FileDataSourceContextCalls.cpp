@@ -9,6 +9,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/engine/EngineErrors.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
@@ -69,16 +70,12 @@ bool CFileDataSource::bReadMemoOfRecord(CSourceMemoItem& memo, int64_t record, C
   // Another record is read apart: the file stays where it stands.
   CPhysicalFile* physical = pGetPhysicalFile();
   if (!physical) RaiseCoreError(kErrNoCurrentSource, 49);
-  CRecordBuffer* other = nullptr;
+  BufferHolder other;
   try {
-    other = physical->ReadRecord(record, nullptr);
+    other.reset(physical->ReadRecord(record, nullptr));
   } catch (const CXException_EOF&) {
     return false;
   }
-  struct SHeld {
-    CRecordBuffer* record;
-    ~SHeld() { record->Release(); }
-  } held{other};
   if (other->bIsFlag80() || other->bIsFlag40()) return false;
   memo.pGetMemoObject(*other, false);
   return memo.ReadValue(*out, *other);

@@ -3,6 +3,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
@@ -44,15 +45,11 @@ bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int6
   CLocalFile& file = LocalFile();
   CSourceItem& item = pGetItemByNameOrNumber(itemName);
   CFileLock lock(file);
-  CRecordBuffer* record = nullptr;
+  BufferHolder record;
   try {
-    record = file.ReadRecord(recordNumber, nullptr);
+    record.reset(file.ReadRecord(recordNumber, nullptr));
   } catch (const CXException_EOF&) {
     return false;
   }
-  struct SRelease {
-    CRecordBuffer* record;
-    ~SRelease() { record->Release(); }
-  } release{record};
   return record->bIsActive() && bGetItemValueIn(item, *record, out, -1);
 }
