@@ -39,3 +39,11 @@ bool bIsSmartphone() noexcept {
     return platform::GetLastError() == platform::kErrorAccessDenied;
   return bEqualsIgnoringCase(type, u"Smartphone");
 }
+
+bool bIsPocketPC52() noexcept {
+  platform::SystemVersionInfo version;
+  if (!platform::GetVersionExW(&version) || version.major < 5 || version.minor < 2) return false;
+  char16_t type[kPlatformTypeLength] = {};
+  if (!platform::ui::SystemParameters(platform::ui::SPI_GETPLATFORMTYPE, kPlatformTypeLength, type, 0)) return false;
+  return bEqualsIgnoringCase(type, u"PocketPC");
+}

@@ -12,3 +12,7 @@ bool bIsStandardShellDevice() noexcept;
 // newer whose platform type, asked with success, is neither "PocketPC" nor
 // "Smartphone" (case ignored).
 bool bIsGenericCE() noexcept;
+// A Pocket PC of version 5.2 or later: the major version at least 5 and the
+// minor at least 2, each compared on its own (so 6.0 is not one), and the
+// platform type, asked with success, is "PocketPC" (case ignored).
+bool bIsPocketPC52() noexcept;

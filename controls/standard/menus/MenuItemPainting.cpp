@@ -2,25 +2,11 @@
 // its caption parted for the shortcut column.
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/standard/menus/Menu.h"
-#include "platform/SystemVersion.h"
-
-namespace {
-
-// A Pocket PC of version 5.2 or later, or a Smartphone: both show
-// customised menu colours themselves.
-bool bShowsMenuColours() noexcept {
-  if (bIsSmartphone()) return true;
-  if (bIsStandardShellDevice()) return false;
-  platform::SystemVersionInfo version;
-  if (!platform::GetVersionExW(&version)) return false;
-  return version.major > 5 || (version.major == 5 && version.minor >= 2);
-}
-
-}  // namespace
 
 bool CMenuItem::bIsOwnerDrawn() noexcept {
   if (!ImageName.empty() && bIsStandardShellDevice()) return true;
-  if (!Appearance.bAllDefault() && !bShowsMenuColours()) return true;
+  // A Smartphone and a Pocket PC of 5.2 or later show styled menus themselves.
+  if (!Appearance.bAllDefault() && !bIsSmartphone() && !bIsPocketPC52()) return true;
   if (bSeparator) return false;
   if (pParent && pParent->bAnyItemHasImage()) return true;
   return Caption.find(u"<B>") != std::u16string::npos;

@@ -59,9 +59,8 @@ void Park(CWindow& window) noexcept {
 std::u16string pszMainWindowName() {
   CWindow* window = pGetMainWindow();
   if (!window) return {};
-  std::u16string name = !window->pszAliasName.empty() ? window->pszAliasName
-                        : window->pszGetName()        ? window->pszGetName()
-                                                      : u"";
+  std::u16string name;
+  window->GetDisplayName(name);
   for (char16_t& unit : name) unit = nFoldUnit(unit, false, kToUpper);
   return name;
 }

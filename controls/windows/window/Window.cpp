@@ -93,6 +93,11 @@ const char16_t* CWindow::pAliasOrName() noexcept {
   return pszAliasName.empty() ? pszGetName() : pszAliasName.c_str();
 }
 
+void CWindow::GetDisplayName(std::u16string& name) {
+  const char16_t* shown = pAliasOrName();
+  name = shown ? shown : u"";
+}
+
 CTypedValue CWindow::GetTitleValue() const noexcept {
   CTypedValue title;
   title.SetString(pTitleText());

@@ -277,6 +277,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   const char16_t* pszExternalName() noexcept;
   // The alias unless empty, else the window's name (windows are found by it).
   const char16_t* pAliasOrName() noexcept;
+  // The name shown for the window: the alias unless empty, else its name.
+  void GetDisplayName(std::u16string& name);
   // The title as a text value.
   CTypedValue GetTitleValue() const noexcept;
   const char16_t* pTitleText() const noexcept { return pszTitle.c_str(); }

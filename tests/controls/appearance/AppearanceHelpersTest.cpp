@@ -106,4 +106,30 @@ TEST_F(AppearanceHelpers, AStandardShellDeviceIsANewerSystemOfNeitherPlatformTyp
   platform::display::SetDeviceProfile(kept);
 }
 
+// A Pocket PC of 5.2 or later: each version number is compared on its own.
+TEST_F(AppearanceHelpers, APocketPc52NeedsMajorFiveAndMinorTwo) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Case {
+    platform::display::PlatformType platform;
+    const char* version;
+    bool pocketPc52;
+  };
+  const Case cases[] = {{platform::display::PlatformType::kPocketPc, "5.2.0", true},
+                        {platform::display::PlatformType::kPocketPc, "5.1.0", false},
+                        {platform::display::PlatformType::kPocketPc, "4.2.0", false},
+                        {platform::display::PlatformType::kPocketPc, "6.0.0", false},
+                        {platform::display::PlatformType::kPocketPc, "6.5.0", true},
+                        {platform::display::PlatformType::kSmartphone, "5.2.0", false},
+                        {platform::display::PlatformType::kStandardShell, "5.2.0", false}};
+  for (const Case& c : cases) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = c.platform;
+    platform::display::SetDeviceProfile(profile);
+    setenv("KP_SYSTEM_VERSION", c.version, 1);
+    EXPECT_EQ(bIsPocketPC52(), c.pocketPc52) << int(c.platform) << " " << c.version;
+  }
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
+}
+
 }  // namespace

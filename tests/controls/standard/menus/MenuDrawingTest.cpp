@@ -110,6 +110,32 @@ TEST_F(MenuDrawing, ASelectedGrayedItemIsPaintedInTheButtonShadowColour) {
   ui::ReleaseDc(0, screen);
 }
 
+// A styled item is drawn by the library unless the device shows menu
+// styles itself: a Smartphone, or a Pocket PC of 5.2 or later (not 6.0).
+TEST_F(MenuDrawing, AStyledItemIsOwnerDrawnWhereTheDeviceCannotStyleMenus) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  CMenuItem* item = NewMenu()->pInsertChild(u"Open", 1, false, -1);
+  item->Appearance.StyleOf(1).nFontColour = 0x000080;
+  struct Case {
+    platform::display::PlatformType platform;
+    const char* version;
+    bool ownerDrawn;
+  };
+  const Case cases[] = {{platform::display::PlatformType::kPocketPc, "5.2.0", false},
+                        {platform::display::PlatformType::kPocketPc, "6.0.0", true},
+                        {platform::display::PlatformType::kPocketPc, "5.1.0", true},
+                        {platform::display::PlatformType::kSmartphone, "5.1.0", false}};
+  for (const Case& c : cases) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = c.platform;
+    platform::display::SetDeviceProfile(profile);
+    setenv("KP_SYSTEM_VERSION", c.version, 1);
+    EXPECT_EQ(item->bIsOwnerDrawn(), c.ownerDrawn) << int(c.platform) << " " << c.version;
+  }
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
+}
+
 // A menu whose items have an image is drawn by the library: its key texts
 // start at one x; the screen shows the open popup.
 TEST_F(MenuDrawing, AnOwnerDrawnDropDownShowsItsKeyColumn) {

@@ -108,6 +108,9 @@ TEST_F(WindowFunctions, WindowsAreFoundByNameOrAliasWithoutRegardToLetterCase) {
   pTheApplication()->SetCurrentWindow(nullptr);
   EXPECT_EQ(pFindWindow(u""), main) << "without a current window the empty name is the main window";
   EXPECT_EQ(pszMainWindowName(), u"WIN_MAIN");
+  main->pszAliasName = u"Principal";
+  EXPECT_EQ(pszMainWindowName(), u"PRINCIPAL") << "the alias is the name shown";
+  main->pszAliasName.clear();
 }
 
 TEST_F(WindowFunctions, CloseByNameTakesTheReturnValueAndClosesOnceTheCodeHasEnded) {
