@@ -165,6 +165,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual int32_t nOnKey(uint32_t key, int32_t lParam, uint32_t message) noexcept;
   // Reacts to a new client size.
   virtual void OnClientSize(int32_t, int32_t) noexcept {}
+  // The field's window was just shown (after ShowField(true)).
+  virtual void OnWindowShown() noexcept {}
 
   // Copies between fields of one kind: the description, or the kind code
   // and the appearance part (read back, the appearance applies itself).

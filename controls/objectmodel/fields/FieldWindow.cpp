@@ -191,6 +191,7 @@ void CField::ShowField(bool visible) noexcept {
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
   if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
   ui::ShowWindow(hWnd(), visible ? ui::SW_SHOW : ui::SW_HIDE);
+  if (visible) OnWindowShown();
 }
 
 bool CField::bShowNeedsNoAction() noexcept { return !bIsVisibleInPlane(); }

@@ -102,6 +102,12 @@ void CFieldGroupField::PlaceChildren() noexcept {
                             ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
 }
 
+void CFieldGroupField::OnWindowShown() noexcept {
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* child = pFieldAt(i); child && (!pExtraPlanes.empty() || !child->pExtraPlanes.empty()))
+      child->ShowIfVisible(child->nState != kHidden);
+}
+
 void CFieldGroupField::ScrollTo(int32_t x, int32_t y) noexcept {
   const int32_t width = nContentWidth(), height = nContentHeight();
   const int32_t rangeX = std::max(0, width - nWidth), rangeY = std::max(0, height - nHeight);

@@ -57,6 +57,9 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   int32_t nContentHeight() noexcept { return areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight; }
   // A bar came or went: the children take their places again.
   void OnScrollBarsChanged() noexcept { PlaceChildren(); }
+  // Shown again: a child whose window stayed hidden while the group was,
+  // and that its planes show, gets its window shown.
+  void OnWindowShown() noexcept override;
 
   // Scrolls the area to (x, y), -1 keeping a coordinate, within the area
   // beyond the field's own size; the children move with it.

@@ -170,6 +170,30 @@ TEST_F(FieldGroupField, ItsWindowHoldsTheChildrenWhichScrollWithinTheArea) {
   EXPECT_EQ(placed.top - origin.y, 5 - 10);
 }
 
+TEST_F(FieldGroupField, ShownAgainItShowsTheHiddenChildrenThatHavePlaneLists) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  CFieldGroupField* group = LoadGroup(Spec());
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CField* first = group->pFieldAt(0);
+  CField* second = group->pFieldAt(1);
+  struct Row {
+    bool groupPlanes, childPlanes, childHidden, shown;
+  } rows[] = {{false, false, false, false}, {false, true, false, true},
+              {true, false, false, true}, {true, true, true, false}};
+  for (const Row& row : rows) {
+    group->pExtraPlanes = row.groupPlanes ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+    first->pExtraPlanes = row.childPlanes ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+    first->nState = row.childHidden ? CField::kHidden : CField::kActive;
+    group->ShowField(false);
+    ui::ShowWindow(first->hWnd(), ui::SW_HIDE);
+    group->ShowField(true);
+    EXPECT_EQ(ui::IsWindowVisible(first->hWnd()), row.shown) << row.groupPlanes << row.childPlanes << row.childHidden;
+    EXPECT_TRUE(ui::IsWindowVisible(second->hWnd())) << "a child whose window stayed visible shows with the group";
+  }
+}
+
 TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
   namespace ui = platform::ui;
   ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
