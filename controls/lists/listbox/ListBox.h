@@ -304,7 +304,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Makes a row the first visible row (line by line when it is next to it).
   void ScrollToRow(int32_t row) noexcept;
   bool bScrollBy(int32_t rows) noexcept;
-  void EnsureRowVisible(int32_t row) noexcept;
+  // Scrolls the row into view; a kind that hides rows shows it first.
+  virtual void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
 

@@ -119,7 +119,7 @@ void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   // A cut last row scrolls up into view first.
   if (row == nGetLastVisibleRow() && partialLastRow_ && visibleRows_ >= 2 && visibleRows_ == pageRows_)
     bScrollBy(1);
-  if (!bIsRowFullyVisible(row)) EnsureRowVisible(row);
+  if (bRowHidden(row) || !bIsRowFullyVisible(row)) EnsureRowVisible(row);
   nSelectRow(row);
   SetCurrentRow(row);
 }

@@ -81,6 +81,10 @@ class CHierarchicalTable : public CTable {
   // the change or close the window).
   void ToggleRow(int32_t row, bool fromUser) noexcept;
   void ExpandRow(int32_t row, bool fromUser) noexcept;
+  // Every collapsed ancestor of the row opened, without events; false
+  // when all were open.
+  bool bExpandAncestors(int32_t row) noexcept;
+  void EnsureRowVisible(int32_t row) noexcept override;
   void CollapseRow(int32_t row, bool fromUser) noexcept;
   // A node and every node below it, or every node of the tree, expanded or
   // collapsed without events; a collapse above the first displayed row

@@ -84,8 +84,7 @@ bool CHierarchicalTable::ScrollChildrenIntoView(int32_t row) noexcept {
   return true;
 }
 
-void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
-  if (!bHasChildren(row)) return;
+bool CHierarchicalTable::bExpandAncestors(int32_t row) noexcept {
   bool changed = false;
   for (int32_t above = nParentRow(row); above >= 0; above = nParentRow(above))
     if (CListRow* node = nRowNode(above); !(node->treeFlags & kExpandedFlag)) {
@@ -93,6 +92,18 @@ void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
       changed = true;
     }
   if (changed) ++treeStamp_;
+  return changed;
+}
+
+// A row inside a collapsed branch is shown first: its ancestors open.
+void CHierarchicalTable::EnsureRowVisible(int32_t row) noexcept {
+  if (bRowHidden(row) && bExpandAncestors(row)) RefreshTree();
+  CListBox::EnsureRowVisible(row);
+}
+
+void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
+  if (!bHasChildren(row)) return;
+  bool changed = bExpandAncestors(row);
   if (!bIsExpanded(row)) {
     if (fromUser && !bFireExpandEvent(row)) return;
     if (CListRow* node = nRowNode(row)) {

@@ -376,6 +376,35 @@ TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollaps
   EXPECT_FALSE(tree->bRowHidden(3));
 }
 
+TEST_F(TreeTable, SelectingOrShowingARowInACollapsedBranchOpensItsAncestors) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(1, false);
+  tree->CollapseRow(0, false);
+  ASSERT_TRUE(tree->bRowHidden(3));
+  tree->SetCurrentAndSelect(3);  // Lyon, under France under Europe
+  EXPECT_TRUE(tree->bIsExpanded(0));
+  EXPECT_TRUE(tree->bIsExpanded(1));
+  EXPECT_FALSE(tree->bRowHidden(3));
+  EXPECT_EQ(tree->nGetCurrentRow(), 3);
+  EXPECT_TRUE(tree->bIsRowSelected(3));
+  // A hidden row far below the screen is opened and scrolled to.
+  for (int32_t n = 0; n < 30; ++n) tree->nInsertRow(u"Ile", Tree::kTopLevel, -1);
+  const int32_t last = tree->nInsertRow(u"Ocean", Tree::kTopLevel, -1);
+  const int32_t reef = tree->nInsertRow(u"Recif", last, -1);
+  tree->CollapseRow(last, false);
+  tree->ScrollToTop();
+  ASSERT_TRUE(tree->bRowHidden(reef));
+  tree->EnsureRowVisible(reef);
+  EXPECT_TRUE(tree->bIsExpanded(last));
+  EXPECT_FALSE(tree->bRowHidden(reef));
+  EXPECT_TRUE(tree->bIsRowFullyVisible(reef));
+  // A shown row changes nothing in the tree.
+  tree->EnsureRowVisible(0);
+  EXPECT_TRUE(tree->bIsExpanded(last));
+  EXPECT_EQ(tree->nFirstVisibleRow(), 0);
+}
+
 TEST_F(TreeTable, TheScrollBarAndTheLineStepsCountOnlyTheShownRows) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
