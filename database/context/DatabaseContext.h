@@ -866,6 +866,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   char16_t* pszGetCurrentSourceName();
   // The current data source, null when there is none.
   CDataSource* currentSource() const noexcept { return m_core.pGetCurrentDataSource(); }
+  // A source that closes takes its marks with it: a source opened later at
+  // the same address starts without them.
+  void ForgetSourceMarks(const CDataSource* source) noexcept {
+    m_newRecords.erase(source);
+    m_filterSetMarks.erase(source);
+  }
   // The view or query result of the name (empty: the current source); a
   // plain data file raises 72119.
   CDataSource* pOpenQuerySource(const std::u16string& name);

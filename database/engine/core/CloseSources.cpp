@@ -3,12 +3,14 @@
 // object destroyed with its last reference. A source that other holders
 // still use leaves the tables at once and is destroyed at its last use.
 #include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/localfile/PhysicalFile.h"
 
 void CEngineCore::CloseDataSource(CDataSource* source) {
+  m_owner.ForgetSourceMarks(source);
   source->PrepareClose();
   DropHandlesOfSource(source);
   if (source->nUses() == 1) {
