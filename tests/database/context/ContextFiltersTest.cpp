@@ -662,10 +662,6 @@ TEST_F(ContextFilters, TheFiltersTextKeyAndMarkAreAskedQuietly) {
   }
   EXPECT_FALSE(context_->bTestFilterSet(u"Nobody", &set, false));
   EXPECT_EQ(text(context_->pszGetFilterKeyItem(u"Nobody")), u"<none>");
-  ASSERT_TRUE(bFilter(u"Age", lower, &upper, u""));
-  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
-  ASSERT_TRUE(context_->bTestFilterSet(u"People", &set, false));
-  EXPECT_FALSE(set) << "a file opened again starts without the mark of the one closed";
 
   bool composite = true;
   ASSERT_TRUE(context_->bIsCompositeKeyItem(u"People", u"Age", &composite));
@@ -673,6 +669,11 @@ TEST_F(ContextFilters, TheFiltersTextKeyAndMarkAreAskedQuietly) {
   EXPECT_FALSE(context_->bIsCompositeKeyItem(u"People", u"Nothing", &composite));
   EXPECT_EQ(text(context_->pszGetCurrentSourceName()), u"People");
   EXPECT_EQ(context_->currentSource(), context_->Core().pFindOpenDataSource(u"People"));
+
+  ASSERT_TRUE(bFilter(u"Age", lower, &upper, u""));
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
+  ASSERT_TRUE(context_->bTestFilterSet(u"People", &set, false));
+  EXPECT_FALSE(set) << "a file opened again starts without the mark of the one closed";
 }
 
 }  // namespace
