@@ -11,6 +11,7 @@
 
 #include "common/component/DatabaseManager.h"
 #include "database/localfile/PageCache.h"
+#include "database/memoryfile/MemoryBudget.h"
 
 class CAnalysis;
 class CConnectionDescription;
@@ -112,8 +113,11 @@ class CEngineManager final : public IDatabaseManager {
   int32_t& ServerBufferSize() noexcept { return m_serverBufferSize; }
   int32_t& ServerMode() noexcept { return m_serverMode; }
   int32_t& ServerWord(uint32_t which) noexcept { return m_serverWords[which & 1]; }
+  // The bytes that memory files charge and their limit.
+  SMemoryBudget& MemoryBudget() noexcept { return m_memoryBudget; }
 
  private:
+  SMemoryBudget m_memoryBudget;
   int32_t m_serverBufferSize = 10240;
   int32_t m_serverMode = 0;
   int32_t m_serverWords[2] = {50, 50};

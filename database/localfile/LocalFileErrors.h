@@ -32,6 +32,7 @@ enum LocalFileError : uint32_t {
   kErrNotAKey = 71027,                 // (item, source) statistics asked of an item that is no key
   kErrDuplicateKey = 70907,            // (item) a second record with the value of a unique key
   kErrRecordLocked = 70909,            // (path) the record or the file is locked by another
+  kErrMemoryBudget = 71909,            // a memory file's allocation would pass the cache budget
   kErrTreeTooDeep = 70203,             // (path) an index tree cannot grow deeper
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large

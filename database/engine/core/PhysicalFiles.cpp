@@ -2,6 +2,7 @@
 // context through the engine manager, under its full data-file name, and
 // checked against the description in hand when it is opened.
 #include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
@@ -11,6 +12,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/memoryfile/MemoryFile.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ std::u16string SharedKey(const std::u16string& base, const CFileDescription& des
 
 CPhysicalFile* CEngineCore::pCreatePhysicalFile(const std::u16string& path, int32_t physicalKind) {
   CLocked locked(*this);
+  if (CPhysicalFile* memory = pCreateMemoryFile(path, physicalKind, m_owner.nGetNumber(), &m_manager.MemoryBudget()))
+    return memory;
   return ::pCreatePhysicalFile(path, physicalKind);
 }
 

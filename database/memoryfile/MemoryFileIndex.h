@@ -1,0 +1,61 @@
+#pragma once
+// CMemoryFileIndex: the order of one item over the records of a memory file,
+// an array of record numbers kept sorted by the item's key image. It is
+// built on demand, from the active records, and kept sorted by the
+// inserts and removals of the record store.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CItemDescription;
+class CRecordBuffer;
+
+class CMemoryFileIndex {
+ public:
+  static constexpr size_t kGrowthStep = 64;
+  // The record of a number, null for one not loaded.
+  using RecordOf = std::function<const CRecordBuffer*(int64_t)>;
+
+  CMemoryFileIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option);
+
+  const CItemDescription& Item() const noexcept { return m_item; }
+  uint32_t nOption() const noexcept { return m_option; }
+  bool bDescending() const noexcept { return m_descending; }
+  // Another direction reverses the entries in place.
+  void SetDirection(bool descending);
+  size_t nCount() const noexcept { return m_entries.size(); }
+  size_t nCapacity() const noexcept { return m_entries.capacity(); }
+  int64_t llEntry(size_t position) const noexcept { return m_entries[position]; }
+  const std::vector<int64_t>& Entries() const noexcept { return m_entries; }
+
+  // The numbers given, sorted by their key images.
+  void Fill(std::vector<int64_t> numbers);
+  void Clear() noexcept { m_entries.clear(); }
+  // The record placed after the entries of an equal key; its position.
+  size_t nAdd(int64_t recordNumber);
+  // The record's entry removed; false when it had none.
+  bool bRemove(int64_t recordNumber);
+  void InsertAt(size_t position, int64_t recordNumber);
+  void RemoveAt(size_t position);
+  // The position of the record's entry, -1 when none.
+  int64_t llFind(int64_t recordNumber) const noexcept;
+
+  // The key image of a record (zeros for one not loaded).
+  std::vector<uint8_t> KeyOf(int64_t recordNumber) const;
+  // The order of a key image against the entry at the position.
+  int nCompareAt(const std::vector<uint8_t>& key, size_t position) const;
+  // The first position whose key does not come before the key, or (last)
+  // the last one whose key does not come after it; -1 when none.
+  int64_t llSeek(const std::vector<uint8_t>& key, bool last) const;
+
+ private:
+  int nCompare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) const;
+  void Reserve(size_t more);
+
+  RecordOf m_recordOf;
+  const CItemDescription& m_item;
+  uint32_t m_option;
+  bool m_descending = false;
+  std::vector<int64_t> m_entries;
+};
