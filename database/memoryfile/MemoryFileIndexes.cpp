@@ -35,7 +35,7 @@ CMemoryFileIndex* CMemoryFile::pCreateMemoryIndex(const CItemDescription& item, 
   try {
     auto index = std::make_unique<CMemoryFileIndex>([this](int64_t number) { return pRecord(number); }, item, option);
     std::vector<int64_t> active;
-    active.reserve(size_t(m_active > 0 ? m_active : 0));
+    active.reserve(m_records.size());
     for (size_t i = 0; i < m_records.size(); ++i)
       if (m_records[i] && m_records[i]->bIsActive()) active.push_back(int64_t(i) + 1);
     index->Fill(std::move(active));
