@@ -42,6 +42,9 @@ bool CMemoryFile::ReadCounts(CBinaryStream& stream) {
   const uint32_t crossedOut = stream.ReadInt32();
   const uint32_t deleted = stream.ReadInt32();
   if (stream.bReadPastEnd()) return false;
+  // No file holds more records than its array can: such counts are damaged.
+  for (uint32_t count : {active, crossedOut, deleted})
+    if (count > uint32_t(kMaxRecords)) return false;
   m_active = int32_t(active);
   m_crossedOut = int32_t(crossedOut);
   m_deleted = int32_t(deleted);

@@ -129,7 +129,7 @@ class CMemoryFile : public CPhysicalFile {
 
   // The server's changes of a kept result, read from byte streams; each
   // answers false for a stream that ends early (the entry cut short is
-  // not applied).
+  // not applied) or, for the counts, that holds a count above kMaxRecords.
   // The object at its record number (one use taken), replacing one there.
   void StoreRecordObject(CRecordBuffer* object);
   bool ReadCounts(CBinaryStream& stream);

@@ -101,9 +101,14 @@ TEST_F(MemoryChangeStreamsTest, CountsAreReadAfterASkippedWord) {
   bytes.pop_back();
   CBinaryStream shortStream;
   Load(shortStream, bytes);
-  Put32(bytes, 0);
   EXPECT_FALSE(file_->ReadCounts(shortStream)) << "one byte short";
   EXPECT_EQ(file_->nGetRecordCount(0x08), 8) << "the counts stay";
+  std::vector<uint8_t> huge;
+  for (uint32_t value : {0u, 1u, 0x80000000u, 0u}) Put32(huge, value);
+  CBinaryStream damaged;
+  Load(damaged, huge);
+  EXPECT_FALSE(file_->ReadCounts(damaged)) << "no file holds so many records";
+  EXPECT_EQ(file_->nGetRecordCount(0x08), 8);
 }
 
 TEST_F(MemoryChangeStreamsTest, EntriesAreInsertedAndRemovedAtTheirPositions) {
