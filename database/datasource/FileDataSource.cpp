@@ -76,9 +76,8 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   ReleaseItems();
   if (!description) return;
-  auto* local = dynamic_cast<CLocalFile*>(file);
-  CreateRecordBuffers(*description, local);
-  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
+  CreateRecordBuffers(*description, dynamic_cast<CLocalFile*>(file));
+  m_keys.resize(file->nKeyCount());
   CreateItems(*description);
 }
 
@@ -168,22 +167,32 @@ int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {
   return m_pReadImage ? m_pReadImage->llGetRecordNumber() : -1;
 }
 
-CLocalFile& CFileDataSource::LocalFile() const {
+CPhysicalFile& CFileDataSource::File() const {
   CPhysicalFile* file = pGetPhysicalFile();
-  auto* local = dynamic_cast<CLocalFile*>(file);
-  if (!local || !m_pRecordBuffer || (local->pKeys() && m_keys.size() != local->pKeys()->nKeyCount()))
+  if (!file || !m_pRecordBuffer || m_keys.size() != file->nKeyCount())
     RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
+  return *file;
+}
+
+CLocalFile* CFileDataSource::pLocal() const noexcept { return dynamic_cast<CLocalFile*>(pGetPhysicalFile()); }
+
+CLocalFile& CFileDataSource::LocalFile() const {
+  CLocalFile* local = pLocal();
+  if (!local) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
+  File();
   return *local;
 }
 
 int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const {
-  CLocalFileKeys* keys = LocalFile().pKeys();
-  return keys && item ? keys->nRankOf(*item) : -1;
+  const CPhysicalFile& file = File();
+  for (uint32_t key = 0; item && key < file.nKeyCount(); ++key)
+    if (file.pKeyItem(key) == item) return int32_t(key);
+  return -1;
 }
 
 int32_t CFileDataSource::nResolveKey(const char16_t* keyName) const {
-  CLocalFile& file = LocalFile();
-  if (!file.pKeys()) return -1;
+  CPhysicalFile& file = File();
+  if (file.nKeyCount() == 0) return -1;
   if (!keyName || !*keyName) {
     if (m_currentKey >= 0) return m_currentKey;
     const CSourceItem* fallback = pGetDefaultKeyItem();
@@ -202,7 +211,7 @@ void CFileDataSource::RequireKey(int32_t key, const char16_t* keyName) const {
 }
 
 void CFileDataSource::SetCurrentKey(const char16_t* keyName, int32_t browseMode) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (keyName && *keyName) {
     const int32_t key = nResolveKey(keyName);
     RequireKey(key, keyName);
@@ -212,16 +221,15 @@ void CFileDataSource::SetCurrentKey(const char16_t* keyName, int32_t browseMode)
 }
 
 const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
-  auto* local = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
-  CLocalFileKeys* keys = local ? local->pKeys() : nullptr;
-  if (m_currentKey < 0 || !keys || uint32_t(m_currentKey) >= keys->nKeyCount()) return nullptr;
-  return keys->Item(uint32_t(m_currentKey)).Name().c_str();
+  const CPhysicalFile* file = pGetPhysicalFile();
+  const CItemDescription* key = file && m_currentKey >= 0 ? file->pKeyItem(uint32_t(m_currentKey)) : nullptr;
+  return key ? key->Name().c_str() : nullptr;
 }
 
 void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                                 int32_t upperLength) {
-  CLocalFile& file = LocalFile();
-  file.FilterEx(file.pKeys()->Item(uint32_t(key)), m_keys[size_t(key)], lower, lowerLength, upper, upperLength);
+  CPhysicalFile& file = File();
+  file.FilterEx(*file.pKeyItem(uint32_t(key)), m_keys[size_t(key)], lower, lowerLength, upper, upperLength);
 }
 
 void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {

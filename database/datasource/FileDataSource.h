@@ -589,6 +589,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   };
 
   CLocalFile& LocalFile() const;
+  // The file of any kind, for the operations that every kind offers; the
+  // local file alone for the locks and trees that only it keeps.
+  CPhysicalFile& File() const;
+  CLocalFile* pLocal() const noexcept;
   // The key rank of a name (null or empty: the current key, else the
   // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;

@@ -5,7 +5,7 @@
 #include "database/records/SourceItem.h"
 
 int64_t CFileDataSource::wGetRecordCount() {
-  return LocalFile().wCountRecords();
+  return File().wCountRecords();
 }
 
 int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {

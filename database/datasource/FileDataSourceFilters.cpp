@@ -3,6 +3,7 @@
 // of a value on a key.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
@@ -243,7 +244,7 @@ std::u16string CFileDataSource::pszCopyKeyName() const {
 
 bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options,
                                    bool generic) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
@@ -251,14 +252,15 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
 }
 
 bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   SetFound(false);
   SetOut(true);
   SKeyState& state = m_keys[size_t(key)];
   const bool forward = (options & kSearchForward) != 0;
   state.positioned = true;
-  CIndexReading reading(file.pKeys()->IndexFile());
+  std::optional<CIndexReading> reading;
+  if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
   try {
     file.ReadSeek(uint32_t(key), state, value, length, (forward ? kSeekForward : 0) | (generic ? kSeekGeneric : 0),
                   &state.searched);

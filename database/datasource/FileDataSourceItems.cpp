@@ -43,15 +43,14 @@ CSourceMemoItem* CFileDataSource::pGetMemoItemAt(uint32_t n) const noexcept {
 }
 
 uint32_t CFileDataSource::nGetKeyCount() const noexcept {
-  auto* local = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
-  CLocalFileKeys* keys = local ? local->pKeys() : nullptr;
-  return keys ? keys->nKeyCount() : 0;
+  const CPhysicalFile* file = pGetPhysicalFile();
+  return file ? file->nKeyCount() : 0;
 }
 
 CSourceItem* CFileDataSource::pGetKeyItemAt(uint32_t n) const noexcept {
-  auto* local = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
-  CLocalFileKeys* keys = local ? local->pKeys() : nullptr;
-  return keys && n < keys->nKeyCount() ? pGetSourceItem(keys->Item(n)) : nullptr;
+  const CPhysicalFile* file = pGetPhysicalFile();
+  const CItemDescription* key = file ? file->pKeyItem(n) : nullptr;
+  return key ? pGetSourceItem(*key) : nullptr;
 }
 
 CSourceItem& CFileDataSource::pGetItemByNameOrNumber(const std::u16string& text) const {

@@ -2,6 +2,7 @@
 // the key's entries in the tree, kept inside the key's bounds, and steps
 // on over the records the filter rejects.
 #include <algorithm>
+#include <optional>
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
@@ -31,7 +32,7 @@ struct SRecordHolder {
 bool bForward(uint32_t walk) noexcept { return walk == kWalkFirst || walk == kWalkNext; }
 
 // The active record a walk in record order reaches, 0 when there is none.
-int64_t nActiveInOrder(CLocalFile& file, int64_t record, uint32_t walk) {
+int64_t nActiveInOrder(CPhysicalFile& file, int64_t record, uint32_t walk) {
   try {
     return file.ReadInOrder(record, walk);
   } catch (const CXException_EOF&) {
@@ -42,7 +43,7 @@ int64_t nActiveInOrder(CLocalFile& file, int64_t record, uint32_t walk) {
 }  // namespace
 
 bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   SRecordHolder held;
@@ -64,7 +65,7 @@ bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool
 }
 
 bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   if (walk > kWalkPrevious) RaiseSourceError(kErrWalkType, 22, LogicalName());
   SetFound(false);
@@ -109,7 +110,7 @@ bool CFileDataSource::bBetween(int32_t key, const std::vector<uint8_t>& entry, c
 }
 
 bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   SKeyState& state = m_keys[size_t(key)];
   try {
     // First and last start at a bound the range sets.
@@ -169,7 +170,7 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   SKeyState& state = m_keys[size_t(key)];
   for (;;) {
     if (!ReadKeyStep(key, walk)) return false;
@@ -189,15 +190,15 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
 }
 
 bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   SetFound(false);
   SetOut(true);
-  if (key < 0 || !file.pKeys()) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName());
+  if (key < 0 || uint32_t(key) >= file.nKeyCount()) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName());
   if (walk > kWalkCurrent) RaiseSourceError(kErrWalkType, 21, LogicalName());
   SKeyState& state = m_keys[size_t(key)];
   if (walk >= kWalkNext && !state.positioned) {
-    RaiseSourceError(kErrKeyNotPositioned, 2, file.pKeys()->Item(uint32_t(key)).Name(), LogicalName());
+    RaiseSourceError(kErrKeyNotPositioned, 2, file.pKeyItem(uint32_t(key))->Name(), LogicalName());
   }
   if (m_nBrowseMode == kBrowseDescending) {
     static constexpr uint32_t swapped[] = {kWalkLast, kWalkFirst, kWalkPrevious, kWalkNext, kWalkCurrent};
@@ -206,7 +207,8 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
   const uint32_t move = walk == kWalkFirst || walk == kWalkNext ? kWalkNext : kWalkPrevious;
   if (walk == kWalkFirst || walk == kWalkLast) state.positioned = true;
   const bool wantRecord = (options & kReadRecordItself) != 0;
-  CIndexReading reading(file.pKeys()->IndexFile());
+  std::optional<CIndexReading> reading;
+  if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
   if (count == 0) {
     // Count 0 stays on the key's entry: with the record asked, it is read
     // again.
@@ -230,7 +232,7 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
 }
 
 bool CFileDataSource::bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
@@ -242,22 +244,22 @@ bool CFileDataSource::bRead(uint32_t walk, int64_t count, uint64_t options) {
 }
 
 bool CFileDataSource::bReadOnKeyNamed(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   return ReadOnKeyCore(key, walk, count, options);
 }
 
 bool CFileDataSource::bReadOnKeyRaw(const CItemDescription& key, uint32_t walk, int64_t count, uint64_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t rank = nKeyRank(&key);
   RequireKey(rank, key.Name().c_str());
   return ReadOnKeyCore(rank, walk, count, options);
 }
 
 void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
+  CPhysicalFile& physical = File();
+  CFileLock lock(physical);
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
@@ -268,7 +270,17 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
     state.cursor.Invalidate();
     return;
   }
-  CLocalFileKeys& keys = *file.pKeys();
+  CLocalFile* file = pLocal();
+  if (!file) {
+    // A kind without trees finds the record's own entry.
+    try {
+      physical.RestorePosition(key, &state, current);
+    } catch (const CXException_EOF&) {
+      SetOut(true);
+    }
+    return;
+  }
+  CLocalFileKeys& keys = *file->pKeys();
   CIndexReading reading(keys.IndexFile());
   const std::vector<uint8_t> value = keys.KeyValue(uint32_t(key), *m_pReadImage);
   int64_t record = -1;

@@ -4,16 +4,18 @@
 // compare their entries with while the flag is set.
 #include "database/datasource/FileDataSource.h"
 
+#include <algorithm>
+
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 
 const CItemDescription& CFileDataSource::KeyItem(const char16_t* keyName) const {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
-  return file.pKeys()->Item(uint32_t(key));
+  return *file.pKeyItem(uint32_t(key));
 }
 
 bool CFileDataSource::bSetSearchActive(uint32_t readType, bool active) noexcept {
@@ -23,14 +25,20 @@ bool CFileDataSource::bSetSearchActive(uint32_t readType, bool active) noexcept 
 }
 
 void CFileDataSource::CancelSearch(const char16_t* keyName) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_keys[size_t(key)].searched.clear();
 }
 
 bool CFileDataSource::bMatchesSearch(int32_t key) const {
-  bool value = false, range = false;
-  LocalFile().CheckRecordItems(uint32_t(key), m_keys[size_t(key)], &value, &range);
-  return value;
+  const SKeyState& state = m_keys[size_t(key)];
+  if (CLocalFile* local = pLocal()) {
+    bool value = false, range = false;
+    local->CheckRecordItems(uint32_t(key), state, &value, &range);
+    return value;
+  }
+  // The entry starts with the bytes searched.
+  const std::vector<uint8_t>& entry = state.cursor.key;
+  return entry.size() >= state.searched.size() && std::equal(state.searched.begin(), state.searched.end(), entry.begin());
 }

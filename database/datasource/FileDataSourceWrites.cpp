@@ -28,7 +28,7 @@ constexpr int64_t kNoLockedRecord = 0;
 // 70412 when the file has no such record or its slot is free.
 class CStoredRecord {
  public:
-  CStoredRecord(CLocalFile& file, int64_t recordNumber, uint32_t location, const std::u16string& source) {
+  CStoredRecord(CPhysicalFile& file, int64_t recordNumber, uint32_t location, const std::u16string& source) {
     try {
       m_record = file.ReadRecord(recordNumber, nullptr);
     } catch (const CXException_EOF&) {
@@ -93,30 +93,31 @@ void CFileDataSource::AfterWrite() {
 
 void CFileDataSource::AddRecordCore(uint32_t options) {
   RequireWriteAccess(8);
-  LocalFile().CheckRecordFree(this, kNoLockedRecord);
+  if (CLocalFile* local = pLocal()) local->CheckRecordFree(this, kNoLockedRecord);
   CheckForcedIdentifier(options, 18);
-  LocalFile().AddRecord(*m_pRecordBuffer, options);
+  File().AddRecord(*m_pRecordBuffer, options);
 }
 
 bool CFileDataSource::bAddRecord(uint32_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   AddRecordCore(options);
   AfterWrite();
   return true;
 }
 
 bool CFileDataSource::bModifyRecord(int64_t recordNumber, uint32_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   CheckForcedIdentifier(options, 24);
   return bModifyAt(recordNumber, options);
 }
 
 bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(10);
-  file.CheckRecordFree(this, number);
+  CLocalFile* local = pLocal();
+  if (local) local->CheckRecordFree(this, number);
   // A free slot is no record to modify: writing it would put a record in
   // the free chain. Past the file the write extends it.
   try {
@@ -128,35 +129,36 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   m_pRecordBuffer->ClearFlags80And40();
   file.WriteRecord(*m_pRecordBuffer, number, options);
   m_pRecordBuffer->SetRecordNumber(number);
-  file.UnlockRecordFor(this, number);  // the write ends the record's lock
+  if (local) local->UnlockRecordFor(this, number);  // the write ends the record's lock
   AfterWrite();
   return true;
 }
 
 bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(9);
-  file.CheckRecordFree(this, number);
+  CLocalFile* local = pLocal();
+  if (local) local->CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 7, LogicalName());
   file.DeleteRecord(*record);
-  file.UnlockRecordFor(this, number);
+  if (local) local->UnlockRecordFor(this, number);
   MarkCurrentRecord(number, true);
   return true;
 }
 
 bool CFileDataSource::bCross(int64_t recordNumber) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   return bCrossAt(recordNumber);
 }
 
 bool CFileDataSource::bCrossAt(int64_t recordNumber) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(12);
-  file.CheckRecordFree(this, number);
+  if (CLocalFile* local = pLocal()) local->CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 4, LogicalName());
   // Crossed out already: crossing it again would count it twice.
   if (!(*record).bIsFlag40()) file.CrossRecord(*record);
@@ -198,7 +200,7 @@ void CFileDataSource::ReleaseLocks() noexcept {
 }
 
 uint32_t CFileDataSource::nGetRecordState(int64_t recordNumber) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   return file.GetRecordState(llCurrentOr(recordNumber));
 }

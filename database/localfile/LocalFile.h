@@ -165,6 +165,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
 
   int64_t wCountRecords() override;
   bool bHasIndex(const CItemDescription& item) override;
+  uint32_t nKeyCount() const override { return m_keys ? m_keys->nKeyCount() : 0; }
+  const CItemDescription* pKeyItem(uint32_t rank) const override {
+    return rank < nKeyCount() ? &m_keys->Item(rank) : nullptr;
+  }
   // The version word of the data file's header (0 while closed).
   uint32_t nGetFileVersion() override;
   void SetIdentifierRange(int64_t first, int64_t last) override;

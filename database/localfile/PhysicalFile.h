@@ -223,6 +223,10 @@ class CPhysicalFile {
   // exists (none for a kind without indexes).
   virtual int64_t wCountRecords() { return 0; }
   virtual bool bHasIndex(const CItemDescription& /*item*/) { return false; }
+  // The key items of the file by rank, the rank the walks name a key by
+  // (none for a kind without keys).
+  virtual uint32_t nKeyCount() const { return 0; }
+  virtual const CItemDescription* pKeyItem(uint32_t /*rank*/) const { return nullptr; }
   // The version word of the stored file, 0 for a kind that keeps none.
   virtual uint32_t nGetFileVersion() { return 0; }
 

@@ -55,7 +55,20 @@ CMemoryFile::CMemoryFile(const std::u16string& name, int32_t kind, uint32_t cont
 
 CMemoryFile::~CMemoryFile() { Clear(); }
 
-void CMemoryFile::Initialize(CFileDescription* description) { CPhysicalFile::Initialize(description); }
+void CMemoryFile::Initialize(CFileDescription* description) {
+  CFileLock lock(*this);
+  CPhysicalFile::Initialize(description);
+  m_keyItems.clear();
+  if (!description) return;
+  m_keyItems.assign(description->nGetKeyCount(), nullptr);
+  for (uint32_t i = 0; i < description->nGetItemCount(); ++i) {
+    // A memo item's rank is its memo slot, not a key rank.
+    if (description->pGetItem(i)->bIsMemo()) continue;
+    const int32_t rank = description->nGetKeyRank(i);
+    if (rank >= 0 && uint32_t(rank) < m_keyItems.size()) m_keyItems[size_t(rank)] = description->pGetItem(i);
+  }
+  std::erase(m_keyItems, nullptr);
+}
 
 void CMemoryFile::Open(uint32_t access, const char16_t*, uint32_t) {
   CFileLock lock(*this);

@@ -89,6 +89,11 @@ class CMemoryFile : public CPhysicalFile {
   int64_t llGetCachedActiveCount() override;
   int64_t wCountRecords() override { return nGetRecordCount(0x01); }
   bool bHasIndex(const CItemDescription& item) override { return pFindMemoryIndex(item) != nullptr; }
+  // The description's keys, ranked as a local file ranks them.
+  uint32_t nKeyCount() const override { return uint32_t(m_keyItems.size()); }
+  const CItemDescription* pKeyItem(uint32_t rank) const override {
+    return rank < m_keyItems.size() ? m_keyItems[rank] : nullptr;
+  }
   void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
                             CTypedValue& out) override;
 
@@ -165,6 +170,7 @@ class CMemoryFile : public CPhysicalFile {
   int64_t llPlaceAt(CMemoryFileIndex& index, SKeyBrowse& browse, int64_t position);
   bool bWithinRange(const CMemoryFileIndex& index, const SKeyBrowse& browse, size_t position) const;
 
+  std::vector<const CItemDescription*> m_keyItems;  // by rank
   std::vector<CRecordBuffer*> m_records;
   std::vector<std::unique_ptr<CMemoryFileIndex>> m_indexes;
   int32_t m_active = 0;

@@ -11,12 +11,7 @@
 #include "database/records/RecordBuffer.h"
 
 const CItemDescription& CMemoryFile::KeyItem(uint32_t key) const {
-  if (m_description) {
-    for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
-      const CItemDescription* item = m_description->pGetItem(i);
-      if (!item->bIsMemo() && m_description->nGetKeyRank(i) == int32_t(key)) return *item;
-    }
-  }
+  if (const CItemDescription* item = pKeyItem(key)) return *item;
   throw _CXErrorModule7(u"##InternalError##", kErrNotAKey, u"", m_name.c_str());
 }
 
