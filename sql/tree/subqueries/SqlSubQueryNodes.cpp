@@ -29,6 +29,13 @@ bool CSqlSubQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
   return bChecked;
 }
 
+bool CSqlSubQueryNode::WriteSql(std::u16string& out, int32_t) {
+  out += u"( ";
+  const bool bWritten = m_subStatement && m_subStatement->bWriteSQL(out, true);
+  out += u" ) ";
+  return bWritten;
+}
+
 CSqlQueryNode* CSqlSubQueryNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status,
                                                 bool bRequired) {
   if (m_left && (!BindParametersOfOperand(m_left, parameters, status, bRequired) || !m_left)) return nullptr;
@@ -69,6 +76,13 @@ CSqlScalarSubQueryNode::CSqlScalarSubQueryNode(CSqlCommand* subStatement, CSqlCo
   m_fetched.SetMarkerBits(kTypeNullBit);
 }
 
+bool CSqlScalarSubQueryNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += u"( ";
+  const bool bWritten = CSqlSubQueryNode::WriteSql(out, mode);
+  out += u" ) ";
+  return bWritten;
+}
+
 void CSqlScalarSubQueryNode::Evaluate(CTypedValue& out, int32_t) { out = m_fetched; }
 
 bool CSqlScalarSubQueryNode::FoldConstant(uintptr_t, uintptr_t) {
@@ -101,6 +115,13 @@ CSqlQueryNode* CSqlScalarSubQueryNode::Duplicate(CSqlCopyMap& map) const {
 
 CSqlExistsNode::CSqlExistsNode(CSqlCommand* subStatement, CSqlCommand* owner) noexcept
     : CSqlSubQueryNode(nullptr, subStatement, owner, kSubQueryExists) {}
+
+bool CSqlExistsNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += bIsNot() ? u"( NOT EXISTS " : u"( EXISTS ";
+  const bool bWritten = CSqlSubQueryNode::WriteSql(out, mode);
+  out += u" ) ";
+  return bWritten;
+}
 
 void CSqlExistsNode::Evaluate(CTypedValue& out, int32_t) { out.SetBoolean(0); }
 
@@ -139,6 +160,20 @@ CSqlQuantifiedNode::CSqlQuantifiedNode(CSqlQueryNode* left, int32_t compareOp, b
                                        CSqlCommand* subStatement, CSqlCommand* owner) noexcept
     : CSqlSubQueryCompareNode(left, compareOp, subStatement, owner, bAll ? kSubQueryAll : kSubQueryAny),
       m_bInForm(bInForm) {}
+
+bool CSqlQuantifiedNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += u"( ";
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  if (m_bInForm) {
+    out += m_compareOp == kOpEqual ? u" IN " : u" NOT IN ";
+  } else {
+    out += pszOperatorName(m_compareOp);
+    out += bAll() ? u" ALL " : u" ANY ";
+  }
+  if (!CSqlSubQueryNode::WriteSql(out, mode)) return false;
+  out += u" ) ";
+  return true;
+}
 
 void CSqlQuantifiedNode::Evaluate(CTypedValue& out, int32_t) { SetNullBoolean(out); }
 
