@@ -47,6 +47,7 @@ enum SqlCommandFlags : uint8_t {
   kCommandPrepared = 0x10,
   kCommandCreationFlag = 0x20,
   kCommandModeShift = 6,  // bits 6-7: the execution mode 0, 1 or 2
+  kCommandModeMask = 0xC0,
 };
 
 // The two words of a command's creation context.

@@ -215,6 +215,8 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   int32_t nListCursor = 0;
 
  private:
+  // The expressions of the lists of a copy belong to the copy.
+  void BindCopiedLists() noexcept;
   void ReleaseLists() noexcept;
   // Declares the tables of FROM and names every source; duplicate names are refused.
   bool bCheckFromList(ISqlNameResolver& resolver);

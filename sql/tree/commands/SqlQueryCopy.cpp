@@ -95,6 +95,7 @@ void CSqlQueryCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
   HavingLocation = query->HavingLocation;
   OrderByLocation = query->OrderByLocation;
   nListCursor = query->nListCursor;
+  BindCopiedLists();
 }
 
 void CSqlQueryCommand::InitFrom(const CSqlQueryCommand& source, uintptr_t a) {
@@ -132,6 +133,15 @@ void CSqlQueryCommand::InitFrom(const CSqlQueryCommand& source, uintptr_t a) {
   HavingLocation = source.HavingLocation;
   OrderByLocation = source.OrderByLocation;
   nListCursor = source.nListCursor;
+  BindCopiedLists();
+}
+
+void CSqlQueryCommand::BindCopiedLists() noexcept {
+  for (SqlSelectItem& item : SelectItems)
+    if (item.pNode) item.pNode->SetContext(this);
+  for (std::vector<SqlOrderItem>* list : {&GroupBy, &OrderBy})
+    for (SqlOrderItem& item : *list)
+      if (item.pNode) item.pNode->SetContext(this);
 }
 
 }  // namespace sql

@@ -18,6 +18,11 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   // An empty SELECT that CopyFrom fills.
   CSqlSelectCommand() noexcept { nKind = kCommandSelect; }
 
+  // The UNION members first, then the query command's check, then the
+  // GROUP BY expressions, the HAVING condition and the ORDER BY items
+  // (unless the whole command runs on one server).
+  bool bValidate(ISqlNameResolver& resolver) override;
+
   // ---- SQL text ----
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   // The display form: conditions in their text form, never stopping early;
@@ -61,6 +66,10 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   CSqlCommand* pNewEmpty() const override { return new CSqlSelectCommand(); }
 
  private:
+  bool bCheckGroupBy(ISqlNameResolver& resolver);
+  bool bCheckHaving(ISqlNameResolver& resolver);
+  // Checks every expression item; a later item of a column number already ordered goes.
+  bool bCheckOrderBy(ISqlNameResolver& resolver);
   void RefillHavingItems();
   void CollectHavingItems(CSqlQueryNode* node);
   const SqlListEntry* pNextEntry(std::vector<SqlListEntry>& list, bool bRestart);

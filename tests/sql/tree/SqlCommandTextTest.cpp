@@ -6,48 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "sql/parser/SqlStatement.h"
-#include "sql/tree/commands/SqlDataCommands.h"
-#include "sql/tree/commands/SqlSelectCommand.h"
-#include "sql/tree/names/SqlDescNameResolver.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
+#include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
 
 namespace {
 
 using sqltest::Narrow;
 
-class Tables : public sql::ISqlTableDescriptions {
- public:
-  Tables() {
-    m_tables.push_back({u"T", {{u"A", {4, 11, 10, 0, 0, 1}}, {u"B", {4, 11, 10, 0, 0, 1}}}});
-    m_tables.push_back({u"U", {{u"C", {4, 11, 10, 0, 0, 1}}, {u"D", {4, 11, 10, 0, 0, 1}}}});
-    m_tables.push_back({u"V", {{u"E", {4, 11, 10, 0, 0, 1}}}});
-  }
-  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
-    for (const sql::SqlTableDescription& table : m_tables)
-      if (sql::bSameSqlName(table.Name, name)) return &table;
-    return nullptr;
-  }
-
- private:
-  std::vector<sql::SqlTableDescription> m_tables;
-};
-
 class SqlCommandText : public sqltest::MachineBound {};
 
 // The text of the statement's command, after the check when bCheck.
 std::string Written(const char16_t* text, bool bCheck, int32_t nMode = 2) {
-  sql::CSqlStatus status;
-  Tables tables;
-  sql::CSqlDescNameResolver resolver(&status, tables);
-  sql::SqlStatementOptions options;
-  options.nMode = nMode;
-  CSqlStatement statement(text, false, &status, options);
-  const int32_t result = bCheck ? statement.nRunChecked(resolver) : statement.nRunLocked();
-  if (result != 1 || !statement.pCommand()) return "failed " + std::to_string(status.nLastMessage());
+  sqltest::CheckedStatement checked(text, bCheck, nMode);
+  if (!checked.bChecked) return "failed " + std::to_string(checked.status.nLastMessage());
   std::u16string written = u"kept";
-  if (!statement.pCommand()->bWriteSQL(written, false)) return "unwritten " + Narrow(written);
+  if (!checked.statement.pCommand()->bWriteSQL(written, false)) return "unwritten " + Narrow(written);
   return Narrow(written);
 }
 
@@ -138,14 +113,9 @@ TEST_F(SqlCommandText, WrittenTextParsesAgainIntoTheSameText) {
 TEST_F(SqlCommandText, JoinConditionsMergedIntoTheWhereAreWrittenOnceInTheirJoin) {
   // In mode 0 the checked WHERE condition also holds the join's condition;
   // the text keeps the join tree with it and the condition as written.
-  sql::CSqlStatus status;
-  Tables tables;
-  sql::CSqlDescNameResolver resolver(&status, tables);
-  sql::SqlStatementOptions options;
-  options.nMode = 0;
-  CSqlStatement statement(u"SELECT A FROM T INNER JOIN U ON A = C WHERE B = 2", false, &status, options);
-  ASSERT_EQ(statement.nRunChecked(resolver), 1);
-  auto* query = dynamic_cast<sql::CSqlQueryCommand*>(statement.pCommand());
+  sqltest::CheckedStatement checked(u"SELECT A FROM T INNER JOIN U ON A = C WHERE B = 2", true, 0);
+  ASSERT_TRUE(checked.bChecked);
+  auto* query = checked.pCommand<sql::CSqlQueryCommand>();
   ASSERT_NE(query, nullptr);
   ASSERT_NE(query->pWhere(), query->pWrittenCondition()) << "the join's condition joined the WHERE condition";
   std::u16string text;
