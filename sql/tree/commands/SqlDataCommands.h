@@ -18,6 +18,7 @@ enum SqlRowState : int32_t { kRowsNone = 0, kRowsEven = 1, kRowsUneven = 2 };
 struct SqlInsertValue {
   CSqlQueryNode* pNode = nullptr;  // null for DEFAULT
   SqlLocation Span{};
+  int32_t nColumn = -1;  // after the check: the select item of the listed column it goes to
 };
 
 class CSqlInsertCommand : public CSqlQueryCommand {
@@ -26,6 +27,12 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   CSqlInsertCommand() noexcept { nKind = kCommandInsert; }
   ~CSqlInsertCommand() override;
 
+  // The query command's check, then the rows against the column list and
+  // every value's expression.
+  bool bValidate(ISqlNameResolver& resolver) override;
+  // The values' parameters; a listed column (but the first) that no row
+  // gives a value any more leaves the command, for the engine to fill.
+  bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
   // "INSERT INTO ", the target and its column list, then the SELECT or the VALUES.
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   bool bWriteInsertInto(std::u16string& text);
@@ -42,6 +49,12 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   const std::vector<SqlInsertValue>* pGetValueList() const noexcept override { return &Values; }
   ISqlCommand* pGetSourceCommand() noexcept override { return pSourceQuery(); }
   const SqlInsertValue* pNextValue(bool bRestart) override;
+
+ private:
+  // The listed column has no value left in any row.
+  bool bColumnIsEmpty(size_t column) const noexcept;
+  void RemoveColumn(size_t column) noexcept;
+ public:
 
   // An entry of the current row: the node (which takes a reference) or DEFAULT.
   void AddDefaultValue(CSqlQueryNode* node, const SqlLocation& span);
@@ -70,6 +83,11 @@ class CSqlUpdateCommand : public CSqlQueryCommand {
   CSqlUpdateCommand() noexcept { nKind = kCommandUpdate; }
   ~CSqlUpdateCommand() override;
 
+  // The query command's check, then each column assigned once and every value checked.
+  bool bValidate(ISqlNameResolver& resolver) override;
+  // The WHERE condition's and the values' parameters; an assignment whose
+  // value vanished goes. Always true: the status block holds any message.
+  bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
   // "UPDATE ", the tables, the SET list and the WHERE clause.
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopyUpdate(source, map); }
