@@ -1,5 +1,6 @@
-// The check pass of a SELECT beyond its query command: the members of its
-// UNION, and its GROUP BY, HAVING and ORDER BY clauses.
+// The check pass of a SELECT beyond its query command (the members of its
+// UNION, and its GROUP BY, HAVING and ORDER BY clauses), and the binding of
+// the parameters of its clauses.
 #include <algorithm>
 
 #include "sql/tree/commands/SqlSelectCommand.h"
@@ -50,6 +51,41 @@ bool CSqlSelectCommand::bCheckOrderBy(ISqlNameResolver& resolver) {
       continue;
     if (OrderBy[i].pNode) OrderBy[i].pNode->Release();
     OrderBy.erase(OrderBy.begin() + static_cast<std::ptrdiff_t>(i--));
+  }
+  return true;
+}
+
+bool CSqlSelectCommand::bBindRowLimit(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  SqlRowLimit limit = RowLimit();
+  // Local references while the limit is rebuilt from the bound parameters.
+  for (CSqlQueryNode* node : {limit.pCount, limit.pOffset})
+    if (node) node->AddRef();
+  const bool bBound =
+      (!limit.pCount || CSqlQueryNode::BindParametersOfOperand(limit.pCount, parameters, status, true)) &&
+      (!limit.pOffset || CSqlQueryNode::BindParametersOfOperand(limit.pOffset, parameters, status, true));
+  SetRowLimit(limit);
+  for (CSqlQueryNode* node : {limit.pCount, limit.pOffset})
+    if (node) node->Release();
+  return bBound;
+}
+
+bool CSqlSelectCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  CSqlQueryCommand::bBindParameters(parameters, status);
+  for (CSqlCommand* member : UnionMembers)
+    if (!member->bBindParameters(parameters, status)) return false;
+  if (CSqlQueryNode* having = pHaving()) {
+    having->AddRef();  // while the bound condition replaces it
+    const bool bBound = CSqlQueryNode::BindParametersOfOperand(having, parameters, status, false);
+    SetHaving(having);
+    if (having) having->Release();
+    if (!bBound) return false;
+  }
+  if (!bBindRowLimit(parameters, status)) return false;
+  for (SqlOrderItem& item : OrderBy)
+    if (item.pNode && !CSqlQueryNode::BindParametersOfOperand(item.pNode, parameters, status, true)) return false;
+  for (size_t i = SelectItems.size(); i-- > 0;) {
+    CSqlQueryNode*& node = SelectItems[i].pNode;
+    if (node && !CSqlQueryNode::BindParametersOfOperand(node, parameters, status, true)) return false;
   }
   return true;
 }

@@ -23,6 +23,11 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   // (unless the whole command runs on one server).
   bool bValidate(ISqlNameResolver& resolver) override;
 
+  // The WHERE condition and the UNION members, then the HAVING condition
+  // (parts without value go), the row limit, the ORDER BY items and the
+  // select items (a value is required); false at the first failure.
+  bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
+
   // ---- SQL text ----
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   // The display form: conditions in their text form, never stopping early;
@@ -66,6 +71,7 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   CSqlCommand* pNewEmpty() const override { return new CSqlSelectCommand(); }
 
  private:
+  bool bBindRowLimit(const CSqlParameterSet& parameters, CSqlStatus* status);
   bool bCheckGroupBy(ISqlNameResolver& resolver);
   bool bCheckHaving(ISqlNameResolver& resolver);
   // Checks every expression item; a later item of a column number already ordered goes.

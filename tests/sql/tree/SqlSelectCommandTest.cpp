@@ -10,6 +10,7 @@
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/functions/SqlAggregateNode.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
+#include "sql/tree/predicates/SqlParameterSet.h"
 #include "sql/tree/subqueries/SqlSubQueryNodes.h"
 #include "sql/tree/views/SqlExprView.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
@@ -145,6 +146,39 @@ TEST_F(SqlSelectCommand, DisplayFormGoesOnWhereTheSqlFormStops) {
   shown.clear();
   EXPECT_TRUE(select->WriteText(shown, 0));
   EXPECT_NE(Narrow(shown).find("\r\nORDER BY 1 LIMIT 0,5 "), std::string::npos);
+}
+
+TEST_F(SqlSelectCommand, ParametersOfEveryClauseAreBound) {
+  struct Case {
+    const char16_t* text;
+    bool bGiven;       // {p} is given the value 5
+    bool bBound;
+    int32_t message;
+    const char* written;
+  };
+  const Case cases[] = {
+      {u"SELECT A FROM T GROUP BY A HAVING SUM(B) > {p} AND A > 0", false, true, 0,
+       "SELECT A \r\nFROM T \r\nGROUP BY A \r\nHAVING ( A >  0) "},
+      {u"SELECT A FROM T GROUP BY A HAVING SUM(B) > {p}", true, true, 0,
+       "SELECT A \r\nFROM T \r\nGROUP BY A \r\nHAVING ( SUM( B ) >  5) "},
+      {u"SELECT A, {p} FROM T", true, true, 0, "SELECT A ,  5\r\nFROM T "},
+      {u"SELECT A, {p} FROM T", false, false, sql::kMsgMissingParameter, nullptr},
+      {u"SELECT A FROM T LIMIT {p}", true, true, 0, "SELECT A \r\nFROM T LIMIT 0, 5 "},
+      {u"SELECT A FROM T LIMIT {p}", false, false, sql::kMsgMissingParameter, nullptr},
+      {u"SELECT A FROM T UNION SELECT C FROM U WHERE C = {p}", true, true, 0,
+       "SELECT A \r\nFROM T \r\nUNION\r\nSELECT C \r\nFROM U \r\nWHERE ( C =  5) "},
+  };
+  for (const Case& c : cases) {
+    CheckedStatement checked(c.text);
+    ASSERT_TRUE(checked.bChecked) << Narrow(c.text);
+    sql::CSqlParameterSet parameters;
+    if (c.bGiven) parameters.AddNamed(u"p", sqltest::IntValue(5));
+    sql::CSqlStatus status;
+    sql::CSqlCommand* command = checked.statement.pCommand();
+    EXPECT_EQ(command->bBindParameters(parameters, &status), c.bBound) << Narrow(c.text);
+    EXPECT_EQ(status.nLastMessage(), c.message) << Narrow(c.text);
+    if (c.written) EXPECT_EQ(Sql(*command), c.written) << Narrow(c.text);
+  }
 }
 
 // Copies of each kind of command outlive the statement they came from and
