@@ -100,7 +100,7 @@ CSqlCommand* CSqlInsertCommand::pCreateFrom() const {
   auto* copy = new (std::nothrow) CSqlInsertCommand(bCreationFlag(), Context(), nMode(), bFlag2(),
                                                    bRewritePredicates());
   if (!copy) return nullptr;
-  copy->InitFrom(*this, 0);
+  copy->AssignQuery(*this);
   copy->nValueCursor = nValueCursor;
   for (const SqlInsertValue& value : Values) copy->AddDefaultValue(value.pNode, value.Span);
   copy->nRowState = nRowState;
@@ -130,7 +130,7 @@ const SqlAssignment* CSqlUpdateCommand::pNextAssignment(bool bRestart) {
 }
 
 void CSqlUpdateCommand::CopyUpdate(const CSqlCommand& source, CSqlCopyMap& map) {
-  CSqlQueryCommand::CopyFrom(source, map);
+  CopyQuery(source, map);
   const auto* update = dynamic_cast<const CSqlUpdateCommand*>(&source);
   if (!update) return;
   nAssignmentCursor = update->nAssignmentCursor;

@@ -40,8 +40,8 @@ class CSqlInsertCommand : public CSqlQueryCommand {
   bool bWriteValues(std::u16string& text);
   // Copies the query level only: the copy has no values.
   void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopyInsert(source, map); }
-  void CopyInsert(const CSqlCommand& source, CSqlCopyMap& map) { CSqlQueryCommand::CopyFrom(source, map); }
-  // A new INSERT with the same values, each value going to the column of its name.
+  void CopyInsert(const CSqlCommand& source, CSqlCopyMap& map) { CopyQuery(source, map); }
+  // A new INSERT made by AssignQuery with the same values.
   CSqlCommand* pCreateFrom() const override;
   // The SELECT of INSERT ... SELECT, null for INSERT ... VALUES.
   CSqlQueryCommand* pSourceQuery() const noexcept;
@@ -118,7 +118,7 @@ class CSqlDeleteCommand : public CSqlQueryCommand {
   // "DELETE ", the FROM clause and the WHERE clause.
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopyDelete(source, map); }
-  void CopyDelete(const CSqlCommand& source, CSqlCopyMap& map) { CSqlQueryCommand::CopyFrom(source, map); }
+  void CopyDelete(const CSqlCommand& source, CSqlCopyMap& map) { CopyQuery(source, map); }
   // A new DELETE over clones of the condition, sharing the join trees.
   CSqlCommand* pCreateFrom() const override;
 

@@ -151,10 +151,15 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
   ISqlQueryLists* pGetQueryLists() noexcept override { return this; }
-  // Fills this empty command with a copy of the query level of source.
-  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override;
-  // Fills this new command from source: clones of its conditions and
-  // expressions (Clone (a, 0)), its FROM sub-queries and join trees shared.
+  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopyQuery(source, map); }
+  // Fills this empty command with a deep copy of source's levels up to the
+  // query level, every list duplicated through the map.
+  void CopyQuery(const CSqlCommand& source, CSqlCopyMap& map);
+  // Fills this new command with other's command fields, FROM sources (their
+  // sub-queries shared), column list and clones of its select items.
+  void AssignQuery(const CSqlQueryCommand& other);
+  // AssignQuery, then clones of the conditions (Clone (a, 0)), the join
+  // trees shared.
   void InitFrom(const CSqlQueryCommand& source, uintptr_t a);
 
   // ---- SQL text ----
@@ -213,10 +218,10 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // The next index of a list of count entries for an enumerator, -1 at the end.
   int32_t nNextCursor(bool bRestart, size_t count) noexcept;
   int32_t nListCursor = 0;
-
- private:
   // The expressions of the lists of a copy belong to the copy.
   void BindCopiedLists() noexcept;
+
+ private:
   void ReleaseLists() noexcept;
   // Declares the tables of FROM and names every source; duplicate names are refused.
   bool bCheckFromList(ISqlNameResolver& resolver);

@@ -1,6 +1,8 @@
-// Copies of a query command: the deep copy through a copy map that
-// duplicates every list, and the clone that a new command is made from.
+// Copies of a query command and of a SELECT: the deep copy through a copy
+// map that duplicates every list, and the clone that a new command is made
+// from.
 #include <memory>
+#include <new>
 
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
@@ -55,8 +57,8 @@ int32_t CSqlQueryCommand::nNextCursor(bool bRestart, size_t count) noexcept {
   return nListCursor++;
 }
 
-void CSqlQueryCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
-  CSqlFilteredCommand::CopyFrom(source, map);
+void CSqlQueryCommand::CopyQuery(const CSqlCommand& source, CSqlCopyMap& map) {
+  CopyFiltered(source, map);
   const auto* query = dynamic_cast<const CSqlQueryCommand*>(&source);
   if (!query) return;
   auto copyNode = [&map](const CSqlQueryNode* node) { return pCopiedNode(node, map); };
@@ -98,42 +100,57 @@ void CSqlQueryCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
   BindCopiedLists();
 }
 
-void CSqlQueryCommand::InitFrom(const CSqlQueryCommand& source, uintptr_t a) {
-  Assign(source);
-  auto cloneNode = [a](CSqlQueryNode* node) { return node->Clone(a, 0); };
-  for (const SqlSelectItem& item : source.SelectItems) SelectItems.push_back(CopyItem(item, cloneNode));
-  for (CSqlQueryCommand* subquery : source.FromSubqueries) {
+void CSqlQueryCommand::AssignQuery(const CSqlQueryCommand& other) {
+  Assign(other);
+  for (const SqlSelectItem& item : other.SelectItems)
+    SelectItems.push_back(CopyItem(item, [](CSqlQueryNode* node) { return node->Clone(0, 0); }));
+  for (CSqlQueryCommand* subquery : other.FromSubqueries) {
     subquery->AddRef();
     FromSubqueries.push_back(subquery);
   }
-  Sources = source.Sources;
-  Columns = source.Columns;
-  CopyOrderItems(source.GroupBy, GroupBy, cloneNode);
-  CopyOrderItems(source.OrderBy, OrderBy, cloneNode);
+  Sources = other.Sources;
+  Columns = other.Columns;
+  SubqueryAlias = other.SubqueryAlias;
+  QueryName = other.QueryName;
+  nListCursor = other.nListCursor;
+  BindCopiedLists();
+}
+
+void CSqlQueryCommand::InitFrom(const CSqlQueryCommand& source, uintptr_t a) {
+  AssignQuery(source);
   for (CSqlJoin* root : source.RootJoins) {
     root->AddRef();
     RootJoins.push_back(root);
   }
-  for (const CSqlCommand* member : source.UnionMembers) {
-    const auto* select = dynamic_cast<const CSqlSelectCommand*>(member);
-    CSqlCommand* clone = select ? select->pClone(a) : member->pCreateFrom();
-    if (!clone) continue;
-    clone->AddRef();
-    UnionMembers.push_back(clone);
-  }
   if (source.pWhere()) SetWhere(source.pWhere()->Clone(a, 0));
   if (source.pWrittenCondition()) SetWrittenCondition(source.pWrittenCondition()->Clone(a, 0));
-  SetRowLimit(source.m_limit);
-  if (source.m_having) SetHaving(source.m_having->Clone(a, 0));
-  SubqueryAlias = source.SubqueryAlias;
-  QueryName = source.QueryName;
-  bUnionAll = source.bUnionAll;
-  bDistinct = source.bDistinct;
-  GroupByLocation = source.GroupByLocation;
-  HavingLocation = source.HavingLocation;
-  OrderByLocation = source.OrderByLocation;
-  nListCursor = source.nListCursor;
-  BindCopiedLists();
+}
+
+CSqlSelectCommand* CSqlSelectCommand::pClone(uintptr_t a) const {
+  auto* clone = new (std::nothrow) CSqlSelectCommand(bCreationFlag(), Context(), nMode(), bFlag2(),
+                                                     bRewritePredicates());
+  if (!clone) return nullptr;
+  clone->InitFrom(*this, a);
+  clone->bDistinct = bDistinct;
+  clone->SetRowLimit(RowLimit());
+  clone->HavingLocation = HavingLocation;
+  clone->GroupByLocation = GroupByLocation;
+  clone->OrderByLocation = OrderByLocation;
+  clone->bUnionAll = bUnionAll;
+  auto cloneNode = [a](CSqlQueryNode* node) { return node->Clone(a, 0); };
+  CopyOrderItems(OrderBy, clone->OrderBy, cloneNode);
+  CopyOrderItems(GroupBy, clone->GroupBy, cloneNode);
+  for (const CSqlCommand* member : UnionMembers) {
+    const auto* select = dynamic_cast<const CSqlSelectCommand*>(member);
+    CSqlCommand* copy = select ? select->pClone(a) : member->pCreateFrom();
+    if (!copy) continue;
+    copy->AddRef();
+    clone->UnionMembers.push_back(copy);
+  }
+  if (pHaving()) clone->SetHaving(pHaving()->Clone(a, 0));
+  clone->pszUnionName = pszUnionName;
+  clone->BindCopiedLists();
+  return clone;
 }
 
 void CSqlQueryCommand::BindCopiedLists() noexcept {

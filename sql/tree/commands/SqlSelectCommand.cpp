@@ -1,7 +1,6 @@
 #include "sql/tree/commands/SqlSelectCommand.h"
 
 #include <algorithm>
-#include <new>
 
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
@@ -131,8 +130,8 @@ const SqlOrderItem* CSqlSelectCommand::pNextGroupByItem(bool bRestart) {
   return index >= 0 ? &GroupBy[index] : nullptr;
 }
 
-void CSqlSelectCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
-  CSqlQueryCommand::CopyFrom(source, map);
+void CSqlSelectCommand::CopySelect(const CSqlCommand& source, CSqlCopyMap& map) {
+  CopyQuery(source, map);
   const auto* select = dynamic_cast<const CSqlSelectCommand*>(&source);
   if (!select) return;
   pszUnionName = select->pszUnionName;
@@ -143,15 +142,6 @@ void CSqlSelectCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
     if (entry.pNode) copy.pNode = static_cast<CSqlQueryNode*>(map.pFind(entry.pNode));
     if (copy.pItem || copy.pNode) HavingItems.push_back(copy);
   }
-}
-
-CSqlSelectCommand* CSqlSelectCommand::pClone(uintptr_t a) const {
-  auto* clone = new (std::nothrow) CSqlSelectCommand(bCreationFlag(), Context(), nMode(), bFlag2(),
-                                                     bRewritePredicates());
-  if (!clone) return nullptr;
-  clone->InitFrom(*this, a);
-  clone->pszUnionName = pszUnionName;
-  return clone;
 }
 
 }  // namespace sql

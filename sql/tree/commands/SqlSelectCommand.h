@@ -38,7 +38,9 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   bool bWriteGroupBy(std::u16string& text);
 
   // ---- copies ----
-  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override;
+  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopySelect(source, map); }
+  // The query level's copy, then the SELECT's own fields.
+  void CopySelect(const CSqlCommand& source, CSqlCopyMap& map);
   // A new SELECT over clones of this one's conditions, sharing its join
   // trees and FROM sub-queries; null when memory runs out.
   CSqlSelectCommand* pClone(uintptr_t a) const;
