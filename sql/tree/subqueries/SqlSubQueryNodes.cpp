@@ -3,6 +3,7 @@
 #include <new>
 
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 
 namespace sql {
@@ -34,6 +35,10 @@ bool CSqlSubQueryNode::WriteSql(std::u16string& out, int32_t) {
   const bool bWritten = m_subStatement && m_subStatement->bWriteSQL(out, true);
   out += u" ) ";
   return bWritten;
+}
+
+void CSqlSubQueryNode::WriteSubStatementText(std::u16string& out) const {
+  if (auto* select = dynamic_cast<CSqlSelectCommand*>(m_subStatement)) select->WriteText(out, 0);
 }
 
 CSqlQueryNode* CSqlSubQueryNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status,
@@ -83,6 +88,12 @@ bool CSqlScalarSubQueryNode::WriteSql(std::u16string& out, int32_t mode) {
   return bWritten;
 }
 
+void CSqlScalarSubQueryNode::WriteText(std::u16string& out) {
+  out += u" ( ";
+  WriteSubStatementText(out);
+  out += u" ) ";
+}
+
 void CSqlScalarSubQueryNode::Evaluate(CTypedValue& out, int32_t) { out = m_fetched; }
 
 bool CSqlScalarSubQueryNode::FoldConstant(uintptr_t, uintptr_t) {
@@ -123,6 +134,12 @@ bool CSqlExistsNode::WriteSql(std::u16string& out, int32_t mode) {
   return bWritten;
 }
 
+void CSqlExistsNode::WriteText(std::u16string& out) {
+  out += bIsNot() ? u"( NOT EXISTS ( " : u"( EXISTS ( ";
+  WriteSubStatementText(out);
+  out += u" ) ) ";
+}
+
 void CSqlExistsNode::Evaluate(CTypedValue& out, int32_t) { out.SetBoolean(0); }
 
 bool CSqlExistsNode::FoldConstant(uintptr_t, uintptr_t) {
@@ -154,6 +171,18 @@ void CSqlSubQueryCompareNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap&
     m_compareOp = compare->m_compareOp;
     m_subValue = compare->m_subValue;
   }
+}
+
+void CSqlSubQueryCompareNode::WriteText(std::u16string& out) {
+  out += u"( ";
+  WriteOperandText(m_left, out);
+  out += u" ";
+  if (m_compareOp == kOpEqual) out += u"IN";
+  else if (m_compareOp == kOpNotEqual) out += u"NOT IN";
+  else out += pszOperatorName(m_compareOp);
+  out += u" ( ";
+  WriteSubStatementText(out);
+  out += u" ) ) ";
 }
 
 CSqlQuantifiedNode::CSqlQuantifiedNode(CSqlQueryNode* left, int32_t compareOp, bool bAll, bool bInForm,

@@ -181,6 +181,28 @@ TEST_F(SqlSelectCommand, ParametersOfEveryClauseAreBound) {
   }
 }
 
+TEST_F(SqlSelectCommand, SubQueriesShowTheirTextForm) {
+  struct Case {
+    const char16_t* text;
+    const char* shown;  // the WHERE clause's text form
+  };
+  const Case cases[] = {
+      {u"SELECT A FROM T WHERE A IN (SELECT C FROM U)", "(  T.A IN ( SELECT C \r\nFROM U  ) ) "},
+      {u"SELECT A FROM T WHERE A NOT IN (SELECT C FROM U)", "(  T.A NOT IN ( SELECT C \r\nFROM U  ) ) "},
+      {u"SELECT A FROM T WHERE A > ALL (SELECT C FROM U)", "(  T.A > ( SELECT C \r\nFROM U  ) ) "},
+      {u"SELECT A FROM T WHERE EXISTS (SELECT C FROM U)", "( EXISTS ( SELECT C \r\nFROM U  ) ) "},
+      {u"SELECT A FROM T WHERE A = (SELECT MAX(C) FROM U)", " ( T.A = ( SELECT MAX( C ) \r\nFROM U  )  )"},
+  };
+  for (const Case& c : cases) {
+    CheckedStatement checked(c.text);
+    ASSERT_TRUE(checked.bChecked) << Narrow(c.text);
+    std::u16string shown;
+    checked.pCommand<CSqlSelectCommand>()->WriteText(shown, 0);
+    const std::string text = Narrow(shown);
+    EXPECT_EQ(text.substr(text.find("WHERE ") + 6), c.shown) << Narrow(c.text);
+  }
+}
+
 // Copies of each kind of command outlive the statement they came from and
 // write the same SQL text.
 TEST_F(SqlSelectCommand, CopiesOutliveTheirStatementAndWriteTheSameText) {
