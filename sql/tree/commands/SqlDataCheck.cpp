@@ -36,10 +36,12 @@ bool CSqlInsertCommand::bColumnIsEmpty(size_t column) const noexcept {
 }
 
 void CSqlInsertCommand::RemoveColumn(size_t column) noexcept {
-  const size_t rows = Values.size() / static_cast<size_t>(nRowLength);
-  for (size_t row = rows; row-- > 0;) Values.erase(Values.begin() + static_cast<std::ptrdiff_t>(row * nRowLength + column));
+  const auto length = static_cast<size_t>(nRowLength);
+  for (size_t row = Values.size() / length; row-- > 0;)
+    Values.erase(Values.begin() + static_cast<std::ptrdiff_t>(row * length + column));
   --nRowLength;
   nLastCount = static_cast<int32_t>(Values.size());
+  for (size_t i = 0; i < Values.size(); ++i) Values[i].nColumn = static_cast<int32_t>(i % (length - 1));
   if (SelectItems[column].pNode) SelectItems[column].pNode->Release();
   SelectItems.erase(SelectItems.begin() + static_cast<std::ptrdiff_t>(column));
 }

@@ -53,7 +53,8 @@ CSqlJoin* CSqlJoin::pDuplicate(CSqlCopyMap& map, CSqlCommand* command) const {
   copy->m_naturalNames = m_naturalNames;
   if (m_condition) copy->SetCondition(pCopiedNode(m_condition, map), command);
   std::vector<CSqlQueryNode*> columns;
-  for (const CSqlQueryNode* column : m_using) columns.push_back(pCopiedNode(column, map));
+  for (const CSqlQueryNode* column : m_using)
+    if (CSqlQueryNode* copied = pCopiedNode(column, map)) columns.push_back(copied);
   copy->SetUsingColumns(columns);
   return copy;
 }

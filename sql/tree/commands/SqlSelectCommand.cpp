@@ -138,7 +138,8 @@ void CSqlSelectCommand::CopySelect(const CSqlCommand& source, CSqlCopyMap& map) 
   // The HAVING entries point into the copied lists at the same places.
   for (const SqlListEntry& entry : select->HavingItems) {
     SqlListEntry copy;
-    if (entry.pItem) copy.pItem = &SelectItems[entry.pItem - select->SelectItems.data()];
+    const auto item = static_cast<size_t>(entry.pItem - select->SelectItems.data());
+    if (entry.pItem && item < SelectItems.size()) copy.pItem = &SelectItems[item];
     if (entry.pNode) copy.pNode = static_cast<CSqlQueryNode*>(map.pFind(entry.pNode));
     if (copy.pItem || copy.pNode) HavingItems.push_back(copy);
   }

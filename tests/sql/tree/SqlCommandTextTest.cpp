@@ -91,6 +91,12 @@ TEST_F(SqlCommandText, StatementsAreWrittenBackClauseByClause) {
   }
 }
 
+TEST_F(SqlCommandText, ViewsAndExplainWriteTheirSelect) {
+  EXPECT_EQ(Bars(Written(u"CREATE VIEW W AS SELECT A FROM T WHERE A = 1", false)),
+            "CREATE VIEW W AS SELECT A |FROM T |WHERE ( A =  1) ");
+  EXPECT_EQ(Bars(Written(u"EXPLAIN SELECT A FROM T ORDER BY 1", false)), "EXPLAIN SELECT A |FROM T |ORDER BY 1 ");
+}
+
 TEST_F(SqlCommandText, WrittenTextParsesAgainIntoTheSameText) {
   const char16_t* texts[] = {
       u"SELECT DISTINCT A, B FROM T WHERE A > 1 GROUP BY A, B HAVING SUM(A) > 1 UNION SELECT C, D FROM U "
