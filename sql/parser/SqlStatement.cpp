@@ -15,6 +15,7 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 #include "sql/tree/commands/SqlGrantCommand.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/commands/SqlViewCommand.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
@@ -51,7 +52,7 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
   CSqlCommand* command = nullptr;
   switch (kind) {
     case kCommandSelect:
-      command = new CSqlQueryCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+      command = new CSqlSelectCommand(bUnicode, options.context, options.nMode, options.bFlag2,
                                      options.bRewritePredicates);
       break;
     case kCommandUpdate:
@@ -63,7 +64,7 @@ sql::CSqlCommand* pNewCommand(int32_t kind, bool bUnicode, const sql::SqlStateme
                                       options.bRewritePredicates);
       break;
     case kCommandDelete:
-      command = new CSqlQueryCommand(bUnicode, options.context, options.nMode, options.bFlag2,
+      command = new CSqlDeleteCommand(bUnicode, options.context, options.nMode, options.bFlag2,
                                      options.bRewritePredicates);
       break;
     case kCommandDrop:

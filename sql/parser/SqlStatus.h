@@ -21,6 +21,8 @@ enum SqlMessage : int32_t {
   kMsgAmbiguousColumn = 17,   // a column found in two FROM sources
   kMsgSourceNotInFrom = 18,   // a column's source is not among the FROM sources
   kMsgAggregateOutsideHaving = 23,  // an aggregate used as an operand outside HAVING
+  kMsgDuplicateAssignment = 27,  // a column assigned twice by one UPDATE
+  kMsgColumnCountMismatch = 28,  // INSERT rows whose length is not the column list's
   kMsgInvalidSubscript = 30,
   kMsgAliasInSelectList = 38,  // a select-list alias used inside the select list
   kMsgUsingColumnMissing = 46,  // a USING column that a side of the join lacks
@@ -31,6 +33,7 @@ enum SqlMessage : int32_t {
   kMsgQualifiedTooDeep = 47,        // a column name with a base, a table and a name
   kMsgProcedureSubscript = 48,      // a procedure name with a subscript
   kMsgGrantOption = 68,
+  kMsgUnevenRows = 75,           // INSERT rows of different lengths
 };
 
 enum class SqlMessageLevel { kWarning, kError };

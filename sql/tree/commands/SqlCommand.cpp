@@ -65,6 +65,9 @@ void CSqlCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
   CopyCommonFields(source);
   m_context = source.m_context;
   SetFlag(kCommandNoServer, false);
+  // A copy runs in its source's execution mode, which decides how its
+  // conditions are kept and written.
+  nFlags = static_cast<uint8_t>((nFlags & ~kCommandModeMask) | (source.nFlags & kCommandModeMask));
 }
 
 CSqlCommand* CSqlCommand::pDuplicate(CSqlCopyMap& map) const {

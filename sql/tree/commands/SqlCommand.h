@@ -47,6 +47,7 @@ enum SqlCommandFlags : uint8_t {
   kCommandPrepared = 0x10,
   kCommandCreationFlag = 0x20,
   kCommandModeShift = 6,  // bits 6-7: the execution mode 0, 1 or 2
+  kCommandModeMask = 0xC0,
 };
 
 // The two words of a command's creation context.
@@ -87,6 +88,8 @@ inline SqlNamePosition PositionOf(const SqlLocation& location) noexcept {
           static_cast<uint32_t>(location.last_column), static_cast<uint32_t>(location.last_line)};
 }
 
+struct SqlAssignment;
+struct SqlInsertValue;
 class ISqlExprView;   // a read-only view of a condition
 class ISqlQueryLists;  // the lists of a query command
 class CSqlRowSource;   // what execution built for a command
@@ -113,6 +116,15 @@ class ISqlCommand {
   virtual const char16_t* pszGetObjectName(int32_t index, SqlNamePosition* position) const noexcept = 0;
   // The command an EXPLAIN statement explains, null for any other.
   virtual ISqlCommand* pGetExplainedCommand() noexcept = 0;
+  // A new view of a SELECT's HAVING condition (the caller releases it), null without one.
+  virtual ISqlExprView* pGetHavingView() = 0;
+  virtual bool bIsUnionAll() const noexcept = 0;
+  // INSERT's values row after row, null for another command.
+  virtual const std::vector<SqlInsertValue>* pGetValueList() const noexcept = 0;
+  // UPDATE's SET list, null for another command.
+  virtual const std::vector<SqlAssignment>* pGetAssignmentList() const noexcept = 0;
+  // The SELECT of INSERT ... SELECT, null for none.
+  virtual ISqlCommand* pGetSourceCommand() noexcept = 0;
 
  protected:
   ~ISqlCommand() = default;
@@ -150,6 +162,9 @@ class CSqlCommand : public ISqlCommand {
   virtual void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map);
   // A new command of the same class filled by CopyFrom; null when the copy fails.
   virtual CSqlCommand* pDuplicate(CSqlCopyMap& map) const;
+  // A new command of the same class made from this one with clones of its
+  // conditions (count 0); null for the classes that make none.
+  virtual CSqlCommand* pCreateFrom() const { return nullptr; }
 
   // ---- ISqlCommand ----
   int32_t nGetKind() const noexcept override { return nKind; }
@@ -163,6 +178,11 @@ class CSqlCommand : public ISqlCommand {
   const char16_t* pszGetDropName(int32_t, SqlNamePosition*) const noexcept override { return nullptr; }
   const char16_t* pszGetObjectName(int32_t, SqlNamePosition*) const noexcept override { return nullptr; }
   ISqlCommand* pGetExplainedCommand() noexcept override { return nullptr; }
+  ISqlExprView* pGetHavingView() override { return nullptr; }
+  bool bIsUnionAll() const noexcept override { return false; }
+  const std::vector<SqlInsertValue>* pGetValueList() const noexcept override { return nullptr; }
+  const std::vector<SqlAssignment>* pGetAssignmentList() const noexcept override { return nullptr; }
+  ISqlCommand* pGetSourceCommand() noexcept override { return nullptr; }
 
   // The command's own SQL source text and its columns in the statement's text.
   void SetSourceText(const std::u16string& text) { pszSource = text; }
@@ -174,6 +194,7 @@ class CSqlCommand : public ISqlCommand {
   int32_t nLevel() const noexcept { return m_level; }
   uint8_t Flags() const noexcept { return nFlags; }
   bool bFlag2() const noexcept { return (nFlags2 & 1) != 0; }
+  bool bCreationFlag() const noexcept { return (nFlags & kCommandCreationFlag) != 0; }
   int32_t nMode() const noexcept { return nFlags >> kCommandModeShift; }
   const SqlCommandContext& Context() const noexcept { return m_context; }
   // The statement's no-server option, in the flags and in the connection block.

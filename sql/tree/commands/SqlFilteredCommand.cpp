@@ -43,7 +43,7 @@ bool CSqlFilteredCommand::bBindParameters(const CSqlParameterSet& parameters, CS
   return CSqlQueryNode::BindParametersOfOperand(m_where, parameters, status, false);
 }
 
-void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
+void CSqlFilteredCommand::CopyFiltered(const CSqlCommand& source, CSqlCopyMap& map) {
   CSqlCommand::CopyFrom(source, map);
   const auto* filtered = dynamic_cast<const CSqlFilteredCommand*>(&source);
   if (!filtered) return;

@@ -28,7 +28,9 @@ class CSqlFilteredCommand : public CSqlCommand {
   CSqlCommand* Clear(bool bAllLevels) override;
   // Parameters become literals; the parts whose parameters have no value go.
   bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) override;
-  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override;
+  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopyFiltered(source, map); }
+  // The command's copy, then the WHERE condition through the map.
+  void CopyFiltered(const CSqlCommand& source, CSqlCopyMap& map);
   // A new view of the WHERE condition, null without one.
   ISqlExprView* pGetWhereView() override;
 

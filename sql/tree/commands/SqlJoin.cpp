@@ -1,5 +1,11 @@
 #include "sql/tree/commands/SqlJoin.h"
 
+#include <iterator>
+#include <string>
+
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -37,6 +43,69 @@ void CSqlJoin::SetCondition(CSqlQueryNode* condition, CSqlCommand* command) noex
   m_command = command;
   if (condition) condition->SetContext(command);
   CSqlQueryNode::ReplaceOperand(m_condition, condition);
+}
+
+CSqlJoin* CSqlJoin::pDuplicate(CSqlCopyMap& map, CSqlCommand* command) const {
+  auto copyOperand = [&map, command](const Operand& operand) {
+    return Operand{operand.nSource, operand.pJoin ? operand.pJoin->pDuplicate(map, command) : nullptr};
+  };
+  auto* copy = new CSqlJoin(copyOperand(m_left), copyOperand(m_right), m_kind, m_bNatural);
+  copy->m_naturalNames = m_naturalNames;
+  if (m_condition) copy->SetCondition(pCopiedNode(m_condition, map), command);
+  std::vector<CSqlQueryNode*> columns;
+  for (const CSqlQueryNode* column : m_using)
+    if (CSqlQueryNode* copied = pCopiedNode(column, map)) columns.push_back(copied);
+  copy->SetUsingColumns(columns);
+  return copy;
+}
+
+namespace {
+
+constexpr const char16_t* kJoinTexts[] = {u"INNER JOIN ", u"FULL OUTER JOIN ", u"RIGHT OUTER JOIN ",
+                                          u"LEFT OUTER JOIN ", u"CROSS JOIN "};
+
+bool bWriteOperand(CSqlQueryCommand& command, const CSqlJoin::Operand& operand, std::u16string& out) {
+  if (operand.pJoin) {
+    out += u"(";
+    if (!operand.pJoin->bWriteSql(command, out)) return false;
+    out += u")";
+    return true;
+  }
+  SqlTableSource scratch;
+  const SqlTableSource* source = command.pSourceAt(operand.nSource, scratch);
+  return source && CSqlQueryCommand::bWriteSource(*source, out);
+}
+
+}  // namespace
+
+bool CSqlJoin::bWriteSql(CSqlQueryCommand& command, std::u16string& out) const {
+  std::u16string text;
+  if (!bWriteOperand(command, m_left, text)) return false;
+  text += u" ";
+  if (m_bNatural) text += u"NATURAL ";
+  if (m_kind >= 0 && m_kind < static_cast<int32_t>(std::size(kJoinTexts))) text += kJoinTexts[m_kind];
+  if (!bWriteOperand(command, m_right, text)) return false;
+  if (!m_bNatural && !m_using.empty()) {
+    text += u"USING (";
+    bool bFirst = true;
+    for (CSqlQueryNode* column : m_using) {
+      const CSqlColumnName& name = static_cast<CSqlColumnRefNode*>(column)->Name();
+      if (name.Name().empty()) continue;
+      if (!bFirst) text += u", ";
+      bFirst = false;
+      WriteIdentifier(name.Name(), text);
+      if (name.nSubscript() > 0) {
+        const std::string digits = std::to_string(name.nSubscript());
+        text += u"[" + std::u16string(digits.begin(), digits.end()) + u"]";
+      }
+    }
+    text += u")";
+  } else if (!m_bNatural && m_condition) {
+    text += u"ON ";
+    if (!m_condition->WriteSql(text, 0)) return false;
+  }
+  out += text;
+  return true;
 }
 
 }  // namespace sql

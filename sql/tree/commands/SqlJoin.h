@@ -10,6 +10,7 @@
 namespace sql {
 
 class CSqlCommand;
+class CSqlCopyMap;
 class CSqlQueryCommand;
 class CSqlQueryNode;
 class ISqlNameResolver;
@@ -53,6 +54,12 @@ class CSqlJoin {
   void SetUsingColumns(const std::vector<CSqlQueryNode*>& columns);
   // The common column names the expansion of a NATURAL join found.
   const std::vector<std::u16string>& NaturalNames() const noexcept { return m_naturalNames; }
+
+  // A copy of the tree for command's copy: joins below and conditions
+  // taken from the map or duplicated (count 0).
+  CSqlJoin* pDuplicate(CSqlCopyMap& map, CSqlCommand* command) const;
+  // Appends the tree as FROM-clause text; nothing when a part cannot be written.
+  bool bWriteSql(CSqlQueryCommand& command, std::u16string& out) const;
 
   // ---- the check pass of the query command, for each tree in turn ----
   // Checks the ON conditions, left join first, then right join, then this node.

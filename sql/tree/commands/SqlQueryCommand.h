@@ -10,13 +10,18 @@
 
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/commands/SqlFilteredCommand.h"
+#include "sql/tree/commands/SqlQueryLists.h"
 #include "sql/tree/names/SqlColumnDescription.h"
 #include "sql/tree/names/SqlColumnName.h"
 
 namespace sql {
 
+class CSqlCopyMap;
 class CSqlJoin;
 class CSqlQueryNode;
+
+// The map's copy of node, else a new duplicate of it (no reference taken).
+CSqlQueryNode* pCopiedNode(const CSqlQueryNode* node, CSqlCopyMap& map);
 class ISqlNameResolver;
 
 // How a select item was written.
@@ -66,7 +71,17 @@ struct SqlOrderItem {
 // TOP/BOTTOM and LIMIT: the form (0 none, 1 TOP, 2 BOTTOM, 3 LIMIT offset,
 // count, 4 LIMIT count OFFSET offset), the count and the offset, each a
 // number or a parameter (one reference), and PERCENT.
+// ORDER BY items separated by ", ": a column number from 1, or the expression; "DESC " when descending.
+bool bWriteOrderItems(const std::vector<SqlOrderItem>& items, std::u16string& text);
+
+enum SqlLimitForm : int32_t { kLimitNone = 0, kLimitTop = 1, kLimitBottom = 2, kLimitComma = 3, kLimitOffset = 4 };
+
 struct SqlRowLimit {
+  // TOP or BOTTOM before the select items.
+  void WritePrefix(std::u16string& text) const;
+  // LIMIT after the query; false when a parameter cannot write itself.
+  bool bWriteSuffix(std::u16string& text) const;
+
   int32_t nForm = 0;
   int32_t nCount = 0;
   int32_t nOffset = 0;
@@ -75,9 +90,10 @@ struct SqlRowLimit {
   CSqlQueryNode* pOffset = nullptr;
 };
 
-class CSqlQueryCommand : public CSqlFilteredCommand {
+class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
  public:
   using CSqlFilteredCommand::CSqlFilteredCommand;
+  CSqlQueryCommand() noexcept = default;
   CSqlQueryCommand(const CSqlQueryCommand&) = delete;
   CSqlQueryCommand& operator=(const CSqlQueryCommand&) = delete;
   ~CSqlQueryCommand() override;
@@ -134,6 +150,49 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   virtual bool bValidate(ISqlNameResolver& resolver);
   int32_t nGetUnionCount() const noexcept override { return static_cast<int32_t>(UnionMembers.size()); }
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
+  ISqlQueryLists* pGetQueryLists() noexcept override { return this; }
+  void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) override { CopyQuery(source, map); }
+  // Fills this empty command with a deep copy of source's levels up to the
+  // query level, every list duplicated through the map.
+  void CopyQuery(const CSqlCommand& source, CSqlCopyMap& map);
+  // Fills this new command with other's command fields, FROM sources (their
+  // sub-queries shared), column list and clones of its select items.
+  void AssignQuery(const CSqlQueryCommand& other);
+  // AssignQuery, then clones of the conditions (Clone (a, 0)), the join
+  // trees shared.
+  void InitFrom(const CSqlQueryCommand& source, uintptr_t a);
+
+  // ---- SQL text ----
+  // "\r\nFROM " and the sources, or the join trees and the sources they
+  // leave out; nothing without a source.
+  bool bWriteFrom(std::u16string& text);
+  // The sources no join tree covers, separated by ", ".
+  bool bWriteUnjoinedSources(std::u16string& text);
+  // Every source as written in FROM, separated by ", ".
+  bool bWriteSourceList(std::u16string& text);
+  // A source: its table name or its parenthesised sub-query, a blank, and
+  // the alias with a blank when it differs from the name.
+  static bool bWriteSource(const SqlTableSource& source, std::u16string& text);
+  // "\r\nWHERE " and the condition as written when join trees still hold
+  // their conditions, else the WHERE condition; nothing without one.
+  bool bWriteWhere(std::u16string& text);
+  // A select item; mode 1 adds its alias.
+  static bool bWriteSelectItem(const SqlSelectItem& item, std::u16string& text, int32_t mode);
+  // The source of FROM at index: a table source, or with bit 31 set a sub-query of FROM.
+  const SqlTableSource* pSourceAt(int32_t index, SqlTableSource& scratch) const;
+
+  // ---- the lists (answered by the classes that have them) ----
+  const SqlListEntry* pNextHavingItem(bool) override { return nullptr; }
+  ISqlExprView* pNextGroupByView(bool) override { return nullptr; }
+  const SqlListEntry* pNextOutputItem(bool) override { return nullptr; }
+  int32_t nGetGroupByCount() const noexcept override { return 0; }
+  const SqlSelectItem* pNextOrderItem(bool) override { return nullptr; }
+  const SqlOrderItem* pNextOrderByEntry(bool) override { return nullptr; }
+  const SqlOrderItem* pNextGroupByItem(bool) override { return nullptr; }
+  const char16_t* pszGetUnionName() const noexcept override { return nullptr; }
+  bool bIsDistinct() const noexcept override { return false; }
+  const SqlInsertValue* pNextValue(bool) override { return nullptr; }
+  const SqlAssignment* pNextAssignment(bool) override { return nullptr; }
 
   CSqlQueryNode* pHaving() const noexcept { return m_having; }
 
@@ -153,6 +212,14 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   SqlLocation GroupByLocation{};
   SqlLocation HavingLocation{};
   SqlLocation OrderByLocation{};
+
+ protected:
+  CSqlCommand* pNewEmpty() const override { return new CSqlQueryCommand(); }
+  // The next index of a list of count entries for an enumerator, -1 at the end.
+  int32_t nNextCursor(bool bRestart, size_t count) noexcept;
+  int32_t nListCursor = 0;
+  // The expressions of the lists of a copy belong to the copy.
+  void BindCopiedLists() noexcept;
 
  private:
   void ReleaseLists() noexcept;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 
 namespace sql {
@@ -27,6 +28,17 @@ bool CSqlSubQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
   const bool bChecked = subquery->bCheck(resolver);
   subquery->pParent = nullptr;
   return bChecked;
+}
+
+bool CSqlSubQueryNode::WriteSql(std::u16string& out, int32_t) {
+  out += u"( ";
+  const bool bWritten = m_subStatement && m_subStatement->bWriteSQL(out, true);
+  out += u" ) ";
+  return bWritten;
+}
+
+void CSqlSubQueryNode::WriteSubStatementText(std::u16string& out) const {
+  if (auto* select = dynamic_cast<CSqlSelectCommand*>(m_subStatement)) select->WriteText(out, 0);
 }
 
 CSqlQueryNode* CSqlSubQueryNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status,
@@ -69,6 +81,19 @@ CSqlScalarSubQueryNode::CSqlScalarSubQueryNode(CSqlCommand* subStatement, CSqlCo
   m_fetched.SetMarkerBits(kTypeNullBit);
 }
 
+bool CSqlScalarSubQueryNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += u"( ";
+  const bool bWritten = CSqlSubQueryNode::WriteSql(out, mode);
+  out += u" ) ";
+  return bWritten;
+}
+
+void CSqlScalarSubQueryNode::WriteText(std::u16string& out) {
+  out += u" ( ";
+  WriteSubStatementText(out);
+  out += u" ) ";
+}
+
 void CSqlScalarSubQueryNode::Evaluate(CTypedValue& out, int32_t) { out = m_fetched; }
 
 bool CSqlScalarSubQueryNode::FoldConstant(uintptr_t, uintptr_t) {
@@ -101,6 +126,19 @@ CSqlQueryNode* CSqlScalarSubQueryNode::Duplicate(CSqlCopyMap& map) const {
 
 CSqlExistsNode::CSqlExistsNode(CSqlCommand* subStatement, CSqlCommand* owner) noexcept
     : CSqlSubQueryNode(nullptr, subStatement, owner, kSubQueryExists) {}
+
+bool CSqlExistsNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += bIsNot() ? u"( NOT EXISTS " : u"( EXISTS ";
+  const bool bWritten = CSqlSubQueryNode::WriteSql(out, mode);
+  out += u" ) ";
+  return bWritten;
+}
+
+void CSqlExistsNode::WriteText(std::u16string& out) {
+  out += bIsNot() ? u"( NOT EXISTS ( " : u"( EXISTS ( ";
+  WriteSubStatementText(out);
+  out += u" ) ) ";
+}
 
 void CSqlExistsNode::Evaluate(CTypedValue& out, int32_t) { out.SetBoolean(0); }
 
@@ -135,10 +173,36 @@ void CSqlSubQueryCompareNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap&
   }
 }
 
+void CSqlSubQueryCompareNode::WriteText(std::u16string& out) {
+  out += u"( ";
+  WriteOperandText(m_left, out);
+  out += u" ";
+  if (m_compareOp == kOpEqual) out += u"IN";
+  else if (m_compareOp == kOpNotEqual) out += u"NOT IN";
+  else out += pszOperatorName(m_compareOp);
+  out += u" ( ";
+  WriteSubStatementText(out);
+  out += u" ) ) ";
+}
+
 CSqlQuantifiedNode::CSqlQuantifiedNode(CSqlQueryNode* left, int32_t compareOp, bool bAll, bool bInForm,
                                        CSqlCommand* subStatement, CSqlCommand* owner) noexcept
     : CSqlSubQueryCompareNode(left, compareOp, subStatement, owner, bAll ? kSubQueryAll : kSubQueryAny),
       m_bInForm(bInForm) {}
+
+bool CSqlQuantifiedNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += u"( ";
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  if (m_bInForm) {
+    out += m_compareOp == kOpEqual ? u" IN " : u" NOT IN ";
+  } else {
+    out += pszOperatorName(m_compareOp);
+    out += bAll() ? u" ALL " : u" ANY ";
+  }
+  if (!CSqlSubQueryNode::WriteSql(out, mode)) return false;
+  out += u" ) ";
+  return true;
+}
 
 void CSqlQuantifiedNode::Evaluate(CTypedValue& out, int32_t) { SetNullBoolean(out); }
 

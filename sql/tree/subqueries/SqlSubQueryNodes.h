@@ -30,6 +30,10 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   int32_t nUseMode() const noexcept { return m_useMode; }
 
   bool IsConstant() override { return false; }
+  // "( ", the sub-query's SQL and " ) ".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  // Nothing: each form writes its own text.
+  void WriteText(std::u16string&) override {}
   // The tested expression, then the sub-query, are bound.
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
@@ -42,6 +46,8 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   CSqlSubQueryNode(CSqlQueryNode* left, CSqlCommand* subStatement, CSqlCommand* owner, int32_t useMode) noexcept;
   // A copy of the sub-statement with one reference, or null.
   CSqlCommand* pCopiedSubStatement() const;
+  // The sub-query's text form.
+  void WriteSubStatementText(std::u16string& out) const;
 
   CSqlCommand* m_subStatement = nullptr;
   CSqlCommand* m_owner = nullptr;
@@ -54,6 +60,10 @@ class CSqlScalarSubQueryNode : public CSqlSubQueryNode {
   CSqlScalarSubQueryNode(CSqlCommand* subStatement, CSqlCommand* owner, const SqlLocation& location) noexcept;
 
   const SqlLocation& SubQueryLocation() const noexcept { return m_location; }
+  // The base form inside one more pair of parentheses.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  // " ( ", the sub-query's text form, " ) ".
+  void WriteText(std::u16string& out) override;
   // The fetched value: null while no row was fetched.
   void Evaluate(CTypedValue& out, int32_t mode) override;
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
@@ -73,6 +83,8 @@ class CSqlExistsNode : public CSqlSubQueryNode {
 
   bool bIsNot() const noexcept { return (m_flagsB & kNodeNegated) != 0; }
   void Negate(uintptr_t, uintptr_t) override { m_flagsB ^= kNodeNegated; }
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  void WriteText(std::u16string& out) override;
   // False while the sub-query cannot be opened.
   void Evaluate(CTypedValue& out, int32_t mode) override;
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
@@ -84,6 +96,9 @@ class CSqlExistsNode : public CSqlSubQueryNode {
 class CSqlSubQueryCompareNode : public CSqlSubQueryNode {
  public:
   int32_t nCompareOperator() const noexcept { return m_compareOp; }
+  // "( ", the tested expression, IN, NOT IN or the operator, and the
+  // sub-query's text form in parentheses; the quantifier is not shown.
+  void WriteText(std::u16string& out) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
 
  protected:
@@ -103,6 +118,8 @@ class CSqlQuantifiedNode : public CSqlSubQueryCompareNode {
 
   bool bAll() const noexcept { return m_useMode == kSubQueryAll; }
   bool bInForm() const noexcept { return m_bInForm; }
+  // "( ", the tested expression, IN, NOT IN or the operator with ALL or ANY, the sub-query, " ) ".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
   // Unknown while the sub-query has no rows to read.
   void Evaluate(CTypedValue& out, int32_t mode) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;

@@ -98,7 +98,8 @@ TEST(SqlQueryBuilders, UnionMembersKeepTheirOwnText) {
   CSqlStatement statement(text, true, &status);
   sql::CSqlQueryCommand* query = Parsed(statement);
   ASSERT_NE(query, nullptr);
-  EXPECT_EQ(query->nGetUnionCount(), 2);
+  EXPECT_EQ(query->nGetUnionCount(), 3) << "the SELECT and its two members";
+  EXPECT_EQ(query->pGetUnionMember(0), query);
   EXPECT_FALSE(query->bUnionAll) << "the last UNION's flag";
   EXPECT_EQ(query->SourceText(), u"SELECT a FROM t");
   auto* first = dynamic_cast<sql::CSqlQueryCommand*>(query->UnionMembers[0]);
@@ -106,7 +107,8 @@ TEST(SqlQueryBuilders, UnionMembersKeepTheirOwnText) {
   EXPECT_EQ(first->SourceText(), u"SELECT b FROM u");
   EXPECT_EQ(first->nReferences(), 1);
   EXPECT_EQ(dynamic_cast<sql::CSqlQueryCommand*>(query->UnionMembers[1])->SourceText(), u"(SELECT c FROM v)");
-  EXPECT_EQ(query->pGetUnionMember(2), nullptr);
+  EXPECT_EQ(query->pGetUnionMember(1), query->UnionMembers[0]);
+  EXPECT_EQ(query->pGetUnionMember(3), nullptr);
   EXPECT_EQ(query->OrderBy.size(), 1u) << "ORDER BY orders the whole union";
   EXPECT_TRUE(first->OrderBy.empty());
 }
@@ -157,7 +159,8 @@ TEST(SqlQueryBuilders, ClearReleasesEverything) {
   ASSERT_NE(query, nullptr);
   EXPECT_EQ(query->Clear(true), query);
   EXPECT_TRUE(query->SelectItems.empty());
-  EXPECT_EQ(query->nGetUnionCount(), 0);
+  EXPECT_EQ(query->nGetUnionCount(), 1) << "the SELECT alone";
+  EXPECT_TRUE(query->UnionMembers.empty());
   EXPECT_EQ(query->pWhere(), nullptr);
 }
 

@@ -105,6 +105,7 @@ TEST(SqlCommand, AssignKeepsTheNoServerOptionCopyClearsIt) {
   EXPECT_EQ(map.pFind(source.command), copy);
   EXPECT_FALSE(copy->Flags() & sql::kCommandNoServer);
   EXPECT_EQ(copy->Context().a, 5u);
+  EXPECT_EQ(copy->nMode(), 1) << "the copy keeps its execution mode";
   EXPECT_EQ(copy->SourceText(), u"DROP TABLE t");
 
   // A second copy through the same map leaves the first registered.

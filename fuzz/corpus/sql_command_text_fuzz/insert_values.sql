@@ -1,0 +1,1 @@
+INSERT INTO T1 (A, B) VALUES (1, DEFAULT), (2, {p})

@@ -1,0 +1,1 @@
+UPDATE T1 SET A = {p}, B = 'x' WHERE A = 3

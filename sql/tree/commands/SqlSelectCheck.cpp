@@ -1,0 +1,93 @@
+// The check pass of a SELECT beyond its query command (the members of its
+// UNION, and its GROUP BY, HAVING and ORDER BY clauses), and the binding of
+// the parameters of its clauses.
+#include <algorithm>
+
+#include "sql/tree/commands/SqlSelectCommand.h"
+#include "sql/tree/names/SqlNameResolver.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+
+bool CSqlSelectCommand::bValidate(ISqlNameResolver& resolver) {
+  // The engine's resolver checks the members of a UNION itself.
+  const bool bEngineResolver = resolver.nCheckingMode == 1 && (resolver.nResolverFlags & kResolverStarted);
+  if (!bEngineResolver)
+    for (CSqlCommand* member : UnionMembers)
+      if (!member->bCheck(resolver)) return false;
+  if (!CSqlQueryCommand::bValidate(resolver)) return false;
+  if (Connection().bRunsOnServer()) return true;
+  return bCheckGroupBy(resolver) && bCheckHaving(resolver) && bCheckOrderBy(resolver);
+}
+
+bool CSqlSelectCommand::bCheckGroupBy(ISqlNameResolver& resolver) {
+  for (SqlOrderItem& item : GroupBy) {
+    if (!item.pNode) continue;
+    resolver.ClearCurrentTable();
+    item.pNode->SetContext(this);
+    if (!item.pNode->Check(resolver, 0)) return false;
+  }
+  return true;
+}
+
+bool CSqlSelectCommand::bCheckHaving(ISqlNameResolver& resolver) {
+  if (!pHaving()) return true;
+  resolver.ClearCurrentTable();
+  pHaving()->SetContext(this);
+  return pHaving()->Check(resolver, 0);
+}
+
+bool CSqlSelectCommand::bCheckOrderBy(ISqlNameResolver& resolver) {
+  for (SqlOrderItem& item : OrderBy) {
+    if (!item.pNode) continue;
+    resolver.ClearCurrentTable();
+    item.pNode->SetContext(this);
+    if (!item.pNode->Check(resolver, 0)) return false;
+  }
+  for (size_t i = 0; i < OrderBy.size(); ++i) {
+    const int32_t column = OrderBy[i].nColumn;
+    auto earlier = [column](const SqlOrderItem& item) { return item.nColumn == column; };
+    if (column < 0 || std::none_of(OrderBy.begin(), OrderBy.begin() + static_cast<std::ptrdiff_t>(i), earlier))
+      continue;
+    if (OrderBy[i].pNode) OrderBy[i].pNode->Release();
+    OrderBy.erase(OrderBy.begin() + static_cast<std::ptrdiff_t>(i--));
+  }
+  return true;
+}
+
+bool CSqlSelectCommand::bBindRowLimit(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  SqlRowLimit limit = RowLimit();
+  // Local references while the limit is rebuilt from the bound parameters.
+  for (CSqlQueryNode* node : {limit.pCount, limit.pOffset})
+    if (node) node->AddRef();
+  const bool bBound =
+      (!limit.pCount || CSqlQueryNode::BindParametersOfOperand(limit.pCount, parameters, status, true)) &&
+      (!limit.pOffset || CSqlQueryNode::BindParametersOfOperand(limit.pOffset, parameters, status, true));
+  SetRowLimit(limit);
+  for (CSqlQueryNode* node : {limit.pCount, limit.pOffset})
+    if (node) node->Release();
+  return bBound;
+}
+
+bool CSqlSelectCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
+  CSqlQueryCommand::bBindParameters(parameters, status);
+  for (CSqlCommand* member : UnionMembers)
+    if (!member->bBindParameters(parameters, status)) return false;
+  if (CSqlQueryNode* having = pHaving()) {
+    having->AddRef();  // while the bound condition replaces it
+    const bool bBound = CSqlQueryNode::BindParametersOfOperand(having, parameters, status, false);
+    SetHaving(having);
+    if (having) having->Release();
+    if (!bBound) return false;
+  }
+  if (!bBindRowLimit(parameters, status)) return false;
+  for (SqlOrderItem& item : OrderBy)
+    if (item.pNode && !CSqlQueryNode::BindParametersOfOperand(item.pNode, parameters, status, true)) return false;
+  for (size_t i = SelectItems.size(); i-- > 0;) {
+    CSqlQueryNode*& node = SelectItems[i].pNode;
+    if (node && !CSqlQueryNode::BindParametersOfOperand(node, parameters, status, true)) return false;
+  }
+  return true;
+}
+
+}  // namespace sql
