@@ -28,4 +28,20 @@ CSqlQueryNode* CSqlAggregateNode::Duplicate(CSqlCopyMap& map) const {
   return DuplicateInto(new (std::nothrow) CSqlAggregateNode(m_op, nullptr, nullptr, true), map);
 }
 
+bool CSqlAggregateNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += pszOperatorName(m_op);
+  if (!m_left) {
+    out += u"(*) ";
+    return true;
+  }
+  out += m_bAll ? u"( " : u"( DISTINCT ";
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  if (m_right) {
+    out += u", ";
+    if (!WriteOperandSql(m_right, out, mode)) return false;
+  }
+  out += u") ";
+  return true;
+}
+
 }  // namespace sql

@@ -19,6 +19,9 @@ class CSqlAggregateNode : public CSqlQueryNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "NAME( [DISTINCT ]argument[, second]) ", and COUNT(*) as "COUNT(*) ":
+  // the text parses again into the same aggregate.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
 
  private:
   bool m_bAll;

@@ -84,6 +84,8 @@ TEST_F(SqlCommandText, StatementsAreWrittenBackClauseByClause) {
       {u"UPDATE T SET A = B", "UPDATE T SET A = B "},
       {u"DELETE FROM T WHERE A = 1", "DELETE |FROM T |WHERE ( A =  1) "},
       {u"DELETE FROM T", "DELETE |FROM T "},
+      {u"SELECT COUNT(*), COUNT(DISTINCT A), STRING_AGG(B, ';') FROM T GROUP BY B HAVING COUNT(*) > 1",
+       "SELECT COUNT(*) , COUNT( DISTINCT A ) , STRING_AGG( B ,  ';') |FROM T |GROUP BY B |HAVING ( COUNT(*) >  1) "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Bars(Written(c.text, false)), c.written) << Narrow(c.text) << " (parsed)";
@@ -108,6 +110,7 @@ TEST_F(SqlCommandText, WrittenTextParsesAgainIntoTheSameText) {
       u"INSERT INTO T SELECT C, D FROM U",
       u"UPDATE T SET A = 1, B = 2 WHERE A = 3",
       u"DELETE FROM T WHERE A = 1",
+      u"SELECT COUNT(*), AVG(DISTINCT A), STRING_AGG(B, ';') FROM T GROUP BY B HAVING COUNT(*) > 1",
   };
   for (const char16_t* text : texts) {
     const std::string first = Written(text, true);
