@@ -7,6 +7,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObjectErrors.h"
+#include "database/context/RecordVariableMemos.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -119,7 +120,7 @@ void CRecordObject::bInitFromName(CDatabaseContext& context, const std::u16strin
   }
   SetDescription(description);
   m_fileName = description->Name();
-  m_buffer = CRecordBuffer::pCreate(*description);
+  m_buffer = CRecordBuffer::pCreate(*description, &RecordVariableMemoFile());
 }
 
 void CRecordObject::SetDescription(CFileDescription* description) {
@@ -131,7 +132,7 @@ void CRecordObject::LoadDescriptionFrom(CDatabaseContext& context) {
   CFileDescription* description = context.pGetRecordDescription(m_fileName);
   CRecordBuffer* buffer = nullptr;
   try {
-    buffer = CRecordBuffer::pCreate(*description);
+    buffer = CRecordBuffer::pCreate(*description, &RecordVariableMemoFile());
   } catch (...) {
     description->Release();
     throw;
@@ -229,7 +230,7 @@ void CRecordObject::RevalidateItems() noexcept {
 
 void CRecordObject::TakeCopy(CFileDescription& description, const CRecordBuffer& buffer) {
   // A buffer of its own, tied to no file: the record outlives the file's.
-  CRecordBuffer* copy = CRecordBuffer::pCreate(description);
+  CRecordBuffer* copy = CRecordBuffer::pCreate(description, &RecordVariableMemoFile());
   try {
     copy->CopyFrom(buffer, kCopyWhole);
   } catch (...) {
