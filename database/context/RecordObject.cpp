@@ -76,6 +76,13 @@ void TransferItems(CRecordView& to, const CRecordView& from) {
   }
 }
 
+// The memos of a record read from the file, read in from its memo file
+// (those loaded or changed stay), so that the record variable takes their
+// values with the record.
+void LoadStoredMemos(CFileDataSource& source, CRecordBuffer& record) {
+  if (record.llGetRecordNumber() > 0) source.LoadMemos(record);
+}
+
 }  // namespace
 
 void CopyItemElements(CRecordView& to, const CItemDescription& item, const CRecordView& from,
@@ -282,6 +289,7 @@ void CRecordObject::AssignFromDataSource(CFileDataSource& source) {
   CFileDescription* description = source.pGetDescription();
   CRecordBuffer* buffer = source.pGetCurrentRecordBuffer();
   if (!description || !buffer) RaiseRecordUnusable(source.LogicalName());
+  LoadStoredMemos(source, *buffer);
   m_fileName = source.LogicalName();
   if (m_description == description && m_buffer) return m_buffer->CopyFrom(*buffer, kCopyWhole);
   TakeCopy(*description, *buffer);
@@ -291,6 +299,7 @@ void CRecordObject::AssignFromDataSourceChecked(CFileDataSource& source, CDataba
   CFileDescription* description = source.pGetDescription();
   CRecordBuffer* buffer = source.pGetCurrentRecordBuffer();
   if (!description || !buffer) RaiseRecordUnusable(source.LogicalName());
+  LoadStoredMemos(source, *buffer);
   AssignFromRecord(*description, *buffer, source.LogicalName(), context);
 }
 

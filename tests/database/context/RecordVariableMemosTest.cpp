@@ -173,6 +173,21 @@ TEST_F(RecordVariableMemos, AFileTakenIntoAVariableIsWrittenOutAndStoredWithTheR
   EXPECT_FALSE(std::filesystem::exists(Host("none.jpg")));
 }
 
+TEST_F(RecordVariableMemos, AVariableTakesTheMemoOfAFilesRecordReadFromIt) {
+  Put(Host("letter.txt"), "Dear Zoe");
+  const std::u16string letter = Device("letter.txt");
+  ASSERT_TRUE(context_->AttachMemo(u"Notes", u"Picture", &letter, 23, nullptr)) << nError();
+  ASSERT_EQ(nCallContext(context_, kOpAddRecord, reinterpret_cast<uintptr_t>(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCallContext(context_, kOpResetRecord, reinterpret_cast<uintptr_t>(u"Notes"), 0), 1u);
+  ASSERT_EQ(nCallContext(context_, kOpReadRecord, reinterpret_cast<uintptr_t>(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  record_->AssignFromDataSourceChecked(
+      *dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedNoCheck, false, u"")), context_);
+  EXPECT_EQ(ObjectText(u"Picture"), letter);
+  const std::string out = "out.txt";
+  ASSERT_TRUE(bExtract(u"Picture", &out)) << nError();
+  EXPECT_EQ(Content(Host("out.txt")), "Dear Zoe");
+}
+
 TEST_F(RecordVariableMemos, TheKindBecomesTheMemosContentType) {
   Put(Host("raw.bin"), "bytes");
   const struct {
