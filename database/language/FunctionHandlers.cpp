@@ -13,7 +13,6 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
-#include "database/context/RecordItemObject.h"
 #include "database/context/RecordObject.h"
 #include "database/context/RecordObjectErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
@@ -43,7 +42,6 @@ enum : uint32_t {
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
   kCodeRecordVariable = 0x1006F,
-  kCodeRecordItem = 0x2006F,
   kCodeConnection = 0x45,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
@@ -70,8 +68,6 @@ struct SArguments {
   const char16_t* connection = nullptr;  // null: not given
   std::vector<CRecordObject*> records;  // the record variables, in their order (null: none given)
   bool recordFirst = false;             // the first argument is a record variable
-  bool recordItemGiven = false;
-  CRecordItemObject* recordItem = nullptr;  // a record item variable's object (null: none held)
 };
 
 // An item named with its file ("Contact.Name") is the item of that file.
@@ -178,10 +174,6 @@ class CCall {
         m_arguments.records.push_back(static_cast<CRecordObject*>(static_cast<IValueInterface*>(object)));
         break;
       }
-      case kCodeRecordItem:
-        std::memcpy(&m_arguments.recordItem, argument, sizeof m_arguments.recordItem);
-        m_arguments.recordItemGiven = true;
-        break;
       case kCodePosition:
         std::memcpy(&m_arguments.position, argument, sizeof m_arguments.position);
         m_arguments.positionGiven = true;
@@ -249,18 +241,6 @@ bool bRecordVariableCall(CCall& call, Operation&& operation) {
     }
   }
   return bEngineCall(call, std::forward<Operation>(operation));
-}
-// A call with a record item variable: one without its object is refused
-// as an item without record.
-template <class Operation>
-bool bRecordItemCall(CCall& call, Operation&& operation) {
-  if (!call.Arguments().recordItem) {
-    SetInternalError(call.pError(), kModuleRecordObjects, 1, kErrItemWithoutRecord, u"");
-    return false;
-  }
-  return bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
-    return operation(context, *args.recordItem, args);
-  });
 }
 
 // With five texts (analysis, password, server, user, user password) the
@@ -525,10 +505,6 @@ void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
       return context.ResetItemsOfVariable(*given.records.front(), given.item ? &item : nullptr);
     }));
   }
-  if (args.recordItemGiven) {
-    return call.ReturnBoolean(bRecordItemCall(call, [](CDatabaseContext& context, CRecordItemObject& item,
-                                                       const SArguments&) { return context.ResetItemsOfSource(item); }));
-  }
   call.ReturnBoolean(call.pContext() && call.nRun(kOpResetRecord, Word(args.file), Word(args.item)));
 }
 // A copy with record variables: between two, from a file's current
@@ -760,14 +736,6 @@ void ReadItemByIndex(CElementCallRecord* r, CComponentBase* c, void** a) {
 // The file at the path into the item's memo, with its kind and comment.
 void AttachMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
-  if (call.Arguments().recordItemGiven) {
-    return call.ReturnBoolean(bRecordItemCall(call, [](CDatabaseContext& context, CRecordItemObject& item,
-                                                       const SArguments& args) {
-      const std::u16string path = TextOf(TextAt(args, 0));
-      const int32_t kind = args.integers.empty() ? kDefaultMemoKind : args.integers.front();
-      return context.AttachMemoOfVariable(item, TextAt(args, 0) ? &path : nullptr, uint32_t(kind));
-    }));
-  }
   call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
     const std::u16string path = TextOf(TextAt(args, 0));
     const std::u16string comment = TextOf(TextAt(args, 1));
@@ -782,13 +750,6 @@ void ExtractMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
   if (r && r->nSyntax == kMemoOfValue) {
     return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
       return context.ExtractMemoToObject(CTypedValue(), TextOf(TextAt(args, 0)));
-    }));
-  }
-  if (call.Arguments().recordItemGiven) {
-    return call.ReturnBoolean(bRecordItemCall(call, [](CDatabaseContext& context, CRecordItemObject& item,
-                                                       const SArguments& args) {
-      const std::u16string path = TextOf(TextAt(args, 0));
-      return context.ExtractMemoOfVariable(item, TextAt(args, 0) ? &path : nullptr);
     }));
   }
   call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
@@ -812,12 +773,6 @@ void SetMemoMode(CElementCallRecord* r, CComponentBase* c, void** a) {
 void ItemText(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   std::u16string text;
-  if (call.Arguments().recordItemGiven) {
-    bRecordItemCall(call, [&](CDatabaseContext& context, CRecordItemObject& item, const SArguments&) {
-      return context.pszGetObjectText(&text, item);
-    });
-    return call.ReturnText(text);
-  }
   bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
     return context.GetItemText(&text, TextOf(args.file), TextOf(args.item));
   });
@@ -993,12 +948,12 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("253") != std::string::npos) return false;
       // Of the forms with objects, those of the add, the copy, the reset
-      // and the item lists take record variables; those of the reset and
-      // the memos record item variables.
-      if (shape.find("2006F") != std::string::npos)
-        return element == 47 || element == 67 || element == 68 || element == 157;
+      // and the item lists take record variables. The machine hands no
+      // record item variable's object (0x2006F) yet: those forms are not
+      // served.
       if (shape.find("6F") != std::string::npos)
-        return element == 0 || element == 41 || element == 44 || element == 47 || element == 371;
+        return (element == 0 || element == 41 || element == 44 || element == 47 || element == 371) &&
+               shape.find("2006F") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;
