@@ -13,12 +13,14 @@
 #include <iterator>
 #include <string>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObject.h"
+#include "database/context/RecordVariableMemos.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -186,6 +188,28 @@ TEST_F(RecordVariableMemos, AVariableTakesTheMemoOfAFilesRecordReadFromIt) {
   const std::string out = "out.txt";
   ASSERT_TRUE(bExtract(u"Picture", &out)) << nError();
   EXPECT_EQ(Content(Host("out.txt")), "Dear Zoe");
+}
+
+TEST_F(RecordVariableMemos, AVariablesMemoGoesThroughItsRecordsStreamForm) {
+  Put(Host("photo.jpg"), "pixels");
+  ASSERT_TRUE(bAttach(u"Picture", "photo.jpg", 22)) << nError();
+  CBinaryStream stream;
+  ASSERT_TRUE(record_->pGetBuffer()->bWriteToStream(stream));
+  stream.nRewind();
+  ASSERT_EQ(stream.ReadByte(), kRecordStreamTag);
+  CRecordBuffer* read = CRecordBuffer::pCreate(*record_->pGetDescription(), &RecordVariableMemoFile());
+  ASSERT_TRUE(read->bReadFromStream(stream));
+  const CItemDescription& picture = *record_->pGetDescription()->pFindItem(u"Picture");
+  const IRecordMemo* memo = read->pGetMemo(picture.nRank(), picture.nKind(), false);
+  ASSERT_NE(memo, nullptr);
+  uint32_t length = 0;
+  const uint8_t* data = memo->pGetData(&length);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), "pixels");
+  SMemoDetails details;
+  ASSERT_TRUE(memo->bGetDetails(&details));
+  EXPECT_EQ(details.name, Device("photo.jpg"));
+  EXPECT_EQ(details.typeCode, 2);
+  read->Release();
 }
 
 TEST_F(RecordVariableMemos, TheKindBecomesTheMemosContentType) {
