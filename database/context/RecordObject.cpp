@@ -17,6 +17,7 @@
 #include "database/foundation/TextFolding.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -77,10 +78,14 @@ void TransferItems(CRecordView& to, const CRecordView& from) {
 }
 
 // The memos of a record read from the file, read in from its memo file
-// (those loaded or changed stay), so that the record variable takes their
-// values with the record.
+// (those loaded or changed stay, those whose mode ignores them are left),
+// so that the record variable takes their values with the record.
 void LoadStoredMemos(CFileDataSource& source, CRecordBuffer& record) {
-  if (record.llGetRecordNumber() > 0) source.LoadMemos(record);
+  if (record.llGetRecordNumber() <= 0) return;
+  for (uint32_t n = 0; n < source.nGetMemoItemCount(); ++n) {
+    const CSourceMemoItem* memo = source.pGetMemoItemAt(n);
+    if (memo && memo->nGetMemoMode() != kMemoModeIgnored) source.pLoadMemo(record, *memo->pGetDescription());
+  }
 }
 
 }  // namespace

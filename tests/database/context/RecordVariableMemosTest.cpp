@@ -188,6 +188,19 @@ TEST_F(RecordVariableMemos, AVariableTakesTheMemoOfAFilesRecordReadFromIt) {
   const std::string out = "out.txt";
   ASSERT_TRUE(bExtract(u"Picture", &out)) << nError();
   EXPECT_EQ(Content(Host("out.txt")), "Dear Zoe");
+
+  // A memo whose mode ignores it is not read for the variable.
+  int32_t previous = 0;
+  ASSERT_TRUE(context_->SetItemStatus5(&previous, u"Notes", u"Picture", 1000)) << nError();
+  ASSERT_EQ(nCallContext(context_, kOpReadRecord, reinterpret_cast<uintptr_t>(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  CXError error;
+  SRecordHold other{pCreateRecordObject(context_, u"Notes", &error)};
+  other->AssignFromDataSourceChecked(
+      *dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedNoCheck, false, u"")), context_);
+  std::u16string text = u"<failed>";
+  SItemHold picture{other->pGetItemByName(u"Picture", 0, context_)};
+  ASSERT_TRUE(context_->pszGetObjectText(&text, *picture)) << nError();
+  EXPECT_EQ(text, u"");
 }
 
 TEST_F(RecordVariableMemos, AVariablesMemoGoesThroughItsRecordsStreamForm) {
