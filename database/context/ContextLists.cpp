@@ -140,7 +140,7 @@ std::u16string ItemListText(const CFileDescription& description, uint32_t option
 
 }  // namespace
 
-bool CDatabaseContext::ListItemsEx(std::u16string* out, const std::u16string& file, uint32_t options) {
+bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, uint32_t options) {
   return ListItemsOfAnalysis(out, file, u"", u"", options);
 }
 
@@ -172,7 +172,7 @@ bool CDatabaseContext::ListItemsOfVariable(std::u16string* out, CRecordObject& r
   });
 }
 
-bool CDatabaseContext::ListKeysEx(std::u16string* out, const std::u16string& file, uint32_t options) {
+bool CDatabaseContext::ListKeys(std::u16string* out, const std::u16string& file, uint32_t options) {
   return ListKeysOfAnalysis(out, file, u"", u"", options);
 }
 

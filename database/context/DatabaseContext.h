@@ -725,7 +725,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The items of a file, one line each joined with CR LF; with option 0x80
   // each name is followed, after tabs, by "T" or "N", the item type code,
   // the size, the element count and the caption.
-  bool ListItemsEx(std::u16string* out, const std::u16string& file, uint32_t options);
+  bool ListItems(std::u16string* out, const std::u16string& file, uint32_t options);
   // The lists of what an analysis describes (ContextLists.cpp), one line
   // per entry joined with CR LF, option 0x40 sorting them by name ignoring
   // case; each option word is rewritten and checked by its list's rule
@@ -735,7 +735,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ListFiles(std::u16string* out, uint32_t options);
   bool ListFilesOfAnalysis(std::u16string* out, const std::u16string& analysis, const std::u16string& password,
                            uint32_t options);
-  bool ListKeysEx(std::u16string* out, const std::u16string& file, uint32_t options);
+  bool ListKeys(std::u16string* out, const std::u16string& file, uint32_t options);
   bool ListKeysOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
                           const std::u16string& password, uint32_t options);
   bool ListItemsOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
@@ -833,7 +833,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The variable copied into the file's current record, which is then
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
-  // The items of the variable's description as ListItemsEx lists a file's
+  // The items of the variable's description as ListItems lists a file's
   // (71805 for a variable without items; ContextLists.cpp).
   bool ListItemsOfVariable(std::u16string* out, CRecordObject& record, uint32_t options);
   // The memos of record variables' items (ContextVariableMemos.cpp).
