@@ -1,5 +1,6 @@
 // The lists of what an analysis describes: its files, the items, keys and
-// links of a file, and the description line of one item. The lists of an
+// links of a file (or of a record variable's description), and the
+// description line of one item. The lists of an
 // analysis file read it for the list alone; the others list the current
 // analysis (the declared files' descriptions too, for items and keys).
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/RecordObject.h"
+#include "database/context/RecordObjectErrors.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/AnalysisLink.h"
@@ -129,6 +132,12 @@ std::vector<std::u16string> ItemLines(const CFileDescription& description, uint3
   return lines;
 }
 
+// The lines of the items but the composite keys.
+std::u16string ItemListText(const CFileDescription& description, uint32_t options) {
+  return JoinLines(ItemLines(description, options, [](const CItemDescription& item) { return !item.bIsComposite(); }),
+                   options);
+}
+
 }  // namespace
 
 bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, uint32_t options) {
@@ -144,9 +153,21 @@ bool CDatabaseContext::ListItemsOfAnalysis(std::u16string* out, const std::u16st
   return bRunFramed(call, [&] {
     const uint32_t checked = ItemListOptions(options);
     const CListedDescription description(m_core, file, analysis, password);
-    *out = JoinLines(ItemLines(*description, checked, [](const CItemDescription& item) {
-      return !item.bIsComposite();
-    }), checked);
+    *out = ItemListText(*description, checked);
+    return true;
+  });
+}
+
+bool CDatabaseContext::ListItemsOfVariable(std::u16string* out, CRecordObject& record, uint32_t options) {
+  out->clear();
+  FramedCall call;
+  call.fileName = record.FileName();
+  return bRunFramed(call, [&] {
+    const uint32_t checked = ItemListOptions(options);
+    if (record.bMayLoadDescription()) record.LoadDescriptionFrom(*this);
+    const CFileDescription* description = record.pGetDescription();
+    if (!description || !record.pGetBuffer()) RaiseRecordUnusable(record.FileName());
+    *out = ItemListText(*description, checked);
     return true;
   });
 }

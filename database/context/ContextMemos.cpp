@@ -13,7 +13,6 @@
 #include "database/descriptions/ItemTypes.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
-#include "database/foundation/EngineFiles.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/MemoFileTransfer.h"
@@ -24,19 +23,8 @@
 
 namespace {
 
-// Where the kinds of memo contents and the memo modes are refused.
-constexpr uint32_t kMemoKindLocation = 6;
+// Where the memo modes are refused.
 constexpr uint32_t kMemoModeLocation = 5;
-constexpr uint32_t kKeptKindBit = 0x80000000u;
-
-// The content type of a memo kind the language gives: 20 to 23 give 0 to
-// 3, 0 gives 3.
-uint8_t MemoContentType(uint32_t kind) {
-  const uint32_t code = kind & ~kKeptKindBit;
-  if (code == 0) return 3;
-  if (code < 20 || code > 23) RefuseOption(kMemoKindLocation);
-  return uint8_t(code - 20);
-}
 
 const CItemDescription& NamedItem(const CFileDataSource& source, const std::u16string& name) {
   if (name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
@@ -61,13 +49,6 @@ CRecordBuffer& CurrentRecord(const CFileDataSource& source) {
   return *record;
 }
 
-std::u16string CompletedPath(const std::u16string& path) {
-  char16_t full[kEnginePathChars];
-  _CXErrorModule7 error;
-  if (!bCompletePath(full, path.c_str(), 0, &error.Error())) throw error;
-  return full;
-}
-
 // The memo's bytes into the file at the path, or into the file it came
 // from with that file's time; nothing for an empty memo.
 void ExtractOne(CSourceMemoItem& memo, CRecordBuffer& record, const std::u16string* path) {
@@ -75,7 +56,7 @@ void ExtractOne(CSourceMemoItem& memo, CRecordBuffer& record, const std::u16stri
   const bool given = path && !path->empty();
   const std::u16string named = given ? *path : memo.pGetMemoFileName(record);
   if (named.empty()) throw _CXErrorModule7(kErrNoMemoFileName, memo.pGetDescription()->Name().c_str());
-  const std::u16string target = CompletedPath(named);
+  const std::u16string target = CompletedMemoPath(named);
   const uint32_t time = memo.nGetMemoInfo(record);
   const uint8_t* data = nullptr;
   uint32_t length = 0;
@@ -91,7 +72,7 @@ bool CDatabaseContext::AttachMemo(const std::u16string& file, const std::u16stri
     const uint8_t type = MemoContentType(kind);
     CSourceMemoItem& memo = MemoItemOf(source, item);
     CRecordBuffer& record = CurrentRecord(source);
-    const std::u16string full = path && !path->empty() ? CompletedPath(*path) : u"";
+    const std::u16string full = path && !path->empty() ? CompletedMemoPath(*path) : u"";
     memo.SetMemoFile(record, full, type, kind & kKeptKindBit);
     if (comment && !full.empty()) memo.SetMemoDetails(record, *comment);
     return true;

@@ -222,15 +222,15 @@ Words WriteRecord(IDatabaseContextFace* self, Words name, Words low, Words high,
 Words CrossRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words, Words) {
   return Context(self).CrossRecord(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
-Words FreeRecord(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
-  return Context(self).FreeRecord(Text(name)) ? 1 : 0;
+Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).FreeCrossed(Text(name)) ? 1 : 0;
 }
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
-Words DeleteRecordEx(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
+Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
                               Words) {
-  return Context(self).DeleteRecordEx(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).DeleteRecordWithOptions(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
 // Saving takes (file, options, a word the local files do not use).
 Words SaveRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
@@ -687,7 +687,7 @@ constexpr Built kBuilt[] = {
     {58, CloseAll},
     {61, FileExists},
     {73, nMemoQuery},
-    {77, FreeRecord},
+    {77, FreeCrossed},
     {89, ReadRecord},
     {90, MoveAlongKey<&CDatabaseContext::ReadLast>},
     {91, MoveAlongKey<&CDatabaseContext::ReadPrevious>},
@@ -749,7 +749,7 @@ constexpr Built kBuilt[] = {
     {kOpSetTriggersEnabled, SetTriggersEnabled},
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
-    {kOpDeleteRecordEx, DeleteRecordEx},
+    {kOpDeleteRecordEx, DeleteRecordWithOptions},
     {213, OpenConnection},
     {214, CloseConnection},
     {215, ChangeConnection},

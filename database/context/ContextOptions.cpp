@@ -57,6 +57,14 @@ uint32_t ItemListOptions(uint32_t options) {
   return options;
 }
 
+uint8_t MemoContentType(uint32_t kind) {
+  constexpr uint32_t kLocation = 6;
+  const uint32_t code = kind & ~kKeptKindBit;
+  if (code == 0) return 3;
+  if (code < 20 || code > 23) RefuseOption(kLocation);
+  return uint8_t(code - 20);
+}
+
 uint32_t FileListOptions(uint32_t options, bool ofAnalysisFile) {
   constexpr uint32_t kRefused = 0xFFC9E11F, kLocation = 15;
   options = WithDetails(options) & ~kDefaultChoice;

@@ -23,3 +23,8 @@ int64_t CheckRecordNumber(int64_t record);
 uint32_t KeyListOptions(uint32_t options);
 uint32_t ItemListOptions(uint32_t options);
 uint32_t FileListOptions(uint32_t options, bool ofAnalysisFile);
+
+// The content type of a memo kind the language gives (its high bit kept
+// apart): 20 to 23 give 0 to 3, 0 gives 3; any other is refused.
+inline constexpr uint32_t kKeptKindBit = 0x80000000u;
+uint8_t MemoContentType(uint32_t kind);

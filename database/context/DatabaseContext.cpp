@@ -67,9 +67,31 @@ bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16str
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    m_core.SetCurrentDataSource(pGetOperationSource(name, kNeedReadWrite, true, password));
+    m_core.SetCurrentDataSource(pCreateFile(name, password, 0));
     return true;
   });
+}
+
+CDataSource* CDatabaseContext::pCreateFile(const std::u16string& name, const std::u16string& password, uint32_t) {
+  return pGetOperationSource(name, kNeedReadWrite, true, password);
+}
+
+CDataSource* CDatabaseContext::pCreateIfAbsent(const std::u16string& names, const std::u16string& password,
+                                               uint32_t options) {
+  std::vector<std::u16string> files;
+  const CAnalysis* analysis = m_core.pGetAnalysis();
+  if (names.empty() || names == u"*") {
+    if (analysis) files = analysis->FileNames();
+  } else {
+    for (size_t start = 0; start <= names.size();) {
+      const size_t comma = std::min(names.find(u',', start), names.size());
+      if (comma > start) files.push_back(names.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  CDataSource* last = nullptr;
+  for (const std::u16string& file : files) last = pCreateFile(file, password, options);
+  return last;
 }
 
 bool CDatabaseContext::bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
@@ -78,19 +100,7 @@ bool CDatabaseContext::bCreateFiles(const std::u16string& names, const std::u16s
   call.fileName = pszErrorFileName(names, nullptr);
   return bRunFramed(call, [&] {
     if (options & ~allowed) RefuseOption(1);
-    std::vector<std::u16string> files;
-    const CAnalysis* analysis = m_core.pGetAnalysis();
-    if (names.empty() || names == u"*") {
-      if (analysis) files = analysis->FileNames();
-    } else {
-      for (size_t start = 0; start <= names.size();) {
-        const size_t comma = std::min(names.find(u',', start), names.size());
-        if (comma > start) files.push_back(names.substr(start, comma - start));
-        start = comma + 1;
-      }
-    }
-    for (const std::u16string& file : files)
-      m_core.SetCurrentDataSource(pGetOperationSource(file, kNeedReadWrite, true, password));
+    if (CDataSource* last = pCreateIfAbsent(names, password, options)) m_core.SetCurrentDataSource(last);
     return true;
   });
 }

@@ -290,7 +290,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool DeleteRecord(const std::u16string& name, int64_t record);
   // The delete with its options (0x10000, 0x40000, 0x10000000; not the
   // first two together).
-  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
   // Adds the record buffer when it holds a new record (every item reset
   // since the last operation on the file, or no current record), else
   // modifies the current record; the options are the modify's.
@@ -300,7 +300,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Crosses the record out (kept, but skipped by the walks until freed).
   bool CrossRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The crossed-out records become deleted ones.
-  bool FreeRecord(const std::u16string& name);
+  bool FreeCrossed(const std::u16string& name);
   bool ReadRecord(const std::u16string& name, int64_t record, uint32_t options);
   // The reading step every move shares: to the first, last, next or
   // previous active record (the read type), by count steps for next and
@@ -833,6 +833,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The variable copied into the file's current record, which is then
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);
+  // The items of the variable's description as ListItems lists a file's
+  // (71805 for a variable without items; ContextLists.cpp).
+  bool ListItemsOfVariable(std::u16string* out, CRecordObject& record, uint32_t options);
+  // The memos of record variables' items (ContextVariableMemos.cpp).
+  // The file at the path (none: the memo emptied) into the object memo of
+  // the variable's item, with the memo kind as AttachMemo takes it.
+  bool AttachMemoOfVariable(CRecordItemObject& item, const std::u16string* path, uint32_t kind);
+  // The memo into the file at the path, or the file it came from.
+  bool ExtractMemoOfVariable(CRecordItemObject& item, const std::u16string* path);
+  // The text kept with the memo of the variable's item.
+  bool pszGetObjectText(std::u16string* out, CRecordItemObject& item);
 
   // Reindexing and the index check (ContextReindex.cpp), on a separate
   // data source of the file (at folder + "\" + physical name when both
@@ -975,6 +986,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   static bool LockRecordRead(CFileDataSource& source, uint32_t mode, bool found);
   bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
                     uint32_t allowed);
+  // The data source of one file, its file made when it is missing, with
+  // the password (the options are the data file's to take).
+  CDataSource* pCreateFile(const std::u16string& name, const std::u16string& password, uint32_t options);
+  // Every file of the list (comma-separated; empty or "*": every file of
+  // the analysis) made when missing; the last one's data source (null for
+  // an empty list).
+  CDataSource* pCreateIfAbsent(const std::u16string& names, const std::u16string& password, uint32_t options);
   bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,
                        const std::u16string& path, const std::u16string& password, uint32_t mode);
   bool GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector);

@@ -10,6 +10,7 @@
 
 class CDatabaseContext;
 class CItemDescription;
+class CRecordBuffer;
 class CRecordObject;
 class CTypedValue;
 
@@ -65,6 +66,20 @@ class CRecordItemObject {
   // The item's default value.
   void Reset(CDatabaseContext* context);
 
+  // The memo of an object memo item (any other item: 71026). Loading
+  // empties the memo, then with a path (a completed device path) takes the
+  // file's content, the content type and the attribute word; the item then
+  // has a value and its slot is changed.
+  void LoadMemoFromFile(const std::u16string& path, uint8_t typeCode, uint32_t attributeWord,
+                        CDatabaseContext* context);
+  // The memo's content into the file at the path, or into the file it
+  // came from (none kept: 71405) with that file's time; an empty memo
+  // writes nothing.
+  void SaveMemoToFile(const std::u16string* path, CDatabaseContext* context);
+  // The text kept with the memo: its comment, else the name of its file
+  // (empty without a memo); any item but an object memo: 71028.
+  std::u16string GetMemoInfo(CDatabaseContext* context);
+
  private:
   // An element of the base item.
   CRecordItemObject(CRecordItemObject* base, int32_t element);
@@ -75,6 +90,9 @@ class CRecordItemObject {
   CRecordObject& OwnRecord() const;
   // The element the value operations address: 71010 for a whole array.
   uint32_t nValueElement();
+  // The buffer holding the memo of this object memo item and its slot;
+  // any other item is refused with the code at the location.
+  CRecordBuffer& MemoRecord(uint32_t location, uint32_t refusal, int32_t* slot, CDatabaseContext* context);
 
   std::atomic<uint32_t> m_refs{1};
   std::atomic<uint32_t> m_external{0};

@@ -7,6 +7,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObjectErrors.h"
+#include "database/context/RecordVariableMemos.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -16,6 +17,7 @@
 #include "database/foundation/TextFolding.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -75,6 +77,17 @@ void TransferItems(CRecordView& to, const CRecordView& from) {
   }
 }
 
+// The memos of a record read from the file, read in from its memo file
+// (those loaded or changed stay, those whose mode ignores them are left),
+// so that the record variable takes their values with the record.
+void LoadStoredMemos(CFileDataSource& source, CRecordBuffer& record) {
+  if (record.llGetRecordNumber() <= 0) return;
+  for (uint32_t n = 0; n < source.nGetMemoItemCount(); ++n) {
+    const CSourceMemoItem* memo = source.pGetMemoItemAt(n);
+    if (memo && memo->nGetMemoMode() != kMemoModeIgnored) source.pLoadMemo(record, *memo->pGetDescription());
+  }
+}
+
 }  // namespace
 
 void CopyItemElements(CRecordView& to, const CItemDescription& item, const CRecordView& from,
@@ -119,7 +132,7 @@ void CRecordObject::bInitFromName(CDatabaseContext& context, const std::u16strin
   }
   SetDescription(description);
   m_fileName = description->Name();
-  m_buffer = CRecordBuffer::pCreate(*description);
+  m_buffer = CRecordBuffer::pCreate(*description, &RecordVariableMemoFile());
 }
 
 void CRecordObject::SetDescription(CFileDescription* description) {
@@ -131,7 +144,7 @@ void CRecordObject::LoadDescriptionFrom(CDatabaseContext& context) {
   CFileDescription* description = context.pGetRecordDescription(m_fileName);
   CRecordBuffer* buffer = nullptr;
   try {
-    buffer = CRecordBuffer::pCreate(*description);
+    buffer = CRecordBuffer::pCreate(*description, &RecordVariableMemoFile());
   } catch (...) {
     description->Release();
     throw;
@@ -229,7 +242,7 @@ void CRecordObject::RevalidateItems() noexcept {
 
 void CRecordObject::TakeCopy(CFileDescription& description, const CRecordBuffer& buffer) {
   // A buffer of its own, tied to no file: the record outlives the file's.
-  CRecordBuffer* copy = CRecordBuffer::pCreate(description);
+  CRecordBuffer* copy = CRecordBuffer::pCreate(description, &RecordVariableMemoFile());
   try {
     copy->CopyFrom(buffer, kCopyWhole);
   } catch (...) {
@@ -281,6 +294,7 @@ void CRecordObject::AssignFromDataSource(CFileDataSource& source) {
   CFileDescription* description = source.pGetDescription();
   CRecordBuffer* buffer = source.pGetCurrentRecordBuffer();
   if (!description || !buffer) RaiseRecordUnusable(source.LogicalName());
+  LoadStoredMemos(source, *buffer);
   m_fileName = source.LogicalName();
   if (m_description == description && m_buffer) return m_buffer->CopyFrom(*buffer, kCopyWhole);
   TakeCopy(*description, *buffer);
@@ -290,6 +304,7 @@ void CRecordObject::AssignFromDataSourceChecked(CFileDataSource& source, CDataba
   CFileDescription* description = source.pGetDescription();
   CRecordBuffer* buffer = source.pGetCurrentRecordBuffer();
   if (!description || !buffer) RaiseRecordUnusable(source.LogicalName());
+  LoadStoredMemos(source, *buffer);
   AssignFromRecord(*description, *buffer, source.LogicalName(), context);
 }
 

@@ -779,6 +779,33 @@ void ItemText(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnText(text);
 }
 
+// The items (or keys) of a file, of a file of an analysis file, or of a
+// record variable's description, one line each; options 0x100 when none.
+constexpr uint32_t kListDefaultOptions = 0x100;
+template <bool Keys>
+void ListItems(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  std::u16string text;
+  const SArguments& args = call.Arguments();
+  if (!args.records.empty()) {
+    bRecordVariableCall(call, [&](CDatabaseContext& context, const SArguments& given) {
+      const uint32_t options = given.integers.empty() ? kListDefaultOptions : uint32_t(given.integers.front());
+      return context.ListItemsOfVariable(&text, *given.records.front(), options);
+    });
+    return call.ReturnText(text);
+  }
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& given) {
+    const uint32_t options = given.integers.empty() ? kListDefaultOptions : uint32_t(given.integers.front());
+    const std::u16string file = TextOf(given.file);
+    if (given.texts.empty())
+      return Keys ? context.ListKeys(&text, file, options) : context.ListItems(&text, file, options);
+    const std::u16string analysis = TextOf(TextAt(given, 0)), password = TextOf(TextAt(given, 1));
+    return Keys ? context.ListKeysOfAnalysis(&text, file, analysis, password, options)
+                : context.ListItemsOfAnalysis(&text, file, analysis, password, options);
+  });
+  call.ReturnText(text);
+}
+
 // A file of a description file (its path, then the data file's path and
 // the password, each optional), with a mode or not.
 void DeclareFile(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -903,6 +930,8 @@ constexpr SBuilt kBuilt[] = {
     {104, ResetView},
     {105, SetViewValue},
     {157, ItemText},
+    {44, ListItems<false>},
+    {45, ListItems<true>},
     {102, ModifyRecord},
     {371, AddRecord},
 };
@@ -918,10 +947,12 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const char* end = std::strchr(at, ';');
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("253") != std::string::npos) return false;
-      // Of the forms with objects, those of the add, the copy and the
-      // reset take record variables.
+      // Of the forms with objects, those of the add, the copy, the reset
+      // and the item lists take record variables. The machine hands no
+      // record item variable's object (0x2006F) yet: those forms are not
+      // served.
       if (shape.find("6F") != std::string::npos)
-        return (element == 0 || element == 41 || element == 47 || element == 371) &&
+        return (element == 0 || element == 41 || element == 44 || element == 47 || element == 371) &&
                shape.find("2006F") == std::string::npos;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;

@@ -155,7 +155,7 @@ std::vector<TextSpan> CLocalFileFullText::Spans(const CFullTextIndex& index, CRe
     const CItemDescription* item = m_description.pGetItem(position);
     if (!item || !item->bIsMemo()) continue;
     const int32_t slot = m_description.nGetKeyRank(position);
-    if (slot >= 0 && !record.bIsMemoLoaded(slot) && !record.bIsMemoChanged(slot)) m_loadMemo(record, *item);
+    if (slot >= 0 && !record.bIsMemoLoaded(slot) && !record.bIsMemoSlotMarked(slot)) m_loadMemo(record, *item);
   }
   return CurrentTexts(index, record);
 }
@@ -186,7 +186,7 @@ bool CLocalFileFullText::bItemsChanged(const CFullTextIndex& index, const CRecor
     if (item->bIsMemo()) {
       const int32_t slot = m_description.nGetKeyRank(position);
       // A memo the image holds may have been given a new value.
-      if (slot >= 0 && (record.bIsMemoLoaded(slot) || record.bIsMemoChanged(slot))) return true;
+      if (slot >= 0 && (record.bIsMemoLoaded(slot) || record.bIsMemoSlotMarked(slot))) return true;
       continue;
     }
     if (old.bHasValue(*item) != record.bHasValue(*item)) return true;

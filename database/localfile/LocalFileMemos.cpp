@@ -128,7 +128,7 @@ int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescriptio
     uint32_t length = 0;
     const uint8_t* bytes = memo->pGetData(&length);
     value.memo->SetText(bytes, length);
-  } else if (!buffer.bIsMemoChanged(slot) && llMemoAddress(item, buffer) >= 0) {
+  } else if (!buffer.bIsMemoSlotMarked(slot) && llMemoAddress(item, buffer) >= 0) {
     m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
     value.memo->Read(llMemoAddress(item, buffer));
     m_memoFile->RethrowFailure();
@@ -171,7 +171,7 @@ int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescript
       const uint8_t* bytes = memo->pGetData(&length);
       value.memo->SetData(bytes, length);
     }
-  } else if (!buffer.bIsMemoChanged(slot) && llMemoAddress(item, buffer) >= 0) {
+  } else if (!buffer.bIsMemoSlotMarked(slot) && llMemoAddress(item, buffer) >= 0) {
     m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
     value.memo->bLoadAt(llMemoAddress(item, buffer));
   }
@@ -187,7 +187,7 @@ std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRec
       const CItemDescription* item = m_description->pGetItem(i);
       if (!item->bIsMemo()) continue;
       const int32_t slot = m_description->nGetKeyRank(i);
-      const bool given = buffer.bIsMemoChanged(slot) || buffer.bIsMemoLoaded(slot);
+      const bool given = buffer.bIsMemoSlotMarked(slot) || buffer.bIsMemoLoaded(slot);
       if (stored && !given) {
         SetInt8(*item, buffer, llMemoAddress(*item, *stored));
         continue;

@@ -4,8 +4,12 @@
 
 #include "common/errors/CXError.h"
 #include "common/streams/FileStream.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
+#include "database/foundation/EngineFiles.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordMemo.h"
 #include "platform/Files.h"
 
 namespace {
@@ -75,4 +79,27 @@ void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint3
   if (!stream.bFlush()) RaiseFileError(stream, path);
   stream.Close();
   if (unixTime) SetFileTimes(path, *unixTime);
+}
+
+std::u16string CompletedMemoPath(const std::u16string& path) {
+  char16_t full[kEnginePathChars];
+  _CXErrorModule7 error;
+  if (!bCompletePath(full, path.c_str(), 0, &error.Error())) throw error;
+  return full;
+}
+
+void TakeMemoFile(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const std::u16string& path,
+                  uint8_t typeCode, uint32_t attributeWord) {
+  uint32_t fileTime = 0;
+  const std::vector<uint8_t> content = path.empty() ? std::vector<uint8_t>() : ReadMemoSourceFile(path, &fileTime);
+  record.ReleaseMemo(slot, false);
+  if (!path.empty()) {
+    IRecordMemo* memo = record.pGetMemo(slot, item.nKind(), true);
+    if (!memo) throw _CXErrorModule7(kErrInternalFailure);
+    memo->SetData(content.data(), uint32_t(content.size()));
+    memo->SetDetails(SMemoDetails{path, u"", typeCode, attributeWord, fileTime});
+  }
+  record.SetItemNull(item, true, slot);
+  record.MarkMemoChanged(slot);
+  record.MarkAllConvertedStale();
 }

@@ -170,7 +170,9 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   void ClearMemoLoaded(int32_t slot) noexcept;
   void MarkMemoChanged(int32_t slot);
   bool bIsMemoLoaded(int32_t slot) const noexcept;
-  bool bIsMemoChanged(int32_t slot) const noexcept;
+  // Whether the slot (below the slot count) is marked changed: its memo
+  // is to be written with the record.
+  bool bIsMemoSlotMarked(int32_t slot) const noexcept;
   uint32_t nGetMemoSlotCount() const noexcept { return m_memos.nCount(); }
 
   // Stored records: header length + data size bytes at the position; false

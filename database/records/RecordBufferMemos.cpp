@@ -35,7 +35,7 @@ IRecordMemo* CRecordBuffer::pGetMemo(int32_t slot, uint32_t itemKind, bool creat
 }
 
 IRecordMemo* CRecordBuffer::pLoadMemo(IMemoAddressSource& source, int32_t slot, uint32_t itemKind, bool create) {
-  if (bIsMemoLoaded(slot) || bIsMemoChanged(slot)) return pGetMemo(slot, itemKind, false);
+  if (bIsMemoLoaded(slot) || bIsMemoSlotMarked(slot)) return pGetMemo(slot, itemKind, false);
   const int64_t address = source.llGetMemoAddress(slot);
   IRecordMemo* memo = pGetMemo(slot, itemKind, create);
   if (memo && address >= 0 && !memo->bLoadAt(address)) return nullptr;
@@ -79,7 +79,7 @@ bool CRecordBuffer::bIsMemoLoaded(int32_t slot) const noexcept {
   return flags && (*flags & kMemoLoaded);
 }
 
-bool CRecordBuffer::bIsMemoChanged(int32_t slot) const noexcept {
+bool CRecordBuffer::bIsMemoSlotMarked(int32_t slot) const noexcept {
   const uint8_t* flags = slot >= 0 ? pSlotFlags(uint32_t(slot)) : nullptr;
   return flags && (*flags & kMemoChanged);
 }

@@ -25,21 +25,7 @@ void CSourceMemoItem::ChangeDetails(CRecordBuffer& record, Change&& change) {
 
 void CSourceMemoItem::SetMemoFile(CRecordBuffer& record, const std::u16string& path, uint8_t typeCode,
                                   uint32_t attributeWord) {
-  if (path.empty()) {
-    WriteRaw(record, nullptr, 0);
-    return;
-  }
-  uint32_t fileTime = 0;
-  const std::vector<uint8_t> content = ReadMemoSourceFile(path, &fileTime);
-  const CItemDescription& description = *pGetDescription();
-  record.ReleaseMemo(m_memoSlot, false);
-  IRecordMemo* memo = record.pGetMemo(m_memoSlot, description.nKind(), true);
-  if (!memo) throw _CXErrorModule7(kErrInternalFailure);
-  memo->SetData(content.data(), uint32_t(content.size()));
-  memo->SetDetails(SMemoDetails{path, u"", typeCode, attributeWord, fileTime});
-  record.SetItemNull(description, true, m_memoSlot);
-  record.MarkMemoChanged(m_memoSlot);
-  record.MarkAllConvertedStale();
+  TakeMemoFile(record, *pGetDescription(), m_memoSlot, path, typeCode, attributeWord);
 }
 
 void CSourceMemoItem::SetMemoDetails(CRecordBuffer& record, const std::u16string& comment) {
@@ -70,7 +56,7 @@ uint32_t CSourceMemoItem::nGetMemoLength(CRecordBuffer& record) {
 }
 
 uint32_t CSourceMemoItem::nGetMemoFlags(const CRecordBuffer& record) const noexcept {
-  return (record.bIsMemoLoaded(m_memoSlot) ? kMemoLoaded : 0) | (record.bIsMemoChanged(m_memoSlot) ? kMemoChanged : 0);
+  return (record.bIsMemoLoaded(m_memoSlot) ? kMemoLoaded : 0) | (record.bIsMemoSlotMarked(m_memoSlot) ? kMemoChanged : 0);
 }
 
 std::u16string CSourceMemoItem::pszGetMemoText(CRecordBuffer& record) {

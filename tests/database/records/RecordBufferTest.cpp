@@ -247,7 +247,7 @@ TEST_F(RecordBufferTest, ClonesCopiesAndCompares) {
   // Memo slots: a null memo item releases its memo and marks it changed.
   whole->SetItemNull(Item(u"Memo"), false, 0);
   EXPECT_EQ(whole->pGetMemo(0, 0, false), nullptr);
-  EXPECT_TRUE(whole->bIsMemoChanged(0));
+  EXPECT_TRUE(whole->bIsMemoSlotMarked(0));
   EXPECT_EQ(whole->pGetMemo(5, 0, false), nullptr) << "beyond the slots without create";
 
   CRecordBuffer* other = new CRecordBuffer(100, 9, 0);
@@ -314,7 +314,9 @@ TEST_F(RecordBufferTest, StreamsAndMessagesRoundTrip) {
   EXPECT_EQ(read->nGetMemoSlotCount(), 2u);
   EXPECT_EQ(read->pGetMemo(0, 0, false), nullptr);
   EXPECT_EQ(static_cast<TestMemo*>(read->pGetMemo(1, 0, false))->text, "second");
-  EXPECT_TRUE(read->bIsMemoChanged(1));
+  EXPECT_TRUE(read->bIsMemoSlotMarked(1));
+  EXPECT_FALSE(read->bIsMemoSlotMarked(2)) << "an index equal to the slot count";
+  EXPECT_FALSE(read->bIsMemoSlotMarked(-1));
 
   const Bytes whole(stream.pData(), stream.pData() + stream.nSize());
   for (size_t cut = 1; cut < whole.size(); cut += 7) {  // every shorter form is refused

@@ -81,7 +81,7 @@ TEST_F(SourceMemoItemTest, WritesAndReadsTheBytesOfTheSlotsMemo) {
   ASSERT_TRUE(notes_->WriteRaw(*record_, text, 5));
   EXPECT_EQ(MemoBytes(*record_), Bytes(text, text + 5));
   EXPECT_TRUE(record_->bHasValue(Notes()));
-  EXPECT_TRUE(record_->bIsMemoChanged(0));
+  EXPECT_TRUE(record_->bIsMemoSlotMarked(0));
 
   const uint8_t* data = nullptr;
   uint32_t length = 0;
@@ -120,7 +120,7 @@ TEST_F(SourceMemoItemTest, SetFromRecordClearsTheMemoAndTakesTheOtherHasValueBit
     EXPECT_EQ(MemoBytes(*record_), Bytes());
     EXPECT_EQ(Bytes(record_->pGetItemValue(Notes(), 0), record_->pGetItemValue(Notes(), 0) + 8), Bytes(8, 0xFF))
         << "memo address -1";
-    EXPECT_TRUE(record_->bIsMemoChanged(0));
+    EXPECT_TRUE(record_->bIsMemoSlotMarked(0));
     EXPECT_EQ(record_->bHasValue(Notes()), otherHasValue);
   }
 }
