@@ -1,0 +1,221 @@
+#pragma once
+// A stand-in for the database engine's query services, which are not part
+// of the SQL library: it records every call it gets, in order, and answers
+// results, row sources and table descriptions that record theirs.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "sql/library/SqlLibraryEngine.h"
+
+namespace sqltest {
+
+using Log = std::vector<std::string>;
+
+inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Counted like the engine's objects; the log tells what was asked of them.
+class FakeResult : public sql::ISqlResult {
+ public:
+  FakeResult(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  void Prepare() override { Note("prepare"); }
+  void SetDistinct(bool b) override { Note("distinct " + std::to_string(b)); }
+  void SetLimitKind(int32_t kind) override { Note("limit " + std::to_string(kind)); }
+  void SetRowWindow(int32_t rows, int32_t count) override {
+    Note("window " + std::to_string(rows) + " " + std::to_string(count));
+  }
+  void SetOffset(int32_t offset) override { Note("offset " + std::to_string(offset)); }
+  void SetPercent(bool b) override { Note("percent " + std::to_string(b)); }
+  void SetFilter(sql::ISqlResultFilter* filter) override {
+    Note("filter");
+    pFilter = filter;
+  }
+  void Execute(const std::vector<uint64_t>& entries, uint32_t options) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "execute %zu 0x%x", entries.size(), options);
+    Note(text);
+  }
+  bool bCheck(ISqlLibraryEngine*, bool, const std::u16string&) override { return bStillValid; }
+  void Position(int32_t row) override { Note("position " + std::to_string(row)); }
+
+  int32_t nRefs = 1;
+  bool bStillValid = false;
+  sql::ISqlResultFilter* pFilter = nullptr;
+
+ private:
+  void Note(const std::string& what) { m_log.push_back(m_name + ": " + what); }
+  Log& m_log;
+  std::string m_name;
+};
+
+class FakeFilter : public sql::ISqlResultFilter {
+ public:
+  explicit FakeFilter(Log& log) : m_log(log) {}
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  void Prepare() override {
+    m_log.push_back("having: prepare");
+    if (bFailPrepare) throw std::runtime_error("prepare");
+  }
+  int32_t nRefs = 1;
+  bool bFailPrepare = false;
+
+ private:
+  Log& m_log;
+};
+
+class FakeSearch : public sql::ISqlIndexSearch {
+ public:
+  struct Bound {
+    int32_t nCode;
+    CTypedValue Value;
+  };
+  void SetBound(int32_t code, const CTypedValue& value) override { Bounds.push_back({code, value}); }
+  std::vector<Bound> Bounds;
+};
+
+// A table with items (name and flags) and keys; a composite key value is
+// the 32-bit sum of its parts times ten plus the part count, so that tests
+// can tell which parts went in.
+class FakeTable : public sql::ISqlTableDescription {
+ public:
+  struct Item {
+    std::u16string Name;
+    uint32_t nFlags;
+  };
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  int32_t nGetKind() const override { return nKind; }
+  bool bFindItem(const std::u16string& name, uint32_t* flags) const override {
+    for (const Item& item : Items)
+      if (item.Name == name) return *flags = item.nFlags, true;
+    return false;
+  }
+  int32_t nGetKeyCount() const override { return static_cast<int32_t>(Keys.size()); }
+  const sql::SqlKeyDescription* pGetKey(int32_t index) const override { return &Keys.at(index); }
+  const sql::SqlKeyDescription* pGetKeyById(int32_t id) const override {
+    for (const auto& key : Keys)
+      if (key.nId == id) return &key;
+    return nullptr;
+  }
+  sql::ISqlIndexSearch* pGetSearch(int32_t) override { return &Search; }
+  void BuildCompositeKey(int32_t, const CTypedValue* parts, int32_t count, CTypedValue& out) override {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t n = 0;
+      parts[i].nGetInt32(&n);
+      sum += n;
+    }
+    out.SetInt32(sum * 10 + count);
+  }
+
+  int32_t nRefs = 1;
+  int32_t nKind = 1;
+  std::vector<Item> Items;
+  std::vector<sql::SqlKeyDescription> Keys;
+  FakeSearch Search;
+};
+
+class FakeRowSource : public sql::ISqlRowSource {
+ public:
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  int32_t nRefs = 1;
+};
+
+// The engine: every result it makes is kept (and checked for leaks by the
+// tests through its count) and named by the call that made it.
+class FakeEngine : public ISqlLibraryEngine {
+ public:
+  sql::ISqlTableDescription* pGetTableDescription(const std::u16string& name, int32_t) override {
+    log.push_back("describe " + Narrow(name));
+    if (!pTable) return nullptr;
+    pTable->AddRef();
+    return pTable;
+  }
+  sql::ISqlResult* pRunCommand(sql::ISqlCommand*, const std::u16string& name, const std::u16string& text,
+                               uint32_t options, sql::ISqlRowSource* source, bool bGrouped) override {
+    char line[160];
+    std::snprintf(line, sizeof line, "run %s '%s' 0x%x %s grouped=%d", Narrow(name).c_str(), Narrow(text).c_str(),
+                  options, NameOf(source).c_str(), bGrouped);
+    log.push_back(line);
+    if (bFailRun) throw std::runtime_error("run");
+    return Make("command");
+  }
+  sql::ISqlResult* pGroupedResult(const std::u16string& name, sql::ISqlResult* source, sql::ISqlQueryLists*,
+                                  int32_t mode) override {
+    log.push_back("grouped " + Narrow(name) + " " + NameOf(source) + " " + std::to_string(mode));
+    return Make("grouped");
+  }
+  sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlResult* source, const std::u16string& list,
+                                  int32_t mode) override {
+    log.push_back("project " + Narrow(name) + " " + NameOf(source) + " " + Narrow(list) + " " + std::to_string(mode));
+    return Make("projection");
+  }
+  sql::ISqlResult* pUnionResult(sql::ISqlCommand*, const std::u16string& name) override {
+    log.push_back("union '" + Narrow(name) + "'");
+    return Make("union");
+  }
+  sql::ISqlResultFilter* pMakeResultFilter(sql::ISqlResult* result, sql::CSqlQueryNode*) override {
+    log.push_back("having over " + NameOf(result));
+    filters.push_back(std::make_unique<FakeFilter>(log));
+    filters.back()->bFailPrepare = bFailHaving;
+    return filters.back().get();
+  }
+  sql::ISqlRowSource* pBuildJoinSource(sql::CSqlCommand*, uint32_t flags, const std::u16string& index,
+                                       int32_t direction, int32_t* sortNeeded) override {
+    log.push_back("join source 0x" + std::to_string(flags) + " index '" + Narrow(index) + "' " +
+                  std::to_string(direction) + " sort=" + std::to_string(*sortNeeded));
+    return pSource;
+  }
+  sql::ISqlRowSource* pBuildFilterSource(sql::CSqlCommand*, bool bNoServer, const std::u16string& index,
+                                         int32_t* sortNeeded) override {
+    log.push_back("filter source " + std::to_string(bNoServer) + " index '" + Narrow(index) + "' sort=" +
+                  std::to_string(sortNeeded ? *sortNeeded : -1));
+    return pSource;
+  }
+
+  // The name of a result the engine made, "source" for the row source.
+  std::string NameOf(const sql::ISqlRowSource* source) const {
+    if (source == pSource) return "source";
+    for (const auto& made : results)
+      if (made.get() == source) return made->Name;
+    return "?";
+  }
+  // Every reference handed out was given back (the engine's own one stays).
+  bool bAllReleased() const {
+    for (const auto& made : results)
+      if (made->nRefs != 1) return false;
+    for (const auto& filter : filters)
+      if (filter->nRefs != 1) return false;
+    return !pSource || pSourceRefs() == 1;
+  }
+  int32_t pSourceRefs() const { return static_cast<FakeRowSource*>(pSource)->nRefs; }
+
+  struct Made : FakeResult {
+    Made(Log& log, const std::string& name) : FakeResult(log, name), Name(name) {}
+    std::string Name;
+  };
+  Log log;
+  std::vector<std::unique_ptr<Made>> results;
+  std::vector<std::unique_ptr<FakeFilter>> filters;
+  FakeRowSource source;
+  sql::ISqlRowSource* pSource = &source;
+  sql::ISqlTableDescription* pTable = nullptr;
+  bool bFailRun = false;
+  bool bFailHaving = false;
+
+ private:
+  sql::ISqlResult* Make(const std::string& name) {
+    results.push_back(std::make_unique<Made>(log, name));
+    results.back()->AddRef();  // the caller's reference; the engine keeps the first
+    return results.back().get();
+  }
+};
+
+}  // namespace sqltest
