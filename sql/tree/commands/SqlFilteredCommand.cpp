@@ -1,5 +1,6 @@
 #include "sql/tree/commands/SqlFilteredCommand.h"
 
+#include "sql/library/SqlLibraryEngine.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -14,7 +15,23 @@ CSqlFilteredCommand::CSqlFilteredCommand(bool bFlag, const SqlCommandContext& co
 CSqlFilteredCommand::~CSqlFilteredCommand() {
   SetWhere(nullptr);
   SetWrittenCondition(nullptr);
+  SetResult(nullptr);
+  SetFinalResult(nullptr);
 }
+
+namespace {
+
+void Replace(ISqlResult*& holder, ISqlResult* result) noexcept {
+  if (result) result->AddRef();
+  if (holder) holder->Release();
+  holder = result;
+}
+
+}  // namespace
+
+void CSqlFilteredCommand::SetResult(ISqlResult* result) noexcept { Replace(m_result, result); }
+
+void CSqlFilteredCommand::SetFinalResult(ISqlResult* result) noexcept { Replace(m_finalResult, result); }
 
 void CSqlFilteredCommand::SetWrittenCondition(CSqlQueryNode* condition) noexcept {
   CSqlQueryNode::ReplaceOperand(m_written, condition);
@@ -34,6 +51,8 @@ CSqlCommand* CSqlFilteredCommand::Clear(bool) {
   SetFlag(kCommandClearing, true);
   SetWhere(nullptr);
   SetWrittenCondition(nullptr);
+  SetResult(nullptr);
+  SetFinalResult(nullptr);
   SetFlag(kCommandClearing, false);
   return this;
 }
@@ -52,6 +71,24 @@ void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) 
     auto* copy = static_cast<CSqlQueryNode*>(map.pFind(where));
     SetWhere(copy ? copy : where->Duplicate(map));
   }
+}
+
+bool CSqlFilteredCommand::bWriteWhere(std::u16string& text) {
+  if (!m_where) return true;
+  text += u"\r\nWHERE ";
+  CSqlQueryNode* condition = nMode() < 2 && bHasJoinTrees() ? m_written : m_where;
+  return !condition || condition->WriteSql(text, 0);
+}
+
+ISqlRowSource* CSqlFilteredCommand::pBuildRowSource(ISqlLibraryEngine& engine, uint32_t flags,
+                                                    const std::u16string& indexName, int32_t direction,
+                                                    int32_t* sortNeeded) {
+  if (m_result) {
+    m_result->AddRef();
+    return m_result;
+  }
+  if (nMode() == 2) return engine.pBuildJoinSource(this, flags, indexName, direction, sortNeeded);
+  return engine.pBuildFilterSource(this, (Flags() & kCommandNoServer) != 0, indexName, sortNeeded);
 }
 
 ISqlExprView* CSqlFilteredCommand::pGetWhereView() { return m_where ? m_where->CreateView() : nullptr; }

@@ -2,11 +2,17 @@
 // The command with a search condition: SELECT, UPDATE and DELETE, and the
 // command that a bare condition becomes. It owns one reference to its WHERE
 // condition.
+#include <string>
+
 #include "sql/tree/commands/SqlCommand.h"
+
+class ISqlLibraryEngine;
 
 namespace sql {
 
 class CSqlQueryNode;
+class ISqlResult;
+class ISqlRowSource;
 
 class CSqlFilteredCommand : public CSqlCommand {
  public:
@@ -32,13 +38,33 @@ class CSqlFilteredCommand : public CSqlCommand {
   // A new view of the WHERE condition, null without one.
   ISqlExprView* pGetWhereView() override;
 
+  // Appends "\r\nWHERE " and the condition (in modes 0 and 1 the condition
+  // as written while the joins are kept, since they write their own);
+  // nothing without a condition.
+  bool bWriteWhere(std::u16string& text);
+  // The rows of the FROM and WHERE parts (one reference for the caller): the
+  // result of an earlier run when there is one, else the engine's rows of
+  // the join trees (mode 2) or of the condition (modes 0 and 1), read in the
+  // order of the index named when it is not empty.
+  ISqlRowSource* pBuildRowSource(ISqlLibraryEngine& engine, uint32_t flags, const std::u16string& indexName,
+                                 int32_t direction, int32_t* sortNeeded);
+  // The results a run built: each takes a reference, the previous one is released.
+  void SetResult(ISqlResult* result) noexcept;
+  ISqlResult* pResult() const noexcept { return m_result; }
+  void SetFinalResult(ISqlResult* result) noexcept;
+  ISqlResult* pFinalResult() const noexcept { return m_finalResult; }
+
  protected:
   CSqlCommand* pNewEmpty() const override { return new CSqlFilteredCommand(); }
+  // The FROM clause keeps join trees (a query command's).
+  virtual bool bHasJoinTrees() const noexcept { return false; }
 
  private:
   CSqlQueryNode* m_where = nullptr;
   CSqlQueryNode* m_written = nullptr;
   bool m_bRewritePredicates = false;
+  ISqlResult* m_result = nullptr;
+  ISqlResult* m_finalResult = nullptr;
 };
 
 }  // namespace sql

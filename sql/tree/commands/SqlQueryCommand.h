@@ -136,6 +136,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
 
   CSqlQueryNode* pHaving() const noexcept { return m_having; }
+  bool bHasJoinTrees() const noexcept override { return !RootJoins.empty(); }
 
   std::vector<SqlSelectItem> SelectItems;
   std::vector<SqlTableSource> Sources;

@@ -3,6 +3,7 @@
 // of the SQL library: it records every call it gets, in order, and answers
 // results, row sources and table descriptions that record theirs.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@ class FakeResult : public sql::ISqlResult {
   void SetPercent(bool b) override { Note("percent " + std::to_string(b)); }
   void SetFilter(sql::ISqlResultFilter* filter) override {
     Note("filter");
+    filter->AddRef();
     pFilter = filter;
   }
   void Execute(const std::vector<uint64_t>& entries, uint32_t options) override {
@@ -165,18 +167,21 @@ class FakeEngine : public ISqlLibraryEngine {
     log.push_back("having over " + NameOf(result));
     filters.push_back(std::make_unique<FakeFilter>(log));
     filters.back()->bFailPrepare = bFailHaving;
+    filters.back()->AddRef();
     return filters.back().get();
   }
   sql::ISqlRowSource* pBuildJoinSource(sql::CSqlCommand*, uint32_t flags, const std::u16string& index,
                                        int32_t direction, int32_t* sortNeeded) override {
-    log.push_back("join source 0x" + std::to_string(flags) + " index '" + Narrow(index) + "' " +
+    log.push_back("join source " + std::to_string(flags) + " index '" + Narrow(index) + "' " +
                   std::to_string(direction) + " sort=" + std::to_string(*sortNeeded));
+    if (pSource) pSource->AddRef();
     return pSource;
   }
   sql::ISqlRowSource* pBuildFilterSource(sql::CSqlCommand*, bool bNoServer, const std::u16string& index,
                                          int32_t* sortNeeded) override {
     log.push_back("filter source " + std::to_string(bNoServer) + " index '" + Narrow(index) + "' sort=" +
                   std::to_string(sortNeeded ? *sortNeeded : -1));
+    if (pSource) pSource->AddRef();
     return pSource;
   }
 
@@ -191,8 +196,12 @@ class FakeEngine : public ISqlLibraryEngine {
   bool bAllReleased() const {
     for (const auto& made : results)
       if (made->nRefs != 1) return false;
-    for (const auto& filter : filters)
-      if (filter->nRefs != 1) return false;
+    // A result keeps the reference it took to its filter.
+    for (const auto& filter : filters) {
+      int32_t held = 1;
+      for (const auto& made : results) held += made->pFilter == filter.get();
+      if (filter->nRefs != held) return false;
+    }
     return !pSource || pSourceRefs() == 1;
   }
   int32_t pSourceRefs() const { return static_cast<FakeRowSource*>(pSource)->nRefs; }
