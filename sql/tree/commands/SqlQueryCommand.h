@@ -137,6 +137,10 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
 
   CSqlQueryNode* pHaving() const noexcept { return m_having; }
   bool bHasJoinTrees() const noexcept override { return !RootJoins.empty(); }
+  // A SELECT's UNION merge, and the rewritings of execution mode 2 (the
+  // SELECT to run in its place).
+  CSqlCommand* bOptimize() override;
+  CSqlCommand* Rewrite() override;
 
   std::vector<SqlSelectItem> SelectItems;
   std::vector<SqlTableSource> Sources;

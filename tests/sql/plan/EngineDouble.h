@@ -16,7 +16,7 @@ namespace sqltest {
 
 using Log = std::vector<std::string>;
 
-inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+inline std::string LogText(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // Counted like the engine's objects; the log tells what was asked of them.
 class FakeResult : public sql::ISqlResult {
@@ -135,7 +135,7 @@ class FakeRowSource : public sql::ISqlRowSource {
 class FakeEngine : public ISqlLibraryEngine {
  public:
   sql::ISqlTableDescription* pGetTableDescription(const std::u16string& name, int32_t) override {
-    log.push_back("describe " + Narrow(name));
+    log.push_back("describe " + LogText(name));
     if (!pTable) return nullptr;
     pTable->AddRef();
     return pTable;
@@ -143,7 +143,7 @@ class FakeEngine : public ISqlLibraryEngine {
   sql::ISqlResult* pRunCommand(sql::ISqlCommand*, const std::u16string& name, const std::u16string& text,
                                uint32_t options, sql::ISqlRowSource* source, bool bGrouped) override {
     char line[160];
-    std::snprintf(line, sizeof line, "run %s '%s' 0x%x %s grouped=%d", Narrow(name).c_str(), Narrow(text).c_str(),
+    std::snprintf(line, sizeof line, "run %s '%s' 0x%x %s grouped=%d", LogText(name).c_str(), LogText(text).c_str(),
                   options, NameOf(source).c_str(), bGrouped);
     log.push_back(line);
     if (bFailRun) throw std::runtime_error("run");
@@ -151,16 +151,16 @@ class FakeEngine : public ISqlLibraryEngine {
   }
   sql::ISqlResult* pGroupedResult(const std::u16string& name, sql::ISqlResult* source, sql::ISqlQueryLists*,
                                   int32_t mode) override {
-    log.push_back("grouped " + Narrow(name) + " " + NameOf(source) + " " + std::to_string(mode));
+    log.push_back("grouped " + LogText(name) + " " + NameOf(source) + " " + std::to_string(mode));
     return Make("grouped");
   }
   sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlResult* source, const std::u16string& list,
                                   int32_t mode) override {
-    log.push_back("project " + Narrow(name) + " " + NameOf(source) + " " + Narrow(list) + " " + std::to_string(mode));
+    log.push_back("project " + LogText(name) + " " + NameOf(source) + " " + LogText(list) + " " + std::to_string(mode));
     return Make("projection");
   }
   sql::ISqlResult* pUnionResult(sql::ISqlCommand*, const std::u16string& name) override {
-    log.push_back("union '" + Narrow(name) + "'");
+    log.push_back("union '" + LogText(name) + "'");
     return Make("union");
   }
   sql::ISqlResultFilter* pMakeResultFilter(sql::ISqlResult* result, sql::CSqlQueryNode*) override {
@@ -172,14 +172,14 @@ class FakeEngine : public ISqlLibraryEngine {
   }
   sql::ISqlRowSource* pBuildJoinSource(sql::CSqlCommand*, uint32_t flags, const std::u16string& index,
                                        int32_t direction, int32_t* sortNeeded) override {
-    log.push_back("join source " + std::to_string(flags) + " index '" + Narrow(index) + "' " +
+    log.push_back("join source " + std::to_string(flags) + " index '" + LogText(index) + "' " +
                   std::to_string(direction) + " sort=" + std::to_string(*sortNeeded));
     if (pSource) pSource->AddRef();
     return pSource;
   }
   sql::ISqlRowSource* pBuildFilterSource(sql::CSqlCommand*, bool bNoServer, const std::u16string& index,
                                          int32_t* sortNeeded) override {
-    log.push_back("filter source " + std::to_string(bNoServer) + " index '" + Narrow(index) + "' sort=" +
+    log.push_back("filter source " + std::to_string(bNoServer) + " index '" + LogText(index) + "' sort=" +
                   std::to_string(sortNeeded ? *sortNeeded : -1));
     if (pSource) pSource->AddRef();
     return pSource;

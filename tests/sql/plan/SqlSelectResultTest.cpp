@@ -25,7 +25,7 @@ class SelectResultTest : public sqltest::MachineBound {
     sql::SqlStatementOptions options;
     options.nMode = mode;
     m_statement = std::make_unique<CSqlStatement>(text, true, &m_status, options);
-    EXPECT_EQ(m_statement->nRunLocked(), 1) << sqltest::Narrow(text);
+    EXPECT_EQ(m_statement->nRunLocked(), 1) << sqltest::LogText(text);
     auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
     EXPECT_NE(select, nullptr);
     return select;
@@ -72,7 +72,7 @@ TEST_F(SelectResultTest, EngineCallsFollowTheShapeOfTheQuery) {
   };
   for (const Case& c : cases) {
     FakeEngine fresh;
-    EXPECT_EQ(Build(fresh, c.text, 0, c.options), c.log) << sqltest::Narrow(c.text);
+    EXPECT_EQ(Build(fresh, c.text, 0, c.options), c.log) << sqltest::LogText(c.text);
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(SelectResultTest, AUnionIsDistinctUnlessAllAndItsMembersRunAtOnce) {
     const Log log = Build(fresh, c.text, c.flags, c.options);
     ASSERT_GE(log.size(), c.tail.size());
     EXPECT_EQ(Log(log.end() - static_cast<std::ptrdiff_t>(c.tail.size()), log.end()), c.tail)
-        << sqltest::Narrow(c.text);
+        << sqltest::LogText(c.text);
   }
 }
 
@@ -122,8 +122,8 @@ TEST_F(SelectResultTest, AnIndexThatGivesTheOrderSavesTheSort) {
   for (const Case& c : cases) {
     engine.log.clear();
     const Log log = Build(engine, c.text);
-    EXPECT_EQ(sortNeeded, c.sort) << sqltest::Narrow(c.text);
-    EXPECT_NE(std::find(log.begin(), log.end(), c.source), log.end()) << sqltest::Narrow(c.text);
+    EXPECT_EQ(sortNeeded, c.sort) << sqltest::LogText(c.text);
+    EXPECT_NE(std::find(log.begin(), log.end(), c.source), log.end()) << sqltest::LogText(c.text);
   }
   EXPECT_EQ(table.nRefs, 1);
 }
@@ -173,7 +173,7 @@ TEST_F(SelectResultTest, PlainCountAndSortKeys) {
       {u"SELECT COUNT(*), 1 FROM t", false},
       {u"SELECT SUM(a) FROM t", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(sql::bIsPlainCount(*Parse(c.text)), c.bPlainCount) << sqltest::Narrow(c.text);
+  for (const Case& c : cases) EXPECT_EQ(sql::bIsPlainCount(*Parse(c.text)), c.bPlainCount) << sqltest::LogText(c.text);
 
   std::vector<sql::SqlSortKey> keys;
   sql::BuildSortKeys(*Parse(u"SELECT a, b AS x FROM t ORDER BY a DESC, 2"), keys);
@@ -195,7 +195,7 @@ TEST_F(SelectResultTest, TheWhereTextFollowsTheMode) {
   for (const Case& c : cases) {
     std::u16string text;
     EXPECT_TRUE(Parse(c.text)->bWriteWhere(text));
-    EXPECT_EQ(text.substr(0, 8), c.where) << sqltest::Narrow(c.text);
+    EXPECT_EQ(text.substr(0, 8), c.where) << sqltest::LogText(c.text);
     EXPECT_EQ(text.empty(), *c.where == 0);
   }
 }
