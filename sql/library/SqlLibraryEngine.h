@@ -20,8 +20,11 @@ class ISqlQueryLists;
 // Rows the engine reads for a query.
 class ISqlRowSource {
  public:
+  enum : int32_t { kFindOutputName = 2 };
   virtual void AddRef() noexcept = 0;
   virtual int32_t Release() noexcept = 0;
+  // The index of the column of that name, -1 when the rows have none.
+  virtual int32_t nFindColumn(const std::u16string& name, int32_t flags) = 0;
 
  protected:
   ~ISqlRowSource() = default;

@@ -18,6 +18,12 @@ using Log = std::vector<std::string>;
 
 inline std::string LogText(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
+inline int32_t nIndexOf(const std::vector<std::u16string>& names, const std::u16string& name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
 // Counted like the engine's objects; the log tells what was asked of them.
 class FakeResult : public sql::ISqlResult {
  public:
@@ -44,6 +50,8 @@ class FakeResult : public sql::ISqlResult {
   }
   bool bCheck(ISqlLibraryEngine*, bool, const std::u16string&) override { return bStillValid; }
   void Position(int32_t row) override { Note("position " + std::to_string(row)); }
+  int32_t nFindColumn(const std::u16string& name, int32_t) override { return nIndexOf(Columns, name); }
+  std::vector<std::u16string> Columns;
 
   int32_t nRefs = 1;
   bool bStillValid = false;
@@ -127,7 +135,9 @@ class FakeRowSource : public sql::ISqlRowSource {
  public:
   void AddRef() noexcept override { ++nRefs; }
   int32_t Release() noexcept override { return --nRefs; }
+  int32_t nFindColumn(const std::u16string& name, int32_t) override { return nIndexOf(Columns, name); }
   int32_t nRefs = 1;
+  std::vector<std::u16string> Columns;
 };
 
 // The engine: every result it makes is kept (and checked for leaks by the
