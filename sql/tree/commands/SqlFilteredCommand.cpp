@@ -17,6 +17,7 @@ CSqlFilteredCommand::~CSqlFilteredCommand() {
   SetWrittenCondition(nullptr);
   SetResult(nullptr);
   SetFinalResult(nullptr);
+  ReleaseJoinList();
 }
 
 namespace {
@@ -53,6 +54,7 @@ CSqlCommand* CSqlFilteredCommand::Clear(bool) {
   SetWrittenCondition(nullptr);
   SetResult(nullptr);
   SetFinalResult(nullptr);
+  ReleaseJoinList();
   SetFlag(kCommandClearing, false);
   return this;
 }

@@ -3,6 +3,7 @@
 // command that a bare condition becomes. It owns one reference to its WHERE
 // condition.
 #include <string>
+#include <vector>
 
 #include "sql/tree/commands/SqlCommand.h"
 
@@ -10,6 +11,7 @@ class ISqlLibraryEngine;
 
 namespace sql {
 
+class CSqlJoin;
 class CSqlQueryNode;
 class ISqlResult;
 class ISqlRowSource;
@@ -48,6 +50,10 @@ class CSqlFilteredCommand : public CSqlCommand {
   // order of the index named when it is not empty.
   ISqlRowSource* pBuildRowSource(ISqlLibraryEngine& engine, uint32_t flags, const std::u16string& indexName,
                                  int32_t direction, int32_t* sortNeeded);
+  // The view of the ON condition of the next join of the FROM clause (null
+  // for a join without one, and at the end); bRestart starts again from
+  // the first join of the first tree. The walk holds the joins it visits.
+  ISqlExprView* pNextJoinCondition(bool bRestart);
   // The results a run built: each takes a reference, the previous one is released.
   void SetResult(ISqlResult* result) noexcept;
   ISqlResult* pResult() const noexcept { return m_result; }
@@ -58,13 +64,19 @@ class CSqlFilteredCommand : public CSqlCommand {
   CSqlCommand* pNewEmpty() const override { return new CSqlFilteredCommand(); }
   // The FROM clause keeps join trees (a query command's).
   virtual bool bHasJoinTrees() const noexcept { return false; }
+  // Every join node of every tree, each tree from its root down, left before right.
+  virtual void CollectJoinNodes(std::vector<CSqlJoin*>&) const {}
 
  private:
   CSqlQueryNode* m_where = nullptr;
   CSqlQueryNode* m_written = nullptr;
   bool m_bRewritePredicates = false;
+  void ReleaseJoinList() noexcept;
+
   ISqlResult* m_result = nullptr;
   ISqlResult* m_finalResult = nullptr;
+  std::vector<CSqlJoin*> m_joinList;  // one reference each
+  size_t m_nextJoin = 0;
 };
 
 }  // namespace sql

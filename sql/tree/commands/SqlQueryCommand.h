@@ -137,6 +137,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
 
   CSqlQueryNode* pHaving() const noexcept { return m_having; }
   bool bHasJoinTrees() const noexcept override { return !RootJoins.empty(); }
+  void CollectJoinNodes(std::vector<CSqlJoin*>& joins) const override;
   // A SELECT's UNION merge, and the rewritings of execution mode 2 (the
   // SELECT to run in its place).
   CSqlCommand* bOptimize() override;
