@@ -13,6 +13,7 @@ class ISqlLibraryEngine;
 namespace sql {
 
 class CSqlCommand;
+class CSqlCopyMap;
 class CSqlQueryNode;
 class ISqlCommand;
 class ISqlQueryLists;
@@ -62,6 +63,16 @@ class ISqlResult : public ISqlRowSource {
 
  protected:
   ~ISqlResult() = default;
+};
+
+// The execution layer's result object of a condition bound to rows; owned
+// by the binding that made it.
+class ISqlConditionResult {
+ public:
+  virtual ~ISqlConditionResult() = default;
+  virtual void Bind(ISqlRowSource* rows) = 0;
+  // A copy registered in the map.
+  virtual ISqlConditionResult* pDuplicate(CSqlCopyMap& map) const = 0;
 };
 
 // The search object of one index: the bounds of the keys it reads.
@@ -127,6 +138,9 @@ class ISqlLibraryEngine {
   virtual sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlResult* source,
                                           const std::u16string& selectList, int32_t mode) = 0;
   virtual sql::ISqlResult* pUnionResult(sql::ISqlCommand* command, const std::u16string& name) = 0;
+  // The result object of a condition (the caller owns it).
+  virtual sql::ISqlConditionResult* pCreateConditionResult(sql::CSqlQueryNode* condition, int32_t b,
+                                                           int32_t mode) = 0;
   // The filter that applies a condition to the rows of a result.
   virtual sql::ISqlResultFilter* pMakeResultFilter(sql::ISqlResult* result, sql::CSqlQueryNode* condition) = 0;
   // The rows of a command's FROM and WHERE parts in join-tree form, read in

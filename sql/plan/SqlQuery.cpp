@@ -77,6 +77,14 @@ CSqlQueryNode* pFindSourceColumn(CSqlQueryNode* node, const std::u16string& sour
   return pFirstFound(left, right, sourceName);
 }
 
+void CopyObjectArray(std::vector<CSqlQuery*>& target, const std::vector<CSqlQuery*>& source, CSqlCopyMap& map) {
+  target.resize(source.size(), nullptr);
+  for (size_t i = 0; i < source.size(); ++i) {
+    if (target[i]) target[i]->Release();
+    target[i] = source[i] ? source[i]->pDuplicate(map) : nullptr;
+  }
+}
+
 CSqlQuery::~CSqlQuery() {
   ReleaseWaiting();
   SetCondition(nullptr);
@@ -95,6 +103,14 @@ void CSqlQuery::SetRunCondition(CSqlQueryNode* condition) noexcept {
   CSqlQueryNode::ReplaceOperand(m_runCondition, condition);
 }
 
+void CSqlQuery::CreateResult(ISqlLibraryEngine& engine, int32_t mode, int32_t b) {
+  std::unique_ptr<ISqlConditionResult> result(engine.pCreateConditionResult(m_condition, b, mode));
+  if (!result) return;
+  ISqlRowSource* rows = pGetBindTarget();
+  result->Bind(rows ? rows : m_target);
+  m_result = std::move(result);
+}
+
 CSqlQuery* CSqlQuery::pCreateCopy() const {
   CSqlQuery* copy = pNewEmpty();
   copy->AddRef();
@@ -110,6 +126,11 @@ void CSqlQuery::CopyConditionsTo(CSqlQuery& other, uintptr_t a) const {
 
 void CSqlQuery::CopyFrom(const CSqlQuery& source, CSqlCopyMap& map) {
   map.Register(&source, this);
+  if (source.m_result) {
+    auto* result = static_cast<ISqlConditionResult*>(map.pFind(source.m_result.get()));
+    // A result another copy already owns stays with it.
+    if (!result) m_result.reset(source.m_result->pDuplicate(map));
+  }
   const auto copyNode = [&map](const CSqlQueryNode* node) -> CSqlQueryNode* {
     if (!node) return nullptr;
     auto* copy = static_cast<CSqlQueryNode*>(map.pFind(node));

@@ -5,8 +5,11 @@
 // only be bound once that query's result exists. Shared by reference count.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "sql/library/SqlLibraryEngine.h"
 
 namespace sql {
 
@@ -14,7 +17,6 @@ class CSqlCommand;
 class CSqlCopyMap;
 class CSqlQueryCommand;
 class CSqlQueryNode;
-class ISqlRowSource;
 
 class CSqlQuery {
  public:
@@ -39,6 +41,11 @@ class CSqlQuery {
   void CopyFrom(const CSqlQuery& source, CSqlCopyMap& map);
   // The map's copy, else a new one filled by CopyFrom (one reference); null when the copy fails.
   virtual CSqlQuery* pDuplicate(CSqlCopyMap& map) const;
+
+  // The execution layer's result object for the condition, bound to the
+  // bind target, else to the target; a failed binding deletes it.
+  void CreateResult(ISqlLibraryEngine& engine, int32_t mode, int32_t b);
+  ISqlConditionResult* pResultObject() const noexcept { return m_result.get(); }
 
   // Binds each column the condition uses to the target's column of its
   // output name, or to the enclosing query's result; the enclosing query's
@@ -73,6 +80,7 @@ class CSqlQuery {
   void ReleaseWaiting() noexcept;
 
   std::atomic<int32_t> m_refs{0};
+  std::unique_ptr<ISqlConditionResult> m_result;
   CSqlQueryNode* m_runCondition = nullptr;
   CSqlQueryNode* m_condition = nullptr;
   ISqlRowSource* m_target = nullptr;  // the execution layer's, not held
@@ -83,6 +91,10 @@ class CSqlQuery {
   CSqlQueryCommand* m_waitingQuery = nullptr;
   CSqlQueryCommand* m_waitingEnclosing = nullptr;
 };
+
+// Each binding of source stored at its position of target: the map's copy,
+// else its duplicate (one reference each; a failed duplicate leaves null).
+void CopyObjectArray(std::vector<CSqlQuery*>& target, const std::vector<CSqlQuery*>& source, CSqlCopyMap& map);
 
 // In a tree of AND/OR nodes, the column that a column of the source is
 // compared with (or the first column of the source found); null when none.

@@ -140,6 +140,27 @@ class FakeRowSource : public sql::ISqlRowSource {
   std::vector<std::u16string> Columns;
 };
 
+// Counts its living copies; its binding fails when asked to.
+class FakeConditionResult : public sql::ISqlConditionResult {
+ public:
+  FakeConditionResult(int32_t& living, bool bFail) : m_living(living), m_bFail(bFail) { ++m_living; }
+  ~FakeConditionResult() override { --m_living; }
+  void Bind(sql::ISqlRowSource* rows) override {
+    if (m_bFail) throw std::runtime_error("bind");
+    pBound = rows;
+  }
+  sql::ISqlConditionResult* pDuplicate(sql::CSqlCopyMap&) const override {
+    auto* copy = new FakeConditionResult(m_living, m_bFail);
+    copy->pBound = pBound;
+    return copy;
+  }
+  sql::ISqlRowSource* pBound = nullptr;
+
+ private:
+  int32_t& m_living;
+  bool m_bFail;
+};
+
 // The engine: every result it makes is kept (and checked for leaks by the
 // tests through its count) and named by the call that made it.
 class FakeEngine : public ISqlLibraryEngine {
@@ -172,6 +193,10 @@ class FakeEngine : public ISqlLibraryEngine {
   sql::ISqlResult* pUnionResult(sql::ISqlCommand*, const std::u16string& name) override {
     log.push_back("union '" + LogText(name) + "'");
     return Make("union");
+  }
+  sql::ISqlConditionResult* pCreateConditionResult(sql::CSqlQueryNode*, int32_t b, int32_t mode) override {
+    log.push_back("condition result " + std::to_string(b) + " " + std::to_string(mode));
+    return new FakeConditionResult(nConditionResults, bFailBind);
   }
   sql::ISqlResultFilter* pMakeResultFilter(sql::ISqlResult* result, sql::CSqlQueryNode*) override {
     log.push_back("having over " + NameOf(result));
@@ -228,6 +253,8 @@ class FakeEngine : public ISqlLibraryEngine {
   sql::ISqlTableDescription* pTable = nullptr;
   bool bFailRun = false;
   bool bFailHaving = false;
+  bool bFailBind = false;
+  int32_t nConditionResults = 0;  // living ones
 
  private:
   sql::ISqlResult* Make(const std::string& name) {

@@ -161,6 +161,37 @@ TEST_F(QueryBindingTest, AFilterBindsANormalisedConditionAndCopiesAsAFilter) {
   plain->Release();
 }
 
+TEST_F(QueryBindingTest, TheResultObjectIsBoundToTheBindTargetElseToTheTarget) {
+  sqltest::FakeEngine engine;
+  sqltest::FakeRowSource alternate;
+  auto* filter = Binding<sql::CSqlSourceFilter>(Node(sql::kOpEqual, Column(u"T", u"A"), sqltest::Int(1)));
+  filter->SetTarget(&rows);
+  filter->CreateResult(engine, 3, 1);
+  EXPECT_EQ(engine.log.back(), "condition result 1 3");
+  EXPECT_EQ(static_cast<sqltest::FakeConditionResult*>(filter->pResultObject())->pBound, &rows);
+  filter->SetAlternateSource(&alternate);
+  filter->CreateResult(engine, 0, 0);
+  EXPECT_EQ(static_cast<sqltest::FakeConditionResult*>(filter->pResultObject())->pBound, &alternate);
+  EXPECT_EQ(engine.nConditionResults, 1) << "the earlier object is deleted";
+
+  std::vector<sql::CSqlQuery*> copies;
+  sql::CSqlCopyMap map;
+  CopyObjectArray(copies, {filter, nullptr, filter}, map);
+  ASSERT_EQ(copies.size(), 3u);
+  EXPECT_EQ(copies[0], copies[2]) << "one copy through the map";
+  EXPECT_EQ(copies[1], nullptr);
+  EXPECT_NE(copies[0]->pResultObject(), nullptr);
+  EXPECT_EQ(engine.nConditionResults, 2);
+  for (sql::CSqlQuery* copy : copies)
+    if (copy) copy->Release();
+
+  engine.bFailBind = true;
+  EXPECT_THROW(filter->CreateResult(engine, 0, 0), std::runtime_error);
+  EXPECT_EQ(engine.nConditionResults, 1) << "the half-bound object is deleted";
+  filter->Release();
+  EXPECT_EQ(engine.nConditionResults, 0);
+}
+
 TEST_F(QueryBindingTest, TheColumnASourceColumnIsComparedWith) {
   Held join(Node(sql::kOpAnd, Node(sql::kOpEqual, Column(u"A", u"X"), sqltest::Int(1)),
                  Node(sql::kOpEqual, Column(u"B", u"Y"), Node(sql::kOpAdd, Column(u"A", u"Z"), sqltest::Int(1)))));
