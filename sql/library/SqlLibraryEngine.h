@@ -9,6 +9,7 @@
 
 class CTypedValue;
 class ISqlLibraryEngine;
+class IXmlNode;
 
 namespace sql {
 
@@ -60,9 +61,21 @@ class ISqlResult : public ISqlRowSource {
   // True when the result built for an earlier run still answers the text.
   virtual bool bCheck(::ISqlLibraryEngine* engine, bool bSort, const std::u16string& text) = 0;
   virtual void Position(int32_t row) = 0;
+  // Writes how the rows were read into the element, one "plan" child per step.
+  virtual void WritePlan(IXmlNode* element) = 0;
 
  protected:
   ~ISqlResult() = default;
+};
+
+// A table of the engine that rows are written to.
+class ISqlDataSource : public ISqlRowSource {
+ public:
+  virtual void WriteItem(const std::u16string& item, const CTypedValue& value) = 0;
+  virtual void AddRecord() = 0;
+
+ protected:
+  ~ISqlDataSource() = default;
 };
 
 // The execution layer's result object of a condition bound to rows; owned
@@ -135,9 +148,15 @@ class ISqlLibraryEngine {
                                        bool bGrouped) = 0;
   virtual sql::ISqlResult* pGroupedResult(const std::u16string& name, sql::ISqlResult* source,
                                           sql::ISqlQueryLists* lists, int32_t mode) = 0;
-  virtual sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlResult* source,
+  virtual sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlRowSource* source,
                                           const std::u16string& selectList, int32_t mode) = 0;
   virtual sql::ISqlResult* pUnionResult(sql::ISqlCommand* command, const std::u16string& name) = 0;
+  // Runs a command as a statement of its own (its result, null for none).
+  virtual sql::ISqlResult* pRunStatement(void* request, const std::u16string& name, const std::u16string& text,
+                                         uint32_t options, sql::CSqlCommand* command, uint32_t flags) = 0;
+  // A new temporary table of one item, open for writing.
+  virtual sql::ISqlDataSource* pCreateTable(const std::u16string& name, const std::u16string& item, int32_t itemType,
+                                            int32_t itemSize, int32_t storage) = 0;
   // The result object of a condition (the caller owns it).
   virtual sql::ISqlConditionResult* pCreateConditionResult(sql::CSqlQueryNode* condition, int32_t b,
                                                            int32_t mode) = 0;

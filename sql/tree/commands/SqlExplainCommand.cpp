@@ -44,6 +44,7 @@ CSqlCommand* CSqlExplainCommand::pDuplicate(CSqlCopyMap& map) const {
 void CSqlExplainCommand::CopyExplain(const CSqlExplainCommand& source, CSqlCopyMap& map) {
   try {
     CopyFrom(source, map);
+    m_engine = source.m_engine;
     if (!source.m_explained) return;
     auto* explained = static_cast<CSqlCommand*>(map.pFind(source.m_explained));
     if (!explained) explained = source.m_explained->pDuplicate(map);

@@ -11,6 +11,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "sql/library/SqlLibraryEngine.h"
+#include "xml/document/XmlNativeInterfaces.h"
 
 namespace sqltest {
 
@@ -50,6 +51,16 @@ class FakeResult : public sql::ISqlResult {
   }
   bool bCheck(ISqlLibraryEngine*, bool, const std::u16string&) override { return bStillValid; }
   void Position(int32_t row) override { Note("position " + std::to_string(row)); }
+  // A "plan" element of type "table" named after the result.
+  void WritePlan(IXmlNode* element) override {
+    Note("write plan");
+    IXmlNode* plan = nullptr;
+    if (element && element->bAddChildValue("plan", nullptr, &plan) && plan) {
+      plan->bSetAttribute("type", "table");
+      plan->bSetAttribute("name", m_name.c_str());
+      plan->Release();
+    }
+  }
   int32_t nFindColumn(const std::u16string& name, int32_t) override { return nIndexOf(Columns, name); }
   std::vector<std::u16string> Columns;
 
@@ -140,6 +151,23 @@ class FakeRowSource : public sql::ISqlRowSource {
   std::vector<std::u16string> Columns;
 };
 
+// A temporary table: what was written to it.
+class FakeTableSource : public sql::ISqlDataSource {
+ public:
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  int32_t nFindColumn(const std::u16string&, int32_t) override { return -1; }
+  void WriteItem(const std::u16string& item, const CTypedValue& value) override {
+    Item = item;
+    Value = value;
+  }
+  void AddRecord() override { ++nRecords; }
+  int32_t nRefs = 1;
+  int32_t nRecords = 0;
+  std::u16string Item;
+  CTypedValue Value;
+};
+
 // Counts its living copies; its binding fails when asked to.
 class FakeConditionResult : public sql::ISqlConditionResult {
  public:
@@ -185,7 +213,7 @@ class FakeEngine : public ISqlLibraryEngine {
     log.push_back("grouped " + LogText(name) + " " + NameOf(source) + " " + std::to_string(mode));
     return Make("grouped");
   }
-  sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlResult* source, const std::u16string& list,
+  sql::ISqlResult* pProjectResult(const std::u16string& name, sql::ISqlRowSource* source, const std::u16string& list,
                                   int32_t mode) override {
     log.push_back("project " + LogText(name) + " " + NameOf(source) + " " + LogText(list) + " " + std::to_string(mode));
     return Make("projection");
@@ -193,6 +221,22 @@ class FakeEngine : public ISqlLibraryEngine {
   sql::ISqlResult* pUnionResult(sql::ISqlCommand*, const std::u16string& name) override {
     log.push_back("union '" + LogText(name) + "'");
     return Make("union");
+  }
+  sql::ISqlResult* pRunStatement(void*, const std::u16string& name, const std::u16string& text, uint32_t options,
+                                 sql::CSqlCommand*, uint32_t flags) override {
+    char line[128];
+    std::snprintf(line, sizeof line, "statement %s '%s' 0x%x 0x%x", LogText(name).c_str(), LogText(text).c_str(),
+                  options, flags);
+    log.push_back(line);
+    return Make("T");
+  }
+  sql::ISqlDataSource* pCreateTable(const std::u16string& name, const std::u16string& item, int32_t itemType,
+                                    int32_t itemSize, int32_t storage) override {
+    log.push_back("table " + LogText(name) + " " + LogText(item) + " " + std::to_string(itemType) + " " +
+                  std::to_string(itemSize) + " " + std::to_string(storage));
+    if (bFailTable) throw std::runtime_error("table");
+    table.AddRef();
+    return &table;
   }
   sql::ISqlConditionResult* pCreateConditionResult(sql::CSqlQueryNode*, int32_t b, int32_t mode) override {
     log.push_back("condition result " + std::to_string(b) + " " + std::to_string(mode));
@@ -223,6 +267,7 @@ class FakeEngine : public ISqlLibraryEngine {
   // The name of a result the engine made, "source" for the row source.
   std::string NameOf(const sql::ISqlRowSource* source) const {
     if (source == pSource) return "source";
+    if (source == &table) return "table";
     for (const auto& made : results)
       if (made.get() == source) return made->Name;
     return "?";
@@ -237,7 +282,7 @@ class FakeEngine : public ISqlLibraryEngine {
       for (const auto& made : results) held += made->pFilter == filter.get();
       if (filter->nRefs != held) return false;
     }
-    return !pSource || pSourceRefs() == 1;
+    return (!pSource || pSourceRefs() == 1) && table.nRefs == 1;
   }
   int32_t pSourceRefs() const { return static_cast<FakeRowSource*>(pSource)->nRefs; }
 
@@ -250,10 +295,12 @@ class FakeEngine : public ISqlLibraryEngine {
   std::vector<std::unique_ptr<FakeFilter>> filters;
   FakeRowSource source;
   sql::ISqlRowSource* pSource = &source;
+  FakeTableSource table;
   sql::ISqlTableDescription* pTable = nullptr;
   bool bFailRun = false;
   bool bFailHaving = false;
   bool bFailBind = false;
+  bool bFailTable = false;
   int32_t nConditionResults = 0;  // living ones
 
  private:

@@ -53,7 +53,9 @@ TEST_F(SelectRewriteTest, AUnionOverOneTableBecomesOneDistinctQuery) {
     EXPECT_EQ(select->UnionMembers.empty(), c.bMerged) << sqltest::Narrow(c.text);
     EXPECT_EQ(select->bDistinct, c.bMerged) << sqltest::Narrow(c.text);
     EXPECT_EQ(sqltest::Shape(select->pWhere()), c.where) << sqltest::Narrow(c.text);
-    if (select->pWhere()) EXPECT_EQ(select->pWhere()->pContext(), select);
+    if (select->pWhere()) {
+      EXPECT_EQ(select->pWhere()->pContext(), select);
+    }
   }
 }
 
