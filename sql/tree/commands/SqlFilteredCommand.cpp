@@ -2,6 +2,7 @@
 
 #include "sql/library/SqlLibraryEngine.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
+#include "sql/tree/nodes/SqlOperators.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
 namespace sql {
@@ -59,9 +60,49 @@ CSqlCommand* CSqlFilteredCommand::Clear(bool) {
   return this;
 }
 
+namespace {
+
+// The tree without the operand old of one of its ANDs (the AND gives way
+// to its other operand); null when root is old.
+CSqlQueryNode* pWithoutOperand(CSqlQueryNode* root, CSqlQueryNode* old) noexcept {
+  if (root == old) return nullptr;
+  if (!root || root->nOperator() != kOpAnd) return root;
+  if (root->pLeft() == old) return root->pRight();
+  if (root->pRight() == old) return root->pLeft();
+  int32_t iterator = 0;
+  while (CSqlQueryNode** slot = root->NextChildSlot(iterator)) {
+    CSqlQueryNode* kept = pWithoutOperand(*slot, old);
+    if (kept != *slot) {
+      CSqlQueryNode::ReplaceOperand(*slot, kept);
+      break;
+    }
+  }
+  return root;
+}
+
+}  // namespace
+
 bool CSqlFilteredCommand::bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status) {
-  if (!m_where) return true;
-  return CSqlQueryNode::BindParametersOfOperand(m_where, parameters, status, false);
+  if (nMode() == 2 || !m_written || m_written == m_where) {
+    const bool bFollows = m_written && m_written == m_where;
+    const bool bBound = !m_where || CSqlQueryNode::BindParametersOfOperand(m_where, parameters, status, false);
+    if (bFollows) SetWrittenCondition(m_where);
+    return bBound;
+  }
+  // The condition as written stands inside the merged one: it is bound on
+  // its own and takes its old place there, so that both stay one tree.
+  CSqlQueryNode* old = m_written;
+  old->AddRef();
+  const bool bWritten = CSqlQueryNode::BindParametersOfOperand(m_written, parameters, status, false);
+  if (m_where && m_written != old) {
+    if (m_written)
+      ReplaceOperandInTree(m_where, old, m_written);
+    else
+      SetWhere(pWithoutOperand(m_where, old));
+  }
+  old->Release();
+  const bool bBound = !m_where || CSqlQueryNode::BindParametersOfOperand(m_where, parameters, status, false);
+  return bWritten && bBound;
 }
 
 void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
@@ -76,10 +117,10 @@ void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) 
 }
 
 bool CSqlFilteredCommand::bWriteWhere(std::u16string& text) {
-  if (!m_where) return true;
+  CSqlQueryNode* condition = m_where && nMode() < 2 && bHasJoinTrees() ? m_written : m_where;
+  if (!condition) return true;
   text += u"\r\nWHERE ";
-  CSqlQueryNode* condition = nMode() < 2 && bHasJoinTrees() ? m_written : m_where;
-  return !condition || condition->WriteSql(text, 0);
+  return condition->WriteSql(text, 0);
 }
 
 ISqlRowSource* CSqlFilteredCommand::pBuildRowSource(ISqlLibraryEngine& engine, uint32_t flags,
