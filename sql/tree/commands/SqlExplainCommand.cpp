@@ -29,6 +29,13 @@ CSqlCommand* CSqlExplainCommand::Clear(bool bAllLevels) {
   return this;
 }
 
+bool CSqlExplainCommand::bFindConnection() {
+  if (Connection().bDone || (Flags() & kCommandNoServer)) return true;
+  if (m_explained) m_explained->bFindConnection();
+  Connection().bDone = 1;
+  return true;
+}
+
 bool CSqlExplainCommand::bWriteSQL(std::u16string& text, bool bAppend) {
   if (!bAppend) text.clear();
   text += u"EXPLAIN ";

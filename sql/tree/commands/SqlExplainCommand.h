@@ -30,6 +30,10 @@ class CSqlExplainCommand : public CSqlCommand {
   // out (one reference for the caller). Engine and XML failures are thrown.
   ISqlResult* pExecute(void* request, const std::u16string& name, uint32_t flags);
 
+  // The explained command looks for its connection once, unless the
+  // statement must not run on a server.
+  bool bFindConnection() override;
+
   // Clears the explained command (once, however the two are linked).
   CSqlCommand* Clear(bool bAllLevels) override;
   bool bWriteSQL(std::u16string& text, bool bAppend) override;

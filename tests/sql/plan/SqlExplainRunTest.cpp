@@ -97,4 +97,13 @@ TEST_F(ExplainRunTest, WithoutTheXmlComponentTheRunFailsAndReleasesTheQuery) {
   EXPECT_TRUE(engine.bAllReleased());
 }
 
+TEST_F(ExplainRunTest, TheConnectionIsLookedForOnce) {
+  EXPECT_TRUE(explain->bFindConnection());
+  EXPECT_EQ(explain->Connection().bDone, 1);
+  explain->Connection().bDone = 0;
+  explain->SetNoServer(true);
+  EXPECT_TRUE(explain->bFindConnection());
+  EXPECT_EQ(explain->Connection().bDone, 0) << "a statement kept off servers looks for none";
+}
+
 }  // namespace
