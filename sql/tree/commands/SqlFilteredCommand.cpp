@@ -116,13 +116,6 @@ void CSqlFilteredCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) 
   }
 }
 
-bool CSqlFilteredCommand::bWriteWhere(std::u16string& text) {
-  CSqlQueryNode* condition = m_where && nMode() < 2 && bHasJoinTrees() ? m_written : m_where;
-  if (!condition) return true;
-  text += u"\r\nWHERE ";
-  return condition->WriteSql(text, 0);
-}
-
 ISqlRowSource* CSqlFilteredCommand::pBuildRowSource(ISqlLibraryEngine& engine, uint32_t flags,
                                                     const std::u16string& indexName, int32_t direction,
                                                     int32_t* sortNeeded) {

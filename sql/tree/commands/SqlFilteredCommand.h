@@ -40,10 +40,6 @@ class CSqlFilteredCommand : public CSqlCommand {
   // A new view of the WHERE condition, null without one.
   ISqlExprView* pGetWhereView() override;
 
-  // Appends "\r\nWHERE " and the condition (in modes 0 and 1 the condition
-  // as written while the joins are kept, since they write their own);
-  // nothing without a condition.
-  bool bWriteWhere(std::u16string& text);
   // The rows of the FROM and WHERE parts (one reference for the caller): the
   // result of an earlier run when there is one, else the engine's rows of
   // the join trees (mode 2) or of the condition (modes 0 and 1), read in the
@@ -62,8 +58,6 @@ class CSqlFilteredCommand : public CSqlCommand {
 
  protected:
   CSqlCommand* pNewEmpty() const override { return new CSqlFilteredCommand(); }
-  // The FROM clause keeps join trees (a query command's).
-  virtual bool bHasJoinTrees() const noexcept { return false; }
   // Every join node of every tree, each tree from its root down, left before right.
   virtual void CollectJoinNodes(std::vector<CSqlJoin*>&) const {}
 

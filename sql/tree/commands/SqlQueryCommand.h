@@ -136,7 +136,6 @@ class CSqlQueryCommand : public CSqlFilteredCommand {
   ISqlCommand* pGetUnionMember(int32_t index) noexcept override;
 
   CSqlQueryNode* pHaving() const noexcept { return m_having; }
-  bool bHasJoinTrees() const noexcept override { return !RootJoins.empty(); }
   void CollectJoinNodes(std::vector<CSqlJoin*>& joins) const override;
   // A SELECT's UNION merge, and the rewritings of execution mode 2 (the
   // SELECT to run in its place).

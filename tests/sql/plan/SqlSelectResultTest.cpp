@@ -184,20 +184,4 @@ TEST_F(SelectResultTest, PlainCountAndSortKeys) {
   EXPECT_EQ(keys[1].nDirection, sql::kSortAscending);
 }
 
-TEST_F(SelectResultTest, TheWhereTextFollowsTheMode) {
-  struct Case {
-    const char16_t* text;
-    const char16_t* where;
-  } cases[] = {
-      {u"SELECT a FROM t WHERE a = 1", u"\r\nWHERE "},
-      {u"SELECT a FROM t", u""},
-  };
-  for (const Case& c : cases) {
-    std::u16string text;
-    EXPECT_TRUE(Parse(c.text)->bWriteWhere(text));
-    EXPECT_EQ(text.substr(0, 8), c.where) << sqltest::LogText(c.text);
-    EXPECT_EQ(text.empty(), *c.where == 0);
-  }
-}
-
 }  // namespace

@@ -1,6 +1,6 @@
 // The WHERE condition of a command in execution modes 0 and 1, where the
 // join conditions have joined it: parameters bound in the condition as
-// written keep it one tree with the merged condition, and its text.
+// written keep it one tree with the merged condition.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,22 +33,16 @@ class WhereBindingTest : public sqltest::MachineBound {
     select->SetWhere(new CSqlQueryNode(sql::kOpAnd, on, select->pWhere()));
     return select;
   }
-  std::string WhereText(sql::CSqlQueryCommand& select) {
+  // The SQL of the condition as written, "" without one.
+  static std::string WrittenText(sql::CSqlQueryCommand& select) {
     std::u16string text;
-    EXPECT_TRUE(select.bWriteWhere(text));
+    if (select.pWrittenCondition()) EXPECT_TRUE(select.pWrittenCondition()->WriteSql(text, 0));
     return sqltest::Narrow(text);
   }
 
   sql::CSqlStatus m_status;
   std::unique_ptr<CSqlStatement> m_statement;
 };
-
-TEST_F(WhereBindingTest, TheTextShowsTheConditionAsWrittenWhileTheJoinsAreKept) {
-  sql::CSqlQueryCommand* select = Merged(u"SELECT a FROM t JOIN u ON t.x = u.x WHERE t.z = 1");
-  EXPECT_EQ(sqltest::Shape(select->pWhere()), "(24 (9 t.x u.x) (9 t.z 1))");
-  EXPECT_EQ(WhereText(*select).substr(0, 8), "\r\nWHERE ");
-  EXPECT_EQ(WhereText(*select).find("u.x"), std::string::npos);
-}
 
 TEST_F(WhereBindingTest, AParameterWithoutValueLeavesTheWrittenAndMergedConditionsAlike) {
   sql::CSqlParameterSet none;
@@ -57,13 +51,12 @@ TEST_F(WhereBindingTest, AParameterWithoutValueLeavesTheWrittenAndMergedConditio
   EXPECT_EQ(sqltest::Shape(select->pWrittenCondition()), "(9 t.z 1)");
   EXPECT_EQ(sqltest::Shape(select->pWhere()), "(24 (9 t.x u.x) (9 t.z 1))");
   EXPECT_EQ(select->pWhere()->pRight(), select->pWrittenCondition()) << "still one tree";
-  EXPECT_EQ(WhereText(*select).find("NULL"), std::string::npos) << WhereText(*select);
+  EXPECT_EQ(WrittenText(*select).find("NULL"), std::string::npos) << WrittenText(*select);
 
   select = Merged(u"SELECT a FROM t JOIN u ON t.x = u.x WHERE t.y = {p}");
   ASSERT_TRUE(select->bBindParameters(none, nullptr));
   EXPECT_EQ(select->pWrittenCondition(), nullptr);
   EXPECT_EQ(sqltest::Shape(select->pWhere()), "(9 t.x u.x)");
-  EXPECT_EQ(WhereText(*select), "") << "no WHERE without a written condition";
 
   CTypedValue seven = sqltest::IntValue(7);
   sql::CSqlParameterSet given;
@@ -81,7 +74,6 @@ TEST_F(WhereBindingTest, ModeTwoBindsItsOneCondition) {
   auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
   ASSERT_TRUE(select->bBindParameters(none, nullptr));
   EXPECT_EQ(select->pWhere(), nullptr);
-  EXPECT_EQ(WhereText(*select), "");
 }
 
 }  // namespace
