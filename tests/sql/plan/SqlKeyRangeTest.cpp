@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../tree/SqlNodeTesting.h"
 #include "EngineDouble.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
@@ -147,7 +149,19 @@ TEST_F(KeyRangeTest, APrefixUpperBoundIsGivenAsTheBytesKeysStartWith) {
   range.ApplyToIndex(table);
   ASSERT_EQ(table.Search.Bounds.size(), 2u);
   EXPECT_EQ(table.Search.Bounds[1].nCode, sql::ISqlIndexSearch::kPrefixBound);
-  EXPECT_EQ(table.Search.Bounds[1].Value.nLowType(), kTypeBuffer);
+  const CTypedValue& prefix = table.Search.Bounds[1].Value;
+  EXPECT_EQ(prefix.nLowType(), kTypeBuffer);
+  uint32_t size = 0, expected = 0;
+  const void* bytes = nullptr;
+  CTypedValue upper(*range.pGetHigh());
+  ASSERT_LT(upper.nGetContentSize(&expected), kResultFirstFailure);
+  ASSERT_LT(prefix.nGetContentSize(&size), kResultFirstFailure);
+  EXPECT_EQ(size, expected) << "the bound's own bytes";
+  CTypedValue copy(prefix);
+  ASSERT_LT(copy.nGetContentPtr(&bytes), kResultFirstFailure);
+  const void* highBytes = nullptr;
+  ASSERT_LT(upper.nGetContentPtr(&highBytes), kResultFirstFailure);
+  EXPECT_EQ(std::memcmp(bytes, highBytes, size), 0);
 }
 
 TEST_F(KeyRangeTest, ACopyKeepsBoundsAndComponentsAndResetEmptiesIt) {
