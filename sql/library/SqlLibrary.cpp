@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "sql/library/SqlXmlGate.h"
+
 namespace sql {
 namespace {
 
@@ -64,7 +66,10 @@ bool bStartLibrary(void* module) noexcept {
   return true;
 }
 
-void EndLibrary() noexcept { State().started = false; }
+void EndLibrary() noexcept {
+  SetXmlManager(nullptr);
+  State().started = false;
+}
 
 bool bIsStarted() noexcept { return State().started; }
 

@@ -199,6 +199,8 @@ class CSqlCommand : public ISqlCommand {
   const SqlCommandContext& Context() const noexcept { return m_context; }
   // The statement's no-server option, in the flags and in the connection block.
   void SetNoServer(bool bSet) noexcept;
+  // The command runs for an EXPLAIN statement.
+  void MarkExplained() noexcept { SetFlag(kCommandExplained, true); }
   CSqlConnectionInfo& Connection() noexcept { return m_connection; }
   const CSqlConnectionInfo& Connection() const noexcept { return m_connection; }
 

@@ -29,6 +29,13 @@ CSqlCommand* CSqlExplainCommand::Clear(bool bAllLevels) {
   return this;
 }
 
+bool CSqlExplainCommand::bFindConnection() {
+  if (Connection().bDone || (Flags() & kCommandNoServer)) return true;
+  if (m_explained) m_explained->bFindConnection();
+  Connection().bDone = 1;
+  return true;
+}
+
 bool CSqlExplainCommand::bWriteSQL(std::u16string& text, bool bAppend) {
   if (!bAppend) text.clear();
   text += u"EXPLAIN ";
@@ -44,6 +51,7 @@ CSqlCommand* CSqlExplainCommand::pDuplicate(CSqlCopyMap& map) const {
 void CSqlExplainCommand::CopyExplain(const CSqlExplainCommand& source, CSqlCopyMap& map) {
   try {
     CopyFrom(source, map);
+    m_engine = source.m_engine;
     if (!source.m_explained) return;
     auto* explained = static_cast<CSqlCommand*>(map.pFind(source.m_explained));
     if (!explained) explained = source.m_explained->pDuplicate(map);

@@ -1,9 +1,15 @@
 #pragma once
 // The command of EXPLAIN SELECT: it holds the SELECT it explains, with one
 // reference, and writes itself as "EXPLAIN " and the SELECT's text.
+#include <string>
+
 #include "sql/tree/commands/SqlCommand.h"
 
+class ISqlLibraryEngine;
+
 namespace sql {
+
+class ISqlResult;
 
 class CSqlExplainCommand : public CSqlCommand {
  public:
@@ -15,6 +21,18 @@ class CSqlExplainCommand : public CSqlCommand {
   void SetExplained(CSqlCommand* command) noexcept;
   CSqlCommand* pExplained() const noexcept { return m_explained; }
   ISqlCommand* pGetExplainedCommand() noexcept override { return m_explained; }
+
+  // The engine the statement runs with (not held).
+  void SetEngine(ISqlLibraryEngine* engine) noexcept { m_engine = engine; }
+  ISqlLibraryEngine* pEngine() const noexcept { return m_engine; }
+  // Runs the explained query and answers a result of one row whose one
+  // column "EXPLAIN" holds the XML document of how the query was carried
+  // out (one reference for the caller). Engine and XML failures are thrown.
+  ISqlResult* pExecute(void* request, const std::u16string& name, uint32_t flags);
+
+  // The explained command looks for its connection once, unless the
+  // statement must not run on a server.
+  bool bFindConnection() override;
 
   // Clears the explained command (once, however the two are linked).
   CSqlCommand* Clear(bool bAllLevels) override;
@@ -29,6 +47,7 @@ class CSqlExplainCommand : public CSqlCommand {
 
  private:
   CSqlCommand* m_explained = nullptr;
+  ISqlLibraryEngine* m_engine = nullptr;
 };
 
 }  // namespace sql

@@ -2,11 +2,19 @@
 // The command with a search condition: SELECT, UPDATE and DELETE, and the
 // command that a bare condition becomes. It owns one reference to its WHERE
 // condition.
+#include <string>
+#include <vector>
+
 #include "sql/tree/commands/SqlCommand.h"
+
+class ISqlLibraryEngine;
 
 namespace sql {
 
+class CSqlJoin;
 class CSqlQueryNode;
+class ISqlResult;
+class ISqlRowSource;
 
 class CSqlFilteredCommand : public CSqlCommand {
  public:
@@ -34,13 +42,37 @@ class CSqlFilteredCommand : public CSqlCommand {
   // A new view of the WHERE condition, null without one.
   ISqlExprView* pGetWhereView() override;
 
+  // The rows of the FROM and WHERE parts (one reference for the caller): the
+  // result of an earlier run when there is one, else the engine's rows of
+  // the join trees (mode 2) or of the condition (modes 0 and 1), read in the
+  // order of the index named when it is not empty.
+  ISqlRowSource* pBuildRowSource(ISqlLibraryEngine& engine, uint32_t flags, const std::u16string& indexName,
+                                 int32_t direction, int32_t* sortNeeded);
+  // The view of the ON condition of the next join of the FROM clause (null
+  // for a join without one, and at the end); bRestart starts again from
+  // the first join of the first tree. The walk holds the joins it visits.
+  ISqlExprView* pNextJoinCondition(bool bRestart);
+  // The results a run built: each takes a reference, the previous one is released.
+  void SetResult(ISqlResult* result) noexcept;
+  ISqlResult* pResult() const noexcept { return m_result; }
+  void SetFinalResult(ISqlResult* result) noexcept;
+  ISqlResult* pFinalResult() const noexcept { return m_finalResult; }
+
  protected:
   CSqlCommand* pNewEmpty() const override { return new CSqlFilteredCommand(); }
+  // Every join node of every tree, each tree from its root down, left before right.
+  virtual void CollectJoinNodes(std::vector<CSqlJoin*>&) const {}
 
  private:
   CSqlQueryNode* m_where = nullptr;
   CSqlQueryNode* m_written = nullptr;
   bool m_bRewritePredicates = false;
+  void ReleaseJoinList() noexcept;
+
+  ISqlResult* m_result = nullptr;
+  ISqlResult* m_finalResult = nullptr;
+  std::vector<CSqlJoin*> m_joinList;  // one reference each
+  size_t m_nextJoin = 0;
 };
 
 }  // namespace sql

@@ -195,6 +195,11 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   const SqlAssignment* pNextAssignment(bool) override { return nullptr; }
 
   CSqlQueryNode* pHaving() const noexcept { return m_having; }
+  void CollectJoinNodes(std::vector<CSqlJoin*>& joins) const override;
+  // A SELECT's UNION merge, and the rewritings of execution mode 2 (the
+  // SELECT to run in its place).
+  CSqlCommand* bOptimize() override;
+  CSqlCommand* Rewrite() override;
 
   std::vector<SqlSelectItem> SelectItems;
   std::vector<SqlTableSource> Sources;

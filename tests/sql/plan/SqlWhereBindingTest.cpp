@@ -1,0 +1,79 @@
+// The WHERE condition of a command in execution modes 0 and 1, where the
+// join conditions have joined it: parameters bound in the condition as
+// written keep it one tree with the merged condition.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../tree/SqlNodeTesting.h"
+#include "sql/parser/SqlStatement.h"
+#include "sql/parser/SqlStatus.h"
+#include "sql/tree/commands/SqlJoin.h"
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/parser/SqlTreeShapes.h"
+
+namespace {
+
+using sql::CSqlQueryNode;
+
+class WhereBindingTest : public sqltest::MachineBound {
+ protected:
+  // The statement parsed in mode 1, its ON condition merged into its WHERE
+  // condition as the check does when it keeps the join trees.
+  sql::CSqlQueryCommand* Merged(const char16_t* text) {
+    sql::SqlStatementOptions options;
+    options.nMode = 1;
+    m_statement = std::make_unique<CSqlStatement>(text, true, &m_status, options);
+    EXPECT_EQ(m_statement->nRunLocked(), 1);
+    auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
+    EXPECT_TRUE(select && select->RootJoins.size() == 1);
+    select->SetWrittenCondition(select->pWhere());
+    CSqlQueryNode* on = select->RootJoins[0]->pCondition()->Clone(0, 0);
+    select->SetWhere(new CSqlQueryNode(sql::kOpAnd, on, select->pWhere()));
+    return select;
+  }
+  // The SQL of the condition as written, "" without one.
+  static std::string WrittenText(sql::CSqlQueryCommand& select) {
+    std::u16string text;
+    if (select.pWrittenCondition()) EXPECT_TRUE(select.pWrittenCondition()->WriteSql(text, 0));
+    return sqltest::Narrow(text);
+  }
+
+  sql::CSqlStatus m_status;
+  std::unique_ptr<CSqlStatement> m_statement;
+};
+
+TEST_F(WhereBindingTest, AParameterWithoutValueLeavesTheWrittenAndMergedConditionsAlike) {
+  sql::CSqlParameterSet none;
+  sql::CSqlQueryCommand* select = Merged(u"SELECT a FROM t JOIN u ON t.x = u.x WHERE t.y = {p} AND t.z = 1");
+  ASSERT_TRUE(select->bBindParameters(none, nullptr));
+  EXPECT_EQ(sqltest::Shape(select->pWrittenCondition()), "(9 t.z 1)");
+  EXPECT_EQ(sqltest::Shape(select->pWhere()), "(24 (9 t.x u.x) (9 t.z 1))");
+  EXPECT_EQ(select->pWhere()->pRight(), select->pWrittenCondition()) << "still one tree";
+  EXPECT_EQ(WrittenText(*select).find("NULL"), std::string::npos) << WrittenText(*select);
+
+  select = Merged(u"SELECT a FROM t JOIN u ON t.x = u.x WHERE t.y = {p}");
+  ASSERT_TRUE(select->bBindParameters(none, nullptr));
+  EXPECT_EQ(select->pWrittenCondition(), nullptr);
+  EXPECT_EQ(sqltest::Shape(select->pWhere()), "(9 t.x u.x)");
+
+  CTypedValue seven = sqltest::IntValue(7);
+  sql::CSqlParameterSet given;
+  given.AddNamed(u"p", seven);
+  select = Merged(u"SELECT a FROM t JOIN u ON t.x = u.x WHERE t.y = {p}");
+  ASSERT_TRUE(select->bBindParameters(given, nullptr));
+  EXPECT_EQ(sqltest::Shape(select->pWhere()), "(24 (9 t.x u.x) (9 t.y 7))");
+  EXPECT_EQ(select->pWhere()->pRight(), select->pWrittenCondition());
+}
+
+TEST_F(WhereBindingTest, ModeTwoBindsItsOneCondition) {
+  sql::CSqlParameterSet none;
+  m_statement = std::make_unique<CSqlStatement>(u"SELECT a FROM t WHERE t.y = {p}", true, &m_status);
+  ASSERT_EQ(m_statement->nRunLocked(), 1);
+  auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
+  ASSERT_TRUE(select->bBindParameters(none, nullptr));
+  EXPECT_EQ(select->pWhere(), nullptr);
+}
+
+}  // namespace
