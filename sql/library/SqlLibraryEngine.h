@@ -43,9 +43,6 @@ class ISqlResultFilter {
   ~ISqlResultFilter() = default;
 };
 
-// Row limits of a result.
-enum SqlLimitKind : int32_t { kLimitNone = 0, kLimitTop = 1, kLimitBottom = 2, kLimitLimit = 3, kLimitOffset = 4 };
-
 // A query result: a row source that is prepared, shaped and run.
 class ISqlResult : public ISqlRowSource {
  public:

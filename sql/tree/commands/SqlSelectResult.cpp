@@ -4,6 +4,7 @@
 
 #include "sql/library/SqlLibraryEngine.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -99,7 +100,8 @@ ISqlResult* pFinishUnion(CSqlQueryCommand& select, ISqlLibraryEngine& engine, bo
       earlier && earlier->bCheck(&engine, bSort, text) && !(select.Flags() & kCommandNoServer) &&
       !(options & kResultExplained))
     earlier->Position(0);
-  ISqlResult* unionResult = engine.pUnionResult(&select, u"");
+  const auto* asSelect = dynamic_cast<const CSqlSelectCommand*>(&select);
+  ISqlResult* unionResult = engine.pUnionResult(&select, asSelect ? asSelect->pszUnionName : std::u16string());
   unionResult->SetDistinct(!select.bUnionAll);
   select.SetFinalResult(unionResult);
   unionResult->Release();
