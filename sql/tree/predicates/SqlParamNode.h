@@ -33,6 +33,9 @@ class CSqlParamNode : public CSqlQueryNode {
   void SetCheckedType(int32_t itemType) noexcept { m_itemType = itemType; }
 
   bool HasValue() const noexcept override { return true; }
+  // Its value comes with each run: a condition optimised before the
+  // binding keeps the parameter instead of folding it into an empty value.
+  bool IsConstant() override { return false; }
   // The type the check gave, else an 8-bit text; untyped until checked.
   int32_t GetItemType() override { return m_itemType != 0 ? m_itemType : 2; }
   bool IsUntyped() override { return m_itemType == 0; }

@@ -82,6 +82,18 @@ TEST_F(SqlParamNode, APredicateAloneVanishes) {
   EXPECT_EQ(condition, nullptr);
 }
 
+TEST_F(SqlParamNode, AConditionOptimisedBeforeTheRunKeepsItsParameter) {
+  CSqlQueryNode* condition = Node(sql::kOpAdd, Int(1), Param(u"{p}"))->Optimize(0, 0);
+  condition->AddRef();
+  ASSERT_EQ(condition->nOperator(), sql::kOpAdd);
+  EXPECT_EQ(condition->pRight()->nOperator(), sql::kOpParameter);
+  sql::CSqlParameterSet parameters;
+  parameters.AddNamed(u"p", sqltest::IntValue(5));
+  ASSERT_TRUE(Bind(condition, parameters, nullptr, true));
+  EXPECT_EQ(condition->pRight()->nOperator(), sql::kOpLiteral);
+  condition->Release();
+}
+
 TEST_F(SqlParamNode, MatchedByNameOrByPosition) {
   sql::CSqlParameterSet byName;
   byName.AddNamed(u"nom", sqltest::IntValue(1));
