@@ -144,8 +144,9 @@ uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {
 }
 
 const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
+  // A closed source keeps the description of the file it gave back.
   const CPhysicalFile* file = pGetPhysicalFile();
-  return file ? file->pGetDescription() : nullptr;
+  return file ? file->pGetDescription() : pGetDescription();
 }
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {

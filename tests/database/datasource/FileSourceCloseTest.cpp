@@ -1,0 +1,86 @@
+// Closing a data file's source: it gives its physical file back and stays
+// under its name with its items and its record; what needs the file takes
+// it again, the language's open closes it first, and a failed open leaves
+// it closed.
+#include "common/values/CTypedValue.h"
+#include "tests/database/datasource/FileSourceFixture.h"
+
+namespace {
+
+class FileSourceCloseTest : public FileDataSourceTest {
+ protected:
+  void SetUp() override {
+    FileDataSourceTest::SetUp();
+    Open();
+    Build(40);
+  }
+  int32_t Code(int64_t record) {
+    CTypedValue value;
+    EXPECT_TRUE(source_->bGetItemValueOfRecord(u"Code", record, value));
+    int32_t code = 0;
+    value.nGetInt32(&code);
+    return code;
+  }
+};
+
+TEST_F(FileSourceCloseTest, AClosedSourceKeepsItsRecordAndTakesItsFileAgainWhenAValueIsAsked) {
+  const auto& [number, record] = *model_.rbegin();
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  const std::u16string fullName = source_->pGetPhysicalFile()->FullName();
+  source_->Close(0);
+  EXPECT_TRUE(source_->bIsClosed());
+  EXPECT_EQ(manager_.pFindSharedFile(fullName), nullptr) << "the file closed with its last user";
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Orders"), source_) << "still under its name";
+  EXPECT_EQ(Current().code, record.code) << "the record read stays in the buffers";
+  EXPECT_FALSE(source_->bIsOut()) << "option 0 resets nothing";
+  source_->Close(1);  // closed already: nothing happens
+
+  const auto& [first, firstRecord] = *model_.begin();
+  EXPECT_EQ(Code(first), firstRecord.code);
+  ASSERT_FALSE(source_->bIsClosed()) << "the file taken again";
+  EXPECT_EQ(Current().code, record.code) << "the buffers moved to the new file";
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), number);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0)) << "the keys read the file again";
+}
+
+TEST_F(FileSourceCloseTest, TheLanguagesCloseResetsTheKeysAndTheFilterAndTheNextUseOpensIt) {
+  const int32_t lower = 10, upper = 60;
+  ASSERT_EQ(source_->nFilterBetween(u"Code", Bytes(lower), 4, Bytes(upper), 4, nullptr), 1);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  ASSERT_TRUE(context_->CloseFiles(u"Orders"));
+  EXPECT_TRUE(source_->bIsClosed());
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_FALSE(source_->bIsFound());
+  EXPECT_EQ(context_->Core().pGetCurrentDataSource(), source_) << "offered as the current one";
+
+  CDataSource* again = context_->pGetOperationSource(u"Orders", kNeedRead, false, u"");
+  EXPECT_EQ(again, source_) << "the same source opens again";
+  EXPECT_FALSE(source_->bIsClosed());
+  EXPECT_FALSE(source_->bIsFiltered(u"Code")) << "the filter went with the close";
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+
+  ASSERT_TRUE(context_->CloseFiles(u"*"));
+  EXPECT_TRUE(source_->bIsClosed());
+  EXPECT_EQ(context_->Core().pGetCurrentDataSource(), nullptr);
+  int64_t count = 3;
+  EXPECT_TRUE(source_->bSkip(u"Code", &count)) << "a skip takes the file again";
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), Ordered(0)[3]);
+}
+
+TEST_F(FileSourceCloseTest, AnOpenClosesFirstUnlessItKeepsTheFileAndAFailedOpenLeavesItClosed) {
+  CPhysicalFile* file = source_->pGetPhysicalFile();
+  source_->Open(kAccessReadWrite, kOpenKeepFile, u"");
+  EXPECT_EQ(source_->pGetPhysicalFile(), file) << "kept";
+  source_->Open(kAccessRead, 0, u"");
+  ASSERT_FALSE(source_->bIsClosed());
+  EXPECT_EQ(source_->pGetPhysicalFile()->nAccessMode(), kAccessRead) << "closed, then opened for the mode";
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+
+  source_->Close(1);
+  std::filesystem::remove(root_ + "/App/orders.fic");
+  EXPECT_THROW(source_->Open(kAccessReadWrite, 0, u""), _CXErrorModule7);
+  EXPECT_TRUE(source_->bIsClosed()) << "the failed open closes it again";
+}
+
+}  // namespace
