@@ -824,6 +824,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   uint32_t m_nOpenMode = 0;
   bool m_bModeFollowsFile = true;
+  uint32_t m_nClosedFileKind = 0;  // the physical kind of the file given back
   CFullTextIndexSlots m_fullTextIndexes;
   CRecordBuffer* m_pOverrideBuffer = nullptr;
   CRecordBuffer* m_pConflictReadRecord = nullptr;

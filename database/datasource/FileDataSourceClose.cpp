@@ -46,6 +46,7 @@ uint32_t CFileDataSource::ResetAfterClose(uint32_t option, CPhysicalFile* file) 
 
 void CFileDataSource::GiveBackPhysicalFile() {
   CPhysicalFile* file = pGetPhysicalFile();
+  m_nClosedFileKind = nGetPhysicalKind();
   ReleaseFileBoundState();
   // The extra use keeps the file while the source lets it go; the core
   // takes it back and the file closes when no user is left.

@@ -33,6 +33,7 @@ TEST_F(FileSourceCloseTest, AClosedSourceKeepsItsRecordAndTakesItsFileAgainWhenA
   EXPECT_EQ(context_->Core().pFindOpenDataSource(u"Orders"), source_) << "still under its name";
   EXPECT_EQ(Current().code, record.code) << "the record read stays in the buffers";
   EXPECT_FALSE(source_->bIsOut()) << "option 0 resets nothing";
+  EXPECT_EQ(source_->nGetPhysicalKind(), 1u) << "the kind of the file it gave back";
   source_->Close(1);  // closed already: nothing happens
 
   const auto& [first, firstRecord] = *model_.begin();
