@@ -35,6 +35,8 @@ CDataSource* CDatabaseContext::pGetOperationSource(const std::u16string& name, i
   if (need != kNeedNoCheck) {
     const uint32_t access = need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead;
     create ? source->CreateIfMissing(access, u"") : source->OpenOrCreate(access, kOpenKeepFile, u"");
+  } else {
+    source->OpenPhysicalFileIfClosed();
   }
   return source;
 }

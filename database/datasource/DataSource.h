@@ -109,6 +109,9 @@ class CDataSource {
   void OpenFile(uint32_t access, bool create);
   // Called before the source is closed; the base has nothing to do.
   virtual void PrepareClose() {}
+  // A source that gave its file back takes it again, its files left as
+  // they are; the base always holds its file.
+  virtual void OpenPhysicalFileIfClosed() {}
 
   // What the properties read of every kind of source: whether it holds a
   // query result, query option 0, the record it stands on (-1: none), the

@@ -791,6 +791,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // source takes it, with its settings' password, and opens its files for
   // the mode (0: the source's).
   void OpenFileLazily(uint32_t mode);
+  void OpenPhysicalFileIfClosed() override;
 
   // The full-text index objects opened on the file, kept until cleanup
   // (FileDataSourceFullTextIndexes.cpp). Opening answers the object kept

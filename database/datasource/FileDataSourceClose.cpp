@@ -79,6 +79,10 @@ void CFileDataSource::OpenFileLazily(uint32_t mode) {
   if (!pGetPhysicalFile()) OpenPhysicalFile(Settings().Password(), mode, true);
 }
 
+void CFileDataSource::OpenPhysicalFileIfClosed() {
+  if (!pGetPhysicalFile()) OpenPhysicalFile(Settings().Password(), 0, false);
+}
+
 void CFileDataSource::ReplacePhysicalFile(CPhysicalFile* file) {
   if (file == pGetPhysicalFile()) return;
   if (pGetPhysicalFile()) GiveBackPhysicalFile();

@@ -7,6 +7,11 @@
 
 namespace {
 
+std::u16string TextOf(CTypedValue value) {
+  const char16_t* text = nullptr;
+  return value.nGetTextW(&text) == kResultOk && text ? text : u"?";
+}
+
 class FileSourceCloseTest : public FileDataSourceTest {
  protected:
   void SetUp() override {
@@ -82,6 +87,25 @@ TEST_F(FileSourceCloseTest, AnOpenClosesFirstUnlessItKeepsTheFileAndAFailedOpenL
   std::filesystem::remove(root_ + "/App/orders.fic");
   EXPECT_THROW(source_->Open(kAccessReadWrite, 0, u""), _CXErrorModule7);
   EXPECT_TRUE(source_->bIsClosed()) << "the failed open closes it again";
+}
+
+TEST_F(FileSourceCloseTest, WhatAsksForTheFileWithoutOpeningItTakesItAgain) {
+  CTypedValue property;
+  CXError error;
+  ASSERT_TRUE(source_->bGetProperty1(-1, &property, &error));
+  const std::u16string whileOpen = TextOf(property);
+  ASSERT_TRUE(context_->CloseFiles(u"Orders"));
+  ASSERT_TRUE(source_->bGetProperty1(-1, &property, &error)) << "a property takes the file again";
+  EXPECT_EQ(TextOf(property), whileOpen);
+  EXPECT_EQ(whileOpen, u"orders");
+  EXPECT_FALSE(source_->bIsClosed());
+
+  ASSERT_TRUE(context_->CloseFiles(u"Orders"));
+  EXPECT_EQ(context_->pGetOperationSource(u"Orders", kNeedNoCheck, false, u""), source_);
+  EXPECT_FALSE(source_->bIsClosed()) << "the operations that open nothing find the file attached";
+  ASSERT_TRUE(context_->CloseFiles(u"Orders"));
+  ASSERT_TRUE(context_->DeleteDataFile(u"", u"Orders", 0)) << "a closed file can still be deleted";
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.fic"));
 }
 
 }  // namespace
