@@ -75,6 +75,7 @@ bool CFileDataSource::bGetProperty7(int32_t selector, CTypedValue* out, CXError*
 }
 
 uint32_t CFileDataSource::nGetFileVersion() {
+  OpenFileLazily(0);
   CFileLock lock(LocalFile());
   OpenFile(kAccessRead, false);
   return LocalFile().nGetFileVersion();

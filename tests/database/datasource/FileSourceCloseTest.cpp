@@ -100,6 +100,11 @@ TEST_F(FileSourceCloseTest, WhatAsksForTheFileWithoutOpeningItTakesItAgain) {
   EXPECT_EQ(whileOpen, u"orders");
   EXPECT_FALSE(source_->bIsClosed());
 
+  const uint32_t version = source_->nGetFileVersion();
+  ASSERT_TRUE(context_->CloseFiles(u"Orders"));
+  EXPECT_EQ(source_->nGetFileVersion(), version) << "the version takes the file again";
+  EXPECT_FALSE(source_->bIsClosed());
+
   ASSERT_TRUE(context_->CloseFiles(u"Orders"));
   EXPECT_EQ(context_->pGetOperationSource(u"Orders", kNeedNoCheck, false, u""), source_);
   EXPECT_FALSE(source_->bIsClosed()) << "the operations that open nothing find the file attached";
