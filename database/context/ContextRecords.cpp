@@ -350,11 +350,10 @@ bool CDatabaseContext::CloseFiles(const std::u16string& name) {
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
     if (name == u"*") {
-      m_core.CloseAllDataSources();
+      m_core.CloseAllSourceFiles();
       return true;
     }
-    CDataSource* source = pGetOperationSource(name, kNeedNoCheck, false, u"");
-    m_core.CloseDataSource(source);
+    m_core.CloseSourceFile(pGetOperationSource(name, kNeedNoCheck, false, u""));
     return true;
   });
 }
@@ -383,7 +382,9 @@ bool CDatabaseContext::bFileIsThere(const std::u16string& name) {
     if (!m_core.pGetCurrentDataSource()) RaiseCoreError(kErrNoCurrentSource, 25);
     return true;
   }
-  if (m_core.pFindOpenDataSource(name)) return true;
+  // A source closed by the language holds no file: the disk answers.
+  const CDataSource* open = m_core.pFindOpenDataSource(name);
+  if (open && open->pGetPhysicalFile()) return true;
   std::u16string path;
   _CXErrorModule7 failure;
   if (!m_core.bGetFileFullPath(name, &path, failure.Error())) throw failure;

@@ -34,7 +34,9 @@ CDataSource* CDatabaseContext::pGetOperationSource(const std::u16string& name, i
   if (!password.empty()) source->SetPassword(password);
   if (need != kNeedNoCheck) {
     const uint32_t access = need == kNeedReadWrite || create ? kAccessReadWrite : kAccessRead;
-    create ? source->CreateIfMissing(access, u"") : source->OpenOrCreate(access, 0, u"");
+    create ? source->CreateIfMissing(access, u"") : source->OpenOrCreate(access, kOpenKeepFile, u"");
+  } else {
+    source->OpenPhysicalFileIfClosed();
   }
   return source;
 }

@@ -74,6 +74,11 @@ void CDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
   m_openFlags = openFlags;
 }
 
+void CDataSource::DetachPhysicalFile() noexcept {
+  if (m_physicalFile) m_physicalFile->Release();
+  m_physicalFile = nullptr;
+}
+
 void CDataSource::SetDescription(CFileDescription* description) noexcept {
   if (description) description->AddRef();
   if (m_description) m_description->Release();

@@ -35,6 +35,10 @@ enum : int32_t {
   kSourceRemote = 20,
 };
 
+// Open option: a physical file already attached is kept and used (else
+// the open closes the source first and takes its file again).
+inline constexpr uint32_t kOpenKeepFile = 0x20000000;
+
 class CDataSource {
  public:
   // The source keeps a private copy of the file's settings.
@@ -90,6 +94,10 @@ class CDataSource {
   // Keeps one use of the physical file, given back when the source goes.
   virtual void AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags);
   CPhysicalFile* pGetPhysicalFile() const noexcept { return m_physicalFile; }
+  // The flags of the last attach; the use of the file given back (the
+  // source then holds no file).
+  uint32_t nGetOpenFlags() const noexcept { return m_openFlags; }
+  void DetachPhysicalFile() noexcept;
   // The logical structure of the source (one use held).
   void SetDescription(CFileDescription* description) noexcept;
   CFileDescription* pGetDescription() const noexcept { return m_description; }
@@ -101,6 +109,9 @@ class CDataSource {
   void OpenFile(uint32_t access, bool create);
   // Called before the source is closed; the base has nothing to do.
   virtual void PrepareClose() {}
+  // A source that gave its file back takes it again, its files left as
+  // they are; the base always holds its file.
+  virtual void OpenPhysicalFileIfClosed() {}
 
   // What the properties read of every kind of source: whether it holds a
   // query result, query option 0, the record it stands on (-1: none), the

@@ -138,13 +138,17 @@ std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, co
 }
 
 uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {
-  // 1: a local data file.
-  return dynamic_cast<const CLocalFile*>(pGetPhysicalFile()) ? 1 : 0;
+  // 1: a local data file. A closed source answers for the file it gave
+  // back: its items keep their key sizes.
+  const CPhysicalFile* file = pGetPhysicalFile();
+  if (!file) return m_nClosedFileKind;
+  return dynamic_cast<const CLocalFile*>(file) ? 1 : 0;
 }
 
 const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
+  // A closed source keeps the description of the file it gave back.
   const CPhysicalFile* file = pGetPhysicalFile();
-  return file ? file->pGetDescription() : nullptr;
+  return file ? file->pGetDescription() : pGetDescription();
 }
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {

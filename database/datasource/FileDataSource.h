@@ -760,6 +760,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // own mode at the next open while the follow mark is set. Open options:
   // kOpenTakeFileMode takes the mode from the file and sets the mark,
   // kOpenWithoutFiles only gives the password and keeps the mode.
+  // kOpenKeepFile (DataSource.h) keeps a physical file already attached.
   static constexpr uint32_t kOpenTakeFileMode = 0x40000000;
   static constexpr uint32_t kOpenWithoutFiles = 0x80000000;
   void Open(uint32_t mode, uint32_t options, const std::u16string& password) override;
@@ -773,6 +774,28 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bNegotiateOpenMode(uint32_t requested, bool temporary) override;
   uint32_t nGetOpenMode() const noexcept { return m_nOpenMode; }
   bool bModeFollowsFile() const noexcept { return m_bModeFollowsFile; }
+
+  // Closing and opening again (FileDataSourceClose.cpp). Close gives the
+  // physical file back (option 1 first resets the keys, the filter and
+  // the searches); the items, the description and the record in the
+  // buffers stay, and what needs the file again takes it by the logical
+  // name. Nothing happens to a source already closed.
+  void Close(uint32_t option);
+  void CloseForReopen(uint32_t option) { Close(option); }
+  // The reset of option 1 (none for 0 or without a file): every key
+  // stands nowhere and loses its bounds, the filter goes, the source is
+  // out; answers the file's closing notice.
+  uint32_t ResetAfterClose(uint32_t option, CPhysicalFile* file);
+  bool bIsClosed() const noexcept { return !pGetPhysicalFile(); }
+  // The physical file of the logical name taken from the engine core for
+  // the mode (0: the source's, else read and write) and attached in place
+  // of the one before; with openFiles its files are opened too.
+  void OpenPhysicalFile(const std::u16string& password, uint32_t mode, bool openFiles);
+  // The lazy open of the operations that take the file again: a closed
+  // source takes it, with its settings' password, and opens its files for
+  // the mode (0: the source's).
+  void OpenFileLazily(uint32_t mode);
+  void OpenPhysicalFileIfClosed() override;
 
   // The full-text index objects opened on the file, kept until cleanup
   // (FileDataSourceFullTextIndexes.cpp). Opening answers the object kept
@@ -793,9 +816,20 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   // The physical file's access word while it is open, else 0.
   uint32_t nPhysicalMode() const noexcept;
+  // The file in place of the one before: the buffers and the items stay
+  // when the new file has the same description (the buffers then move to
+  // it), else the source attaches it afresh.
+  void ReplacePhysicalFile(CPhysicalFile* file);
+  void GiveBackPhysicalFile();
+  void MoveRecordBuffersTo(CLocalFile* file);
+  // What is bound to the file object itself goes with it: the locks, the
+  // memos of the buffers, the stand-in and conflict records, the
+  // full-text search.
+  void ReleaseFileBoundState() noexcept;
 
   uint32_t m_nOpenMode = 0;
   bool m_bModeFollowsFile = true;
+  uint32_t m_nClosedFileKind = 0;  // the physical kind of the file given back
   CFullTextIndexSlots m_fullTextIndexes;
   CRecordBuffer* m_pOverrideBuffer = nullptr;
   CRecordBuffer* m_pConflictReadRecord = nullptr;

@@ -15,8 +15,8 @@ uint32_t CFileDataSource::nFileRequestA(uint32_t option) {
 
 bool CFileDataSource::nFileRequestB(int64_t recordNumber) noexcept {
   try {
-    CPhysicalFile* file = pGetPhysicalFile();
-    return file && file->bIsRecordCountWithin(recordNumber);
+    OpenFileLazily(kAccessReadWrite);
+    return pGetPhysicalFile()->bIsRecordCountWithin(recordNumber);
   } catch (...) {
     return false;
   }
@@ -41,6 +41,7 @@ void CFileDataSource::DeleteAllRecords() {
 }
 
 bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) {
+  OpenFileLazily(0);
   OpenFile(kAccessRead, false);
   CLocalFile& file = LocalFile();
   CSourceItem& item = pGetItemByNameOrNumber(itemName);

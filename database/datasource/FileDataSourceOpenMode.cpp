@@ -3,17 +3,29 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/settings/FileSettings.h"
 
 uint32_t CFileDataSource::nPhysicalMode() const noexcept {
   const CPhysicalFile* file = pGetPhysicalFile();
   return file && file->bIsOpen() ? file->nAccessMode() : 0;
 }
 
+namespace {
+
+uint32_t nAccessOf(uint32_t mode) noexcept { return mode == kAccessRead ? kAccessRead : kAccessReadWrite; }
+
+}  // namespace
+
 void CFileDataSource::Open(uint32_t mode, uint32_t options, const std::u16string& password) {
-  if (options & kOpenWithoutFiles) {
+  const bool keepFile = (options & kOpenKeepFile) != 0;
+  try {
+    if (!keepFile) CloseForReopen(0);
+    if (!pGetPhysicalFile()) OpenPhysicalFile(password.empty() ? Settings().Password() : password, mode, false);
     if (!password.empty()) SetPassword(password);
-  } else {
-    CDataSource::Open(mode, options, password);
+    if (!(options & kOpenWithoutFiles)) OpenFile(nAccessOf(mode), false);
+  } catch (...) {
+    if (!keepFile) Close(0);
+    throw;
   }
   const bool fromFile = (options & kOpenTakeFileMode) != 0;
   if (m_bModeFollowsFile || !fromFile) {
@@ -23,13 +35,24 @@ void CFileDataSource::Open(uint32_t mode, uint32_t options, const std::u16string
 }
 
 void CFileDataSource::CreateIfMissing(uint32_t mode, const std::u16string& password) {
-  CDataSource::CreateIfMissing(mode, password);
+  try {
+    if (!pGetPhysicalFile()) OpenPhysicalFile(password.empty() ? Settings().Password() : password, mode, false);
+    CDataSource::CreateIfMissing(mode, password);
+  } catch (...) {
+    Close(0);
+    throw;
+  }
   m_nOpenMode = nPhysicalMode();
   m_bModeFollowsFile = true;
 }
 
 void CFileDataSource::ChangeOpenMode(uint32_t mode, bool keep) {
-  OpenFile(mode == kAccessRead ? kAccessRead : kAccessReadWrite, false);
+  try {
+    OpenFile(nAccessOf(mode), false);
+  } catch (...) {
+    Close(0);
+    throw;
+  }
   if (m_bModeFollowsFile || !keep) {
     m_nOpenMode = nPhysicalMode();
     m_bModeFollowsFile = keep;

@@ -15,8 +15,13 @@ constexpr int32_t kProperty7Setting = 0;
 // it is not open; a failed open is the caller's error.
 template <typename Answer>
 bool bFileAnswer(CFileDataSource& source, CXError* error, Answer answer) {
+  // A closed source takes its file again first.
+  if (!Guarded(error, [&] {
+        source.OpenPhysicalFileIfClosed();
+        return true;
+      }))
+    return false;
   CPhysicalFile* file = source.pGetPhysicalFile();
-  if (!file) return source.bNotApplicable(error);
   CFileLock lock(*file);
   const bool open = Guarded(error, [&] {
     source.OpenFile(kAccessRead, false);
@@ -70,6 +75,7 @@ bool CFileDataSource::bGetProperty7(int32_t selector, CTypedValue* out, CXError*
 }
 
 uint32_t CFileDataSource::nGetFileVersion() {
+  OpenFileLazily(0);
   CFileLock lock(LocalFile());
   OpenFile(kAccessRead, false);
   return LocalFile().nGetFileVersion();

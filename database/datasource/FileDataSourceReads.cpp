@@ -291,6 +291,7 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   const int64_t wanted = *count;
   *count = 0;
   if (wanted == 0) return true;
+  OpenFileLazily(0);
   CFileLock lock(LocalFile());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);

@@ -2,9 +2,10 @@
 // back to the engine manager with the known-name use of its file, and the
 // object destroyed with its last reference. A source that other holders
 // still use leaves the tables at once and is destroyed at its last use.
+// The language's close keeps a file source in the tables without its file.
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
-#include "database/datasource/DataSource.h"
+#include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/localfile/PhysicalFile.h"
@@ -100,4 +101,33 @@ void CEngineCore::CloseAllDataSources() noexcept {
   CLocked locked(*this);
   CloseTableSources(OpenSources());
   m_current = nullptr;
+}
+
+void CEngineCore::CloseSourceFile(CDataSource* source) {
+  CLocked locked(*this);
+  if (bCloseKeepingSource(source)) SetCurrentDataSource(source);
+}
+
+void CEngineCore::CloseAllSourceFiles() noexcept {
+  CLocked locked(*this);
+  for (CDataSource* source : OpenSources()) {
+    try {
+      bCloseKeepingSource(source);
+    } catch (...) {
+    }
+  }
+  m_current = nullptr;
+}
+
+bool CEngineCore::bCloseKeepingSource(CDataSource* source) {
+  auto* file = dynamic_cast<CFileDataSource*>(source);
+  if (!file) {
+    CloseDataSource(source);
+    return false;
+  }
+  m_owner.ForgetSourceMarks(source);
+  // Its saved positions and bookmarks end with the file, as when it leaves.
+  DropHandlesOfSource(source);
+  file->Close(1);
+  return true;
 }

@@ -348,7 +348,18 @@ class CEngineCore {
 
   // Closing.
   void CloseDataSource(CDataSource* source);
+  // Gives one use of the physical file back to the engine manager (the
+  // file closes with its last user) and drops the known-name use of its
+  // declared description under the logical name.
+  void ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& name);
   void CloseAllDataSources() noexcept;
+  // The language's close: a file source gives its physical file back and
+  // stays open under its name, to take the file again when it is used
+  // (any other kind leaves the core); the source is then offered as the
+  // current one. The form for every open source ignores the failure of
+  // one and leaves no current source.
+  void CloseSourceFile(CDataSource* source);
+  void CloseAllSourceFiles() noexcept;
   // Closes each source of the table; a failure of one is ignored.
   void CloseTableSources(const std::vector<CDataSource*>& table) noexcept;
 
@@ -370,11 +381,12 @@ class CEngineCore {
   void CloseFileSource(CDataSource* source);
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
-  void ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& name);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;
+  // The language's close of one source: true when it stays in the tables.
+  bool bCloseKeepingSource(CDataSource* source);
 
   CDatabaseContext& m_owner;
   bool m_remoteCallsEnabled = true;

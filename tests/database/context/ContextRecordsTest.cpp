@@ -253,10 +253,14 @@ TEST_F(ContextRecords, EveryFileOpensLocallyUnlessOneMustOpenOnItsServer) {
   server.name = u"Server";
   server.provider = u"NodraSQL Client/Server";
   core.DescribeConnection(server);
+  // A closed source keeps its settings: the file takes its connection once it leaves.
+  core.CloseDataSource(core.pFindOpenDataSource(u"Memo"));
   core.pGetFileSettings(u"Memo", nullptr, true, true)->SetConnection(core.pFindConnection(u"Server")->pGetDescription());
   EXPECT_EQ(nCall(kOpOpenFile, Word(u"*"), Word(u""), kReadWrite), 0u);
   EXPECT_EQ(nError(), 70198);
-  EXPECT_EQ(core.pFindOpenDataSource(u"Note"), nullptr) << "the server tables come first";
+  const CDataSource* note = core.pFindOpenDataSource(u"Note");
+  ASSERT_NE(note, nullptr) << "a closed source stays under its name";
+  EXPECT_EQ(note->pGetPhysicalFile(), nullptr) << "the server tables come first";
   ASSERT_EQ(nCall(kOpOpenFile, Word(u"Note"), Word(u""), kReadWrite), 1u) << "a local file alone still opens";
 }
 

@@ -26,8 +26,11 @@ TEST_F(FileSourceOpenModeTest, TheOpenKeepsTheModeAskedOrTakesTheFilesWhileTheMa
   ExpectMode(kAccessReadWrite, true, "made when missing: the file's mode");
   source_->Open(kAccessRead, 0, u"");
   ExpectMode(kAccessRead, false, "the mode asked");
-  source_->Open(kAccessReadWrite, CFileDataSource::kOpenTakeFileMode, u"");
+  source_->Open(kAccessReadWrite, CFileDataSource::kOpenTakeFileMode | kOpenKeepFile, u"");
   ExpectMode(kAccessRead, false, "no mark: the file's mode is not taken");
+  source_->Open(kAccessRead, 0, u"");
+  source_->Open(kAccessReadWrite, CFileDataSource::kOpenTakeFileMode, u"");
+  ExpectMode(kAccessReadWrite, true, "closed first: the mark set again, the file's mode taken");
 
   source_->pGetPhysicalFile()->Close();
   source_->Open(kAccessRead, CFileDataSource::kOpenWithoutFiles, u"Secret");

@@ -205,7 +205,7 @@ TEST_F(SourceItemsTest, KeyBytesAreTheStoredValueItsSuccessorOrTheValuesOwnBytes
 TEST_F(SourceItemsTest, AnItemHeldAfterItsDataSourceClosesRefusesEveryCall) {
   CSourceItem& item = Item(0);
   item.AddHolder();
-  ASSERT_TRUE(context_->CloseFiles(u"Notes"));
+  context_->Core().CloseDataSource(source_);  // it leaves the core
   EXPECT_TRUE(item.bIsDetached());
   CXError error;
   CTypedValue read;

@@ -245,10 +245,10 @@ TEST_F(ItemValues, BindingsByNameFollowTheFilesCurrentRecord) {
   ASSERT_EQ(nCall(kOpReadNext, Word(u"Contact"), Word(u""), 0x80), 1u);
   ASSERT_EQ(binding->pOperations->nRead(binding, &read, -1), 1u);
   EXPECT_EQ(Shown(read), u"31");
-  // A file that was closed opens again for its item, on an empty record.
+  // A file that was closed keeps the record it read for its item.
   ASSERT_EQ(nCall(kOpCloseFiles, Word(u"Contact")), 1u);
   ASSERT_EQ(binding->pOperations->nRead(binding, &read, -1), 1u) << nLastError();
-  EXPECT_EQ(Shown(read), u"0");
+  EXPECT_EQ(Shown(read), u"31");
   ASSERT_EQ(nCall(kOpReadFirst, Word(u"Contact"), Word(u""), 0x80), 1u);
   ASSERT_EQ(binding->pOperations->nRead(binding, &read, -1), 1u);
   EXPECT_EQ(Shown(read), u"30");
