@@ -18,6 +18,7 @@
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
+#include "database/context/ContextTriggerOperations.h"
 #include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
@@ -842,6 +843,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallViewOperations(table.data());
   InstallPropertyOperations(table.data());
   InstallMemoOperations(table.data());
+  InstallTriggerOperations(table.data());
   return table;
 }
 
