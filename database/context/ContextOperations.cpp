@@ -12,6 +12,7 @@
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextConnectionOperations.h"
+#include "database/context/ContextDescriptionOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
 #include "database/context/ContextMemoOperations.h"
@@ -844,6 +845,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallPropertyOperations(table.data());
   InstallMemoOperations(table.data());
   InstallTriggerOperations(table.data());
+  InstallDescriptionOperations(table.data());
   return table;
 }
 

@@ -1,0 +1,150 @@
+// The objects of a file handed to the caller with one use each (its items
+// and descriptions), the check of an analysis file's header, and the
+// automatic identifiers of a data file.
+#include "database/context/ContextDescriptionOperations.h"
+
+#include <string>
+
+#include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
+
+namespace {
+
+using namespace operationwords;
+
+constexpr uint16_t kGetItemPosition = 618;
+constexpr uint32_t kLocationNoIdentifiers = 84;
+
+// The item through the table's own lookup; null when it failed.
+Words pGetItem(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
+  IDatabaseItemFace* found = nullptr;
+  self->pOperations[kGetItemPosition](self, file, item, reinterpret_cast<Words>(&found), 0, 0, 0);
+  return reinterpret_cast<Words>(found);
+}
+// The same, the last error left as it was.
+Words pGetItemQuiet(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  SSavedErrorState* saved = nullptr;
+  if (!context.SaveErrorState(&saved)) return 0;
+  const Words found = pGetItem(self, file, item, 0, 0, 0, 0);
+  context.RestoreErrorState(&saved);
+  return found;
+}
+
+// A description with one use for the caller, null after a failure.
+template <class Find>
+Words HandOutDescription(CDatabaseContext& context, const std::u16string& fileName, Find&& find) {
+  FramedCall call;
+  call.fileName = fileName;
+  return context.nRunFramed(call, [&] { return reinterpret_cast<Words>(static_cast<CFileDescription*>(find())); });
+}
+
+Words pGetFileDescription(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  CEngineCore& core = Context(self).Core();
+  return HandOutDescription(Context(self), Text(name),
+                            [&] { return core.pFindDescription(core.pszResolveAlias(Text(name))); });
+}
+// The description of the physical file in use, else the one the core
+// finds for the name.
+Words pGetDescriptionInUse(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  CEngineCore& core = Context(self).Core();
+  return HandOutDescription(Context(self), Text(name), [&] {
+    const std::u16string resolved = core.pszResolveAlias(Text(name));
+    if (CFileDescription* inUse = core.pGetDescriptionInUse(resolved)) return inUse;
+    int32_t origin = 0;
+    return core.pFindDescriptionUnlocked(resolved, &origin);
+  });
+}
+// (physical path, two options the local files do not read).
+Words pReadFileDescription(IDatabaseContextFace* self, Words path, Words, Words, Words, Words, Words) {
+  CEngineCore& core = Context(self).Core();
+  return HandOutDescription(Context(self), u"", [&] { return core.pReadFileDescription(Text(path)); });
+}
+Words pCopyDescription(IDatabaseContextFace* self, Words description, Words, Words, Words, Words, Words) {
+  const auto* original = reinterpret_cast<const CFileDescription*>(description);
+  if (!original) return 0;
+  return HandOutDescription(Context(self), u"", [&] { return original->pCopy(); });
+}
+
+// (path, out flag): 1 when the file's header is that of an analysis of a
+// version the engine reads.
+Words bCheckAnalysisFile(IDatabaseContextFace* self, Words path, Words out, Words, Words, Words, Words) {
+  FramedCall call;
+  call.beginCall = false;
+  return Context(self).bRunFramed(call, [&] {
+    uint32_t version = 0;
+    const bool accepted = bReadAnalysisVersion(Text(path).c_str(), &version) && !bIsRefusedAnalysisVersion(version);
+    PutHandle(out, accepted ? 1 : 0);
+    return true;
+  }) ? 1 : 0;
+}
+
+// The work on the data file of the name, opened for the access it needs;
+// the current data source stays as it was.
+template <class Work>
+Words IdentifierCall(IDatabaseContextFace* self, Words name, int32_t need, Work&& work) {
+  CDatabaseContext& context = Context(self);
+  FramedCall call;
+  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
+  return context.bRunFramed(call, [&] {
+    auto* file = dynamic_cast<CFileDataSource*>(context.pGetOperationSource(Text(name), need, false, u""));
+    if (!file) ThrowInternalError(kModuleEngineCore, kLocationNoIdentifiers, kErrNotAvailable);
+    work(*file);
+    return true;
+  }) ? 1 : 0;
+}
+
+// (file, first low, high, last low, high).
+Words SetAutoIdState(IDatabaseContextFace* self, Words name, Words firstLow, Words firstHigh, Words lastLow,
+                     Words lastHigh, Words) {
+  return IdentifierCall(self, name, kNeedReadWrite, [&](CFileDataSource& file) {
+    file.nSetNumberRange(RecordNumber(firstLow, firstHigh), RecordNumber(lastLow, lastHigh));
+  });
+}
+// (file, out first, out last).
+Words GetAutoIdState(IDatabaseContextFace* self, Words name, Words first, Words last, Words, Words, Words) {
+  return IdentifierCall(self, name, kNeedRead, [&](CFileDataSource& file) {
+    int64_t from = 0, to = 0;
+    file.GetNumberRange(&from, &to);
+    PutTwoWords(first, from);
+    PutTwoWords(last, to);
+  });
+}
+// (file, count low, high, out first, out last).
+Words ReserveAutoIds(IDatabaseContextFace* self, Words name, Words countLow, Words countHigh, Words first,
+                     Words last, Words) {
+  return IdentifierCall(self, name, kNeedReadWrite, [&](CFileDataSource& file) {
+    int64_t from = 0, to = 0;
+    file.ReserveNumbers(RecordNumber(countLow, countHigh), &from, &to);
+    PutTwoWords(first, from);
+    PutTwoWords(last, to);
+  });
+}
+
+struct SInstalled {
+  uint16_t position;
+  ContextOperation operation;
+};
+constexpr SInstalled kInstalled[] = {
+    {260, pGetItem},
+    {261, pGetFileDescription},
+    {262, pReadFileDescription},
+    {264, bCheckAnalysisFile},
+    {298, ReserveAutoIds},
+    {372, pCopyDescription},
+    {380, SetAutoIdState},
+    {381, GetAutoIdState},
+    {544, pGetItemQuiet},
+    {623, pGetDescriptionInUse},
+};
+
+}  // namespace
+
+void InstallDescriptionOperations(ContextOperation* table) noexcept {
+  for (const SInstalled& installed : kInstalled) table[installed.position] = installed.operation;
+}

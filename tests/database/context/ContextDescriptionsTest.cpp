@@ -1,0 +1,150 @@
+// The objects of a data file the context hands out through its table (an
+// item, the descriptions of a name, of a data file and their copies), the
+// check of an analysis file and the automatic identifiers of a data file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/component/DatabaseItemFace.h"
+#include "common/text/Utf8.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/descriptions/FileDescription.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+constexpr uint32_t kGetItem = 260, kGetFileDescription = 261, kReadFileDescription = 262, kCheckAnalysis = 264,
+                   kReserveAutoIds = 298, kCopyDescription = 372, kSetAutoIdState = 380, kGetAutoIdState = 381,
+                   kGetItemQuiet = 544, kGetDescriptionInUse = 623;
+constexpr int32_t kErrUnknownItem = 70202;
+
+class ContextDescriptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
+    platform::SetDeviceRoot(program.parent_path().string());
+    std::string pattern = (program / "kp-descriptions-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const std::string name = std::filesystem::path(folder_).filename().string();
+    device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    physical_ = Utf8ToUtf16(name) + u"\\notes";
+    fixture::AnalysisFile notes;
+    notes.name = u"Notes";
+    notes.physicalName = physical_.c_str();
+    fixture::AnalysisItem code;
+    code.name = u"Code";
+    code.size = 3;
+    notes.items = {code};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Pad";
+    spec.files = {notes};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"pad.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpCreateFile, Word(u"Notes"), Word(u"")), 1u) << nError();
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(folder_);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
+                  uintptr_t a5 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, a4, a5);
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  // The name of the description handed out, its use given back.
+  std::u16string NameOf(uintptr_t word) {
+    auto* description = reinterpret_cast<CFileDescription*>(word);
+    if (!description) return u"(none)";
+    const std::u16string name = description->Name();
+    description->Release();
+    return name;
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+  std::string folder_;
+  std::u16string device_, physical_;
+};
+
+TEST_F(ContextDescriptions, AnItemIsHandedOutWithAUseAndTheQuietFormRecordsNothing) {
+  auto* item = reinterpret_cast<IDatabaseItemFace*>(nCall(kGetItem, Word(u"Notes"), Word(u"Code")));
+  ASSERT_NE(item, nullptr) << nError();
+  item->pOperations->Release(item);
+  EXPECT_EQ(nCall(kGetItem, Word(u"Notes"), Word(u"Phone")), 0u);
+  EXPECT_EQ(nError(), kErrUnknownItem);
+
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Notes"), Word(u"Memo")), 1u) << nError();
+  item = reinterpret_cast<IDatabaseItemFace*>(nCall(kGetItemQuiet, Word(u"Memo"), Word(u"Code")));
+  ASSERT_NE(item, nullptr);
+  item->pOperations->Release(item);
+  EXPECT_EQ(nCall(kGetItemQuiet, Word(u"Nobody"), Word(u"Code")), 0u);
+  EXPECT_EQ(nError(), 0) << "the last error stays as it was";
+}
+
+TEST_F(ContextDescriptions, TheDescriptionsOfANameOfTheFileInUseOfADataFileAndACopy) {
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Notes"), Word(u"Memo")), 1u) << nError();
+  EXPECT_EQ(NameOf(nCall(kGetFileDescription, Word(u"Memo"))), u"Notes") << "the alias's file";
+  EXPECT_EQ(NameOf(nCall(kGetDescriptionInUse, Word(u"Notes"))), u"Notes");
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"Notes"), Word(u"Code"), 0), 0u) << "the file is open and empty";
+  EXPECT_EQ(NameOf(nCall(kGetDescriptionInUse, Word(u"Memo"))), u"Notes");
+  const std::u16string data = device_ + u"notes.fic";
+  auto* stored = reinterpret_cast<CFileDescription*>(nCall(kReadFileDescription, Word(data.c_str()), 0, 0));
+  ASSERT_NE(stored, nullptr) << nError();
+  auto* copy = reinterpret_cast<CFileDescription*>(nCall(kCopyDescription, Word(stored)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, stored);
+  EXPECT_EQ(copy->Name(), stored->Name());
+  copy->Release();
+  stored->Release();
+
+  EXPECT_EQ(nCall(kGetFileDescription, Word(u"Nobody")), 0u);
+  EXPECT_NE(nError(), 0);
+  const std::u16string missing = device_ + u"missing.fic";
+  EXPECT_EQ(nCall(kReadFileDescription, Word(missing.c_str()), 0, 0), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextDescriptions, AnAnalysisFileIsToldFromOtherFiles) {
+  struct Row {
+    std::u16string path;
+    uint32_t accepted;
+  };
+  const Row rows[] = {{device_ + u"pad.wdd", 1}, {device_ + u"notes.fic", 0}, {device_ + u"missing.wdd", 0}};
+  for (const Row& row : rows) {
+    uint32_t accepted = 9;
+    EXPECT_EQ(nCall(kCheckAnalysis, Word(row.path.c_str()), Word(&accepted)), 1u);
+    EXPECT_EQ(accepted, row.accepted);
+  }
+}
+
+TEST_F(ContextDescriptions, TheAutomaticIdentifiersOfADataFile) {
+  int64_t first = -1, last = -1;
+  ASSERT_EQ(nCall(kSetAutoIdState, Word(u"Notes"), 5, 0, 9, 1), 1u) << nError();
+  ASSERT_EQ(nCall(kGetAutoIdState, Word(u"Notes"), Word(&first), Word(&last)), 1u) << nError();
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(last, (int64_t(1) << 32) + 9);
+  struct Row {
+    uint32_t count;
+    int64_t first, last;
+  };
+  for (const Row& row : {Row{3, 1, 3}, Row{2, 4, 5}, Row{0, 0, 0}}) {
+    ASSERT_EQ(nCall(kReserveAutoIds, Word(u"Notes"), row.count, 0, Word(&first), Word(&last)), 1u) << nError();
+    EXPECT_EQ(first, row.first) << row.count;
+    EXPECT_EQ(last, row.last) << row.count;
+  }
+  EXPECT_EQ(nCall(kReserveAutoIds, Word(u"Nobody"), 1, 0, Word(&first), Word(&last)), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
+}  // namespace
