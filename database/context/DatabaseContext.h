@@ -743,6 +743,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The names of the links from or to the file.
   bool ListLinks(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
                  const std::u16string& password, uint32_t options);
+  // The names of the file's full-text indexes (options within 0xC0).
+  bool ListFullTextIndexes(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                           const std::u16string& password, uint32_t options);
+  // The files of the current analysis joined with the line separator;
+  // options within 0x100E0 (0x80: detail lines, fields joined with the
+  // detail separator).
+  bool ListFilesWithOptions(std::u16string* out, uint32_t options, const std::u16string& lineSeparator,
+                            const std::u16string& detailSeparator);
+  // The analysis files of the folder the engine opens (versions 1547 to
+  // 3071), joined with the separator (CR LF when empty).
+  bool ListAnalyses(std::u16string* out, const std::u16string& folder, const std::u16string& separator);
   // The triggers of the files of the list (none or "*": every file of
   // the analysis).
   bool ListTriggers(std::u16string* out, const std::u16string& files);
