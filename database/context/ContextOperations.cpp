@@ -13,6 +13,7 @@
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextConnectionOperations.h"
 #include "database/context/ContextDescriptionOperations.h"
+#include "database/context/ContextFileSizeOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
 #include "database/context/ContextMemoOperations.h"
@@ -846,6 +847,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallMemoOperations(table.data());
   InstallTriggerOperations(table.data());
   InstallDescriptionOperations(table.data());
+  InstallFileSizeOperations(table.data());
   return table;
 }
 

@@ -10,6 +10,8 @@
 
 #include "common/component/DatabaseItemFace.h"
 #include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/FileDescription.h"
@@ -23,7 +25,8 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr uint32_t kGetItem = 260, kGetFileDescription = 261, kReadFileDescription = 262, kCheckAnalysis = 264,
                    kReserveAutoIds = 298, kCopyDescription = 372, kSetAutoIdState = 380, kGetAutoIdState = 381,
                    kGetItemQuiet = 544, kGetDescriptionInUse = 623;
-constexpr int32_t kErrUnknownItem = 70202;
+constexpr uint32_t kGetDataFileSize = 434;
+constexpr int32_t kErrUnknownItem = 70202, kErrOption = 70501;
 
 class ContextDescriptions : public ::testing::Test {
  protected:
@@ -41,6 +44,7 @@ class ContextDescriptions : public ::testing::Test {
     fixture::AnalysisItem code;
     code.name = u"Code";
     code.size = 3;
+    code.keyWord = 0x2000;
     notes.items = {code};
     fixture::AnalysisSpec spec;
     spec.name = u"Pad";
@@ -144,6 +148,34 @@ TEST_F(ContextDescriptions, TheAutomaticIdentifiersOfADataFile) {
     EXPECT_EQ(last, row.last) << row.count;
   }
   EXPECT_EQ(nCall(kReserveAutoIds, Word(u"Nobody"), 1, 0, Word(&first), Word(&last)), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextDescriptions, TheSizeOfADataFileAndOfTheCompanionsAsked) {
+  const auto bytes = [&](const char* file) { return std::filesystem::file_size(folder_ + "/" + file); };
+  ASSERT_GT(bytes("notes.fic"), 0u);
+  ASSERT_GT(bytes("notes.ndx"), 0u);
+  struct Row {
+    uint32_t options;
+    uint64_t size;
+  };
+  const Row rows[] = {{0x1, bytes("notes.fic")},
+                      {0x3, bytes("notes.fic") + bytes("notes.ndx")},
+                      {0x2, bytes("notes.ndx")},
+                      {0xC, 0},  // no memo, no full-text index described
+                      {0xFFFF, bytes("notes.fic") + bytes("notes.ndx")}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    ASSERT_EQ(nCall(kGetDataFileSize, Word(&value), Word(u"Notes"), row.options), 1u) << nError();
+    EXPECT_EQ(value.nType(), kTypeUInt64);
+    uint64_t size = 0;
+    value.nGetRaw(&size);
+    EXPECT_EQ(size, row.size) << row.options;
+  }
+  CTypedValue value;
+  EXPECT_EQ(nCall(kGetDataFileSize, Word(&value), Word(u"Notes"), 0x10000), 0u);
+  EXPECT_EQ(nError(), kErrOption);
+  EXPECT_EQ(nCall(kGetDataFileSize, Word(&value), Word(u"Nobody"), 1), 0u);
   EXPECT_NE(nError(), 0);
 }
 

@@ -1,0 +1,92 @@
+// The size in bytes of a local data file and of the companion files asked
+// (index, full text, memos), summed into an unsigned 64-bit value.
+#include "database/context/ContextFileSizeOperations.h"
+
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/context/ContextOptions.h"
+#include "database/context/DatabaseContext.h"
+#include "database/context/OperationWords.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/EngineFiles.h"
+#include "platform/FileFind.h"
+
+namespace {
+
+using namespace operationwords;
+
+enum : uint32_t { kSizeData = 0x1, kSizeIndex = 0x2, kSizeMemo = 0x4, kSizeFullText = 0x8 };
+constexpr uint32_t kSizeOptionsLimit = 0x10000, kLocationSizeOptions = 85, kLocationSizeServer = 86;
+constexpr int32_t kLocalPhysicalFile = 1;
+
+uint64_t nSizeOf(const std::u16string& path) {
+  platform::FindData entry;
+  const platform::FindHandle find = platform::FindFirstFile(path, &entry);
+  if (find == platform::kInvalidFindHandle) return 0;
+  platform::CloseFind(find);
+  return entry.size;
+}
+
+// The data file at the path and its companions of the same folder and base
+// name; a path too long for the engine has none.
+uint64_t nSumLocalFileSizes(const std::u16string& path, bool data, bool index, bool fullText, bool memo) {
+  uint64_t total = data ? nSizeOf(path) : 0;
+  if (path.size() >= kEnginePathChars) return total;
+  const size_t fileStart = path.find_last_of(u"\\/") + 1;
+  const size_t dot = path.rfind(u'.');
+  const std::u16string base = dot == std::u16string::npos || dot < fileStart ? path : path.substr(0, dot);
+  if (index) total += nSizeOf(base + u".ndx");
+  if (fullText) total += nSizeOf(base + u".ftx");
+  if (memo) total += nSizeOf(base + u".mmo");
+  return total;
+}
+
+// The files of a client/server connection are measured by the server,
+// which this engine does not reach.
+void RequireLocalFile(CEngineCore& core, const std::u16string& name) {
+  CConnectionDescription* connection = core.pGetConnectionDescription(name);
+  if (!connection) return;
+  const uint32_t kind = connection->nGetProviderKind();
+  connection->Release();
+  if (kind != kProviderNative) ThrowInternalError(kModuleEngineCore, kLocationSizeServer, kErrNotAvailable);
+}
+
+uint64_t nDataFileSize(CEngineCore& core, const std::u16string& name, uint32_t options) {
+  RequireLocalFile(core, name);
+  const std::u16string resolved = core.pszResolveAlias(name);
+  CFileDescription* description = core.pFindDescription(resolved);
+  struct SReleased {
+    CFileDescription* held;
+    ~SReleased() { held->Release(); }
+  } released{description};
+  const std::u16string path = core.pszFilePath(resolved, *description, kLocalPhysicalFile);
+  return nSumLocalFileSizes(path, options & kSizeData, (options & kSizeIndex) && description->nGetKeyCount() > 0,
+                            (options & kSizeFullText) && !description->FullTextIndexes().empty(),
+                            (options & kSizeMemo) && description->nGetMemoCount() > 0);
+}
+
+// (out typed value, logical name, options).
+Words GetDataFileSize(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  auto* value = reinterpret_cast<CTypedValue*>(out);
+  FramedCall call;
+  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
+  return context.bRunFramed(call, [&] {
+    if (options >= kSizeOptionsLimit) RefuseOption(kLocationSizeOptions);
+    const uint64_t size = nDataFileSize(context.Core(), Text(name), uint32_t(options));
+    if (value) {
+      value->SetType(kTypeUInt64);
+      value->nSetRaw(&size);
+    }
+    return true;
+  }) ? 1 : 0;
+}
+
+}  // namespace
+
+void InstallFileSizeOperations(ContextOperation* table) noexcept { table[434] = GetDataFileSize; }
