@@ -1,5 +1,6 @@
 // The objects of a file handed to the caller with one use each (its items
-// and descriptions), the check of an analysis file's header, and the
+// and descriptions), the items and full-text indexes added to a
+// description the program builds, the check of an analysis file's header, and the
 // automatic identifiers of a data file.
 #include "database/context/ContextDescriptionOperations.h"
 
@@ -10,8 +11,11 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/TextFolding.h"
+#include "database/localfile/fulltext/FullTextDescription.h"
 
 namespace {
 
@@ -69,6 +73,52 @@ Words pCopyDescription(IDatabaseContextFace* self, Words description, Words, Wor
   const auto* original = reinterpret_cast<const CFileDescription*>(description);
   if (!original) return 0;
   return HandOutDescription(Context(self), u"", [&] { return original->pCopy(); });
+}
+
+constexpr uint32_t kErrItemNamePresent = 72110, kErrSecondAutoId = 72111, kErrFullTextNamePresent = 72129;
+constexpr uint32_t kLocationItemName = 87, kLocationAutoId = 88, kLocationFullTextName = 89;
+
+bool bIsAutoId(const CItemDescription& item) noexcept { return item.nItemType() == 24 || item.nItemType() == 38; }
+
+// (file description, item description): a copy of the item is added to a
+// description the program builds.
+Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
+  auto* description = reinterpret_cast<CFileDescription*>(file);
+  const auto* added = reinterpret_cast<const CItemDescription*>(item);
+  if (!description || !added) return 0;
+  return Context(self).bRunFramed({}, [&] {
+    const std::u16string& fileName = description->Name();
+    if (description->pFindItemByName(added->Name()))
+      ThrowInternalError(kModuleArguments, kLocationItemName, kErrItemNamePresent, added->Name().c_str(),
+                         fileName.c_str());
+    for (uint32_t n = 0; bIsAutoId(*added) && n < description->nGetItemCount(); ++n) {
+      const CItemDescription* present = description->pGetItem(n);
+      if (present && bIsAutoId(*present))
+        ThrowInternalError(kModuleArguments, kLocationAutoId, kErrSecondAutoId, added->Name().c_str(),
+                           present->Name().c_str(), fileName.c_str());
+    }
+    CItemDescription* copy = added->pCopy();
+    description->AddItem(copy);
+    copy->Release();
+    return true;
+  }) ? 1 : 0;
+}
+
+// (file description, full-text index description): names are compared
+// without regard to case.
+Words DescribeFullTextIndex(IDatabaseContextFace* self, Words file, Words index, Words, Words, Words, Words) {
+  auto* description = reinterpret_cast<CFileDescription*>(file);
+  const auto* added = reinterpret_cast<const CFullTextDescription*>(index);
+  if (!description || !added) return 0;
+  return Context(self).bRunFramed({}, [&] {
+    for (const CFullTextDescription& present : description->FullTextIndexes()) {
+      if (CompareFoldedName(present.GetName().c_str(), added->GetName().c_str()) == 0)
+        ThrowInternalError(kModuleArguments, kLocationFullTextName, kErrFullTextNamePresent,
+                           added->GetName().c_str(), description->Name().c_str());
+    }
+    description->AddFullTextIndex(*added);
+    return true;
+  }) ? 1 : 0;
 }
 
 // (path, out flag): 1 when the file's header is that of an analysis of a
@@ -134,11 +184,13 @@ constexpr SInstalled kInstalled[] = {
     {260, pGetItem},
     {261, pGetFileDescription},
     {262, pReadFileDescription},
+    {258, DescribeItem},
     {264, bCheckAnalysisFile},
     {298, ReserveAutoIds},
     {372, pCopyDescription},
     {380, SetAutoIdState},
     {381, GetAutoIdState},
+    {524, DescribeFullTextIndex},
     {544, pGetItemQuiet},
     {623, pGetDescriptionInUse},
 };

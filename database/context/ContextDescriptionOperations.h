@@ -1,7 +1,8 @@
 #pragma once
 // The positions of the context's operation table that hand out the items
-// and descriptions of files, check analysis files and keep the automatic
-// identifiers of a data file.
+// and descriptions of files, add items and full-text indexes to a
+// description the program builds, check analysis files and keep the
+// automatic identifiers of a data file.
 #include "common/component/DatabaseContextFace.h"
 
 void InstallDescriptionOperations(ContextOperation* table) noexcept;

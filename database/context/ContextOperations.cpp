@@ -9,6 +9,7 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/context/ContextAliasCopyOperations.h"
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextConnectionOperations.h"
@@ -848,6 +849,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallTriggerOperations(table.data());
   InstallDescriptionOperations(table.data());
   InstallFileSizeOperations(table.data());
+  InstallAliasCopyOperations(table.data());
   return table;
 }
 

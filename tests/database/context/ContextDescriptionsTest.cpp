@@ -15,6 +15,8 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/fulltext/FullTextDescription.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -25,7 +27,8 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr uint32_t kGetItem = 260, kGetFileDescription = 261, kReadFileDescription = 262, kCheckAnalysis = 264,
                    kReserveAutoIds = 298, kCopyDescription = 372, kSetAutoIdState = 380, kGetAutoIdState = 381,
                    kGetItemQuiet = 544, kGetDescriptionInUse = 623;
-constexpr uint32_t kGetDataFileSize = 434;
+constexpr uint32_t kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
+                   kDescribeFullTextIndex = 524;
 constexpr int32_t kErrUnknownItem = 70202, kErrOption = 70501;
 
 class ContextDescriptions : public ::testing::Test {
@@ -149,6 +152,57 @@ TEST_F(ContextDescriptions, TheAutomaticIdentifiersOfADataFile) {
   }
   EXPECT_EQ(nCall(kReserveAutoIds, Word(u"Nobody"), 1, 0, Word(&first), Word(&last)), 0u);
   EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextDescriptions, ItemsAndFullTextIndexesAreAddedToADescriptionBuiltByProgram) {
+  auto* made = new CFileDescription;
+  made->SetName(u"Made");
+  struct Row {
+    const char16_t* name;
+    uint32_t type;
+    uintptr_t answer;
+  };
+  // Type 24 is an automatic identifier: a file has one at most.
+  const Row rows[] = {{u"Code", 2, 1}, {u"code", 2, 0}, {u"Id", 24, 1}, {u"Other", 24, 0}, {u"Label", 2, 1}};
+  for (const Row& row : rows) {
+    auto* item = new CItemDescription(row.name, row.type, 4);
+    EXPECT_EQ(nCall(kDescribeItem, Word(made), Word(item)), row.answer) << Utf16ToUtf8(row.name);
+    EXPECT_EQ(nError() != 0, row.answer == 0) << Utf16ToUtf8(row.name);
+    item->Release();
+  }
+  ASSERT_EQ(made->nGetItemCount(), 3u);
+  EXPECT_EQ(made->pGetItem(2)->Name(), u"Label");
+
+  const CFullTextDescription words(u"Words", 1), again(u"WORDS", 2);
+  EXPECT_EQ(nCall(kDescribeFullTextIndex, Word(made), Word(&words)), 1u) << nError();
+  EXPECT_EQ(nCall(kDescribeFullTextIndex, Word(made), Word(&again)), 0u);
+  EXPECT_NE(nError(), 0);
+  EXPECT_EQ(made->FullTextIndexes().size(), 1u);
+  made->Release();
+}
+
+TEST_F(ContextDescriptions, TheRecordIsCopiedBetweenTwoNamesOfOneFile) {
+  ASSERT_EQ(nCall(kOpSetAlias, Word(u"Notes"), Word(u"Memo")), 1u) << nError();
+  CTypedValue value;
+  value.SetAnsiText("abc");
+  ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Notes"), 1, uint32_t(-1), Word(u""), Word(&value)), 1u) << nError();
+  CTypedValue before;
+  ASSERT_EQ(nCall(kOpGetItemValue, Word(&before), Word(u"Memo"), 1, uint32_t(-1), Word(u"")), 1u) << nError();
+  const char* empty = nullptr;
+  ASSERT_EQ(before.nGetTextA(&empty), 0);
+  EXPECT_STREQ(empty, "") << "the alias has a record of its own";
+  uint32_t result = 9;
+  ASSERT_EQ(nCall(kCopyBetweenAliases, Word(&result), Word(u"Memo"), Word(u"Notes"), 0), 1u) << nError();
+  EXPECT_EQ(result, 0u);
+  CTypedValue copied;
+  ASSERT_EQ(nCall(kOpGetItemValue, Word(&copied), Word(u"Memo"), 1, uint32_t(-1), Word(u"")), 1u) << nError();
+  const char* text = nullptr;
+  ASSERT_EQ(copied.nGetTextA(&text), 0);
+  EXPECT_STREQ(text, "abc");
+  result = 9;
+  EXPECT_EQ(nCall(kCopyBetweenAliases, Word(&result), Word(u"Memo"), Word(u"Other"), 1), 0u);
+  EXPECT_EQ(result, 0u);
+  EXPECT_NE(nError(), 0) << "two different files";
 }
 
 TEST_F(ContextDescriptions, TheSizeOfADataFileAndOfTheCompanionsAsked) {
