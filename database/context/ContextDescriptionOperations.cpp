@@ -4,6 +4,7 @@
 // automatic identifiers of a data file.
 #include "database/context/ContextDescriptionOperations.h"
 
+#include <mutex>
 #include <string>
 
 #include "database/context/DatabaseContext.h"
@@ -38,6 +39,17 @@ Words pGetItemQuiet(IDatabaseContextFace* self, Words file, Words item, Words, W
   const Words found = pGetItem(self, file, item, 0, 0, 0, 0);
   context.RestoreErrorState(&saved);
   return found;
+}
+
+// No frame: whether the core knows the name; a failure answers 0.
+Words bIsKnownName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  std::lock_guard<std::recursive_mutex> lock(context.CallLock());
+  try {
+    return context.Core().bIsKnownName(Text(name)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 // A description with one use for the caller, null after a failure.
@@ -192,6 +204,7 @@ constexpr SInstalled kInstalled[] = {
     {381, GetAutoIdState},
     {524, DescribeFullTextIndex},
     {544, pGetItemQuiet},
+    {580, bIsKnownName},
     {623, pGetDescriptionInUse},
 };
 

@@ -13,6 +13,7 @@
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextConnectionOperations.h"
+#include "database/context/ContextDefaultsOperations.h"
 #include "database/context/ContextDescriptionOperations.h"
 #include "database/context/ContextFileSizeOperations.h"
 #include "database/context/ContextFilterOperations.h"
@@ -850,6 +851,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallDescriptionOperations(table.data());
   InstallFileSizeOperations(table.data());
   InstallAliasCopyOperations(table.data());
+  InstallDefaultsOperations(table.data());
   return table;
 }
 

@@ -27,7 +27,7 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr uint32_t kGetItem = 260, kGetFileDescription = 261, kReadFileDescription = 262, kCheckAnalysis = 264,
                    kReserveAutoIds = 298, kCopyDescription = 372, kSetAutoIdState = 380, kGetAutoIdState = 381,
                    kGetItemQuiet = 544, kGetDescriptionInUse = 623;
-constexpr uint32_t kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
+constexpr uint32_t kIsKnownName = 580, kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
                    kDescribeFullTextIndex = 524;
 constexpr int32_t kErrUnknownItem = 70202, kErrOption = 70501;
 
@@ -97,6 +97,8 @@ TEST_F(ContextDescriptions, AnItemIsHandedOutWithAUseAndTheQuietFormRecordsNothi
   item->pOperations->Release(item);
   EXPECT_EQ(nCall(kGetItemQuiet, Word(u"Nobody"), Word(u"Code")), 0u);
   EXPECT_EQ(nError(), 0) << "the last error stays as it was";
+  for (const char16_t* known : {u"Notes", u"Memo"}) EXPECT_EQ(nCall(kIsKnownName, Word(known)), 1u);
+  EXPECT_EQ(nCall(kIsKnownName, Word(u"Nobody")), 0u);
 }
 
 TEST_F(ContextDescriptions, TheDescriptionsOfANameOfTheFileInUseOfADataFileAndACopy) {
