@@ -270,6 +270,10 @@ template <uint32_t ReadType, bool Reading, uint32_t Added>
 Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
 }
+// (file, key, address of the 64-bit count, start mode).
+Words Skip(IDatabaseContextFace* self, Words name, Words key, Words count, Words startMode, Words, Words) {
+  return Context(self).Skip(Text(name), Text(key), reinterpret_cast<int64_t*>(count), uint32_t(startMode)) ? 1 : 0;
+}
 Words ChangeKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
 }
@@ -827,6 +831,7 @@ constexpr Built kBuilt[] = {
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
     {618, GetItem},
+    {401, Skip},
     {404, BuildKeyValue},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},

@@ -333,6 +333,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return ReadStep(f, k, kReadTypePrevious, count, true, o);
   }
+  // Passes *count records along the key (backward when negative) from the
+  // current one; *count becomes the number passed. Start modes 0 to 3.
+  bool Skip(const std::u16string& name, const std::u16string& key, int64_t* count, uint32_t startMode);
   // The language's moves: the positioning forms (the record buffer not
   // read) and the reads by a count of records.
   bool GoFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return First(f, k, o); }

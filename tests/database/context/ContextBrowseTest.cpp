@@ -120,6 +120,32 @@ TEST_F(ContextBrowse, WalksAlongTheKeyOrInRecordOrderBothWays) {
   EXPECT_EQ(Walk(u"Age", true), (Names{"Mor", "Bartholome", "Mor", "Alvarez", "Morgan"})) << "no key: record order";
 }
 
+TEST_F(ContextBrowse, ASkipPassesACountOfRecordsAlongTheKey) {
+  constexpr uint32_t kSkip = 401;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0), 1u);
+  struct Row {
+    int64_t wanted, passed;
+    uintptr_t answer;
+    uint32_t reached;
+  };
+  // Along the key: Alvarez (2), Bartholome (4), Mor (3), Mor (5), Morgan (1).
+  const Row rows[] = {{2, 2, 1, 3}, {0, 0, 1, 3}, {-1, 1, 1, 4}, {5, 3, 0, 0}};
+  for (const Row& row : rows) {
+    int64_t count = row.wanted;
+    EXPECT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), 0), row.answer) << row.wanted;
+    EXPECT_EQ(count, row.passed) << row.wanted;
+    uint32_t record[2] = {};
+    ASSERT_EQ(nCall(kOpGetCurrentRecord, Word(record), Word(u"People")), 1u);
+    if (row.answer) EXPECT_EQ(record[0], row.reached) << row.wanted;
+    EXPECT_EQ(nError(), 0);
+  }
+  int64_t count = 1;
+  EXPECT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), 4), 0u);
+  EXPECT_EQ(nError(), 70501) << "start modes 0 to 3";
+  EXPECT_EQ(nCall(kSkip, Word(u"Nobody"), Word(u"Name"), Word(&count), 0), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
 TEST_F(ContextBrowse, AnEmptyFileEndsTheWalkAtItsStart) {
   for (int record = 1; record <= 5; ++record) ASSERT_EQ(nCall(kOpDeleteRecord, Word(u"People"), record), 1u);
   EXPECT_FALSE(browse_->bStart(context_, &iterator_, u"People", u"Name", false, 0x80));
