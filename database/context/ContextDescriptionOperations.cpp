@@ -1,7 +1,7 @@
 // The objects of a file handed to the caller with one use each (its items
 // and descriptions), the items and full-text indexes added to a
-// description the program builds, the check of an analysis file's header, and the
-// automatic identifiers of a data file.
+// description the program builds and its declaration, the check of an
+// analysis file's header, and the automatic identifiers of a data file.
 #include "database/context/ContextDescriptionOperations.h"
 
 #include <mutex>
@@ -88,7 +88,8 @@ Words pCopyDescription(IDatabaseContextFace* self, Words description, Words, Wor
 }
 
 constexpr uint32_t kErrItemNamePresent = 72110, kErrSecondAutoId = 72111, kErrFullTextNamePresent = 72129;
-constexpr uint32_t kLocationItemName = 87, kLocationAutoId = 88, kLocationFullTextName = 89;
+constexpr uint32_t kLocationItemName = 87, kLocationAutoId = 88, kLocationFullTextName = 89,
+                   kLocationDescribedName = 92;
 
 bool bIsAutoId(const CItemDescription& item) noexcept { return item.nItemType() == 24 || item.nItemType() == 38; }
 
@@ -111,6 +112,24 @@ Words DescribeItem(IDatabaseContextFace* self, Words file, Words item, Words, Wo
     }
     CItemDescription* copy = added->pCopy();
     description->AddItem(copy);
+    copy->Release();
+    return true;
+  }) ? 1 : 0;
+}
+
+// (file description): a copy of a description the program built is
+// declared under its name, which must be free for a new file.
+Words DescribeFile(IDatabaseContextFace* self, Words file, Words, Words, Words, Words, Words) {
+  const auto* described = reinterpret_cast<const CFileDescription*>(file);
+  if (!described) return 0;
+  CEngineCore& core = Context(self).Core();
+  FramedCall call;
+  call.fileName = described->Name();
+  return Context(self).bRunFramed(call, [&] {
+    if (described->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, kLocationDescribedName);
+    core.CheckNameFree(described->Name());
+    CFileDescription* copy = described->pCopy();
+    core.AddKnownNameUse(copy->Name(), kKnownDeclared, copy);
     copy->Release();
     return true;
   }) ? 1 : 0;
@@ -196,6 +215,7 @@ constexpr SInstalled kInstalled[] = {
     {260, pGetItem},
     {261, pGetFileDescription},
     {262, pReadFileDescription},
+    {257, DescribeFile},
     {258, DescribeItem},
     {264, bCheckAnalysisFile},
     {298, ReserveAutoIds},

@@ -27,7 +27,7 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr uint32_t kGetItem = 260, kGetFileDescription = 261, kReadFileDescription = 262, kCheckAnalysis = 264,
                    kReserveAutoIds = 298, kCopyDescription = 372, kSetAutoIdState = 380, kGetAutoIdState = 381,
                    kGetItemQuiet = 544, kGetDescriptionInUse = 623;
-constexpr uint32_t kIsKnownName = 580, kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
+constexpr uint32_t kDescribeFile = 257, kIsKnownName = 580, kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
                    kDescribeFullTextIndex = 524;
 constexpr int32_t kErrUnknownItem = 70202, kErrOption = 70501;
 
@@ -181,6 +181,35 @@ TEST_F(ContextDescriptions, ItemsAndFullTextIndexesAreAddedToADescriptionBuiltBy
   EXPECT_NE(nError(), 0);
   EXPECT_EQ(made->FullTextIndexes().size(), 1u);
   made->Release();
+}
+
+TEST_F(ContextDescriptions, ADescriptionBuiltByProgramIsDeclaredAndItsFileMade) {
+  auto* made = new CFileDescription;
+  made->SetName(u"Made");
+  made->SetPhysicalName(physical_.substr(0, physical_.size() - 5) + u"made");
+  auto* item = new CItemDescription(u"Label", 2, 4);
+  ASSERT_EQ(nCall(kDescribeItem, Word(made), Word(item)), 1u) << nError();
+  item->Release();
+  ASSERT_EQ(nCall(kDescribeFile, Word(made)), 1u) << nError();
+  made->Release();
+  EXPECT_EQ(nCall(kIsKnownName, Word(u"Made")), 1u);
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Made"), Word(u"")), 1u) << nError();
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/made.fic"));
+  CTypedValue value;
+  value.SetAnsiText("abcd");
+  ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Made"), 1, uint32_t(-1), Word(u""), Word(&value)), 1u) << nError();
+  EXPECT_EQ(nCall(kOpAddRecord, Word(u"Made"), 0), 1u) << nError();
+
+  struct Row {
+    const char16_t* name;
+  };
+  for (const Row& row : {Row{u""}, Row{u"Notes"}, Row{u"Made"}}) {
+    auto* refused = new CFileDescription;
+    refused->SetName(row.name);
+    EXPECT_EQ(nCall(kDescribeFile, Word(refused)), 0u) << Utf16ToUtf8(row.name);
+    EXPECT_NE(nError(), 0) << "an empty name, a file of the analysis, a declared name";
+    refused->Release();
+  }
 }
 
 TEST_F(ContextDescriptions, TheRecordIsCopiedBetweenTwoNamesOfOneFile) {
