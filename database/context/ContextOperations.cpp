@@ -94,6 +94,14 @@ Words pGetLastError(IDatabaseContextFace* self, Words, Words, Words, Words, Word
 Words nGetContextNumber(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).nGetNumber();
 }
+// The context takes over the caller's use of the object.
+Words SetAttachedObject(IDatabaseContextFace* self, Words object, Words, Words, Words, Words, Words) {
+  Context(self).Attached().Attach(reinterpret_cast<void*>(object));
+  return reinterpret_cast<Words>(self);
+}
+Words pGetAttachedObject(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).Attached().pGet());
+}
 Words pGetCore(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(&Context(self).Core());
 }
@@ -828,6 +836,8 @@ constexpr Built kBuilt[] = {
     {528, RaiseNotAvailable2},
     {545, bHandlerAllowsFile},
     {562, Release},
+    {564, SetAttachedObject},
+    {565, pGetAttachedObject},
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
     {618, GetItem},

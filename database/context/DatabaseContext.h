@@ -16,6 +16,7 @@
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
 #include "database/datasource/DataSource.h"
+#include "database/context/AttachedObject.h"
 #include "database/context/ContextVariables.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
@@ -908,6 +909,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_handling.callerLink; }
+  // The object the program attached to the context (released with it).
+  CAttachedObject& Attached() noexcept { return m_attached; }
   // The language's execution context errors are reported against.
   void* pGetExecContext() const noexcept;
   // The last release stores the execution context and deletes the context.
@@ -1035,6 +1038,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::map<const CDataSource*, int32_t> m_lastSavedPositions;
 
   CDataSource* m_pRepairedSource = nullptr;
+  CAttachedObject m_attached;
   int64_t m_autoReindexLimit = 100000;
   // The caller error procedures run through while hostDepth > 0; the
   // guard against a second handling while one runs; the procedure run.
