@@ -1,17 +1,21 @@
-// The size in bytes of a local data file and of the companion files asked
-// (index, full text, memos), summed into an unsigned 64-bit value.
+// The size in bytes of a local data file, by its logical name or by its
+// path on a connection, and of the companion files asked (index, full
+// text, memos), summed into an unsigned 64-bit value.
 #include "database/context/ContextFileSizeOperations.h"
 
 #include <string>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "common/files/PathHelpers.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
+#include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/connections/Connection.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineFiles.h"
 #include "platform/FileFind.h"
@@ -21,8 +25,17 @@ namespace {
 using namespace operationwords;
 
 enum : uint32_t { kSizeData = 0x1, kSizeIndex = 0x2, kSizeMemo = 0x4, kSizeFullText = 0x8 };
-constexpr uint32_t kSizeOptionsLimit = 0x10000, kLocationSizeOptions = 85, kLocationSizeServer = 86;
+constexpr uint32_t kSizeOptionsLimit = 0x10000, kLocationSizeOptions = 85, kLocationSizeServer = 86,
+                   kLocationSizeConnection = 93;
 constexpr int32_t kLocalPhysicalFile = 1;
+
+bool bExists(const std::u16string& path) {
+  platform::FindData entry;
+  const platform::FindHandle find = platform::FindFirstFile(path, &entry);
+  if (find == platform::kInvalidFindHandle) return false;
+  platform::CloseFind(find);
+  return true;
+}
 
 uint64_t nSizeOf(const std::u16string& path) {
   platform::FindData entry;
@@ -70,16 +83,55 @@ uint64_t nDataFileSize(CEngineCore& core, const std::u16string& name, uint32_t o
                             (options & kSizeMemo) && description->nGetMemoCount() > 0);
 }
 
-// (out typed value, logical name, options).
-Words GetDataFileSize(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
-  CDatabaseContext& context = Context(self);
+// The connection of the name, in use or described by the analysis.
+const CConnectionDescription& ConnectionOf(CEngineCore& core, const std::u16string& name) {
+  const CConnection* entry = core.pFindConnection(name);
+  const CAnalysis* analysis = core.pGetAnalysis();
+  const CConnectionDescription* description =
+      entry ? entry->pGetDescription() : analysis ? analysis->pFindConnection(name) : nullptr;
+  if (!description) RaiseCoreError(kErrUnknownConnection, kLocationSizeConnection, name.c_str());
+  return *description;
+}
+
+// A data file of a local connection, its relative path taken from the
+// connection's folder; false for a connection of an access provider,
+// which measures nothing.
+bool bPhysicalFileSize(CEngineCore& core, const std::u16string& connection, const std::u16string& path,
+                       uint32_t options, uint64_t* size) {
+  const CConnectionDescription& described = ConnectionOf(core, connection);
+  const uint32_t kind = described.nGetProviderKind();
+  if (kind == kProviderServer) ThrowInternalError(kModuleEngineCore, kLocationSizeServer, kErrNotAvailable);
+  if (kind != kProviderNative) return false;
+  std::u16string full = path;
+  const bool relative = path == u"." || path.rfind(u".\\", 0) == 0 || path.rfind(u"..\\", 0) == 0;
+  char16_t resolved[kEnginePathChars] = {};
+  if (!described.source.empty() && relative && ResolveRelativePath(resolved, path.c_str(), described.source.c_str()))
+    full = resolved;
+  *size = 0;
+  if (!bExists(full)) return true;
+  bool index = false, memo = false;
+  if (options & (kSizeIndex | kSizeMemo)) {
+    CFileDescription* stored = core.pReadFileDescription(full);
+    index = (options & kSizeIndex) && stored->nGetKeyCount() > 0;
+    memo = (options & kSizeMemo) && stored->nGetMemoCount() > 0;
+    stored->Release();
+  }
+  *size = nSumLocalFileSizes(full, options & kSizeData, index, options & kSizeFullText, memo);
+  return true;
+}
+
+// The size into the caller's typed value as an unsigned 64-bit number;
+// options from 0x10000 on are refused.
+template <class Measure>
+Words MeasureInto(CDatabaseContext& context, Words out, const std::u16string& fileName, Words options,
+                  Measure&& measure) {
   auto* value = reinterpret_cast<CTypedValue*>(out);
   FramedCall call;
-  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
+  call.fileName = fileName;
   return context.bRunFramed(call, [&] {
     if (options >= kSizeOptionsLimit) RefuseOption(kLocationSizeOptions);
-    const uint64_t size = nDataFileSize(context.Core(), Text(name), uint32_t(options));
-    if (value) {
+    uint64_t size = 0;
+    if (measure(uint32_t(options), &size) && value) {
       value->SetType(kTypeUInt64);
       value->nSetRaw(&size);
     }
@@ -87,6 +139,27 @@ Words GetDataFileSize(IDatabaseContextFace* self, Words out, Words name, Words o
   }) ? 1 : 0;
 }
 
+// (out typed value, logical name, options).
+Words GetDataFileSize(IDatabaseContextFace* self, Words out, Words name, Words options, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  return MeasureInto(context, out, CDatabaseContext::pszErrorFileName(Text(name), nullptr), options,
+                     [&](uint32_t checked, uint64_t* size) {
+                       *size = nDataFileSize(context.Core(), Text(name), checked);
+                       return true;
+                     });
+}
+// (out typed value, connection name, path of a data file, options).
+Words GetPhysicalFileSize(IDatabaseContextFace* self, Words out, Words connection, Words path, Words options,
+                          Words, Words) {
+  CDatabaseContext& context = Context(self);
+  return MeasureInto(context, out, u"", options, [&](uint32_t checked, uint64_t* size) {
+    return bPhysicalFileSize(context.Core(), Text(connection), Text(path), checked, size);
+  });
+}
+
 }  // namespace
 
-void InstallFileSizeOperations(ContextOperation* table) noexcept { table[434] = GetDataFileSize; }
+void InstallFileSizeOperations(ContextOperation* table) noexcept {
+  table[433] = GetPhysicalFileSize;
+  table[434] = GetDataFileSize;
+}

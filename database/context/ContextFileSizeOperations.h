@@ -1,6 +1,6 @@
 #pragma once
-// The position of the context's operation table that measures the files
-// of a logical data file.
+// The positions of the context's operation table that measure the files
+// of a data file.
 #include "common/component/DatabaseContextFace.h"
 
 void InstallFileSizeOperations(ContextOperation* table) noexcept;

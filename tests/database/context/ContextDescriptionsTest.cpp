@@ -27,7 +27,7 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr uint32_t kGetItem = 260, kGetFileDescription = 261, kReadFileDescription = 262, kCheckAnalysis = 264,
                    kReserveAutoIds = 298, kCopyDescription = 372, kSetAutoIdState = 380, kGetAutoIdState = 381,
                    kGetItemQuiet = 544, kGetDescriptionInUse = 623;
-constexpr uint32_t kDescribeFile = 257, kIsKnownName = 580, kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
+constexpr uint32_t kGetPhysicalFileSize = 433, kDescribeFile = 257, kIsKnownName = 580, kGetDataFileSize = 434, kCopyBetweenAliases = 135, kDescribeItem = 258,
                    kDescribeFullTextIndex = 524;
 constexpr int32_t kErrUnknownItem = 70202, kErrOption = 70501;
 
@@ -52,6 +52,13 @@ class ContextDescriptions : public ::testing::Test {
     fixture::AnalysisSpec spec;
     spec.name = u"Pad";
     spec.files = {notes};
+    fixture::AnalysisConnection local, provider;
+    local.name = u"Local";
+    local.provider = u"NodraSQL";
+    local.source = device_.substr(0, device_.size() - 1);
+    provider.name = u"Provided";
+    provider.provider = u"MySQL";
+    spec.connections = {local, provider};
     const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
     std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -261,6 +268,35 @@ TEST_F(ContextDescriptions, TheSizeOfADataFileAndOfTheCompanionsAsked) {
   EXPECT_EQ(nCall(kGetDataFileSize, Word(&value), Word(u"Notes"), 0x10000), 0u);
   EXPECT_EQ(nError(), kErrOption);
   EXPECT_EQ(nCall(kGetDataFileSize, Word(&value), Word(u"Nobody"), 1), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextDescriptions, TheSizeOfADataFileOfALocalConnectionByItsPath) {
+  const uint64_t data = std::filesystem::file_size(folder_ + "/notes.fic");
+  const uint64_t index = std::filesystem::file_size(folder_ + "/notes.ndx");
+  struct Row {
+    std::u16string path;
+    uint32_t options;
+    uint64_t size;
+  };
+  const Row rows[] = {{u".\\notes.fic", 0x1, data},
+                      {u".\\notes.fic", 0x3, data + index},
+                      {device_ + u"notes.fic", 0x2, index},
+                      {u".\\notes", 0x2, 0},  // no file of that path
+                      {u".\\missing.fic", 0xF, 0}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    ASSERT_EQ(nCall(kGetPhysicalFileSize, Word(&value), Word(u"Local"), Word(row.path.c_str()), row.options), 1u)
+        << nError();
+    uint64_t size = 99;
+    value.nGetRaw(&size);
+    EXPECT_EQ(size, row.size) << Utf16ToUtf8(row.path) << " " << row.options;
+  }
+  CTypedValue untouched;
+  untouched.SetInt32(7);
+  EXPECT_EQ(nCall(kGetPhysicalFileSize, Word(&untouched), Word(u"Provided"), Word(u".\\notes.fic"), 1), 1u);
+  EXPECT_EQ(untouched.nType(), kTypeInt32) << "an access provider measures nothing";
+  EXPECT_EQ(nCall(kGetPhysicalFileSize, Word(&untouched), Word(u"Nowhere"), Word(u".\\notes.fic"), 1), 0u);
   EXPECT_NE(nError(), 0);
 }
 
