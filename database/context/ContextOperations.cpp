@@ -278,6 +278,10 @@ template <uint32_t ReadType, bool Reading, uint32_t Added>
 Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
 }
+// (source file, path of the new data file).
+Words bCopyToNewFile(IDatabaseContextFace* self, Words source, Words path, Words, Words, Words, Words) {
+  return Context(self).CopyToNewFile(Text(source), Text(path)) ? 1 : 0;
+}
 // (file, key, address of the 64-bit count, start mode).
 Words Skip(IDatabaseContextFace* self, Words name, Words key, Words count, Words startMode, Words, Words) {
   return Context(self).Skip(Text(name), Text(key), reinterpret_cast<int64_t*>(count), uint32_t(startMode)) ? 1 : 0;
@@ -773,6 +777,7 @@ constexpr Built kBuilt[] = {
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
+    {218, bCopyToNewFile},
     {kOpOpenAnalysisOnServer, OpenAnalysisOnServer},
     {234, ReturnsOne},
     {237, ReleaseNoCaller2},

@@ -334,6 +334,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return ReadStep(f, k, kReadTypePrevious, count, true, o);
   }
+  // Copies the records of the file, along its current key (else its first
+  // key), into a new data file made at the path with its description; a
+  // path whose files exist is refused with 72343.
+  bool CopyToNewFile(const std::u16string& source, const std::u16string& path);
   // Passes *count records along the key (backward when negative) from the
   // current one; *count becomes the number passed. Start modes 0 to 3.
   bool Skip(const std::u16string& name, const std::u16string& key, int64_t* count, uint32_t startMode);
@@ -939,6 +943,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   void RefuseServerFile(const std::u16string& name);
   // A data source of the file of its own (one use for the caller), at the
   // path of the physical name in the folder when both are given.
+  void CopyRecordsInto(CFileDataSource& target, const std::u16string& sourceName);
   CFileDataSource& SeparateSource(const std::u16string& name, const std::u16string& physical,
                                   const std::u16string& folder);
   bool bCopyWithFileRecord(CRecordObject& record, const std::u16string& name, const std::u16string* destinationList,
