@@ -8,8 +8,10 @@
 #include <string>
 
 #include "database/context/DatabaseContext.h"
+#include "database/context/ItemBinding.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/records/SourceItem.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -31,14 +33,19 @@ Words pGetItem(IDatabaseContextFace* self, Words file, Words item, Words, Words,
   self->pOperations[kGetItemPosition](self, file, item, reinterpret_cast<Words>(&found), 0, 0, 0);
   return reinterpret_cast<Words>(found);
 }
-// The same, the last error left as it was.
+// The same without a frame: every failure gives null, nothing recorded
+// and no error procedure run.
 Words pGetItemQuiet(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
-  SSavedErrorState* saved = nullptr;
-  if (!context.SaveErrorState(&saved)) return 0;
-  const Words found = pGetItem(self, file, item, 0, 0, 0, 0);
-  context.RestoreErrorState(&saved);
-  return found;
+  try {
+    const auto* source =
+        dynamic_cast<const CFileDataSource*>(context.pGetOperationSource(Text(file), kNeedRead, false, u""));
+    if (!source || Text(item).empty()) return 0;
+    const CItemDescription& found = *source->pFindItemWithValue(Text(item)).pGetDescription();
+    return reinterpret_cast<Words>(pNewItemBinding(context, source->LogicalName(), found.Name(), found.nValueType()));
+  } catch (...) {
+    return 0;
+  }
 }
 
 // No frame: whether the core knows the name; a failure answers 0.
