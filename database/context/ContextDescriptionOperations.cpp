@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "database/context/ContextErrors.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/ItemBinding.h"
 #include "database/context/OperationWords.h"
@@ -94,7 +95,6 @@ Words pCopyDescription(IDatabaseContextFace* self, Words description, Words, Wor
   return HandOutDescription(Context(self), u"", [&] { return original->pCopy(); });
 }
 
-constexpr uint32_t kErrItemNamePresent = 72110, kErrSecondAutoId = 72111, kErrFullTextNamePresent = 72129;
 constexpr uint32_t kLocationItemName = 87, kLocationAutoId = 88, kLocationFullTextName = 89,
                    kLocationDescribedName = 92;
 

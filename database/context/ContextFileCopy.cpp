@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/files/PathHelpers.h"
+#include "database/context/ContextErrors.h"
 #include "database/context/RecordCall.h"
 #include "database/context/SeparateUse.h"
 #include "database/datasource/FileDataSource.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kErrNewFileExists = 72343, kLocationNewFile = 94;
+constexpr uint32_t kLocationNewFile = 94;
 constexpr uint32_t kKeepIdentifiers = 0x100;
 
 bool bExists(const std::u16string& path) {

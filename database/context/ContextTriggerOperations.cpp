@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "database/context/ContextErrors.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/descriptions/Analysis.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/NameLists.h"
 #include "database/engine/errors/ErrorReporting.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/TriggerTable.h"
 #include "database/settings/FileSettings.h"
 
@@ -21,7 +23,7 @@ using namespace operationwords;
 
 enum ETriggerChange : uint32_t { kChangeAdd = 1, kChangeActivate, kChangeDeactivate, kChangeRemove };
 
-constexpr uint32_t kErrNoTriggerProcedure = 72604, kErrTriggerType = 72605, kErrUnknownFileName = 72123;
+constexpr uint32_t kErrUnknownFileName = 72123;
 constexpr uint32_t kLocationProcedure = 81, kLocationType = 82, kLocationFile = 83;
 
 [[noreturn]] void RefuseType(uint32_t type) {
@@ -87,7 +89,7 @@ void SetTriggers(CEngineCore& core, ETriggerChange change, const std::u16string&
 bool DescribeTrigger(CDatabaseContext& context, Words files, Words operations, Words procedure, Words type) {
   return context.bRunFramed({}, [&] {
     if (Text(procedure).empty())
-      ThrowInternalError(kModuleArguments, kLocationProcedure, kErrNoTriggerProcedure, u"");
+      ThrowInternalError(kModuleArguments, kLocationProcedure, kErrUnknownTriggerProcedure, u"");
     if (type == 0) RefuseType(0);
     SetTriggers(context.Core(), kChangeAdd, Text(files), Text(operations), Text(procedure), uint32_t(type));
     return true;

@@ -186,6 +186,9 @@ TEST_F(ContextDescriptions, ItemsAndFullTextIndexesAreAddedToADescriptionBuiltBy
   EXPECT_EQ(nCall(kDescribeFullTextIndex, Word(made), Word(&words)), 1u) << nError();
   EXPECT_EQ(nCall(kDescribeFullTextIndex, Word(made), Word(&again)), 0u);
   EXPECT_NE(nError(), 0);
+  ASSERT_NE(context_->LastError().pszMessage, nullptr);
+  EXPECT_NE(std::u16string(context_->LastError().pszMessage).find(u"Made already has a full-text index named WORDS"),
+            std::u16string::npos);
   EXPECT_EQ(made->FullTextIndexes().size(), 1u);
   made->Release();
 }

@@ -126,6 +126,9 @@ TEST_F(ContextTriggers, RefusedArguments) {
   EXPECT_EQ(result, 0u);
   EXPECT_EQ(Call(kEnable, Word(u"Contact"), Word(u"*"), 3), 0u);
   EXPECT_EQ(nError(), kErrTrigger);
+  const char16_t* message = context_->LastError().pszMessage;
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(std::u16string(message).find(u"3 is not a type of trigger"), std::u16string::npos);
   EXPECT_EQ(Listed(), u"") << "nothing was declared";
 }
 
