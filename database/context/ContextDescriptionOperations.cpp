@@ -1,7 +1,7 @@
 // The objects of a file handed to the caller with one use each (its items
 // and descriptions), the items and full-text indexes added to a
-// description the program builds and its declaration, the check of an
-// analysis file's header, and the automatic identifiers of a data file.
+// description the program builds and its declaration, and the check of
+// an analysis file's header.
 #include "database/context/ContextDescriptionOperations.h"
 
 #include <mutex>
@@ -12,7 +12,6 @@
 #include "database/context/ItemBinding.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/FileDataSource.h"
-#include "database/records/SourceItem.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -20,13 +19,13 @@
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
 using namespace operationwords;
 
 constexpr uint16_t kGetItemPosition = 618;
-constexpr uint32_t kLocationNoIdentifiers = 84;
 
 // The item through the table's own lookup; null when it failed.
 Words pGetItem(IDatabaseContextFace* self, Words file, Words item, Words, Words, Words, Words) {
@@ -172,48 +171,6 @@ Words bCheckAnalysisFile(IDatabaseContextFace* self, Words path, Words out, Word
   }) ? 1 : 0;
 }
 
-// The work on the data file of the name, opened for the access it needs;
-// the current data source stays as it was.
-template <class Work>
-Words IdentifierCall(IDatabaseContextFace* self, Words name, int32_t need, Work&& work) {
-  CDatabaseContext& context = Context(self);
-  FramedCall call;
-  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
-  return context.bRunFramed(call, [&] {
-    auto* file = dynamic_cast<CFileDataSource*>(context.pGetOperationSource(Text(name), need, false, u""));
-    if (!file) ThrowInternalError(kModuleEngineCore, kLocationNoIdentifiers, kErrNotAvailable);
-    work(*file);
-    return true;
-  }) ? 1 : 0;
-}
-
-// (file, first low, high, last low, high).
-Words SetAutoIdState(IDatabaseContextFace* self, Words name, Words firstLow, Words firstHigh, Words lastLow,
-                     Words lastHigh, Words) {
-  return IdentifierCall(self, name, kNeedReadWrite, [&](CFileDataSource& file) {
-    file.nSetNumberRange(RecordNumber(firstLow, firstHigh), RecordNumber(lastLow, lastHigh));
-  });
-}
-// (file, out first, out last).
-Words GetAutoIdState(IDatabaseContextFace* self, Words name, Words first, Words last, Words, Words, Words) {
-  return IdentifierCall(self, name, kNeedRead, [&](CFileDataSource& file) {
-    int64_t from = 0, to = 0;
-    file.GetNumberRange(&from, &to);
-    PutTwoWords(first, from);
-    PutTwoWords(last, to);
-  });
-}
-// (file, count low, high, out first, out last).
-Words ReserveAutoIds(IDatabaseContextFace* self, Words name, Words countLow, Words countHigh, Words first,
-                     Words last, Words) {
-  return IdentifierCall(self, name, kNeedReadWrite, [&](CFileDataSource& file) {
-    int64_t from = 0, to = 0;
-    file.ReserveNumbers(RecordNumber(countLow, countHigh), &from, &to);
-    PutTwoWords(first, from);
-    PutTwoWords(last, to);
-  });
-}
-
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -225,10 +182,7 @@ constexpr SInstalled kInstalled[] = {
     {257, DescribeFile},
     {258, DescribeItem},
     {264, bCheckAnalysisFile},
-    {298, ReserveAutoIds},
     {372, pCopyDescription},
-    {380, SetAutoIdState},
-    {381, GetAutoIdState},
     {524, DescribeFullTextIndex},
     {544, pGetItemQuiet},
     {580, bIsKnownName},

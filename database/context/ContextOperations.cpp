@@ -10,6 +10,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/context/ContextAliasCopyOperations.h"
+#include "database/context/ContextAutoIdOperations.h"
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextConnectionOperations.h"
@@ -869,6 +870,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallMemoOperations(table.data());
   InstallTriggerOperations(table.data());
   InstallDescriptionOperations(table.data());
+  InstallAutoIdOperations(table.data());
   InstallFileSizeOperations(table.data());
   InstallAliasCopyOperations(table.data());
   InstallDefaultsOperations(table.data());
