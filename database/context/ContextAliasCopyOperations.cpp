@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "database/context/ContextErrors.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/engine/EngineErrors.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace operationwords;
 
-constexpr uint32_t kErrNotTheSameFile = 70109, kLocationNotTheSameFile = 90;
+constexpr uint32_t kLocationNotTheSameFile = 90;
 
 // (out result, first name, second name, flag: automatic identifiers
 // copied too). The out result is 0 whatever the copy's end.
@@ -26,6 +27,7 @@ Words CopyRecordBetweenAliases(IDatabaseContextFace* self, Words out, Words firs
   FramedCall call;
   call.fileName = CDatabaseContext::pszErrorFileName(Text(first), nullptr);
   const bool sameFile = context.bRunFramed(call, [&] {
+    for (Words name : {first, second}) context.pGetOperationSource(Text(name), kNeedRead, false, u"");
     CEngineCore& core = context.Core();
     if (CompareFoldedName(core.pszResolveAlias(Text(first)).c_str(), core.pszResolveAlias(Text(second)).c_str()))
       ThrowInternalError(kModuleEngineCore, kLocationNotTheSameFile, kErrNotTheSameFile, Text(first).c_str(),

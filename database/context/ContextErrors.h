@@ -23,6 +23,9 @@ inline constexpr uint32_t kErrSecondAutoId = 72111;
 inline constexpr uint32_t kErrFullTextNamePresent = 72129;
 // (path) a copy into a new data file whose files exist already.
 inline constexpr uint32_t kErrNewFileExists = 72343;
+// (first name, second name) two names copied between that stand for two
+// different files.
+inline constexpr uint32_t kErrNotTheSameFile = 70109;
 // (type) a trigger type other than 1 (before) and 2 (after), or 0 where
 // both are not taken.
 inline constexpr uint32_t kErrTriggerType = 72605;

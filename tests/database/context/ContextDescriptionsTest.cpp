@@ -243,7 +243,21 @@ TEST_F(ContextDescriptions, TheRecordIsCopiedBetweenTwoNamesOfOneFile) {
   result = 9;
   EXPECT_EQ(nCall(kCopyBetweenAliases, Word(&result), Word(u"Memo"), Word(u"Other"), 1), 0u);
   EXPECT_EQ(result, 0u);
-  EXPECT_NE(nError(), 0) << "two different files";
+  EXPECT_EQ(nError(), 70018) << "an unknown file fails before the names are compared";
+  auto* other = new CFileDescription;
+  other->SetName(u"Other");
+  other->SetPhysicalName(physical_.substr(0, physical_.size() - 5) + u"other");
+  auto* item = new CItemDescription(u"Code", 2, 3);
+  ASSERT_EQ(nCall(kDescribeItem, Word(other), Word(item)), 1u) << nError();
+  item->Release();
+  ASSERT_EQ(nCall(kDescribeFile, Word(other)), 1u) << nError();
+  other->Release();
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Other"), Word(u"")), 1u) << nError();
+  EXPECT_EQ(nCall(kCopyBetweenAliases, Word(&result), Word(u"Memo"), Word(u"Other"), 1), 0u);
+  EXPECT_EQ(nError(), 70500) << "two different files (70109 as published)";
+  ASSERT_NE(context_->LastError().pszMessage, nullptr);
+  EXPECT_NE(std::u16string(context_->LastError().pszMessage).find(u"Memo and Other are not names of the same"),
+            std::u16string::npos);
 }
 
 TEST_F(ContextDescriptions, TheSizeOfADataFileAndOfTheCompanionsAsked) {
