@@ -14,6 +14,21 @@ inline constexpr uint32_t kErrProcedureAnswerValue = 72366; // a number that is 
 // out to the file it came from when it names none.
 inline constexpr uint32_t kErrNotAMemoItem = 71026;
 inline constexpr uint32_t kErrNoMemoFileName = 71405;
+// Descriptions built by program: (item, file) an item of that name is
+// there already; (item, the file's automatic identifier, file) a second
+// automatic identifier; (index, file) a full-text index of that name is
+// there already.
+inline constexpr uint32_t kErrItemNamePresent = 72110;
+inline constexpr uint32_t kErrSecondAutoId = 72111;
+inline constexpr uint32_t kErrFullTextNamePresent = 72129;
+// (path) a copy into a new data file whose files exist already.
+inline constexpr uint32_t kErrNewFileExists = 72343;
+// (first name, second name) two names copied between that stand for two
+// different files.
+inline constexpr uint32_t kErrNotTheSameFile = 70109;
+// (type) a trigger type other than 1 (before) and 2 (after), or 0 where
+// both are not taken.
+inline constexpr uint32_t kErrTriggerType = 72605;
 
 // Raises the failure of what this engine does not offer (73269 unless
 // another code is given), from the location of module 3.

@@ -50,6 +50,24 @@ Words ListFilesOfAnalysis(IDatabaseContextFace* self, Words out, Words analysis,
     return Context(self).ListFilesOfAnalysis(lines, Text(analysis), Text(password), uint32_t(options));
   });
 }
+// (out, options, line separator, detail separator); the default form
+// joins lines with CR LF and fields with a tab.
+Words ListFilesWithOptions(IDatabaseContextFace* self, Words out, Words options, Words lines, Words details, Words,
+                           Words) {
+  return HandOutList(out, [&](std::u16string* text) {
+    return Context(self).ListFilesWithOptions(text, uint32_t(options), Text(lines), Text(details));
+  });
+}
+Words ListFilesWithOptionsDefault(IDatabaseContextFace* self, Words out, Words options, Words, Words, Words, Words) {
+  return ListFilesWithOptions(self, out, options, reinterpret_cast<Words>(u"\r\n"), reinterpret_cast<Words>(u"\t"),
+                              0, 0);
+}
+// (out, folder, separator).
+Words ListAnalyses(IDatabaseContextFace* self, Words out, Words folder, Words separator, Words, Words, Words) {
+  return HandOutList(out, [&](std::u16string* text) {
+    return Context(self).ListAnalyses(text, Text(folder), Text(separator));
+  });
+}
 Words ListTriggers(IDatabaseContextFace* self, Words out, Words files, Words, Words, Words, Words) {
   return HandOutList(out, [&](std::u16string* lines) { return Context(self).ListTriggers(lines, Text(files)); });
 }
@@ -74,6 +92,7 @@ struct SInstalled {
 };
 constexpr SInstalled kInstalled[] = {
     {75, GetItemInfoByNumber},
+    {79, ListAnalyses},
     {76, GetItemInfoByName},
     {80, ListOfAnalysisFile<&CDatabaseContext::ListKeysOfAnalysis>},
     {81, ListOfFile<&CDatabaseContext::ListKeys>},
@@ -84,6 +103,9 @@ constexpr SInstalled kInstalled[] = {
     {kOpListItems, ListOfFile<&CDatabaseContext::ListItems>},
     {88, ListTriggers},
     {221, ListProviders},
+    {225, ListFilesWithOptionsDefault},
+    {533, ListOfAnalysisFile<&CDatabaseContext::ListFullTextIndexes>},
+    {549, ListFilesWithOptions},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/TextFolding.h"
+#include "platform/FileFind.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ constexpr uint32_t kLinkOptions = 0x80;
 constexpr uint32_t kLinkLocation = 16;
 constexpr uint32_t kSkipListChecks = 2;  // bit of the error mode
 constexpr uint32_t kNoCurrentLocation = 17, kAnalysisFileLocation = 18;
+constexpr uint32_t kFullTextListOptions = 0xC0, kFullTextListLocation = 19;
+constexpr uint32_t kFileListWithOptions = 0x100E0, kFileListWithOptionsLocation = 20;
 
 bool bListsAsText(const CItemDescription& item) noexcept {
   const uint32_t type = item.nValueType();
@@ -49,8 +52,10 @@ std::u16string ItemLine(const CItemDescription& item, uint32_t options) {
   return line + u"\t";
 }
 
-// The lines joined with CR LF, sorted by name ignoring case with 0x40.
-std::u16string JoinLines(std::vector<std::u16string> lines, uint32_t options) {
+// The lines joined with the separator, sorted by name ignoring case with
+// 0x40.
+std::u16string JoinLines(std::vector<std::u16string> lines, uint32_t options,
+                         const std::u16string& separator = u"\r\n") {
   if (options & kSorted) {
     std::stable_sort(lines.begin(), lines.end(), [](const std::u16string& a, const std::u16string& b) {
       return CompareFoldedName(a.c_str(), b.c_str()) < 0;
@@ -58,7 +63,7 @@ std::u16string JoinLines(std::vector<std::u16string> lines, uint32_t options) {
   }
   std::u16string text;
   for (const std::u16string& line : lines) {
-    if (!text.empty()) text += u"\r\n";
+    if (!text.empty()) text += separator;
     text += line;
   }
   return text;
@@ -138,7 +143,84 @@ std::u16string ItemListText(const CFileDescription& description, uint32_t option
                    options);
 }
 
+// The options without 0x100; a bit outside the allowed ones is refused.
+uint32_t AllowedListOptions(uint32_t options, uint32_t allowed, uint32_t location) {
+  options &= ~0x100u;
+  if (options & ~allowed) RefuseOption(location);
+  return options;
+}
+
+// A file's line of the second listing mode: with details, its name, the
+// logical name of its description, its name again and the physical name.
+std::u16string FileLine(const CAnalysis& analysis, const std::u16string& name, uint32_t options,
+                        const std::u16string& separator) {
+  if (!(options & kListItemDetails)) return name;
+  std::u16string logical, physical;
+  if (CFileDescription* description = analysis.pFindFile(name)) {
+    logical = description->Name();
+    physical = description->PhysicalName();
+    description->Release();
+  }
+  return name + separator + logical + separator + name + separator + physical;
+}
+
+// The analysis files of the folder that temporary analyses can open.
+std::vector<std::u16string> AnalysisFilesOf(const std::u16string& folder) {
+  const std::u16string prefix = folder.empty() || folder.back() == u'\\' ? folder : folder + u"\\";
+  std::vector<std::u16string> names;
+  platform::FindData entry;
+  const platform::FindHandle find = platform::FindFirstFile(prefix + u"*.wdd", &entry);
+  if (find == platform::kInvalidFindHandle) return names;
+  do {
+    uint32_t version = 0;
+    if (bReadAnalysisVersion((prefix + entry.name).c_str(), &version) && version >= kTemporaryAnalysisOldest &&
+        version <= kTemporaryAnalysisNewest)
+      names.push_back(entry.name);
+  } while (platform::FindNextFile(find, &entry));
+  platform::CloseFind(find);
+  return names;
+}
+
 }  // namespace
+
+bool CDatabaseContext::ListFullTextIndexes(std::u16string* out, const std::u16string& file,
+                                           const std::u16string& analysis, const std::u16string& password,
+                                           uint32_t options) {
+  out->clear();
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    const uint32_t checked = AllowedListOptions(options, kFullTextListOptions, kFullTextListLocation);
+    const CListedDescription description(m_core, file, analysis, password);
+    std::vector<std::u16string> names;
+    for (const CFullTextDescription& index : (*description).FullTextIndexes()) names.push_back(index.GetName());
+    *out = JoinLines(std::move(names), checked);
+    return true;
+  });
+}
+
+bool CDatabaseContext::ListFilesWithOptions(std::u16string* out, uint32_t options, const std::u16string& lineSeparator,
+                                            const std::u16string& detailSeparator) {
+  out->clear();
+  return bRunFramed({}, [&] {
+    const uint32_t checked = AllowedListOptions(options, kFileListWithOptions, kFileListWithOptionsLocation);
+    const CListedAnalysis current(m_core, u"", u"");
+    if (!current) return true;
+    std::vector<std::u16string> lines;
+    for (const std::u16string& name : current->FileNames())
+      lines.push_back(FileLine(*current.pGet(), name, checked, detailSeparator));
+    *out = JoinLines(std::move(lines), checked, lineSeparator);
+    return true;
+  });
+}
+
+bool CDatabaseContext::ListAnalyses(std::u16string* out, const std::u16string& folder, const std::u16string& separator) {
+  out->clear();
+  return bRunFramed({}, [&] {
+    *out = JoinLines(AnalysisFilesOf(folder), 0, separator.empty() ? std::u16string(u"\r\n") : separator);
+    return true;
+  });
+}
 
 bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, uint32_t options) {
   return ListItemsOfAnalysis(out, file, u"", u"", options);

@@ -9,15 +9,21 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/context/ContextAliasCopyOperations.h"
+#include "database/context/ContextAutoIdOperations.h"
 #include "database/context/ContextBookmarkOperations.h"
 #include "database/context/ContextRecordVariableOperations.h"
 #include "database/context/ContextConnectionOperations.h"
+#include "database/context/ContextDefaultsOperations.h"
+#include "database/context/ContextDescriptionOperations.h"
+#include "database/context/ContextFileSizeOperations.h"
 #include "database/context/ContextFilterOperations.h"
 #include "database/context/ContextListOperations.h"
 #include "database/context/ContextMemoOperations.h"
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
+#include "database/context/ContextTriggerOperations.h"
 #include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
@@ -88,6 +94,14 @@ Words pGetLastError(IDatabaseContextFace* self, Words, Words, Words, Words, Word
 }
 Words nGetContextNumber(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).nGetNumber();
+}
+// The context takes over the caller's use of the object.
+Words SetAttachedObject(IDatabaseContextFace* self, Words object, Words, Words, Words, Words, Words) {
+  Context(self).Attached().Attach(reinterpret_cast<void*>(object));
+  return reinterpret_cast<Words>(self);
+}
+Words pGetAttachedObject(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).Attached().pGet());
 }
 Words pGetCore(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(&Context(self).Core());
@@ -264,6 +278,14 @@ Words ReadRecordWithLock(IDatabaseContextFace* self, Words name, Words low, Word
 template <uint32_t ReadType, bool Reading, uint32_t Added>
 Words MoveInternal(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).MoveOnKey(Text(name), Text(key), ReadType, 1, Reading, uint32_t(options) | Added) ? 1 : 0;
+}
+// (source file, path of the new data file).
+Words bCopyToNewFile(IDatabaseContextFace* self, Words source, Words path, Words, Words, Words, Words) {
+  return Context(self).CopyToNewFile(Text(source), Text(path)) ? 1 : 0;
+}
+// (file, key, address of the 64-bit count, start mode).
+Words Skip(IDatabaseContextFace* self, Words name, Words key, Words count, Words startMode, Words, Words) {
+  return Context(self).Skip(Text(name), Text(key), reinterpret_cast<int64_t*>(count), uint32_t(startMode)) ? 1 : 0;
 }
 Words ChangeKey(IDatabaseContextFace* self, Words name, Words key, Words options, Words, Words, Words) {
   return Context(self).DoChangeKey(Text(name), Text(key), uint32_t(options)) ? 1 : 0;
@@ -756,6 +778,7 @@ constexpr Built kBuilt[] = {
     {226, ReturnsOne},
     {227, ReadSearchBytesGenericWithOptions},
     {228, SearchBytesGenericWithOptions},
+    {218, bCopyToNewFile},
     {kOpOpenAnalysisOnServer, OpenAnalysisOnServer},
     {234, ReturnsOne},
     {237, ReleaseNoCaller2},
@@ -819,9 +842,12 @@ constexpr Built kBuilt[] = {
     {528, RaiseNotAvailable2},
     {545, bHandlerAllowsFile},
     {562, Release},
+    {564, SetAttachedObject},
+    {565, pGetAttachedObject},
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
     {618, GetItem},
+    {401, Skip},
     {404, BuildKeyValue},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},
@@ -842,6 +868,12 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallViewOperations(table.data());
   InstallPropertyOperations(table.data());
   InstallMemoOperations(table.data());
+  InstallTriggerOperations(table.data());
+  InstallDescriptionOperations(table.data());
+  InstallAutoIdOperations(table.data());
+  InstallFileSizeOperations(table.data());
+  InstallAliasCopyOperations(table.data());
+  InstallDefaultsOperations(table.data());
   return table;
 }
 

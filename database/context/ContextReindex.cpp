@@ -6,6 +6,7 @@
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/SeparateUse.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
@@ -32,23 +33,6 @@ int32_t nReindexResultCode(uint32_t number) noexcept {
     default: return 7;
   }
 }
-
-// The separate data source's use, given back on every path.
-class CSeparateUse {
- public:
-  explicit CSeparateUse(CFileDataSource& source) noexcept : m_source(source) {}
-  ~CSeparateUse() {
-    try {
-      m_source.ReleaseUse();
-    } catch (...) {
-    }
-  }
-  CSeparateUse(const CSeparateUse&) = delete;
-  CSeparateUse& operator=(const CSeparateUse&) = delete;
-
- private:
-  CFileDataSource& m_source;
-};
 
 void ResetGauge(CProgressGauge* gauge) noexcept {
   if (!gauge) return;

@@ -57,6 +57,18 @@ void CContextVariables::Reset() noexcept {
   for (const STextDefault& each : kTextDefaults) m_texts[each.number].nAssignWideZ(each.text);
 }
 
+void CContextVariables::Empty(uint32_t number) noexcept {
+  if (number == 54) m_text54Written = false;
+  switch (Type(number)) {
+    case EVariableType::kWord: m_words[number] = 0; break;
+    case EVariableType::kLong: m_longs[number] = 0; break;
+    case EVariableType::kChar: m_chars[number] = 0; break;
+    case EVariableType::kText: m_texts[number].Release(); break;
+    case EVariableType::kInlineText: m_inlineText68[0] = 0; break;
+    case EVariableType::kNone: break;
+  }
+}
+
 void* CContextVariables::pCell(uint32_t number) noexcept {
   if (bIn(kKeptElsewhere, number)) return nullptr;
   switch (Type(number)) {

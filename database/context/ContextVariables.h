@@ -28,6 +28,8 @@ class CContextVariables {
   // Set when variable 54 is written.
   bool bText54Written() const noexcept { return m_text54Written; }
   void MarkText54Written() noexcept { m_text54Written = true; }
+  // The variable emptied: an empty text, or 0 (the flag of 54 cleared).
+  void Empty(uint32_t number) noexcept;
 
  private:
   std::array<int32_t, kLastNumber + 1> m_words{};

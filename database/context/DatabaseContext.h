@@ -16,6 +16,7 @@
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
 #include "database/datasource/DataSource.h"
+#include "database/context/AttachedObject.h"
 #include "database/context/ContextVariables.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
@@ -333,6 +334,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReadPreviousBy(const std::u16string& f, const std::u16string& k, int64_t count, uint32_t o) {
     return ReadStep(f, k, kReadTypePrevious, count, true, o);
   }
+  // Copies the records of the file, along its current key (else its first
+  // key), into a new data file made at the path with its description; a
+  // path whose files exist is refused with 72343.
+  bool CopyToNewFile(const std::u16string& source, const std::u16string& path);
+  // Passes *count records along the key (backward when negative) from the
+  // current one; *count becomes the number passed. Start modes 0 to 3.
+  bool Skip(const std::u16string& name, const std::u16string& key, int64_t* count, uint32_t startMode);
   // The language's moves: the positioning forms (the record buffer not
   // read) and the reads by a count of records.
   bool GoFirst(const std::u16string& f, const std::u16string& k, uint32_t o) { return First(f, k, o); }
@@ -743,6 +751,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The names of the links from or to the file.
   bool ListLinks(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
                  const std::u16string& password, uint32_t options);
+  // The names of the file's full-text indexes (options within 0xC0).
+  bool ListFullTextIndexes(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                           const std::u16string& password, uint32_t options);
+  // The files of the current analysis joined with the line separator;
+  // options within 0x100E0 (0x80: detail lines, fields joined with the
+  // detail separator).
+  bool ListFilesWithOptions(std::u16string* out, uint32_t options, const std::u16string& lineSeparator,
+                            const std::u16string& detailSeparator);
+  // The analysis files of the folder the engine opens (versions 1547 to
+  // 3071), joined with the separator (CR LF when empty).
+  bool ListAnalyses(std::u16string* out, const std::u16string& folder, const std::u16string& separator);
   // The triggers of the files of the list (none or "*": every file of
   // the analysis).
   bool ListTriggers(std::u16string* out, const std::u16string& files);
@@ -905,6 +924,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The machine's link object (answers the previous one).
   void* SetCallerLink(void* link) noexcept;
   void* pGetVMLink() const noexcept { return m_handling.callerLink; }
+  // The object the program attached to the context (released with it).
+  CAttachedObject& Attached() noexcept { return m_attached; }
   // The language's execution context errors are reported against.
   void* pGetExecContext() const noexcept;
   // The last release stores the execution context and deletes the context.
@@ -933,6 +954,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   void RefuseServerFile(const std::u16string& name);
   // A data source of the file of its own (one use for the caller), at the
   // path of the physical name in the folder when both are given.
+  void CopyRecordsInto(CFileDataSource& target, const std::u16string& sourceName);
   CFileDataSource& SeparateSource(const std::u16string& name, const std::u16string& physical,
                                   const std::u16string& folder);
   bool bCopyWithFileRecord(CRecordObject& record, const std::u16string& name, const std::u16string* destinationList,
@@ -1039,6 +1061,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::map<const CDataSource*, int32_t> m_lastSavedPositions;
 
   CDataSource* m_pRepairedSource = nullptr;
+  CAttachedObject m_attached;
   int64_t m_autoReindexLimit = 100000;
   // The caller error procedures run through while hostDepth > 0; the
   // guard against a second handling while one runs; the procedure run.

@@ -15,6 +15,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/FileDescription.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -118,6 +119,68 @@ TEST_F(ContextBrowse, WalksAlongTheKeyOrInRecordOrderBothWays) {
   EXPECT_EQ(Walk(u"Name", true), (Names{"Morgan", "Mor", "Mor", "Bartholome", "Alvarez"}));
   EXPECT_EQ(Walk(u"", false), (Names{"Morgan", "Alvarez", "Mor", "Bartholome", "Mor"}));
   EXPECT_EQ(Walk(u"Age", true), (Names{"Mor", "Bartholome", "Mor", "Alvarez", "Morgan"})) << "no key: record order";
+}
+
+TEST_F(ContextBrowse, ASkipPassesACountOfRecordsAlongTheKey) {
+  constexpr uint32_t kSkip = 401;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0), 1u);
+  struct Row {
+    int64_t wanted, passed;
+    uintptr_t answer;
+    uint32_t reached;
+  };
+  // Along the key: Alvarez (2), Bartholome (4), Mor (3), Mor (5), Morgan (1).
+  const Row rows[] = {{2, 2, 1, 3}, {0, 0, 1, 3}, {-1, 1, 1, 4}, {5, 3, 0, 0}};
+  for (const Row& row : rows) {
+    int64_t count = row.wanted;
+    EXPECT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), 0), row.answer) << row.wanted;
+    EXPECT_EQ(count, row.passed) << row.wanted;
+    uint32_t record[2] = {};
+    ASSERT_EQ(nCall(kOpGetCurrentRecord, Word(record), Word(u"People")), 1u);
+    if (row.answer) EXPECT_EQ(record[0], row.reached) << row.wanted;
+    EXPECT_EQ(nError(), 0);
+  }
+  int64_t count = 1;
+  EXPECT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), 4), 0u);
+  EXPECT_EQ(nError(), 70501) << "start modes 0 to 3";
+  EXPECT_EQ(nCall(kSkip, Word(u"Nobody"), Word(u"Name"), Word(&count), 0), 0u);
+  EXPECT_NE(nError(), 0);
+}
+
+TEST_F(ContextBrowse, TheRecordsAreCopiedAlongTheKeyIntoANewFile) {
+  constexpr uint32_t kCopyToNewFile = 218, kGetFileDescription = 261, kCopyDescription = 372, kDescribeFile = 257;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Age"), 0), 1u) << "the source stands on a record";
+  uint32_t before[2] = {};
+  ASSERT_EQ(nCall(kOpGetCurrentRecord, Word(before), Word(u"People")), 1u);
+  const std::u16string target = physical_.substr(0, physical_.size() - 6) + u"copy";
+  ASSERT_EQ(nCall(kCopyToNewFile, Word(u"People"), Word(target.c_str())), 1u) << nError();
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/copy.fic"));
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/copy.ndx"));
+  uint32_t after[2] = {};
+  ASSERT_EQ(nCall(kOpGetCurrentRecord, Word(after), Word(u"People")), 1u);
+  EXPECT_EQ(after[0], before[0]) << "the source keeps its place";
+  EXPECT_EQ(nCall(kCopyToNewFile, Word(u"People"), Word((target + u".fic").c_str())), 0u);
+  EXPECT_NE(nError(), 0) << "the new file's path is taken";
+
+  // The copy read back under a name of its own: the records in key order.
+  auto* people = reinterpret_cast<CFileDescription*>(nCall(kGetFileDescription, Word(u"People")));
+  ASSERT_NE(people, nullptr);
+  auto* copied = reinterpret_cast<CFileDescription*>(nCall(kCopyDescription, Word(people)));
+  people->Release();
+  copied->SetName(u"Copied");
+  copied->SetPhysicalName(target);
+  ASSERT_EQ(nCall(kDescribeFile, Word(copied)), 1u) << nError();
+  copied->Release();
+  std::vector<std::string> names;
+  for (bool read = nCall(kOpReadFirst, Word(u"Copied"), Word(u""), 0) != 0; read;
+       read = nCall(kOpReadNext, Word(u"Copied"), Word(u""), 0) != 0) {
+    CTypedValue value;
+    ASSERT_EQ(nCall(kOpGetItemValue, Word(&value), Word(u"Copied"), 1, uint32_t(-1), Word(u"")), 1u);
+    const char* text = nullptr;
+    value.nGetTextA(&text);
+    names.push_back(text ? text : "");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Alvarez", "Bartholome", "Mor", "Mor", "Morgan"}));
 }
 
 TEST_F(ContextBrowse, AnEmptyFileEndsTheWalkAtItsStart) {

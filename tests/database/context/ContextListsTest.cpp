@@ -20,6 +20,7 @@ namespace {
 
 uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
 
+constexpr uint32_t kAnalyses = 79, kFilesDefault = 225, kFullTextIndexes = 533, kFilesWithOptions = 549;
 constexpr uint32_t kItemInfoByNumber = 75, kItemInfoByName = 76, kKeysOfAnalysis = 80, kKeys = 81,
                    kFilesOfAnalysis = 82, kFiles = 83, kLinks = 84, kItemsOfAnalysis = 86, kProviders = 221;
 // The published numbers: an option refused (72302), an unknown item
@@ -64,6 +65,11 @@ class ContextLists : public ::testing::Test {
     group.name = u"People";
     group.members = {u"Contact"};
     book.groups = {group};
+    fixture::AnalysisFullTextIndex words;
+    words.file = 0;
+    words.name = u"Words";
+    words.items = {1};
+    book.fullTextIndexes = {words};
     Write("book.wdd", book);
     fixture::AnalysisSpec other;
     other.name = u"Other";
@@ -192,6 +198,35 @@ TEST_F(ContextLists, AFailedListHandsBackAnEmptyText) {
     EXPECT_EQ(answer_, 0u) << row.position;
     EXPECT_EQ(nError(), row.error) << row.position;
   }
+}
+
+TEST_F(ContextLists, TheAnalysisFilesOfAFolderThatTheEngineOpens) {
+  fixture::AnalysisSpec old;
+  old.version = 1282;
+  Write("old.wdd", old);
+  std::ofstream(folder_ + "/notes.fic") << "not an analysis";
+  std::ofstream(folder_ + "/broken.wdd") << "no header";
+  EXPECT_EQ(List(kAnalyses, Word(device_.c_str()), Word(u"")), u"book.wdd\r\nother.wdd");
+  EXPECT_EQ(answer_, 1u);
+  const std::u16string unslashed = device_.substr(0, device_.size() - 1);
+  EXPECT_EQ(List(kAnalyses, Word(unslashed.c_str()), Word(u";")), u"book.wdd;other.wdd");
+  EXPECT_EQ(List(kAnalyses, Word((device_ + u"missing").c_str()), 0), u"");
+  EXPECT_EQ(answer_, 1u);
+}
+
+TEST_F(ContextLists, FilesWithTheCallersSeparatorsAndFullTextIndexes) {
+  EXPECT_EQ(List(kFilesWithOptions, 0x40, Word(u";"), Word(u"|")), u"Contact;Order");
+  EXPECT_EQ(List(kFilesWithOptions, 0x180, Word(u";"), Word(u"|")), u"Contact|Contact|Contact|;Order|Order|Order|")
+      << "0x100 is dropped, 0x80 gives the detail lines (no physical name described)";
+  EXPECT_EQ(List(kFilesDefault, 0x80), u"Contact\tContact\tContact\t\r\nOrder\tOrder\tOrder\t");
+  EXPECT_EQ(List(kFilesWithOptions, 0x01, Word(u";"), Word(u"|")), u"");
+  EXPECT_EQ(answer_, 0u);
+  EXPECT_EQ(nError(), kErrOption);
+  EXPECT_EQ(List(kFullTextIndexes, Word(u"Contact"), Word(u""), Word(u""), 0x140), u"Words");
+  EXPECT_EQ(List(kFullTextIndexes, Word(u"Order"), Word(u""), Word(u""), 0), u"");
+  EXPECT_EQ(answer_, 1u);
+  EXPECT_EQ(List(kFullTextIndexes, Word(u"Contact"), Word(u""), Word(u""), 0x01), u"");
+  EXPECT_EQ(nError(), kErrOption);
 }
 
 TEST_F(ContextLists, TheErrorModesBitOneSkipsTheChecksOfTheFilesOfAnAnalysisAndOfTheLinks) {

@@ -75,6 +75,30 @@ TEST_F(ContextOperationTable, ServerRequestsAndTheFixedFailuresFailThroughTheFra
   EXPECT_EQ(nCall(face, kOpRelease, 0), 0u);
 }
 
+// An object whose operation 1 gives a use back.
+struct SAttached {
+  using Operation = void (*)(void*);
+  static void Released(void* self) { ++static_cast<SAttached*>(self)->releases; }
+  const Operation* operations = kOperations;
+  int releases = 0;
+  static constexpr Operation kOperations[2] = {nullptr, Released};
+};
+
+TEST_F(ContextOperationTable, TheAttachedObjectIsKeptAndGivenBackWithTheContext) {
+  constexpr uint32_t kSetAttached = 564, kGetAttached = 565;
+  SAttached first, second;
+  CDatabaseContext* context = manager_.pCreateContext();
+  EXPECT_EQ(nCall(context, kGetAttached), 0u);
+  EXPECT_EQ(nCall(context, kSetAttached, reinterpret_cast<uintptr_t>(&first)), reinterpret_cast<uintptr_t>(context));
+  EXPECT_EQ(nCall(context, kGetAttached), reinterpret_cast<uintptr_t>(&first));
+  nCall(context, kSetAttached, reinterpret_cast<uintptr_t>(&first));
+  EXPECT_EQ(first.releases, 0) << "the same object again";
+  nCall(context, kSetAttached, reinterpret_cast<uintptr_t>(&second));
+  EXPECT_EQ(first.releases, 1) << "a replaced object is given back";
+  EXPECT_EQ(nCall(context, kOpRelease, 0), 0u);
+  EXPECT_EQ(second.releases, 1) << "given back with the context";
+}
+
 TEST_F(ContextOperationTable, OnlyTheLastReleaseDestroysTheContext) {
   CDatabaseContext* context = manager_.pCreateContext();
   const uint32_t number = context->nGetNumber();

@@ -213,4 +213,33 @@ TEST_F(ContextVariables, AMissingDataFileIsMadeWhileTheAutomaticCreationIsOn) {
   EXPECT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u) << "the file made stays";
 }
 
+TEST_F(ContextVariables, TheResetsPutTheirGroupsBackToTheStartingValues) {
+  constexpr uint32_t kResetQueryDefaults = 418, kResetStrings4 = 419, kResetStrings5 = 456;
+  const auto text = [&](uint32_t number) {
+    const CRefString& kept = *pCell<CRefString>(number);
+    return kept.pszGet() ? std::u16string(kept.pszGet(), kept.nWideLength()) : std::u16string();
+  };
+  for (uint32_t number : {53u, 61u, 72u, 76u, 95u, 97u, 91u}) pCell<CRefString>(number)->nAssignWideZ(u"kept");
+  *pCell<int32_t>(65) = 7;
+  *pCell<int32_t>(66) = 7;
+  pCell<char16_t>(68)[0] = u'x';
+
+  ASSERT_EQ(nCall(kResetQueryDefaults), 1u);
+  EXPECT_EQ(text(53), u"");
+  EXPECT_EQ(text(95), u"");
+  EXPECT_EQ(*pCell<int32_t>(65), 1);
+  EXPECT_EQ(*pCell<int32_t>(66), 0);
+  EXPECT_EQ(pCell<char16_t>(68)[0], u'\0');
+  EXPECT_EQ(text(61), u"kept") << "another group";
+
+  ASSERT_EQ(nCall(kResetStrings4), 1u);
+  EXPECT_EQ(text(61), u"");
+  EXPECT_EQ(text(97), u"");
+  EXPECT_EQ(text(72), u"kept");
+  ASSERT_EQ(nCall(kResetStrings5), 1u);
+  EXPECT_EQ(text(72), u"");
+  EXPECT_EQ(text(76), u"");
+  EXPECT_EQ(text(91), u"kept") << "no reset touches the connection texts";
+}
+
 }  // namespace
