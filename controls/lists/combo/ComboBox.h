@@ -105,6 +105,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void GetDisplayedValue(CTypedValue* out) noexcept;
   const std::u16string& DisplayedRowText() const noexcept { return displayedRowText; }
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
+  // The sorted list's current row is shown again.
+  void OnRowsSorted(CListBox*) noexcept override { DisplaySelectedRow(); }
   void NotifySelectionChange(int32_t reason) noexcept;
   void OnEditChange() noexcept;
 

@@ -95,7 +95,7 @@ void CComboBox::SortRows() noexcept {
   if (!bSortFromMenu()) return;
   CTypedValue value;
   GetValue(&value);
-  pList->Sort(CListBox::kSortAscending | CListBox::kSortRepaint, -1);
+  pList->Sort(CListBox::kSortAscending | CListBox::kSortRepaint | CListBox::kSortOwnerKeepsDisplay, -1);
   if (bEditable) return SyncSelectionFromText();
   if ((!pList->bValueIsRowNumber() || !bRowValueIsText) && bIsNumber(value)) return DisplaySelectedRow();
   SetValue(value);

@@ -135,6 +135,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Own rows: appended with a record position and an element (marked for
   // refresh), deleted, replaced, freed, and the state after all are gone.
   static constexpr int32_t kRowRefreshMark = 0x20;
+  // The refresh mark: the row's display is to run again. Set or cleared
+  // on the row's record (a browsing list's content row too; not on its
+  // extra first row); tested on an own row, never while the field closes.
+  void SetRefreshMark(int32_t row, bool on) noexcept;
+  bool bNeedsRefresh(int32_t row) noexcept;
+  // A list the program fills, displayed again by the program: every row
+  // marked, the field repainted.
+  void RefreshAllOwnRows() noexcept;
   int32_t nAppendRowData(const std::u16string& text, int32_t position, int32_t element) noexcept;
   void DeleteRow(int32_t row, uint32_t freeFlags) noexcept;
   void SetRowData(int32_t row, const std::u16string& text) noexcept;
@@ -578,9 +586,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override { AddContextMenuItems(menu); }
   bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnContextCommand(command, 0); }
 
-  // Sorting the own rows: flag 0x1 ascending, 0x2 repaint; options other
-  // than -1 replace the sort options for the sort.
-  static constexpr uint32_t kSortAscending = 0x1, kSortRepaint = 0x2;
+  // Sorting the own rows: flag 0x1 ascending, 0x2 repaint; the combo
+  // whose list this is shows its current row again unless flag 0x4 (a
+  // caller that does it itself); options other than -1 replace the sort
+  // options for the sort.
+  static constexpr uint32_t kSortAscending = 0x1, kSortRepaint = 0x2, kSortOwnerKeepsDisplay = 0x4;
   void Sort(uint32_t flags, int32_t options) noexcept;
   void SwapRowsForSort(int32_t a, int32_t b) noexcept;
 

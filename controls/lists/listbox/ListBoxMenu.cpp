@@ -2,6 +2,7 @@
 // sort of its own rows.
 #include <algorithm>
 
+#include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
 #include "controls/objectmodel/contextmenu/AutoFeatures.h"
@@ -69,6 +70,8 @@ void CListBox::Sort(uint32_t flags, int32_t options) noexcept {
   SortByIndex(this, int32_t(rows_.size()), (flags & kSortAscending) ? CompareForSort : CompareDescending,
               SwapForSort);
   sortOptions = saved;
+  if (!(flags & kSortOwnerKeepsDisplay))
+    if (auto* owner = dynamic_cast<IComboListOwner*>(owningCombo)) owner->OnRowsSorted(this);
   if ((flags & kSortRepaint) && hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 

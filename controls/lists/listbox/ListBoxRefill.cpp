@@ -89,7 +89,7 @@ bool CListBox::bRereadShownRows() noexcept {
 }
 
 void CListBox::RedisplayRows() noexcept {
-  if (fillMode == kFillByProgram) return Invalidate(nullptr, 0);
+  if (fillMode == kFillByProgram) return RefreshAllOwnRows();
   const int32_t first = firstVisible_;
   IListSource* source = source_ && !linkedFile.empty() && bKeepsFilePlace() ? source_ : nullptr;
   const int32_t place = source ? source->nSavePosition(linkedFile.c_str(), u"") : listsource::kNoPosition;

@@ -31,13 +31,13 @@ bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
          });
 }
 
-// A list the program fills is drawn again. "I" fills a linked list from
-// the start, "psztaCourantEnreg" shows the file's current record, "*"
-// reads the shown rows again (for the kinds that do); the other options
-// of the language are not served here.
+// A list the program fills is drawn again, each row's display to run
+// again. "I" fills a linked list from the start, "psztaCourantEnreg"
+// shows the file's current record, "*" reads the shown rows again (for the
+// kinds that do); the other options of the language are not served here.
 void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
   if (list.fillMode == CListBox::kFillByProgram) {
-    list.Invalidate(nullptr, 0);
+    list.RefreshAllOwnRows();
   } else if (bSameText(option, u"I")) {
     list.nBoundOperation(1, nullptr, nullptr);
   } else if (bSameText(option, u"psztaCourantEnreg")) {

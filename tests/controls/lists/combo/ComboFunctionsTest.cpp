@@ -570,6 +570,20 @@ TEST_F(ComboSelectionHistory, TheLimitFollowsTheDropDownsPageRows) {
 
 namespace {
 
+// Sorted by its property, the combo goes on showing the row it showed.
+TEST_F(ComboFunctions, SortingByThePropertyKeepsTheShownRow) {
+  using Texts = std::vector<std::u16string>;
+  Call(kListSelect, 0, {u"CMB_City", 1});
+  ASSERT_EQ(combo->DisplayedRowText(), u"Paris");
+  CTypedValue on;
+  on.SetBoolean(true);
+  combo->SetProperty68(&on);
+  EXPECT_EQ(Rows(combo), (Texts{u"Lyon", u"Paris", u"Parme"}));
+  EXPECT_EQ(combo->nSelectedRow, 1);
+  EXPECT_EQ(combo->DisplayedRowText(), u"Paris");
+  EXPECT_EQ(Value(), 2);
+}
+
 TEST_F(ComboFunctions, InPopupWindowModeMovingOrSwappingRowsLeavesThemInPlace) {
   using Texts = std::vector<std::u16string>;
   combo->pszPopupWindow = u"WIN_PICK";

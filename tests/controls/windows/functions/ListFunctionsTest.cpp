@@ -75,7 +75,7 @@ class ListFunctions : public WindowOpening {
   void Call(uint32_t element, uint32_t syntax, const std::vector<Argument>& arguments) {
     for (auto rows : {ListFieldFunctionRows(), TableFieldFunctionRows(), ListDisplayFunctionRows(),
                       ListOrderFunctionRows(), ListInteractionFunctionRows(), FieldReferenceFunctionRows(),
-                      FieldCommandFunctionRows()})
+                      FieldCommandFunctionRows(), TableDisplayFunctionRows()})
       for (const ControlsFunctionRow& row : rows)
         if (row.element == element) return caller.Call(row, syntax, arguments);
     ADD_FAILURE() << "no row for element " << element;
@@ -272,6 +272,29 @@ TEST_F(ListFunctions, OnlyALinkedListIsDisplayedAgainByAnOptionOfTheLanguage) {
   EXPECT_EQ(caller.nErrorCode(), kNoSuchRow);
   EXPECT_EQ(list->nFirstVisibleRow(), 2);
   list->fillMode = CListBox::kFillByProgram;
+}
+
+// Displayed again by the program, a table it fills runs the display
+// event of each of its rows again when it paints them.
+TEST_F(ListFunctions, DisplayingAProgramFilledTableAgainMarksEachRowForItsDisplayEvent) {
+  Call(144, 1, {u"TABLE_Items", u"a\t1"});
+  Call(144, 1, {u"TABLE_Items", u"b\t2"});
+  ASSERT_EQ(table->nGetRowCount(), 2);
+  for (int32_t row = -1; row <= 2; ++row) table->SetRefreshMark(row, false);
+  EXPECT_FALSE(table->bRowDisplayPending(0));
+  Call(27, 1, {u"TABLE_Items"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  const struct {
+    int32_t row;
+    bool marked;
+  } rows[] = {{-1, false}, {0, true}, {1, true}, {2, false}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(table->bNeedsRefresh(row.row), row.marked) << row.row;
+    EXPECT_EQ(table->bRowDisplayPending(row.row), row.marked) << row.row;
+  }
+  table->SetRefreshMark(1, false);
+  EXPECT_FALSE(table->bNeedsRefresh(1));
+  EXPECT_TRUE(table->bNeedsRefresh(0)) << "only the row given loses its mark";
 }
 
 // The cases follow each other on the rows a, b, c, d.
