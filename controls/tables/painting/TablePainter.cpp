@@ -1,14 +1,17 @@
-// Until rows carry cell arrays, a row's cells are the tab-separated pieces
-// of its text, in column-number order.
+// A row's cells are the tab-separated pieces of its text, in column-number
+// order, each drawn with its resolved style and its merges.
 #include "controls/tables/painting/TablePainter.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/masks/numbers/NumberMask.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -24,7 +27,7 @@ namespace {
 
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
 constexpr uint32_t kHeaderEdge = 0x808080, kGridColour = 0xC0C0C0;
-constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF, kGreyedText = 0x808080;
+constexpr uint32_t kGreyedText = 0x808080;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
@@ -39,12 +42,6 @@ void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rec
 }
 
 }  // namespace
-
-// A greyed cell's text is grey, selected or not.
-uint32_t CTablePainter::nCellTextColour(int32_t row, int32_t column, bool selected) noexcept {
-  if (table_->bCellGreyed(row, column)) return kGreyedText;
-  return selected ? kSelectedText : kTextColour;
-}
 
 CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
 
@@ -69,7 +66,11 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
 // False when a row's display event closed the window.
 bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noexcept {
   context.FillColour(kBackColour, field);
-  for (int32_t row = std::max(table_->nFirstVisibleRow(), 0); row < table_->nGetRowCount(); ++row) {
+  // A merged cell reaching into the first visible row is painted whole
+  // from its own row.
+  int32_t start = std::max(table_->nFirstVisibleRow(), 0);
+  while (table_->mergedCells && start > 0 && bRowCoveredFromAbove(start)) --start;
+  for (int32_t row = start; row < table_->nGetRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
     if (line.top == line.bottom || line.left == line.right) continue;
@@ -77,6 +78,12 @@ bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noe
     PaintRow(row, context, line.left, line.top);
   }
   return true;
+}
+
+bool CTablePainter::bRowCoveredFromAbove(int32_t row) noexcept {
+  for (int32_t c = 0; c < table_->nColumnCount(); ++c)
+    if (table_->bIsCoveredFromAbove(row, c)) return true;
+  return false;
 }
 
 // The whole header is composed in a memory bitmap and copied in one block;
@@ -149,51 +156,107 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
 
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
   const bool selected = table_->bIsRowShownSelected(row);
-  const ui::Rect line = table_->GetTableRowRect(row);
+  ui::Rect line = table_->GetTableRowRect(row);
+  const int32_t dx = x - line.left, dy = y - line.top;
+  line = Shifted(line, dx, dy);
+  PaintRowBackgrounds(context, row, line);
+  int32_t end = 0;
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
     const int32_t number = table_->displayOrder[size_t(position)];
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
-    ui::Rect cell = table_->GetCellRect(row, position);
-    const int32_t dx = x - line.left, dy = y - line.top;
-    cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
-    PaintCell(context, row, *column, number, cell, selected);
+    const ui::Rect place = table_->GetCellRect(row, position);
+    end = std::max(end, table_->Oriented(place).right);
+    const ui::Rect cell = MergedCellRect(row, number, Shifted(place, dx, dy));
+    if (cell.Width() > 0 && cell.Height() > 0) PaintCell(context, row, *column, number, cell, selected);
   }
+  FillRowEnd(context, line, end);
 }
 
+ui::Rect CTablePainter::Shifted(const ui::Rect& rect, int32_t dx, int32_t dy) noexcept {
+  return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+// The cell's room with its merges, along the columns and turned back.
+ui::Rect CTablePainter::MergedCellRect(int32_t row, int32_t column, const ui::Rect& cell) noexcept {
+  if (!table_->mergedCells) return cell;
+  ui::Rect along = table_->Oriented(cell);
+  along.right = along.left + table_->nMergedCellWidth(row, column, nullptr);
+  along.bottom = along.top + table_->nMergedCellHeight(row, column);
+  return table_->Oriented(along);
+}
+
+// The row's own background, then the cells' over it; a row some of whose
+// cells lie under a merged cell above leaves their room to that cell.
+void CTablePainter::PaintRowBackgrounds(CPaintContext& context, int32_t row, const ui::Rect& line) noexcept {
+  if (table_->mergedCells && table_->bRowHasMergedCells(row)) return;
+  const uint32_t colour = table_->pGetRowTextStyle(row)->nBackColour;
+  if (!CTableAppearance::bUnset(colour)) context.FillColour(nColourToRgb(colour), line);
+}
+
+// Past the last column the row shows the cells' background.
+void CTablePainter::FillRowEnd(CPaintContext& context, const ui::Rect& line, int32_t x) noexcept {
+  CTableAppearance& look = table_->Appearance();
+  const ui::Rect along = table_->Oriented(line);
+  if (along.Height() <= 0 || x >= table_->nAcross() || !look.bRowsHaveBackground()) return;
+  const uint32_t back = look.styles[CTableAppearance::kCellsStyle].nBackColour;
+  const uint32_t colour = CTableAppearance::bUnset(back) ? kBackColour : nColourToRgb(back);
+  context.FillColour(colour, table_->Oriented({x, along.top, table_->nAcross(), along.bottom}));
+}
+
+// A cell under a merged cell above, shown on a row of another height, is
+// drawn unselected.
 void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                               const ui::Rect& cell, bool selected) noexcept {
-  if (selected) context.FillColour(kSelectedBack, cell);
-  PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1}, selected);
+  if (selected && table_->bIsCoveredFromAbove(row, number)) selected = false;
+  const std::shared_ptr<CTextStyle> style = table_->pGetCellStyle(nullptr, row, number, selected);
+  if (style && !CTableAppearance::bUnset(style->nBackColour)) context.FillColour(nColourToRgb(style->nBackColour), cell);
+  PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
+                   style ? style->nFontColour : kTextColour);
   PaintCellLines(context, cell);
 }
 
 // The value as the column shows it: a check box's square, else its text.
 void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                                     ui::Rect inner, bool selected) noexcept {
+                                     ui::Rect inner, uint32_t textColour) noexcept {
   CTypedValue value;
   const std::u16string piece = CTable::PieceOf(table_->pszGetRowText(row), number);
   value.SetString(piece.c_str());
   inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
-  if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell()))
+  if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell())) {
     box->PaintCellBox(context.dc, context.Moved(inner), &value);
-  else
-    DrawTextIn(context, column.DisplayText(value), inner, nCellTextColour(row, number, selected));
+    return;
+  }
+  const uint32_t colour = table_->bCellGreyed(row, number)       ? kGreyedText
+                          : CTableAppearance::bUnset(textColour) ? kTextColour
+                                                                 : nColourToRgb(textColour);
+  DrawTextIn(context, column.DisplayText(value), inner, colour);
 }
 
-// The grid lines along the cell's right and bottom edges.
+// The grid lines along the cell's right and bottom edges, as the
+// appearance shows them.
 void CTablePainter::PaintCellLines(CPaintContext& context, const ui::Rect& cell) noexcept {
-  DrawColumnLine(context, cell.right, cell.top, cell.Height());
-  DrawRowLine(context, cell.left, cell.bottom - 1, cell.Width());
+  const CTableAppearance& look = table_->Appearance();
+  if (look.columnLines) DrawColumnLine(context, cell.right, cell.top, cell.Height());
+  if (look.rowLines) DrawRowLine(context, cell.left, cell.bottom - 1, cell.Width());
 }
 
+// A line without a colour of its own takes the field's background; with
+// neither none is drawn. A dotted line sets every second pixel.
 void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept {
-  context.FillColour(kGridColour, {x, y, x + length, y + 1});
+  const CTableAppearance& look = table_->Appearance();
+  const uint32_t colour = CTableAppearance::bUnset(look.rowLineColour) ? look.fieldBackColour : look.rowLineColour;
+  if (CTableAppearance::bUnset(colour)) return;
+  if (!look.rowLinesDotted) return context.FillColour(nColourToRgb(colour), {x, y, x + length, y + 1});
+  for (int32_t at = x; at < x + length; at += 2) context.FillColour(nColourToRgb(colour), {at, y, at + 1, y + 1});
 }
 
 // The line lies just left of x.
 void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
-  context.FillColour(kGridColour, {x - 1, y, x, y + height});
+  const CTableAppearance& look = table_->Appearance();
+  const uint32_t colour =
+      CTableAppearance::bUnset(look.columnLineColour) ? look.fieldBackColour : look.columnLineColour;
+  if (!CTableAppearance::bUnset(colour)) context.FillColour(nColourToRgb(colour), {x - 1, y, x, y + height});
 }
 
 void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) noexcept {

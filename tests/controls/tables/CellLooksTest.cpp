@@ -1,0 +1,209 @@
+// The look of single cells: the style each cell is drawn with, resolved
+// from its own attributes, the alternating row styles and the selection;
+// the attributes the program gives cells, merged cells and the row-wide
+// colour property.
+#include <gtest/gtest.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
+#include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+constexpr uint32_t kRed = 0x0000FF, kBlue = 0xFF0000;
+
+class CellLooks : public TableWindow {
+ protected:
+  CTable* OpenThreeColumns() {
+    STableOptions options;
+    options.checkColumn = true;
+    return OpenWith(options, {u"Dupont\tParis\t1", u"Martin\tLyon\t0", u"Bernard\tNantes\t1", u"Petit\tNice\t0"});
+  }
+  static CTypedValue Int(int32_t v) {
+    CTypedValue value;
+    value.SetInt32(v);
+    return value;
+  }
+  static int32_t Width(CTable* table, int32_t column) { return table->pGetColumn(column)->nWidth(); }
+};
+
+TEST_F(CellLooks, ACellsStyleComesFromItsOwnColoursThenItsRowsThenTheSelection) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  CTableAppearance& look = table->Appearance();
+  look.styles[CTableAppearance::kEvenRowStyle].nFontColour = 0x111111;
+  look.styles[CTableAppearance::kOddRowStyle].nFontColour = 0x222222;
+  SCellAttributes* both = table->pMakeCellAttributes(0, 1);
+  ASSERT_NE(both, nullptr);
+  both->style.nBackColour = kRed, both->style.nFontColour = kBlue;
+  table->pMakeCellAttributes(1, 1)->style.nBackColour = kRed;
+  table->pMakeCellAttributes(2, 1);  // made, both colours inherited
+  const struct {
+    int32_t row, column, parity;
+    bool selected;
+    uint32_t back, text;
+  } cases[] = {
+      {0, 0, 0, false, CTableAppearance::kEvenRowBackground, 0x111111},
+      {1, 0, 0, false, CTableAppearance::kOddRowBackground, 0x222222},
+      {3, 0, 1, false, CTableAppearance::kEvenRowBackground, 0x111111},  // parity correction
+      {0, 1, 0, false, kRed, kBlue},                                       // its own colours only
+      {1, 1, 0, false, kRed, 0x222222},                                    // text from the odd row
+      {2, 1, 0, false, CTableAppearance::kEvenRowBackground, 0x111111},
+      {1, 0, 0, true, CTableAppearance::kSelectionBackground, CTableAppearance::kSelectionText},
+      {0, 1, 0, true, CTableAppearance::kSelectionBackground, CTableAppearance::kSelectionText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.selected ? " selected" : ""));
+    table->parityCorrection = c.parity;
+    const auto style = table->pGetCellStyle(nullptr, c.row, c.column, c.selected);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->nBackColour, c.back);
+    EXPECT_EQ(style->nFontColour, c.text);
+  }
+  table->parityCorrection = 0;
+  // A selection style leaving its background unset shows the cell's.
+  look.styles[CTableAppearance::kSelectionStyle].nBackColour = kColourNone;
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 1, 1, true)->nBackColour, kRed);
+}
+
+TEST_F(CellLooks, TheProgramsCellAttributesGoIntoTheCellsRecordOnly) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  table->SetCellAttribute(21, 1, 2, Int(int32_t(kRed)));
+  table->SetCellAttribute(20, 1, 2, Int(int32_t(kBlue)));
+  EXPECT_EQ(table->cellProperties, 1);
+  const SCellAttributes* cell = table->pGetCellAttributes(1, 2, nullptr);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->style.nBackColour, kRed);
+  EXPECT_EQ(cell->style.nFontColour, kBlue);
+  EXPECT_EQ(table->pGetCellAttributes(1, 1, nullptr), nullptr) << "its neighbours keep none";
+  table->SetCellAttribute(21, 1, 2, Int(-3));
+  EXPECT_EQ(cell->style.nBackColour, kColourNone) << "-3 takes the colour away";
+  CTypedValue empty;
+  empty.SetString(u"");
+  table->SetCellAttribute(16, 1, 2, empty);
+  EXPECT_EQ(cell->defaultProperties, std::vector<uint32_t>{16});
+  // No cells, no record: past the rows, the add-row placeholder and
+  // outside the columns.
+  for (const auto& [row, column] : {std::pair{9, 0}, std::pair{4, 0}, std::pair{0, 3}, std::pair{0, -1}}) {
+    table->SetCellAttribute(21, row, column, Int(int32_t(kRed)));
+    EXPECT_EQ(table->pGetCellAttributes(row, column, nullptr), nullptr) << row << "," << column;
+  }
+  // The row's every cell takes one background.
+  table->SetRowCellsColour(3, kBlue);
+  for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(table->pGetCellStyle(nullptr, 3, c, false)->nBackColour, kBlue);
+  EXPECT_GT(table->nRowMemorySize(3), table->nRowMemorySize(2));
+}
+
+TEST_F(CellLooks, ACellsStateFlagsGreyItAndLockIt) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  table->pMakeCellAttributes(1, 0)->stateFlags = SCellAttributes::kGreyed;
+  table->pMakeCellAttributes(1, 1)->stateFlags = SCellAttributes::kReadOnly;
+  EXPECT_TRUE(table->bCellGreyed(1, 0));
+  EXPECT_FALSE(table->bCellGreyed(1, 1));
+  EXPECT_FALSE(table->bCellGreyed(1, -1)) << "the row alone";
+  EXPECT_TRUE(table->bCellNotEnterable(1, 0));
+  EXPECT_TRUE(table->bCellNotEditable(1, 1));
+  EXPECT_TRUE(table->bCellReadOnly(1, 1));
+  EXPECT_FALSE(table->bCellReadOnly(1, 0));
+  EXPECT_FALSE(table->bCellNotEnterable(1, 2));
+}
+
+TEST_F(CellLooks, AMergedCellTakesTheWidthOfTheVisibleColumnsItSpans) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  const int32_t w0 = Width(table, 0), w1 = Width(table, 1), w2 = Width(table, 2);
+  EXPECT_EQ(table->nMergedCellWidth(0, 0, nullptr), w0) << "no record";
+  table->MergeCell(0, 0, CTable::kMergeRight);
+  EXPECT_EQ(table->mergedCells, 1);
+  EXPECT_EQ(table->nCellMergeState(0, 0), CTable::kMergeRight);
+  EXPECT_EQ(table->nMergedCellWidth(0, 0, nullptr), w0 + w1);
+  EXPECT_EQ(table->nMergedCellWidth(0, 1, nullptr), 0) << "covered";
+  table->MergeCell(0, 1, CTable::kMergeRight);
+  EXPECT_EQ(table->nMergedCellWidth(0, 0, nullptr), w0 + w1 + w2);
+  table->pGetColumn(1)->visible = 0;
+  EXPECT_EQ(table->nMergedCellWidth(0, 0, nullptr), w0 + w2) << "a hidden middle column adds nothing";
+  EXPECT_EQ(table->nMergedCellWidth(0, 2, nullptr), 0) << "covered through the hidden column";
+  table->pGetColumn(1)->visible = 1;
+  table->pGetColumn(0)->visible = 0;
+  EXPECT_EQ(table->nMergedCellWidth(0, 1, nullptr), w1) << "a hidden origin leaves the cell its own width";
+  EXPECT_EQ(table->nMergedCellWidth(0, 2, nullptr), 0) << "its left neighbour is visible";
+  table->MergeCell(0, 1, CTable::kNoMerge);
+  EXPECT_EQ(table->nMergedCellWidth(0, 2, nullptr), w2) << "no longer covered";
+  table->MergeCell(0, 0, CTable::kNoMerge);
+  EXPECT_EQ(table->nMergedCellWidth(0, 1, nullptr), w1);
+  for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(table->pGetCellAttributes(0, c, nullptr)->mergeFlags, 0u) << c;
+  table->MergeCell(0, 2, CTable::kMergeRight);
+  EXPECT_EQ(table->nCellMergeState(0, 2), CTable::kNoMerge) << "the last column has no partner";
+}
+
+TEST_F(CellLooks, AMergedCellSpansTheRowsBelowUntilTheirMergeEnds) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  const int32_t h = table->nRowHeightOf(0);
+  table->MergeCell(0, 1, CTable::kMergeDown);
+  table->MergeCell(1, 1, CTable::kMergeDown);
+  EXPECT_EQ(table->nCellMergeState(1, 1), CTable::kMergeDown);
+  EXPECT_EQ(table->nMergedCellHeight(0, 1), 3 * h);
+  EXPECT_EQ(table->nMergedCellHeight(1, 1), 0);
+  EXPECT_EQ(table->nMergedCellHeight(0, 0), h);
+  EXPECT_TRUE(table->bIsCoveredFromAbove(2, 1));
+  EXPECT_FALSE(table->bIsCoveredFromAbove(0, 1));
+  EXPECT_TRUE(table->bRowHasMergedCells(0));
+  EXPECT_FALSE(table->bRowHasMergedCells(3));
+  // Deleting a row inside the merge undoes its merges first.
+  ASSERT_TRUE(table->bDeleteRow(1));
+  EXPECT_FALSE(table->bIsCoveredFromAbove(1, 1)) << "Bernard moved up";
+  EXPECT_EQ(table->nMergedCellHeight(0, 1), h);
+  EXPECT_FALSE(table->bRowHasMergedCells(0));
+  EXPECT_FALSE(table->bRowHasMergedCells(1));
+}
+
+TEST_F(CellLooks, TheRowColourPropertySetsBothRowStylesOrTakesEveryCellsLookAway) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  table->SetCellAttribute(21, 0, 0, Int(int32_t(kRed)));
+  table->MergeCell(1, 0, CTable::kMergeRight);
+  CTypedValue value = Int(0x123456);
+  ASSERT_TRUE(bSetPropertyThroughTable(table, 21, &value, nullptr));
+  CTypedValue read;
+  ASSERT_TRUE(bGetPropertyThroughTable(table, 21, &read));
+  int32_t colour = 0;
+  ASSERT_EQ(read.nGetInt32(&colour), 0);
+  EXPECT_EQ(colour, 0x123456);
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 1, 2, false)->nBackColour, 0x123456u);
+  table->Appearance().styles[CTableAppearance::kOddRowStyle].nBackColour = kRed;
+  ASSERT_TRUE(bGetPropertyThroughTable(table, 21, &read));
+  ASSERT_EQ(read.nGetInt32(&colour), 0);
+  EXPECT_EQ(colour, 0) << "the two styles differ";
+  value = Int(-3);
+  ASSERT_TRUE(bSetPropertyThroughTable(table, 21, &value, nullptr));
+  EXPECT_EQ(table->pGetCellAttributes(0, 0, nullptr), nullptr);
+  EXPECT_EQ(table->pGetCellAttributes(1, 1, nullptr), nullptr);
+  EXPECT_EQ(table->mergedCells, 0);
+  EXPECT_EQ(table->nMergedCellWidth(1, 0, nullptr), Width(table, 0));
+  table->SetStyleAttributePair(7);
+  EXPECT_EQ(table->nGetStyleAttributePair(), 7u);
+  table->Appearance().attributeWords[CTableAppearance::kOddRowStyle] = 8;
+  EXPECT_EQ(table->nGetStyleAttributePair(), 0u);
+}
+
+TEST_F(CellLooks, TheDataRowsOfARangeLeaveOutThePlaceholder) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bShowsAddRowPlaceholder());
+  ASSERT_EQ(table->nDisplayedRowCount(), 5);
+  const struct {
+    int32_t count, first, expected;
+  } cases[] = {{5, 0, 4}, {4, 0, 4}, {2, 3, 1}, {1, 4, 1}, {0, 0, 1}, {3, 1, 3}};
+  for (const auto& c : cases) EXPECT_EQ(table->nDataRowsInRange(c.count, c.first), c.expected) << c.count << " " << c.first;
+}
+
+}  // namespace
