@@ -559,6 +559,8 @@ class CTable : public CListBox {
   virtual void PlaceEditors(bool withValues) noexcept;
   void HideEditors() noexcept;
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
+  // The editor takes the cell's colours.
+  void ApplyCellLook(int32_t column, int32_t row) noexcept;
   // The editor's top-left corner in the table's client area.
   platform::ui::Point EditorPosition(int32_t column) noexcept;
   virtual bool bAnyEditorModified() noexcept;

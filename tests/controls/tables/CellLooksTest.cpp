@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -204,6 +208,31 @@ TEST_F(CellLooks, TheDataRowsOfARangeLeaveOutThePlaceholder) {
     int32_t count, first, expected;
   } cases[] = {{5, 0, 4}, {4, 0, 4}, {2, 3, 1}, {1, 4, 1}, {0, 0, 1}, {3, 1, 3}};
   for (const auto& c : cases) EXPECT_EQ(table->nDataRowsInRange(c.count, c.first), c.expected) << c.count << " " << c.first;
+}
+
+// The editors laid over the edited row take their cells' colours; a cell
+// under a merged cell keeps its editor off the screen.
+TEST_F(CellLooks, TheEditorsOfTheEditedRowTakeTheLookOfTheirCells) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCellAttribute(21, 1, 0, Int(int32_t(kRed)));
+  table->MergeCell(1, 0, CTable::kMergeRight);
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editing, 1);
+  CField* first = table->pEditorOf(0);
+  ASSERT_NE(first->pAppearance, nullptr);
+  EXPECT_EQ(first->pAppearance->nBackColour(), kRed);
+  EXPECT_EQ(table->EditorPosition(1).x, CTable::kOffScreen) << "covered by the merged cell";
+  // On another row the editors take that row's look again.
+  table->MergeCell(1, 0, CTable::kNoMerge);
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->nGetCurrentRow(), 0);
+  EXPECT_EQ(first->pAppearance->nBackColour(), CTableAppearance::kEvenRowBackground);
+  EXPECT_NE(table->EditorPosition(1).x, CTable::kOffScreen);
 }
 
 }  // namespace
