@@ -7,12 +7,18 @@
 #include <cstdlib>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 
 namespace ui = platform::ui;
 
+int32_t CTable::nFixedAreaWidth() const noexcept {
+  const auto* look = dynamic_cast<const CTableAppearance*>(pAppearance);
+  return look && look->rowSelector && !horizontal ? look->selectorWidth : 0;
+}
+
 int32_t CTable::nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept {
-  int32_t width = 0;
+  int32_t width = nFixedAreaWidth();
   const int32_t end = std::min(to, int32_t(displayOrder.size()));
   for (int32_t at = std::max(from, 0); at < end; ++at) {
     const CTableColumn* column = pGetColumn(displayOrder[size_t(at)]);
@@ -118,4 +124,4 @@ int32_t CTable::nRowHeightOf(int32_t row) noexcept {
   return nGetDefaultRowHeight();
 }
 
-void CTable::UpdateHeaderRect() noexcept { headerRect = Oriented({0, 0, nAcross(), headerHeight}); }
+void CTable::UpdateHeaderRect() noexcept { headerRect = Oriented({nFixedAreaWidth(), 0, nAcross(), headerHeight}); }

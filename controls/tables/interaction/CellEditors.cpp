@@ -90,9 +90,9 @@ void CTable::ScrollColumnIntoView(int32_t column) noexcept {
   const int32_t position = nFindInColumnOrder(column);
   const CTableColumn* own = pGetColumn(column);
   if (position < 0 || !own) return;
-  const int32_t x = nColumnsWidth(0, position, 0), scroll = nHorizontalOffset();
-  if (x - scroll >= 0 && x - scroll + own->nWidth() <= nAcross()) return;
-  SetHorizontalScrollOffset(x);
+  const int32_t x = nColumnsWidth(0, position, 0), scroll = nHorizontalOffset(), fixed = nFixedAreaWidth();
+  if (x - scroll >= fixed && x - scroll + own->nWidth() <= nAcross()) return;
+  SetHorizontalScrollOffset(x - fixed);
   Invalidate(nullptr, 0);
   PlaceEditors(false);
   OnTotalsRefresh();
@@ -173,8 +173,10 @@ void CTable::GetEditorRect(int32_t row, int32_t column, ui::Rect* rect) noexcept
     rect->right -= 1;
     rect->bottom -= 1;
   }
-  if (rect->right <= 0) *rect = kOffScreenRect;
-  else rect->left = std::max(rect->left, 0);
+  // Nothing of the cell shows under the row selector.
+  const int32_t fixed = nFixedAreaWidth();
+  if (rect->right <= fixed) *rect = kOffScreenRect;
+  else rect->left = std::max(rect->left, fixed);
 }
 
 bool CTable::bEditorModified(int32_t column) noexcept {

@@ -26,7 +26,7 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
-constexpr uint32_t kHeaderEdge = 0x808080, kGridColour = 0xC0C0C0;
+constexpr uint32_t kHeaderEdge = 0x808080, kSelectorLight = 0xFFFFFF;
 constexpr uint32_t kGreyedText = 0x808080;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
@@ -57,6 +57,9 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   if (PaintRows(context, field)) {
     if (table_->bandSeparate && table_->bHasShownColumnCalculation()) PaintTotals(context, table_->TotalsRect());
     PaintHeader(context, -1);
+    // The corner over the selectors.
+    if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0)
+      PaintRowSelector(context, -1, {0, 0, fixed, table_->headerHeight}, false);
   }
   context.RestoreClip(saved, 0);
   inPaint_ = 0;
@@ -159,6 +162,10 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
   ui::Rect line = table_->GetTableRowRect(row);
   const int32_t dx = x - line.left, dy = y - line.top;
   line = Shifted(line, dx, dy);
+  // The cells scroll under the selector, clipped at its edge.
+  const int32_t fixed = table_->nFixedAreaWidth();
+  if (fixed > 0) PaintRowSelector(context, row, {line.left, line.top, line.left + fixed, line.bottom}, selected);
+  const int32_t saved = fixed > 0 ? context.nClipTo({line.left + fixed, line.top, line.right, line.bottom}, 0) : 0;
   PaintRowBackgrounds(context, row, line);
   int32_t end = 0;
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
@@ -171,6 +178,36 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     if (cell.Width() > 0 && cell.Height() > 0) PaintCell(context, row, *column, number, cell, selected);
   }
   FillRowEnd(context, line, end);
+  if (fixed > 0) context.RestoreClip(saved, 0);
+}
+
+// A raised face, sunken for a selected row; the current row's carries
+// the arrow, a pixel up and left of the centre unless the row is selected.
+void CTablePainter::PaintRowSelector(CPaintContext& context, int32_t row, const ui::Rect& rect, bool selected) noexcept {
+  const uint32_t light = selected ? kHeaderEdge : kSelectorLight, dark = selected ? kSelectorLight : kHeaderEdge;
+  context.FillColour(kHeaderFace, rect);
+  context.FillColour(light, {rect.left, rect.top, rect.right, rect.top + 1});
+  context.FillColour(light, {rect.left, rect.top, rect.left + 1, rect.bottom});
+  context.FillColour(dark, {rect.left, rect.bottom - 1, rect.right, rect.bottom});
+  context.FillColour(dark, {rect.right - 1, rect.top, rect.right, rect.bottom});
+  if (row < 0 || row != table_->nGetCurrentRow()) return;
+  const int32_t shift = selected ? 0 : 1;
+  DrawSelectorArrow(context, (rect.left + rect.right) / 2 - shift, (rect.top + rect.bottom) / 2 - shift);
+}
+
+// A filled arrow pointing right at the centre (cx, cy).
+void CTablePainter::DrawSelectorArrow(CPaintContext& context, int32_t cx, int32_t cy) noexcept {
+  const ui::Rect at = context.Moved({cx, cy, cx, cy});
+  const int32_t x = at.left, y = at.top;
+  const ui::Point points[] = {{x + 4, y}, {x, y - 4}, {x, y - 1}, {x - 3, y - 1}, {x - 3, y + 1}, {x, y + 1}, {x, y + 4}};
+  const uint32_t colour = nColourToRgb(table_->Appearance().arrowColour);
+  const gdi::Hgdi brush = gdi::CreateSolidBrush(colour), pen = gdi::CreatePen(0, 1, colour);
+  const gdi::Hgdi oldBrush = gdi::SelectObject(context.dc, brush), oldPen = gdi::SelectObject(context.dc, pen);
+  gdi::Polygon(context.dc, points, 7);
+  gdi::SelectObject(context.dc, oldBrush);
+  gdi::SelectObject(context.dc, oldPen);
+  gdi::DeleteObject(brush);
+  gdi::DeleteObject(pen);
 }
 
 ui::Rect CTablePainter::Shifted(const ui::Rect& rect, int32_t dx, int32_t dy) noexcept {
@@ -288,7 +325,7 @@ void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) no
 // every cell.
 void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, const std::vector<std::u16string>& masks,
                                         CPaintContext& context, const ui::Rect& rect) noexcept {
-  int32_t x = rect.left - table_->nHorizontalOffset();
+  int32_t x = rect.left + table_->nFixedAreaWidth() - table_->nHorizontalOffset();
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
@@ -310,7 +347,7 @@ void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, co
 void CTablePainter::PaintTotalsCaption(CPaintContext& context, int32_t operation, const ui::Rect& rect) noexcept {
   const std::u16string& caption = table_->calculation[operation].caption;
   if (caption.empty()) return;
-  int32_t x = rect.left - table_->nHorizontalOffset();
+  int32_t x = rect.left + table_->nFixedAreaWidth() - table_->nHorizontalOffset();
   CTableColumn* first = nullptr;
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);

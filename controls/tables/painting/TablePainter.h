@@ -21,6 +21,9 @@ class CTablePainter final : public CFieldPainter {
   // One row with its top-left corner at (x, y): each visible cell in
   // display order, its background, its content and its grid lines.
   void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
+  // The selector at the left of a row, with the current row's arrow.
+  void PaintRowSelector(CPaintContext& context, int32_t row, const platform::ui::Rect& rect, bool selected) noexcept;
+  void DrawSelectorArrow(CPaintContext& context, int32_t cx, int32_t cy) noexcept;
   // The row's background (none for a row some of whose cells lie under
   // a merged cell above), and the cells' background past the last column.
   void PaintRowBackgrounds(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;

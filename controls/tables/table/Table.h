@@ -286,6 +286,9 @@ class CTable : public CListBox {
   static constexpr int32_t kBorderReach = 5;
   static constexpr uint32_t kStopAtFirstVisible = 0x2;
   static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
+  // The row selector's margin at the left of a table that shows one and is
+  // not horizontal; the columns start after it.
+  int32_t nFixedAreaWidth() const noexcept;
   // The start of the columns plus the visible widths at positions from..to-1.
   int32_t nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept;
   // The column whose span holds x, the coordinate along the columns, in a

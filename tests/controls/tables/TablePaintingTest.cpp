@@ -337,3 +337,42 @@ TEST_F(TablePainting, AMergedCellSpansItsColumnsAndACellShowsItsOwnColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the row selector shown the columns start after it: each row has
+// its raised selector, the current row's carries the arrow, the header
+// starts after the corner and the cells' geometry follows.
+TEST_F(TablePainting, TheRowSelectorStandsLeftOfTheColumnsAndMarksTheCurrentRow) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  table->Appearance().rowSelector = 1;
+  table->UpdateHeaderRect();
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowFromText(row);
+  table->SetCurrentAndSelect(1);
+  const int32_t fixed = CTableAppearance::kSelectorWidth;
+  ASSERT_EQ(table->nFixedAreaWidth(), fixed);
+  EXPECT_EQ(table->GetCellRect(0, 0).left, fixed);
+  EXPECT_EQ(table->headerRect.left, fixed);
+  int32_t column = 0;
+  EXPECT_EQ(table->nHitTest(fixed + 5, 3, &column), CTable::kHitTitle);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(table->nColumnAtX(fixed - 3, 0), -1) << "the selector holds no column";
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
+  auto dark = [&](int32_t line) {
+    int32_t found = 0;
+    for (int32_t y = header + line * row + 1; y < header + (line + 1) * row - 1; ++y)
+      for (int32_t x = 1; x < fixed - 1; ++x) found += (picture->Read(x, y) & 0xFFFFFF) == 0;
+    return found;
+  };
+  EXPECT_EQ(picture->Read(3, header + 3) & 0xFFFFFF, 0xC0C0C0u) << "the selector's face";
+  EXPECT_EQ(dark(0), 0);
+  EXPECT_GT(dark(1), 10) << "the arrow of the current row";
+  EXPECT_EQ(picture->Read(fixed + 89, header + 3) & 0xFFFFFF, 0xC0C0C0u) << "the first column's line moved right";
+  EXPECT_EQ(DifferingFromGolden(*picture, "row-selector"), 0);
+}
+
+}  // namespace
