@@ -6,7 +6,6 @@
 // defaults and the program changes them through its properties.
 #include <cstdint>
 
-#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
@@ -18,6 +17,8 @@ class CTableAppearance final : public IFieldAppearance {
   static constexpr uint32_t kEvenRowBackground = 0xFFFFFF, kOddRowBackground = 0xE8FFFF;
   static constexpr uint32_t kGridColour = 0xC0C0C0;
   static constexpr int32_t kSelectorWidth = 14;
+  // The two marks of a colour left unset.
+  static constexpr uint32_t kNoColour = 0xFF000000, kNoColourAlt = 0xFFFFFFFF;
 
   CTableAppearance() noexcept;
 
@@ -32,7 +33,7 @@ class CTableAppearance final : public IFieldAppearance {
   void Apply(CField&) noexcept override {}
 
   // A colour that leaves its place to the next source.
-  static bool bUnset(uint32_t colour) noexcept { return colour == kColourNone || colour == kColourUnresolved; }
+  static bool bUnset(uint32_t colour) noexcept { return colour == kNoColour || colour == kNoColourAlt; }
   CTextStyle& RowStyle(int32_t parity) noexcept { return styles[parity ? kOddRowStyle : kEvenRowStyle]; }
   // Either row style fills its background.
   bool bRowsHaveBackground() const noexcept;
@@ -40,8 +41,8 @@ class CTableAppearance final : public IFieldAppearance {
   CTextStyle styles[4];
   // The attribute word of each text style.
   uint32_t attributeWords[4] = {0, 0, 0, 0};
-  uint32_t fieldBackColour = kColourNone;
+  uint32_t fieldBackColour = kNoColour;
   int32_t rowLines = 1, rowLinesDotted = 0, columnLines = 1, rowSelector = 0;
-  uint32_t rowLineColour = kGridColour, columnLineColour = kGridColour, arrowColour = kColourBlack;
+  uint32_t rowLineColour = kGridColour, columnLineColour = kGridColour, arrowColour = 0;
   int32_t selectorWidth = kSelectorWidth;
 };

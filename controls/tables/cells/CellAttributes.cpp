@@ -19,7 +19,7 @@ constexpr uint32_t kPropertyResetToDefault = 16;
 // colour.
 uint32_t nColourOf(const CTypedValue& value) {
   int32_t colour = 0;
-  if (value.nGetInt32(&colour) != 0 || colour == -3) return kColourNone;
+  if (value.nGetInt32(&colour) != 0 || colour == -3) return CTableAppearance::kNoColour;
   return uint32_t(colour);
 }
 
@@ -77,8 +77,8 @@ SCellAttributes* CTable::pMakeCellAttributes(int32_t row, int32_t column) noexce
   auto* made = new (std::nothrow) SCellAttributes;
   if (!made) return nullptr;
   made->style.CopyFrom(*pGetRowTextStyle(row));
-  made->style.nBackColour = kColourNone;
-  made->style.nFontColour = kColourNone;
+  made->style.nBackColour = CTableAppearance::kNoColour;
+  made->style.nFontColour = CTableAppearance::kNoColour;
   data->cells[size_t(column)].reset(made);
   return made;
 }

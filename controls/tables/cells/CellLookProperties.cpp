@@ -2,6 +2,7 @@
 // the even and odd rows (21, whose -3 takes every cell's own look away)
 // and the attribute word those two styles share.
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"

@@ -3,6 +3,7 @@
 #include "controls/tables/painting/TablePainter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "common/values/CTypedValue.h"
@@ -31,14 +32,27 @@ constexpr uint32_t kGreyedText = 0x808080;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
-void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rect, uint32_t colour) {
+// A font given by a style with a face name is selected for the text.
+void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rect, uint32_t colour,
+                const LogFontRecord* font = nullptr) {
   rect.left += kTextMargin;
   rect.right -= kTextMargin;
   if (rect.right <= rect.left || text.empty()) return;
   ui::Rect place = context.Moved(rect);
+  gdi::Hgdi own = 0, previous = 0;
+  if (font && font->faceName[0]) {
+    gdi::LogFont record;
+    static_assert(sizeof record == sizeof *font);
+    std::memcpy(&record, font, sizeof record);
+    own = gdi::CreateFont(record);
+    if (own) previous = gdi::SelectObject(context.dc, own);
+  }
   gdi::SetBackMode(context.dc, 1);
   gdi::SetTextColour(context.dc, colour);
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, kCellFormat);
+  if (!own) return;
+  gdi::SelectObject(context.dc, previous);
+  gdi::DeleteObject(own);
 }
 
 }  // namespace
@@ -249,13 +263,13 @@ void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn&
   const std::shared_ptr<CTextStyle> style = table_->pGetCellStyle(nullptr, row, number, selected);
   if (style && !CTableAppearance::bUnset(style->nBackColour)) context.FillColour(nColourToRgb(style->nBackColour), cell);
   PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
-                   style ? style->nFontColour : kTextColour);
+                   style.get());
   PaintCellLines(context, cell);
 }
 
 // The value as the column shows it: a check box's square, else its text.
 void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                                     ui::Rect inner, uint32_t textColour) noexcept {
+                                     ui::Rect inner, const CTextStyle* style) noexcept {
   CTypedValue value;
   const std::u16string piece = CTable::PieceOf(table_->pszGetRowText(row), number);
   value.SetString(piece.c_str());
@@ -264,10 +278,11 @@ void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTable
     box->PaintCellBox(context.dc, context.Moved(inner), &value);
     return;
   }
-  const uint32_t colour = table_->bCellGreyed(row, number)       ? kGreyedText
-                          : CTableAppearance::bUnset(textColour) ? kTextColour
-                                                                 : nColourToRgb(textColour);
-  DrawTextIn(context, column.DisplayText(value), inner, colour);
+  const uint32_t text = style ? style->nFontColour : kColourNone;
+  const uint32_t colour = table_->bCellGreyed(row, number) ? kGreyedText
+                          : CTableAppearance::bUnset(text)  ? kTextColour
+                                                            : nColourToRgb(text);
+  DrawTextIn(context, column.DisplayText(value), inner, colour, style ? &style->font : nullptr);
 }
 
 // The grid lines along the cell's right and bottom edges, as the

@@ -12,6 +12,7 @@
 
 class CTable;
 class CTableColumn;
+class CTextStyle;
 struct STableCell;
 
 class CTablePainter final : public CFieldPainter {
@@ -31,7 +32,7 @@ class CTablePainter final : public CFieldPainter {
   void PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                  const platform::ui::Rect& cell, bool selected) noexcept;
   void PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                        platform::ui::Rect inner, uint32_t textColour) noexcept;
+                        platform::ui::Rect inner, const CTextStyle* style) noexcept;
   void PaintCellLines(CPaintContext& context, const platform::ui::Rect& cell) noexcept;
   // A grid line along the rows from (x, y), and one down the rows just
   // left of x.

@@ -11,8 +11,10 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/containers/LogFontRecord.h"
 
 class CEdit;
+struct FontDescription;
 class CTableAppearance;
 class CTableRowData;
 class CTextStyle;
@@ -208,6 +210,11 @@ class CTable : public CListBox {
   // 0 when they differ.
   void SetStyleAttributePair(uint32_t word) noexcept;
   uint32_t nGetStyleAttributePair() noexcept;
+  // The language's font: every text style takes it, and the colour (not
+  // the selection's) unless omitted; the size word is carried in the font.
+  void SetTextStylesFont(const LogFontRecord& font, uint32_t colour, int32_t size) noexcept;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  void* pGetFont() noexcept override;
   // Property 21: the even and odd rows' background; -3 takes every cell's
   // own look away.
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
@@ -997,6 +1004,9 @@ class CTable : public CListBox {
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
+  // What the language reads as the table's font; its handle is made on
+  // first use and goes with the table.
+  std::unique_ptr<FontDescription> fontDescription_;
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;

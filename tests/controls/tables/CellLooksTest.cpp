@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -72,7 +73,7 @@ TEST_F(CellLooks, ACellsStyleComesFromItsOwnColoursThenItsRowsThenTheSelection) 
   }
   table->parityCorrection = 0;
   // A selection style leaving its background unset shows the cell's.
-  look.styles[CTableAppearance::kSelectionStyle].nBackColour = kColourNone;
+  look.styles[CTableAppearance::kSelectionStyle].nBackColour = CTableAppearance::kNoColour;
   EXPECT_EQ(table->pGetCellStyle(nullptr, 1, 1, true)->nBackColour, kRed);
 }
 
@@ -88,7 +89,7 @@ TEST_F(CellLooks, TheProgramsCellAttributesGoIntoTheCellsRecordOnly) {
   EXPECT_EQ(cell->style.nFontColour, kBlue);
   EXPECT_EQ(table->pGetCellAttributes(1, 1, nullptr), nullptr) << "its neighbours keep none";
   table->SetCellAttribute(21, 1, 2, Int(-3));
-  EXPECT_EQ(cell->style.nBackColour, kColourNone) << "-3 takes the colour away";
+  EXPECT_EQ(cell->style.nBackColour, CTableAppearance::kNoColour) << "-3 takes the colour away";
   CTypedValue empty;
   empty.SetString(u"");
   table->SetCellAttribute(16, 1, 2, empty);
@@ -197,6 +198,33 @@ TEST_F(CellLooks, TheRowColourPropertySetsBothRowStylesOrTakesEveryCellsLookAway
   EXPECT_EQ(table->nGetStyleAttributePair(), 7u);
   table->Appearance().attributeWords[CTableAppearance::kOddRowStyle] = 8;
   EXPECT_EQ(table->nGetStyleAttributePair(), 0u);
+}
+
+// The language's font properties reach every text style of the table, and
+// its font colour every style but the selection's.
+TEST_F(CellLooks, TheLanguagesFontGoesToEveryTextStyle) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  constexpr uint32_t kBold = 115;
+  CTypedValue value;
+  value.SetBoolean(1);
+  ASSERT_TRUE(bSetPropertyThroughTable(table, kBold, &value, nullptr));
+  CTypedValue read;
+  ASSERT_TRUE(bGetPropertyThroughTable(table, kBold, &read));
+  int32_t bold = 0;
+  ASSERT_EQ(read.nGetInt32(&bold), 0);
+  EXPECT_NE(bold, 0);
+  for (const CTextStyle& style : table->Appearance().styles) EXPECT_EQ(nFontWeight(style.font), 700);
+  LogFontRecord font{};
+  font.faceName[0] = u'T';
+  table->SetFont(&font, kBlue, 96);
+  const CTableAppearance& look = table->Appearance();
+  EXPECT_EQ(look.styles[CTableAppearance::kEvenRowStyle].nFontColour, kBlue);
+  EXPECT_EQ(look.styles[CTableAppearance::kCellsStyle].nFontColour, kBlue);
+  EXPECT_EQ(look.styles[CTableAppearance::kSelectionStyle].nFontColour, CTableAppearance::kSelectionText);
+  EXPECT_EQ(look.styles[CTableAppearance::kSelectionStyle].font.faceName[0], u'T');
+  table->SetFont(&font, kColourOmitted, 96);
+  EXPECT_EQ(look.styles[CTableAppearance::kOddRowStyle].nFontColour, kBlue) << "an omitted colour keeps it";
 }
 
 TEST_F(CellLooks, TheDataRowsOfARangeLeaveOutThePlaceholder) {
