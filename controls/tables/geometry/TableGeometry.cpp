@@ -29,13 +29,19 @@ int32_t CTable::nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const no
   return width;
 }
 
-int32_t CTable::nColumnAtX(int32_t x, int32_t row) const noexcept {
+int32_t CTable::nColumnWidthInRow(int32_t column, int32_t row) noexcept {
+  if (mergedCells && row >= 0) return nMergedCellWidth(row, column, nullptr);
+  const CTableColumn* own = pGetColumn(column);
+  return own ? own->nWidth() : 0;
+}
+
+int32_t CTable::nColumnAtX(int32_t x, int32_t row) noexcept {
   int32_t start = Oriented(headerRect).left;
   bool first = true;
   for (int32_t number : displayOrder) {
     const CTableColumn* column = pGetColumn(number);
     if (!column || !column->visible) continue;
-    int32_t width = row == -1 ? nTitleGroupWidth(number) : column->nWidth();
+    int32_t width = row == -1 ? nTitleGroupWidth(number) : nColumnWidthInRow(number, row);
     if (first) {
       start -= nHorizontalOffset();
       if (start < 0) width += start, start = 0;

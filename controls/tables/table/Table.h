@@ -300,7 +300,9 @@ class CTable : public CListBox {
   int32_t nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept;
   // The column whose span holds x, the coordinate along the columns, in a
   // row (-1: the titles); -1 for none.
-  int32_t nColumnAtX(int32_t x, int32_t row) const noexcept;
+  int32_t nColumnAtX(int32_t x, int32_t row) noexcept;
+  // A column's width in a row, merged cells counted (0 for a covered one).
+  int32_t nColumnWidthInRow(int32_t column, int32_t row) noexcept;
   // A rectangle laid out with the columns along x, turned for a horizontal
   // table; turning it again gives it back.
   platform::ui::Rect Oriented(const platform::ui::Rect& rect) const noexcept;

@@ -171,6 +171,22 @@ TEST_F(CellLooks, AMergedCellSpansTheRowsBelowUntilTheirMergeEnds) {
   EXPECT_FALSE(table->bRowHasMergedCells(1));
 }
 
+// A tap on any part of a merged cell reaches the cell that spans.
+TEST_F(CellLooks, APointInAMergedCellFindsTheCellThatSpans) {
+  CTable* table = OpenThreeColumns();
+  ASSERT_NE(table, nullptr);
+  table->MergeCell(0, 0, CTable::kMergeRight);
+  table->MergeCell(1, 2, CTable::kMergeDown);
+  const platform::ui::Rect right = table->GetCellRect(0, 1), below = table->GetCellRect(2, 2);
+  const int32_t x = (right.left + right.right) / 2;
+  EXPECT_EQ(table->nColumnAtX(x, 0), 0) << "the second column's part of the merged cell";
+  EXPECT_EQ(table->nColumnAtX(x, 1), 1) << "the row below is not merged";
+  EXPECT_EQ(table->nColumnWidthInRow(1, 0), 0);
+  const platform::ui::Point inside{(below.left + below.right) / 2, (below.top + below.bottom) / 2};
+  EXPECT_EQ(table->nRowAtPoint(inside.x, inside.y), 1) << "the merged block's top row";
+  EXPECT_EQ(table->nRowAtPoint(x, inside.y), 2) << "beside the block";
+}
+
 TEST_F(CellLooks, TheRowColourPropertySetsBothRowStylesOrTakesEveryCellsLookAway) {
   CTable* table = OpenThreeColumns();
   ASSERT_NE(table, nullptr);
