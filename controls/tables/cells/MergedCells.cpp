@@ -106,16 +106,16 @@ void CTable::MergeCell(int32_t row, int32_t column, int32_t how) noexcept {
 
 void CTable::UnmergeRowVertically(int32_t row) noexcept {
   if (!mergedCells || row < 0) return;
+  SplitMergesAbove(row);
+  SplitMergesAbove(row + 1);
+}
+
+void CTable::SplitMergesAbove(int32_t row) noexcept {
+  if (!mergedCells || row <= 0) return;
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     SCellAttributes* cell = pGetCellAttributes(row, c, nullptr);
-    if (!cell) continue;
-    if (cell->mergeFlags & Merge::kCoveredFromAbove) {
-      cell->mergeFlags &= ~Merge::kCoveredFromAbove;
-      if (SCellAttributes* above = pGetCellAttributes(row - 1, c, nullptr)) above->mergeFlags &= ~Merge::kSpansDown;
-    }
-    if (cell->mergeFlags & Merge::kSpansDown) {
-      cell->mergeFlags &= ~Merge::kSpansDown;
-      if (SCellAttributes* below = pGetCellAttributes(row + 1, c, nullptr)) below->mergeFlags &= ~Merge::kCoveredFromAbove;
-    }
+    if (!cell || !(cell->mergeFlags & Merge::kCoveredFromAbove)) continue;
+    cell->mergeFlags &= ~Merge::kCoveredFromAbove;
+    if (SCellAttributes* above = pGetCellAttributes(row - 1, c, nullptr)) above->mergeFlags &= ~Merge::kSpansDown;
   }
 }

@@ -202,8 +202,10 @@ class CTable : public CListBox {
   bool bRowHasMergedCells(int32_t row) noexcept;
   int32_t nCellMergeState(int32_t row, int32_t column) noexcept;
   void MergeCell(int32_t row, int32_t column, int32_t how) noexcept;
-  // The row's merges with the rows above and below are undone.
+  // The row's merges with the rows above and below are undone; the
+  // second form undoes only those that reach the row from above.
   void UnmergeRowVertically(int32_t row) noexcept;
+  void SplitMergesAbove(int32_t row) noexcept;
   // Of `count` displayed rows from `first`, those holding data (at least 1).
   int32_t nDataRowsInRange(int32_t count, int32_t first) noexcept;
   // The attribute word of the even and odd rows' styles; reading answers

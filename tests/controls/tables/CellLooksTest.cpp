@@ -169,6 +169,14 @@ TEST_F(CellLooks, AMergedCellSpansTheRowsBelowUntilTheirMergeEnds) {
   EXPECT_EQ(table->nMergedCellHeight(0, 1), h);
   EXPECT_FALSE(table->bRowHasMergedCells(0));
   EXPECT_FALSE(table->bRowHasMergedCells(1));
+  // A row inserted inside a merge splits it there; the merge below stays.
+  table->MergeCell(0, 0, CTable::kMergeDown);
+  table->MergeCell(1, 0, CTable::kMergeDown);
+  ASSERT_EQ(table->nInsertRowFromText(u"Neuf\tBrest\t0", 1), 1);
+  EXPECT_EQ(table->nMergedCellHeight(0, 0), h) << "above the new row";
+  EXPECT_EQ(table->nMergedCellHeight(1, 0), h) << "the new row";
+  EXPECT_EQ(table->nMergedCellHeight(2, 0), 2 * h) << "the merge below it";
+  EXPECT_TRUE(table->bIsCoveredFromAbove(3, 0));
 }
 
 // A tap on any part of a merged cell reaches the cell that spans.
