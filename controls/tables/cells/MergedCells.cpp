@@ -55,6 +55,10 @@ int32_t CTable::nMergedCellHeight(int32_t row, int32_t column) noexcept {
   return height;
 }
 
+bool CTable::bCellCovered(int32_t row, int32_t column) noexcept {
+  return mergedCells && bHas(pGetCellAttributes(row, column, nullptr), Merge::kCoveredFromLeft | Merge::kCoveredFromAbove);
+}
+
 bool CTable::bIsCoveredFromAbove(int32_t row, int32_t column) noexcept {
   return bHas(pGetCellAttributes(row, column, nullptr), Merge::kCoveredFromAbove);
 }

@@ -11,7 +11,6 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
-#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
@@ -164,8 +163,7 @@ void CTable::GetEditorRect(int32_t row, int32_t column, ui::Rect* rect) noexcept
   const int32_t position = nFindInColumnOrder(column);
   *rect = position < 0 ? kOffScreenRect : GetCellRect(row, position);
   if (position < 0) return;
-  const SCellAttributes* cell = mergedCells ? pGetCellAttributes(row, column, nullptr) : nullptr;
-  if (cell && (cell->mergeFlags & (SCellAttributes::kCoveredFromLeft | SCellAttributes::kCoveredFromAbove))) {
+  if (bCellCovered(row, column)) {
     *rect = kOffScreenRect;
     return;
   }

@@ -199,6 +199,8 @@ class CTable : public CListBox {
   int32_t nMergedCellWidth(int32_t row, int32_t column, std::vector<STableCell>* cells) noexcept;
   int32_t nMergedCellHeight(int32_t row, int32_t column) noexcept;
   bool bIsCoveredFromAbove(int32_t row, int32_t column) noexcept;
+  // Under a merged cell on its left or above: the cell is not entered.
+  bool bCellCovered(int32_t row, int32_t column) noexcept;
   bool bRowHasMergedCells(int32_t row) noexcept;
   int32_t nCellMergeState(int32_t row, int32_t column) noexcept;
   void MergeCell(int32_t row, int32_t column, int32_t how) noexcept;

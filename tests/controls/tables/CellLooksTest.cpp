@@ -278,6 +278,8 @@ TEST_F(CellLooks, TheEditorsOfTheEditedRowTakeTheLookOfTheirCells) {
   ASSERT_NE(first->pAppearance, nullptr);
   EXPECT_EQ(first->pAppearance->nBackColour(), kRed);
   EXPECT_EQ(table->EditorPosition(1).x, CTable::kOffScreen) << "covered by the merged cell";
+  EXPECT_FALSE(table->bEnterCell(1, 1, CTable::kByKey)) << "nor entered";
+  EXPECT_EQ(table->nNextEditableColumn(0, CTable::kByKey), -1) << "the keys pass over it";
   // On another row the editors take that row's look again.
   table->MergeCell(1, 0, CTable::kNoMerge);
   ui::Key(ui::VK_UP);
