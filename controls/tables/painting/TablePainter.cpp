@@ -8,6 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/content/ListRow.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
 constexpr uint32_t kHeaderEdge = 0x808080, kSelectorLight = 0xFFFFFF;
-constexpr uint32_t kGreyedText = 0x808080;
+constexpr uint32_t kGreyedText = 0x808080, kRowDrawnGreyed = 0x10;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
@@ -279,10 +280,19 @@ void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTable
     return;
   }
   const uint32_t text = style ? style->nFontColour : kColourNone;
-  const uint32_t colour = table_->bCellGreyed(row, number) ? kGreyedText
-                          : CTableAppearance::bUnset(text)  ? kTextColour
-                                                            : nColourToRgb(text);
+  const uint32_t colour = bCellDrawnGreyed(row, number)      ? kGreyedText
+                          : CTableAppearance::bUnset(text) ? kTextColour
+                                                           : nColourToRgb(text);
   DrawTextIn(context, column.DisplayText(value), inner, colour, style ? &style->font : nullptr);
+}
+
+// A greyed cell, a row drawn greyed (flag 0x10, but for rows the program
+// fills) and a table shown disabled draw their text in grey.
+bool CTablePainter::bCellDrawnGreyed(int32_t row, int32_t column) noexcept {
+  if (table_->nState == CField::kGreyed || table_->nState == CField::kReadOnlyGreyed) return true;
+  if (table_->bCellGreyed(row, column)) return true;
+  const CListRow* record = row >= 0 && table_->fillMode != CListBox::kFillByProgram ? table_->pGetRowRecord(row) : nullptr;
+  return record && (record->flags & kRowDrawnGreyed);
 }
 
 // The grid lines along the cell's right and bottom edges, as the

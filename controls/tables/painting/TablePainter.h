@@ -59,6 +59,7 @@ class CTablePainter final : public CFieldPainter {
  private:
   bool PaintRows(CPaintContext& context, const platform::ui::Rect& field) noexcept;
   bool bRowCoveredFromAbove(int32_t row) noexcept;
+  bool bCellDrawnGreyed(int32_t row, int32_t column) noexcept;
   static platform::ui::Rect Shifted(const platform::ui::Rect& rect, int32_t dx, int32_t dy) noexcept;
   platform::ui::Rect MergedCellRect(int32_t row, int32_t column, const platform::ui::Rect& cell) noexcept;
   CTable* table_;

@@ -158,6 +158,11 @@ TEST_F(TablePainting, AGreyedRowDrawsItsTextInGrey) {
   EXPECT_GT(count(0, 0x000000), 0);
   EXPECT_EQ(count(1, 0x000000), 0);
   EXPECT_GT(count(1, 0x808080), 0);
+  // A table shown disabled draws every row in grey.
+  table->SetState(CField::kGreyed);
+  picture = Picture(table);
+  EXPECT_EQ(count(0, 0x000000), 0);
+  EXPECT_GT(count(0, 0x808080), 0);
 }
 
 TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
