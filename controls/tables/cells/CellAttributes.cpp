@@ -3,6 +3,7 @@
 // (or a row) a look of its own and freed with the row.
 #include "controls/tables/cells/CellAttributes.h"
 
+#include <algorithm>
 #include <new>
 
 #include "common/values/CTypedValue.h"
@@ -114,9 +115,12 @@ void CTable::SetRowCellsColour(int32_t row, uint32_t colour) noexcept {
   Invalidate(&line, 0);
 }
 
-// A browsing table holds only its cached rows.
+// A browsing table's rows beyond its shown ones are not read for this.
 void CTable::FreeCellLooks() noexcept {
-  for (int32_t row = 0; row < nGetRowCount(); ++row)
+  const bool browsing = fillMode == kFillBrowse;
+  const int32_t first = browsing ? std::max(nFirstVisibleRow(), 0) : 0;
+  const int32_t end = browsing ? std::min(nGetLastVisibleRow() + 1, nGetRowCount()) : nGetRowCount();
+  for (int32_t row = first; row < end; ++row)
     if (CTableRowData* data = pRowData(row, false)) data->cells.clear();
   cellProperties = 0;
   mergedCells = 0;
