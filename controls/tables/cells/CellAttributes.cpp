@@ -57,9 +57,13 @@ STableRowStyle* CTable::pGetRowStyle(int32_t row) noexcept {
 }
 
 SCellAttributes* CTable::pGetCellAttributes(int32_t row, int32_t column, std::vector<STableCell>*) noexcept {
-  if (row < 0 || column < 0 || column >= nColumnCount()) return nullptr;
-  CTableRowData* data = pRowData(row, false);
-  if (!data || size_t(column) >= data->cells.size()) return nullptr;
+  if (row < 0 || row >= nGetRowCount()) return nullptr;
+  return pCellAttributes(pGetRowRecord(row), column);
+}
+
+SCellAttributes* CTable::pCellAttributes(CListRow* record, int32_t column) noexcept {
+  auto* data = record ? dynamic_cast<CTableRowData*>(record->attachment.get()) : nullptr;
+  if (!data || column < 0 || column >= nColumnCount() || size_t(column) >= data->cells.size()) return nullptr;
   return data->cells[size_t(column)].get();
 }
 

@@ -24,9 +24,9 @@ uint32_t CTable::nRowStateFlags(int32_t row) noexcept {
 
 // A row's flags first, then the cell's own state flags.
 bool CTable::bCellState(int32_t row, int32_t column, uint32_t rowMask, uint32_t cellMask) noexcept {
-  if (row < 0) return false;
+  if (row < 0 || row >= nGetRowCount()) return false;
   if (nRowStateFlags(row) & rowMask) return true;
-  const SCellAttributes* cell = column == -1 ? nullptr : pGetCellAttributes(row, column, nullptr);
+  const SCellAttributes* cell = column == -1 ? nullptr : pCellAttributes(pGetRowRecord(row), column);
   return cell && (cell->stateFlags & cellMask);
 }
 

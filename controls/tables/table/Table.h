@@ -181,6 +181,8 @@ class CTable : public CListBox {
   // the columns or a cell without one. The make variant creates it.
   SCellAttributes* pGetCellAttributes(int32_t row, int32_t column, std::vector<STableCell>* cells) noexcept;
   SCellAttributes* pMakeCellAttributes(int32_t row, int32_t column) noexcept;
+  // The same from the row's record (null for none).
+  SCellAttributes* pCellAttributes(CListRow* record, int32_t column) noexcept;
   // A property of one cell: 20 its text colour, 21 its background (-3 no
   // colour), 16 with an empty value reset to the default for the cell.
   void SetCellAttribute(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
