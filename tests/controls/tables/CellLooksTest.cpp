@@ -177,6 +177,14 @@ TEST_F(CellLooks, AMergedCellSpansTheRowsBelowUntilTheirMergeEnds) {
   EXPECT_EQ(table->nMergedCellHeight(1, 0), h) << "the new row";
   EXPECT_EQ(table->nMergedCellHeight(2, 0), 2 * h) << "the merge below it";
   EXPECT_TRUE(table->bIsCoveredFromAbove(3, 0));
+  // A sort parts the rows: the vertical merges go, the others stay.
+  table->MergeCell(0, 1, CTable::kMergeRight);
+  table->SortRows({{0, true}}, 0);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Bernard\tNantes\t1");
+  for (int32_t row = 0; row < table->nGetRowCount(); ++row) EXPECT_FALSE(table->bRowHasMergedCells(row)) << row;
+  const int32_t dupont = *table->pszGetRowText(1) == u"Dupont\tParis\t1" ? 1 : -1;
+  ASSERT_EQ(dupont, 1);
+  EXPECT_EQ(table->nCellMergeState(dupont, 1), CTable::kMergeRight) << "the merge along its row went with it";
 }
 
 // A tap on any part of a merged cell reaches the cell that spans.
