@@ -7,12 +7,18 @@
 #include <cstdlib>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 
 namespace ui = platform::ui;
 
+int32_t CTable::nFixedAreaWidth() const noexcept {
+  const auto* look = dynamic_cast<const CTableAppearance*>(pAppearance);
+  return look && look->rowSelector && !horizontal ? look->selectorWidth : 0;
+}
+
 int32_t CTable::nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept {
-  int32_t width = 0;
+  int32_t width = nFixedAreaWidth();
   const int32_t end = std::min(to, int32_t(displayOrder.size()));
   for (int32_t at = std::max(from, 0); at < end; ++at) {
     const CTableColumn* column = pGetColumn(displayOrder[size_t(at)]);
@@ -23,13 +29,19 @@ int32_t CTable::nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const no
   return width;
 }
 
-int32_t CTable::nColumnAtX(int32_t x, int32_t row) const noexcept {
+int32_t CTable::nColumnWidthInRow(int32_t column, int32_t row) noexcept {
+  if (mergedCells && row >= 0) return nMergedCellWidth(row, column, nullptr);
+  const CTableColumn* own = pGetColumn(column);
+  return own ? own->nWidth() : 0;
+}
+
+int32_t CTable::nColumnAtX(int32_t x, int32_t row) noexcept {
   int32_t start = Oriented(headerRect).left;
   bool first = true;
   for (int32_t number : displayOrder) {
     const CTableColumn* column = pGetColumn(number);
     if (!column || !column->visible) continue;
-    int32_t width = row == -1 ? nTitleGroupWidth(number) : column->nWidth();
+    int32_t width = row == -1 ? nTitleGroupWidth(number) : nColumnWidthInRow(number, row);
     if (first) {
       start -= nHorizontalOffset();
       if (start < 0) width += start, start = 0;
@@ -118,4 +130,4 @@ int32_t CTable::nRowHeightOf(int32_t row) noexcept {
   return nGetDefaultRowHeight();
 }
 
-void CTable::UpdateHeaderRect() noexcept { headerRect = Oriented({0, 0, nAcross(), headerHeight}); }
+void CTable::UpdateHeaderRect() noexcept { headerRect = Oriented({nFixedAreaWidth(), 0, nAcross(), headerHeight}); }

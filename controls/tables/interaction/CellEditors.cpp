@@ -3,12 +3,17 @@
 // and parked at the off-screen point otherwise; and the values that go
 // between an editor and its cell.
 #include <algorithm>
+#include <memory>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldAppearance.h"
+#include "controls/objectmodel/text/TextStyle.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -84,9 +89,9 @@ void CTable::ScrollColumnIntoView(int32_t column) noexcept {
   const int32_t position = nFindInColumnOrder(column);
   const CTableColumn* own = pGetColumn(column);
   if (position < 0 || !own) return;
-  const int32_t x = nColumnsWidth(0, position, 0), scroll = nHorizontalOffset();
-  if (x - scroll >= 0 && x - scroll + own->nWidth() <= nAcross()) return;
-  SetHorizontalScrollOffset(x);
+  const int32_t x = nColumnsWidth(0, position, 0), scroll = nHorizontalOffset(), fixed = nFixedAreaWidth();
+  if (x - scroll >= fixed && x - scroll + own->nWidth() <= nAcross()) return;
+  SetHorizontalScrollOffset(x - fixed);
   Invalidate(nullptr, 0);
   PlaceEditors(false);
   OnTotalsRefresh();
@@ -114,8 +119,25 @@ void CTable::PlaceEditors(bool withValues) noexcept {
     }
     batch = ui::DeferPosition(batch, editor->hWnd(), 0, rect.left, rect.top, rect.Width(), rect.Height(),
                               ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_SHOWWINDOW);
+    ApplyCellLook(c, row);
   }
   ui::EndDeferredPositions(batch);
+}
+
+// The editor shows the cell's colours. Its state stays as designed: the
+// column's edit test reads it, and a greyed cell is kept from entry by
+// its own state test.
+void CTable::ApplyCellLook(int32_t column, int32_t row) noexcept {
+  CField* editor = pEditorOf(column);
+  if (!editor) return;
+  if (const std::shared_ptr<CTextStyle> style = pGetCellStyle(nullptr, row, column, false);
+      style && editor->pAppearance) {
+    const uint32_t back = editor->pAppearance->nBackColour(), text = editor->pAppearance->nTextColour();
+    if (!CTableAppearance::bUnset(style->nBackColour)) editor->pAppearance->SetBackColour(style->nBackColour);
+    if (!CTableAppearance::bUnset(style->nFontColour)) editor->pAppearance->SetTextColour(style->nFontColour);
+    if (editor->hWnd() && (back != editor->pAppearance->nBackColour() || text != editor->pAppearance->nTextColour()))
+      ui::InvalidateRect(editor->hWnd(), nullptr, true);
+  }
 }
 
 bool CTable::bAllEditorsParked() noexcept {
@@ -136,17 +158,23 @@ void CTable::HideEditors() noexcept {
 }
 
 // The cell's rectangle; a check-box editor loses a pixel at the right and
-// the bottom for the grid lines.
+// the bottom for the grid lines. A cell under a merged cell has none.
 void CTable::GetEditorRect(int32_t row, int32_t column, ui::Rect* rect) noexcept {
   const int32_t position = nFindInColumnOrder(column);
   *rect = position < 0 ? kOffScreenRect : GetCellRect(row, position);
   if (position < 0) return;
+  if (bCellCovered(row, column)) {
+    *rect = kOffScreenRect;
+    return;
+  }
   if (const CTableColumn* own = pGetColumn(column); own && own->nCellKind() == CTableColumn::kCheckCell) {
     rect->right -= 1;
     rect->bottom -= 1;
   }
-  if (rect->right <= 0) *rect = kOffScreenRect;
-  else rect->left = std::max(rect->left, 0);
+  // Nothing of the cell shows under the row selector.
+  const int32_t fixed = nFixedAreaWidth();
+  if (rect->right <= fixed) *rect = kOffScreenRect;
+  else rect->left = std::max(rect->left, fixed);
 }
 
 bool CTable::bEditorModified(int32_t column) noexcept {

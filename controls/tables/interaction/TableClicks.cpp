@@ -16,8 +16,12 @@ namespace ui = platform::ui;
 int32_t CTable::nRowAtPoint(int32_t x, int32_t y) noexcept {
   const ui::Point along = horizontal ? ui::Point{y, x} : ui::Point{x, y};
   if (along.y >= (horizontal ? nTableWidth() : nTableHeight()) || along.y < headerHeight) return -1;
-  const int32_t row = nRowFromPoint(along.x, along.y - headerHeight);
-  return row < nGetRowCount() ? row : -1;
+  int32_t row = nRowFromPoint(along.x, along.y - headerHeight);
+  if (row >= nGetRowCount()) return -1;
+  // A cell under a merged cell above belongs to the merged block's top row.
+  if (mergedCells && row > 0)
+    for (const int32_t column = nColumnAtX(along.x, row); row > 0 && bIsCoveredFromAbove(row, column);) --row;
+  return row;
 }
 
 void CTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t, uint32_t modifiers) noexcept {

@@ -71,14 +71,16 @@ bool CTable::bCanEdit(int32_t how) noexcept {
 int32_t CTable::nNextEditableColumn(int32_t column, int32_t how) noexcept {
   const int32_t from = column < 0 ? 0 : nFindInColumnOrder(column) + 1;
   for (int32_t at = std::max(from, 0); at < int32_t(displayOrder.size()); ++at)
-    if (bColumnCanEdit(displayOrder[size_t(at)], how)) return displayOrder[size_t(at)];
+    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nGetCurrentRow(), displayOrder[size_t(at)]))
+      return displayOrder[size_t(at)];
   return -1;
 }
 
 int32_t CTable::nPreviousEditableColumn(int32_t column, int32_t how) noexcept {
   const int32_t from = column < 0 ? int32_t(displayOrder.size()) - 1 : nFindInColumnOrder(column) - 1;
   for (int32_t at = from; at >= 0; --at)
-    if (bColumnCanEdit(displayOrder[size_t(at)], how)) return displayOrder[size_t(at)];
+    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nGetCurrentRow(), displayOrder[size_t(at)]))
+      return displayOrder[size_t(at)];
   return -1;
 }
 
@@ -152,7 +154,8 @@ bool CTable::bStartEdit(int32_t how) noexcept {
 
 bool CTable::bEnterCell(int32_t row, int32_t column, int32_t how) noexcept {
   if (column == -1) column = editColumn >= 0 ? editColumn : nNextEditableColumn(-1, how);
-  if (column < 0 || !bColumnCanEdit(column, how) || bCellNotEnterable(row, column)) return false;
+  if (column < 0 || !bColumnCanEdit(column, how) || bCellNotEnterable(row, column) || bCellCovered(row, column))
+    return false;
   CField* editor = pEditorOf(column);
   if (!editor || !ui::IsWindowEnabled(editor->hWnd())) return false;
   const int32_t saved = editColumn;

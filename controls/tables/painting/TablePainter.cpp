@@ -1,14 +1,19 @@
-// Until rows carry cell arrays, a row's cells are the tab-separated pieces
-// of its text, in column-number order.
+// A row's cells are the tab-separated pieces of its text, in column-number
+// order, each drawn with its resolved style and its merges.
 #include "controls/tables/painting/TablePainter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/content/ListRow.h"
 #include "controls/masks/numbers/NumberMask.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -23,28 +28,35 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
-constexpr uint32_t kHeaderEdge = 0x808080, kGridColour = 0xC0C0C0;
-constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF, kGreyedText = 0x808080;
+constexpr uint32_t kHeaderEdge = 0x808080, kSelectorLight = 0xFFFFFF;
+constexpr uint32_t kGreyedText = 0x808080, kRowDrawnGreyed = 0x10;
 constexpr int32_t kTextMargin = 3;
 constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
 
-void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rect, uint32_t colour) {
+// A font given by a style with a face name is selected for the text.
+void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rect, uint32_t colour,
+                const LogFontRecord* font = nullptr) {
   rect.left += kTextMargin;
   rect.right -= kTextMargin;
   if (rect.right <= rect.left || text.empty()) return;
   ui::Rect place = context.Moved(rect);
+  gdi::Hgdi own = 0, previous = 0;
+  if (font && font->faceName[0]) {
+    gdi::LogFont record;
+    static_assert(sizeof record == sizeof *font);
+    std::memcpy(&record, font, sizeof record);
+    own = gdi::CreateFont(record);
+    if (own) previous = gdi::SelectObject(context.dc, own);
+  }
   gdi::SetBackMode(context.dc, 1);
   gdi::SetTextColour(context.dc, colour);
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, kCellFormat);
+  if (!own) return;
+  gdi::SelectObject(context.dc, previous);
+  gdi::DeleteObject(own);
 }
 
 }  // namespace
-
-// A greyed cell's text is grey, selected or not.
-uint32_t CTablePainter::nCellTextColour(int32_t row, int32_t column, bool selected) noexcept {
-  if (table_->bCellGreyed(row, column)) return kGreyedText;
-  return selected ? kSelectedText : kTextColour;
-}
 
 CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
 
@@ -60,6 +72,9 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   if (PaintRows(context, field)) {
     if (table_->bandSeparate && table_->bHasShownColumnCalculation()) PaintTotals(context, table_->TotalsRect());
     PaintHeader(context, -1);
+    // The corner over the selectors.
+    if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0)
+      PaintRowSelector(context, -1, {0, 0, fixed, table_->headerHeight}, false);
   }
   context.RestoreClip(saved, 0);
   inPaint_ = 0;
@@ -69,7 +84,11 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
 // False when a row's display event closed the window.
 bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noexcept {
   context.FillColour(kBackColour, field);
-  for (int32_t row = std::max(table_->nFirstVisibleRow(), 0); row < table_->nGetRowCount(); ++row) {
+  // A merged cell reaching into the first visible row is painted whole
+  // from its own row.
+  int32_t start = std::max(table_->nFirstVisibleRow(), 0);
+  while (table_->mergedCells && start > 0 && bRowCoveredFromAbove(start)) --start;
+  for (int32_t row = start; row < table_->nGetRowCount(); ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
     if (line.top >= field.bottom || line.left >= field.right) break;
     if (line.top == line.bottom || line.left == line.right) continue;
@@ -77,6 +96,12 @@ bool CTablePainter::PaintRows(CPaintContext& context, const ui::Rect& field) noe
     PaintRow(row, context, line.left, line.top);
   }
   return true;
+}
+
+bool CTablePainter::bRowCoveredFromAbove(int32_t row) noexcept {
+  for (int32_t c = 0; c < table_->nColumnCount(); ++c)
+    if (table_->bIsCoveredFromAbove(row, c)) return true;
+  return false;
 }
 
 // The whole header is composed in a memory bitmap and copied in one block;
@@ -149,51 +174,151 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
 
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
   const bool selected = table_->bIsRowShownSelected(row);
-  const ui::Rect line = table_->GetTableRowRect(row);
+  ui::Rect line = table_->GetTableRowRect(row);
+  const int32_t dx = x - line.left, dy = y - line.top;
+  line = Shifted(line, dx, dy);
+  // The cells scroll under the selector, clipped at its edge.
+  const int32_t fixed = table_->nFixedAreaWidth();
+  if (fixed > 0) PaintRowSelector(context, row, {line.left, line.top, line.left + fixed, line.bottom}, selected);
+  const int32_t saved = fixed > 0 ? context.nClipTo({line.left + fixed, line.top, line.right, line.bottom}, 0) : 0;
+  PaintRowBackgrounds(context, row, line);
+  int32_t end = 0;
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
     const int32_t number = table_->displayOrder[size_t(position)];
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
-    ui::Rect cell = table_->GetCellRect(row, position);
-    const int32_t dx = x - line.left, dy = y - line.top;
-    cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
-    PaintCell(context, row, *column, number, cell, selected);
+    const ui::Rect place = table_->GetCellRect(row, position);
+    end = std::max(end, table_->Oriented(place).right);
+    const ui::Rect cell = MergedCellRect(row, number, Shifted(place, dx, dy));
+    if (cell.Width() > 0 && cell.Height() > 0) PaintCell(context, row, *column, number, cell, selected);
   }
+  FillRowEnd(context, line, end);
+  if (fixed > 0) context.RestoreClip(saved, 0);
 }
 
+// A raised face, sunken for a selected row; the current row's carries
+// the arrow, a pixel up and left of the centre unless the row is selected.
+void CTablePainter::PaintRowSelector(CPaintContext& context, int32_t row, const ui::Rect& rect, bool selected) noexcept {
+  const uint32_t light = selected ? kHeaderEdge : kSelectorLight, dark = selected ? kSelectorLight : kHeaderEdge;
+  context.FillColour(kHeaderFace, rect);
+  context.FillColour(light, {rect.left, rect.top, rect.right, rect.top + 1});
+  context.FillColour(light, {rect.left, rect.top, rect.left + 1, rect.bottom});
+  context.FillColour(dark, {rect.left, rect.bottom - 1, rect.right, rect.bottom});
+  context.FillColour(dark, {rect.right - 1, rect.top, rect.right, rect.bottom});
+  if (row < 0 || row != table_->nGetCurrentRow()) return;
+  const int32_t shift = selected ? 0 : 1;
+  DrawSelectorArrow(context, (rect.left + rect.right) / 2 - shift, (rect.top + rect.bottom) / 2 - shift);
+}
+
+// A filled arrow pointing right at the centre (cx, cy).
+void CTablePainter::DrawSelectorArrow(CPaintContext& context, int32_t cx, int32_t cy) noexcept {
+  const ui::Rect at = context.Moved({cx, cy, cx, cy});
+  const int32_t x = at.left, y = at.top;
+  const ui::Point points[] = {{x + 4, y}, {x, y - 4}, {x, y - 1}, {x - 3, y - 1}, {x - 3, y + 1}, {x, y + 1}, {x, y + 4}};
+  const uint32_t colour = nColourToRgb(table_->Appearance().arrowColour);
+  const gdi::Hgdi brush = gdi::CreateSolidBrush(colour), pen = gdi::CreatePen(0, 1, colour);
+  const gdi::Hgdi oldBrush = gdi::SelectObject(context.dc, brush), oldPen = gdi::SelectObject(context.dc, pen);
+  gdi::Polygon(context.dc, points, 7);
+  gdi::SelectObject(context.dc, oldBrush);
+  gdi::SelectObject(context.dc, oldPen);
+  gdi::DeleteObject(brush);
+  gdi::DeleteObject(pen);
+}
+
+ui::Rect CTablePainter::Shifted(const ui::Rect& rect, int32_t dx, int32_t dy) noexcept {
+  return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+// The cell's room with its merges, along the columns and turned back.
+ui::Rect CTablePainter::MergedCellRect(int32_t row, int32_t column, const ui::Rect& cell) noexcept {
+  if (!table_->mergedCells) return cell;
+  ui::Rect along = table_->Oriented(cell);
+  along.right = along.left + table_->nMergedCellWidth(row, column, nullptr);
+  along.bottom = along.top + table_->nMergedCellHeight(row, column);
+  return table_->Oriented(along);
+}
+
+// The row's own background, then the cells' over it; a row some of whose
+// cells lie under a merged cell above leaves their room to that cell.
+void CTablePainter::PaintRowBackgrounds(CPaintContext& context, int32_t row, const ui::Rect& line) noexcept {
+  if (table_->mergedCells && table_->bRowHasMergedCells(row)) return;
+  const uint32_t colour = table_->pGetRowTextStyle(row)->nBackColour;
+  if (!CTableAppearance::bUnset(colour)) context.FillColour(nColourToRgb(colour), line);
+}
+
+// Past the last column the row shows the cells' background.
+void CTablePainter::FillRowEnd(CPaintContext& context, const ui::Rect& line, int32_t x) noexcept {
+  CTableAppearance& look = table_->Appearance();
+  const ui::Rect along = table_->Oriented(line);
+  if (along.Height() <= 0 || x >= table_->nAcross() || !look.bRowsHaveBackground()) return;
+  const uint32_t back = look.styles[CTableAppearance::kCellsStyle].nBackColour;
+  const uint32_t colour = CTableAppearance::bUnset(back) ? kBackColour : nColourToRgb(back);
+  context.FillColour(colour, table_->Oriented({x, along.top, table_->nAcross(), along.bottom}));
+}
+
+// A cell under a merged cell above, shown on a row of another height, is
+// drawn unselected.
 void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                               const ui::Rect& cell, bool selected) noexcept {
-  if (selected) context.FillColour(kSelectedBack, cell);
-  PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1}, selected);
+  if (selected && table_->bIsCoveredFromAbove(row, number)) selected = false;
+  const std::shared_ptr<CTextStyle> style = table_->pGetCellStyle(nullptr, row, number, selected);
+  if (style && !CTableAppearance::bUnset(style->nBackColour)) context.FillColour(nColourToRgb(style->nBackColour), cell);
+  PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
+                   style.get());
   PaintCellLines(context, cell);
 }
 
 // The value as the column shows it: a check box's square, else its text.
 void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                                     ui::Rect inner, bool selected) noexcept {
+                                     ui::Rect inner, const CTextStyle* style) noexcept {
   CTypedValue value;
   const std::u16string piece = CTable::PieceOf(table_->pszGetRowText(row), number);
   value.SetString(piece.c_str());
   inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
-  if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell()))
+  if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell())) {
     box->PaintCellBox(context.dc, context.Moved(inner), &value);
-  else
-    DrawTextIn(context, column.DisplayText(value), inner, nCellTextColour(row, number, selected));
+    return;
+  }
+  const uint32_t text = style ? style->nFontColour : kColourNone;
+  const uint32_t colour = bCellDrawnGreyed(row, number)      ? kGreyedText
+                          : CTableAppearance::bUnset(text) ? kTextColour
+                                                           : nColourToRgb(text);
+  DrawTextIn(context, column.DisplayText(value), inner, colour, style ? &style->font : nullptr);
 }
 
-// The grid lines along the cell's right and bottom edges.
+// A greyed cell, a row drawn greyed (flag 0x10, but for rows the program
+// fills) and a table shown disabled draw their text in grey.
+bool CTablePainter::bCellDrawnGreyed(int32_t row, int32_t column) noexcept {
+  if (table_->nState == CField::kGreyed || table_->nState == CField::kReadOnlyGreyed) return true;
+  if (table_->bCellGreyed(row, column)) return true;
+  const CListRow* record = row >= 0 && table_->fillMode != CListBox::kFillByProgram ? table_->pGetRowRecord(row) : nullptr;
+  return record && (record->flags & kRowDrawnGreyed);
+}
+
+// The grid lines along the cell's right and bottom edges, as the
+// appearance shows them.
 void CTablePainter::PaintCellLines(CPaintContext& context, const ui::Rect& cell) noexcept {
-  DrawColumnLine(context, cell.right, cell.top, cell.Height());
-  DrawRowLine(context, cell.left, cell.bottom - 1, cell.Width());
+  const CTableAppearance& look = table_->Appearance();
+  if (look.columnLines) DrawColumnLine(context, cell.right, cell.top, cell.Height());
+  if (look.rowLines) DrawRowLine(context, cell.left, cell.bottom - 1, cell.Width());
 }
 
+// A line without a colour of its own takes the field's background; with
+// neither none is drawn. A dotted line sets every second pixel.
 void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept {
-  context.FillColour(kGridColour, {x, y, x + length, y + 1});
+  const CTableAppearance& look = table_->Appearance();
+  const uint32_t colour = CTableAppearance::bUnset(look.rowLineColour) ? look.fieldBackColour : look.rowLineColour;
+  if (CTableAppearance::bUnset(colour)) return;
+  if (!look.rowLinesDotted) return context.FillColour(nColourToRgb(colour), {x, y, x + length, y + 1});
+  for (int32_t at = x; at < x + length; at += 2) context.FillColour(nColourToRgb(colour), {at, y, at + 1, y + 1});
 }
 
 // The line lies just left of x.
 void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
-  context.FillColour(kGridColour, {x - 1, y, x, y + height});
+  const CTableAppearance& look = table_->Appearance();
+  const uint32_t colour =
+      CTableAppearance::bUnset(look.columnLineColour) ? look.fieldBackColour : look.columnLineColour;
+  if (!CTableAppearance::bUnset(colour)) context.FillColour(nColourToRgb(colour), {x - 1, y, x, y + height});
 }
 
 void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) noexcept {
@@ -225,7 +350,7 @@ void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) no
 // every cell.
 void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, const std::vector<std::u16string>& masks,
                                         CPaintContext& context, const ui::Rect& rect) noexcept {
-  int32_t x = rect.left - table_->nHorizontalOffset();
+  int32_t x = rect.left + table_->nFixedAreaWidth() - table_->nHorizontalOffset();
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
@@ -247,7 +372,7 @@ void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, co
 void CTablePainter::PaintTotalsCaption(CPaintContext& context, int32_t operation, const ui::Rect& rect) noexcept {
   const std::u16string& caption = table_->calculation[operation].caption;
   if (caption.empty()) return;
-  int32_t x = rect.left - table_->nHorizontalOffset();
+  int32_t x = rect.left + table_->nFixedAreaWidth() - table_->nHorizontalOffset();
   CTableColumn* first = nullptr;
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);

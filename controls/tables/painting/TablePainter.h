@@ -12,6 +12,7 @@
 
 class CTable;
 class CTableColumn;
+class CTextStyle;
 struct STableCell;
 
 class CTablePainter final : public CFieldPainter {
@@ -21,10 +22,17 @@ class CTablePainter final : public CFieldPainter {
   // One row with its top-left corner at (x, y): each visible cell in
   // display order, its background, its content and its grid lines.
   void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
+  // The selector at the left of a row, with the current row's arrow.
+  void PaintRowSelector(CPaintContext& context, int32_t row, const platform::ui::Rect& rect, bool selected) noexcept;
+  void DrawSelectorArrow(CPaintContext& context, int32_t cx, int32_t cy) noexcept;
+  // The row's background (none for a row some of whose cells lie under
+  // a merged cell above), and the cells' background past the last column.
+  void PaintRowBackgrounds(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
+  void FillRowEnd(CPaintContext& context, const platform::ui::Rect& line, int32_t x) noexcept;
   void PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                  const platform::ui::Rect& cell, bool selected) noexcept;
   void PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                        platform::ui::Rect inner, bool selected) noexcept;
+                        platform::ui::Rect inner, const CTextStyle* style) noexcept;
   void PaintCellLines(CPaintContext& context, const platform::ui::Rect& cell) noexcept;
   // A grid line along the rows from (x, y), and one down the rows just
   // left of x.
@@ -50,7 +58,10 @@ class CTablePainter final : public CFieldPainter {
 
  private:
   bool PaintRows(CPaintContext& context, const platform::ui::Rect& field) noexcept;
-  uint32_t nCellTextColour(int32_t row, int32_t column, bool selected) noexcept;
+  bool bRowCoveredFromAbove(int32_t row) noexcept;
+  bool bCellDrawnGreyed(int32_t row, int32_t column) noexcept;
+  static platform::ui::Rect Shifted(const platform::ui::Rect& rect, int32_t dx, int32_t dy) noexcept;
+  platform::ui::Rect MergedCellRect(int32_t row, int32_t column, const platform::ui::Rect& cell) noexcept;
   CTable* table_;
   uint32_t inPaint_ = 0;
 };

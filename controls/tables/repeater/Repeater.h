@@ -35,11 +35,6 @@ class CRepeaterTemplate final : public CWindowFieldList {
   CRepeater* owner_;
 };
 
-// What a row keeps beside its cells: its own item breadth (0: none).
-struct CRepeaterRowStyle final : CRowAttachment {
-  int32_t breadth = 0;
-};
-
 class CRepeater : public CTable {
  public:
   static constexpr uint32_t kControlType = 30;
@@ -255,7 +250,6 @@ class CRepeater : public CTable {
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
-  CRepeaterRowStyle* pRowStyle(int32_t row, bool create) noexcept;
   const SAttributeBinding* pBindingOf(const CTableColumn* column) const noexcept;
   int32_t nValueAttributeOf(CField* field) noexcept;
   std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;

@@ -3,13 +3,12 @@
 // settings that change the sizes. Everything is computed along the flow
 // and across it; a horizontal repeater exchanges x and y at the end.
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "common/values/CTypedValue.h"
-#include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
@@ -23,15 +22,6 @@ constexpr int32_t kNotANumberExtent = 20;
 ui::Rect Turned(const ui::Rect& r) noexcept { return {r.top, r.left, r.bottom, r.right}; }
 
 }  // namespace
-
-CRepeaterRowStyle* CRepeater::pRowStyle(int32_t row, bool create) noexcept {
-  CListRow* record = row >= 0 && row < nGetRowCount() ? pGetRowRecord(row) : nullptr;
-  if (!record) return nullptr;
-  if (auto* style = dynamic_cast<CRepeaterRowStyle*>(record->attachment.get())) return style;
-  if (!create || record->attachment) return nullptr;
-  record->attachment.reset(new (std::nothrow) CRepeaterRowStyle);
-  return static_cast<CRepeaterRowStyle*>(record->attachment.get());
-}
 
 int32_t CRepeater::nComputedBreadth() noexcept {
   int32_t breadth = nWidth;
@@ -49,7 +39,8 @@ int32_t CRepeater::nComputedBreadth() noexcept {
 }
 
 int32_t CRepeater::nItemBreadth(int32_t row) noexcept {
-  const CRepeaterRowStyle* style = pRowStyle(row, false);
+  const CTableRowData* data = pRowData(row, false);
+  const STableRowStyle* style = data ? data->rowStyle.get() : nullptr;
   return style && style->breadth ? style->breadth : nComputedBreadth();
 }
 
@@ -181,7 +172,7 @@ int32_t CRepeater::nLineSum(int32_t row) noexcept {
 void CRepeater::SetRowBreadth(int32_t row, int32_t breadth) noexcept {
   const int32_t oldLine = nLineBreadth(), oldSum = nLineSum(row);
   const bool scrolled = bNeedSideScroll(nTableWidth());
-  CRepeaterRowStyle* style = pRowStyle(row, true);
+  STableRowStyle* style = pGetRowStyle(row);
   if (!style || style->breadth == breadth) return;
   style->breadth = breadth;
   variableItemSizes = 1;

@@ -88,6 +88,8 @@ bool CTable::bDeleteRow(int32_t row) noexcept {
     CancelRowAdd();
     return true;
   }
+  // Merges across the row would leave the cells around it covered.
+  UnmergeRowVertically(row);
   if (fillMode == kFillBrowse) return CListBox::bDeleteRow(row);
   return bDeleteRowInMemory(row);
 }

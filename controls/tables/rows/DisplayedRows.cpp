@@ -1,6 +1,8 @@
 // The rows a table shows besides its data rows: the add-row placeholder
 // at the bottom, on which the user starts typing a new row, and the row
 // being added to browsed rows; and the cells of every kind of row.
+#include <algorithm>
+
 #include "controls/tables/table/Table.h"
 
 int32_t CTable::nDisplayedRowCount() noexcept {
@@ -54,4 +56,18 @@ CTypedValue* CTable::pCellValue(int32_t column, int32_t row) noexcept {
   std::vector<STableCell>* cells = pGetRowCells(row);
   STableCell* cell = cells ? pCellAt(*cells, column) : nullptr;
   return cell ? &cell->value : nullptr;
+}
+
+int32_t CTable::nDataRowsInRange(int32_t count, int32_t first) noexcept {
+  int32_t rows = count;
+  const int32_t displayed = nDisplayedRowCount();
+  const auto inRange = [&](int32_t row) { return row >= first && row < first + count; };
+  if (bShowsAddRowPlaceholder() && rowBeingAdded < 0) {
+    if (count > 0 && inRange(displayed - 1)) --rows;
+  } else if (rowBeingAdded >= 0 && inRange(rowBeingAdded)) {
+    --rows;
+  }
+  // The calculation rows counted with the rows follow the last one.
+  if (nDisplayedRowCountWithCalc() > displayed) rows -= std::clamp(first + count - displayed, 0, 3);
+  return std::max(rows, 1);
 }

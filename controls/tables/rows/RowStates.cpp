@@ -5,6 +5,7 @@
 // shown, during which the columns' values are that row's.
 #include "controls/lists/content/ListRow.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
@@ -21,13 +22,34 @@ uint32_t CTable::nRowStateFlags(int32_t row) noexcept {
   return record ? uint32_t(record->flags) : 0;
 }
 
-bool CTable::bCellGreyed(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowGreyed; }
+// A row's flags first, then the cell's own state flags.
+bool CTable::bCellState(int32_t row, int32_t column, uint32_t rowMask, uint32_t cellMask) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return false;
+  if (nRowStateFlags(row) & rowMask) return true;
+  const SCellAttributes* cell = column == -1 ? nullptr : pCellAttributes(pGetRowRecord(row), column);
+  return cell && (cell->stateFlags & cellMask);
+}
 
-bool CTable::bCellNotEditable(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowNotEditable; }
+bool CTable::bCellGreyed(int32_t row, int32_t column) noexcept {
+  return bCellState(row, column, kRowGreyed, SCellAttributes::kGreyed);
+}
 
-bool CTable::bCellNotEnterable(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowNotEnterable; }
+bool CTable::bCellNotEditable(int32_t row, int32_t column) noexcept {
+  return bCellState(row, column, kRowNotEditable, SCellAttributes::kGreyed | SCellAttributes::kReadOnly);
+}
 
-bool CTable::bCellReadOnly(int32_t row, int32_t) noexcept { return nRowStateFlags(row) & kRowReadOnly; }
+bool CTable::bCellNotEnterable(int32_t row, int32_t column) noexcept {
+  return bCellState(row, column, kRowNotEnterable, SCellAttributes::kGreyed | SCellAttributes::kReadOnly);
+}
+
+// While another row's cell is edited in place, the edited column's cell
+// of this row decides.
+bool CTable::bCellReadOnly(int32_t row, int32_t column) noexcept {
+  if (bCellState(row, -1, kRowReadOnly, 0)) return true;
+  if (row < 0) return false;
+  if (editColumn >= 0 && column != editColumn && row != nGetCurrentRow()) column = editColumn;
+  return bCellState(row, column, 0, SCellAttributes::kReadOnly);
+}
 
 int32_t CTable::nNextEnterableRow(int32_t row, uint32_t flags) noexcept {
   for (int32_t next = nNextRow(row); next >= 0; next = nNextRow(next))

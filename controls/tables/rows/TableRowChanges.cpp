@@ -79,6 +79,8 @@ int32_t CTable::nInsertRow(RowValues values, int32_t position, uint32_t options)
   if (bTrimOptionOn()) TrimTextValues(values);
   if (fillMode == kFillBrowse) return nInsertRowBrowsing(values, position, options);
   if (savedSort.present) position = nSortedPosition(savedSort.keys, values);
+  // A merged cell does not reach over the new row.
+  SplitMergesAbove(std::max(position, 0));
   return nInsertRowWithValues(values, position);
 }
 

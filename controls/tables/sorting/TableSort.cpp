@@ -53,6 +53,8 @@ void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcep
   // waiting for their display event get it.
   LoadRowsUpTo(0);
   if (!bRunPendingDisplayEvents()) return;
+  // Rows that part do not stay merged with their old neighbours.
+  for (int32_t row = 1; mergedCells && row < nGetRowCount(); ++row) SplitMergesAbove(row);
   SSortRun run{this, &keys};
   SortByIndex(&run, nGetRowCount(), CompareForSort, SwapForSort);
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};

@@ -5,6 +5,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/search/TableSearchBox.h"
@@ -30,6 +31,7 @@ CTable::~CTable() {
     if (CField* cell = column->pCell(); cell && cell->hWnd()) cell->DestroyOwnWindow();
   for (CTableColumn* column : columns) column->nReleaseReference();
   if (newRowRecord) newRowRecord->Release();
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
 }
 
 STableCell* CTable::pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept {

@@ -5,13 +5,21 @@
 // calculation rows and the options its description carries.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/containers/LogFontRecord.h"
 
 class CEdit;
+struct FontDescription;
+class CTableAppearance;
+class CTableRowData;
+class CTextStyle;
+struct SCellAttributes;
+struct STableRowStyle;
 class CContextListSource;
 class CListRow;
 class CPaintContext;
@@ -160,6 +168,64 @@ class CTable : public CListBox {
   platform::ui::Rect TotalsRect() noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
+  // Cell looks. The table's appearance record, made on first use.
+  CTableAppearance& Appearance() noexcept;
+  IFieldAppearance* pMakeAppearance() noexcept override;
+  // What a row keeps beside its text; null for a row without a record.
+  CTableRowData* pRowData(int32_t row, bool create) noexcept;
+  // The row's own style object, made on first use.
+  STableRowStyle* pGetRowStyle(int32_t row) noexcept;
+  // The even or odd rows' style, by the row and the parity correction.
+  const CTextStyle* pGetRowTextStyle(int32_t row) noexcept;
+  // A cell's attribute record; null for a negative row, a column outside
+  // the columns or a cell without one. The make variant creates it.
+  SCellAttributes* pGetCellAttributes(int32_t row, int32_t column, std::vector<STableCell>* cells) noexcept;
+  SCellAttributes* pMakeCellAttributes(int32_t row, int32_t column) noexcept;
+  // The same from the row's record (null for none).
+  SCellAttributes* pCellAttributes(CListRow* record, int32_t column) noexcept;
+  // A property of one cell: 20 its text colour, 21 its background (-3 no
+  // colour), 16 with an empty value reset to the default for the cell.
+  void SetCellAttribute(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
+  // Every cell of the row gets the background.
+  void SetRowCellsColour(int32_t row, uint32_t colour) noexcept;
+  // Every cell's own look and merge goes.
+  void FreeCellLooks() noexcept;
+  // The style a cell is drawn with (a copy: the caller may change it).
+  std::shared_ptr<CTextStyle> pGetCellStyle(std::vector<STableCell>* cells, int32_t row, int32_t column,
+                                            bool selected) noexcept;
+  int32_t nRowMemorySize(int32_t row) noexcept;
+  // Merged cells: the room a cell takes (0 for a covered one), its state
+  // (1 spans the next column, 4 the next row) and its merge with the next
+  // cell in display order (1), with the cell below (4) or none (0).
+  static constexpr int32_t kNoMerge = 0, kMergeRight = 1, kMergeDown = 4;
+  int32_t nMergedCellWidth(int32_t row, int32_t column, std::vector<STableCell>* cells) noexcept;
+  int32_t nMergedCellHeight(int32_t row, int32_t column) noexcept;
+  bool bIsCoveredFromAbove(int32_t row, int32_t column) noexcept;
+  // Under a merged cell on its left or above: the cell is not entered.
+  bool bCellCovered(int32_t row, int32_t column) noexcept;
+  bool bRowHasMergedCells(int32_t row) noexcept;
+  int32_t nCellMergeState(int32_t row, int32_t column) noexcept;
+  void MergeCell(int32_t row, int32_t column, int32_t how) noexcept;
+  // The row's merges with the rows above and below are undone; the
+  // second form undoes only those that reach the row from above.
+  void UnmergeRowVertically(int32_t row) noexcept;
+  void SplitMergesAbove(int32_t row) noexcept;
+  // Of `count` displayed rows from `first`, those holding data (at least 1).
+  int32_t nDataRowsInRange(int32_t count, int32_t first) noexcept;
+  // The attribute word of the even and odd rows' styles; reading answers
+  // 0 when they differ.
+  void SetStyleAttributePair(uint32_t word) noexcept;
+  uint32_t nGetStyleAttributePair() noexcept;
+  // The language's font: every text style takes it, and the colour (not
+  // the selection's) unless omitted; the size word is carried in the font.
+  void SetTextStylesFont(const LogFontRecord& font, uint32_t colour, int32_t size) noexcept;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  void* pGetFont() noexcept override;
+  // Property 21: the even and odd rows' background; -3 takes every cell's
+  // own look away.
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+
   // Columns: the array in creation order (its index is the column number)
   // and the display order (position to column number).
 
@@ -233,11 +299,16 @@ class CTable : public CListBox {
   static constexpr int32_t kBorderReach = 5;
   static constexpr uint32_t kStopAtFirstVisible = 0x2;
   static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
+  // The row selector's margin at the left of a table that shows one and is
+  // not horizontal; the columns start after it.
+  int32_t nFixedAreaWidth() const noexcept;
   // The start of the columns plus the visible widths at positions from..to-1.
   int32_t nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept;
   // The column whose span holds x, the coordinate along the columns, in a
   // row (-1: the titles); -1 for none.
-  int32_t nColumnAtX(int32_t x, int32_t row) const noexcept;
+  int32_t nColumnAtX(int32_t x, int32_t row) noexcept;
+  // A column's width in a row, merged cells counted (0 for a covered one).
+  int32_t nColumnWidthInRow(int32_t column, int32_t row) noexcept;
   // A rectangle laid out with the columns along x, turned for a horizontal
   // table; turning it again gives it back.
   platform::ui::Rect Oriented(const platform::ui::Rect& rect) const noexcept;
@@ -463,8 +534,9 @@ class CTable : public CListBox {
   int32_t nColumnIndex(const CTableColumn* column) const noexcept;
   virtual void SetFocusToTable() noexcept;
   bool bCheckRowBeforeEdit() noexcept;
-  // Cell states from the row's flags (cells have no attributes of their
-  // own yet): greyed, read-only, not to be entered, not to be edited.
+  // Cell states from the row's flags, then the cell's own: greyed,
+  // read-only, not to be entered, not to be edited (row -1 never is).
+  bool bCellState(int32_t row, int32_t column, uint32_t rowMask, uint32_t cellMask) noexcept;
   virtual bool bCellGreyed(int32_t row, int32_t column) noexcept;
   virtual bool bCellNotEditable(int32_t row, int32_t column) noexcept;
   virtual bool bCellNotEnterable(int32_t row, int32_t column) noexcept;
@@ -505,6 +577,8 @@ class CTable : public CListBox {
   virtual void PlaceEditors(bool withValues) noexcept;
   void HideEditors() noexcept;
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
+  // The editor takes the cell's colours.
+  void ApplyCellLook(int32_t column, int32_t row) noexcept;
   // The editor's top-left corner in the table's client area.
   platform::ui::Point EditorPosition(int32_t column) noexcept;
   virtual bool bAnyEditorModified() noexcept;
@@ -938,6 +1012,9 @@ class CTable : public CListBox {
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
+  // What the language reads as the table's font; its handle is made on
+  // first use and goes with the table.
+  std::unique_ptr<FontDescription> fontDescription_;
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;

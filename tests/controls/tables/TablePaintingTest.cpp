@@ -13,7 +13,9 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/TypeCodes.h"
 #include "controls/standard/options/CheckBoxCell.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -125,11 +127,13 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   table->MoveColumnInOrder(0, 1);  // Ville first
   table->SetCurrentAndSelect(1);
   std::shared_ptr<gdi::Surface> picture = Picture(table);
-  // The header band is the header face, the selected row the selection
-  // colour, and the columns' grid lines lie at 80 and 170.
+  // The header band is the header face, the selected row the system's
+  // highlight colour, and the columns' grid lines lie at 80 and 170.
   const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
   EXPECT_EQ(picture->Read(picture->Width() - 2, 2) & 0xFFFFFF, 0xC0C0C0u);
-  EXPECT_EQ(picture->Read(40, header + row + 1) & 0xFFFFFF, 0x0A246Au);
+  const uint32_t highlight = nColourToRgb(CTableAppearance::kSelectionBackground);
+  EXPECT_EQ(picture->Read(40, header + row + 1) & 0xFFFFFF,
+            (highlight & 0xFF) << 16 | (highlight & 0xFF00) | (highlight >> 16 & 0xFF));
   EXPECT_EQ(picture->Read(79, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(picture->Read(169, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
@@ -154,6 +158,11 @@ TEST_F(TablePainting, AGreyedRowDrawsItsTextInGrey) {
   EXPECT_GT(count(0, 0x000000), 0);
   EXPECT_EQ(count(1, 0x000000), 0);
   EXPECT_GT(count(1, 0x808080), 0);
+  // A table shown disabled draws every row in grey.
+  table->SetState(CField::kGreyed);
+  picture = Picture(table);
+  EXPECT_EQ(count(0, 0x000000), 0);
+  EXPECT_GT(count(0, 0x808080), 0);
 }
 
 TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
@@ -302,6 +311,73 @@ TEST(TableTotalsText, SumsAndCountsGiveTheTextTheirMaskFormats) {
   EXPECT_EQ(CTable::TotalValueText(value), u"2.5");
   value.SetString(u"999");
   EXPECT_EQ(CTable::TotalValueText(value), u"999");
+}
+
+}  // namespace
+
+namespace {
+
+// A cell merged with the next column is painted across both without the
+// line between them; a cell given its own background shows it; the odd
+// rows show their own background.
+TEST_F(TablePainting, AMergedCellSpansItsColumnsAndACellShowsItsOwnColour) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont et Durand\t", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowFromText(row);
+  table->MergeCell(0, 0, CTable::kMergeRight);
+  CTypedValue red;
+  red.SetInt32(0x0000FF);
+  table->SetCellAttribute(21, 2, 1, red);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
+  EXPECT_EQ(picture->Read(89, header + 3) & 0xFFFFFF, 0xFFFFFFu) << "no column line inside the merged cell";
+  EXPECT_EQ(picture->Read(169, header + 3) & 0xFFFFFF, 0xC0C0C0u) << "the line after it";
+  EXPECT_EQ(picture->Read(89, header + row + 3) & 0xFFFFFF, 0xC0C0C0u) << "the next row has its line";
+  EXPECT_EQ(picture->Read(100, header + row + 3) & 0xFFFFFF, 0xFFFFE8u) << "the odd row's background";
+  EXPECT_EQ(picture->Read(165, header + 2 * row + 3) & 0xFFFFFF, 0xFF0000u) << "the cell's own colour";
+  EXPECT_EQ(picture->Read(40, header + 2 * row + 3) & 0xFFFFFF, 0xFFFFFFu) << "its row's other cell";
+  EXPECT_EQ(DifferingFromGolden(*picture, "merged-and-coloured"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With the row selector shown the columns start after it: each row has
+// its raised selector, the current row's carries the arrow, the header
+// starts after the corner and the cells' geometry follows.
+TEST_F(TablePainting, TheRowSelectorStandsLeftOfTheColumnsAndMarksTheCurrentRow) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  table->Appearance().rowSelector = 1;
+  table->UpdateHeaderRect();
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowFromText(row);
+  table->SetCurrentAndSelect(1);
+  const int32_t fixed = CTableAppearance::kSelectorWidth;
+  ASSERT_EQ(table->nFixedAreaWidth(), fixed);
+  EXPECT_EQ(table->GetCellRect(0, 0).left, fixed);
+  EXPECT_EQ(table->headerRect.left, fixed);
+  int32_t column = 0;
+  EXPECT_EQ(table->nHitTest(fixed + 5, 3, &column), CTable::kHitTitle);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(table->nColumnAtX(fixed - 3, 0), -1) << "the selector holds no column";
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
+  auto dark = [&](int32_t line) {
+    int32_t found = 0;
+    for (int32_t y = header + line * row + 1; y < header + (line + 1) * row - 1; ++y)
+      for (int32_t x = 1; x < fixed - 1; ++x) found += (picture->Read(x, y) & 0xFFFFFF) == 0;
+    return found;
+  };
+  EXPECT_EQ(picture->Read(3, header + 3) & 0xFFFFFF, 0xC0C0C0u) << "the selector's face";
+  EXPECT_EQ(dark(0), 0);
+  EXPECT_GT(dark(1), 10) << "the arrow of the current row";
+  EXPECT_EQ(picture->Read(fixed + 89, header + 3) & 0xFFFFFF, 0xC0C0C0u) << "the first column's line moved right";
+  EXPECT_EQ(DifferingFromGolden(*picture, "row-selector"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// CTableAppearance: the look of a table's rows and grid: four text styles
+// (the cells' own, the selection's and the even and odd rows'), the grid
+// lines, the row selector and the colour past the last column. The table's
+// description carries no appearance block: a table starts from these
+// defaults and the program changes them through its properties.
+#include <cstdint>
+
+#include "controls/objectmodel/fields/FieldAppearance.h"
+#include "controls/objectmodel/text/TextStyle.h"
+
+class CTableAppearance final : public IFieldAppearance {
+ public:
+  enum StyleIndex : int32_t { kCellsStyle = 0, kSelectionStyle = 1, kEvenRowStyle = 2, kOddRowStyle = 3 };
+  static constexpr uint32_t kCellsBackground = 0xF4800000;
+  static constexpr uint32_t kSelectionBackground = 0xF5000000, kSelectionText = 0xF5800000;
+  static constexpr uint32_t kEvenRowBackground = 0xFFFFFF, kOddRowBackground = 0xE8FFFF;
+  static constexpr uint32_t kGridColour = 0xC0C0C0;
+  static constexpr int32_t kSelectorWidth = 14;
+  // The two marks of a colour left unset.
+  static constexpr uint32_t kNoColour = 0xFF000000, kNoColourAlt = 0xFFFFFFFF;
+
+  CTableAppearance() noexcept;
+
+  bool bWrite(CBinaryStream&) noexcept override { return true; }
+  void Read(CBinaryStream&) noexcept override {}
+  void InnerRect(platform::ui::Rect&) noexcept override {}
+  uint32_t nTextColour() noexcept override { return styles[kCellsStyle].nFontColour; }
+  // The field's own background is the frame's, none by default.
+  uint32_t nBackColour() noexcept override { return fieldBackColour; }
+  void SetTextColour(uint32_t colour) noexcept override { styles[kCellsStyle].nFontColour = colour; }
+  void SetBackColour(uint32_t colour) noexcept override { fieldBackColour = colour; }
+  void Apply(CField&) noexcept override {}
+
+  // A colour that leaves its place to the next source.
+  static bool bUnset(uint32_t colour) noexcept { return colour == kNoColour || colour == kNoColourAlt; }
+  CTextStyle& RowStyle(int32_t parity) noexcept { return styles[parity ? kOddRowStyle : kEvenRowStyle]; }
+  // Either row style fills its background.
+  bool bRowsHaveBackground() const noexcept;
+
+  CTextStyle styles[4];
+  // The attribute word of each text style.
+  uint32_t attributeWords[4] = {0, 0, 0, 0};
+  uint32_t fieldBackColour = kNoColour;
+  int32_t rowLines = 1, rowLinesDotted = 0, columnLines = 1, rowSelector = 0;
+  uint32_t rowLineColour = kGridColour, columnLineColour = kGridColour, arrowColour = 0;
+  int32_t selectorWidth = kSelectorWidth;
+};

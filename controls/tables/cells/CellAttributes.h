@@ -1,0 +1,41 @@
+#pragma once
+// What a table keeps beside a row's text: the row's own style object and
+// the attribute records of the cells the program gave a look of their own.
+// Both are made on first use and go with the row.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "controls/lists/content/ListRow.h"
+#include "controls/objectmodel/text/TextStyle.h"
+
+// A cell's own look: a text style whose unset colours come from the
+// column's and the row's styles, its state flags, how it is merged with
+// its neighbours and the properties reset to their default for it.
+struct SCellAttributes {
+  // State flags: drawn greyed, read-only.
+  static constexpr uint32_t kGreyed = 0x1, kReadOnly = 0x2;
+  // Merge flags.
+  static constexpr uint32_t kSpansRight = 0x10, kCoveredFromLeft = 0x20, kSpansDown = 0x40, kCoveredFromAbove = 0x80;
+  static constexpr uint32_t kVerticalMerge = kSpansDown | kCoveredFromAbove;
+
+  CTextStyle style;
+  int32_t firstWord = 0, secondWord = -1, thirdWord = 0;
+  uint32_t mergeFlags = 0;
+  uint32_t stateFlags = 0;
+  std::vector<uint32_t> defaultProperties;
+};
+
+// A row's own style object: its text style and its item breadth (0: the
+// kind's own).
+struct STableRowStyle {
+  CTextStyle style;
+  int32_t breadth = 0;
+};
+
+class CTableRowData final : public CRowAttachment {
+ public:
+  std::unique_ptr<STableRowStyle> rowStyle;
+  // By column number; null for a cell without attributes.
+  std::vector<std::unique_ptr<SCellAttributes>> cells;
+};

@@ -1,0 +1,59 @@
+// The style a cell is drawn with, resolved when needed: the cell's own
+// attributes, then the row's alternating style; a selected cell takes the
+// selection's colours over that.
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "controls/tables/appearance/TableAppearance.h"
+#include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/table/Table.h"
+
+namespace {
+
+// The target's unset colours come from the source.
+void MergeStyle(CTextStyle& target, const CTextStyle& source) {
+  if (CTableAppearance::bUnset(target.nBackColour)) target.nBackColour = source.nBackColour;
+  if (CTableAppearance::bUnset(target.nFontColour)) target.nFontColour = source.nFontColour;
+}
+
+bool bBothColoursSet(const CTextStyle& style) {
+  return !CTableAppearance::bUnset(style.nBackColour) && !CTableAppearance::bUnset(style.nFontColour);
+}
+
+std::shared_ptr<CTextStyle> pCopyStyle(const CTextStyle& style) {
+  auto* copy = new (std::nothrow) CTextStyle;
+  if (copy) copy->CopyFrom(style);
+  return std::shared_ptr<CTextStyle>(copy);
+}
+
+bool bSameFont(const CTextStyle& a, const CTextStyle& b) { return std::memcmp(&a.font, &b.font, sizeof a.font) == 0; }
+
+}  // namespace
+
+const CTextStyle* CTable::pGetRowTextStyle(int32_t row) noexcept {
+  return &Appearance().RowStyle((row + parityCorrection) & 1);
+}
+
+std::shared_ptr<CTextStyle> CTable::pGetCellStyle(std::vector<STableCell>* cells, int32_t row, int32_t column,
+                                                  bool selected) noexcept {
+  if (selected && nSelectionMode() == 5 && !editing) selected = false;
+  const CTextStyle& rowStyle = *pGetRowTextStyle(row);
+  if (!selected) {
+    const SCellAttributes* own = pGetCellAttributes(row, column, cells);
+    if (!own) return pCopyStyle(rowStyle);
+    std::shared_ptr<CTextStyle> style = pCopyStyle(own->style);
+    if (style && !bBothColoursSet(*style)) MergeStyle(*style, rowStyle);
+    return style;
+  }
+  const std::shared_ptr<CTextStyle> unselected = pGetCellStyle(cells, row, column, false);
+  std::shared_ptr<CTextStyle> style = pCopyStyle(Appearance().styles[CTableAppearance::kSelectionStyle]);
+  if (!style || !unselected) return style;
+  MergeStyle(*style, *unselected);
+  style->bMultiLine = unselected->bMultiLine;
+  if (!bSameFont(*unselected, rowStyle)) {
+    style->font = unselected->font;
+    style->nCachedMeasure = 0;
+  }
+  return style;
+}
