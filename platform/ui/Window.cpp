@@ -323,6 +323,13 @@ Hwnd ParentOf(Hwnd window) noexcept {
   return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
+Hmenu MenuOf(Hwnd window) noexcept {
+  std::shared_ptr<Window> w = FindWindowOf(window);
+  if (!w) return 0;
+  std::lock_guard lock(WmLock());
+  return w->menu;
+}
+
 Hwnd SetParent(Hwnd window, Hwnd parent) noexcept {
   std::shared_ptr<Window> w = FindWindowOf(window);
   if (!w) return 0;

@@ -64,6 +64,8 @@ KP_PLATFORM_API Hwnd RelatedWindow(Hwnd window, uint32_t relation) noexcept;
 // The parent of a child window, the owner of a top-level one.
 KP_PLATFORM_API Hwnd ParentOf(Hwnd window) noexcept;
 KP_PLATFORM_API Hwnd SetParent(Hwnd window, Hwnd parent) noexcept;
+// The menu a top-level window was created with (0: none, and for a child).
+KP_PLATFORM_API Hmenu MenuOf(Hwnd window) noexcept;
 KP_PLATFORM_API bool IsDescendant(Hwnd ancestor, Hwnd window) noexcept;
 KP_PLATFORM_API Hwnd DesktopWindow() noexcept;
 // A top-level window by class and/or title (null: any).

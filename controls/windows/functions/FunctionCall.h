@@ -31,6 +31,8 @@ class CFunctionCall {
   bool bUsable() const noexcept { return record_ && record_->context && error_; }
   void* pContext() const noexcept { return record_ ? record_->context : nullptr; }
   uint32_t nSyntax() const noexcept { return record_ ? record_->syntax : 0; }
+  // The number of the element the machine runs.
+  uint32_t nElement() const noexcept { return record_ ? record_->element : 0; }
   CXError* pError() const noexcept { return error_; }
   // How many arguments the call gives.
   uint32_t nCount() const noexcept;

@@ -407,6 +407,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void ShiftFields(int32_t dy) noexcept;
   // Whether the main menu holds items (its bar then takes room).
   bool bMenuHasItems() noexcept;
+  // The main menu's system menu, made on first need; 0 for a bare window
+  // or a main menu without items.
+  platform::ui::Hmenu hGetMenu() noexcept;
   // The main menu, then the popup menus.
   std::vector<CMenu*> Menus() const;
   // The first popup menu of this name (null: none); the loose search drops

@@ -3,6 +3,7 @@
 // down to the inner windows of the kinds made of several system windows.
 #include <vector>
 
+#include "controls/windows/window/FieldCoordinates.h"
 #include "controls/windows/window/Window.h"
 #include "controls/windows/window/WindowInvalidation.h"
 #include "platform/ui/Paint.h"
@@ -54,7 +55,8 @@ void CWindow::Invalidate(const ui::Rect* rect, uint32_t flags) noexcept {
     if (!ui::WindowRect(field->hWnd(), &outer)) continue;
     const ui::Rect part = Mapped(0, hWnd(), outer).Intersect(*rect);
     if (part.IsEmpty()) continue;
-    const ui::Rect inField = Mapped(hWnd(), field->hWnd(), part);
+    ui::Rect inField = part;
+    ConvertFieldRect(&inField, this, kOwnClientOrigin, field, kOwnClientOrigin);
     field->Invalidate(&inField, kInvalidateNoPropagation);
     if (bHasInnerWindows(field)) InvalidateChildWindows(field->hWnd(), inField);
   }

@@ -43,6 +43,12 @@ void CWindow::ReleaseMenus() noexcept {
 
 bool CWindow::bMenuHasItems() noexcept { return MenuBar && MenuBar->nSubElementCount() > 0; }
 
+ui::Hmenu CWindow::hGetMenu() noexcept {
+  CMenu* menu = pMenuOf(MenuBar);
+  if (bIsBare() || !menu || !bMenuHasItems()) return 0;
+  return menu->bBuildNative(this, 0) ? menu->Native().hGetHandle() : 0;
+}
+
 std::vector<CMenu*> CWindow::Menus() const {
   std::vector<CMenu*> menus;
   if (CMenu* bar = pMenuOf(MenuBar)) menus.push_back(bar);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -85,8 +86,10 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   nState = nBaseInt1;
   std::u16string caption = pszTitle;
   if (caption.empty() && application && application->Host().projectName) caption = application->Host().projectName;
+  // Devices of the standard shell take the main menu with the window.
+  const ui::Hmenu menu = bIsStandardShellDevice() ? hGetMenu() : 0;
   const uint32_t error = nCreateWindow(caption.c_str(), owner ? ui::WS_POPUP : 0, rcCreate.left, rcCreate.top,
-                                       rcCreate.right, rcCreate.bottom, owner, 0, ControlsModuleHandle());
+                                       rcCreate.right, rcCreate.bottom, owner, menu, ControlsModuleHandle());
   SetForcedOwnerWindow(0);
   if (!hWnd()) {
     if (error) SetPendingError(kErrWindowNotCreated, pszGetName(), SystemText(error).c_str());

@@ -144,4 +144,43 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
   window->DestroyOwnWindow();
 }
 
+// The main menu goes with the system window on devices of the standard
+// shell only; a bare window, or a main menu without items, has none.
+TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  InstallMenuKind();
+  menurecords::MenuSpec empty;
+  empty.item.name = u"MENU_Main", empty.item.caption = u"", empty.item.command = 0;
+  struct Case {
+    platform::display::PlatformType platform;
+    bool items, bare;
+    bool menu;
+  } cases[] = {{platform::display::PlatformType::kStandardShell, true, false, true},
+               {platform::display::PlatformType::kStandardShell, false, false, false},
+               {platform::display::PlatformType::kStandardShell, true, true, false},
+               {platform::display::PlatformType::kPocketPc, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = c.platform;
+    platform::display::SetDeviceProfile(profile);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.mainMenu = menurecords::MenuRecord(c.items ? menurecords::MainMenu() : empty);
+    spec.popups = {};
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    window->bBareWindow = c.bare;
+    ASSERT_TRUE(Open(window, false));
+    const ui::Hmenu menu = ui::MenuOf(window->hWnd());
+    EXPECT_EQ(menu != 0, c.menu);
+    EXPECT_EQ(window->hGetMenu() != 0, c.items && !c.bare);
+    if (c.menu) EXPECT_EQ(menu, window->hGetMenu());
+    window->DestroyOwnWindow();
+  }
+}
+
 }  // namespace

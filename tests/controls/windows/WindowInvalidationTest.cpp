@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "controls/windows/window/FieldCoordinates.h"
 #include "controls/windows/window/Window.h"
 #include "controls/windows/window/WindowInvalidation.h"
 #include "platform/ui/Paint.h"
@@ -88,6 +89,47 @@ TEST_F(WindowInvalidation, ChildWindowsAreInvalidatedOnTheirPartOfTheAreaDownThe
   EXPECT_EQ(Pending(inner), (ui::Rect{0, 0, 15, 15}));
   EXPECT_EQ(Pending(second), ui::Rect{});
   ui::DestroyWindow(top);
+}
+
+// A rectangle between the window's and a field's coordinates, by each
+// side's origin kind, on windows at their places on the headless screen.
+TEST_F(WindowInvalidation, RectanglesConvertBetweenTheOriginsOfTwoFields) {
+  CWindow* window = OpenTwoFields();
+  CField* field = window->pFindField(u"EDT_A");
+  ui::Point client{0, 0}, own{0, 0};
+  ui::ClientToScreen(window->hWnd(), &client);
+  ui::ClientToScreen(field->hWnd(), &own);
+  ASSERT_EQ(own.x - client.x, 10);
+  ASSERT_EQ(own.y - client.y, 10);
+  const ui::Rect rect{1, 2, 3, 4};
+  auto moved = [&rect](int32_t dx, int32_t dy) { return ui::Rect{1 + dx, 2 + dy, 3 + dx, 4 + dy}; };
+  const struct {
+    CField *a, *b;
+    int32_t aKind, bKind;
+    ui::Rect expected;
+  } cases[] = {
+      {field, window, kOwnClientOrigin, kOwnClientOrigin, moved(10, 10)},
+      {window, field, kOwnClientOrigin, kOwnClientOrigin, moved(-10, -10)},
+      {field, window, kPositionInParent, kOwnClientOrigin, moved(10, 10)},
+      {field, window, kParentClientOrigin, kOwnClientOrigin, moved(0, 0)},
+      {field, field, kOwnClientOrigin, kParentClientOrigin, moved(10, 10)},
+      {field, field, 3, kParentClientOrigin, moved(-client.x, -client.y)},
+      {field, window, kOwnClientOrigin, -1, moved(own.x, own.y)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    ui::Rect converted = rect;
+    ConvertFieldRect(&converted, c.a, c.aKind, c.b, c.bKind);
+    EXPECT_EQ(converted, c.expected);
+  }
+  // A field recorded 6 pixels left of where its window stands: its own
+  // origin moves by that distance too; the record stays.
+  field->nX -= 6;
+  ui::Rect converted = rect;
+  ConvertFieldRect(&converted, window, kOwnClientOrigin, field, kOwnClientOrigin);
+  EXPECT_EQ(converted, moved(-16, -10));
+  EXPECT_EQ(field->nX, 4);
+  field->nX += 6;
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "controls/windows/functions/ElementNames.h"
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/properties/PropertyTable.h"
+#include "controls/windows/functions/FunctionCall.h"
+
+namespace {
+
+std::u16string MessageText(uint32_t number) {
+  char16_t* text = nullptr;
+  std::u16string loaded;
+  if (bLoadComponentString(number, &text) && text) loaded = text;
+  HStrFree(&text);
+  return loaded;
+}
+
+}  // namespace
+
+std::u16string GetLanguageElementName(uint32_t element) {
+  if (element >= kControlsFunctionCount) return {};
+  const bool english = nRunLanguage() == kLanguageEnglish;
+  for (ControlsFunctionTopic topic : ControlsFunctionTopics())
+    for (const ControlsFunctionRow& row : topic())
+      if (row.element == element) return std::u16string(english ? row.english : row.french);
+  return {};
+}
+
+void RaiseElementNotForObject(const CFunctionCall& call, CField* field) noexcept {
+  try {
+    const char16_t* name = field ? field->pszGetName() : nullptr;
+    const std::u16string kind = field ? MessageText(field->nTypeNameMessage()) : std::u16string();
+    RaiseControlsError(call.pError(), kErrNotACalendar, GetLanguageElementName(call.nElement()).c_str(),
+                       name ? name : u"", kind.c_str(), MessageText(kMessageCalendarKind).c_str());
+  } catch (...) {
+  }
+}
