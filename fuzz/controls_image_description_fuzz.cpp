@@ -7,12 +7,9 @@
 #include "controls/standard/image/ImageField.h"
 #include "fuzz/FieldDescriptionRoundTrip.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool started = [] {
-    return nStartControlsLibrary(reinterpret_cast<void *>(0x7707)) == 1;
-  }();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7707)) == 1; }();
   (void)started;
-  fielddescription::RoundTrip<CImageField>(nCreateFieldOfKind<CImageField>,
-                                           data, size);
+  fielddescription::RoundTrip<CImageField>(nCreateFieldOfKind<CImageField>, data, size);
   return 0;
 }

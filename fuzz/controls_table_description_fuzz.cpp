@@ -6,13 +6,10 @@
 #include "controls/tables/table/Table.h"
 #include "fuzz/FieldDescriptionRoundTrip.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool started = [] {
-    return nStartControlsLibrary(reinterpret_cast<void *>(0x7705)) == 1;
-  }();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7705)) == 1; }();
   (void)started;
-  const fielddescription::Reader<CTable> block{&CTable::bWriteTablePart,
-                                               &CTable::ReadTablePart};
+  const fielddescription::Reader<CTable> block{&CTable::bWriteTablePart, &CTable::ReadTablePart};
   fielddescription::RoundTrip<CTable>(CTable::nCreate, block, data, size);
   return 0;
 }

@@ -5,14 +5,11 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "fuzz/FieldDescriptionRoundTrip.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool started = [] {
-    return nStartControlsLibrary(reinterpret_cast<void *>(0x7706)) == 1;
-  }();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7706)) == 1; }();
   (void)started;
-  const fielddescription::Reader<CHierarchicalTable> block{
-      &CHierarchicalTable::bWriteTreePart, &CHierarchicalTable::ReadTreePart};
-  fielddescription::RoundTrip<CHierarchicalTable>(CHierarchicalTable::nCreate,
-                                                  block, data, size);
+  const fielddescription::Reader<CHierarchicalTable> block{&CHierarchicalTable::bWriteTreePart,
+                                                           &CHierarchicalTable::ReadTreePart};
+  fielddescription::RoundTrip<CHierarchicalTable>(CHierarchicalTable::nCreate, block, data, size);
   return 0;
 }

@@ -5,14 +5,10 @@
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "fuzz/FieldDescriptionRoundTrip.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool started = [] {
-    return nStartControlsLibrary(reinterpret_cast<void *>(0x7706)) == 1;
-  }();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7706)) == 1; }();
   (void)started;
-  const fielddescription::Reader<CTreeViewTable> block{
-      &CTreeViewTable::bWriteViewPart, &CTreeViewTable::ReadViewPart};
-  fielddescription::RoundTrip<CTreeViewTable>(CTreeViewTable::nCreate, block,
-                                              data, size);
+  const fielddescription::Reader<CTreeViewTable> block{&CTreeViewTable::bWriteViewPart, &CTreeViewTable::ReadViewPart};
+  fielddescription::RoundTrip<CTreeViewTable>(CTreeViewTable::nCreate, block, data, size);
   return 0;
 }

@@ -6,37 +6,31 @@
 #include "controls/objectmodel/animation/AnimatedPicture.h"
 
 class CImageStripAnimation : public CAnimatedPicture {
-public:
+ public:
   static constexpr int32_t kKind = 1;
-  enum OwnSetting : int32_t {
-    kImagesAcross = 0,
-    kImagesDown = 1,
-    kStepMultiplier = 2,
-    kFirstImage = 3
-  };
+  enum OwnSetting : int32_t { kImagesAcross = 0, kImagesDown = 1, kStepMultiplier = 2, kFirstImage = 3 };
 
   int32_t nKind() const noexcept override { return kKind; }
-  bool bWrite(CBinaryStream &stream) const noexcept override;
-  void Read(CBinaryStream &stream) noexcept override;
+  bool bWrite(CBinaryStream& stream) const noexcept override;
+  void Read(CBinaryStream& stream) noexcept override;
 
   // Without `run` nothing moves (answers 1); else advances, then selects
   // the image in `frames` and invalidates the window when one is given.
   // False when the animation ended or there is nothing to draw into.
-  bool AdvanceAndDraw(platform::ui::Hwnd window, bool run,
-                      IAnimationFrames *frames) noexcept;
+  bool AdvanceAndDraw(platform::ui::Hwnd window, bool run, IAnimationFrames* frames) noexcept;
   // Selects the image shown in `frames` without moving.
-  void DrawCurrent(IAnimationFrames *frames) const noexcept;
+  void DrawCurrent(IAnimationFrames* frames) const noexcept;
   // The grid, the multiplier and the first image in one step, the number
   // of images following from the grid.
   void SetGrid(int32_t across, int32_t down) noexcept;
   int32_t nImagesAcross() const noexcept { return across_; }
   int32_t nImagesDown() const noexcept { return down_; }
 
-protected:
+ protected:
   int32_t nOwnSettingCount() const noexcept override { return 2; }
-  void SetOwnSetting(int32_t index, const CTypedValue &value) noexcept override;
-  void GetOwnSetting(int32_t index, CTypedValue *out) const noexcept override;
+  void SetOwnSetting(int32_t index, const CTypedValue& value) noexcept override;
+  void GetOwnSetting(int32_t index, CTypedValue* out) const noexcept override;
 
-private:
+ private:
   int32_t across_ = 1, down_ = 1, multiplier_ = 1, first_ = 0;
 };

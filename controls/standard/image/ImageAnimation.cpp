@@ -9,59 +9,47 @@
 
 namespace {
 
-constexpr int32_t kNoAnimation = 0,
-                  kStripAnimation = CImageStripAnimation::kKind;
+constexpr int32_t kNoAnimation = 0, kStripAnimation = CImageStripAnimation::kKind;
 
-} // namespace
+}  // namespace
 
 int32_t CImageField::nInitialise() noexcept {
   const int32_t result = CField::nInitialise();
-  if (result >= 0)
-    BuildAnimation();
+  if (result >= 0) BuildAnimation();
   return result;
 }
 
-CImageStripAnimation *CImageField::pStrip() const noexcept {
-  return animation_ && animation_->nKind() == kStripAnimation
-             ? static_cast<CImageStripAnimation *>(animation_)
-             : nullptr;
+CImageStripAnimation* CImageField::pStrip() const noexcept {
+  return animation_ && animation_->nKind() == kStripAnimation ? static_cast<CImageStripAnimation*>(animation_)
+                                                              : nullptr;
 }
 
 void CImageField::BuildAnimation() noexcept {
-  if (nAnimationKind != kNoAnimation && nAnimationKind != kStripAnimation)
-    return;
+  if (nAnimationKind != kNoAnimation && nAnimationKind != kStripAnimation) return;
   StopAnimation();
-  if (animation_)
-    animation_->Release();
+  if (animation_) animation_->Release();
   animation_ = nullptr;
-  if (nAnimationKind == kStripAnimation)
-    animation_ = new (std::nothrow) CImageStripAnimation;
+  if (nAnimationKind == kStripAnimation) animation_ = new (std::nothrow) CImageStripAnimation;
 }
 
 void CImageField::StartAnimation() noexcept {
-  if (!bAnimationOn || !image_ || !hWnd() || !animation_)
-    return;
+  if (!bAnimationOn || !image_ || !hWnd() || !animation_) return;
   StopAnimation();
-  CImageStripAnimation *strip = pStrip();
-  if (strip && strip->nImageCount() <= 1)
-    strip->SetGrid(settings.nCells1, settings.nCells2);
-  if (!animation_->bIsAnimated())
-    return;
-  if (strip)
-    strip->DrawCurrent(this);
+  CImageStripAnimation* strip = pStrip();
+  if (strip && strip->nImageCount() <= 1) strip->SetGrid(settings.nCells1, settings.nCells2);
+  if (!animation_->bIsAnimated()) return;
+  if (strip) strip->DrawCurrent(this);
   ComputeShownRect();
   animation_->bStart(hWnd(), kAnimationTimer, 0);
 }
 
 void CImageField::StopAnimation() noexcept {
-  if (animation_ && animation_->bRunning())
-    animation_->Stop();
+  if (animation_ && animation_->bRunning()) animation_->Stop();
 }
 
 bool CImageField::bOnAnimationTimer(uint32_t timerId) noexcept {
-  CImageStripAnimation *strip = pStrip();
-  if (!strip || !strip->bRunning() || timerId != strip->nTimerId())
-    return false;
+  CImageStripAnimation* strip = pStrip();
+  if (!strip || !strip->bRunning() || timerId != strip->nTimerId()) return false;
   if (strip->AdvanceAndDraw(0, true, this)) {
     ComputeShownRect();
     Repaint();
@@ -76,29 +64,25 @@ void CImageField::SetSourceGrid(int32_t columns, int32_t rows) noexcept {
   gridRows_ = rows;
 }
 
-void CImageField::SelectSourceImage(int32_t index) noexcept {
-  gridImage_ = index;
-}
+void CImageField::SelectSourceImage(int32_t index) noexcept { gridImage_ = index; }
 
 namespace {
 
 // The image field's pen handling with the ticks of its animation.
 class CImageFieldHandler final : public CClickHandler {
-public:
-  explicit CImageFieldHandler(CImageField *field) noexcept
-      : CClickHandler(field), image_(field) {}
+ public:
+  explicit CImageFieldHandler(CImageField* field) noexcept : CClickHandler(field), image_(field) {}
   int32_t OnTimer(uint32_t wParam, int32_t) noexcept override {
     return image_->bOnAnimationTimer(wParam) ? 0 : kNotHandled;
   }
 
-private:
-  CImageField *image_;
+ private:
+  CImageField* image_;
 };
 
-} // namespace
+}  // namespace
 
-CInteractionHandler *CImageField::pCreateHandler(int32_t request) noexcept {
+CInteractionHandler* CImageField::pCreateHandler(int32_t request) noexcept {
   constexpr int32_t kClickRequest = 1;
-  return request == kClickRequest ? new (std::nothrow) CImageFieldHandler(this)
-                                  : nullptr;
+  return request == kClickRequest ? new (std::nothrow) CImageFieldHandler(this) : nullptr;
 }

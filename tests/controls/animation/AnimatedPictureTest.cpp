@@ -26,8 +26,8 @@ namespace {
 struct Strip {
   Strip() : p(new CImageStripAnimation) {}
   ~Strip() { p->Release(); }
-  CImageStripAnimation *operator->() const { return p; }
-  CImageStripAnimation *p;
+  CImageStripAnimation* operator->() const { return p; }
+  CImageStripAnimation* p;
 };
 
 CTypedValue Int(int32_t n) {
@@ -36,7 +36,7 @@ CTypedValue Int(int32_t n) {
   return value;
 }
 
-int32_t IntOf(const CTypedValue &value) {
+int32_t IntOf(const CTypedValue& value) {
   int32_t n = 0;
   if (value.nLowType() == kTypeUInt32) {
     std::memcpy(&n, value.pData(), sizeof n);
@@ -50,7 +50,7 @@ struct Settings {
   int32_t loop, reverse, twoWays;
 };
 
-void Apply(CAnimatedPicture *picture, const Settings &s) {
+void Apply(CAnimatedPicture* picture, const Settings& s) {
   picture->SetSettingValue(CAnimatedPicture::kLoop, Int(s.loop));
   picture->SetSettingValue(CAnimatedPicture::kReverse, Int(s.reverse));
   picture->SetSettingValue(CAnimatedPicture::kTwoWays, Int(s.twoWays));
@@ -58,7 +58,7 @@ void Apply(CAnimatedPicture *picture, const Settings &s) {
 
 // The images shown: the first, then one per advance until it ends or
 // `steps` advances were made (0 marks the end).
-std::vector<int32_t> Walk(const Settings &s, int32_t count, int32_t steps) {
+std::vector<int32_t> Walk(const Settings& s, int32_t count, int32_t steps) {
   Strip strip;
   Apply(strip.p, s);
   strip->SetGrid(count, 1);
@@ -75,7 +75,7 @@ std::vector<int32_t> Walk(const Settings &s, int32_t count, int32_t steps) {
 
 TEST(AnimatedPicture, TheWayThroughTheImagesFollowsLoopReverseAndTwoWays) {
   const struct {
-    const char *what;
+    const char* what;
     Settings settings;
     int32_t count;
     std::vector<int32_t> shown;
@@ -88,9 +88,8 @@ TEST(AnimatedPicture, TheWayThroughTheImagesFollowsLoopReverseAndTwoWays) {
       {"one image in a loop", {1, 0, 1}, 1, {1, 1, 1}},
       {"one image once", {0, 0, 0}, 1, {1, 0}},
   };
-  for (const auto &c : cases) {
-    EXPECT_EQ(Walk(c.settings, c.count, int32_t(c.shown.size()) - 1), c.shown)
-        << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Walk(c.settings, c.count, int32_t(c.shown.size()) - 1), c.shown) << c.what;
   }
 }
 
@@ -99,20 +98,17 @@ TEST(AnimatedPicture, TheCycleEndsOnlyAtTheLastImageOfItsLastWay) {
   Apply(strip.p, {0, 0, 1});
   strip->SetGrid(3, 1);
   std::vector<bool> finished{strip->bIsFinished()};
-  while (strip->bAdvance())
-    finished.push_back(strip->bIsFinished());
+  while (strip->bAdvance()) finished.push_back(strip->bIsFinished());
   // 1, 2, 3 (the turn still to come), 2, 1: finished at the very end only.
   EXPECT_EQ(finished, (std::vector<bool>{false, false, false, false, true}));
   Apply(strip.p, {1, 0, 0});
   strip->SetGrid(3, 1);
-  for (int32_t i = 0; i < 4; ++i, strip->bAdvance())
-    EXPECT_FALSE(strip->bIsFinished()) << "a loop never ends";
+  for (int32_t i = 0; i < 4; ++i, strip->bAdvance()) EXPECT_FALSE(strip->bIsFinished()) << "a loop never ends";
   strip->SetGrid(1, 1);
   EXPECT_TRUE(strip->bIsFinished()) << "a single image";
 }
 
-TEST(AnimatedPicture,
-     SettingsTakeBooleansAndIntegersAndANewDelayRemakesTheImageDelays) {
+TEST(AnimatedPicture, SettingsTakeBooleansAndIntegersAndANewDelayRemakesTheImageDelays) {
   Strip strip;
   CTypedValue text;
   text.SetString(u"1");
@@ -154,19 +150,16 @@ TEST(AnimatedPicture, SettingNamesAreFoundInEitherLanguageWhateverTheirCase) {
   const struct {
     std::u16string name;
     int32_t index;
-  } cases[] = {{u"Duration", 3}, {u"DURÉE", 3},           {u"boucle", 0},
-               {u"Two-Ways", 2}, {u"NumberOfImagesY", 5}, {u"Speed", -1},
-               {u"", -1}};
-  for (const auto &c : cases) {
-    EXPECT_EQ(strip->nSettingIndex(c.name), c.index)
-        << std::string(c.name.begin(), c.name.end());
+  } cases[] = {{u"Duration", 3},        {u"DURÉE", 3},  {u"boucle", 0}, {u"Two-Ways", 2},
+               {u"NumberOfImagesY", 5}, {u"Speed", -1}, {u"", -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(strip->nSettingIndex(c.name), c.index) << std::string(c.name.begin(), c.name.end());
   }
   std::u16string name;
   ASSERT_TRUE(strip->GetSettingName(3, &name));
   EXPECT_EQ(name, u"Duration");
   EXPECT_TRUE(strip->GetSettingName(5, &name));
-  EXPECT_FALSE(strip->GetSettingName(6, &name))
-      << "past the strip's six settings";
+  EXPECT_FALSE(strip->GetSettingName(6, &name)) << "past the strip's six settings";
 }
 
 TEST(AnimatedPicture, KindsApplyToTheirControlTypes) {
@@ -175,10 +168,9 @@ TEST(AnimatedPicture, KindsApplyToTheirControlTypes) {
     uint32_t type;
     int32_t flag;
     bool applies;
-  } cases[] = {{1, 3, 0, true},  {2, 8, 0, false}, {0, 8, 0, true},
-               {3, 8, 0, false}, {3, 3, 1, true},  {1, 8, 1, true},
-               {1, 3, 1, false}, {2, 3, 1, true}};
-  for (const auto &c : cases) {
+  } cases[] = {{1, 3, 0, true}, {2, 8, 0, false}, {0, 8, 0, true},  {3, 8, 0, false},
+               {3, 3, 1, true}, {1, 8, 1, true},  {1, 3, 1, false}, {2, 3, 1, true}};
+  for (const auto& c : cases) {
     EXPECT_EQ(bKindApplies(c.kindOrPosition, c.type, c.flag), c.applies)
         << c.kindOrPosition << " " << c.type << " " << c.flag;
   }
@@ -188,8 +180,7 @@ TEST(AnimatedPicture, KindsApplyToTheirControlTypes) {
   EXPECT_FALSE(GetKindName(3, &name));
 }
 
-TEST(AnimatedPicture,
-     TheSavedDescriptionLoadsBackAndADamagedOneRaisesTheLoadError) {
+TEST(AnimatedPicture, TheSavedDescriptionLoadsBackAndADamagedOneRaisesTheLoadError) {
   Strip source;
   Apply(source.p, {0, 1, 1});
   source->SetAllDelays(90);
@@ -209,12 +200,10 @@ TEST(AnimatedPicture,
 
   for (size_t cut : {size_t(1), size_t(4), saved.size() / 2}) {
     Strip damaged;
-    damaged->LoadFromBuffer(
-        std::vector<uint8_t>(saved.begin(), saved.end() - cut));
-    CXError *pending = pTakePendingError();
+    damaged->LoadFromBuffer(std::vector<uint8_t>(saved.begin(), saved.end() - cut));
+    CXError* pending = pTakePendingError();
     EXPECT_NE(pending, nullptr) << cut;
-    if (pending)
-      pending->Release();
+    if (pending) pending->Release();
   }
   // A grid past the largest number of images plays nothing.
   Strip huge;
@@ -224,7 +213,7 @@ TEST(AnimatedPicture,
 }
 
 class AnimatedPictureTimer : public ::testing::Test {
-protected:
+ protected:
   void Pass(uint32_t milliseconds) {
     platform::ui::AdvanceClock(clock, milliseconds);
     platform::ui::RunUntilIdle();
@@ -233,8 +222,7 @@ protected:
   platform::ScopedClock scoped{clock};
 };
 
-TEST_F(AnimatedPictureTimer,
-       StartRunsAtTheDelayOfTheImageAndStopGoesBackToTheStart) {
+TEST_F(AnimatedPictureTimer, StartRunsAtTheDelayOfTheImageAndStopGoesBackToTheStart) {
   Strip strip;
   strip->SetGrid(3, 1);
   strip->bAdvance();
@@ -243,17 +231,15 @@ TEST_F(AnimatedPictureTimer,
   EXPECT_TRUE(strip->bRunning());
   platform::ui::Message message;
   Pass(299);
-  EXPECT_FALSE(platform::ui::PeekMessage(&message, 0, platform::ui::WM_TIMER,
-                                         platform::ui::WM_TIMER,
+  EXPECT_FALSE(platform::ui::PeekMessage(&message, 0, platform::ui::WM_TIMER, platform::ui::WM_TIMER,
                                          platform::ui::PM_NOREMOVE));
   platform::ui::AdvanceClock(clock, 1);
-  EXPECT_TRUE(platform::ui::PeekMessage(&message, 0, platform::ui::WM_TIMER,
-                                        platform::ui::WM_TIMER,
-                                        platform::ui::PM_REMOVE));
+  EXPECT_TRUE(
+      platform::ui::PeekMessage(&message, 0, platform::ui::WM_TIMER, platform::ui::WM_TIMER, platform::ui::PM_REMOVE));
   strip->bAdvance();
   strip->Stop();
   EXPECT_FALSE(strip->bRunning());
   EXPECT_EQ(strip->nCurrentImage(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -17,23 +17,22 @@ namespace {
 //                 +- b
 //                 +- c
 class TreeNodeTest : public ::testing::Test {
-protected:
-  CTreeNode *Node(const char16_t *text, CTreeNode *parent) {
+ protected:
+  CTreeNode* Node(const char16_t* text, CTreeNode* parent) {
     nodes_.push_back(std::make_unique<CTreeNode>());
-    CTreeNode *node = nodes_.back().get();
+    CTreeNode* node = nodes_.back().get();
     node->texts[0] = text;
-    if (parent)
-      parent->AppendChild(node);
+    if (parent) parent->AppendChild(node);
     return node;
   }
   std::vector<std::unique_ptr<CTreeNode>> nodes_;
-  CTreeNode *root = Node(u"root", nullptr);
-  CTreeNode *a = Node(u"Alpha", root);
-  CTreeNode *a1 = Node(u"a1", a);
-  CTreeNode *a2 = Node(u"a2", a);
-  CTreeNode *a2x = Node(u"a2x", a2);
-  CTreeNode *b = Node(u"Beta", root);
-  CTreeNode *c = Node(u"Gamma", root);
+  CTreeNode* root = Node(u"root", nullptr);
+  CTreeNode* a = Node(u"Alpha", root);
+  CTreeNode* a1 = Node(u"a1", a);
+  CTreeNode* a2 = Node(u"a2", a);
+  CTreeNode* a2x = Node(u"a2x", a2);
+  CTreeNode* b = Node(u"Beta", root);
+  CTreeNode* c = Node(u"Gamma", root);
 };
 
 TEST_F(TreeNodeTest, ANewNodeIsExpandedWithoutLinksOrRows) {
@@ -50,11 +49,10 @@ TEST_F(TreeNodeTest, CountsAndRowOffsetsCoverEveryLevel) {
   EXPECT_EQ(root->descendants, 6);
   EXPECT_EQ(a->descendants, 3);
   const struct {
-    CTreeNode *child;
+    CTreeNode* child;
     int32_t offset;
   } cases[] = {{a, 1}, {b, 5}, {c, 6}, {a1, -1}};
-  for (const auto &k : cases)
-    EXPECT_EQ(root->nRowOffsetOf(k.child), k.offset);
+  for (const auto& k : cases) EXPECT_EQ(root->nRowOffsetOf(k.child), k.offset);
   EXPECT_EQ(root->pChildAt(0), a);
   EXPECT_EQ(root->pChildAt(2), c);
   EXPECT_EQ(root->pChildAt(3), nullptr) << "as many as the children";
@@ -64,8 +62,7 @@ TEST_F(TreeNodeTest, CountsAndRowOffsetsCoverEveryLevel) {
   EXPECT_FALSE(root->bHasAncestor(root));
 }
 
-TEST_F(TreeNodeTest,
-       UnlinkingTheOnlyChildEmptiesItsParentAndTheAncestorsLoseItsRow) {
+TEST_F(TreeNodeTest, UnlinkingTheOnlyChildEmptiesItsParentAndTheAncestorsLoseItsRow) {
   a2x->Unlink();
   EXPECT_EQ(a2->lastChild, nullptr);
   EXPECT_EQ(a2->descendants, 0);
@@ -73,22 +70,21 @@ TEST_F(TreeNodeTest,
   EXPECT_EQ(root->descendants, 5);
   EXPECT_EQ(a2x->parent, nullptr);
 
-  c->Unlink(); // the last child: the one before it becomes the last
+  c->Unlink();  // the last child: the one before it becomes the last
   EXPECT_EQ(root->lastChild, b);
   EXPECT_EQ(b->next, nullptr);
   EXPECT_EQ(root->descendants, 4);
-  a->Unlink(); // the first child
+  a->Unlink();  // the first child
   EXPECT_EQ(root->pFirstChild(), b);
   EXPECT_EQ(root->descendants, 1);
 }
 
-TEST_F(TreeNodeTest,
-       SwappedNodesTakeEachOthersPlacesAndTheirAncestorsAreRecounted) {
-  a->SwapPositions(b); // neighbours
+TEST_F(TreeNodeTest, SwappedNodesTakeEachOthersPlacesAndTheirAncestorsAreRecounted) {
+  a->SwapPositions(b);  // neighbours
   EXPECT_EQ(root->pChildAt(0), b);
   EXPECT_EQ(root->pChildAt(1), a);
   EXPECT_EQ(root->nRowOffsetOf(a), 2);
-  a2->SwapPositions(c); // different parents
+  a2->SwapPositions(c);  // different parents
   EXPECT_EQ(c->parent, a);
   EXPECT_EQ(a2->parent, root);
   EXPECT_EQ(root->lastChild, a2);
@@ -97,8 +93,7 @@ TEST_F(TreeNodeTest,
   EXPECT_EQ(root->descendants, 6);
   EXPECT_EQ(a2->RecountAncestors(), root);
 
-  a2->SwapPositions(
-      a2x); // a node below the other: refused, the tree stays whole
+  a2->SwapPositions(a2x);  // a node below the other: refused, the tree stays whole
   EXPECT_EQ(a2x->parent, a2);
   EXPECT_EQ(root->lastChild, a2);
 }
@@ -108,18 +103,15 @@ TEST_F(TreeNodeTest, ChildrenAreFoundByTextRegardlessOfCase) {
   beta.SetString(u"BETA value");
   b->value = &beta;
   const struct {
-    const char16_t *text;
+    const char16_t* text;
     bool own;
     int32_t offset;
-  } cases[] = {{u"beta", true, 5},        {u"GAMMA", true, 6},
-               {u"alp", true, -1},        {nullptr, true, -1},
-               {u"beta VALUE", false, 5}, {u"beta", false, -1}};
-  for (const auto &k : cases)
-    EXPECT_EQ(root->nFindChildByText(k.text, k.own), k.offset) << k.own;
+  } cases[] = {{u"beta", true, 5},  {u"GAMMA", true, 6},       {u"alp", true, -1},
+               {nullptr, true, -1}, {u"beta VALUE", false, 5}, {u"beta", false, -1}};
+  for (const auto& k : cases) EXPECT_EQ(root->nFindChildByText(k.text, k.own), k.offset) << k.own;
 }
 
-TEST_F(TreeNodeTest,
-       CollapsingStopsAtCollapsedChildrenAndShowingNeedsEveryAncestorOpen) {
+TEST_F(TreeNodeTest, CollapsingStopsAtCollapsedChildrenAndShowingNeedsEveryAncestorOpen) {
   EXPECT_TRUE(root->bAllExpanded());
   a2->state &= ~CTreeNode::kExpanded;
   EXPECT_FALSE(root->bAllExpanded());
@@ -134,7 +126,7 @@ TEST_F(TreeNodeTest,
   EXPECT_TRUE(a2x->bExpanded());
 
   a->state |= CTreeNode::kExpanded;
-  root->ExpandAll(); // a is expanded already: a2 stays collapsed
+  root->ExpandAll();  // a is expanded already: a2 stays collapsed
   EXPECT_FALSE(a2->bExpanded());
   EXPECT_TRUE(a1->bIsShown());
   EXPECT_FALSE(a2x->bIsShown());
@@ -151,4 +143,4 @@ TEST_F(TreeNodeTest, AssignCopiesLinksTextsStateAndCount) {
   EXPECT_EQ(copy.state, a->state);
 }
 
-} // namespace
+}  // namespace
