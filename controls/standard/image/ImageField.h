@@ -54,6 +54,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  // Animation on (78): switched on, the picture's strip starts playing.
+  ILanguageObject* GetProperty78(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty78(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty82(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty82(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty85(CTypedValue* out) noexcept override;

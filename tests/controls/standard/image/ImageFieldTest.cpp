@@ -506,9 +506,14 @@ TEST_F(ImageFieldRecord, AStripAnimationRecordIsReadIntoTheFieldsAnimationAndWri
 TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTick) {
   images_.WriteBmp("halves.bmp", 40, 30, Halves);
   field_->settings.SetCellCounts(2, 1);
-  field_->bAnimationOn = 1;
   Name(&CImageField::SetProperty5, u"\\halves.bmp");
   ASSERT_NE(field_->pAnimation(), nullptr);
+  EXPECT_FALSE(field_->pAnimation()->bRunning()) << "animation is off";
+  CTypedValue on;
+  on.SetBoolean(1);
+  CXError* error = pNewControlsError();
+  ASSERT_TRUE(bSetProperty(field_, 78, &on, error)) << "animation on, as the language sets it";
+  error->Release();
   EXPECT_TRUE(field_->pAnimation()->bRunning()) << "an image and a window: the strip plays";
   EXPECT_EQ(field_->ShownRect().right, 20) << "the first image of the grid";
   EXPECT_EQ(Shot()(5, 5), imagetest::kRed);
@@ -522,6 +527,13 @@ TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTic
   EXPECT_EQ(Shot()(5, 5), imagetest::kRed) << "the loop starts again";
   ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer + 1, 0);
   EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "another timer moves nothing";
+
+  CTypedValue off;
+  off.SetBoolean(0);
+  field_->SetProperty78(&off);
+  EXPECT_FALSE(field_->pAnimation()->bRunning());
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "a stopped strip stays";
 }
 
 }  // namespace
