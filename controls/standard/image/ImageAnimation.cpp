@@ -47,6 +47,25 @@ void CImageField::StopAnimation() noexcept {
   if (animation_ && animation_->bRunning()) animation_->Stop();
 }
 
+void CImageField::SetAnimationKind(int32_t kind) noexcept {
+  StopAnimation();
+  nAnimationKind = kind;
+  BuildAnimation();
+  StartAnimation();
+  ComputeShownRect();
+  Repaint();
+}
+
+bool CImageField::bSetAnimationSetting(int32_t index, const CTypedValue& value) noexcept {
+  if (!animation_ || index < 0 || index >= animation_->nSettingCount()) return false;
+  StopAnimation();
+  animation_->SetSettingValue(index, value);
+  StartAnimation();
+  ComputeShownRect();
+  Repaint();
+  return true;
+}
+
 bool CImageField::bOnAnimationTimer(uint32_t timerId) noexcept {
   CImageStripAnimation* strip = pStrip();
   if (!strip || !strip->bRunning() || timerId != strip->nTimerId()) return false;

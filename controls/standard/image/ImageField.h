@@ -104,6 +104,11 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   void BuildAnimation() noexcept;
   void StartAnimation() noexcept;
   void StopAnimation() noexcept;
+  // A new kind or a new setting value (by index, the base's settings
+  // first) for the language: the animation stops, changes, starts again and
+  // the field repaints. A setting index the animation has not is refused.
+  void SetAnimationKind(int32_t kind) noexcept;
+  bool bSetAnimationSetting(int32_t index, const CTypedValue& value) noexcept;
   // A tick of the animation's timer: the next image is shown; false when
   // the tick is not the animation's.
   bool bOnAnimationTimer(uint32_t timerId) noexcept;

@@ -536,5 +536,25 @@ TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTic
   EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "a stopped strip stays";
 }
 
+TEST_F(ImageFieldOnScreen, ASettingOrAKindGivenByTheLanguageRestartsTheAnimation) {
+  images_.WriteBmp("halves.bmp", 40, 30, Halves);
+  field_->bAnimationOn = 1;
+  Name(&CImageField::SetProperty5, u"\\halves.bmp");
+  EXPECT_FALSE(field_->pAnimation()->bRunning()) << "a grid of one image does not animate";
+  CTypedValue across;
+  across.SetInt32(2);
+  ASSERT_TRUE(field_->bSetAnimationSetting(4, across)) << "images across";
+  EXPECT_TRUE(field_->pAnimation()->bRunning());
+  EXPECT_EQ(field_->ShownRect().right, 20);
+  EXPECT_FALSE(field_->bSetAnimationSetting(6, across)) << "the strip has six settings";
+
+  field_->SetAnimationKind(0);
+  EXPECT_EQ(field_->pAnimation(), nullptr) << "kind 0: no animation";
+  EXPECT_EQ(field_->ShownRect().right, 40) << "the whole picture again";
+  EXPECT_FALSE(field_->bSetAnimationSetting(0, across));
+  field_->SetAnimationKind(1);
+  ASSERT_NE(field_->pAnimation(), nullptr);
+}
+
 }  // namespace
 }  // namespace standardtest
