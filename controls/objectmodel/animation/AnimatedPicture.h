@@ -29,7 +29,6 @@ class CAnimatedPicture {
  public:
   static constexpr int32_t kDefaultDelay = 300;
   static constexpr int32_t kBaseSettingCount = 4;
-  static constexpr int32_t kKindCount = 3;
   static constexpr int32_t kBaseKind = 4;
   // More images than this get no delay of their own.
   static constexpr int32_t kMostImages = 65535;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "controls/appearance/images/ImageSettings.h"
-#include "controls/objectmodel/animation/AnimatedPicture.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/animation/AnimatedPicture.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/image/ImageLikeField.h"
 #include "controls/standard/image/ImagePainter.h"
