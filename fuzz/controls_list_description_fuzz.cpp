@@ -1,56 +1,14 @@
 // Feeds arbitrary bytes to the reader of the list box's description part:
 // nothing read may crash or leak, and a part that loads writes back into
 // bytes that load again and write the same.
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
-#include "common/binarystream/BinaryStream.h"
-#include "common/errors/CXError.h"
 #include "controls/lists/listbox/ListBox.h"
-#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/library/LibraryStart.h"
-
-namespace {
-
-bool bTakePendingError() {
-  CXError* pending = pTakePendingError();
-  if (pending) pending->Release();
-  return pending != nullptr;
-}
-
-CListBox* pNewList() {
-  IFieldWindowPart* made = nullptr;
-  if (CListBox::nCreate(&made) < 0 || !made) std::abort();
-  return static_cast<CListBox*>(made);
-}
-
-std::vector<uint8_t> Written(CListBox* list) {
-  CBinaryStream out;
-  if (!list->bWriteListPart(out)) std::abort();
-  return std::vector<uint8_t>(out.pData(), out.pData() + out.nSize());
-}
-
-bool bLoad(CListBox* list, const uint8_t* data, size_t size) {
-  CBinaryStream stream;
-  stream.WriteBytes(data, uint32_t(size));
-  stream.bSetPosition(0);
-  list->ReadListPart(stream);
-  return !bTakePendingError();
-}
-
-}  // namespace
+#include "fuzz/FieldDescriptionRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7704)) == 1; }();
   (void)started;
-  CListBox* list = pNewList();
-  if (bLoad(list, data, size)) {
-    const std::vector<uint8_t> once = Written(list);
-    CListBox* again = pNewList();
-    if (!bLoad(again, once.data(), once.size()) || Written(again) != once) std::abort();
-    again->nReleaseReference();
-  }
-  list->nReleaseReference();
+  const fielddescription::Reader<CListBox> block{&CListBox::bWriteListPart, &CListBox::ReadListPart};
+  fielddescription::RoundTrip<CListBox>(CListBox::nCreate, block, data, size);
   return 0;
 }

@@ -593,6 +593,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   static constexpr uint32_t kSortAscending = 0x1, kSortRepaint = 0x2, kSortOwnerKeepsDisplay = 0x4;
   void Sort(uint32_t flags, int32_t options) noexcept;
   void SwapRowsForSort(int32_t a, int32_t b) noexcept;
+  // The order of two rows' values under the sort options (negative, 0,
+  // positive); the list's own sort gives no criteria text.
+  int32_t nCompareRowValues(const CTypedValue& a, const CTypedValue& b, const std::u16string& criteria) noexcept;
 
   // The scroll bars' messages: codes of the vertical and horizontal
   // scroll (line, page, thumb, ends, end of scroll).

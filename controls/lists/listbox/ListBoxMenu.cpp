@@ -4,6 +4,7 @@
 
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/listbox/SortValues.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
 #include "controls/objectmodel/contextmenu/AutoFeatures.h"
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
@@ -15,13 +16,7 @@ namespace {
 
 constexpr uint32_t kRememberCaption = 4637, kSortCaption = 6526;
 
-int32_t CompareForSort(void* list, int32_t i, int32_t j) {
-  return static_cast<CListBox*>(list)->nCompareRows(i, j);
-}
-
-int32_t CompareDescending(void* list, int32_t i, int32_t j) { return -CompareForSort(list, i, j); }
-
-void SwapForSort(void* list, int32_t i, int32_t j) { static_cast<CListBox*>(list)->SwapRowsForSort(i, j); }
+int32_t CompareDescending(void* values, int32_t i, int32_t j) { return -CompareValueRows(values, i, j); }
 
 }  // namespace
 
@@ -67,12 +62,27 @@ void CListBox::Sort(uint32_t flags, int32_t options) noexcept {
   if (bBrowsing()) return;
   const int32_t saved = sortOptions;
   if (options != -1) sortOptions = options;
-  SortByIndex(this, int32_t(rows_.size()), (flags & kSortAscending) ? CompareForSort : CompareDescending,
-              SwapForSort);
+  CTypedValueArray values(this, u"");
+  for (int32_t row = 0; row < int32_t(rows_.size()); ++row) {
+    const std::u16string* text = pszGetRowText(row);
+    CTypedValue value;
+    if (text) value.SetString(text->c_str());
+    values.Append(text ? &value : nullptr);
+  }
+  SortByIndex(&values, values.nCount(), (flags & kSortAscending) ? CompareValueRows : CompareDescending,
+              SwapValueRows);
   sortOptions = saved;
   if (!(flags & kSortOwnerKeepsDisplay))
     if (auto* owner = dynamic_cast<IComboListOwner*>(owningCombo)) owner->OnRowsSorted(this);
   if ((flags & kSortRepaint) && hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+int32_t CListBox::nCompareRowValues(const CTypedValue& a, const CTypedValue& b, const std::u16string&) noexcept {
+  CTypedValue first(a), second(b);
+  const char16_t* textA = nullptr;
+  const char16_t* textB = nullptr;
+  if (first.nGetTextW(&textA) != 0 || second.nGetTextW(&textB) != 0 || !textA || !textB) return 0;
+  return nCompareSortTexts(textA, textB, nSortComparisonOptions(kSearchWhole));
 }
 
 void CListBox::SwapRowsForSort(int32_t a, int32_t b) noexcept {

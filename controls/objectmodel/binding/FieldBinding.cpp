@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <new>
 #include <string_view>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/lookup/ValueListCache.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
@@ -63,6 +65,16 @@ bool bParseLink(Text part, BindingLink& link) {
 }
 
 }  // namespace
+
+CFieldBinding::CFieldBinding() noexcept = default;
+CFieldBinding::~CFieldBinding() = default;
+CFieldBinding::CFieldBinding(CFieldBinding&&) noexcept = default;
+CFieldBinding& CFieldBinding::operator=(CFieldBinding&&) noexcept = default;
+
+CValueListCache* CFieldBinding::pValueLists(CField* field) noexcept {
+  if (!valueLists_) valueLists_.reset(new (std::nothrow) CValueListCache(field));
+  return valueLists_.get();
+}
 
 void CFieldBinding::Set(const std::u16string& file, const std::u16string& item, int32_t index) {
   for (BindingLink& link : links) link = {};

@@ -8,9 +8,12 @@
 // "file.key.display" or "file.key:display", the display item with an
 // optional "[n]".
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CBinaryStream;
+class CField;
+class CValueListCache;
 class CXError;
 
 // One link: the record whose key item holds the value read replaces it by
@@ -26,6 +29,11 @@ class CFieldBinding {
  public:
   static constexpr int32_t kNoIndex = -1;
   static constexpr int32_t kLinkCount = 2;
+
+  CFieldBinding() noexcept;
+  ~CFieldBinding();
+  CFieldBinding(CFieldBinding&&) noexcept;
+  CFieldBinding& operator=(CFieldBinding&&) noexcept;
 
   // From file, item and element index (-1 none); the links are dropped.
   void Set(const std::u16string& file, const std::u16string& item, int32_t index);
@@ -48,6 +56,11 @@ class CFieldBinding {
   int32_t nIndex = kNoIndex;
   BindingLink links[kLinkCount];
 
+  // The value lists the binding has read for its field's rows, made on
+  // first use; they go with the binding.
+  CValueListCache* pValueLists(CField* field) noexcept;
+
  private:
   bool bParseParts();
+  std::unique_ptr<CValueListCache> valueLists_;
 };

@@ -46,6 +46,21 @@ enum ControlsTableMenuMessage : uint32_t {
   kMessageCopyLine = 7324,
 };
 
+// Display names of the animation kinds and of the animation settings.
+enum ControlsAnimationMessage : uint32_t {
+  kMessageAnimationKindImage = 3347,
+  kMessageAnimationKindScrolling = 3348,
+  kMessageAnimationSteps = 3371,
+  kMessageAnimationDirection = 3372,
+  kMessageAnimationLoop = 3373,
+  kMessageAnimationReverse = 3374,
+  kMessageAnimationTwoWays = 3375,
+  kMessageAnimationDuration = 3376,
+  kMessageAnimationImagesX = 3377,
+  kMessageAnimationImagesY = 3378,
+  kMessageAnimationKindBlinking = 3398,
+};
+
 // The two buttons of a dialog box given no captions.
 enum ControlsBoxMessage : uint32_t {
   kMessageFirstBoxButton = 4543,

@@ -31,7 +31,11 @@ CImageField::CImageField() noexcept {
   bTabFlag2 = 0;
 }
 
-CImageField::~CImageField() { ReleaseImageObject(image_); }
+CImageField::~CImageField() {
+  StopAnimation();
+  if (animation_) animation_->Release();
+  ReleaseImageObject(image_);
+}
 
 IFieldAppearance* CImageField::pMakeAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
@@ -42,6 +46,7 @@ void CImageField::Repaint() noexcept {
 void CImageField::RunEvent14() noexcept {
   // The window lives: the image named by the application is loaded now.
   if (!image_ && !imageName.empty()) bLoadByName(imageName, OnFailure::kKeepOld);
+  StartAnimation();
   CField::RunEvent14();
 }
 
@@ -61,11 +66,6 @@ uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {
   if (flags & kBaseMemoryOnly) return memory;
   memory += kOwnMemory;
   return memory + nImageBytes(image_);
-}
-
-CInteractionHandler* CImageField::pCreateHandler(int32_t request) noexcept {
-  constexpr int32_t kClickRequest = 1;
-  return request == kClickRequest ? new (std::nothrow) CClickHandler(this) : nullptr;
 }
 
 void CImageField::RelayoutForNaturalSize() noexcept {

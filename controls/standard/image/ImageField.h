@@ -9,15 +9,17 @@
 
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/animation/AnimatedPicture.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/image/ImageLikeField.h"
 #include "controls/standard/image/ImagePainter.h"
 #include "platform/gdi/Geometry.h"
 
 class CImageInterface;
+class CImageStripAnimation;
 class CStyleDesc;
 
-class CImageField : public CField, public CImageLikeField {
+class CImageField : public CField, public CImageLikeField, private IAnimationFrames {
  public:
   static constexpr uint32_t kControlType = 8;
   static constexpr uint32_t kButtonType = 30001;
@@ -32,6 +34,8 @@ class CImageField : public CField, public CImageLikeField {
   CImageField() noexcept;
   ~CImageField() override;
 
+  // After the base's initialisation, the animation of the current kind.
+  int32_t nInitialise() noexcept override;
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   IFieldAppearance* pMakeAppearance() noexcept override;
@@ -50,6 +54,9 @@ class CImageField : public CField, public CImageLikeField {
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  // Animation on (78): switched on, the picture's strip starts playing.
+  ILanguageObject* GetProperty78(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty78(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty82(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty82(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty85(CTypedValue* out) noexcept override;
@@ -89,6 +96,24 @@ class CImageField : public CField, public CImageLikeField {
   // mode and the shown rectangle, clipped to `clip`.
   void DrawImage(platform::ui::Hdc dc, const platform::gdi::Rect& target, const platform::ui::Rect& clip) noexcept;
 
+  // The animation of the picture: an image strip for kind 1 (none for
+  // kind 0; other kinds keep the object in use). While animation is on and
+  // the field has an image and a window, the strip plays the settings'
+  // grid of images, one a tick of the field's timer.
+  static constexpr uint32_t kAnimationTimer = 1;
+  void BuildAnimation() noexcept;
+  void StartAnimation() noexcept;
+  void StopAnimation() noexcept;
+  // A new kind or a new setting value (by index, the base's settings
+  // first) for the language: the animation stops, changes, starts again and
+  // the field repaints. A setting index the animation has not is refused.
+  void SetAnimationKind(int32_t kind) noexcept;
+  bool bSetAnimationSetting(int32_t index, const CTypedValue& value) noexcept;
+  // A tick of the animation's timer: the next image is shown; false when
+  // the tick is not the animation's.
+  bool bOnAnimationTimer(uint32_t timerId) noexcept;
+  CAnimatedPicture* pAnimation() const noexcept { return animation_; }
+
   // CImageLikeField
   CControlPart* pControlPart() noexcept override { return &painter_; }
   void RelayoutForNaturalSize() noexcept override;
@@ -100,6 +125,9 @@ class CImageField : public CField, public CImageLikeField {
   CImageSettings settings;
   int32_t nStoredAnimation = 0;
   int32_t nAnimationKind = 1;
+  // The kind word of the description: 0 when it carried no record of the
+  // animation's own.
+  int32_t nDescribedKind = 0;
   int32_t bAnimationOn = 0;
   int32_t nButtonOptionWord = 0;
   CImageFrame imageFrame;
@@ -115,9 +143,16 @@ class CImageField : public CField, public CImageLikeField {
   bool bSetSourceWord(int32_t& word, CTypedValue* value, int32_t lowest, uint32_t error) noexcept;
   void ReadKindPart(CBinaryStream& stream) noexcept;
   void ReadLaterItems(CBinaryStream& stream, int32_t version) noexcept;
+  void ReadOptionItems(CBinaryStream& stream, int32_t version) noexcept;
+  CImageStripAnimation* pStrip() const noexcept;
+  // IAnimationFrames: the shown image of the strip's grid.
+  void SetSourceGrid(int32_t columns, int32_t rows) noexcept override;
+  void SelectSourceImage(int32_t index) noexcept override;
 
   CImageInterface* image_ = nullptr;
   platform::gdi::Rect shown_{0, 0, 0, 0};
+  CAnimatedPicture* animation_ = nullptr;
+  int32_t gridColumns_ = 1, gridRows_ = 1, gridImage_ = 0;
   CImagePainter painter_{*this};
   CStyleDesc* style_ = nullptr;              // the field's appearance description
   std::unique_ptr<CStyleDesc> extraStyle_;   // the appearance sub-record of later versions

@@ -10,6 +10,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
@@ -38,9 +39,12 @@ bool CImageField::bWriteDescription(CBinaryStream& stream) noexcept {
   ok = settings.bWrite(stream) && ok;
   ok = bWriteInts(stream, {nStoredAnimation, nButtonOptionWord}) && ok;
   const uint32_t start = stream.nPosition();
-  // No animation object keeps a record of its own: kind 0 stands for the
-  // default frame animation.
-  ok = bWriteInts(stream, {0, 0, bImageFrameOn}) && ok;
+  // Kind 0 stands for a new strip of the settings' grid; another kind is
+  // followed by its animation's own record.
+  const bool ownRecord = pStrip() && nDescribedKind == CImageStripAnimation::kKind;
+  ok = bWriteInts(stream, {0, ownRecord ? nDescribedKind : 0}) && ok;
+  if (ownRecord) ok = pStrip()->bWrite(stream) && ok;
+  ok = bWriteInts(stream, {bImageFrameOn}) && ok;
   if (bImageFrameOn) ok = imageFrame.bWrite(stream) && ok;
   ok = bWriteInts(stream, {nOptionA, nOptionB, 0, 0, nOptionC, 0}) && ok;
   CStyleDesc plain;
@@ -81,14 +85,24 @@ void CImageField::ReadKindPart(CBinaryStream& stream) noexcept {
 void CImageField::ReadLaterItems(CBinaryStream& stream, int32_t version) noexcept {
   const uint32_t start = stream.nPosition();
   const uint32_t length = stream.ReadInt32();
-  nAnimationKind = ReadInt(stream);
-  if (nAnimationKind != 0) {
-    // An animation record of its own follows: the rest of the block is
-    // not read.
-    EndRecord(stream, start, length);
-    return;
+  nDescribedKind = ReadInt(stream);
+  nAnimationKind = nDescribedKind != 0 ? nDescribedKind : CImageStripAnimation::kKind;
+  BuildAnimation();
+  if (nDescribedKind != 0) {
+    if (nDescribedKind != CImageStripAnimation::kKind || !pStrip()) {
+      // A kind whose record this field cannot read: the rest of the block
+      // is skipped.
+      EndRecord(stream, start, length);
+      return;
+    }
+    pStrip()->Read(stream);
+    if (bHasPendingError()) return;
   }
-  nAnimationKind = 1;
+  ReadOptionItems(stream, version);
+  EndRecord(stream, start, length);
+}
+
+void CImageField::ReadOptionItems(CBinaryStream& stream, int32_t version) noexcept {
   if (version >= 6 && (bImageFrameOn = ReadInt(stream)) != 0) imageFrame.Read(stream);
   if (version >= 7) nOptionA = ReadInt(stream);
   if (version >= 8 && !stream.bReadPastEnd()) {
@@ -107,5 +121,4 @@ void CImageField::ReadLaterItems(CBinaryStream& stream, int32_t version) noexcep
     bOrientationFix = ReadInt(stream);
     nOptionD = ReadInt(stream);
   }
-  EndRecord(stream, start, length);
 }

@@ -41,6 +41,7 @@ bool bImageData(CTypedValue* value, const uint8_t** bytes, uint32_t* size) noexc
 }  // namespace
 
 void CImageField::ReleaseImage() noexcept {
+  StopAnimation();
   imageFrame.SetImageObject(nullptr);
   ReleaseImageObject(image_);
   naturalSize_ = {};
@@ -54,6 +55,7 @@ void CImageField::KeepImage(CImageInterface* loaded, const ImageSize&) noexcept 
   UpdateNaturalSize();
   if (bImageFrameOn) imageFrame.SetImageObject(image_);
   ComputeShownRect();
+  StartAnimation();
   Repaint();
 }
 
@@ -104,6 +106,14 @@ void CImageField::ComputeShownRect() noexcept {
   const int64_t right = nSourceWidth == -1 ? width : int64_t(nSourceX) + nSourceWidth;
   const int64_t bottom = nSourceHeight == -1 ? height : int64_t(nSourceY) + nSourceHeight;
   shown_ = {clampTo(nSourceX, width), clampTo(nSourceY, height), clampTo(right, width), clampTo(bottom, height)};
+  if (!animation_ || !animation_->bIsAnimated() || gridColumns_ < 1 || gridRows_ < 1) return;
+  // An animated strip shows one image of its grid over that part.
+  const int64_t cellWidth = (shown_.right - shown_.left) / gridColumns_;
+  const int64_t cellHeight = (shown_.bottom - shown_.top) / gridRows_;
+  const int64_t image = std::clamp<int64_t>(gridImage_, 0, int64_t(gridColumns_) * gridRows_ - 1);
+  const int32_t left = int32_t(shown_.left + image % gridColumns_ * cellWidth);
+  const int32_t top = int32_t(shown_.top + image / gridColumns_ * cellHeight);
+  shown_ = {left, top, int32_t(left + cellWidth), int32_t(top + cellHeight)};
 }
 
 ImageSize CImageField::NaturalFieldSize() noexcept {

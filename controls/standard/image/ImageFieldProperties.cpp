@@ -48,6 +48,22 @@ ILanguageObject* CImageField::SetProperty82(CTypedValue* value) noexcept {
   return this;
 }
 
+ILanguageObject* CImageField::GetProperty78(CTypedValue* out) noexcept {
+  out->SetBoolean(bAnimationOn != 0);
+  return this;
+}
+
+ILanguageObject* CImageField::SetProperty78(CTypedValue* value) noexcept {
+  bAnimationOn = BoolOf(value);
+  if (bAnimationOn) {
+    StartAnimation();
+  } else {
+    StopAnimation();
+  }
+  Repaint();
+  return this;
+}
+
 bool CImageField::bSetDisplayMode(uint32_t value) noexcept {
   uint32_t mode = value & kModeBits, flags = value & kFlagBits;
   if (mode == 9 && (flags & kFlag16) && (flags & kFlag18)) {

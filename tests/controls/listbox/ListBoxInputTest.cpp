@@ -9,6 +9,7 @@
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/lists/listbox/SortValues.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
@@ -201,6 +202,24 @@ TEST_F(ListBoxInput, TheSortCommandSortsTheRowsAndTheSelectionFollowsItsRow) {
   list_->Sort(0, -1);
   EXPECT_EQ(TextOf(0), u"pomme") << "without the ascending flag the order is descending";
   EXPECT_EQ(TextOf(list_->nSelectedRow()), u"cerise");
+}
+
+TEST_F(ListBoxInput, ASortedValueArrayExchangesTheListsRowsWithItsValues) {
+  Open();
+  Rows({u"b", u"a", u"c"});
+  CTypedValueArray values(list_, u"");
+  CTypedValue a, b;
+  b.SetString(u"b");
+  a.SetString(u"a");
+  values.Append(&b);
+  values.Append(&a);
+  values.Append(nullptr);
+  EXPECT_GT(CompareValueRows(&values, 0, 1), 0);
+  EXPECT_EQ(CompareValueRows(&values, 0, 2), 0) << "a row without a value";
+  SwapValueRows(&values, 0, 1);
+  EXPECT_LT(CompareValueRows(&values, 0, 1), 0);
+  EXPECT_EQ(TextOf(0), u"a") << "the list's rows follow";
+  EXPECT_EQ(TextOf(1), u"b");
 }
 
 TEST_F(ListBoxInput, ADragBeyondTheBottomScrollsFasterTheFartherItGoes) {

@@ -18,7 +18,9 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/image/ImageField.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/images/ImageComponentHarness.h"
@@ -465,6 +467,93 @@ TEST_F(ImageFieldOnScreen, AMultiSizeIconShowsTheLargestSizeThatFitsElseItsSmall
     frame.nGetInt32(&n);
     EXPECT_EQ(n, c.chosen + 1) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(ImageFieldRecord, AStripAnimationRecordIsReadIntoTheFieldsAnimationAndWrittenBack) {
+  auto* source = dynamic_cast<CImageField*>(Load({Record(8, KindPart(12, kGiven))}));
+  ASSERT_NE(source, nullptr);
+  auto* strip = dynamic_cast<CImageStripAnimation*>(source->pAnimation());
+  ASSERT_NE(strip, nullptr) << "kind 1 makes a strip at the field's initialisation";
+  strip->SetGrid(3, 2);
+  CTypedValue once;
+  once.SetInt32(0);
+  strip->SetSettingValue(CAnimatedPicture::kLoop, once);
+  source->nDescribedKind = CImageStripAnimation::kKind;
+  source->nOptionA = 5;
+  const Bytes record = Written(source);
+  window_->ClearFields();
+
+  auto* field = dynamic_cast<CImageField*>(Load({record}));
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  ASSERT_NE(field->pAnimation(), nullptr);
+  EXPECT_EQ(field->pAnimation()->nImageCount(), 6);
+  CTypedValue loop;
+  field->pAnimation()->GetSettingValue(CAnimatedPicture::kLoop, &loop);
+  int32_t n = 1;
+  loop.nGetInt32(&n);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(field->nOptionA, 5) << "the items after the animation's record are read";
+  EXPECT_EQ(Written(field), record);
+}
+
+TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTick) {
+  images_.WriteBmp("halves.bmp", 40, 30, Halves);
+  field_->settings.SetCellCounts(2, 1);
+  Name(&CImageField::SetProperty5, u"\\halves.bmp");
+  ASSERT_NE(field_->pAnimation(), nullptr);
+  EXPECT_FALSE(field_->pAnimation()->bRunning()) << "animation is off";
+  CTypedValue on;
+  on.SetBoolean(1);
+  CXError* error = pNewControlsError();
+  ASSERT_TRUE(bSetProperty(field_, 78, &on, error)) << "animation on, as the language sets it";
+  error->Release();
+  EXPECT_TRUE(field_->pAnimation()->bRunning()) << "an image and a window: the strip plays";
+  EXPECT_EQ(field_->ShownRect().right, 20) << "the first image of the grid";
+  EXPECT_EQ(Shot()(5, 5), imagetest::kRed);
+
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 2);
+  EXPECT_EQ(field_->ShownRect().left, 20);
+  EXPECT_EQ(Shot()(5, 5), imagetest::kBlue);
+
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(5, 5), imagetest::kRed) << "the loop starts again";
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer + 1, 0);
+  EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "another timer moves nothing";
+
+  CTypedValue off;
+  off.SetBoolean(0);
+  field_->SetProperty78(&off);
+  EXPECT_FALSE(field_->pAnimation()->bRunning());
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "a stopped strip stays";
+}
+
+TEST_F(ImageFieldOnScreen, ASettingOrAKindGivenByTheLanguageRestartsTheAnimation) {
+  images_.WriteBmp("halves.bmp", 40, 30, Halves);
+  field_->bAnimationOn = 1;
+  Name(&CImageField::SetProperty5, u"\\halves.bmp");
+  EXPECT_FALSE(field_->pAnimation()->bRunning()) << "a grid of one image does not animate";
+  CTypedValue across;
+  across.SetInt32(2);
+  ASSERT_TRUE(field_->bSetAnimationSetting(4, across)) << "images across";
+  EXPECT_TRUE(field_->pAnimation()->bRunning());
+  EXPECT_EQ(field_->ShownRect().right, 20);
+  EXPECT_FALSE(field_->bSetAnimationSetting(6, across)) << "the strip has six settings";
+
+  field_->SetAnimationKind(0);
+  EXPECT_EQ(field_->pAnimation(), nullptr) << "kind 0: no animation";
+  EXPECT_EQ(field_->ShownRect().right, 40) << "the whole picture again";
+  EXPECT_FALSE(field_->bSetAnimationSetting(0, across));
+  field_->SetAnimationKind(1);
+  ASSERT_NE(field_->pAnimation(), nullptr);
 }
 
 }  // namespace
