@@ -100,6 +100,7 @@ class CGroupField31 final : public CFieldGroupField {
   bool bIsOwnSourceChain(const std::u16string& name) noexcept;
   // The children of the source's content field become this field's.
   void AdoptSourceDescription(CGroupField31& content) noexcept;
+  void ForgetInnerCurrentField() noexcept;
   // Runs one of its events; false when its code stopped the action.
   bool bRunCheckedEvent(uint32_t event) noexcept;
 

@@ -122,9 +122,20 @@ void CGroupField31::CreateChildWindows() noexcept {
   InvalidateField(nullptr, 1);
 }
 
+// The window's current field, when it lies inside, gives way to its
+// previous one; neither may name a child that goes.
+void CGroupField31::ForgetInnerCurrentField() noexcept {
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (!window) return;
+  if (window->pCurrentField && bContainsDeep(window->pCurrentField)) window->pCurrentField = window->pPreviousField;
+  if (window->pPreviousField && bContainsDeep(window->pPreviousField)) window->pPreviousField = nullptr;
+  if (window->pCurrentField && bContainsDeep(window->pCurrentField)) window->pCurrentField = nullptr;
+}
+
 bool CGroupField31::bCloseContent() noexcept {
   if (inlineFlag) return false;
   nAddReference();
+  ForgetInnerCurrentField();
   auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
   for (uint32_t i = 0; i < nCount(); ++i)
     if (CField* child = pFieldAt(i)) {

@@ -130,6 +130,29 @@ TEST_F(GroupField31, SettingTheSourceSwapsTheContentBetweenEvents174And173) {
   EXPECT_TRUE(bShown(inner));
 }
 
+TEST_F(GroupField31, TheWindowForgetsAFieldOfTheOldContentAsItsCurrentOrPreviousField) {
+  GiveSource(u"SRC", u"LBL_One");
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->nCount() == 2);
+  // 0 and 1: the content's fields, 2: the internal field, 3: none.
+  struct Row {
+    int current, previous, expected;
+  };
+  for (const Row& row : {Row{0, 2, 2}, Row{2, 1, 2}, Row{0, 1, 3}}) {
+    CField* const fields[] = {field->pFieldAt(0), field->pFieldAt(1), field, nullptr};
+    window->pCurrentField = fields[row.current];
+    window->pPreviousField = fields[row.previous];
+    ASSERT_TRUE(field->bCloseContent());
+    EXPECT_EQ(window->pCurrentField, fields[row.expected]);
+    EXPECT_TRUE(window->pPreviousField == nullptr || window->pPreviousField == field);
+    ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+    ASSERT_EQ(field->nCount(), 2u);
+  }
+  window->pCurrentField = window->pPreviousField = nullptr;
+}
+
 CField* gRefuser = nullptr;
 void RefuseChange(FakeContext*, uint32_t event) {
   if (event == CGroupField31::kEventChanging) RequestFocus(gRefuser, 1);
