@@ -35,6 +35,7 @@ void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam
   if (!inlineFlag && !loadedWindow && !sourceName.empty()) {
     loadError.Reset();
     if (!bLoadContent(loadError) && loadError.pszMessage) pszCaption = loadError.pszMessage;
+    RegisterAdoptedName();
   }
   CFieldGroupField::AfterCreate(flags, wParam, lParam);
   ShowPlaneChildren();

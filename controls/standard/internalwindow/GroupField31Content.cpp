@@ -112,6 +112,7 @@ bool CGroupField31::bLoadContent(CXError& error) noexcept {
 
 void CGroupField31::CreateChildWindows() noexcept {
   auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  RegisterAdoptedName();
   for (uint32_t i = 0; i < nCount(); ++i) {
     CField* child = pFieldAt(i);
     if (!child) continue;
@@ -132,11 +133,18 @@ void CGroupField31::ForgetInnerCurrentField() noexcept {
   if (window->pCurrentField && bContainsDeep(window->pCurrentField)) window->pCurrentField = nullptr;
 }
 
+void CGroupField31::RegisterAdoptedName() noexcept {
+  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow); window && !adoptedName.empty())
+    window->bRegisterFieldAs(this, adoptedName.c_str());
+}
+
 bool CGroupField31::bCloseContent() noexcept {
   if (inlineFlag) return false;
   nAddReference();
   ForgetInnerCurrentField();
   auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  const char16_t* own = pszGetName();
+  if (window && !adoptedName.empty() && (!own || adoptedName != own)) window->UnregisterFieldAs(this, adoptedName.c_str());
   for (uint32_t i = 0; i < nCount(); ++i)
     if (CField* child = pFieldAt(i)) {
       if (window) window->UnregisterField(child);

@@ -41,6 +41,7 @@ TEST_F(GroupField31, AWindowDescriptionOpensTheFieldWithTheSourceWindowsContentI
   EXPECT_TRUE(field->bHasContent());
   EXPECT_EQ(field->adoptedName, u"CONTENT");
   EXPECT_TRUE(field->bAnswersToName(u"CONTENT"));
+  EXPECT_EQ(window->pFindField(u"CONTENT"), field) << "the window knows it by its content's name too";
   ASSERT_EQ(field->nCount(), 2u);
   CField* inner = field->pFieldAt(0);
   EXPECT_EQ(inner->pContainerField, field);
@@ -145,6 +146,7 @@ TEST_F(GroupField31, TheWindowForgetsAFieldOfTheOldContentAsItsCurrentOrPrevious
     window->pCurrentField = fields[row.current];
     window->pPreviousField = fields[row.previous];
     ASSERT_TRUE(field->bCloseContent());
+    EXPECT_EQ(window->pFindField(u"CONTENT"), nullptr);
     EXPECT_EQ(window->pCurrentField, fields[row.expected]);
     EXPECT_TRUE(window->pPreviousField == nullptr || window->pPreviousField == field);
     ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
