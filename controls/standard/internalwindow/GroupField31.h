@@ -101,6 +101,7 @@ class CGroupField31 final : public CFieldGroupField {
   // The children of the source's content field become this field's.
   void AdoptSourceDescription(CGroupField31& content) noexcept;
   void ForgetInnerCurrentField() noexcept;
+  void FinishLoading() noexcept;
   // The window also knows the field by the name of the content it took over.
   void RegisterAdoptedName() noexcept;
   // Runs one of its events; false when its code stopped the action.

@@ -158,6 +158,19 @@ bool CGroupField31::bCloseContent() noexcept {
   return true;
 }
 
+// The new content initialises: each child runs event 0 and then its
+// initialisation events, and the field runs event 14.
+void CGroupField31::FinishLoading() noexcept {
+  nAddReference();
+  for (uint32_t i = 0; i < nCount() && hWnd(); ++i)
+    if (CField* child = pFieldAt(i)) {
+      child->bRunEvent(0);
+      child->RunEvent14();
+    }
+  if (hWnd()) bRunEvent(kEventRegistered);
+  nReleaseReference();
+}
+
 std::u16string CGroupField31::SourceWindowName() noexcept {
   return loadedWindow ? loadedWindow->pszOpenName : sourceName;
 }
@@ -207,6 +220,7 @@ bool CGroupField31::bChangeSourceWindow(const std::u16string& name, CXError& err
     return false;
   }
   CreateChildWindows();
+  FinishLoading();
   changing = 1;
   const bool accepted = bRunCheckedEvent(kEventChanged);
   changing = 0;

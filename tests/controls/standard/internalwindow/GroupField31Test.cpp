@@ -122,7 +122,8 @@ TEST_F(GroupField31, SettingTheSourceSwapsTheContentBetweenEvents174And173) {
   ASSERT_TRUE(field && field->bHasContent());
   context.events.clear();
   EXPECT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
-  EXPECT_EQ(context.events, (std::vector<uint32_t>{174, 173}));
+  // The new content's two fields initialise, then the field runs event 14.
+  EXPECT_EQ(context.events, (std::vector<uint32_t>{174, 0, 14, 0, 14, 14, 173}));
   EXPECT_EQ(field->SourceWindowName(), u"OTHER");
   EXPECT_EQ(window->pFindField(u"LBL_One"), nullptr) << "the old content's names go";
   CField* inner = window->pFindField(u"LBL_Other");
