@@ -18,7 +18,6 @@ class CWindow;
 class CGroupField31 final : public CFieldGroupField {
  public:
   static constexpr uint32_t kControlType = 31, kInlineType = 32;
-  static constexpr int32_t kTypeNumber = 7299;
   // The description part: 907 written, 900 to 999 read; what later
   // versions add is read only from them.
   static constexpr int32_t kVersion = 907, kOldestVersion = 900, kNewestVersion = 999;
@@ -82,7 +81,6 @@ class CGroupField31 final : public CFieldGroupField {
   int32_t independentContext = 0;
   int32_t contentWidth = 0, contentHeight = 0, autoContentSize = 1;
   int32_t changing = 0;
-  int32_t options = 0;
   int32_t wordD = 0, wordE = 3, wordI = 0;
   std::u16string storedText1, storedText2;
   int32_t scrollFlag = 0;
