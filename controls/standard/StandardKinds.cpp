@@ -9,6 +9,7 @@
 #include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/image/ImageField.h"
+#include "controls/standard/internalwindow/GroupField31.h"
 #include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/multimedia/Multimedia.h"
 #include "controls/standard/options/CheckBox.h"
@@ -36,6 +37,7 @@ void InstallStandardKinds() noexcept {
   InstallMultimediaKind();
   InstallFieldGroupFieldKind();
   InstallFieldGroup43Kind();
+  InstallGroupField31Kind();
   InstallShapeFieldKind();
   InstallImageFieldKind();
 }

@@ -114,6 +114,9 @@ enum ControlsError : uint32_t {
   kErrNoVoiceRecorder = 10351,           // no parameters
   kErrNoMediaName = 10400,               // no parameters
   kErrNoDateCalendar = 10414,            // (field name)
+  kErrWindowIncludesItself = 10157,      // (source window name)
+  kErrChangeUnderWay = 10206,            // (field name)
+  kErrEmptySourceName = 10459,           // (field name)
 };
 
 // The module name and number that description version errors carry.

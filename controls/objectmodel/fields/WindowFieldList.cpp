@@ -110,15 +110,18 @@ void CWindowFieldList::ClearFields() noexcept {
 }
 
 // A duplicate name loses without error: the first field keeps it.
-bool CWindowFieldList::bRegisterField(CField* field) noexcept {
-  const char16_t* name = field->pszGetName();
-  if (!*name || elements_.pFind(name)) return false;
+bool CWindowFieldList::bRegisterField(CField* field) noexcept { return bRegisterFieldAs(field, field->pszGetName()); }
+
+bool CWindowFieldList::bRegisterFieldAs(CField* field, const char16_t* name) noexcept {
+  if (!name || !*name || elements_.pFind(name)) return false;
   if (!names_.pFind(name)) names_.bAddName(name, field);
   return elements_.bAddName(name, field);
 }
 
-void CWindowFieldList::UnregisterField(CField* field) noexcept {
-  const char16_t* name = field->pszGetName();
+void CWindowFieldList::UnregisterField(CField* field) noexcept { UnregisterFieldAs(field, field->pszGetName()); }
+
+void CWindowFieldList::UnregisterFieldAs(CField* field, const char16_t* name) noexcept {
+  if (!name) return;
   if (names_.pFind(name) == field) names_.bRemoveName(name);
   if (elements_.pFind(name) == field) elements_.bRemoveName(name);
 }

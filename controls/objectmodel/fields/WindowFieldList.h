@@ -67,6 +67,9 @@ class CWindowFieldList {
   // Names.
   bool bRegisterField(CField* field) noexcept;
   void UnregisterField(CField* field) noexcept;
+  // The same under another name the field answers to.
+  bool bRegisterFieldAs(CField* field, const char16_t* name) noexcept;
+  void UnregisterFieldAs(CField* field, const char16_t* name) noexcept;
   CField* pFindField(const char16_t* name) noexcept;
   CField* pFindElement(const char16_t* name, uint32_t kind) noexcept;
   uint32_t nElementBuckets() const noexcept { return elements_.nBucketCount(); }

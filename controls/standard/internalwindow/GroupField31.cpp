@@ -1,0 +1,93 @@
+#include "controls/standard/internalwindow/GroupField31.h"
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/internalwindow/GroupFieldInterface.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+const int32_t CGroupField31::kEvents[] = {173, 174, 33, 234, -1};
+const int32_t CGroupField31::kInlineEvents[] = {0, 14, 17, 42, 43, 2, 234, -1};
+
+void InstallGroupField31Kind() noexcept {
+  SetKindCreator(CGroupField31::kControlType, nCreateFieldOfKind<CGroupField31>);
+  SetKindCreator(CGroupField31::kInlineType, nCreateFieldOfKind<CGroupField31>);
+}
+
+CGroupField31::~CGroupField31() {
+  if (externalInterface) {
+    externalInterface->ForgetField();
+    externalInterface->Release();
+  }
+  if (loadedWindow) loadedWindow->nReleaseReference();
+}
+
+CGroupFieldInterface* CGroupField31::pGetExternalInterface() noexcept {
+  if (!externalInterface) externalInterface = new (std::nothrow) CGroupFieldInterface(this);
+  return externalInterface;
+}
+
+void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  if (!inlineFlag && !loadedWindow && !sourceName.empty()) {
+    loadError.Reset();
+    if (!bLoadContent(loadError) && loadError.pszMessage) pszCaption = loadError.pszMessage;
+    RegisterAdoptedName();
+  }
+  CFieldGroupField::AfterCreate(flags, wParam, lParam);
+  ShowPlaneChildren();
+}
+
+// The derived identifier adds the character codes of the name's last part
+// (from its last full stop) to the field's own identifier.
+bool CGroupField31::bHasIdentity(uint64_t identity) noexcept {
+  const std::u16string name = pszGetName() ? pszGetName() : u"";
+  const size_t stop = name.rfind(u'.');
+  uint64_t derived = qwUniqueId();
+  for (size_t i = stop == std::u16string::npos ? 0 : stop; i < name.size(); ++i) derived += name[i];
+  return identity == qwUniqueId() || identity == derived || (homeIdentity && identity == homeIdentity);
+}
+
+bool CGroupField31::bAnswersToName(const char16_t* name) noexcept {
+  if (!name) return false;
+  const char16_t* own = pszGetName();
+  if (own && std::u16string_view(own) == name) return true;
+  return !inlineFlag && !adoptedName.empty() && adoptedName == name;
+}
+
+void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {
+  if (width != -1) contentWidth = width;
+  if (height != -1) contentHeight = height;
+  autoContentSize = 0;
+}
+
+ILanguageObject* CGroupField31::SetProperty36(CTypedValue* value) noexcept {
+  if (inlineFlag || !pWindow) return CFieldGroupField::SetProperty36(value);
+  ChangeCurrentPlane(IntOf(value));
+  return this;
+}
+
+ILanguageObject* CGroupField31::GetProperty36(CTypedValue* out) noexcept {
+  if (inlineFlag || !pWindow) return CFieldGroupField::GetProperty36(out);
+  out->SetInt32(nShownPlane);
+  return this;
+}
+
+void CGroupField31::ChangeCurrentPlane(int32_t plane) noexcept {
+  if (plane == nShownPlane) return;
+  nShownPlane = plane;
+  ShowPlaneChildren();
+  if (hWnd()) InvalidateField(nullptr, 1);
+}
+
+void CGroupField31::ShowPlaneChildren() noexcept {
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* child = pFieldAt(i);
+    if (!child || child->nPlane == 0 || !child->hWnd()) continue;
+    const bool shown = child->bVisible && child->nState != kHidden && child->bExistsInPlane(nShownPlane, 0);
+    ui::ShowWindow(child->hWnd(), shown ? ui::SW_SHOW : ui::SW_HIDE);
+  }
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/internalwindow/GroupFieldInterface.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/internalwindow/GroupField31Fixture.h"
+
+namespace internalwindow {
+namespace {
+
+namespace ui = platform::ui;
+
+class GroupField31 : public InternalWindowTest {
+ protected:
+  // A source window SRC of two static texts, the second on plane 2.
+  void GiveSource(const std::u16string& name = u"SRC", const std::u16string& first = u"LBL_One") {
+    Give(name, Window(name, {InlineRecord({StaticRecord(first, 5), StaticRecord(u"LBL_Two", 80, 2)})}));
+  }
+  static bool bShown(CField* field) { return field && field->hWnd() && ui::IsWindowVisible(field->hWnd()); }
+  static CTypedValue Text(const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
+    return value;
+  }
+};
+
+TEST_F(GroupField31, AWindowDescriptionOpensTheFieldWithTheSourceWindowsContentInside) {
+  GiveSource();
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->nGetControlType(), 31u);
+  EXPECT_TRUE(field->bHasContent());
+  EXPECT_EQ(field->adoptedName, u"CONTENT");
+  EXPECT_TRUE(field->bAnswersToName(u"CONTENT"));
+  EXPECT_EQ(window->pFindField(u"CONTENT"), field) << "the window knows it by its content's name too";
+  ASSERT_EQ(field->nCount(), 2u);
+  CField* inner = field->pFieldAt(0);
+  EXPECT_EQ(inner->pContainerField, field);
+  EXPECT_EQ(inner->pWindow, window);
+  EXPECT_EQ(window->pFindField(u"LBL_One"), inner) << "the window knows the content's names";
+  ASSERT_TRUE(inner->hWnd());
+  EXPECT_EQ(ui::ParentOf(inner->hWnd()), field->hWnd());
+}
+
+TEST_F(GroupField31, TheContentIsPaintedInsideTheFieldOnTheScreenshot) {
+  GiveSource(u"SRC", u"WWWWWWWW");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->nCount() == 2);
+  CField* inner = field->pFieldAt(0);
+  ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-internal-window-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ui::Point corner{0, 0};
+  ui::ClientToScreen(inner->hWnd(), &corner);
+  int inked = 0;
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 0; x < 60; ++x) inked += shot->Read(corner.x + x, corner.y + y) == 0 ? 1 : 0;
+  EXPECT_GT(inked, 20) << "the content's caption";
+}
+
+TEST_F(GroupField31, AWindowThatIncludesItselfIsRefusedWith10157AndNoContent) {
+  // A shows A; B shows C, which shows B; D shows E, which shows D again.
+  Give(u"A", Window(u"A", {InternalRecord(u"IW", u"A")}));
+  Give(u"B", Window(u"B", {InlineRecord({InternalRecord(u"IW_C", u"C")})}));
+  Give(u"C", Window(u"C", {InlineRecord({InternalRecord(u"IW_B", u"B")})}));
+  struct Row {
+    std::u16string opened, shown;
+  };
+  for (const Row& row : {Row{u"A", u"A"}, Row{u"WIN_Main", u"B"}}) {
+    CWindow* window = Open(Window(row.opened, {InternalRecord(u"IW", row.shown)}), row.opened);
+    CGroupField31* field = Internal(window);
+    ASSERT_NE(field, nullptr);
+    if (row.opened == u"A") {
+      EXPECT_FALSE(field->bHasContent());
+      EXPECT_EQ(field->loadError.nCode, kErrWindowIncludesItself);
+      EXPECT_EQ(field->nCount(), 0u);
+      continue;
+    }
+    // B and C load once each; B inside C is refused.
+    ASSERT_TRUE(field->bHasContent());
+    auto* c = dynamic_cast<CGroupField31*>(field->pFieldAt(0));
+    ASSERT_TRUE(c && c->bHasContent());
+    auto* b = dynamic_cast<CGroupField31*>(c->pFieldAt(0));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->bHasContent());
+    EXPECT_EQ(b->loadError.nCode, kErrWindowIncludesItself);
+  }
+  EXPECT_LT(context.requests, 6);
+}
+
+TEST_F(GroupField31, ASourceThatIsMissingOrNotOneInlineFieldLeavesItsErrorAsTheCaption) {
+  Give(u"TWO", Window(u"TWO", {StaticRecord(u"LBL_A", 5), StaticRecord(u"LBL_B", 80)}));
+  for (const char16_t* source : {u"NONE", u"TWO"}) {
+    CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", source)}));
+    CGroupField31* field = Internal(window);
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->bHasContent()) << std::string(source, source + 0);
+    EXPECT_EQ(field->nCount(), 0u);
+    EXPECT_EQ(field->loadError.nCode, std::u16string(source) == u"NONE" ? kNotFound : uint32_t(kErrFieldRefused));
+  }
+}
+
+TEST_F(GroupField31, SettingTheSourceSwapsTheContentBetweenEvents174And173) {
+  GiveSource(u"SRC", u"LBL_One");
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  context.events.clear();
+  EXPECT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+  // The new content's two fields initialise, then the field runs event 14.
+  EXPECT_EQ(context.events, (std::vector<uint32_t>{174, 0, 14, 0, 14, 14, 173}));
+  EXPECT_EQ(field->SourceWindowName(), u"OTHER");
+  EXPECT_EQ(window->pFindField(u"LBL_One"), nullptr) << "the old content's names go";
+  CField* inner = window->pFindField(u"LBL_Other");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->pContainerField, field);
+  EXPECT_TRUE(bShown(inner));
+}
+
+TEST_F(GroupField31, TheWindowForgetsAFieldOfTheOldContentAsItsCurrentOrPreviousField) {
+  GiveSource(u"SRC", u"LBL_One");
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->nCount() == 2);
+  // 0 and 1: the content's fields, 2: the internal field, 3: none.
+  struct Row {
+    int current, previous, expected;
+  };
+  for (const Row& row : {Row{0, 2, 2}, Row{2, 1, 2}, Row{0, 1, 3}}) {
+    CField* const fields[] = {field->pFieldAt(0), field->pFieldAt(1), field, nullptr};
+    window->pCurrentField = fields[row.current];
+    window->pPreviousField = fields[row.previous];
+    ASSERT_TRUE(field->bCloseContent());
+    EXPECT_EQ(window->pFindField(u"CONTENT"), nullptr);
+    EXPECT_EQ(window->pCurrentField, fields[row.expected]);
+    EXPECT_TRUE(window->pPreviousField == nullptr || window->pPreviousField == field);
+    ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+    ASSERT_EQ(field->nCount(), 2u);
+  }
+  window->pCurrentField = window->pPreviousField = nullptr;
+}
+
+CField* gRefuser = nullptr;
+void RefuseChange(FakeContext*, uint32_t event) {
+  if (event == CGroupField31::kEventChanging) RequestFocus(gRefuser, 1);
+}
+
+TEST_F(GroupField31, AChangeRefusedByEvent174KeepsTheOldContent) {
+  GiveSource(u"SRC", u"LBL_One");
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  gRefuser = field;
+  context.code = RefuseChange;
+  context.events.clear();
+  EXPECT_FALSE(field->bSetSourceWindow(Text(u"OTHER")));
+  context.code = nullptr;
+  FocusRequest dropped;
+  TakePendingFocusRequest(&dropped);
+  EXPECT_EQ(context.events, (std::vector<uint32_t>{174}));
+  EXPECT_EQ(field->SourceWindowName(), u"SRC");
+  EXPECT_TRUE(bShown(window->pFindField(u"LBL_One")));
+  EXPECT_EQ(window->pFindField(u"LBL_Other"), nullptr);
+}
+
+TEST_F(GroupField31, AChangeToAnEmptyOrUnknownSourceFailsWithItsError) {
+  GiveSource();
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_NE(field, nullptr);
+  struct Row {
+    std::u16string name;
+    uint32_t code;
+  };
+  for (const Row& row : {Row{u"", kErrEmptySourceName}, Row{u"NONE", kErrFieldRefused}}) {
+    CXError error;
+    EXPECT_FALSE(field->bChangeSourceWindow(row.name, error));
+    EXPECT_EQ(error.nCode, row.code);
+    EXPECT_FALSE(field->bHasContent());
+  }
+  // While a change is under way another one is refused.
+  field->changing = 1;
+  CXError error;
+  EXPECT_FALSE(field->bChangeSourceWindow(u"SRC", error));
+  EXPECT_EQ(error.nCode, kErrChangeUnderWay);
+  field->changing = 0;
+}
+
+TEST_F(GroupField31, ThePlanePropertyChangesThePlaneShownInsideNotTheFieldsOwn) {
+  GiveSource();
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->nCount() == 2);
+  CField* second = field->pFieldAt(1);
+  EXPECT_FALSE(bShown(second)) << "plane 2 is not shown at first";
+  CTypedValue two;
+  two.SetInt32(2);
+  ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
+  EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
+  EXPECT_EQ(field->nShownPlane, 2);
+  EXPECT_TRUE(bShown(second));
+  EXPECT_TRUE(bShown(field));
+  CTypedValue read;
+  ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
+  int32_t plane = 0;
+  read.nGetInt32(&plane);
+  EXPECT_EQ(plane, 2);
+}
+
+TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
+  GiveSource(u"SRC", u"LBL_One");
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_NE(field, nullptr);
+  CGroupFieldInterface* face = field->pGetExternalInterface();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(field->pGetExternalInterface(), face) << "made once";
+  EXPECT_TRUE(face->bSetSourceWindow(u"OTHER"));
+  EXPECT_EQ(face->SourceWindow(), u"OTHER");
+  EXPECT_NE(face->pFindChild(u"LBL_Other"), nullptr);
+  EXPECT_TRUE(bShown(face->pFindChild(u"LBL_Other")));
+  ILanguageObject* child = face->pChildObjectAt(0);
+  ASSERT_NE(child, nullptr);
+  dynamic_cast<CField*>(child)->nReleaseReference();
+  face->SetContentSize(400, 300);
+  face->SetContentSize(-1, 250);
+  int32_t width = 0, height = 0;
+  face->GetContentSize(&width, &height);
+  EXPECT_EQ(width, 400);
+  EXPECT_EQ(height, 250);
+  // An inline field stores the name and loads nothing.
+  face->SetInline(1);
+  EXPECT_EQ(field->nGetControlType(), 32u);
+  const int before = context.requests;
+  EXPECT_TRUE(face->bSetSourceWindow(u"SRC"));
+  EXPECT_EQ(context.requests, before);
+  EXPECT_EQ(field->sourceName, u"SRC");
+  face->SetInline(0);
+  face->Release();
+}
+
+}  // namespace
+}  // namespace internalwindow
