@@ -3,9 +3,10 @@
 // three bytes each) to a sound file holding a few values and free lists.
 // What opens is walked: every value read from its address and from each
 // block position as a text memo and as an object memo with its info
-// chain (also without its content, then with its thumbnail block), the
-// free lists taken, repaired and trimmed, a value freed and a new one
-// stored; an object memo's stream form read from the bytes.
+// chain (also without its content, then with its thumbnail block and
+// the choice among its thumbnails), the free lists taken, repaired and
+// trimmed, a value freed and a new one stored; an object memo's stream
+// form read from the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "database/localfile/BinaryMemo.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/MemoFile.h"
+#include "database/localfile/ThumbnailChoice.h"
 #include "database/records/TextMemo.h"
 #include "fuzz/support/FuzzDeviceRoot.h"
 
@@ -91,6 +93,7 @@ void ReadValue(CMemoFile& memo, int64_t address) {
   }
   try {
     picture->bLoadPartAt(address, true);
+    for (uint32_t mode : {1u, 3u}) (void)BestThumbnail(picture->Thumbnails(), 20, 10, mode);
     memo.RethrowFailure();
   } catch (const _CXErrorModule7&) {
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "common/binarystream/BinaryStream.h"
@@ -23,6 +24,7 @@
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/MemoFile.h"
+#include "database/localfile/ThumbnailChoice.h"
 #include "database/records/RecordBuffer.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
@@ -542,6 +544,61 @@ TEST_F(LocalFileObjectMemoTest, APartLoadOfAThumbnailItemReadsItsThumbnailBlock)
   EXPECT_FALSE(part->bThumbnailsLoaded());
   EXPECT_TRUE(part->Thumbnails().empty());
   part->Release();
+}
+
+std::string BufferBytes(CTypedValue& value) {
+  const void* content = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(value.nGetContentPtr(&content)) || IsFailure(value.nGetDataSize(&size))) return "<no bytes>";
+  return content ? std::string(static_cast<const char*>(content), size) : std::string();
+}
+
+// Four definitions of a 64 x 48 source: 16 x 16 "a", one refused, 32 x 24
+// "bb", 40 x 40 "ccc".
+std::vector<uint8_t> FourThumbnails() {
+  return {64, 0, 0, 0, 48, 0, 0, 0, 4, 0xB0,
+          1, 0, 0, 0, 16, 0, 16, 0, 'a',
+          3, 0, 0, 0, 'b', 'a', 'd', 0,
+          2, 0, 0, 0, 32, 0, 24, 0, 'b', 'b',
+          3, 0, 0, 0, 40, 0, 40, 0, 'c', 'c', 'c'};
+}
+
+TEST_F(LocalFileObjectMemoTest, TheThumbnailOfARecordIsTheBestFitForTheSize) {
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() | kAttributeThumbnails);
+  Add("\x89PNG-bytes", u"cat.png", u"a cat");
+  const int64_t address = Address(1);
+  file_->Close();
+  PutThumbnailBlock(address, ThumbnailBlock(1, FourThumbnails()));
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  const struct {
+    uint32_t mode;
+    int32_t width, height;
+    std::string best;
+  } rows[] = {
+      {1, 16, 16, "a"},  {1, 20, 10, "a"}, {3, 20, 10, "bb"}, {3, 33, 10, "ccc"},
+      {3, 41, 10, ""},   {7, 32, 24, "bb"}, {8, 40, 41, ""},   {1, 100, 100, ""},
+  };
+  for (const auto& row : rows) {
+    CTypedValue value;
+    file_->GetMemoThumbnailOfRecord(Picture(), 1, nullptr, row.mode, row.width, row.height, value);
+    EXPECT_EQ(value.nLowType(), kTypeBuffer);
+    EXPECT_EQ(BufferBytes(value), row.best)
+        << row.mode << " " << row.width << "x" << row.height;
+  }
+  // An entry cut short is not taken; the ones before it still are.
+  std::vector<uint8_t> cut = {1};
+  const std::vector<uint8_t> four = FourThumbnails();
+  cut.insert(cut.end(), four.begin(), four.end() - 1);
+  EXPECT_TRUE(BestThumbnail(cut, 33, 10, 3).empty());
+  EXPECT_EQ(BestThumbnail(cut, 20, 10, 3), std::vector<uint8_t>({'b', 'b'}));
+
+  SRecordUse empty{file_->pCreateDefaultRecord()};
+  CTypedValue none;
+  file_->GetMemoThumbnailOfRecord(Picture(), 0, empty.record, 1, 16, 16, none);
+  EXPECT_EQ(BufferBytes(none), "") << "no memo";
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() & ~kAttributeThumbnails);
+  file_->GetMemoThumbnailOfRecord(Picture(), 1, nullptr, 1, 16, 16, none);
+  EXPECT_EQ(BufferBytes(none), "") << "an item without thumbnails";
 }
 
 TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
