@@ -3,7 +3,8 @@
 // three bytes each) to a sound file holding a few values and free lists.
 // What opens is walked: every value read from its address and from each
 // block position as a text memo and as an object memo with its info
-// chain (also without its content), the free lists taken, repaired and
+// chain (also without its content, then with its thumbnail block and
+// the choice among its thumbnails), the free lists taken, repaired and
 // trimmed, a value freed and a new one stored; an object memo's stream
 // form read from the bytes.
 #include <cstddef>
@@ -12,15 +13,32 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "database/foundation/Checksum.h"
 #include "database/localfile/BinaryMemo.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/MemoFile.h"
+#include "database/localfile/ThumbnailChoice.h"
 #include "database/records/TextMemo.h"
 #include "fuzz/support/FuzzDeviceRoot.h"
 
 namespace {
 
 const std::u16string kPath = u"\\fuzz.mmo";
+
+// The picture's info chain becomes one ending in a thumbnail block: two
+// sizes, one definition present, its size and three bytes of image.
+void AddThumbnailBlock(CMemoFile& memo, int64_t picture) {
+  std::vector<uint8_t> info = {0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> payload = {32, 0, 0, 0, 24, 0, 0, 0, 1, 0x80, 3, 0, 0, 0, 2, 0, 2, 0, 1, 2, 3};
+  const uint32_t check = nChecksum32(payload.data(), uint32_t(payload.size()));
+  info.insert(info.end(), {1, uint8_t(payload.size()), 0, 0, 0});
+  for (uint32_t i = 0; i < 4; ++i) info.push_back(uint8_t(check >> (8 * i)));
+  info.insert(info.end(), payload.begin(), payload.end());
+  const int64_t at = memo.llWriteMemoRun(info.data(), uint32_t(info.size()), true, true);
+  uint8_t number[8];
+  for (uint32_t i = 0; i < 8; ++i) number[i] = uint8_t(uint64_t(at) >> (8 * i));
+  memo.bWriteAt(picture + kMemoBlockHeader + 19, number, 8);
+}
 
 // A sound file and the addresses of its values (two of them freed).
 struct SSoundFile {
@@ -45,8 +63,9 @@ const SSoundFile& Sound() {
     const std::vector<uint8_t> content(900, 9);
     picture->SetData(content.data(), uint32_t(content.size()));
     picture->SetAttributes(u"picture.png", 0, 1, 2, u"a comment");
-    made.values.push_back(memo.StoreMemoValue(context, [&] { return picture->WriteValue(); }));
+    made.values.push_back(memo.StoreMemoValue(context, [&] { return picture->WriteBinaryMemo(); }));
     picture->Release();
+    AddThumbnailBlock(memo, made.values.back());
     memo.FreeChain(context, made.values[1]);
     memo.FreeChain(context, made.values[4]);
     memo.Close();
@@ -73,7 +92,8 @@ void ReadValue(CMemoFile& memo, int64_t address) {
   } catch (const _CXErrorModule7&) {
   }
   try {
-    picture->bLoadPartAt(address);
+    picture->bLoadPartAt(address, true);
+    for (uint32_t mode : {1u, 3u}) (void)BestThumbnail(picture->Thumbnails(), 20, 10, mode);
     memo.RethrowFailure();
   } catch (const _CXErrorModule7&) {
   }

@@ -48,13 +48,22 @@ void CFileDataSource::SendBinaryMemoText(const std::u16string& item, const std::
   }
 }
 
-bool CFileDataSource::ReadMemoPart(const std::u16string& item, int64_t record, uint32_t, uint32_t, uint32_t,
-                                   CTypedValue* out) {
+bool CFileDataSource::ReadMemoPart(const std::u16string& item, int64_t record, uint32_t mode, uint32_t width,
+                                   uint32_t height, CTypedValue* out) {
   CSourceMemoItem& memo = pGetMemoItem(item);
-  // This engine keeps no separate parts: an item that keeps them gives
-  // its whole memo.
-  if (bIsBinaryMemo(memo) && (memo.pGetDescription()->nAttributes() & kAttributeThumbnails))
-    return bReadMemoOfRecord(memo, record, out);
+  // The part of an item that keeps thumbnails is the one that best fits
+  // the size.
+  if (bIsBinaryMemo(memo) && (memo.pGetDescription()->nAttributes() & kAttributeThumbnails)) {
+    CPhysicalFile* physical = pGetPhysicalFile();
+    if (!out || !physical) return false;
+    try {
+      physical->GetMemoThumbnailOfRecord(*memo.pGetDescription(), record, pGetCurrentRecord(), mode, int32_t(width),
+                                         int32_t(height), *out);
+    } catch (const CXException_EOF&) {
+      return false;
+    }
+    return true;
+  }
   if (out) out->nSetFromBytes(nullptr, 0, kTypeAnsiString);
   return true;
 }

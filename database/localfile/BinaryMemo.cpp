@@ -6,6 +6,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/CodePages.h"
+#include "database/foundation/Checksum.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ constexpr uint32_t kNameLengthAt = 9;
 constexpr uint32_t kCommentLengthAt = 11;
 constexpr uint32_t kLargestContent = 1u << 30;
 constexpr uint32_t kLongestText = 1u << 20;
+// Thumbnail block: kind, payload length, payload checksum.
+constexpr uint32_t kThumbnailPrefix = 9;
+constexpr uint8_t kThumbnailsMade = 1;
+constexpr uint8_t kThumbnailsRefused = 2;
 
 std::vector<uint8_t> To1252(const std::u16string& text) {
   std::vector<uint8_t> bytes(text.size());
@@ -111,6 +116,12 @@ void CBinaryMemo::SetData(const uint8_t* bytes, uint32_t length) {
   PutNumber(m_header, kLengthAt, length, 4);
   m_filled = true;
   m_modified = true;
+  ForgetThumbnails();
+}
+
+void CBinaryMemo::ForgetThumbnails() noexcept {
+  m_thumbnails.clear();
+  m_thumbnailsLoaded = false;
 }
 
 void CBinaryMemo::SetAttributes(const std::u16string& name, uint8_t typeCode, uint32_t attributeWord,
@@ -139,6 +150,7 @@ bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
     m_content = deep ? memo.m_content : std::vector<uint8_t>();
     m_name = memo.m_name;
     m_comment = memo.m_comment;
+    m_thumbnails = memo.m_thumbnails;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -146,6 +158,7 @@ bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
   m_address = memo.m_address;
   m_modified = memo.m_modified;
   m_filled = memo.m_filled;
+  m_thumbnailsLoaded = memo.m_thumbnailsLoaded;
   std::memcpy(m_header, memo.m_header, kHeaderSize);
   std::memcpy(m_attributes, memo.m_attributes, kAttributeSize);
   return true;
@@ -207,17 +220,18 @@ bool CBinaryMemo::bLoadAt(int64_t address) {
   return true;
 }
 
-bool CBinaryMemo::bLoadPartAt(int64_t address) {
+bool CBinaryMemo::bLoadPartAt(int64_t address, bool thumbnails) {
   m_address = address;
   m_content.clear();
   ResetHeader();
+  ForgetThumbnails();
   m_modified = false;
   if (!ReadMemoHeader() || m_header[kKindAt] != kBinaryMemoKind) {
     ResetHeader();
     m_address = -1;
     return false;
   }
-  ReadInfoChain(true);
+  ReadInfoChain(true, thumbnails);
   return true;
 }
 
@@ -225,6 +239,7 @@ void CBinaryMemo::ReadBinaryMemo(int64_t address) {
   m_address = address;
   m_content.clear();
   ResetHeader();
+  ForgetThumbnails();
   m_modified = false;
   if (!m_file || address < 0 || address >= m_file->nGetSize()) {
     m_address = -1;
@@ -251,7 +266,7 @@ void CBinaryMemo::ReadBinaryMemo(int64_t address) {
   }
 }
 
-void CBinaryMemo::ReadInfoChain(bool check) {
+void CBinaryMemo::ReadInfoChain(bool check, bool thumbnails) {
   ResetAttributes();
   const int64_t info = llGetInfoAddress();
   m_filled = true;
@@ -275,6 +290,29 @@ void CBinaryMemo::ReadInfoChain(bool check) {
     *text = From1252(run.data() + at, length);
     at += length + 1;
   }
+  if (thumbnails && !m_thumbnailsLoaded) ReadThumbnailBlock(run, at);
+}
+
+void CBinaryMemo::ReadThumbnailBlock(const std::vector<uint8_t>& info, size_t at) {
+  m_thumbnails.clear();
+  m_thumbnailsLoaded = true;
+  if (at >= info.size()) return;
+  if (info.size() - at < kThumbnailPrefix) m_file->RaiseBrokenBlock();
+  const uint8_t* block = info.data() + at;
+  const uint32_t length = uint32_t(GetNumber(block, 1, 4));
+  const uint8_t* payload = block + kThumbnailPrefix;
+  if (info.size() - at - kThumbnailPrefix < length || nChecksum32(payload, length) != GetNumber(block, 5, 4))
+    m_file->RaiseBrokenBlock();
+  if (block[0] == kThumbnailsMade) {
+    m_thumbnails.assign(block, block + 1);
+    m_thumbnails.insert(m_thumbnails.end(), payload, payload + length);
+  } else if (block[0] == kThumbnailsRefused) {
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(payload, 0, length));
+    const std::u16string reason = From1252(payload, end ? size_t(end - payload) : length);
+    m_thumbnails.assign(1, kThumbnailsRefused);
+    for (char16_t unit : reason) m_thumbnails.insert(m_thumbnails.end(), {uint8_t(unit), uint8_t(unit >> 8)});
+    m_thumbnails.insert(m_thumbnails.end(), {0, 0});
+  }
 }
 
 int64_t CBinaryMemo::WriteInfoChain() {
@@ -292,7 +330,7 @@ int64_t CBinaryMemo::WriteInfoChain() {
   return m_file->llWriteMemoRun(info.data(), uint32_t(info.size()), true, true);
 }
 
-int64_t CBinaryMemo::WriteValue() {
+int64_t CBinaryMemo::WriteBinaryMemo() {
   const uint32_t n = uint32_t(m_content.size());
   PutNumber(m_header, kLengthAt, n, 4);
   if (n == 0 || !m_file) {

@@ -5,7 +5,9 @@
 // content length, the address of its info chain); the info chain holds a
 // 13-byte attribute record (type code, attribute word, file time, name
 // and comment lengths), then the name and the comment in code page 1252,
-// each followed by a zero byte.
+// each followed by a zero byte, and for an item that keeps thumbnails
+// the thumbnail block: a kind (1 thumbnails, 2 the reason there are
+// none), the payload's length and checksum, then the payload.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,13 +65,20 @@ class CBinaryMemo final : public IRecordMemo {
   // Reads the memo header at the address and the attributes its info
   // chain holds, the content left unread (empty); false when no binary
   // memo header is there.
-  bool bLoadPartAt(int64_t address);
+  // With `thumbnails` the thumbnail block is read too.
+  bool bLoadPartAt(int64_t address, bool thumbnails = false);
   // Reads the attributes; with the check a damaged info address is dropped
-  // and the header rewritten in place.
-  void ReadInfoChain(bool check);
+  // and the header rewritten in place. With `thumbnails` the thumbnail
+  // block that follows the comment is read when not loaded yet.
+  void ReadInfoChain(bool check, bool thumbnails = false);
   // Stores the value as a new content chain and a new info chain (nothing
   // for an empty content: address -1); answers the address.
-  int64_t WriteValue();
+  int64_t WriteBinaryMemo();
+  // The thumbnail data read: kind 1 and the payload, or kind 2 and the
+  // reason as a UTF-16 text with its terminating zero; empty when the
+  // block is missing or of another kind.
+  const std::vector<uint8_t>& Thumbnails() const noexcept { return m_thumbnails; }
+  bool bThumbnailsLoaded() const noexcept { return m_thumbnailsLoaded; }
   bool ReadMemoHeader();
   bool WriteMemoHeader();
   // Frees the content chain at the address and the info chain it names.
@@ -80,6 +89,10 @@ class CBinaryMemo final : public IRecordMemo {
   void ResetHeader() noexcept;
   void ResetAttributes() noexcept;
   int64_t WriteInfoChain();
+  // The thumbnail block at `at` in the info chain's bytes (none when no
+  // bytes remain); a short block or a wrong checksum is a broken chain.
+  void ReadThumbnailBlock(const std::vector<uint8_t>& info, size_t at);
+  void ForgetThumbnails() noexcept;
   uint64_t GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) const noexcept;
   void PutNumber(uint8_t* bytes, uint32_t offset, uint64_t value, uint32_t width) noexcept;
 
@@ -93,4 +106,6 @@ class CBinaryMemo final : public IRecordMemo {
   uint8_t m_attributes[kAttributeSize] = {};
   std::u16string m_name;
   std::u16string m_comment;
+  std::vector<uint8_t> m_thumbnails;
+  bool m_thumbnailsLoaded = false;
 };

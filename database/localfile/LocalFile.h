@@ -255,6 +255,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Raises CXException_EOF for a record number outside the file.
   void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
                             CTypedValue& out) override;
+  // The thumbnail of the record's object memo that best fits the size
+  // (mode 3, 7 or 8: both sides reached, else one); an empty buffer for an
+  // item without thumbnails or a record without a memo.
+  void GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                uint32_t mode, int32_t width, int32_t height, CTypedValue& out) override;
   // The order of two language values of the key item, as the key images
   // of their values in the item's type order them; 71051 for a value
   // that does not convert, 71027 for an item that is no key.

@@ -147,7 +147,7 @@ CBinaryMemo* CLocalFile::LoadMemoPart(const CRecordBuffer& record, const CItemDe
   auto* memo = new CBinaryMemo(m_memoFile.get());
   try {
     m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
-    const bool loaded = memo->bLoadPartAt(address);
+    const bool loaded = memo->bLoadPartAt(address, (item.nAttributes() & kAttributeThumbnails) != 0);
     m_memoFile->RethrowFailure();
     if (loaded) return memo;
   } catch (...) {
@@ -177,7 +177,7 @@ int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescript
   }
   value.memo->SetRecordNumber(buffer.llGetRecordNumber());
   value.memo->SetItemNumber(uint16_t(slot));
-  return m_memoFile->StoreMemoValue(m_context, [&] { return value.memo->WriteValue(); });
+  return m_memoFile->StoreMemoValue(m_context, [&] { return value.memo->WriteBinaryMemo(); });
 }
 
 std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored) {

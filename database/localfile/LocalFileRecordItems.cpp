@@ -5,10 +5,12 @@
 
 #include "common/values/CTypedValue.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/BinaryMemo.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/ThumbnailChoice.h"
 #include "database/records/RecordBuffer.h"
 
 namespace {
@@ -70,6 +72,29 @@ void CLocalFile::GetItemValueOfRecord(const CItemDescription& item, int64_t reco
   out.SetType(kTypeBuffer);
   if (out.nSetContent(record->pGetItemValue(item, 0), item.nItemSize()) != kResultOk)
     throw std::bad_alloc();
+}
+
+void CLocalFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                          uint32_t mode, int32_t width, int32_t height, CTypedValue& out) {
+  CFileLock lock(*this);
+  out.SetType(kTypeBuffer);
+  if (!(item.nAttributes() & kAttributeThumbnails)) return;
+  CRecordBuffer* record = pRecordOfNumber(recordNumber, current);
+  struct SRelease {
+    CRecordBuffer* record;
+    ~SRelease() { record->Release(); }
+  } release{record};
+  CBinaryMemo* memo = LoadMemoPart(*record, item);
+  if (!memo) return;
+  std::vector<uint8_t> best;
+  try {
+    best = BestThumbnail(memo->Thumbnails(), width, height, mode);
+  } catch (...) {
+    memo->Release();
+    throw;
+  }
+  memo->Release();
+  if (out.nSetContent(best.data(), uint32_t(best.size())) != kResultOk) throw std::bad_alloc();
 }
 
 bool CLocalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {

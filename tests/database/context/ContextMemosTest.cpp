@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
@@ -21,6 +22,9 @@
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/Checksum.h"
+#include "database/localfile/MemoFile.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
@@ -216,6 +220,62 @@ TEST_F(ContextMemos, TheCallsRefuseWhatTheyCannotDo) {
   EXPECT_FALSE(bExtract(u"Picture", nullptr)) << "a memo typed in names no file";
   EXPECT_EQ(nError(), kNoFileName);
   EXPECT_EQ(Text(u"Title"), u"") << "a plain item has no memo text";
+}
+
+TEST_F(ContextMemos, APartOfAThumbnailItemIsTheThumbnailThatBestFitsTheSize) {
+  Put(Host("letter.png"), "Dear Zoe");
+  ASSERT_TRUE(bAttach(u"Picture", Device("letter.png"), 0)) << nError();
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  nCall(kOpRelease, 0);
+  context_ = nullptr;
+  // The value's info chain becomes one ending in a thumbnail block of two
+  // entries: 16 x 16 "a" and 32 x 24 "bb".
+  const std::string sound = Content(Host("notes.mmo"));
+  const size_t content = sound.find("Dear Zoe");
+  ASSERT_NE(content, std::string::npos);
+  const int64_t address = int64_t(content) - 27 - kMemoBlockHeader;
+  const std::vector<uint8_t> payload = {64, 0, 0, 0, 48, 0, 0, 0, 2, 0xC0, 1, 0, 0, 0, 16, 0, 16, 0, 'a',
+                                        2,  0, 0, 0, 32, 0, 24, 0, 'b', 'b'};
+  std::vector<uint8_t> info(13, 0);
+  info[0] = 0;
+  info.insert(info.end(), {1, uint8_t(payload.size()), 0, 0, 0});
+  const uint32_t check = nChecksum32(payload.data(), uint32_t(payload.size()));
+  for (uint32_t i = 0; i < 4; ++i) info.push_back(uint8_t(check >> (8 * i)));
+  info.insert(info.end(), payload.begin(), payload.end());
+  CMemoFile memo;
+  memo.Open(Device("notes.mmo"), false);
+  const int64_t at = memo.llWriteMemoRun(info.data(), uint32_t(info.size()), true, true);
+  uint8_t number[8];
+  for (uint32_t i = 0; i < 8; ++i) number[i] = uint8_t(uint64_t(at) >> (8 * i));
+  ASSERT_TRUE(memo.bWriteAt(address + kMemoBlockHeader + 19, number, 8));
+  memo.Close();
+
+  context_ = manager_.pCreateContext();
+  ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  auto* source = dynamic_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Notes"));
+  ASSERT_NE(source, nullptr);
+  CItemDescription* picture = source->pGetDescription()->pFindItem(u"Picture");
+  picture->SetAttributes(picture->nAttributes() | kAttributeThumbnails);
+  const struct {
+    uint32_t mode, width, height;
+    int64_t record;
+    std::string part;
+  } rows[] = {{1, 20, 10, 0, "a"}, {3, 20, 10, 0, "bb"}, {3, 40, 10, 1, ""}, {7, 32, 24, 1, "bb"}};
+  for (const auto& row : rows) {
+    const uint32_t values[3] = {row.mode, row.width, row.height};
+    CTypedValue part;
+    ASSERT_EQ(nCallContext(context_, kOpReadMemoPart, Word(u"Notes"), Word(u"Picture"), uint32_t(row.record), 0,
+                           Word(values), Word(&part)),
+              1u)
+        << nError();
+    EXPECT_EQ(Bytes(part), row.part) << row.mode << " " << row.width << "x" << row.height;
+  }
+  const uint32_t values[3] = {1, 16, 16};
+  CTypedValue part;
+  EXPECT_EQ(nCallContext(context_, kOpReadMemoPart, Word(u"Notes"), Word(u"Picture"), 9, 0, Word(values), Word(&part)),
+            0u)
+      << "no record 9";
 }
 
 TEST_F(ContextMemos, ADamagedRecordOfAnObjectMemosDetailsGivesAnError) {

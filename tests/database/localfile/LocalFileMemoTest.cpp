@@ -12,14 +12,19 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "common/binarystream/BinaryStream.h"
+#include "database/foundation/Checksum.h"
 #include "database/localfile/BinaryMemo.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/MemoFile.h"
+#include "database/localfile/ThumbnailChoice.h"
 #include "database/records/RecordBuffer.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
@@ -461,6 +466,139 @@ TEST_F(LocalFileObjectMemoTest, APartLoadReadsTheAttributesAndLeavesTheContent) 
 
   SRecordUse empty{file_->pCreateDefaultRecord()};
   EXPECT_EQ(file_->LoadMemoPart(*empty.record, Picture()), nullptr) << "no memo address";
+}
+
+// The info chain of record 1's memo is replaced by one whose thumbnail
+// block is given, as the image component writes it.
+void PutThumbnailBlock(int64_t address, const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> info = {0, 77, 0, 0, 0, 0, 0, 0, 0, 7, 0, 5, 0};
+  for (const char* text : {"cat.png", "a cat"}) info.insert(info.end(), text, text + std::strlen(text) + 1);
+  info.insert(info.end(), block.begin(), block.end());
+  CMemoFile memo;
+  memo.Open(u"\\App\\pictures.mmo", false);
+  const int64_t at = memo.llWriteMemoRun(info.data(), uint32_t(info.size()), true, true);
+  uint8_t number[8];
+  for (uint32_t i = 0; i < 8; ++i) number[i] = uint8_t(uint64_t(at) >> (8 * i));
+  ASSERT_TRUE(memo.bWriteAt(address + kMemoBlockHeader + 19, number, 8));
+  memo.Close();
+}
+
+std::vector<uint8_t> ThumbnailBlock(uint8_t kind, const std::vector<uint8_t>& payload, int32_t lengthError = 0,
+                                    uint32_t checkError = 0) {
+  const uint32_t length = uint32_t(int32_t(payload.size()) + lengthError);
+  const uint32_t check = nChecksum32(payload.data(), uint32_t(payload.size())) + checkError;
+  std::vector<uint8_t> block = {kind};
+  for (uint32_t word : {length, check})
+    for (uint32_t i = 0; i < 4; ++i) block.push_back(uint8_t(word >> (8 * i)));
+  block.insert(block.end(), payload.begin(), payload.end());
+  return block;
+}
+
+TEST_F(LocalFileObjectMemoTest, APartLoadOfAThumbnailItemReadsItsThumbnailBlock) {
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() | kAttributeThumbnails);
+  Add("\x89PNG-bytes", u"cat.png", u"a cat");
+  const int64_t address = Address(1);
+  const std::vector<uint8_t> payload = {32, 0, 0, 0, 24, 0, 0, 0, 1, 0x80, 3, 0, 0, 0, 2, 0, 2, 0, 'a', 'b', 'c'};
+  std::vector<uint8_t> refused = {2};
+  for (char16_t unit : std::u16string(u"caf\u00e9")) refused.insert(refused.end(), {uint8_t(unit), uint8_t(unit >> 8)});
+  refused.insert(refused.end(), {0, 0});
+  std::vector<uint8_t> made = {1};
+  made.insert(made.end(), payload.begin(), payload.end());
+  std::vector<uint8_t> prefixShort = ThumbnailBlock(1, {});
+  prefixShort.pop_back();
+  const struct {
+    const char* what;
+    std::vector<uint8_t> block;
+    uint32_t error;
+    std::vector<uint8_t> thumbnails;
+  } rows[] = {
+      {"thumbnails", ThumbnailBlock(1, payload), 0, made},
+      {"the reason there are none", ThumbnailBlock(2, {'c', 'a', 'f', 0xE9, 0}), 0, refused},
+      {"another kind is skipped", ThumbnailBlock(7, payload), 0, {}},
+      {"no block", {}, 0, {}},
+      {"a wrong checksum", ThumbnailBlock(1, payload, 0, 1), kErrBrokenMemoChain, {}},
+      {"the payload one byte short", ThumbnailBlock(1, payload, 1), kErrBrokenMemoChain, {}},
+      {"the prefix one byte short", prefixShort, kErrBrokenMemoChain, {}},
+  };
+  for (const auto& row : rows) {
+    file_->Close();
+    PutThumbnailBlock(address, row.block);
+    file_->Open(kAccessReadWrite, nullptr, 0);
+    SRecordUse use{file_->ReadRecord(1, nullptr)};
+    CBinaryMemo* part = nullptr;
+    EXPECT_EQ(nRaisedCode([&] { part = file_->LoadMemoPart(*use.record, Picture()); }), row.error) << row.what;
+    if (!part) continue;
+    EXPECT_TRUE(part->bThumbnailsLoaded()) << row.what;
+    EXPECT_EQ(part->Thumbnails(), row.thumbnails) << row.what;
+    EXPECT_EQ(part->Comment(), u"a cat") << row.what;
+    part->Release();
+  }
+  // An item without thumbnails leaves the block unread.
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() & ~kAttributeThumbnails);
+  file_->Close();
+  PutThumbnailBlock(address, ThumbnailBlock(1, payload));
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  SRecordUse use{file_->ReadRecord(1, nullptr)};
+  CBinaryMemo* part = file_->LoadMemoPart(*use.record, Picture());
+  ASSERT_NE(part, nullptr);
+  EXPECT_FALSE(part->bThumbnailsLoaded());
+  EXPECT_TRUE(part->Thumbnails().empty());
+  part->Release();
+}
+
+std::string BufferBytes(CTypedValue& value) {
+  const void* content = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(value.nGetContentPtr(&content)) || IsFailure(value.nGetDataSize(&size))) return "<no bytes>";
+  return content ? std::string(static_cast<const char*>(content), size) : std::string();
+}
+
+// Four definitions of a 64 x 48 source: 16 x 16 "a", one refused, 32 x 24
+// "bb", 40 x 40 "ccc".
+std::vector<uint8_t> FourThumbnails() {
+  return {64, 0, 0, 0, 48, 0, 0, 0, 4, 0xB0,
+          1, 0, 0, 0, 16, 0, 16, 0, 'a',
+          3, 0, 0, 0, 'b', 'a', 'd', 0,
+          2, 0, 0, 0, 32, 0, 24, 0, 'b', 'b',
+          3, 0, 0, 0, 40, 0, 40, 0, 'c', 'c', 'c'};
+}
+
+TEST_F(LocalFileObjectMemoTest, TheThumbnailOfARecordIsTheBestFitForTheSize) {
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() | kAttributeThumbnails);
+  Add("\x89PNG-bytes", u"cat.png", u"a cat");
+  const int64_t address = Address(1);
+  file_->Close();
+  PutThumbnailBlock(address, ThumbnailBlock(1, FourThumbnails()));
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  const struct {
+    uint32_t mode;
+    int32_t width, height;
+    std::string best;
+  } rows[] = {
+      {1, 16, 16, "a"},  {1, 20, 10, "a"}, {3, 20, 10, "bb"}, {3, 33, 10, "ccc"},
+      {3, 41, 10, ""},   {7, 32, 24, "bb"}, {8, 40, 41, ""},   {1, 100, 100, ""},
+  };
+  for (const auto& row : rows) {
+    CTypedValue value;
+    file_->GetMemoThumbnailOfRecord(Picture(), 1, nullptr, row.mode, row.width, row.height, value);
+    EXPECT_EQ(value.nLowType(), kTypeBuffer);
+    EXPECT_EQ(BufferBytes(value), row.best)
+        << row.mode << " " << row.width << "x" << row.height;
+  }
+  // An entry cut short is not taken; the ones before it still are.
+  std::vector<uint8_t> cut = {1};
+  const std::vector<uint8_t> four = FourThumbnails();
+  cut.insert(cut.end(), four.begin(), four.end() - 1);
+  EXPECT_TRUE(BestThumbnail(cut, 33, 10, 3).empty());
+  EXPECT_EQ(BestThumbnail(cut, 20, 10, 3), std::vector<uint8_t>({'b', 'b'}));
+
+  SRecordUse empty{file_->pCreateDefaultRecord()};
+  CTypedValue none;
+  file_->GetMemoThumbnailOfRecord(Picture(), 0, empty.record, 1, 16, 16, none);
+  EXPECT_EQ(BufferBytes(none), "") << "no memo";
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() & ~kAttributeThumbnails);
+  file_->GetMemoThumbnailOfRecord(Picture(), 1, nullptr, 1, 16, 16, none);
+  EXPECT_EQ(BufferBytes(none), "") << "an item without thumbnails";
 }
 
 TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
