@@ -32,6 +32,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     RepeaterFunctionRows,
     CalendarFunctionRows,
     PointerFunctionRows,
+    ImageFunctionRows,
 };
 
 }  // namespace
