@@ -33,6 +33,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     CalendarFunctionRows,
     PointerFunctionRows,
     ImageFunctionRows,
+    MediaFunctionRows,
 };
 
 }  // namespace
