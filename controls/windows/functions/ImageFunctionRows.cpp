@@ -1,5 +1,6 @@
 // The functions of the function table that save the picture of a field or
-// of a device context to an image file, and tint the image of a field.
+// of a device context to an image file, tint the image of a field and fill
+// the current window's image list.
 #include "common/component/ImageInterfaces.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -8,6 +9,8 @@
 #include "controls/windows/functions/FieldImages.h"
 #include "controls/standard/image/ImageLikeField.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -117,6 +120,35 @@ void TintFieldImage(void* record, CComponentBase* library, void** arguments) {
   field->Invalidate(nullptr, 1);
 }
 
+constexpr int32_t kMostWindowImageIndex = 10000, kMostImageCells = 65535;
+
+// Whether the call's integer argument (0-based position) lies in the range;
+// 10055 (its 1-based number, the value, the range) when not.
+bool bInRange(const CFunctionCall& call, uint32_t position, int32_t value, int32_t most) noexcept {
+  if (value >= 0 && value <= most) return true;
+  RaiseControlsError(call.pError(), kErrArgumentOutOfRange, position + 1, value, 0, most);
+  return false;
+}
+
+// (index, image name, [count 1, [count 2, [option text]]]): the image of
+// that name enters the current window's image list at the index, cut into
+// count 2 columns of count 1 rows.
+void SetWindowImage(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const int32_t index = call.nInteger(0), rows = call.nInteger(2, 1);
+  const int32_t columns = call.nInteger(3, 1) == 0 ? 1 : call.nInteger(3, 1);
+  if (!bInRange(call, 0, index, kMostWindowImageIndex) || !bInRange(call, 2, rows, kMostImageCells) ||
+      !bInRange(call, 3, columns, kMostImageCells))
+    return call.ReturnBoolean(false);
+  CWindow* window = pGetCurrentWindow();
+  if (!window) {
+    RaiseControlsError(call.pError(), kErrNoCurrentWindow);
+    return call.ReturnBoolean(false);
+  }
+  call.ReturnBoolean(window->AddListImage(uint32_t(index), call.pszText(1), columns, rows) == 1);
+}
+
 constexpr uint32_t kField[] = {kSigBoolean, kSigText, kSigText, 0};
 constexpr uint32_t kFieldType[] = {kSigBoolean, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kFieldFormat[] = {kSigBoolean, kSigText, kSigText, kSigInteger, kSigText, 0};
@@ -135,7 +167,15 @@ constexpr ControlsSyntaxRow kSaveSyntaxes[] = {
 constexpr uint32_t kTint[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kTintSyntaxes[] = {{TintFieldImage, kTint}};
 
+constexpr uint32_t kImage[] = {kSigBoolean, kSigInteger, kSigText, 0};
+constexpr uint32_t kImageRows[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, 0};
+constexpr uint32_t kImageCells[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kImageOption[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, kSigText, 0};
+constexpr ControlsSyntaxRow kImageSyntaxes[] = {
+    {SetWindowImage, kImage}, {SetWindowImage, kImageRows}, {SetWindowImage, kImageCells}, {SetWindowImage, kImageOption}};
+
 constexpr ControlsFunctionRow kRows[] = {
+    {116, u"ImageFenetre", u"SetWindowImage", kImageSyntaxes},
     {138, u"SauveImageChamp", u"SaveFieldImage", kSaveSyntaxes},
     {419, u"TeinteImageChamp", u"TintFieldImage", kTintSyntaxes},
 };

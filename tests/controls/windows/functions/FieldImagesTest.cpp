@@ -14,6 +14,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/images/ImageSettings.h"
+#include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
 #include "controls/windows/functions/FieldImages.h"
@@ -35,7 +36,8 @@ using functioncalls::Caller;
 using functioncalls::RowOf;
 namespace gdi = platform::gdi;
 
-constexpr uint32_t kSave = 138, kTint = 419, kNotAnImageField = 10044;
+constexpr uint32_t kSave = 138, kTint = 419, kWindowImage = 116, kNotAnImageField = 10044;
+constexpr uint32_t kOutOfRange = 10055, kNoCurrentWindow = 10034;
 constexpr uint32_t kFieldForm = 0, kFieldFormatForm = 2, kDcForm = 4, kDcFormatForm = 6;
 
 // An image field's kind part of version 1.
@@ -247,6 +249,44 @@ TEST_F(FieldImages, TintingGivesEachPixelTheColourAtItsGreyLevel) {
   }
   Call(0, {u"BTN_OK", 0xFF}, kTint);
   EXPECT_EQ(caller.nErrorCode(), kNotAnImageField);
+}
+
+TEST_F(FieldImages, AWindowImageEntersTheCurrentWindowsImageListAtItsIndex) {
+  Call(2, {2, u"\\halves.bmp", 3, 2}, kWindowImage);
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 1);
+  ASSERT_EQ(window->Images.size(), 3u);
+  EXPECT_EQ(window->Images[2].name, u"\\halves.bmp");
+  EXPECT_NE(window->Images[2].image, nullptr);
+  EXPECT_EQ(window->Images[2].kind, MarkupImageEntry::kListImage);
+
+  const struct {
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+    int32_t result;
+  } cases[] = {
+      {0, {10000, u"\\halves.bmp"}, 0, 1},
+      {0, {10001, u"\\halves.bmp"}, kOutOfRange, 0},
+      {0, {-1, u"\\halves.bmp"}, kOutOfRange, 0},
+      {2, {1, u"\\halves.bmp", 65535, 65535}, 0, 1},
+      {1, {1, u"\\halves.bmp", 65536}, kOutOfRange, 0},
+      {2, {1, u"\\halves.bmp", 1, 65536}, kOutOfRange, 0},
+      {2, {1, u"\\halves.bmp", 1, 0}, 0, 1},  // no columns count as one
+      {0, {3, u"\\missing.bmp"}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Call(c.syntax, c.arguments, kWindowImage);
+    EXPECT_EQ(caller.nErrorCode() == 0 ? 0u : caller.nErrorCode(), c.error) << c.syntax;
+    EXPECT_EQ(caller.Result().integer, c.result) << c.syntax;
+  }
+  EXPECT_EQ(window->Images.size(), 10001u);
+  EXPECT_TRUE(window->Images[3].name.empty()) << "an image that does not load changes nothing";
+
+  pTheApplication()->SetCurrentWindow(nullptr);
+  Call(0, {1, u"\\halves.bmp"}, kWindowImage);
+  EXPECT_EQ(caller.nErrorCode(), kNoCurrentWindow);
+  EXPECT_EQ(caller.Result().integer, 0);
 }
 
 TEST(FieldImageForms, TheFormatTextTypeAndQualityChooseTheSave) {
