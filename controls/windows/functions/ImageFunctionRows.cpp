@@ -2,6 +2,7 @@
 // of a device context to an image file, tint the image of a field and fill
 // the current window's image list.
 #include "common/component/ImageInterfaces.h"
+#include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -149,6 +150,30 @@ void SetWindowImage(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(window->AddListImage(uint32_t(index), call.pszText(1), columns, rows) == 1);
 }
 
+// How many cells of that size the image's length holds: at least one (a
+// cell size below 1 takes the whole length).
+int32_t nCellsOf(int32_t length, int32_t cell) noexcept { return cell > 0 && length / cell > 1 ? length / cell : 1; }
+
+// (index, image name, cell width, cell height, [option text]): as element
+// 116, the image cut into cells of the size given.
+void SetWindowImageByCell(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const int32_t index = call.nInteger(0);
+  if (!bInRange(call, 0, index, kMostWindowImageIndex)) return call.ReturnBoolean(false);
+  CWindow* window = pGetCurrentWindow();
+  if (!window) {
+    RaiseControlsError(call.pError(), kErrNoCurrentWindow);
+    return call.ReturnBoolean(false);
+  }
+  if (window->AddListImage(uint32_t(index), call.pszText(1), 1, 1) != 1) return call.ReturnBoolean(false);
+  MarkupImageEntry& entry = window->Images[size_t(index)];
+  int32_t size[2] = {0, 0};
+  entry.image->GetSize(size);
+  if (entry.settings) entry.settings->SetCellCounts(nCellsOf(size[0], call.nInteger(2)), nCellsOf(size[1], call.nInteger(3)));
+  call.ReturnBoolean(true);
+}
+
 constexpr uint32_t kField[] = {kSigBoolean, kSigText, kSigText, 0};
 constexpr uint32_t kFieldType[] = {kSigBoolean, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kFieldFormat[] = {kSigBoolean, kSigText, kSigText, kSigInteger, kSigText, 0};
@@ -174,8 +199,13 @@ constexpr uint32_t kImageOption[] = {kSigBoolean, kSigInteger, kSigText, kSigInt
 constexpr ControlsSyntaxRow kImageSyntaxes[] = {
     {SetWindowImage, kImage}, {SetWindowImage, kImageRows}, {SetWindowImage, kImageCells}, {SetWindowImage, kImageOption}};
 
+constexpr uint32_t kByCell[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, 0};
+constexpr uint32_t kByCellOption[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, kSigText, 0};
+constexpr ControlsSyntaxRow kByCellSyntaxes[] = {{SetWindowImageByCell, kByCell}, {SetWindowImageByCell, kByCellOption}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {116, u"ImageFenetre", u"SetWindowImage", kImageSyntaxes},
+    {395, u"ImageFenetreParCellule", u"SetWindowImageByCell", kByCellSyntaxes},
     {138, u"SauveImageChamp", u"SaveFieldImage", kSaveSyntaxes},
     {419, u"TeinteImageChamp", u"TintFieldImage", kTintSyntaxes},
 };

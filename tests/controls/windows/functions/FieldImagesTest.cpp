@@ -36,7 +36,7 @@ using functioncalls::Caller;
 using functioncalls::RowOf;
 namespace gdi = platform::gdi;
 
-constexpr uint32_t kSave = 138, kTint = 419, kWindowImage = 116, kNotAnImageField = 10044;
+constexpr uint32_t kSave = 138, kTint = 419, kWindowImage = 116, kWindowImageByCell = 395, kNotAnImageField = 10044;
 constexpr uint32_t kOutOfRange = 10055, kNoCurrentWindow = 10034;
 constexpr uint32_t kFieldForm = 0, kFieldFormatForm = 2, kDcForm = 4, kDcFormatForm = 6;
 
@@ -287,6 +287,29 @@ TEST_F(FieldImages, AWindowImageEntersTheCurrentWindowsImageListAtItsIndex) {
   Call(0, {1, u"\\halves.bmp"}, kWindowImage);
   EXPECT_EQ(caller.nErrorCode(), kNoCurrentWindow);
   EXPECT_EQ(caller.Result().integer, 0);
+}
+
+TEST_F(FieldImages, AWindowImageByCellSizeEntersTheListWhateverTheCellSize) {
+  const struct {
+    std::vector<Argument> arguments;
+    uint32_t error;
+    int32_t result;
+  } cases[] = {
+      {{1, u"\\halves.bmp", 20, 10}, 0, 1},
+      {{2, u"\\halves.bmp", 0, 0}, 0, 1},  // no cell size: one cell
+      {{3, u"\\halves.bmp", -5, 100}, 0, 1},
+      {{10000, u"\\halves.bmp", 1, 1}, 0, 1},
+      {{10001, u"\\halves.bmp", 1, 1}, kOutOfRange, 0},
+      {{4, u"\\missing.bmp", 1, 1}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Call(0, c.arguments, kWindowImageByCell);
+    EXPECT_EQ(caller.nErrorCode(), c.error) << std::get<int32_t>(c.arguments[0]);
+    EXPECT_EQ(caller.Result().integer, c.result) << std::get<int32_t>(c.arguments[0]);
+  }
+  EXPECT_EQ(window->Images.size(), 10001u);
+  EXPECT_EQ(window->Images[2].name, u"\\halves.bmp");
+  EXPECT_TRUE(window->Images[4].name.empty());
 }
 
 TEST(FieldImageForms, TheFormatTextTypeAndQualityChooseTheSave) {
