@@ -78,6 +78,7 @@ std::span<const ControlsFunctionRow> CalendarFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PointerFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ImageFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MediaFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> SoundFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

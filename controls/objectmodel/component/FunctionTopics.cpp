@@ -34,6 +34,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     PointerFunctionRows,
     ImageFunctionRows,
     MediaFunctionRows,
+    SoundFunctionRows,
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/multimedia/Multimedia.h"
+#include "controls/windows/functions/SoundPlayer.h"
 #include "controls/windows/window/Window.h"
+#include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 #include "platform/media/AudioPlayer.h"
 #include "tests/controls/windows/OpeningFixture.h"
@@ -24,7 +26,7 @@ using functioncalls::Caller;
 using functioncalls::RowOf;
 namespace media = platform::media;
 
-constexpr uint32_t kPlay = 344, kNoMedia = 10400;
+constexpr uint32_t kPlay = 344, kPlaySound = 61, kNoMedia = 10400;
 
 // A PCM sound of 8000 one-byte samples a second, one second long.
 Bytes Wave() {
@@ -115,6 +117,31 @@ TEST_F(MediaFunctions, AMissingFileOrAFieldThatIsNoPlayerPlaysNothing) {
   EXPECT_EQ(Call(1, {u"BTN_OK", u"\\tone.wav"}), 0);
   EXPECT_EQ(Call(1, {u"Missing", u"\\tone.wav"}), 0);
   EXPECT_EQ(caller.nErrorCode(), 10063u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaFunctions, ASoundFilePlaysWhileTheProgramGoesOnOrToItsEndAndAnEmptyNameStopsIt) {
+  media::CAudioPlayer& sound = SoundPlayer();
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 0, {u"\\tone.wav  "});
+  EXPECT_EQ(sound.State(), media::kPlaying) << "played while the program goes on by default";
+  EXPECT_EQ(sound.MediaName(), u"\\tone.wav");
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 0, {u""});
+  EXPECT_EQ(sound.State(), media::kStopped);
+  EXPECT_FALSE(sound.bHasMedia());
+
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 1, {u"\\tone.wav", 8});
+  EXPECT_EQ(sound.State(), media::kPlaying) << "a loop goes on with the program";
+  const uint32_t start = platform::TickCount();
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 1, {u"\\tone.wav", 0});
+  EXPECT_GE(platform::TickCount() - start, 900u) << "played to its end first";
+  EXPECT_EQ(sound.State(), media::kStopped);
+
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 1, {u"\\missing.wav", 1});
+  EXPECT_FALSE(sound.bHasMedia());
+  EXPECT_EQ(caller.nErrorCode(), 0u);
 }
 
 }  // namespace
