@@ -55,7 +55,7 @@ gdi::Hgdi hFieldPicture(CField& field, uint16_t bitsPerPixel) noexcept {
 }
 
 // (field, path, [type, [format text, [quality]]]).
-void SaveFieldImage(void* record, CComponentBase* library, void** arguments) {
+void bSaveFieldImage(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CField* field = pCallField(call, 0);
@@ -78,7 +78,7 @@ void SaveFieldImage(void* record, CComponentBase* library, void** arguments) {
 
 // (device context, path, [type, [format text, [quality]]]): the bitmap
 // selected in the context.
-void SaveDcImage(void* record, CComponentBase* library, void** arguments) {
+void bSaveDCImage(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const char16_t* format = call.nCount() > 3 ? call.pszText(3) : u"BMP";
@@ -134,7 +134,7 @@ bool bInRange(const CFunctionCall& call, uint32_t position, int32_t value, int32
 // (index, image name, [count 1, [count 2, [option text]]]): the image of
 // that name enters the current window's image list at the index, cut into
 // count 2 columns of count 1 rows.
-void SetWindowImage(void* record, CComponentBase* library, void** arguments) {
+void bSetWindowImage(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const int32_t index = call.nInteger(0), rows = call.nInteger(2, 1);
@@ -156,7 +156,7 @@ int32_t nCellsOf(int32_t length, int32_t cell) noexcept { return cell > 0 && len
 
 // (index, image name, cell width, cell height, [option text]): as element
 // 116, the image cut into cells of the size given.
-void SetWindowImageByCell(void* record, CComponentBase* library, void** arguments) {
+void bSetWindowImageByCell(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   const int32_t index = call.nInteger(0);
@@ -184,9 +184,9 @@ constexpr uint32_t kDcFormat[] = {kSigBoolean, kSigInteger, kSigText, kSigIntege
 constexpr uint32_t kDcQuality[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigText, kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kSaveSyntaxes[] = {
-    {SaveFieldImage, kField},  {SaveFieldImage, kFieldType}, {SaveFieldImage, kFieldFormat},
-    {SaveFieldImage, kFieldQuality}, {SaveDcImage, kDc},     {SaveDcImage, kDcType},
-    {SaveDcImage, kDcFormat},  {SaveDcImage, kDcQuality},
+    {bSaveFieldImage, kField},  {bSaveFieldImage, kFieldType}, {bSaveFieldImage, kFieldFormat},
+    {bSaveFieldImage, kFieldQuality}, {bSaveDCImage, kDc},     {bSaveDCImage, kDcType},
+    {bSaveDCImage, kDcFormat},  {bSaveDCImage, kDcQuality},
 };
 
 constexpr uint32_t kTint[] = {kSigNone, kSigText, kSigInteger, 0};
@@ -197,11 +197,11 @@ constexpr uint32_t kImageRows[] = {kSigBoolean, kSigInteger, kSigText, kSigInteg
 constexpr uint32_t kImageCells[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, 0};
 constexpr uint32_t kImageOption[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, kSigText, 0};
 constexpr ControlsSyntaxRow kImageSyntaxes[] = {
-    {SetWindowImage, kImage}, {SetWindowImage, kImageRows}, {SetWindowImage, kImageCells}, {SetWindowImage, kImageOption}};
+    {bSetWindowImage, kImage}, {bSetWindowImage, kImageRows}, {bSetWindowImage, kImageCells}, {bSetWindowImage, kImageOption}};
 
 constexpr uint32_t kByCell[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, 0};
 constexpr uint32_t kByCellOption[] = {kSigBoolean, kSigInteger, kSigText, kSigInteger, kSigInteger, kSigText, 0};
-constexpr ControlsSyntaxRow kByCellSyntaxes[] = {{SetWindowImageByCell, kByCell}, {SetWindowImageByCell, kByCellOption}};
+constexpr ControlsSyntaxRow kByCellSyntaxes[] = {{bSetWindowImageByCell, kByCell}, {bSetWindowImageByCell, kByCellOption}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {116, u"ImageFenetre", u"SetWindowImage", kImageSyntaxes},
