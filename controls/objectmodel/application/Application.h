@@ -189,6 +189,9 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
                                            ImageSize* size) noexcept;
   bool bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, CImageInterface** image,
                                     ImageSize* size, CXError* error) noexcept;
+  // The image component's factory, bound on first use; null when the
+  // component is not available.
+  CImageFactory* pImageFactory() noexcept;
   // Message 1093 and 0: the image component describes image data, not an
   // image object of the drawing component.
   int32_t nDescribeImage(IPaintImage* image, char16_t** text) noexcept;
@@ -263,7 +266,6 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   bool imageSourceSwitch_ = false;
   bool closingAll_ = false;
   CImageModuleBinding imageModule_;
-  CImageFactory* pImageFactory() noexcept;
 };
 
 // The application object made by the library start; null before and after.

@@ -76,6 +76,9 @@ std::span<const ControlsFunctionRow> TreeViewFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> RepeaterFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> CalendarFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PointerFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ImageFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> MediaFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> SoundFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

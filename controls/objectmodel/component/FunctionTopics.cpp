@@ -32,6 +32,9 @@ constexpr ControlsFunctionTopic kTopics[] = {
     RepeaterFunctionRows,
     CalendarFunctionRows,
     PointerFunctionRows,
+    ImageFunctionRows,
+    MediaFunctionRows,
+    SoundFunctionRows,
 };
 
 }  // namespace

@@ -72,6 +72,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrTimerNotCreated, u"The timer could not be created: %1"},
     {kErrBadWaitPolicy, u"The wait mode %1!d! is not valid."},
     {kErrBrowsingList, u"This operation is not allowed on %1 (%2), which browses a data file."},
+    {kErrNotAnImageField, u"%1 (%2) does not show an image: its picture cannot be saved or tinted."},
     {kErrBadDisplayOption, u"The display option %1 is not valid."},
     {kErrNotALinkedList, u"%1 (%2) is not linked to a data file."},
     {kErrMissingArgument, u"%1!d! arguments were given: argument %2!d! is missing."},

@@ -38,6 +38,7 @@ enum ControlsError : uint32_t {
   kErrUnsupportedInput = 10204,          // no parameters
   kErrTimerOtherThread = 10205,          // no parameters
   kErrBadWaitPolicy = 10042,             // (policy)
+  kErrNotAnImageField = 10044,           // (field name, kind text)
   kErrNoSystemWindow = 10110,            // (window name)
   kErrInvalidCodePage = 10458,           // (code page, character set)
   kErrVariableNotIterable = 10415,       // (variable name, field name)

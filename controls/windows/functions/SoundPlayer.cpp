@@ -1,0 +1,24 @@
+#include "controls/windows/functions/SoundPlayer.h"
+
+#include "platform/Threads.h"
+#include "platform/media/AudioPlayer.h"
+
+namespace media = platform::media;
+
+media::CAudioPlayer& SoundPlayer() noexcept {
+  static media::CAudioPlayer player;
+  return player;
+}
+
+bool bPlaySoundFile(std::u16string_view name, int32_t flags) noexcept {
+  while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
+  media::CAudioPlayer& player = SoundPlayer();
+  if (name.empty()) {
+    player.Close();
+    return true;
+  }
+  if (player.Open(name) != media::kResultOk || player.Play() != media::kResultOk) return false;
+  if (flags & (kSoundAsync | kSoundLoop)) return true;
+  while (player.State() == media::kPlaying) platform::Sleep(10);
+  return true;
+}
