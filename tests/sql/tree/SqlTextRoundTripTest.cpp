@@ -54,6 +54,9 @@ const char16_t* const kStatements[] = {
     u"SELECT A FROM T WHERE A IN (1, 2, 3) AND B IS NOT NULL",
     u"SELECT A + B * 2 AS s FROM T ORDER BY 1",
     u"SELECT A FROM T WHERE NOT (A = 1)",
+    u"SELECT A FROM T WHERE B LIKE 'a%' AND A NOT LIKE 'it''s!_%' ESCAPE '!'",
+    u"SELECT A FROM T WHERE B LIKE {p} OR B LIKE 'x''%' ESCAPE ''''",
+    u"SELECT A FROM T WHERE MATCH (A, B) AGAINST ('x') OR MATCH (B) AGAINST ALL ('y')",
     u"INSERT INTO T (A, B) VALUES (1, 2)",
     u"UPDATE T SET A = A + 1 WHERE B = 2",
 };
@@ -81,6 +84,13 @@ TEST_F(SqlTextRoundTrip, DuplicateWritesTheSameTextAsTheCommand) {
 TEST_F(SqlTextRoundTrip, QualifiedStarIsWrittenWithItsTable) {
   EXPECT_EQ(Narrow(Written(u"SELECT T.*, U.C FROM T, U", false)), "SELECT T.* , U.C \r\nFROM T , U ");
   EXPECT_EQ(Narrow(Written(u"SELECT t2.* FROM T t2", false)), "SELECT t2.* \r\nFROM T t2 ");
+}
+
+TEST_F(SqlTextRoundTrip, PatternAndFullTextPredicatesAreWrittenWhole) {
+  EXPECT_EQ(Narrow(Written(u"SELECT A FROM T WHERE B NOT LIKE 'a!%' ESCAPE '!'", false)),
+            "SELECT A \r\nFROM T \r\nWHERE B NOT LIKE 'a!%' ESCAPE '!' ");
+  EXPECT_EQ(Narrow(Written(u"SELECT A FROM T WHERE MATCH (A, B) AGAINST ALL ('x')", false)),
+            "SELECT A \r\nFROM T \r\nWHERE MATCH (A , B ) AGAINST ALL ( 'x' )");
 }
 
 TEST_F(SqlTextRoundTrip, QualifiedStarOfNoTableOfTheQueryIsRefused) {
