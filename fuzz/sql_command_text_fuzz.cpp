@@ -1,6 +1,8 @@
 // SQL texts parsed and checked in the execution mode the first byte gives,
 // then written back, duplicated, cloned and bound without parameters, and
-// the text the command writes parsed again: nothing of it may crash or leak.
+// the text the command writes parsed again: nothing of it may crash or leak,
+// and a duplicate of the command writes what the command writes (but for
+// the rows of INSERT ... VALUES, which a duplicate does not take).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,11 +41,14 @@ std::u16string Written(sql::CSqlCommand& command) {
 }
 
 void WriteCopies(sql::CSqlCommand& command) {
+  const std::u16string original = Written(command);
   sql::CSqlCopyMap map;
   if (sql::CSqlCommand* copy = command.pDuplicate(map)) {
     copy->AddRef();
-    Written(*copy);
+    const bool bSame = Written(*copy) == original;
     copy->Release();
+    const std::vector<sql::SqlInsertValue>* rows = command.pGetValueList();
+    if (!bSame && !(rows && !rows->empty())) __builtin_trap();
   }
   if (sql::CSqlCommand* created = command.pCreateFrom()) {
     created->AddRef();

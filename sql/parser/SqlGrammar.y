@@ -869,7 +869,7 @@ reference_colonne_select
     | reference_fonction_agregat SQL_AS nom_alias_col  { statement->AddAggregateItem(Node($1), statement->pIdentifier($3.text), @3); }
     | expression_scalaire_noagg_noft  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
     | condition  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
-    | reference_table_etoile
+    | reference_table_etoile  { statement->AddSelectItem(Node($1), nullptr, @1, @1); }
     | expression_scalaire_noagg_noft nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($2.text), @1, @2); }
     | expression_scalaire_noagg_noft SQL_AS nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($3.text), @1, @3); }
     | condition nom_alias_col  { statement->AddSelectItem(Node($1), statement->pIdentifier($2.text), @1, @2); }
@@ -878,12 +878,12 @@ reference_colonne_select
     ;
 
 reference_table_etoile
-    : Nomage_table_etoile
+    : Nomage_table_etoile  { $$.pointer = CSqlStatement::pLocated(statement->pColumnNode(statement->pColumnRef(Name($1))), @1, @1); }
     ;
 
 Nomage_table_etoile
-    : nom_base_avec_sep nom_base_table_colonne_collection_point '*'  { statement->SetBracketIsToken(0); }
-    | nom_base_table_colonne_collection_point '*'  { statement->SetBracketIsToken(0); }
+    : nom_base_avec_sep nom_base_table_colonne_collection_point '*'  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName($1.text, @1, $2.text, @2, u"*", @3, -1); }
+    | nom_base_table_colonne_collection_point '*'  { statement->SetBracketIsToken(0); $$.pointer = statement->pQualifiedName(nullptr, {}, $1.text, @1, u"*", @2, -1); }
     ;
 
 reference_fonction_agregat

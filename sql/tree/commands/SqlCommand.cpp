@@ -66,8 +66,10 @@ void CSqlCommand::CopyFrom(const CSqlCommand& source, CSqlCopyMap& map) {
   m_context = source.m_context;
   SetFlag(kCommandNoServer, false);
   // A copy runs in its source's execution mode, which decides how its
-  // conditions are kept and written.
+  // conditions are kept and written, and keeps its creation flag, which
+  // decides how its literals are written.
   nFlags = static_cast<uint8_t>((nFlags & ~kCommandModeMask) | (source.nFlags & kCommandModeMask));
+  SetFlag(kCommandCreationFlag, source.nFlags & kCommandCreationFlag);
 }
 
 CSqlCommand* CSqlCommand::pDuplicate(CSqlCopyMap& map) const {

@@ -155,7 +155,9 @@ bool CSqlQueryCommand::bWriteWhere(std::u16string& text) {
 bool CSqlQueryCommand::bWriteSelectItem(const SqlSelectItem& item, std::u16string& text, int32_t mode) {
   if (item.Column && item.Column->Name() == u"*") {
     if (item.Column->bQualified()) {
-      WriteIdentifier(item.Column->Qualifier(), text);
+      // By the name the statement gave it: its alias when it has one.
+      const std::u16string& source = item.Column->SourceName();
+      WriteIdentifier(source.empty() ? item.Column->Qualifier() : source, text);
       text += u".";
     }
     text += u"* ";

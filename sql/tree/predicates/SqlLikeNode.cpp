@@ -189,4 +189,21 @@ CSqlQueryNode* CSqlLikeNode::BindParameters(const CSqlParameterSet& parameters, 
   return this;
 }
 
+bool CSqlLikeNode::WriteSql(std::u16string& out, int32_t mode) {
+  if (!WriteOperandSql(m_left, out, mode)) return false;
+  out += bIsNot() ? u"NOT LIKE " : u"LIKE ";
+  if (m_patternExpr) {
+    if (!m_patternExpr->WriteSql(out, mode)) return false;
+  } else {
+    out += u"'" + m_pattern + u"'";
+  }
+  if (m_escape != u'\\') {
+    out += u" ESCAPE '";
+    out += m_escape == u'\'' ? std::u16string(u"''") : std::u16string(1, m_escape);
+    out += u"'";
+  }
+  out += u" ";
+  return true;
+}
+
 }  // namespace sql

@@ -39,6 +39,9 @@ class CSqlLikeNode : public CSqlQueryNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "x [NOT] LIKE 'pattern'" with the ESCAPE clause of an escape other than
+  // the backslash; a pattern expression not yet bound is written in its place.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
   // A pattern expression's value becomes the pattern text: matched as
   // written for a plain parameter, literally for one with '%' around it.
   // Null when the pattern vanishes.

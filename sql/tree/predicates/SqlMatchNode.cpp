@@ -92,4 +92,17 @@ CSqlQueryNode* CSqlMatchNode::BindParameters(const CSqlParameterSet& parameters,
   return BindParametersOfOperand(m_searchText, parameters, status, bRequired) && m_searchText ? this : nullptr;
 }
 
+bool CSqlMatchNode::WriteSql(std::u16string& out, int32_t mode) {
+  out += u"MATCH (";
+  const auto& columns = m_columns->Nodes();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i) out += u", ";
+    if (!WriteOperandSql(columns[i], out, mode)) return false;
+  }
+  out += m_mode == 0 ? u") AGAINST (" : u") AGAINST ALL (";
+  if (!WriteOperandSql(m_searchText, out, mode)) return false;
+  out += u" )";
+  return true;
+}
+
 }  // namespace sql

@@ -38,6 +38,8 @@ class CSqlMatchNode : public CSqlQueryNode {
   void Evaluate(CTypedValue& out, int32_t mode) override;
   // Evaluated into the cached value at every call.
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
+  // "MATCH (columns) AGAINST [ALL] (text )".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
   bool IsConstant() override { return false; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;

@@ -31,8 +31,9 @@ class ThreeTables : public sql::ISqlTableDescriptions {
 
 // A statement with its resolver; bChecked tells whether parse and check passed.
 struct CheckedStatement {
-  explicit CheckedStatement(const char16_t* text, bool bCheck = true, int32_t nMode = 2)
-      : resolver(&status, tables), statement(text, false, &status, Options(nMode)) {
+  // bUnicode: every text literal of the statement is wide.
+  explicit CheckedStatement(const char16_t* text, bool bCheck = true, int32_t nMode = 2, bool bUnicode = false)
+      : resolver(&status, tables), statement(text, bUnicode, &status, Options(nMode)) {
     bChecked = (bCheck ? statement.nRunChecked(resolver) : statement.nRunLocked()) == 1 && statement.pCommand();
   }
   static sql::SqlStatementOptions Options(int32_t nMode) {

@@ -1,0 +1,1 @@
+SELECT T1.*, t.C, 'x' FROM T1, T2 t WHERE B LIKE 'a!%' ESCAPE '!' OR MATCH (B) AGAINST ('y')
