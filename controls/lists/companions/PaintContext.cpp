@@ -2,6 +2,7 @@
 
 #include "common/component/ComponentManager.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -75,11 +76,11 @@ void CPaintContext::FillColour(uint32_t colour, const ui::Rect& rect) noexcept {
   const ui::Rect moved = Moved(rect);
   if (dc) {
     // System colour codes use the layer's own brush, which is not deleted.
-    if (colour >= kFirstColourCode) {
-      gdi::FillRect(dc, moved, gdi::Hgdi(ui::SystemColourBrush(int32_t(colour & 0xFF))));
+    if (const int32_t index = nSystemColourIndex(colour); index >= 0) {
+      gdi::FillRect(dc, moved, gdi::Hgdi(ui::SystemColourBrush(index)));
       return;
     }
-    const gdi::Hgdi brush = gdi::CreateSolidBrush(colour);
+    const gdi::Hgdi brush = gdi::CreateSolidBrush(nColourToRgb(colour));
     gdi::FillRect(dc, moved, brush);
     gdi::DeleteObject(brush);
     return;

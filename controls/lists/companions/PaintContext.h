@@ -13,7 +13,6 @@ class CPaintContext {
  public:
   static constexpr uint32_t kTransparent = 0xFF000000;
   static constexpr uint32_t kTransparentAlt = 0xFFFFFFFF;
-  static constexpr uint32_t kFirstColourCode = 0xF1000000;
   // Flags of nClipTo.
   static constexpr uint32_t kClipSaveSurface = 0x1;
   static constexpr uint32_t kClipSurface = 0x2;

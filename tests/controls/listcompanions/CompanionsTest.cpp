@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "controls/objectmodel/colours/Colours.h"
+
 #include "common/component/ComponentManager.h"
 #include "controls/lists/companions/CompanionField.h"
 #include "controls/objectmodel/application/Application.h"
@@ -288,6 +290,11 @@ TEST(PaintContext, ClipsAndFillsAtItsOffsets) {
   context.FillColour(CPaintContext::kTransparent, {0, 0, 2, 2});
   context.FillColour(CPaintContext::kTransparentAlt, {0, 0, 2, 2});
   EXPECT_EQ(gdi::GetPixel(memory.dc, 10, 20) & 0xFFFFFF, 0x0000FFu) << "transparent draws nothing";
+  // A system colour code fills with its own system colour.
+  for (const uint32_t code : {kColourButtonFace, kColourButtonShadow, kColourInfoBackground}) {
+    context.FillColour(code, {0, 0, 2, 2});
+    EXPECT_EQ(gdi::GetPixel(memory.dc, 10, 20) & 0xFFFFFF, nColourToRgb(code)) << std::hex << code;
+  }
   const ui::Rect outside{100, 100, 110, 110};
   EXPECT_TRUE(context.bRectVisible(nullptr));
   EXPECT_FALSE(context.bRectVisible(&outside));
