@@ -9,18 +9,17 @@
 
 namespace {
 
-// A path as an error shows it: each tab written "+TAB+".
-std::u16string ShownPath(const std::u16string& path) {
-  std::u16string shown;
-  for (char16_t c : path) shown += c == CTreeViewTable::kPathSeparator ? std::u16string(u"+TAB+") : std::u16string(1, c);
-  return shown;
-}
-
 void Refuse(CXError* error, uint32_t code, const std::u16string& path = {}) {
-  if (error) RaiseControlsError(error, code, ShownPath(path).c_str());
+  if (error) RaiseControlsError(error, code, CTreeViewTable::ShownPath(path).c_str());
 }
 
 }  // namespace
+
+std::u16string CTreeViewTable::ShownPath(const std::u16string& path) {
+  std::u16string shown;
+  for (char16_t c : path) shown += c == kPathSeparator ? std::u16string(u"+TAB+") : std::u16string(1, c);
+  return shown;
+}
 
 bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16string& destination, uint32_t mode,
                                CXError* error) noexcept {

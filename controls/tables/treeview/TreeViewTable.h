@@ -4,6 +4,8 @@
 // paths: the node texts from the top level down, separated by tabs. It
 // keeps a description block of its own in place of the table's.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "controls/tables/tree/HierarchicalTable.h"
@@ -82,6 +84,28 @@ class CTreeViewTable : public CHierarchicalTable {
   int32_t nNodeState(int32_t row) noexcept;
   // Sorts the children of the path's node, or every level without a path.
   void SortNodes(const std::u16string& path, uint32_t direction) noexcept;
+  // Selects the path's node (added to a multiple selection) with its
+  // ancestors opened and scrolls it into view; it becomes current in a
+  // single selection with input or as the only row. False when missing.
+  bool bSelectNode(const std::u16string& path) noexcept;
+  // Opens the path's node and every node below it (every node for an
+  // empty path) without events, as opened by the user, and its
+  // ancestors; nothing for a path of no node.
+  void ExpandAllUnder(const std::u16string& path) noexcept;
+  // Visits every node below the path's node (every node for an empty
+  // path), depth first: the parent's path followed by a tab (empty at the
+  // top), the node's text and its level (1 right below the start). The
+  // walk stops when the visitor answers false; answers the nodes visited.
+  using NodeVisitor = std::function<bool(const std::u16string& parentPath, const std::u16string& text, int32_t level)>;
+  int32_t nListNodes(const std::u16string& path, const NodeVisitor& visit) noexcept;
+  // The text of the next child of the path's node (of the next top-level
+  // node for an empty path); mode 4096 starts again at the first child.
+  // Empty past the last child or for a path of no node; 10141 (the path,
+  // the field's name) when no enumeration was started.
+  static constexpr uint32_t kRestartChildren = 4096;
+  std::u16string nNextChild(const std::u16string& path, uint32_t mode, CXError* error) noexcept;
+  // A path as the errors show it: each tab written "+TAB+".
+  static std::u16string ShownPath(const std::u16string& path);
 
   // Filled from a source: the first entry of the level source list
   // binds the view to its file in memory mode; each record's path adds a
@@ -104,6 +128,10 @@ class CTreeViewTable : public CHierarchicalTable {
   int32_t nAddChild(int32_t parent, const std::u16string& text, uint32_t mode, bool* created) noexcept;
   // The child place a text takes among a parent's children, in text order.
   int32_t nOrderedPlace(int32_t parent, const std::u16string& text) noexcept;
+  // The path the child enumeration was given last.
+  std::optional<std::u16string> enumeratedPath_;
+  void ListChildren(int32_t parent, const std::u16string& parentPath, int32_t level, const NodeVisitor& visit,
+                    int32_t* visited, bool* going) noexcept;
 };
 
 // Installs the tree view as the creator of its kind.

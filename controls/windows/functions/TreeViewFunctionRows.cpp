@@ -1,7 +1,7 @@
 // The language functions on tree views: nodes added, inserted beside a
 // sibling, renamed, copied and moved by path, counted, their paths read
-// (current and selected), the node under a point found, branches closed
-// and levels sorted. Each refuses
+// (current and selected), the node under a point found, branches closed,
+// levels sorted and every node handed to a procedure. Each refuses
 // a field that is not a tree view with 10132.
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
+#include "controls/windows/events/ExecContext.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "platform/ui/Window.h"
@@ -172,6 +173,51 @@ void bTreeViewSort(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(true);
 }
 
+// The nodes below a path (the integer 0: every node) handed one by one to
+// the named procedure with the field's name, the parent's path, the
+// node's text, its level and the user value; a procedure answering false
+// (or 0) ends the walk. The answer is the count of nodes handed over.
+bool bAnswersStop(const CTypedValue& answer) noexcept {
+  int32_t number = 1;
+  return !answer.bIsEmpty() && !bTextValue(&answer) && answer.nGetInt32(&number) == 0 && number == 0;
+}
+
+void nTreeViewListNodes(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnInteger(0);
+  const CTypedValue* place = call.pValue(1);
+  std::u16string path;
+  if (bTextValue(place)) {
+    path = CTableColumn::TextOf(*place);
+  } else if (int32_t number = 0; place && !place->bIsEmpty() && (place->nGetInt32(&number) != 0 || number != 0)) {
+    RaiseControlsError(call.pError(), kErrListPathExpected);
+    return call.ReturnInteger(0);
+  }
+  void* context = call.pContext();
+  uint32_t numbers[3] = {};
+  if (!exec_context::bFindProcedure(context, call.pszText(2), numbers, call.pError())) return call.ReturnInteger(0);
+  CTypedValue fieldName, user;
+  fieldName.SetString(view->pszGetName());
+  if (const CTypedValue* given = call.pValue(3)) user = *given;
+  const auto visit = [&](const std::u16string& parentPath, const std::u16string& text, int32_t level) {
+    CTypedValue values[5], answer;
+    values[0] = fieldName;
+    values[1].SetString(parentPath.c_str());
+    values[2].SetString(text.c_str());
+    values[3].SetInt32(level);
+    values[4] = user;
+    for (const CTypedValue& value : values)
+      if (!exec_context::bPushValue(context, value, call.pError())) return false;
+    exec_context::SetResultReceiver(context, &answer);
+    const bool ran = exec_context::bRunProcedure(context, numbers, 5, call.pError());
+    exec_context::SetResultReceiver(context, nullptr);
+    return ran && !bAnswersStop(answer);
+  };
+  call.ReturnInteger(view->nListNodes(path, visit));
+}
+
 // The node under a point: x, y and flags, whose bit 0x10000 gives screen
 // coordinates; the rest is the mode (0 with bit 0x20000 is 2): 1 the
 // row's place among the shown rows (0 on none), 2 its path (empty value
@@ -229,6 +275,9 @@ constexpr uint32_t kPathIndex[] = {kSigTextResult, kSigText, kSigBoolean, kSigIn
 constexpr uint32_t kCollapseAll[] = {kSigBoolean, kSigText, 0};
 constexpr uint32_t kCollapsePath[] = {kSigBoolean, kSigText, kSigText, 0};
 constexpr uint32_t kSortPlace[] = {kSigBoolean, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kList[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kListValue[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kListNamed[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, kSigAnyValue, kSigBoolean, 0};
 constexpr uint32_t kSortDirection[] = {kSigBoolean, kSigText, kSigAnyValue, kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}};
@@ -247,6 +296,9 @@ constexpr ControlsSyntaxRow kCollapseRows[] = {{bTreeViewCollapseAll, kCollapseA
                                                {bTreeViewCollapseAll, kCollapsePath}};
 constexpr ControlsSyntaxRow kSortRows[] = {{bTreeViewSort, kSortPlace}, {bTreeViewSort, kSortDirection}};
 
+constexpr ControlsSyntaxRow kListRows[] = {
+    {nTreeViewListNodes, kList}, {nTreeViewListNodes, kListValue}, {nTreeViewListNodes, kListNamed}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {42, u"VueArbreAjoute", u"bTreeViewAdd", kAddRows},
     {43, u"VueArbreDeplace", u"bTreeViewMove", kMoveRows},
@@ -255,6 +307,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {51, u"VueArbreNombre", u"nTreeViewCount", kCountRows},
     {52, u"VueArbreCourant", u"TreeViewCurrentPath", kCurrentRows},
     {54, u"VueArbreSelection", u"TreeViewSelectedPath", kSelectedRows},
+    {85, u"VueArbreListe", u"nTreeViewListNodes", kListRows},
     {87, u"VueArbreTrie", u"bTreeViewSort", kSortRows},
     {243, u"VueArbreEnroule", u"bTreeViewCollapseAll", kCollapseRows},
     {246, u"VueArbreCopie", u"bTreeViewCopy", kCopyRows},
