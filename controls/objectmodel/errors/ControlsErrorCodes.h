@@ -91,6 +91,7 @@ enum ControlsError : uint32_t {
   kErrNoSourceNode = 10128,              // no parameters
   kErrNodePathNotFound = 10129,          // (path, tabs shown as "+TAB+")
   kErrNodeTextInUse = 10131,             // (text)
+  kErrBadSearchKind = 10158,             // no parameters
   kErrEnumerationNotStarted = 10141,     // (path, tabs shown as "+TAB+"; field name)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
   kErrNotADayOfCalendar = 10405,         // (the value)

@@ -48,13 +48,33 @@ class CTreeViewTable : public CHierarchicalTable {
   std::u16string nNodeText(int32_t row) noexcept;
 
   // Paths. The child of a parent row (-1: the top level) whose text equals
-  // the element regardless of case, and the node of a path from a start
+  // the element regardless of case (the first of its homonyms, or the one
+  // of the element's identifier), and the node of a path from a start
   // row; -1 when absent.
   int32_t nFindChild(int32_t parent, const std::u16string& element) noexcept;
   int32_t nFindNode(int32_t start, const std::u16string& path) noexcept;
-  std::u16string nNodePath(int32_t row) noexcept;
+  // With identifiers, each element carries its node's one between the
+  // escape-"I" markers, even an empty one.
+  std::u16string nNodePath(int32_t row, bool withIdentifiers = false) noexcept;
   // The path of the selected row of `index` (from 0) in the selection.
-  std::u16string nSelectedPath(int32_t index) noexcept;
+  std::u16string nSelectedPath(int32_t index, bool withIdentifiers = false) noexcept;
+
+  // Identifiers: the text a node keeps to tell it from its homonyms.
+  struct SElement {
+    std::u16string text, identifier;
+    bool hasIdentifier;
+  };
+  // A path element's text and the identifier between its markers.
+  static SElement SplitElement(const std::u16string& element);
+  std::u16string nNodeIdentifier(int32_t row) noexcept;
+  bool bSetNodeIdentifier(int32_t row, const std::u16string& identifier) noexcept;
+  // The path (with identifiers) of the first node of that identifier below
+  // the path's node (the whole tree for an empty path): kinds 13 branches,
+  // 14 leaves, 27 all, through the subtree with the node itself; 24, 25,
+  // 38 the same among its children only. Empty when none; 10077 for a
+  // path of no node, 10158 for another kind.
+  std::u16string nFindByIdentifier(const std::u16string& path, const std::u16string& identifier, int32_t kind,
+                                   CXError* error) noexcept;
 
   // Adds the last element of the path under the node of the rest,
   // making the missing nodes on the way; false when a node of that text
@@ -125,9 +145,11 @@ class CTreeViewTable : public CHierarchicalTable {
   // The kind of column the settings ask for: check boxes alone give a
   // check column, editable or multi-line texts an edit column.
   uint32_t nTreeColumnKind() const noexcept;
-  int32_t nAddChild(int32_t parent, const std::u16string& text, uint32_t mode, bool* created) noexcept;
+  // A child of the element's text (its identifier kept) under a parent.
+  int32_t nAddChild(int32_t parent, const std::u16string& element, uint32_t mode, bool* created) noexcept;
   // The child place a text takes among a parent's children, in text order.
   int32_t nOrderedPlace(int32_t parent, const std::u16string& text) noexcept;
+  std::u16string ElementOf(int32_t row, bool withIdentifier);
   // The path the child enumeration was given last.
   std::optional<std::u16string> enumeratedPath_;
   void ListChildren(int32_t parent, const std::u16string& parentPath, int32_t level, const NodeVisitor& visit,

@@ -1,8 +1,11 @@
 // The language functions on tree views: nodes added, inserted beside a
 // sibling, renamed, copied and moved by path, counted, their paths read
 // (current and selected), the node under a point found, branches closed,
-// levels sorted and every node handed to a procedure. Each refuses
+// levels sorted, every node handed to a procedure and nodes found by
+// their identifiers. Each refuses
 // a field that is not a tree view with 10132.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "common/values/CTypedValue.h"
@@ -59,7 +62,10 @@ void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
     return call.ReturnBoolean(false);
   }
   const uint32_t mode = uint32_t(call.nInteger(5));
-  call.ReturnBoolean(view->bAddNode(call.pszText(1), mode, nullptr));
+  int32_t row = -1;
+  const bool added = view->bAddNode(call.pszText(1), mode, &row);
+  if (added && call.nCount() > 4) view->bSetNodeIdentifier(row, call.pszText(4));
+  call.ReturnBoolean(added);
 }
 
 // Sibling path, text, collapsed image, expanded image, then the
@@ -125,7 +131,7 @@ void TreeViewCurrentPath(void* record, CComponentBase* library, void** arguments
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   View* view = pResolveView(call);
-  call.ReturnText(view ? view->nNodePath(view->nGetCurrentRow()) : std::u16string());
+  call.ReturnText(view ? view->nNodePath(view->nGetCurrentRow(), call.bBoolean(1)) : std::u16string());
 }
 
 // The index counts from 1; absent or below 1 is the selection's first row.
@@ -135,7 +141,7 @@ void TreeViewSelectedPath(void* record, CComponentBase* library, void** argument
   View* view = pResolveView(call);
   if (!view) return call.ReturnText({});
   const int32_t index = call.nInteger(2);
-  call.ReturnText(view->nSelectedPath(index < 1 ? 0 : index - 1));
+  call.ReturnText(view->nSelectedPath(index < 1 ? 0 : index - 1, call.bBoolean(1)));
 }
 
 // Every branch closed, or the path's only; false for a path of no node.
@@ -218,6 +224,24 @@ void nTreeViewListNodes(void* record, CComponentBase* library, void** arguments)
   call.ReturnInteger(view->nListNodes(path, visit));
 }
 
+// The path (with identifiers) of the first node of an identifier below a
+// start path (the whole tree without one); the language's kind 11 is the
+// search among the children, a kind the tree does not know is refused by
+// it. Without a kind every node of the subtree is compared.
+constexpr int32_t kLanguageChildKind = 11, kTreeChildKind = 38, kTreeDeepKind = 27;
+constexpr int32_t kSearchKinds[] = {13, 14, 24, 25, 27, 38};
+
+void TreeViewFindByIdentifier(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnText({});
+  int32_t kind = call.nInteger(3, kTreeDeepKind);
+  if (kind == kLanguageChildKind) kind = kTreeChildKind;
+  else if (std::find(std::begin(kSearchKinds), std::end(kSearchKinds), kind) == std::end(kSearchKinds)) kind = 0;
+  call.ReturnText(view->nFindByIdentifier(call.pszText(2), call.pszText(1), kind, call.pError()));
+}
+
 // The node under a point: x, y and flags, whose bit 0x10000 gives screen
 // coordinates; the rest is the mode (0 with bit 0x20000 is 2): 1 the
 // row's place among the shown rows (0 on none), 2 its path (empty value
@@ -278,6 +302,9 @@ constexpr uint32_t kSortPlace[] = {kSigBoolean, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kList[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, 0};
 constexpr uint32_t kListValue[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kListNamed[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, kSigAnyValue, kSigBoolean, 0};
+constexpr uint32_t kFind[] = {kSigTextResult, kSigText, kSigText, 0};
+constexpr uint32_t kFindFrom[] = {kSigTextResult, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kFindKind[] = {kSigTextResult, kSigText, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kSortDirection[] = {kSigBoolean, kSigText, kSigAnyValue, kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}};
@@ -299,6 +326,10 @@ constexpr ControlsSyntaxRow kSortRows[] = {{bTreeViewSort, kSortPlace}, {bTreeVi
 constexpr ControlsSyntaxRow kListRows[] = {
     {nTreeViewListNodes, kList}, {nTreeViewListNodes, kListValue}, {nTreeViewListNodes, kListNamed}};
 
+constexpr ControlsSyntaxRow kFindRows[] = {{TreeViewFindByIdentifier, kFind},
+                                           {TreeViewFindByIdentifier, kFindFrom},
+                                           {TreeViewFindByIdentifier, kFindKind}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {42, u"VueArbreAjoute", u"bTreeViewAdd", kAddRows},
     {43, u"VueArbreDeplace", u"bTreeViewMove", kMoveRows},
@@ -312,6 +343,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {243, u"VueArbreEnroule", u"bTreeViewCollapseAll", kCollapseRows},
     {246, u"VueArbreCopie", u"bTreeViewCopy", kCopyRows},
     {251, u"VueArbreElementXY", u"vTreeViewNodeAt", kNodeAtRows},
+    {303, u"VueArbreChercheIdentifiant", u"TreeViewFindByIdentifier", kFindRows},
 };
 
 }  // namespace

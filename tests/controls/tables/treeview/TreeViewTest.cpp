@@ -616,3 +616,58 @@ TEST_F(TreeView, ListingVisitsTheNodesDepthFirstUntilTheVisitorStops) {
   }), 1);
   EXPECT_EQ(calls, 1);
 }
+
+TEST_F(TreeView, IdentifiersTellHomonymsApartInPathsAndSearches) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const std::u16string marker = u"\x1bI";
+  // A second Paris under France, told apart by its identifier.
+  int32_t row = -1;
+  ASSERT_TRUE(view->bAddNode(u"Europe\tFrance\tParis" + marker + u"p2" + marker, View::kAddHomonym, &row));
+  EXPECT_EQ(view->nNodeIdentifier(row), u"p2");
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"), 2);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis" + marker + u"p2" + marker), row);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis" + marker + u"p3" + marker), -1);
+  EXPECT_EQ(view->nNodePath(row, true), u"Europe" + marker + marker + u"\tFrance" + marker + marker + u"\tParis" +
+                                            marker + u"p2" + marker);
+  ASSERT_TRUE(view->bSetNodeIdentifier(0, u"eu"));
+  ASSERT_TRUE(view->bSetNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asie"), u"p2"));
+  struct Case {
+    const char16_t* path;
+    const char16_t* identifier;
+    int32_t kind;
+    std::u16string found;
+    uint32_t error;
+  };
+  const std::u16string secondParis = view->nNodePath(row, true);
+  const Case cases[] = {
+      {u"", u"p2", 27, secondParis, 0},           // depth first: the Paris before Asie
+      {u"", u"p2", 38, u"Asie" + marker + u"p2" + marker, 0},  // among the top-level nodes only
+      {u"", u"p2", 13, u"", 0},                   // no branch has it
+      {u"", u"eu", 13, u"Europe" + marker + u"eu" + marker, 0},
+      {u"Europe", u"eu", 27, u"Europe" + marker + u"eu" + marker, 0},  // the start node itself
+      {u"Europe", u"eu", 38, u"", 0},
+      {u"Europe\tFrance", u"p2", 25, secondParis, 0},
+      {u"Europe", u"p2", 24, u"", 0},
+      {u"Amerique", u"p2", 27, u"", kErrTreePathExpected},
+      {u"", u"p2", 11, u"", kErrBadSearchKind},
+  };
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    error->nCode = 0;
+    EXPECT_EQ(view->nFindByIdentifier(c.path, c.identifier, c.kind, error), c.found);
+    EXPECT_EQ(uint32_t(error->nCode), c.error);
+  }
+  error->Release();
+  // A copy keeps the identifiers.
+  ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance", u"Asie", 0, nullptr));
+  const int32_t copy = view->nFindNode(View::kTopLevel, u"Asie\tFrance\tParis" + marker + u"p2" + marker);
+  ASSERT_GE(copy, 0);
+  EXPECT_EQ(view->nNodeIdentifier(copy), u"p2");
+  // A new text keeps the identifier.
+  const std::u16string asia = u"Asia";
+  ASSERT_TRUE(view->bModifyNode(u"Asie", &asia));
+  EXPECT_EQ(view->nNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asia")), u"p2");
+}
