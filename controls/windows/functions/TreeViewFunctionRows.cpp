@@ -219,7 +219,8 @@ void nTreeViewListNodes(void* record, CComponentBase* library, void** arguments)
     exec_context::SetResultReceiver(context, &answer);
     const bool ran = exec_context::bRunProcedure(context, numbers, 5, call.pError());
     exec_context::SetResultReceiver(context, nullptr);
-    return ran && !bAnswersStop(answer);
+    // A procedure that closed the window ends the walk.
+    return ran && !bAnswersStop(answer) && view->bHasLiveWindow();
   };
   call.ReturnInteger(view->nListNodes(path, visit));
 }
