@@ -101,7 +101,8 @@ bool CTreeViewTable::bAddNode(const std::u16string& path, uint32_t mode, int32_t
   return created;
 }
 
-bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept {
+bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode,
+                                 int32_t* inserted) noexcept {
   const int32_t row = nFindNode(kTopLevel, sibling);
   if (row < 0) return false;
   const int32_t parent = nParentRow(row) >= 0 ? nParentRow(row) : kTopLevel;
@@ -109,7 +110,9 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
   int32_t index = 0;
   while (nChildRow(parent, index) != row) ++index;
   const int32_t place = (mode & ~kAddHomonym) == kInsertBefore ? index : index + 1;
-  if (nInsertRow(text, parent, place < nChildCount(parent) ? place : -1) < 0) return false;
+  const int32_t made = nInsertRow(text, parent, place < nChildCount(parent) ? place : -1);
+  if (made < 0) return false;
+  if (inserted) *inserted = made;
   for (int32_t above = parent; above >= 0; above = nParentRow(above))
     if (CListRow* node = nRowNode(above)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
   NoteTreeChanged();

@@ -81,10 +81,11 @@ class CTreeViewTable : public CHierarchicalTable {
   // already stands there (its row in *row) or the row cannot be made.
   bool bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept;
   // A node of the text after the sibling's node (before it for mode 5),
-  // under the same parent, its ancestors opened; false when the sibling
-  // is missing or the parent has a child of that text already.
+  // under the same parent, its ancestors opened (its row in *row); false
+  // when the sibling is missing or the parent has a child of that text.
   static constexpr uint32_t kInsertBefore = 5;
-  bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept;
+  bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode,
+                   int32_t* row = nullptr) noexcept;
   // A new text for the path's node (null: unchanged); false when missing.
   bool bModifyNode(const std::u16string& path, const std::u16string* text) noexcept;
   // Copies the source's node with its subtree under the destination's

@@ -79,7 +79,10 @@ void bTreeViewInsert(void* record, CComponentBase* library, void** arguments) {
     RaiseControlsError(call.pError(), kErrBadNodeImage);
     return call.ReturnBoolean(false);
   }
-  call.ReturnBoolean(view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6))));
+  int32_t row = -1;
+  const bool inserted = view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6)), &row);
+  if (inserted && call.nCount() > 5) view->bSetNodeIdentifier(row, call.pszText(5));
+  call.ReturnBoolean(inserted);
 }
 
 // Path, new text, collapsed image, expanded image, then the identifier.
