@@ -2,7 +2,6 @@
 // own to tell homonyms apart, written in a path element between two
 // escape-"I" markers, and the search of a node by its identifier.
 #include <memory>
-#include <new>
 #include <string>
 
 #include "controls/lists/content/ListRow.h"
