@@ -6,8 +6,9 @@
 # class <name>, which declares it; after a "// method: <class>.<name>" line,
 # the source of that method of the class), all packed by kpack into one application that runs
 # headless through the launcher. Its trace lines and end value are checked
-# as run-program.sh checks them; a "// analysis: " line makes an analysis
-# as run-program.sh does, and so is an error box it shows.
+# as run-program.sh checks them; "// analysis: ", "// window: ", "// user
+# interface" and "// input: " lines work as they do for run-program.sh, and
+# so is an error box it shows.
 # Usage: run-project.sh <framework-folder> <source-file>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
@@ -27,9 +28,17 @@ elements=$(tr -d '\r' < "$source" | awk -v dir="$root/App" '
 procedures=$(sed -n 1p <<< "$elements")
 classes=$(sed -n 2p <<< "$elements")
 methods=$(sed -n 3p <<< "$elements")
-printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nCLASSES=%s\nMETHODS=%s\nFRAMEWORK=x\n' "$name" \
-  "$procedures" "$classes" "$methods" > "$root/App/project.ini"
-printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
+windows=""
+for window in $(tr -d '\r' < "$source" | sed -n 's|^// window: ||p'); do
+  cp "$(dirname "$source")/windows/$window".kwin "$(dirname "$source")/windows/$window"_*.ks "$root/App/"
+  windows="${windows:-WINDOWS=}${windows:+,}$window.kwin"
+done
+if [ -n "$windows" ]; then windows="$windows\n"; fi
+printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nCLASSES=%s\nMETHODS=%s\n%bFRAMEWORK=x\n' "$name" \
+  "$procedures" "$classes" "$methods" "$windows" > "$root/App/project.ini"
+interface=1
+if tr -d '\r' < "$source" | grep -qx '// user interface'; then interface=0; fi
+printf '[RUN]\nNO_USER_INTERFACE=%s\n[FRAMEWORK]\nVMPATH=%s\n' "$interface" "$framework/kp200vm.so" > "$root/App/settings.kx"
 analysis=$(tr -d '\r' < "$source" | sed -n 's|^// analysis: ||p' | head -n 1)
 if [ -n "$analysis" ]; then
   read -r file rest <<< "$analysis"
@@ -41,7 +50,8 @@ fi
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
 end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
-KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" || status=$?
+input=$(tr -d '\r' < "$source" | sed -n 's|^// input: ||p' | head -n 1)
+KP_INPUT_SCRIPT="$input" KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" 2> "$root/shown.txt" || status=$?
 cat "$root/shown.txt" >&2
 diff -u "$root/expected.txt" "$root/output.txt"
 if grep -qF "Position of the error:" "$root/shown.txt" &&

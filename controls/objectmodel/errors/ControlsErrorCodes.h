@@ -85,12 +85,15 @@ enum ControlsError : uint32_t {
   kErrInsertInsideBranch = 10302,        // no parameters
   kErrInvalidTreeRow = 10647,            // (row)
   kErrTreePathExpected = 10077,          // no parameters
+  kErrListPathExpected = 10079,          // no parameters
   kErrBadNodeImage = 10111,              // no parameters
   kErrNotATreeView = 10132,              // (field name)
   kErrBadModifiedImage = 10124,          // no parameters
   kErrNoSourceNode = 10128,              // no parameters
   kErrNodePathNotFound = 10129,          // (path, tabs shown as "+TAB+")
   kErrNodeTextInUse = 10131,             // (text)
+  kErrBadSearchKind = 10158,             // no parameters
+  kErrEnumerationNotStarted = 10141,     // (path, tabs shown as "+TAB+"; field name)
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
   kErrNotADayOfCalendar = 10405,         // (the value)
   kErrNotADateLimit = 10406,             // (the value)

@@ -1,6 +1,5 @@
 // Copying a tree view's node with its whole subtree under another node.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -9,18 +8,17 @@
 
 namespace {
 
-// A path as an error shows it: each tab written "+TAB+".
-std::u16string ShownPath(const std::u16string& path) {
-  std::u16string shown;
-  for (char16_t c : path) shown += c == CTreeViewTable::kPathSeparator ? std::u16string(u"+TAB+") : std::u16string(1, c);
-  return shown;
-}
-
 void Refuse(CXError* error, uint32_t code, const std::u16string& path = {}) {
-  if (error) RaiseControlsError(error, code, ShownPath(path).c_str());
+  if (error) RaiseControlsError(error, code, CTreeViewTable::ShownPath(path).c_str());
 }
 
 }  // namespace
+
+std::u16string CTreeViewTable::ShownPath(const std::u16string& path) {
+  std::u16string shown;
+  for (char16_t c : path) shown += c == kPathSeparator ? std::u16string(u"+TAB+") : std::u16string(1, c);
+  return shown;
+}
 
 bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16string& destination, uint32_t mode,
                                CXError* error) noexcept {
@@ -34,17 +32,23 @@ bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16strin
   if (target < 0 && !destination.empty()) return Refuse(error, kErrNodePathNotFound, destination), false;
   if (!(mode & kAddHomonym) && nFindChild(target, nNodeText(from)) >= 0)
     return Refuse(error, kErrNodeTextInUse, nNodeText(from)), false;
-  // The branch's texts and depths are taken first: the rows move as the copy is made.
-  std::vector<std::pair<int32_t, std::u16string>> branch;
+  // The branch's texts, identifiers and depths are taken first: the rows
+  // move as the copy is made.
+  struct SCopied {
+    int32_t depth;
+    std::u16string text, identifier;
+  };
+  std::vector<SCopied> branch;
   for (int32_t row = from, last = from + nDescendantCount(from); row <= last; ++row)
-    branch.emplace_back(nLevel(row) - nLevel(from), nNodeText(row));
+    branch.push_back({nLevel(row) - nLevel(from), nNodeText(row), nNodeIdentifier(row)});
   std::vector<int32_t> parents{target};
   bool created = false;
   for (size_t n = 0; n < branch.size(); ++n) {
-    const auto& [depth, text] = branch[n];
-    parents.resize(size_t(depth) + 1);
-    const int32_t row = nAddChild(parents.back(), text, n == 0 ? mode : kAddLast | kAddHomonym, &created);
+    const SCopied& copied = branch[n];
+    parents.resize(size_t(copied.depth) + 1);
+    const int32_t row = nAddChild(parents.back(), copied.text, n == 0 ? mode : kAddLast | kAddHomonym, &created);
     if (!created) return false;
+    if (!copied.identifier.empty()) bSetNodeIdentifier(row, copied.identifier);
     parents.push_back(row);
   }
   // The copy's ancestors stay open only where the user opened them.

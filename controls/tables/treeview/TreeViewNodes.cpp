@@ -24,11 +24,16 @@ bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideC
 }  // namespace
 
 // One walk over the children, each found past its predecessor's subtree.
+// Homonyms stand in the order they were made: the first match is the
+// first made.
 int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element) noexcept {
   if (parent != kTopLevel && !nRowNode(parent)) return -1;
+  const SElement wanted = SplitElement(element);
   const int32_t end = parent == kTopLevel ? nGetRowCount() : parent + 1 + nDescendantCount(parent);
   for (int32_t child = parent == kTopLevel ? 0 : parent + 1; child < end; child += nDescendantCount(child) + 1)
-    if (bSameText(nNodeText(child), element)) return child;
+    if (bSameText(nNodeText(child), wanted.text) &&
+        (!wanted.hasIdentifier || nNodeIdentifier(child) == wanted.identifier))
+      return child;
   return -1;
 }
 
@@ -39,18 +44,18 @@ int32_t CTreeViewTable::nFindNode(int32_t start, const std::u16string& path) noe
   return row;
 }
 
-std::u16string CTreeViewTable::nNodePath(int32_t row) noexcept {
+std::u16string CTreeViewTable::nNodePath(int32_t row, bool withIdentifiers) noexcept {
   if (!nRowNode(row)) return {};
-  std::u16string path = nNodeText(row);
+  std::u16string path = ElementOf(row, withIdentifiers);
   for (int32_t above = nParentRow(row); above >= 0; above = nParentRow(above))
-    path = nNodeText(above) + kPathSeparator + path;
+    path = ElementOf(above, withIdentifiers) + kPathSeparator + path;
   return path;
 }
 
-std::u16string CTreeViewTable::nSelectedPath(int32_t index) noexcept {
+std::u16string CTreeViewTable::nSelectedPath(int32_t index, bool withIdentifiers) noexcept {
   const std::vector<int32_t>& selected = SelectedRows();
   if (index < 0 || size_t(index) >= selected.size()) return {};
-  return nNodePath(selected[size_t(index)]);
+  return nNodePath(selected[size_t(index)], withIdentifiers);
 }
 
 int32_t CTreeViewTable::nOrderedPlace(int32_t parent, const std::u16string& text) noexcept {
@@ -64,9 +69,13 @@ int32_t CTreeViewTable::nOrderedPlace(int32_t parent, const std::u16string& text
   return low;
 }
 
-int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& text, uint32_t mode, bool* created) noexcept {
+int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& element, uint32_t mode, bool* created) noexcept {
   *created = false;
+  const SElement split = SplitElement(element);
+  const std::u16string& text = split.text;
+  // A node of the text stands in the way, the element's homonym first.
   if (!(mode & kAddHomonym)) {
+    if (const int32_t existing = nFindChild(parent, element); existing >= 0) return existing;
     if (const int32_t existing = nFindChild(parent, text); existing >= 0) return existing;
   }
   int32_t place = -1;
@@ -75,6 +84,7 @@ int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& text, ui
   if (place >= 0 && place >= nChildCount(parent)) place = -1;
   const int32_t row = nInsertRow(text, parent, place);
   *created = row >= 0;
+  if (*created && split.hasIdentifier) bSetNodeIdentifier(row, split.identifier);
   return row;
 }
 
@@ -91,7 +101,8 @@ bool CTreeViewTable::bAddNode(const std::u16string& path, uint32_t mode, int32_t
   return created;
 }
 
-bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept {
+bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode,
+                                 int32_t* inserted) noexcept {
   const int32_t row = nFindNode(kTopLevel, sibling);
   if (row < 0) return false;
   const int32_t parent = nParentRow(row) >= 0 ? nParentRow(row) : kTopLevel;
@@ -99,7 +110,9 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
   int32_t index = 0;
   while (nChildRow(parent, index) != row) ++index;
   const int32_t place = (mode & ~kAddHomonym) == kInsertBefore ? index : index + 1;
-  if (nInsertRow(text, parent, place < nChildCount(parent) ? place : -1) < 0) return false;
+  const int32_t made = nInsertRow(text, parent, place < nChildCount(parent) ? place : -1);
+  if (made < 0) return false;
+  if (inserted) *inserted = made;
   for (int32_t above = parent; above >= 0; above = nParentRow(above))
     if (CListRow* node = nRowNode(above)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
   NoteTreeChanged();

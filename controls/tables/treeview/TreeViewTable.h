@@ -4,6 +4,8 @@
 // paths: the node texts from the top level down, separated by tabs. It
 // keeps a description block of its own in place of the table's.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "controls/tables/tree/HierarchicalTable.h"
@@ -46,23 +48,44 @@ class CTreeViewTable : public CHierarchicalTable {
   std::u16string nNodeText(int32_t row) noexcept;
 
   // Paths. The child of a parent row (-1: the top level) whose text equals
-  // the element regardless of case, and the node of a path from a start
+  // the element regardless of case (the first of its homonyms, or the one
+  // of the element's identifier), and the node of a path from a start
   // row; -1 when absent.
   int32_t nFindChild(int32_t parent, const std::u16string& element) noexcept;
   int32_t nFindNode(int32_t start, const std::u16string& path) noexcept;
-  std::u16string nNodePath(int32_t row) noexcept;
+  // With identifiers, each element carries its node's one between the
+  // escape-"I" markers, even an empty one.
+  std::u16string nNodePath(int32_t row, bool withIdentifiers = false) noexcept;
   // The path of the selected row of `index` (from 0) in the selection.
-  std::u16string nSelectedPath(int32_t index) noexcept;
+  std::u16string nSelectedPath(int32_t index, bool withIdentifiers = false) noexcept;
+
+  // Identifiers: the text a node keeps to tell it from its homonyms.
+  struct SElement {
+    std::u16string text, identifier;
+    bool hasIdentifier;
+  };
+  // A path element's text and the identifier between its markers.
+  static SElement SplitElement(const std::u16string& element);
+  std::u16string nNodeIdentifier(int32_t row) noexcept;
+  bool bSetNodeIdentifier(int32_t row, const std::u16string& identifier) noexcept;
+  // The path (with identifiers) of the first node of that identifier below
+  // the path's node (the whole tree for an empty path): kinds 13 branches,
+  // 14 leaves, 27 all, through the subtree with the node itself; 24, 25,
+  // 38 the same among its children only. Empty when none; 10077 for a
+  // path of no node, 10158 for another kind.
+  std::u16string nFindByIdentifier(const std::u16string& path, const std::u16string& identifier, int32_t kind,
+                                   CXError* error) noexcept;
 
   // Adds the last element of the path under the node of the rest,
   // making the missing nodes on the way; false when a node of that text
   // already stands there (its row in *row) or the row cannot be made.
   bool bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept;
   // A node of the text after the sibling's node (before it for mode 5),
-  // under the same parent, its ancestors opened; false when the sibling
-  // is missing or the parent has a child of that text already.
+  // under the same parent, its ancestors opened (its row in *row); false
+  // when the sibling is missing or the parent has a child of that text.
   static constexpr uint32_t kInsertBefore = 5;
-  bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode) noexcept;
+  bool bInsertNode(const std::u16string& sibling, const std::u16string& text, uint32_t mode,
+                   int32_t* row = nullptr) noexcept;
   // A new text for the path's node (null: unchanged); false when missing.
   bool bModifyNode(const std::u16string& path, const std::u16string* text) noexcept;
   // Copies the source's node with its subtree under the destination's
@@ -82,6 +105,28 @@ class CTreeViewTable : public CHierarchicalTable {
   int32_t nNodeState(int32_t row) noexcept;
   // Sorts the children of the path's node, or every level without a path.
   void SortNodes(const std::u16string& path, uint32_t direction) noexcept;
+  // Selects the path's node (added to a multiple selection) with its
+  // ancestors opened and scrolls it into view; it becomes current in a
+  // single selection with input or as the only row. False when missing.
+  bool bSelectNode(const std::u16string& path) noexcept;
+  // Opens the path's node and every node below it (every node for an
+  // empty path) without events, as opened by the user, and its
+  // ancestors; nothing for a path of no node.
+  void ExpandAllUnder(const std::u16string& path) noexcept;
+  // Visits every node below the path's node (every node for an empty
+  // path), depth first: the parent's path followed by a tab (empty at the
+  // top), the node's text and its level (1 right below the start). The
+  // walk stops when the visitor answers false; answers the nodes visited.
+  using NodeVisitor = std::function<bool(const std::u16string& parentPath, const std::u16string& text, int32_t level)>;
+  int32_t nListNodes(const std::u16string& path, const NodeVisitor& visit) noexcept;
+  // The text of the next child of the path's node (of the next top-level
+  // node for an empty path); mode 4096 starts again at the first child.
+  // Empty past the last child or for a path of no node; 10141 (the path,
+  // the field's name) when no enumeration was started.
+  static constexpr uint32_t kRestartChildren = 4096;
+  std::u16string nNextChild(const std::u16string& path, uint32_t mode, CXError* error) noexcept;
+  // A path as the errors show it: each tab written "+TAB+".
+  static std::u16string ShownPath(const std::u16string& path);
 
   // Filled from a source: the first entry of the level source list
   // binds the view to its file in memory mode; each record's path adds a
@@ -101,9 +146,15 @@ class CTreeViewTable : public CHierarchicalTable {
   // The kind of column the settings ask for: check boxes alone give a
   // check column, editable or multi-line texts an edit column.
   uint32_t nTreeColumnKind() const noexcept;
-  int32_t nAddChild(int32_t parent, const std::u16string& text, uint32_t mode, bool* created) noexcept;
+  // A child of the element's text (its identifier kept) under a parent.
+  int32_t nAddChild(int32_t parent, const std::u16string& element, uint32_t mode, bool* created) noexcept;
   // The child place a text takes among a parent's children, in text order.
   int32_t nOrderedPlace(int32_t parent, const std::u16string& text) noexcept;
+  std::u16string ElementOf(int32_t row, bool withIdentifier);
+  // The path the child enumeration was given last.
+  std::optional<std::u16string> enumeratedPath_;
+  void ListChildren(int32_t parent, const std::u16string& parentPath, int32_t level, const NodeVisitor& visit,
+                    int32_t* visited, bool* going) noexcept;
 };
 
 // Installs the tree view as the creator of its kind.

@@ -1,8 +1,11 @@
 // The language functions on tree views: nodes added, inserted beside a
 // sibling, renamed, copied and moved by path, counted, their paths read
-// (current and selected), the node under a point found, branches closed
-// and levels sorted. Each refuses
+// (current and selected), the node under a point found, branches closed,
+// levels sorted, every node handed to a procedure and nodes found by
+// their identifiers. Each refuses
 // a field that is not a tree view with 10132.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "common/values/CTypedValue.h"
@@ -11,6 +14,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
+#include "controls/windows/events/ExecContext.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "platform/ui/Window.h"
@@ -58,7 +62,10 @@ void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
     return call.ReturnBoolean(false);
   }
   const uint32_t mode = uint32_t(call.nInteger(5));
-  call.ReturnBoolean(view->bAddNode(call.pszText(1), mode, nullptr));
+  int32_t row = -1;
+  const bool added = view->bAddNode(call.pszText(1), mode, &row);
+  if (added && call.nCount() > 4) view->bSetNodeIdentifier(row, call.pszText(4));
+  call.ReturnBoolean(added);
 }
 
 // Sibling path, text, collapsed image, expanded image, then the
@@ -72,7 +79,10 @@ void bTreeViewInsert(void* record, CComponentBase* library, void** arguments) {
     RaiseControlsError(call.pError(), kErrBadNodeImage);
     return call.ReturnBoolean(false);
   }
-  call.ReturnBoolean(view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6))));
+  int32_t row = -1;
+  const bool inserted = view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6)), &row);
+  if (inserted && call.nCount() > 5) view->bSetNodeIdentifier(row, call.pszText(5));
+  call.ReturnBoolean(inserted);
 }
 
 // Path, new text, collapsed image, expanded image, then the identifier.
@@ -124,7 +134,7 @@ void TreeViewCurrentPath(void* record, CComponentBase* library, void** arguments
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   View* view = pResolveView(call);
-  call.ReturnText(view ? view->nNodePath(view->nGetCurrentRow()) : std::u16string());
+  call.ReturnText(view ? view->nNodePath(view->nGetCurrentRow(), call.bBoolean(1)) : std::u16string());
 }
 
 // The index counts from 1; absent or below 1 is the selection's first row.
@@ -134,7 +144,7 @@ void TreeViewSelectedPath(void* record, CComponentBase* library, void** argument
   View* view = pResolveView(call);
   if (!view) return call.ReturnText({});
   const int32_t index = call.nInteger(2);
-  call.ReturnText(view->nSelectedPath(index < 1 ? 0 : index - 1));
+  call.ReturnText(view->nSelectedPath(index < 1 ? 0 : index - 1, call.bBoolean(1)));
 }
 
 // Every branch closed, or the path's only; false for a path of no node.
@@ -170,6 +180,70 @@ void bTreeViewSort(void* record, CComponentBase* library, void** arguments) {
   if (!path.empty() && view->nFindNode(View::kTopLevel, path) < 0) return call.ReturnBoolean(false);
   view->SortNodes(path, uint32_t(call.nInteger(2, View::kSortIncreasing)));
   call.ReturnBoolean(true);
+}
+
+// The nodes below a path (the integer 0: every node) handed one by one to
+// the named procedure with the field's name, the parent's path, the
+// node's text, its level and the user value; a procedure answering false
+// (or 0) ends the walk. The answer is the count of nodes handed over.
+bool bAnswersStop(const CTypedValue& answer) noexcept {
+  int32_t number = 1;
+  return !answer.bIsEmpty() && !bTextValue(&answer) && answer.nGetInt32(&number) == 0 && number == 0;
+}
+
+void nTreeViewListNodes(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnInteger(0);
+  const CTypedValue* place = call.pValue(1);
+  std::u16string path;
+  if (bTextValue(place)) {
+    path = CTableColumn::TextOf(*place);
+  } else if (int32_t number = 0; place && !place->bIsEmpty() && (place->nGetInt32(&number) != 0 || number != 0)) {
+    RaiseControlsError(call.pError(), kErrListPathExpected);
+    return call.ReturnInteger(0);
+  }
+  void* context = call.pContext();
+  uint32_t numbers[3] = {};
+  if (!exec_context::bFindProcedure(context, call.pszText(2), numbers, call.pError())) return call.ReturnInteger(0);
+  CTypedValue fieldName, user;
+  fieldName.SetString(view->pszGetName());
+  if (const CTypedValue* given = call.pValue(3)) user = *given;
+  const auto visit = [&](const std::u16string& parentPath, const std::u16string& text, int32_t level) {
+    CTypedValue values[5], answer;
+    values[0] = fieldName;
+    values[1].SetString(parentPath.c_str());
+    values[2].SetString(text.c_str());
+    values[3].SetInt32(level);
+    values[4] = user;
+    for (const CTypedValue& value : values)
+      if (!exec_context::bPushValue(context, value, call.pError())) return false;
+    exec_context::SetResultReceiver(context, &answer);
+    const bool ran = exec_context::bRunProcedure(context, numbers, 5, call.pError());
+    exec_context::SetResultReceiver(context, nullptr);
+    // A procedure that closed the window ends the walk.
+    return ran && !bAnswersStop(answer) && view->bHasLiveWindow();
+  };
+  call.ReturnInteger(view->nListNodes(path, visit));
+}
+
+// The path (with identifiers) of the first node of an identifier below a
+// start path (the whole tree without one); the language's kind 11 is the
+// search among the children, a kind the tree does not know is refused by
+// it. Without a kind every node of the subtree is compared.
+constexpr int32_t kLanguageChildKind = 11, kTreeChildKind = 38, kTreeDeepKind = 27;
+constexpr int32_t kSearchKinds[] = {13, 14, 24, 25, 27, 38};
+
+void TreeViewFindByIdentifier(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  View* view = pResolveView(call);
+  if (!view) return call.ReturnText({});
+  int32_t kind = call.nInteger(3, kTreeDeepKind);
+  if (kind == kLanguageChildKind) kind = kTreeChildKind;
+  else if (std::find(std::begin(kSearchKinds), std::end(kSearchKinds), kind) == std::end(kSearchKinds)) kind = 0;
+  call.ReturnText(view->nFindByIdentifier(call.pszText(2), call.pszText(1), kind, call.pError()));
 }
 
 // The node under a point: x, y and flags, whose bit 0x10000 gives screen
@@ -229,6 +303,12 @@ constexpr uint32_t kPathIndex[] = {kSigTextResult, kSigText, kSigBoolean, kSigIn
 constexpr uint32_t kCollapseAll[] = {kSigBoolean, kSigText, 0};
 constexpr uint32_t kCollapsePath[] = {kSigBoolean, kSigText, kSigText, 0};
 constexpr uint32_t kSortPlace[] = {kSigBoolean, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kList[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kListValue[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, kSigAnyValue, 0};
+constexpr uint32_t kListNamed[] = {kSigInteger, kSigText, kSigAnyValue, kSigText, kSigAnyValue, kSigBoolean, 0};
+constexpr uint32_t kFind[] = {kSigTextResult, kSigText, kSigText, 0};
+constexpr uint32_t kFindFrom[] = {kSigTextResult, kSigText, kSigText, kSigText, 0};
+constexpr uint32_t kFindKind[] = {kSigTextResult, kSigText, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kSortDirection[] = {kSigBoolean, kSigText, kSigAnyValue, kSigInteger, 0};
 
 constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}};
@@ -247,6 +327,13 @@ constexpr ControlsSyntaxRow kCollapseRows[] = {{bTreeViewCollapseAll, kCollapseA
                                                {bTreeViewCollapseAll, kCollapsePath}};
 constexpr ControlsSyntaxRow kSortRows[] = {{bTreeViewSort, kSortPlace}, {bTreeViewSort, kSortDirection}};
 
+constexpr ControlsSyntaxRow kListRows[] = {
+    {nTreeViewListNodes, kList}, {nTreeViewListNodes, kListValue}, {nTreeViewListNodes, kListNamed}};
+
+constexpr ControlsSyntaxRow kFindRows[] = {{TreeViewFindByIdentifier, kFind},
+                                           {TreeViewFindByIdentifier, kFindFrom},
+                                           {TreeViewFindByIdentifier, kFindKind}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {42, u"VueArbreAjoute", u"bTreeViewAdd", kAddRows},
     {43, u"VueArbreDeplace", u"bTreeViewMove", kMoveRows},
@@ -255,10 +342,12 @@ constexpr ControlsFunctionRow kRows[] = {
     {51, u"VueArbreNombre", u"nTreeViewCount", kCountRows},
     {52, u"VueArbreCourant", u"TreeViewCurrentPath", kCurrentRows},
     {54, u"VueArbreSelection", u"TreeViewSelectedPath", kSelectedRows},
+    {85, u"VueArbreListe", u"nTreeViewListNodes", kListRows},
     {87, u"VueArbreTrie", u"bTreeViewSort", kSortRows},
     {243, u"VueArbreEnroule", u"bTreeViewCollapseAll", kCollapseRows},
     {246, u"VueArbreCopie", u"bTreeViewCopy", kCopyRows},
     {251, u"VueArbreElementXY", u"vTreeViewNodeAt", kNodeAtRows},
+    {303, u"VueArbreChercheIdentifiant", u"TreeViewFindByIdentifier", kFindRows},
 };
 
 }  // namespace

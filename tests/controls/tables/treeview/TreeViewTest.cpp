@@ -16,6 +16,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "platform/display/Backend.h"
@@ -527,3 +528,146 @@ TEST_F(TreeView, ATapOnABoxOrADoubleTapOnARootOpensAndClosesIt) {
 }
 
 }  // namespace
+
+TEST_F(TreeView, SelectingANodeOpensItsAncestorsAndScrollsItIntoView) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->bSelectNode(u"Europe\tEspagne"));
+  EXPECT_TRUE(view->nSelectedPath(0).empty());
+  ASSERT_TRUE(view->bSelectNode(u"Europe\tFrance\tLyon"));
+  EXPECT_EQ(view->nSelectedPath(0), u"Europe\tFrance\tLyon");
+  EXPECT_FALSE(view->bRowHidden(3));
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_TRUE(view->bIsExpanded(1));
+  EXPECT_TRUE(view->bIsRowFullyVisible(3));
+  // A single selection keeps one selected node.
+  ASSERT_TRUE(view->bSelectNode(u"Asie"));
+  EXPECT_EQ(view->SelectedRows(), std::vector<int32_t>{5});
+}
+
+TEST_F(TreeView, ExpandingAllUnderANodeOpensItsBranchAndItsAncestorsAsTheUserWould) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  view->ExpandAllUnder(u"Europe\tFrance");
+  EXPECT_TRUE(view->bIsExpanded(0));  // the ancestor
+  EXPECT_TRUE(view->bIsExpanded(1));
+  EXPECT_FALSE(view->bRowHidden(2));
+  EXPECT_EQ(view->nNodeState(1), 1);
+  view->CollapseAllUnder(0);
+  view->ExpandAllUnder(u"Amerique");
+  EXPECT_TRUE(view->bRowHidden(1));
+  view->ExpandAllUnder(u"");
+  for (int32_t row = 0; row < view->nGetRowCount(); ++row) EXPECT_FALSE(view->bRowHidden(row)) << row;
+  // Opened as by the user: a copy beside them leaves them open.
+  ASSERT_TRUE(view->bCopyNode(u"Asie", u"Europe\tFrance", 0, nullptr));
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_TRUE(view->bIsExpanded(1));
+}
+
+TEST_F(TreeView, ChildrenAreEnumeratedOneByOneFromARestart) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  // No enumeration started yet.
+  EXPECT_EQ(view->nNextChild(u"Europe", 0, error), u"");
+  EXPECT_EQ(uint32_t(error->nCode), kErrEnumerationNotStarted);
+  struct Step {
+    const char16_t* path;
+    uint32_t mode;
+    const char16_t* text;
+  };
+  const Step steps[] = {
+      {u"Europe", View::kRestartChildren, u"France"}, {u"Europe", 0, u"Italie"}, {u"Europe", 0, u""},
+      {u"", View::kRestartChildren, u"Europe"},       {u"", 0, u"Asie"},
+      // A node never enumerated goes on with the path given last.
+      {u"Europe\tFrance", 0, u""},
+      {u"Europe\tFrance", View::kRestartChildren, u"Paris"}, {u"Europe\tFrance", 0, u"Lyon"},
+      {u"Amerique", View::kRestartChildren, u""},
+  };
+  for (const Step& s : steps) {
+    error->nCode = 0;
+    EXPECT_EQ(view->nNextChild(s.path, s.mode, error), s.text) << uint32_t(s.path[0]) << " " << s.mode;
+    EXPECT_EQ(error->nCode, 0);
+  }
+  error->Release();
+}
+
+TEST_F(TreeView, ListingVisitsTheNodesDepthFirstUntilTheVisitorStops) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  std::vector<std::u16string> seen;
+  const auto record = [&seen](const std::u16string& parent, const std::u16string& text, int32_t level) {
+    seen.push_back(parent + u"|" + text + u"|" + char16_t(u'0' + level));
+    return true;
+  };
+  EXPECT_EQ(view->nListNodes(u"", record), 6);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"|Europe|1", u"Europe\t|France|2", u"Europe\tFrance\t|Paris|3",
+                                               u"Europe\tFrance\t|Lyon|3", u"Europe\t|Italie|2", u"|Asie|1"}));
+  seen.clear();
+  EXPECT_EQ(view->nListNodes(u"Europe", record), 4);
+  EXPECT_EQ(seen.front(), u"Europe\t|France|1");
+  EXPECT_EQ(view->nListNodes(u"Asie", record), 0);
+  EXPECT_EQ(view->nListNodes(u"Amerique", record), 0);
+  int32_t calls = 0;
+  EXPECT_EQ(view->nListNodes(u"", [&calls](const std::u16string&, const std::u16string&, int32_t) {
+    ++calls;
+    return false;
+  }), 1);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TreeView, IdentifiersTellHomonymsApartInPathsAndSearches) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const std::u16string marker = u"\x1bI";
+  // A second Paris under France, told apart by its identifier.
+  int32_t row = -1;
+  ASSERT_TRUE(view->bAddNode(u"Europe\tFrance\tParis" + marker + u"p2" + marker, View::kAddHomonym, &row));
+  EXPECT_EQ(view->nNodeIdentifier(row), u"p2");
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"), 2);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis" + marker + u"p2" + marker), row);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis" + marker + u"p3" + marker), -1);
+  EXPECT_EQ(view->nNodePath(row, true), u"Europe" + marker + marker + u"\tFrance" + marker + marker + u"\tParis" +
+                                            marker + u"p2" + marker);
+  ASSERT_TRUE(view->bSetNodeIdentifier(0, u"eu"));
+  ASSERT_TRUE(view->bSetNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asie"), u"p2"));
+  struct Case {
+    const char16_t* path;
+    const char16_t* identifier;
+    int32_t kind;
+    std::u16string found;
+    uint32_t error;
+  };
+  const std::u16string secondParis = view->nNodePath(row, true);
+  const Case cases[] = {
+      {u"", u"p2", 27, secondParis, 0},           // depth first: the Paris before Asie
+      {u"", u"p2", 38, u"Asie" + marker + u"p2" + marker, 0},  // among the top-level nodes only
+      {u"", u"p2", 13, u"", 0},                   // no branch has it
+      {u"", u"eu", 13, u"Europe" + marker + u"eu" + marker, 0},
+      {u"Europe", u"eu", 27, u"Europe" + marker + u"eu" + marker, 0},  // the start node itself
+      {u"Europe", u"eu", 38, u"", 0},
+      {u"Europe\tFrance", u"p2", 25, secondParis, 0},
+      {u"Europe", u"p2", 24, u"", 0},
+      {u"Amerique", u"p2", 27, u"", kErrTreePathExpected},
+      {u"", u"p2", 11, u"", kErrBadSearchKind},
+  };
+  CXError* error = pNewControlsError();
+  ASSERT_NE(error, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    error->nCode = 0;
+    EXPECT_EQ(view->nFindByIdentifier(c.path, c.identifier, c.kind, error), c.found);
+    EXPECT_EQ(uint32_t(error->nCode), c.error);
+  }
+  error->Release();
+  // A copy keeps the identifiers.
+  ASSERT_TRUE(view->bCopyNode(u"Europe\tFrance", u"Asie", 0, nullptr));
+  const int32_t copy = view->nFindNode(View::kTopLevel, u"Asie\tFrance\tParis" + marker + u"p2" + marker);
+  ASSERT_GE(copy, 0);
+  EXPECT_EQ(view->nNodeIdentifier(copy), u"p2");
+  // A new text keeps the identifier.
+  const std::u16string asia = u"Asia";
+  ASSERT_TRUE(view->bModifyNode(u"Asie", &asia));
+  EXPECT_EQ(view->nNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asia")), u"p2");
+}
