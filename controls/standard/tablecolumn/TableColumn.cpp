@@ -10,6 +10,8 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
+#include "controls/tables/cells/CellObject.h"
+#include "controls/tables/table/Table.h"
 
 namespace {
 
@@ -52,6 +54,13 @@ CTableColumn::~CTableColumn() {
 }
 
 ILanguageObject* CTableColumn::pGetLanguageObject() noexcept { return nAddReference(); }
+
+ILanguageObject* CTableColumn::pCellObject(int32_t row) noexcept {
+  if (!table_) return nullptr;
+  for (int32_t n = 0; n < table_->nColumnCount(); ++n)
+    if (table_->pGetColumn(n) == this) return CIndexedObject54::pMake(table_, row, n);
+  return nullptr;
+}
 
 // The cell field comes from the control factory by the cell kind; a kind
 // the library cannot make leaves the column without one.

@@ -63,6 +63,10 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   void ReadDescription(CBinaryStream& stream) noexcept;
 
   CTable* pTable() const noexcept { return table_; }
+  // The language object of the column's cell in the row, with one
+  // reference for the caller; null for a column without a table or
+  // without memory.
+  ILanguageObject* pCellObject(int32_t row) noexcept;
   CField* pCell() const noexcept { return cell_; }
   uint32_t nCellKind() const noexcept { return cellKind_; }
   // Puts another cell field and kind in place, as while a record of a

@@ -1,0 +1,140 @@
+// The language object of one cell: its name, its colours and its merge,
+// read and written through the machine's property access, and the painting
+// that shows them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/cells/CellObject.h"
+#include "controls/tables/table/Table.h"
+#include "platform/display/Backend.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+constexpr int32_t kRed = 0x0000FF, kBlue = 0xFF0000;
+// Colours that read the same whatever the order of the screen's channels.
+constexpr int32_t kGreen = 0x00FF00, kMagenta = 0xFF00FF;
+
+struct Released {
+  void operator()(ILanguageObject* object) const { object->nReleaseReference(); }
+};
+using CellPointer = std::unique_ptr<ILanguageObject, Released>;
+
+class CellObjects : public TableWindow {
+ protected:
+  static CTypedValue Int(int32_t v) {
+    CTypedValue value;
+    value.SetInt32(v);
+    return value;
+  }
+  static int32_t Read(ILanguageObject* cell, uint32_t id) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(cell, id, &out, nullptr)) << id;
+    int32_t n = 0;
+    EXPECT_EQ(out.nGetInt32(&n), 0) << id;
+    return n;
+  }
+  static void Write(ILanguageObject* cell, uint32_t id, int32_t v) {
+    CTypedValue value = Int(v);
+    EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
+  }
+  // Pixels of the colour in the cell's row band, left of the column's
+  // right edge.
+  int32_t CountInRow(CTable* table, int32_t row, uint32_t colour) {
+    ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(table->hWnd(), &origin);
+    std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+    const ui::Rect band = table->GetTableRowRect(row);
+    int32_t found = 0;
+    for (int32_t y = band.top; y < band.bottom; ++y)
+      for (int32_t x = 0; x < table->nClientWidth; ++x)
+        found += (screen->Read(origin.x + x, origin.y + y) & 0xFFFFFF) == colour;
+    return found;
+  }
+};
+
+TEST_F(CellObjects, ACellIsNamedAfterItsColumnAndItsRowFromOne) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(1)->pCellObject(0));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->nGetControlType(), CIndexedObject54::kObjectKind);
+  CTypedValue name;
+  ASSERT_TRUE(bGetProperty(cell.get(), 0, &name, nullptr));
+  const char16_t* text = nullptr;
+  ASSERT_EQ(name.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), table->pGetColumn(1)->Name() + u"[1]");
+  CellPointer detached(CIndexedObject54::pMake(nullptr, 0, 0));
+  EXPECT_EQ(Read(detached.get(), 21), -1) << "a detached cell reads empty";
+  Write(detached.get(), 157, 1);
+  EXPECT_EQ(Read(detached.get(), 157), 0);
+}
+
+TEST_F(CellObjects, ACellsColoursAreWrittenReadAndPainted) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->hWnd());
+  CellPointer cell(table->pGetColumn(1)->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(Read(cell.get(), 21), -1);
+  EXPECT_EQ(Read(cell.get(), 20), -1);
+  EXPECT_EQ(CountInRow(table, 1, kGreen), 0);
+  EXPECT_EQ(CountInRow(table, 1, kMagenta), 0);
+  Write(cell.get(), 21, kGreen);
+  Write(cell.get(), 20, kMagenta);
+  EXPECT_EQ(Read(cell.get(), 21), kGreen);
+  EXPECT_EQ(Read(cell.get(), 20), kMagenta);
+  EXPECT_GT(CountInRow(table, 1, kGreen), 0);
+  EXPECT_GT(CountInRow(table, 1, kMagenta), 0) << "the text in its colour";
+  EXPECT_EQ(CountInRow(table, 0, kGreen), 0) << "the other rows keep their look";
+  Write(cell.get(), 21, -3);
+  EXPECT_EQ(Read(cell.get(), 21), -1) << "-3 takes the colour away";
+  EXPECT_EQ(CountInRow(table, 1, kGreen), 0);
+}
+
+TEST_F(CellObjects, ACellMergesAndUnmergesWithItsNeighbours) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(0));
+  ASSERT_NE(cell, nullptr);
+  const struct {
+    int32_t how, state;
+  } cases[] = {{1, 1}, {4, 5}, {0, 0}};
+  for (const auto& c : cases) {
+    Write(cell.get(), 157, c.how);
+    EXPECT_EQ(Read(cell.get(), 157), c.state) << c.how;
+  }
+  EXPECT_EQ(table->nCellMergeState(0, 1), 0);
+  const SCellAttributes* right = table->pGetCellAttributes(0, 1, nullptr);
+  EXPECT_TRUE(!right || right->mergeFlags == 0) << "no mark left in the partner";
+}
+
+TEST_F(CellObjects, TheCurrentRowMarkIsFixedAtTheFirstWrite) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentRow(1);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(CIndexedObject54::kCurrentRowMark));
+  ASSERT_NE(cell, nullptr);
+  Write(cell.get(), 21, kRed);
+  EXPECT_EQ(static_cast<CIndexedObject54*>(cell.get())->nRow(), 1);
+  table->SetCurrentRow(2);
+  Write(cell.get(), 21, kBlue);
+  EXPECT_EQ(table->pGetCellAttributes(1, 0, nullptr)->style.nBackColour, uint32_t(kBlue));
+  EXPECT_EQ(table->pGetCellAttributes(2, 0, nullptr), nullptr);
+}
+
+}  // namespace
