@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/files/FileHelpers.h"
 #include "common/files/PathHelpers.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/RecordCall.h"
@@ -18,21 +19,12 @@
 #include "database/foundation/EngineFiles.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordView.h"
-#include "platform/FileFind.h"
 #include "platform/Files.h"
 
 namespace {
 
 constexpr uint32_t kLocationNewFile = 94;
 constexpr uint32_t kKeepIdentifiers = 0x100;
-
-bool bExists(const std::u16string& path) {
-  platform::FindData entry;
-  const platform::FindHandle find = platform::FindFirstFile(path, &entry);
-  if (find == platform::kInvalidFindHandle) return false;
-  platform::CloseFind(find);
-  return true;
-}
 
 // The new file's path (".fic" when it has no extension) and the path
 // without its extension.
@@ -56,7 +48,8 @@ SNewFilePaths NewFilePaths(const std::u16string& written) {
   paths.base = extended ? given.substr(0, dot) : given;
   paths.fileName = paths.base.substr(fileStart);
   for (const std::u16string& taken : {paths.path, paths.base + u".ndx", paths.base + u".mmo"})
-    if (bExists(taken)) ThrowInternalError(kModuleEngineCore, kLocationNewFile, kErrNewFileExists, written.c_str());
+    if (bPathExists(taken.c_str()))
+      ThrowInternalError(kModuleEngineCore, kLocationNewFile, kErrNewFileExists, written.c_str());
   return paths;
 }
 

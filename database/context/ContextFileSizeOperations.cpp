@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/files/FileHelpers.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "common/files/PathHelpers.h"
@@ -28,14 +29,6 @@ enum : uint32_t { kSizeData = 0x1, kSizeIndex = 0x2, kSizeMemo = 0x4, kSizeFullT
 constexpr uint32_t kSizeOptionsLimit = 0x10000, kLocationSizeOptions = 85, kLocationSizeServer = 86,
                    kLocationSizeConnection = 93;
 constexpr int32_t kLocalPhysicalFile = 1;
-
-bool bExists(const std::u16string& path) {
-  platform::FindData entry;
-  const platform::FindHandle find = platform::FindFirstFile(path, &entry);
-  if (find == platform::kInvalidFindHandle) return false;
-  platform::CloseFind(find);
-  return true;
-}
 
 uint64_t nSizeOf(const std::u16string& path) {
   platform::FindData entry;
@@ -108,7 +101,7 @@ bool bPhysicalFileSize(CEngineCore& core, const std::u16string& connection, cons
   if (!described.source.empty() && relative && ResolveRelativePath(resolved, path.c_str(), described.source.c_str()))
     full = resolved;
   *size = 0;
-  if (!bExists(full)) return true;
+  if (!bPathExists(full.c_str())) return true;
   bool index = false, memo = false;
   if (options & (kSizeIndex | kSizeMemo)) {
     CFileDescription* stored = core.pReadFileDescription(full);
