@@ -42,14 +42,6 @@ bool bSameName(const std::u16string& name, const char16_t* entry) noexcept {
   return nWideCompareNoCase(name.c_str(), entry) == 0;
 }
 
-std::u16string MessageText(uint32_t message) noexcept {
-  char16_t* text = nullptr;
-  std::u16string result;
-  if (bLoadComponentString(message, &text) && text) result = text;
-  HStrFree(&text);
-  return result;
-}
-
 }  // namespace
 
 int32_t nFindSettingName(const std::u16string& name, int32_t count) noexcept {
@@ -60,12 +52,12 @@ int32_t nFindSettingName(const std::u16string& name, int32_t count) noexcept {
 
 std::u16string SettingDisplayName(int32_t index) noexcept {
   if (index < 0 || index >= int32_t(std::size(kSettings))) return {};
-  return MessageText(kSettings[index].message);
+  return ComponentText(kSettings[index].message);
 }
 
 bool GetKindName(int32_t position, std::u16string* name) noexcept {
   if (position < 0 || position >= int32_t(std::size(kKinds))) return false;
-  *name = MessageText(kKinds[position].names.message);
+  *name = ComponentText(kKinds[position].names.message);
   return true;
 }
 

@@ -39,6 +39,14 @@ bool bLoadComponentString(uint32_t number, char16_t** text) noexcept {
   }
 }
 
+std::u16string ComponentText(uint32_t number) {
+  char16_t* text = nullptr;
+  std::u16string loaded;
+  if (bLoadComponentString(number, &text) && text) loaded = text;
+  HStrFree(&text);
+  return loaded;
+}
+
 uint32_t nVmDescriptionCodePage() noexcept { return kWesternCodePage; }
 
 uint32_t nRunLanguage() noexcept { return uint32_t(component::Settings()[kSettingLanguage]); }

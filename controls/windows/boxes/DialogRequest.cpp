@@ -15,18 +15,6 @@ uint32_t nIconFlags(int32_t iconKind) noexcept {
   }
 }
 
-namespace {
-
-std::u16string MessageText(uint32_t number) {
-  char16_t* text = nullptr;
-  std::u16string loaded;
-  if (bLoadComponentString(number, &text) && text) loaded = text;
-  HStrFree(&text);
-  return loaded;
-}
-
-}  // namespace
-
 void AddCaptions(CDialogRequest& request, std::u16string_view captions) {
   int32_t number = 1;
   for (size_t start = 0; start <= captions.size();) {
@@ -56,8 +44,8 @@ void PlaceDefaultAndCancel(CDialogRequest& request, int32_t defaultButton, int32
 }
 
 void AddMessageButtons(CDialogRequest& request, int32_t secondNumber) {
-  request.buttons.push_back({MessageText(kMessageFirstBoxButton), {}, 1});
-  request.buttons.push_back({MessageText(kMessageSecondBoxButton), {}, secondNumber});
+  request.buttons.push_back({ComponentText(kMessageFirstBoxButton), {}, 1});
+  request.buttons.push_back({ComponentText(kMessageSecondBoxButton), {}, secondNumber});
 }
 
 void PrepareBox(CDialogRequest& request, std::u16string_view captions, int32_t defaultButton, int32_t cancelButton,

@@ -20,14 +20,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-std::u16string OptionCaption(uint32_t message) {
-  char16_t* text = nullptr;
-  std::u16string caption;
-  if (bLoadComponentString(message, &text) && text) caption = text;
-  HStrFree(&text);
-  return caption;
-}
-
 CField* pNewFieldOfKind(uint32_t kind) noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(kind, &made) != 0 || !made) return nullptr;
@@ -44,8 +36,8 @@ CField* pMakeEditorMenu() noexcept {
     if (field) field->nReleaseReference();
     return nullptr;
   }
-  menu->pInsertChild(OptionCaption(kMessageEditorAccept), CFieldEditorWindow::kAcceptCommand, false, -1);
-  menu->pInsertChild(OptionCaption(kMessageEditorCancel), CFieldEditorWindow::kCancelCommand, false, -1);
+  menu->pInsertChild(ComponentText(kMessageEditorAccept), CFieldEditorWindow::kAcceptCommand, false, -1);
+  menu->pInsertChild(ComponentText(kMessageEditorCancel), CFieldEditorWindow::kCancelCommand, false, -1);
   return menu;
 }
 

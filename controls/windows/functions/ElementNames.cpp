@@ -10,18 +10,6 @@
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/windows/functions/FunctionCall.h"
 
-namespace {
-
-std::u16string MessageText(uint32_t number) {
-  char16_t* text = nullptr;
-  std::u16string loaded;
-  if (bLoadComponentString(number, &text) && text) loaded = text;
-  HStrFree(&text);
-  return loaded;
-}
-
-}  // namespace
-
 std::u16string GetLanguageElementName(uint32_t element) {
   if (element >= kControlsFunctionCount) return {};
   const bool english = nRunLanguage() == kLanguageEnglish;
@@ -34,9 +22,9 @@ std::u16string GetLanguageElementName(uint32_t element) {
 void RaiseElementNotForObject(const CFunctionCall& call, CField* field) noexcept {
   try {
     const char16_t* name = field ? field->pszGetName() : nullptr;
-    const std::u16string kind = field ? MessageText(field->nTypeNameMessage()) : std::u16string();
+    const std::u16string kind = field ? ComponentText(field->nTypeNameMessage()) : std::u16string();
     RaiseControlsError(call.pError(), kErrNotACalendar, GetLanguageElementName(call.nElement()).c_str(),
-                       name ? name : u"", kind.c_str(), MessageText(kMessageCalendarKind).c_str());
+                       name ? name : u"", kind.c_str(), ComponentText(kMessageCalendarKind).c_str());
   } catch (...) {
   }
 }
