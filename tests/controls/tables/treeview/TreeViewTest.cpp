@@ -17,8 +17,10 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
@@ -525,6 +527,62 @@ TEST_F(TreeView, ATapOnABoxOrADoubleTapOnARootOpensAndClosesIt) {
   ui::RunUntilIdle();
   EXPECT_FALSE(view->bIsExpanded(1));
   EXPECT_TRUE(view->bRowHidden(2));
+}
+
+// Presses in the rows run the action event; with check boxes (and no
+// editable texts) a press on a node's box or the space key runs the check
+// event too.
+struct SClickEvents final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CField::kEventAction || event == View::kEventNodeCheck) events.push_back(event);
+  }
+  std::vector<uint32_t> events;
+};
+
+TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
+  constexpr uint32_t kAction = CField::kEventAction, kCheck = View::kEventNodeCheck;
+  struct Case {
+    const char* what;
+    int32_t checkBoxes, editableTexts;
+    bool onBox;
+    std::vector<uint32_t> press, space;
+  };
+  const Case cases[] = {
+      {"plain nodes", 0, 0, false, {kAction}, {}},
+      {"beside a check box", 1, 0, false, {kAction}, {kCheck}},
+      {"on a check box", 1, 0, true, {kAction, kCheck}, {kCheck}},
+      {"check boxes with editable texts", 1, 1, false, {kAction}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::TreeViewPartSpec spec;
+    spec.checkBoxes = c.checkBoxes;
+    spec.editableTexts = c.editableTexts;
+    View* view = OpenView(spec);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+    ui::RunUntilIdle();
+    ui::Point point = CellCentre(view, 0, 0, view->nIndentOfLevel(0) + 30);
+    if (c.onBox) {
+      auto* box = dynamic_cast<CCheckBoxCell*>(view->pGetColumn(0)->pCell());
+      ASSERT_NE(box, nullptr);
+      const ui::Rect cell = view->GetCellRect(0, view->nFindInColumnOrder(0));
+      const ui::Rect square = box->PlaceCellBox({cell.left, cell.top, cell.right - 1, cell.bottom - 1}, nullptr);
+      point = {(square.left + square.right) / 2, (square.top + square.bottom) / 2};
+      ui::ClientToScreen(view->hWnd(), &point);
+    }
+    SClickEvents observed;
+    view->pEventObserver = &observed;
+    ui::Tap(point);
+    ui::RunUntilIdle();
+    EXPECT_EQ(observed.events, c.press);
+    observed.events.clear();
+    ui::SetFocus(view->hWnd());
+    ui::Key(ui::VK_SPACE);
+    ui::RunUntilIdle();
+    EXPECT_EQ(observed.events, c.space);
+    view->pEventObserver = nullptr;
+  }
 }
 
 }  // namespace
