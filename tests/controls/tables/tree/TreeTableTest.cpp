@@ -374,6 +374,22 @@ TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
   EXPECT_EQ(sum(), 19.0);
 }
 
+// Replacing a node's values keeps its record: its level, its state and
+// its branch stay as they were.
+TEST_F(TreeTable, ANodeWhoseValuesAreReplacedKeepsItsPlaceAndState) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(1, false);
+  const CListRow* before = tree->nRowNode(1);
+  EXPECT_EQ(tree->nModifyRowText(u"Francia\t9", 1), 1);
+  EXPECT_EQ(tree->nRowNode(1), before);
+  EXPECT_EQ(tree->CellText(0, 1), u"Francia");
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 1, 0}));
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  EXPECT_TRUE(tree->bRowHidden(2));
+  EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, u"Europe\tFrancia\tLyon"), 3);
+}
+
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
