@@ -1,7 +1,9 @@
 // A tree view's presses and keys: after the hierarchical table's handling,
 // a press in the rows runs the field's action event, and a press on a
 // node's check box, or the space key on the current node, runs the check
-// event.
+// event. A key that switched a node widens the column to the field again.
+#include <algorithm>
+
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -33,4 +35,9 @@ void CTreeViewTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons
 void CTreeViewTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   CHierarchicalTable::OnTableKeyDown(key, keyData);
   if (key == ui::VK_SPACE && bShowsNodeCheckBoxes() && bHasLiveWindow()) bRunEvent(kEventNodeCheck);
+}
+
+void CTreeViewTable::AfterKeyboardToggle() noexcept {
+  if (CTableColumn* column = pGetColumn(0)) column->SetWidth(std::max(nWidth, column->nWidth()));
+  RefreshTree();
 }

@@ -49,6 +49,8 @@ class CTreeViewTable : public CHierarchicalTable {
   bool bOnNodeCheckBox(int32_t x, int32_t y) noexcept;
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept override;
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
+  // The single column at least as wide as the field, laid out again.
+  void AfterKeyboardToggle() noexcept override;
 
   int32_t nRootMode() noexcept override { return 0; }
   bool bToggleLeafOnClick() noexcept override { return true; }

@@ -470,6 +470,31 @@ TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
   EXPECT_TRUE(view->bRowHidden(1));
 }
 
+// A key that switches a node widens a column left narrower than the field
+// back to the field's width; a wider column keeps its width.
+TEST_F(TreeView, AKeysSwitchGivesTheColumnAtLeastTheFieldsWidth) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  CTableColumn* column = view->pGetColumn(0);
+  const struct {
+    int32_t width, after;
+    uint32_t key;
+  } cases[] = {{50, view->nWidth, ui::VK_RIGHT}, {view->nWidth + 40, view->nWidth + 40, ui::VK_LEFT}};
+  view->SetCurrentAndSelect(0);
+  for (const auto& c : cases) {
+    column->SetWidth(c.width);
+    ui::SetFocus(view->hWnd());
+    ui::Key(c.key);
+    ui::RunUntilIdle();
+    EXPECT_EQ(column->nWidth(), c.after);
+  }
+  // A key that switches nothing leaves the column as it is.
+  column->SetWidth(50);
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(column->nWidth(), 50);
+}
+
 // The tree view's client area as the screen shows it, compared with a
 // golden picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves
 // the picture in /tmp): the top-level nodes without boxes or indent step,
