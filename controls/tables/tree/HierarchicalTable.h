@@ -54,6 +54,10 @@ class CHierarchicalTable : public CTable {
 
   // Inserts a row of cells (tab-separated) under a parent at a child
   // position; answers the new row or -1. Collapsed when new nodes start so.
+  // The record of a row just inserted takes its place in the tree: one
+  // level below the pending parent (the top level for -1), expanded unless
+  // new nodes start collapsed, editable.
+  void NewRowRecord(int32_t row) noexcept;
   int32_t nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept;
   // A row inserted by the table's own insertion is a top-level node: it
   // goes only before a top-level row (else 10302 becomes pending).
@@ -157,6 +161,8 @@ class CHierarchicalTable : public CTable {
 
   int32_t treeColumn = 0, storedSetting = 1, newNodesCollapsed = 0, nodeImageWidth = 16;
   int32_t insertionInProgress = 0, branchChanging = 0;
+  // The parent of the row the running insertion makes (-1: the top level).
+  int32_t pendingParent = kTopLevel;
   // The tree block's colour table as the description holds it.
   std::vector<uint8_t> treeColours{0};
   // The row event 36 runs for (-1 outside it).

@@ -68,19 +68,33 @@ int32_t CHierarchicalTable::nInsertionRow(int32_t parent, int32_t position) noex
   return child >= 0 ? child : end;
 }
 
+void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
+  CListRow* node = nRowNode(row);
+  if (!node) return;
+  node->treeLevel = pendingParent == kTopLevel ? 0 : nLevel(pendingParent) + 1;
+  node->treeFlags = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
+  ++treeStamp_;
+}
+
 int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept {
   if (parent != kTopLevel && !nRowNode(parent)) return -1;
-  const int32_t level = parent == kTopLevel ? 0 : nLevel(parent) + 1;
   const int32_t at = nInsertionRow(parent, position);
+  // An insertion made while another runs (by its event code) finds the
+  // outer one's pending place again afterwards.
+  const int32_t outerParent = pendingParent, outerFlag = insertionInProgress;
+  pendingParent = parent;
   insertionInProgress = 1;
+  // The new row's text keeps every piece it was given.
   const int32_t row = CListBox::nInsertRowText(cells, at);
-  insertionInProgress = 0;
-  if (CListRow* node = nRowNode(row)) {
-    node->treeLevel = level;
-    node->treeFlags = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
-    ++treeStamp_;
+  if (row >= 0) {
+    NewRowRecord(row);
+    MarkCalculationsStale();
   }
-  if (row >= 0) RefreshTree();
+  pendingParent = outerParent;
+  insertionInProgress = outerFlag;
+  if (row < 0) return -1;
+  RefreshTree();
+  if (editing) PlaceEditors(true);
   return row;
 }
 
@@ -90,6 +104,10 @@ int32_t CHierarchicalTable::nInsertRowText(const std::u16string& text, int32_t r
     return -1;
   }
   const int32_t inserted = CListBox::nInsertRowText(text, row);
+  if (inserted >= 0) {
+    NewRowRecord(inserted);
+    MarkCalculationsStale();
+  }
   RefreshTree();
   return inserted;
 }

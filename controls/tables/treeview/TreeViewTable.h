@@ -41,6 +41,17 @@ class CTreeViewTable : public CHierarchicalTable {
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
 
+  // Presses in the rows run the action event (18); a press on a node's
+  // check box, or the space key, runs the check event (17) while the
+  // nodes show check boxes (check boxes without editable texts).
+  static constexpr uint32_t kEventNodeCheck = 17;
+  bool bShowsNodeCheckBoxes() const noexcept;
+  bool bOnNodeCheckBox(int32_t x, int32_t y) noexcept;
+  void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept override;
+  void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
+  // The single column at least as wide as the field, laid out again.
+  void AfterKeyboardToggle() noexcept override;
+
   int32_t nRootMode() noexcept override { return 0; }
   bool bToggleLeafOnClick() noexcept override { return true; }
 

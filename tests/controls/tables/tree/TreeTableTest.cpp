@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <memory>
 #include <random>
@@ -15,6 +16,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
+#include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
@@ -339,6 +341,53 @@ TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
   tree->GetProperty147(&value);
   EXPECT_EQ(value.nGetInt32(&flag), 0);
   EXPECT_EQ(flag, 1);
+}
+
+// The rows a node insertion adds are counted by the calculation rows, and
+// both insertions give the new record the state new nodes start in.
+TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  const auto sum = [tree] {
+    CTypedValue value;
+    tree->GetCellValue(1, Tree::kSumRow, &value);
+    uint8_t data[kTypedValueDataSize] = {};
+    double number = -1;
+    if (value.nGetRaw(data) == 0) std::memcpy(&number, data, sizeof number);
+    return number;
+  };
+  EXPECT_EQ(sum(), 8.0);
+  const int32_t child = tree->nInsertRow(u"Nice\t5", 1, 0);
+  EXPECT_EQ(sum(), 13.0);
+  EXPECT_EQ(tree->nLevel(child), 2);
+  EXPECT_EQ(tree->nInsertRowText(u"Oceanie\t4", 0), 0);
+  EXPECT_EQ(sum(), 17.0);
+  CTypedValue collapsed;
+  collapsed.SetInt32(1);
+  tree->SetProperty147(&collapsed);
+  const auto startState = [tree](int32_t row) {
+    const CListRow* node = tree->nRowNode(row);
+    return node ? node->treeFlags : ~0u;
+  };
+  EXPECT_EQ(startState(tree->nInsertRow(u"Lille\t1", 2, -1)), Tree::kEditableFlag);
+  EXPECT_EQ(startState(tree->nInsertRowText(u"Afrique\t1", 0)), Tree::kEditableFlag);
+  EXPECT_EQ(sum(), 19.0);
+}
+
+// Replacing a node's values keeps its record: its level, its state and
+// its branch stay as they were.
+TEST_F(TreeTable, ANodeWhoseValuesAreReplacedKeepsItsPlaceAndState) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(1, false);
+  const CListRow* before = tree->nRowNode(1);
+  EXPECT_EQ(tree->nModifyRowText(u"Francia\t9", 1), 1);
+  EXPECT_EQ(tree->nRowNode(1), before);
+  EXPECT_EQ(tree->CellText(0, 1), u"Francia");
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 1, 0}));
+  EXPECT_FALSE(tree->bIsExpanded(1));
+  EXPECT_TRUE(tree->bRowHidden(2));
+  EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, u"Europe\tFrancia\tLyon"), 3);
 }
 
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {

@@ -17,8 +17,10 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
@@ -468,6 +470,31 @@ TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
   EXPECT_TRUE(view->bRowHidden(1));
 }
 
+// A key that switches a node widens a column left narrower than the field
+// back to the field's width; a wider column keeps its width.
+TEST_F(TreeView, AKeysSwitchGivesTheColumnAtLeastTheFieldsWidth) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  CTableColumn* column = view->pGetColumn(0);
+  const struct {
+    int32_t width, after;
+    uint32_t key;
+  } cases[] = {{50, view->nWidth, ui::VK_RIGHT}, {view->nWidth + 40, view->nWidth + 40, ui::VK_LEFT}};
+  view->SetCurrentAndSelect(0);
+  for (const auto& c : cases) {
+    column->SetWidth(c.width);
+    ui::SetFocus(view->hWnd());
+    ui::Key(c.key);
+    ui::RunUntilIdle();
+    EXPECT_EQ(column->nWidth(), c.after);
+  }
+  // A key that switches nothing leaves the column as it is.
+  column->SetWidth(50);
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(column->nWidth(), 50);
+}
+
 // The tree view's client area as the screen shows it, compared with a
 // golden picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves
 // the picture in /tmp): the top-level nodes without boxes or indent step,
@@ -525,6 +552,62 @@ TEST_F(TreeView, ATapOnABoxOrADoubleTapOnARootOpensAndClosesIt) {
   ui::RunUntilIdle();
   EXPECT_FALSE(view->bIsExpanded(1));
   EXPECT_TRUE(view->bRowHidden(2));
+}
+
+// Presses in the rows run the action event; with check boxes (and no
+// editable texts) a press on a node's box or the space key runs the check
+// event too.
+struct SClickEvents final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CField::kEventAction || event == View::kEventNodeCheck) events.push_back(event);
+  }
+  std::vector<uint32_t> events;
+};
+
+TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
+  constexpr uint32_t kAction = CField::kEventAction, kCheck = View::kEventNodeCheck;
+  struct Case {
+    const char* what;
+    int32_t checkBoxes, editableTexts;
+    bool onBox;
+    std::vector<uint32_t> press, space;
+  };
+  const Case cases[] = {
+      {"plain nodes", 0, 0, false, {kAction}, {}},
+      {"beside a check box", 1, 0, false, {kAction}, {kCheck}},
+      {"on a check box", 1, 0, true, {kAction, kCheck}, {kCheck}},
+      {"check boxes with editable texts", 1, 1, false, {kAction}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::TreeViewPartSpec spec;
+    spec.checkBoxes = c.checkBoxes;
+    spec.editableTexts = c.editableTexts;
+    View* view = OpenView(spec);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+    ui::RunUntilIdle();
+    ui::Point point = CellCentre(view, 0, 0, view->nIndentOfLevel(0) + 30);
+    if (c.onBox) {
+      auto* box = dynamic_cast<CCheckBoxCell*>(view->pGetColumn(0)->pCell());
+      ASSERT_NE(box, nullptr);
+      const ui::Rect cell = view->GetCellRect(0, view->nFindInColumnOrder(0));
+      const ui::Rect square = box->PlaceCellBox({cell.left, cell.top, cell.right - 1, cell.bottom - 1}, nullptr);
+      point = {(square.left + square.right) / 2, (square.top + square.bottom) / 2};
+      ui::ClientToScreen(view->hWnd(), &point);
+    }
+    SClickEvents observed;
+    view->pEventObserver = &observed;
+    ui::Tap(point);
+    ui::RunUntilIdle();
+    EXPECT_EQ(observed.events, c.press);
+    observed.events.clear();
+    ui::SetFocus(view->hWnd());
+    ui::Key(ui::VK_SPACE);
+    ui::RunUntilIdle();
+    EXPECT_EQ(observed.events, c.space);
+    view->pEventObserver = nullptr;
+  }
 }
 
 }  // namespace
