@@ -64,7 +64,8 @@ int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) 
   std::vector<STableCell> cells;
   if (fillMode == kFillBrowse || !pMakeRowCellsFromValues(values, cells)) return -1;
   MarkCalculationsStale();
-  const int32_t row = CListBox::nInsertRowText(CellsText(cells), std::max(position, 0));
+  // Through the kind's own insertion: a tree table keeps its levels.
+  const int32_t row = nInsertRowText(CellsText(cells), std::max(position, 0));
   if (row >= 0 && editing) PlaceEditors(true);
   return row;
 }

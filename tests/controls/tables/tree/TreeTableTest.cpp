@@ -293,6 +293,18 @@ TEST_F(TreeTable, ThePlainInsertionGoesOnlyBeforeATopLevelRow) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0, 0, 0}));
 }
 
+TEST_F(TreeTable, TheTablesRowInsertionKeepsTheTreesRule) {
+  // The road of the language's insert function: the table's own insertion.
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  CTable* table = tree;
+  EXPECT_EQ(table->nInsertRowFromText(u"Oceanie", 1), -1);
+  EXPECT_EQ(TakePendingCode(), 10302u);
+  EXPECT_EQ(table->nInsertRowFromText(u"Oceanie", 0), 0);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0}));
+}
+
 TEST_F(TreeTable, RowsInsertedUnderAParentKeepTheirPlaceAndTextWhileASortIsKept) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
