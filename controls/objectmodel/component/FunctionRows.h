@@ -55,6 +55,7 @@ std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldCommandFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> DeviceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MarkupFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> PlainTextFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PaletteFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowFieldsFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> BoxFunctionRows() noexcept;

@@ -11,6 +11,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     FieldCommandFunctionRows,
     DeviceFunctionRows,
     MarkupFunctionRows,
+    PlainTextFunctionRows,
     PaletteFunctionRows,
     WindowFieldsFunctionRows,
     BoxFunctionRows,

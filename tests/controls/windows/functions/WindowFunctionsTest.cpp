@@ -387,6 +387,21 @@ TEST_F(WindowFunctions, AMarkupLiteralEscapesItsBackslashesAndLineFeeds) {
   }
 }
 
+TEST_F(WindowFunctions, APlainTextDropsTheFormattingOfARichText) {
+  const struct {
+    std::u16string text, plain;
+  } cases[] = {
+      {u"", u""},
+      {u"not {\\rtf1 rich", u"not {\\rtf1 rich"},
+      {u"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\b One\\b0\\par Two\\par}", u"One\r\nTwo"},
+  };
+  for (const auto& c : cases) {
+    caller.Call(RowOf(PlainTextFunctionRows(), 180), 0, {c.text});
+    EXPECT_EQ(caller.nErrorCode(), 0);
+    EXPECT_EQ(caller.Result().text, c.plain);
+  }
+}
+
 TEST_F(WindowFunctions, AFieldIsHiddenShownGreyedAndMadeActive) {
   CField* field = main->pFindField(u"EDT_Name");
   ASSERT_NE(field, nullptr);
