@@ -124,8 +124,8 @@ bool CDatabaseContext::CloseConnection(const std::u16string& name) {
   });
 }
 
-// Each file closes first, then takes the connection ("*": every file
-// without a connection of its own).
+// Each file closes first, then takes the connection ("*": the defaults
+// and every file's settings).
 bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::u16string& connection) {
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
@@ -138,6 +138,7 @@ bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::
     if (names == u"*") {
       m_core.CloseAllDataSources();
       m_core.DefaultSettings().SetConnection(description);
+      m_core.ForEachSettings([description](CFileSettings& settings) { settings.SetConnection(description); });
       return true;
     }
     if (CDataSource* open = m_core.pFindOpenDataSource(names)) m_core.CloseDataSource(open);

@@ -28,6 +28,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 #include "database/datasource/DataSource.h"
+#include "database/records/TextConversion.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
@@ -575,7 +576,7 @@ Words GetItemValueAsText(IDatabaseContextFace* self, Words out, Words name, Word
   CTypedValue value;
   if (!GetItemValue(self, reinterpret_cast<Words>(&value), name, item, element, separator, 0)) return 0;
   CRefString converted;
-  if (IsFailure(value.nConvert(kTypeString, 0, nullptr)) || IsFailure(value.nGetRefString(&converted))) return 0;
+  if (IsFailure(nConvertValue(value, kTypeString)) || IsFailure(value.nGetRefString(&converted))) return 0;
   HStrAssign(text, converted.pszGet() ? converted.pszGet() : u"");
   return 1;
 }

@@ -305,7 +305,7 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
     return bSkipEntries(key, walk, wanted > 0 ? wanted : -wanted, count);
   for (int64_t n = 0; n < (wanted > 0 ? wanted : -wanted); ++n) {
     const CKeyCursor before = state.cursor;
-    if (!ReadOnKeyCore(key, walk, 1, 0)) {
+    if (!ReadOnKeyCore(key, walk, 1, kReadRecordItself)) {
       state.cursor = before;
       return false;
     }
@@ -332,7 +332,8 @@ bool CFileDataSource::bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, i
     } catch (const CXException_EOF&) {
       ended = true;  // an entry without its record ends the walk
     }
-    if (held.record) CommitRecord(held.record, false);
+    // The record reached becomes the current one, as after any read.
+    if (held.record) CommitRecord(held.record, true);
   }
   SetOut(ended);
   SetFound(!ended);

@@ -12,6 +12,7 @@
 #include "database/descriptions/ItemTypes.h"
 #include "database/foundation/EngineError.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/TextConversion.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool CRecordBuffer::WriteTypedValue(const CItemDescription& item, const CTypedVa
   const uint32_t valueType = own.nLowType();
   const uint32_t itemType = kind == kKindNumeric ? uint32_t(kTypeNumeric) : item.nValueType();
   if (valueType != itemType && (kind == kKindNumeric || bIsTextPair(valueType, itemType)) &&
-      IsFailure(own.nConvert(uint16_t(itemType), 0, nullptr)))
+      IsFailure(nConvertValue(own, itemType)))
     return false;
   if (kind == kKindText || kind == kKindUnicode || kind == kKindBinary) {
     const void* content = nullptr;

@@ -11,6 +11,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/TextConversion.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool CRecordView::ConvertValue(const CItemDescription& item, CTypedValue& value)
   const uint32_t target = item.nValueType();
   const uint32_t source = value.nLowType();
   if (source == target || (bIsAnsiText(source) && bIsAnsiText(target))) return true;
-  return !IsFailure(value.nConvert(uint16_t(target), 0, nullptr));
+  return !IsFailure(nConvertValue(value, target));
 }
 
 bool CRecordView::WriteItemValue(const CItemDescription& item, const CTypedValue& value, uint32_t element) {

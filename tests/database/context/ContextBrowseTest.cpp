@@ -128,9 +128,10 @@ TEST_F(ContextBrowse, ASkipPassesACountOfRecordsAlongTheKey) {
     int64_t wanted, passed;
     uintptr_t answer;
     uint32_t reached;
+    const char* name;
   };
   // Along the key: Alvarez (2), Bartholome (4), Mor (3), Mor (5), Morgan (1).
-  const Row rows[] = {{2, 2, 1, 3}, {0, 0, 1, 3}, {-1, 1, 1, 4}, {5, 3, 0, 0}};
+  const Row rows[] = {{2, 2, 1, 3, "Mor"}, {0, 0, 1, 3, "Mor"}, {-1, 1, 1, 4, "Bartholome"}, {5, 3, 0, 0, ""}};
   for (const Row& row : rows) {
     int64_t count = row.wanted;
     EXPECT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), 0), row.answer) << row.wanted;
@@ -138,6 +139,7 @@ TEST_F(ContextBrowse, ASkipPassesACountOfRecordsAlongTheKey) {
     uint32_t record[2] = {};
     ASSERT_EQ(nCall(kOpGetCurrentRecord, Word(record), Word(u"People")), 1u);
     if (row.answer) EXPECT_EQ(record[0], row.reached) << row.wanted;
+    if (row.answer) EXPECT_EQ(Name(), row.name) << "the record reached is read";
     EXPECT_EQ(nError(), 0);
   }
   int64_t count = 1;

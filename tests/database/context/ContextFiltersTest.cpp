@@ -296,6 +296,17 @@ TEST_F(ContextFilters, BoundsWithACondition) {
   EXPECT_EQ(Walk(false), "Morgan Moreau Mor");
 }
 
+TEST_F(ContextFilters, ASkipPassesOnlyTheRecordsTheFilterKeeps) {
+  constexpr uint32_t kSkip = 401;
+  const CTypedValue lower = Text("A"), upper = Text("Mz");
+  ASSERT_TRUE(bFilter(u"Name", lower, &upper, u"Age < 7"));
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  int64_t count = 2;
+  ASSERT_EQ(nCall(kSkip, Word(u"People"), Word(u"Name"), Word(&count), 0), 1u) << nError();
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Name(), "Morgan") << "Mor, Moreau, Morgan: the record reached is read";
+}
+
 TEST_F(ContextFilters, DeactivatedAndActivatedAgain) {
   const CTypedValue lower = Age(6), upper = Age(7);
   ASSERT_TRUE(bFilter(u"Age", lower, &upper));

@@ -339,6 +339,8 @@ TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
   EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"*"), reinterpret_cast<uintptr_t>(u"Local1")),
             1u);
   EXPECT_EQ(context_->Core().DefaultSettings().pGetConnection()->name, u"Local1");
+  EXPECT_EQ(context_->Core().pGetFileSettings(u"Contact", nullptr, false, true)->pGetConnection()->name, u"Local1")
+      << "every file's settings take it";
   EXPECT_EQ(nCallContext(context_, 215, reinterpret_cast<uintptr_t>(u"Contact"), reinterpret_cast<uintptr_t>(u"No")),
             0u);
 }

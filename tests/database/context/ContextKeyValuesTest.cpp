@@ -22,6 +22,7 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 
 constexpr uint32_t kBuildKeyValue = 404, kBuildKeyValueDefault = 245;
 constexpr uint32_t kFreeHeapText = 10, kGetRecordAsText = 114, kCompareItemValue = 505, kGetRecordValue = 515;
+constexpr uint32_t kGetItemValueAsText = 115, kSetItemValueText = 133;
 constexpr int32_t kNotComposite = 70404;  // 71027 as published
 
 class ContextKeyValues : public ::testing::Test {
@@ -143,6 +144,22 @@ TEST_F(ContextKeyValues, TheRecordIsReadAsOneTextUpToItsCompositeKey) {
   EXPECT_EQ(value.nLowType(), kTypeString) << "an empty text on failure";
   ASSERT_EQ(nCall(kGetRecordAsText, Word(&text), Word(u"Nobody"), Word(u""), Word(u"")), 0u);
   EXPECT_EQ(text, nullptr) << "the empty heap text";
+}
+
+TEST_F(ContextKeyValues, AnItemIsWrittenAndReadAsAWideText) {
+  const auto read = [this](uint32_t item) {
+    char16_t* text = nullptr;
+    EXPECT_EQ(nCall(kGetItemValueAsText, Word(&text), Word(u"Notes"), item, uint32_t(-1), Word(u"")), 1u) << nError();
+    const std::u16string value = text ? text : u"?";
+    nCall(kFreeHeapText, Word(&text));
+    return value;
+  };
+  EXPECT_EQ(read(2), u"wxyz");
+  ASSERT_EQ(nCall(kSetItemValueText, Word(u"Notes"), 2, uint32_t(-1), Word(u""), Word(u"abc")), 1u) << nError();
+  EXPECT_EQ(read(2), u"abc");
+  EXPECT_EQ(read(1), u"ab") << "the other item is left";
+  ASSERT_EQ(nCall(kSetItemValueText, Word(u"Notes"), 2, uint32_t(-1), Word(u""), Word(u"a\u00e9\u03a9")), 1u);
+  EXPECT_EQ(read(2), u"a\u00e9?") << "8-bit characters stand, the others narrow to '?'";
 }
 
 TEST_F(ContextKeyValues, TwoValuesOfAnItemCompareInItsKeyOrder) {

@@ -543,12 +543,12 @@ TEST(TypedValueWrites, GoToTheirItemsByKind) {
   } catch (const _CXErrorModule7& raised) {
     EXPECT_EQ(raised.Error().nCode, int32_t(kErrConverter));
   }
-  // A wide text for an 8-bit item needs the machine's conversions, which
-  // a component binds when it is loaded; without them the write is refused.
+  // A wide text for an 8-bit item is narrowed even without the machine's
+  // conversions, which a component binds when it is loaded.
   CTypedValue wide;
   wide.SetString(u"Wide");
-  EXPECT_FALSE(record->WriteTypedValue(*text, wide, 0, -1));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->pGetItemValue(*text, 0))), "Hello") << "unchanged";
+  ASSERT_TRUE(record->WriteTypedValue(*text, wide, 0, -1));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->pGetItemValue(*text, 0))), "Wide");
   record->Release();
   for (CItemDescription* item : {text, number, converted}) item->Release();
   file->Release();
