@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kItemBack = 0xFFFFFF, kSelectedItemBack = 0x6A240A, kEditType = 2;
+constexpr uint32_t kEditType = 2;
 
 void MoveFieldWindow(CField* field, int32_t x, int32_t y) noexcept {
   if (field->hWnd())
@@ -48,10 +48,6 @@ void CRepeater::ShowHostAtRow(int32_t row) noexcept {
   for (uint32_t i = 0; i < template_.nCount(); ++i)
     if (CField* field = template_.pFieldAt(i)) MoveFieldWindow(field, item.left, item.top);
   shownRow = row;
-}
-
-uint32_t CRepeater::GetItemBackground(int32_t row) noexcept {
-  return row >= 0 && bIsRowSelected(row) ? kSelectedItemBack : kItemBack;
 }
 
 void CRepeater::FreezeTemplateFields(bool frozen) noexcept {
