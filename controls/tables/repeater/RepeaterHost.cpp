@@ -61,6 +61,8 @@ CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
   state.current = focusedTemplateField;
   if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
     state.selection = uint32_t(ui::SendMessage(state.current->hWnd(), ui::EM_GETSEL, 0, 0));
+  // Pending repaints of the template fields are done before they freeze.
+  for (CField* field : CollectedTemplateFields()) field->RepaintNow();
   FreezeTemplateFields(true);
   return state;
 }

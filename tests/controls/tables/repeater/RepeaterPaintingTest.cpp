@@ -162,6 +162,17 @@ TEST_F(RepeaterPainting, AnItemWithoutABackgroundShowsWhatLiesUnder) {
   EXPECT_EQ(target.At(5, 5), 0x0000FFu) << "its template field is painted over it";
 }
 
+TEST_F(RepeaterPainting, BackgroundsAloneLeaveTheTemplateFieldsOut) {
+  SMemoryDc target(kWidth, kHeight, 0x00FF00);
+  CRepeaterPainter painter(repeater);
+  CPaintContext context;
+  context.dc = target.dc;
+  painter.PaintItemBackgrounds(context);
+  EXPECT_EQ(target.At(5, 5), nColourToRgb(CTableAppearance::kEvenRowBackground)) << "no template field";
+  EXPECT_EQ(target.At(160, kLength + 10), nColourToRgb(CTableAppearance::kOddRowBackground));
+  EXPECT_EQ(target.At(160, 3 * kLength + 10), 0x00FF00u) << "after the items nothing is drawn";
+}
+
 TEST_F(RepeaterPainting, ClipsLeaveOutTheItems) {
   const gdi::Hgdi brush = gdi::CreateSolidBrush(0x00FF00);
   {
