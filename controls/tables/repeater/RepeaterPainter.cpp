@@ -67,8 +67,9 @@ void CRepeaterPainter::Paint(CPaintContext& context) noexcept {
 
 void CRepeaterPainter::PaintItemBackgrounds(CPaintContext& context) noexcept {
   const int32_t saved = context.nClipTo({0, 0, repeater_->nTableWidth(), repeater_->nTableHeight()}, 0);
-  nWalkItems([&](int32_t row, const ui::Rect& item, int32_t) { context.FillColour(repeater_->GetItemBackground(row), item); },
-             [](int32_t, int32_t, int32_t) {}, context);
+  nWalkItems(
+      [&](int32_t row, const ui::Rect& item, int32_t) { context.FillColour(repeater_->GetItemBackground(row), item); },
+      [](int32_t, int32_t, int32_t) {}, context);
   context.RestoreClip(saved, 0);
 }
 
