@@ -118,7 +118,27 @@ class CRepeater : public CTable {
   // over a row's item.
   void HideHost() noexcept;
   void ShowHostAtRow(int32_t row) noexcept;
+  // An item's text style: its row's own when the row has one, else the
+  // even or odd rows'; for a selected row (unless flags bit 0 asks for the
+  // unselected look, or selection mode 5) the selection's.
+  const CTextStyle* pGetItemStyle(int32_t row, uint32_t flags) noexcept;
+  // The item style's background, else the field's own, else for a
+  // selected row its unselected style's; no colour lets what lies under
+  // the item show.
   uint32_t GetItemBackground(int32_t row) noexcept;
+  // Painting clips: while a row is in edit its item is covered by the
+  // live template fields and left out of the clip (shifted by the
+  // offset); kExcludeSave saves the context first, kExcludeNot leaves the
+  // clip alone. ExcludeItems leaves out every visible item when both field
+  // colours are set. Each answers the saved state, 0 when none was saved.
+  static constexpr uint32_t kExcludeSave = 0x1, kExcludeNot = 0x2;
+  int32_t ExcludeCurrentItem(platform::ui::Hdc dc, uint32_t flags, platform::ui::Point offset) noexcept;
+  int32_t ExcludeItems(platform::ui::Hdc dc) noexcept;
+  // The field's own background leaves out the items, which paint theirs.
+  void PaintAppearance(platform::ui::Hdc dc) noexcept override;
+  // Set while the template state is saved: a paint caused meanwhile by
+  // the template fields' repaints draws only the item backgrounds.
+  int32_t savingTemplateState = 0;
   // While the items are painted the template fields are frozen and take
   // each item's values; afterwards they take back the current row's, and
   // the focus and an edit field's selection come back as they were.

@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kItemBack = 0xFFFFFF, kSelectedItemBack = 0x6A240A, kEditType = 2;
+constexpr uint32_t kEditType = 2;
 
 void MoveFieldWindow(CField* field, int32_t x, int32_t y) noexcept {
   if (field->hWnd())
@@ -50,10 +50,6 @@ void CRepeater::ShowHostAtRow(int32_t row) noexcept {
   shownRow = row;
 }
 
-uint32_t CRepeater::GetItemBackground(int32_t row) noexcept {
-  return row >= 0 && bIsRowSelected(row) ? kSelectedItemBack : kItemBack;
-}
-
 void CRepeater::FreezeTemplateFields(bool frozen) noexcept {
   for (CField* field : CollectedTemplateFields())
     field->byFlags = uint8_t(frozen ? field->byFlags | kFlagFrozen : field->byFlags & ~kFlagFrozen);
@@ -65,6 +61,8 @@ CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
   state.current = focusedTemplateField;
   if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
     state.selection = uint32_t(ui::SendMessage(state.current->hWnd(), ui::EM_GETSEL, 0, 0));
+  // Pending repaints of the template fields are done before they freeze.
+  for (CField* field : CollectedTemplateFields()) field->RepaintNow();
   FreezeTemplateFields(true);
   return state;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -30,19 +31,56 @@ ui::Rect Turned(const ui::Rect& r) noexcept { return {r.top, r.left, r.bottom, r
 CRepeaterPainter::CRepeaterPainter(CRepeater* repeater) noexcept : CFieldPainter(repeater), repeater_(repeater) {}
 
 // The repeater is held while the template fields repaint: their events
-// may run meanwhile. A nested request (a template field's own repaint)
-// paints nothing.
+// may run meanwhile. A nested request (a template field's own repaint
+// while the template's state is saved) paints only the item backgrounds.
 void CRepeaterPainter::Paint(CPaintContext& context) noexcept {
-  if (inPaint_ || !repeater_) return;
+  if (!repeater_) return;
+  if (inPaint_) {
+    if (repeater_->savingTemplateState) PaintItemBackgrounds(context);
+    return;
+  }
   CRepeater* repeater = repeater_;
   repeater->nAddReference();
   inPaint_ = 1;
   const ui::Rect client{0, 0, repeater->nTableWidth(), repeater->nTableHeight()};
   const int32_t saved = context.nClipTo(client, 0);
+  repeater->savingTemplateState = 1;
   const CRepeater::STemplateState state = repeater->SaveTemplateState();
+  repeater->savingTemplateState = 0;
   const bool turned = repeater->horizontal != 0;
   const int32_t extentAcross = turned ? client.bottom : client.right;
   const int32_t extentAlong = turned ? client.right : client.bottom;
+  const int32_t along = nWalkItems(
+      [&](int32_t row, const ui::Rect& item, int32_t length) { PaintItem(row, context, item.left, item.top, length); },
+      [&](int32_t across, int32_t lineAlong, int32_t length) {
+        if (across < extentAcross) FillLineRest(context, across, lineAlong, length);
+      }, context);
+  if (along < extentAlong) {
+    const ui::Rect rest{0, along, extentAcross, extentAlong};
+    context.FillColour(nAreaColour(*repeater), turned ? Turned(rest) : rest);
+  }
+  repeater->RestoreTemplateState(state);
+  context.RestoreClip(saved, 0);
+  inPaint_ = 0;
+  repeater->nReleaseReference();
+}
+
+void CRepeaterPainter::PaintItemBackgrounds(CPaintContext& context) noexcept {
+  const int32_t saved = context.nClipTo({0, 0, repeater_->nTableWidth(), repeater_->nTableHeight()}, 0);
+  nWalkItems(
+      [&](int32_t row, const ui::Rect& item, int32_t) { context.FillColour(repeater_->GetItemBackground(row), item); },
+      [](int32_t, int32_t, int32_t) {}, context);
+  context.RestoreClip(saved, 0);
+}
+
+// Each visible item's rectangle, line by line, then each line's end
+// (its position across after the last item); answers the position along
+// after the last line.
+template <typename ItemVisit, typename LineEnd>
+int32_t CRepeaterPainter::nWalkItems(ItemVisit visit, LineEnd lineEnd, CPaintContext& context) noexcept {
+  CRepeater* repeater = repeater_;
+  const bool turned = repeater->horizontal != 0;
+  const int32_t extentAlong = turned ? repeater->nTableWidth() : repeater->nTableHeight();
   const int32_t n = std::max(repeater->nItemsPerLine(), 1);
   const int32_t count = repeater->nGetRowCount();
   int32_t along = -repeater->nTopPixelOffset();
@@ -53,20 +91,13 @@ void CRepeaterPainter::Paint(CPaintContext& context) noexcept {
       const int32_t breadth = repeater->nItemBreadth(row);
       ui::Rect item{across, along, across + breadth, along + length};
       if (turned) item = Turned(item);
-      if (context.bRectVisible(&item)) PaintItem(row, context, item.left, item.top, length);
+      if (context.bRectVisible(&item)) visit(row, item, length);
       across += breadth;
     }
-    if (across < extentAcross) FillLineRest(context, across, along, length);
+    lineEnd(across, along, length);
     along += length;
   }
-  if (along < extentAlong) {
-    const ui::Rect rest{0, along, extentAcross, extentAlong};
-    context.FillColour(nAreaColour(*repeater), turned ? Turned(rest) : rest);
-  }
-  repeater->RestoreTemplateState(state);
-  context.RestoreClip(saved, 0);
-  inPaint_ = 0;
-  repeater->nReleaseReference();
+  return along;
 }
 
 void CRepeaterPainter::FillLineRest(CPaintContext& context, int32_t across, int32_t along, int32_t length) noexcept {
@@ -94,10 +125,13 @@ void CRepeaterPainter::PaintItem(int32_t row, CPaintContext& context, int32_t x,
     return;
   }
   const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
+  const ui::Rect place = context.Moved({x, y, x + width, y + height});
+  // An item without a background of its own shows what lies under it.
+  if (CTableAppearance::bUnset(repeater_->GetItemBackground(row)))
+    gdi::Blit(buffer, 0, 0, width, height, context.dc, place.left, place.top, gdi::SRCCOPY);
   CPaintContext item;
   item.dc = buffer;
   ComposeItem(row, item, width, height);
-  const ui::Rect place = context.Moved({x, y, x + width, y + height});
   gdi::Blit(context.dc, place.left, place.top, width, height, buffer, 0, 0, gdi::SRCCOPY);
   gdi::SelectObject(buffer, previous);
   gdi::DeleteObject(bitmap);

@@ -23,8 +23,12 @@ class CRepeaterPainter final : public CFieldPainter {
   void PaintTemplateFields(CPaintContext& context) noexcept;
   // The line beyond its last item, from the position across.
   void FillLineRest(CPaintContext& context, int32_t across, int32_t along, int32_t length) noexcept;
+  // Only the visible items' backgrounds.
+  void PaintItemBackgrounds(CPaintContext& context) noexcept;
 
  private:
+  template <typename ItemVisit, typename LineEnd>
+  int32_t nWalkItems(ItemVisit visit, LineEnd lineEnd, CPaintContext& context) noexcept;
   void ComposeItem(int32_t row, CPaintContext& item, int32_t breadth, int32_t length) noexcept;
   CRepeater* repeater_;
   uint32_t inPaint_ = 0;

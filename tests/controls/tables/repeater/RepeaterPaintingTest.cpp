@@ -7,7 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
+#include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/repeater/RepeaterPainter.h"
+#include "controls/lists/companions/PaintContext.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/display/Backend.h"
@@ -20,7 +27,35 @@ namespace {
 using namespace tablewindow;
 namespace gdi = platform::gdi;
 
-constexpr uint32_t kWhite = 0xFFFFFF, kSelected = 0x0A246A, kGrid = 0xC0C0C0;
+constexpr uint32_t kWhite = 0xFFFFFF, kGrid = 0xC0C0C0;
+
+// A colour word as the screen copy reads it (red in the high byte).
+uint32_t OnScreen(uint32_t colour) {
+  const uint32_t rgb = nColourToRgb(colour);
+  return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+// A memory device context of the repeater's size, filled with one colour.
+struct SMemoryDc {
+  SMemoryDc(int32_t width, int32_t height, uint32_t colour) {
+    const ui::Hdc screen = ui::ClientDc(0);
+    dc = gdi::CreateMemoryDc(screen);
+    bitmap = gdi::CreateCompatibleBitmap(screen, width, height);
+    ui::ReleaseDc(0, screen);
+    previous = gdi::SelectObject(dc, bitmap);
+    const gdi::Hgdi brush = gdi::CreateSolidBrush(colour);
+    gdi::FillRect(dc, {0, 0, width, height}, brush);
+    gdi::DeleteObject(brush);
+  }
+  ~SMemoryDc() {
+    gdi::SelectObject(dc, previous);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDc(dc);
+  }
+  uint32_t At(int32_t x, int32_t y) const { return gdi::GetPixel(dc, x, y); }
+  ui::Hdc dc = 0;
+  gdi::Hgdi bitmap = 0, previous = 0;
+};
 constexpr int32_t kWidth = 200, kHeight = 140, kLength = 30;
 
 // A template field that paints its whole area in the colour its value
@@ -81,7 +116,7 @@ TEST_F(RepeaterPainting, ItemsShowTheirRowsOverTheirBackgrounds) {
   repeater->SelectRange(1, 1);
   const std::vector<uint32_t> pixels = Painted();
   EXPECT_EQ(At(pixels, 160, 10), kWhite);
-  EXPECT_EQ(At(pixels, 160, kLength + 10), kSelected) << "the selected item";
+  EXPECT_EQ(At(pixels, 160, kLength + 10), OnScreen(CTableAppearance::kSelectionBackground)) << "the selected item";
   EXPECT_EQ(At(pixels, 160, 2 * kLength + 10), kWhite);
   EXPECT_EQ(At(pixels, 160, kLength - 1), kGrid) << "the line along the item's end";
   EXPECT_EQ(At(pixels, 160, 3 * kLength + 5), kWhite) << "after the last item";
@@ -100,6 +135,73 @@ TEST_F(RepeaterPainting, LinesOfItemsFillTheirRest) {
   EXPECT_EQ(At(pixels, 79, 10), kGrid) << "items sharing a line are parted";
   EXPECT_EQ(At(pixels, 170, 10), kWhite) << "the line's rest after its items";
   EXPECT_EQ(At(pixels, 120, kLength + 10), kWhite) << "the second line holds one item";
+}
+
+TEST_F(RepeaterPainting, ItemBackgroundsFollowTheirRowsStyles) {
+  STableRowStyle* own = repeater->pGetRowStyle(2);
+  ASSERT_NE(own, nullptr);
+  own->style.nBackColour = 0x0000FF;
+  const std::vector<uint32_t> pixels = Painted();
+  EXPECT_EQ(At(pixels, 160, 10), OnScreen(CTableAppearance::kEvenRowBackground)) << "an even row";
+  EXPECT_EQ(At(pixels, 160, kLength + 10), OnScreen(CTableAppearance::kOddRowBackground)) << "an odd row";
+  EXPECT_EQ(At(pixels, 160, 2 * kLength + 10), 0xFF0000u) << "a row's own style";
+  repeater->SelectRange(2, 2);
+  EXPECT_EQ(repeater->GetItemBackground(2), CTableAppearance::kSelectionBackground) << "selection wins";
+  EXPECT_EQ(repeater->pGetItemStyle(2, 0x1), &own->style) << "flag 1 asks for the unselected look";
+}
+
+TEST_F(RepeaterPainting, AnItemWithoutABackgroundShowsWhatLiesUnder) {
+  repeater->Appearance().RowStyle(0).nBackColour = CTableAppearance::kNoColour;
+  SMemoryDc target(kWidth, kHeight, 0x00FF00);
+  CRepeaterPainter painter(repeater);
+  CPaintContext context;
+  context.dc = target.dc;
+  painter.Paint(context);
+  EXPECT_EQ(target.At(160, 10), 0x00FF00u) << "the even item lets the green under it show";
+  EXPECT_EQ(target.At(160, kLength + 10), nColourToRgb(CTableAppearance::kOddRowBackground));
+  EXPECT_EQ(target.At(5, 5), 0x0000FFu) << "its template field is painted over it";
+}
+
+TEST_F(RepeaterPainting, BackgroundsAloneLeaveTheTemplateFieldsOut) {
+  SMemoryDc target(kWidth, kHeight, 0x00FF00);
+  CRepeaterPainter painter(repeater);
+  CPaintContext context;
+  context.dc = target.dc;
+  painter.PaintItemBackgrounds(context);
+  EXPECT_EQ(target.At(5, 5), nColourToRgb(CTableAppearance::kEvenRowBackground)) << "no template field";
+  EXPECT_EQ(target.At(160, kLength + 10), nColourToRgb(CTableAppearance::kOddRowBackground));
+  EXPECT_EQ(target.At(160, 3 * kLength + 10), 0x00FF00u) << "after the items nothing is drawn";
+}
+
+TEST_F(RepeaterPainting, ClipsLeaveOutTheItems) {
+  const gdi::Hgdi brush = gdi::CreateSolidBrush(0x00FF00);
+  {
+    SMemoryDc target(kWidth, kHeight, 0xFFFFFF);
+    EXPECT_EQ(repeater->ExcludeItems(target.dc), 0) << "without a field background nothing is left out";
+    repeater->Appearance().fieldBackColour = 0x112233;
+    const int32_t saved = repeater->ExcludeItems(target.dc);
+    EXPECT_NE(saved, 0);
+    gdi::FillRect(target.dc, {0, 0, kWidth, kHeight}, brush);
+    gdi::RestoreDc(target.dc, saved);
+    EXPECT_EQ(target.At(160, 2 * kLength + 10), 0xFFFFFFu) << "inside the last item";
+    EXPECT_EQ(target.At(160, 3 * kLength + 10), 0x00FF00u) << "after the items";
+  }
+  {
+    SMemoryDc target(kWidth, kHeight, 0xFFFFFF);
+    EXPECT_EQ(repeater->ExcludeCurrentItem(target.dc, CRepeater::kExcludeSave, {0, 0}), 0) << "no row in edit";
+    repeater->SetCurrentRow(1);
+    repeater->editing = 1;
+    EXPECT_EQ(repeater->ExcludeCurrentItem(target.dc, CRepeater::kExcludeNot, {0, 0}), 0);
+    const int32_t saved = repeater->ExcludeCurrentItem(target.dc, CRepeater::kExcludeSave, {0, 0});
+    repeater->editing = 0;
+    EXPECT_NE(saved, 0);
+    gdi::FillRect(target.dc, {0, 0, kWidth, kHeight}, brush);
+    gdi::RestoreDc(target.dc, saved);
+    EXPECT_EQ(target.At(160, kLength + 10), 0xFFFFFFu) << "the item under edit";
+    EXPECT_EQ(target.At(160, 2 * kLength - 1), 0x00FF00u) << "its grid line is not left out";
+    EXPECT_EQ(target.At(160, 10), 0x00FF00u);
+  }
+  gdi::DeleteObject(brush);
 }
 
 }  // namespace
