@@ -13,6 +13,7 @@
 #include "controls/standard/options/CheckBoxEventHandler.h"
 #include "controls/standard/options/Option.h"
 #include "controls/standard/options/RadioButton.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 
@@ -199,7 +200,10 @@ void CCheckBox::NotifyValueChanged() noexcept {
   CField* window = pWindow;
   if (window) window->nAddReference();
   valueIsNull = 0;
+  if (CField* holder = pGetHoldingContainer()) holder->OnTemplateValueModified(this, 1);
   bRunEvent(kEventValueChanged);
+  if (auto* live = dynamic_cast<CWindow*>(window); live && !(live->byFlags & kFlagClosing))
+    live->OnFieldChanged(this, 1);
   if (window) window->nReleaseReference();
 }
 

@@ -2,6 +2,7 @@
 // option's), its caption, the option captions given in one text, the
 // number of options, the third state and the number of columns.
 #include <algorithm>
+#include <string>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -14,19 +15,50 @@ bool bHoldsOptionCaptions(const std::u16string& text) {
   return text.find_first_of(u"\r\n\t\x0004") != std::u16string::npos;
 }
 
-}  // namespace
-
-void CCheckBox::ReadValue(CTypedValue* out) noexcept {
-  if (options_.empty()) out->SetBoolean(0);
-  else options_[0]->GetProperty1(out);
+// An option's value in the joined text: its number, empty when null.
+std::u16string OptionValueText(COption* option) {
+  CTypedValue value;
+  option->GetProperty1(&value);
+  if (value.bIsNull()) return {};
+  const std::string digits = std::to_string(IntOf(&value));
+  return std::u16string(digits.begin(), digits.end());
 }
 
+}  // namespace
+
+// Held by a container that keeps it in rows, a check box of several
+// options has one value text: the options' values joined by ";".
+void CCheckBox::ReadValue(CTypedValue* out) noexcept {
+  if (options_.empty()) return out->SetBoolean(0);
+  if (options_.size() < 2 || !pGetHoldingContainer()) return (void)options_[0]->GetProperty1(out);
+  std::u16string joined;
+  for (COption* option : options_) {
+    if (option != options_.front()) joined += u';';
+    joined += OptionValueText(option);
+  }
+  out->SetString(joined.c_str());
+}
+
+// The ";"-separated parts go to the options in turn; options past the
+// last part take the empty text.
 void CCheckBox::WriteValue(CTypedValue* value) noexcept {
-  if (!options_.empty()) options_[0]->SetProperty1(value);
+  if (options_.empty()) return;
+  if (options_.size() < 2 || !pGetHoldingContainer()) return (void)options_[0]->SetProperty1(value);
+  const std::u16string text = TextOf(value);
+  size_t start = 0;
+  for (COption* option : options_) {
+    const size_t end = start > text.size() ? text.size() : std::min(text.find(u';', start), text.size());
+    CTypedValue part;
+    part.SetString(start < text.size() ? text.substr(start, end - start).c_str() : u"");
+    option->SetProperty1(&part);
+    start = end + 1;
+  }
 }
 
 ILanguageObject* CCheckBox::SetProperty1(CTypedValue* value) noexcept {
+  if (options_.empty()) return this;
   WriteValue(value);
+  if (CField* holder = pGetHoldingContainer()) holder->OnTemplateValueSet(this, 0);
   return this;
 }
 
