@@ -238,11 +238,7 @@ bool CCheckBox::StoreRememberedValue() noexcept {
 // One option: its value. Several: "x" checked, "?" indeterminate, " "
 // anything else, joined by ",".
 std::u16string CCheckBox::GetSavedValueText() noexcept {
-  if (nOptionCount() == 1) {
-    CTypedValue value;
-    options_[0]->GetProperty1(&value);
-    return TextOf(&value);
-  }
+  if (nOptionCount() == 1) return options_[0]->ValueText();
   std::u16string text;
   for (int32_t i = 0; i < nOptionCount(); ++i) {
     if (i) text += u',';

@@ -2,7 +2,6 @@
 // option's), its caption, the option captions given in one text, the
 // number of options, the third state and the number of columns.
 #include <algorithm>
-#include <string>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -15,15 +14,6 @@ bool bHoldsOptionCaptions(const std::u16string& text) {
   return text.find_first_of(u"\r\n\t\x0004") != std::u16string::npos;
 }
 
-// An option's value in the joined text: its number, empty when null.
-std::u16string OptionValueText(COption* option) {
-  CTypedValue value;
-  option->GetProperty1(&value);
-  if (value.bIsNull()) return {};
-  const std::string digits = std::to_string(IntOf(&value));
-  return std::u16string(digits.begin(), digits.end());
-}
-
 }  // namespace
 
 // Held by a container that keeps it in rows, a check box of several
@@ -34,7 +24,7 @@ void CCheckBox::ReadValue(CTypedValue* out) noexcept {
   std::u16string joined;
   for (COption* option : options_) {
     if (option != options_.front()) joined += u';';
-    joined += OptionValueText(option);
+    joined += option->ValueText();
   }
   out->SetString(joined.c_str());
 }

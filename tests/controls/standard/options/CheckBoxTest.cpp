@@ -209,6 +209,20 @@ TEST_F(CheckBox, TheSavedValueTextHoldsOneMarkPerOption) {
   EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
 }
 
+TEST_F(CheckBox, ASingleOptionsSavedValueTextRestoresItsCheckValue) {
+  CheckBoxSpec spec;
+  spec.options = Captions({u"Alone"});
+  Open(spec);
+  for (const int32_t check : {COption::kChecked, COption::kUnchecked}) {
+    box_->SetOptionValue(0, check);
+    const std::u16string saved = box_->GetSavedValueText();
+    box_->SetOptionValue(0, check == COption::kChecked ? COption::kUnchecked : COption::kChecked);
+    box_->SetSavedValueText(saved);
+    EXPECT_EQ(box_->pOption(0)->checkValue, check) << std::string(saved.begin(), saved.end());
+  }
+  EXPECT_TRUE(NoPendingError());
+}
+
 TEST_F(CheckBox, ACaptionTextWithTabsNamesTheOptionsAndAnEmptyPieceLeavesOne) {
   CheckBoxSpec spec;
   spec.options = Captions({u"A", u"B", u"C", u"D"});
