@@ -7,11 +7,13 @@
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/options/Option.h"
 #include "controls/tables/repeater/Repeater.h"
+#include "platform/ui/Menu.h"
 #include "tests/controls/fields/TestKinds.h"
 
 namespace {
 
 using namespace testkinds;
+namespace ui = platform::ui;
 
 // A check box of three options in a repeater's template: its value is the
 // options' values joined by ";" and every change goes into the current row.
@@ -98,6 +100,17 @@ TEST_F(CheckBoxInRepeater, CheckingAllFromTheMenuStoresTheValueInTheRow) {
   ASSERT_TRUE(box_->bRunOwnMenuCommand(CCheckBox::kCommandUncheckAll));
   EXPECT_EQ(RowValue(1), u"0;0;0");
   EXPECT_EQ(RowValue(0), u"");
+}
+
+TEST_F(CheckBoxInRepeater, ItsRememberValueSwitchIsGreyed) {
+  ASSERT_TRUE(box_->bAcceptsInput()) << "only the container greys it";
+  const ui::Hmenu menu = box_->pGetAutoMenu();
+  ASSERT_NE(menu, ui::Hmenu(0));
+  const int32_t last = ui::MenuItemCount(menu) - 1;
+  ASSERT_GE(last, 0);
+  EXPECT_EQ(ui::MenuItemId(menu, last), 31938);
+  EXPECT_TRUE(ui::MenuItemState(menu, uint32_t(last), ui::MF_BYPOSITION) & ui::MF_GRAYED);
+  ui::DestroyMenu(menu);
 }
 
 TEST_F(CheckBoxInRepeater, OutsideARowContainerTheValueIsTheFirstOptions) {
