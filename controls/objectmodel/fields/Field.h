@@ -290,6 +290,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void MoveToWindowPoint(int32_t x, int32_t y) noexcept;
   void AttachToContainerField(CField* container) noexcept;
   void SetContainerList(CWindowFieldList* list) noexcept;
+  // The container that keeps this field's value in its rows (a table, a
+  // tree view, a repeater or a hierarchical table), or null.
+  CField* pGetHoldingContainer() noexcept;
   // The window rectangle of the logical one, in the parent's coordinates.
   platform::ui::Rect WindowRectOfLogical() noexcept;
   // Whether the container list positions its fields directly (no batch).

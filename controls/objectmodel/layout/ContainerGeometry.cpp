@@ -7,6 +7,11 @@
 
 namespace ui = platform::ui;
 
+namespace {
+// The type codes of the kinds that keep their fields' values in rows.
+constexpr uint32_t kTableKind = 9, kTreeViewKind = 19, kRepeaterKind = 30, kHierarchicalTableKind = 35;
+}  // namespace
+
 void CField::GetOriginInWindow(int32_t* x, int32_t* y) noexcept {
   int64_t left = 0, top = 0;
   const ui::Hwnd window = hWnd() ? ui::ParentOf(hWnd()) : 0;
@@ -34,6 +39,19 @@ void CField::AttachToContainerField(CField* container) noexcept {
   if (!container) return;
   pWindow = container->pWindow;
   if (!pContainer) pContainer = container->pContainer;
+}
+
+CField* CField::pGetHoldingContainer() noexcept {
+  if (!pContainerField) return nullptr;
+  switch (pContainerField->nGetControlType()) {
+    case kTableKind:
+    case kTreeViewKind:
+    case kRepeaterKind:
+    case kHierarchicalTableKind:
+      return pContainerField;
+    default:
+      return nullptr;
+  }
 }
 
 void CField::SetContainerList(CWindowFieldList* list) noexcept {

@@ -13,6 +13,7 @@
 #include "controls/standard/options/CheckBoxEventHandler.h"
 #include "controls/standard/options/Option.h"
 #include "controls/standard/options/RadioButton.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 
@@ -199,7 +200,10 @@ void CCheckBox::NotifyValueChanged() noexcept {
   CField* window = pWindow;
   if (window) window->nAddReference();
   valueIsNull = 0;
+  if (CField* holder = pGetHoldingContainer()) holder->OnTemplateValueModified(this, 1);
   bRunEvent(kEventValueChanged);
+  if (auto* live = dynamic_cast<CWindow*>(window); live && !(live->byFlags & kFlagClosing))
+    live->OnFieldChanged(this, 1);
   if (window) window->nReleaseReference();
 }
 
@@ -234,11 +238,7 @@ bool CCheckBox::StoreRememberedValue() noexcept {
 // One option: its value. Several: "x" checked, "?" indeterminate, " "
 // anything else, joined by ",".
 std::u16string CCheckBox::GetSavedValueText() noexcept {
-  if (nOptionCount() == 1) {
-    CTypedValue value;
-    options_[0]->GetProperty1(&value);
-    return TextOf(&value);
-  }
+  if (nOptionCount() == 1) return options_[0]->ValueText();
   std::u16string text;
   for (int32_t i = 0; i < nOptionCount(); ++i) {
     if (i) text += u',';

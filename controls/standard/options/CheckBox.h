@@ -49,7 +49,9 @@ class CCheckBox : public CInteractiveField {
   std::u16string GetSavedValueText() noexcept override;
   // A stored remembered value is followed by the field's event 17.
   bool StoreRememberedValue() noexcept override;
-  // A check box of several options offers to check or uncheck them all.
+  // A check box of several options offers to check or uncheck them all;
+  // any check box may offer to remember its value.
+  bool bHasMultiOptionCommands() noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunOwnMenuCommand(uint32_t command) noexcept override;

@@ -16,17 +16,39 @@ bool bHoldsOptionCaptions(const std::u16string& text) {
 
 }  // namespace
 
+// Held by a container that keeps it in rows, a check box of several
+// options has one value text: the options' values joined by ";".
 void CCheckBox::ReadValue(CTypedValue* out) noexcept {
-  if (options_.empty()) out->SetBoolean(0);
-  else options_[0]->GetProperty1(out);
+  if (options_.empty()) return out->SetBoolean(0);
+  if (options_.size() < 2 || !pGetHoldingContainer()) return (void)options_[0]->GetProperty1(out);
+  std::u16string joined;
+  for (COption* option : options_) {
+    if (option != options_.front()) joined += u';';
+    joined += option->ValueText();
+  }
+  out->SetString(joined.c_str());
 }
 
+// The ";"-separated parts go to the options in turn; options past the
+// last part take the empty text.
 void CCheckBox::WriteValue(CTypedValue* value) noexcept {
-  if (!options_.empty()) options_[0]->SetProperty1(value);
+  if (options_.empty()) return;
+  if (options_.size() < 2 || !pGetHoldingContainer()) return (void)options_[0]->SetProperty1(value);
+  const std::u16string text = TextOf(value);
+  size_t start = 0;
+  for (COption* option : options_) {
+    const size_t end = start > text.size() ? text.size() : std::min(text.find(u';', start), text.size());
+    CTypedValue part;
+    part.SetString(start < text.size() ? text.substr(start, end - start).c_str() : u"");
+    option->SetProperty1(&part);
+    start = end + 1;
+  }
 }
 
 ILanguageObject* CCheckBox::SetProperty1(CTypedValue* value) noexcept {
+  if (options_.empty()) return this;
   WriteValue(value);
+  if (CField* holder = pGetHoldingContainer()) holder->OnTemplateValueSet(this, 0);
   return this;
 }
 

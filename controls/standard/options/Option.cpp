@@ -133,6 +133,14 @@ ILanguageObject* COption::GetProperty1(CTypedValue* out) noexcept {
   return this;
 }
 
+std::u16string COption::ValueText() noexcept {
+  CTypedValue value;
+  GetProperty1(&value);
+  if (value.bIsNull()) return {};
+  const std::string digits = std::to_string(IntOf(&value));
+  return std::u16string(digits.begin(), digits.end());
+}
+
 ILanguageObject* COption::SetProperty4(CTypedValue* value) noexcept {
   storedText = TextOf(value);
   AfterChange(false);

@@ -72,6 +72,8 @@ class COption : public CLanguageObject, public IFieldWindowPart {
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // The value (property 1) as a text: its number, empty when null.
+  std::u16string ValueText() noexcept;
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty4(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;

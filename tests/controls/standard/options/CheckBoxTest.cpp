@@ -209,6 +209,20 @@ TEST_F(CheckBox, TheSavedValueTextHoldsOneMarkPerOption) {
   EXPECT_EQ(box_->pOption(2)->checkValue, COption::kIndeterminate);
 }
 
+TEST_F(CheckBox, ASingleOptionsSavedValueTextRestoresItsCheckValue) {
+  CheckBoxSpec spec;
+  spec.options = Captions({u"Alone"});
+  Open(spec);
+  for (const int32_t check : {COption::kChecked, COption::kUnchecked}) {
+    box_->SetOptionValue(0, check);
+    const std::u16string saved = box_->GetSavedValueText();
+    box_->SetOptionValue(0, check == COption::kChecked ? COption::kUnchecked : COption::kChecked);
+    box_->SetSavedValueText(saved);
+    EXPECT_EQ(box_->pOption(0)->checkValue, check) << std::string(saved.begin(), saved.end());
+  }
+  EXPECT_TRUE(NoPendingError());
+}
+
 TEST_F(CheckBox, ACaptionTextWithTabsNamesTheOptionsAndAnEmptyPieceLeavesOne) {
   CheckBoxSpec spec;
   spec.options = Captions({u"A", u"B", u"C", u"D"});
@@ -259,11 +273,19 @@ TEST_F(CheckBox, ItsContextMenuChecksOrUnchecksEveryOption) {
   const ui::Hmenu menu = box_->pGetAutoMenu();
   ASSERT_NE(menu, ui::Hmenu(0));
   const int32_t count = ui::MenuItemCount(menu);
-  ASSERT_GE(count, 2);
-  EXPECT_EQ(ui::MenuItemText(menu, uint32_t(count - 2), ui::MF_BYPOSITION), u"Check all");
-  EXPECT_EQ(ui::MenuItemText(menu, uint32_t(count - 1), ui::MF_BYPOSITION), u"Uncheck all");
+  ASSERT_GE(count, 4);
+  EXPECT_EQ(ui::MenuItemText(menu, uint32_t(count - 4), ui::MF_BYPOSITION), u"Check all");
+  EXPECT_EQ(ui::MenuItemText(menu, uint32_t(count - 3), ui::MF_BYPOSITION), u"Uncheck all");
+  EXPECT_TRUE(ui::MenuItemState(menu, uint32_t(count - 2), ui::MF_BYPOSITION) & ui::MF_SEPARATOR);
+  constexpr int32_t kRemember = 31938;
+  EXPECT_EQ(ui::MenuItemId(menu, count - 1), kRemember) << "the remember-value switch comes last";
+  EXPECT_FALSE(ui::MenuItemState(menu, uint32_t(count - 1), ui::MF_BYPOSITION) & ui::MF_CHECKED);
   ui::DestroyMenu(menu);
   constexpr uint32_t kCommand = 0x0111;
+  Send(kCommand, kRemember, 0);
+  EXPECT_NE(box_->nRememberMode, 0) << "the switch turns remembering on";
+  Send(kCommand, kRemember, 0);
+  EXPECT_EQ(box_->nRememberMode, 0);
   Send(kCommand, CCheckBox::kCommandCheckAll, 0);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(box_->pOption(i)->checkValue, COption::kChecked) << i;
   box_->checkOnlyIndex = 1;
