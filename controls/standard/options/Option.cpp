@@ -95,9 +95,17 @@ int32_t COption::CheckValueOf(CTypedValue* value) noexcept {
   return number == kNullNumber ? kNullNumber : number != 0 ? kChecked : kUnchecked;
 }
 
+bool COption::bIsIndeterminateNumber(CTypedValue* value) noexcept {
+  if (!bIsText(value->nLowType())) return IntOf(value) == kIndeterminateNumber;
+  return NumberOfText(TextOf(value)) == kIndeterminateNumber;
+}
+
 int32_t COption::ParseValue(CTypedValue* value) noexcept {
   valueIsNull = value->bIsNull() ? 1 : 0;
   const int32_t check = CheckValueOf(value);
+  // The number an indeterminate option reads as sets it back to that
+  // state: a remembered or stored value comes back as it was read.
+  if (threeState && check == kChecked && bIsIndeterminateNumber(value)) return kIndeterminate;
   if (check != kNullNumber) return check;
   if (threeState) return kIndeterminate;
   SetPendingError(kErrNullNotAllowed, FullName().c_str());

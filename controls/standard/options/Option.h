@@ -48,11 +48,14 @@ class COption : public CLanguageObject, public IFieldWindowPart {
   bool UpdateLook(bool hot, bool pressed, bool third) noexcept;
   // The check value a value gives: a text starting with O/o is true and
   // N/n false, a number its integer, -1 the third state (error 10091 when
-  // three states are not allowed: answers 0), null unchecked.
+  // three states are not allowed: answers 0), null unchecked; with three
+  // states, the indeterminate number 255 the third state too.
   int32_t ParseValue(CTypedValue* value) noexcept;
   // The same reading without the option's settings: kNullNumber for -1.
   static constexpr int32_t kNullNumber = -1;
   static int32_t CheckValueOf(CTypedValue* value) noexcept;
+  // A number (or a text of one) equal to what an indeterminate option reads as.
+  static bool bIsIndeterminateNumber(CTypedValue* value) noexcept;
 
   // Drawing, in the owner's client coordinates.
   platform::gdi::Size Measure(platform::ui::Hdc dc, int32_t widthLimit, int32_t mode) noexcept;

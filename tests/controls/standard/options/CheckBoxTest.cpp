@@ -223,6 +223,22 @@ TEST_F(CheckBox, ASingleOptionsSavedValueTextRestoresItsCheckValue) {
   EXPECT_TRUE(NoPendingError());
 }
 
+TEST_F(CheckBox, AThreeStateOptionsSavedValueTextRestoresEveryState) {
+  CheckBoxSpec spec;
+  spec.options = Captions({u"Alone"});
+  spec.threeState = 1;
+  spec.options[0].threeState = 1;
+  Open(spec);
+  for (const int32_t check : {COption::kIndeterminate, COption::kChecked, COption::kUnchecked}) {
+    box_->SetOptionValue(0, check);
+    const std::u16string saved = box_->GetSavedValueText();
+    box_->SetOptionValue(0, check == COption::kChecked ? COption::kUnchecked : COption::kChecked);
+    box_->SetSavedValueText(saved);
+    EXPECT_EQ(box_->pOption(0)->checkValue, check) << std::string(saved.begin(), saved.end());
+  }
+  EXPECT_TRUE(NoPendingError());
+}
+
 TEST_F(CheckBox, ACaptionTextWithTabsNamesTheOptionsAndAnEmptyPieceLeavesOne) {
   CheckBoxSpec spec;
   spec.options = Captions({u"A", u"B", u"C", u"D"});
