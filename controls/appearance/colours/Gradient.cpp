@@ -72,8 +72,7 @@ bool CGradient::Write(CBinaryStream& stream) const noexcept {
   ok = bWriteInts(stream, {0, int32_t(nFirstColour), int32_t(nLastColour), nAngle, nCount}) && ok;
   for (int32_t i = 0; i < nStopCount(); ++i)
     ok = bWriteInts(stream, {int32_t(nStopColours[i]), nStopWidths[i]}) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CGradient::Read(CBinaryStream& stream) noexcept {

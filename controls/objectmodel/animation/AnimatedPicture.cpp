@@ -186,8 +186,7 @@ bool CAnimatedPicture::bIsFinished() const noexcept {
 bool CAnimatedPicture::bWrite(CBinaryStream& stream) const noexcept {
   const uint32_t start = stream.nPosition();
   if (!bWriteInts(stream, {0, 0, twoWays_, loop_, reverse_, delay_})) return false;
-  const uint32_t end = stream.nPosition();
-  return stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return bEndSizedRecord(stream, start);
 }
 
 void CAnimatedPicture::Read(CBinaryStream& stream) noexcept {

@@ -62,8 +62,7 @@ bool CImageStripAnimation::bWrite(CBinaryStream& stream) const noexcept {
   bool ok = bWriteInts(stream, {0, 0});
   ok = CAnimatedPicture::bWrite(stream) && ok;
   ok = bWriteInts(stream, {across_, down_}) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CImageStripAnimation::Read(CBinaryStream& stream) noexcept {

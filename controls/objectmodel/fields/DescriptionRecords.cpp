@@ -29,6 +29,11 @@ bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* v
   return false;
 }
 
+bool bEndSizedRecord(CBinaryStream& stream, uint32_t start) noexcept {
+  const uint32_t end = stream.nPosition();
+  return stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+}
+
 void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept {
   if (length == 0) return;
   const uint32_t consumed = stream.nPosition() - start;

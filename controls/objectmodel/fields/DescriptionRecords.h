@@ -23,6 +23,9 @@ bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* v
 // record that ends beyond the bytes present, raises error 10011 (bytes
 // read, length); the cursor then stops at the data's end.
 void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept;
+// Writes, into the length word at `start`, the bytes from there to the
+// cursor, and puts the cursor back at the end; false when a write failed.
+bool bEndSizedRecord(CBinaryStream& stream, uint32_t start) noexcept;
 
 // Words of a description in turn; false when any failed (every one is
 // still tried). A word read back as a signed number.

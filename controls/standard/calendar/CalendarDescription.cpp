@@ -24,8 +24,7 @@ bool CCalendar::bWriteDescription(CBinaryStream& stream) noexcept {
     ok = bWriteDescText(stream, *text) && ok;
   ok = stream.WriteInt32(uint32_t(firstDayOfWeek)) && ok;
   ok = bWriteDescText(stream, valueFormat) && bWriteDescText(stream, backgroundImage) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CCalendar::ReadDescription(CBinaryStream& stream) noexcept {

@@ -14,8 +14,7 @@ bool CCamera::bWriteDescription(CBinaryStream& stream) noexcept {
   for (int i = 0; i < 4; ++i) ok = stream.WriteInt32(0) && ok;
   ok = bWriteDescText(stream, settingText) && ok;
   for (int32_t word : {nFlagWord, nSetting3, nSetting4, nSetting5}) ok = stream.WriteInt32(uint32_t(word)) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CCamera::ReadDescription(CBinaryStream& stream) noexcept {

@@ -15,8 +15,7 @@ bool CFieldGroupField::bWriteDescription(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   ok = ok && stream.WriteInt32(0) && bWriteDescText(stream, firstText) && bWriteDescText(stream, secondText) &&
        bWriteInts(stream, {scrollable, areaWidth, areaHeight, groupMode});
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CFieldGroupField::ReadDescription(CBinaryStream& stream) noexcept {

@@ -29,8 +29,7 @@ bool CGaugeAppearance::bWrite(CBinaryStream& stream) noexcept {
   // The length (set after), the options, no dial part, neither image set.
   ok = ok && bWriteInts(stream, {0, bContinuousUpdate, bInvertedText, 0, bGradient, int32_t(nEndColour),
                                  int32_t(Text.nHorizontalAlignment), int32_t(Text.nVerticalAlignment), 0, 0, 0});
-  const uint32_t end = stream.nPosition();
-  ok = ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  ok = ok && bEndSizedRecord(stream, start);
   return ok && bWriteInts(stream, {int32_t(nPositiveColour), int32_t(nNegativeColour), int32_t(nFourthColour)});
 }
 

@@ -31,8 +31,7 @@ bool CGauge::bWriteDescription(CBinaryStream& stream) noexcept {
   ok = stream.WriteInt32(0) && ok;
   for (int32_t word : {imageSourceMode, showText, hideTextAtZero, renderer, dialWord3, dialOptionWord, dialCount})
     ok = stream.WriteInt32(uint32_t(word)) && ok;
-  const uint32_t end = stream.nPosition();
-  ok = ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  ok = ok && bEndSizedRecord(stream, start);
   for (int32_t word : {orientation, symmetric, barImageFollowsBar}) ok = stream.WriteInt32(uint32_t(word)) && ok;
   return ok;
 }

@@ -51,8 +51,7 @@ bool CImageField::bWriteDescription(CBinaryStream& stream) noexcept {
   ok = (extraStyle_ ? extraStyle_->bWrite(stream) : plain.bWrite(stream)) && ok;
   ok = bWriteInts(stream, {0}) && bWriteDouble(stream, kIgnoredDouble) && bWriteDouble(stream, kIgnoredDouble) && ok;
   ok = bWriteInts(stream, {0, bOrientationFix, nOptionD}) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CImageField::ReadDescription(CBinaryStream& stream) noexcept {

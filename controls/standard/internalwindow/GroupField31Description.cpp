@@ -18,8 +18,7 @@ bool CGroupField31::bWriteDescription(CBinaryStream& stream) noexcept {
   if (inlineFlag) ok = ok && WriteFieldList(stream);
   ok = ok && bWriteInts(stream, {optionWordA, scrollFlag, optionWordB, wordD, wordE}) &&
        bWriteDescText(stream, storedText1) && bWriteDescText(stream, storedText2) && bWriteInts(stream, {wordI});
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CGroupField31::ReadDescription(CBinaryStream& stream) noexcept {

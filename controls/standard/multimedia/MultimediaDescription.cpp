@@ -22,8 +22,7 @@ bool CMultimedia::bWriteDescription(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   ok = ok && stream.WriteInt32(0);
   for (int32_t word : {nDisplayMode, nSettingA, nSettingB}) ok = ok && stream.WriteInt32(uint32_t(word));
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CMultimedia::ReadDescription(CBinaryStream& stream) noexcept {

@@ -34,8 +34,7 @@ bool CCheckBox::bWriteDescription(CBinaryStream& stream) noexcept {
   for (int32_t word : {alignColumns, reserved1, reserved2, int32_t(kWord8), useSecondRect, valueByText, reserved3,
                        spreadRows, reserved4, optionStyle, skipHidden})
     ok = stream.WriteInt32(uint32_t(word)) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CCheckBox::ReadDescription(CBinaryStream& stream) noexcept {

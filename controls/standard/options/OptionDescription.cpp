@@ -28,8 +28,7 @@ bool COption::WriteDescription(CBinaryStream& stream) noexcept {
   const uint32_t setting = owner_ ? uint32_t(owner_->optionStyle) : kNoOwnerSetting;
   ok = stream.WriteInt32(setting) && stream.WriteInt32(uint32_t(heightSetting)) && stream.WriteInt32(0) && ok;
   ok = bWriteDescText(stream, groups) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void COption::ReadDescription(CBinaryStream& stream) noexcept {

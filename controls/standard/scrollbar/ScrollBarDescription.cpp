@@ -24,8 +24,7 @@ bool CScrollBar::bWriteDescription(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   ok = stream.WriteInt32(0) && ok;
   if (lineStep != 1) ok = stream.WriteInt32(uint32_t(lineStep)) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CScrollBar::ReadDescription(CBinaryStream& stream) noexcept {

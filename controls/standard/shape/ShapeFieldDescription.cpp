@@ -20,8 +20,7 @@ bool CShapeField::bWriteDescription(CBinaryStream& stream) noexcept {
   for (int32_t i = 0; i < kStoredValues; ++i) ok = stream.WriteInt32(uint32_t(nValues[i])) && ok;
   const uint32_t start = stream.nPosition();
   ok = bWriteInts(stream, {0, kWrittenVersion, nOption}) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CShapeField::ReadDescription(CBinaryStream& stream) noexcept {

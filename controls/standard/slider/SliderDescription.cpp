@@ -27,8 +27,7 @@ bool CSliderField::bWriteDescription(CBinaryStream& stream) noexcept {
     ok = stream.WriteInt32(uint32_t(word)) && ok;
   const uint32_t start = stream.nPosition();
   for (int32_t word : {0, extraWord, word18, thumbOffset}) ok = stream.WriteInt32(uint32_t(word)) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CSliderField::ReadDescription(CBinaryStream& stream) noexcept {

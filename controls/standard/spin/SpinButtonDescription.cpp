@@ -26,8 +26,7 @@ bool CSpinButton::bWriteDescription(CBinaryStream& stream) noexcept {
   ok = bWriteDescText(stream, descriptionText) && ok;
   const uint32_t start = stream.nPosition();
   ok = stream.WriteInt32(0) && stream.WriteInt32(uint32_t(wrap)) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CSpinButton::ReadDescription(CBinaryStream& stream) noexcept {

@@ -67,8 +67,7 @@ bool CStatic::bWriteDescription(CBinaryStream& stream) noexcept {
     ok = stream.WriteInt32(bStoredFormat) && bWriteDescText(stream, storageFormat_) && ok;
   }
   ok = stream.WriteInt32(0) && stream.WriteInt32(0) && ok;
-  const uint32_t end = stream.nPosition();
-  return ok && stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
+  return ok && bEndSizedRecord(stream, start);
 }
 
 void CStatic::ReadDescription(CBinaryStream& stream) noexcept {
