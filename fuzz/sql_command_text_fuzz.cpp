@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text/Utf8.h"
+#include "fuzz/SqlFuzzTables.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/commands/SqlCommand.h"
 #include "sql/tree/names/SqlColumnName.h"
@@ -18,21 +19,7 @@
 
 namespace {
 
-class FuzzTables : public sql::ISqlTableDescriptions {
- public:
-  FuzzTables() {
-    m_tables.push_back({u"T1", {{u"A", {4, 11, 10, 0, 0, 1}}, {u"B", {39, 30, 0, 0, 0, 3}}}});
-    m_tables.push_back({u"T2", {{u"A", {4, 11, 10, 0, 0, 1}}, {u"C", {6, 8, 0, 0, 0, 1}}}});
-  }
-  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
-    for (const sql::SqlTableDescription& table : m_tables)
-      if (sql::bSameSqlName(table.Name, name)) return &table;
-    return nullptr;
-  }
-
- private:
-  std::vector<sql::SqlTableDescription> m_tables;
-};
+using sqlfuzz::FuzzTables;
 
 // The command's text, or a mark that it could not be written.
 std::u16string Written(sql::CSqlCommand& command) {

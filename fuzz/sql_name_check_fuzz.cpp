@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "common/text/Utf8.h"
+#include "fuzz/SqlFuzzTables.h"
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/names/SqlColumnName.h"
 #include "sql/tree/names/SqlDescNameResolver.h"
 
-namespace {
-
-class FuzzTables : public sql::ISqlTableDescriptions {
- public:
-  FuzzTables() {
-    m_tables.push_back({u"T1", {{u"A", {4, 11, 10, 0, 0, 1}}, {u"B", {39, 30, 0, 0, 0, 3}}}});
-    m_tables.push_back({u"T2", {{u"A", {4, 11, 10, 0, 0, 1}}, {u"C", {6, 8, 0, 0, 0, 1}}}});
-  }
-  const sql::SqlTableDescription* pFindTable(const std::u16string& name) override {
-    for (const sql::SqlTableDescription& table : m_tables)
-      if (sql::bSameSqlName(table.Name, name)) return &table;
-    return nullptr;
-  }
-
- private:
-  std::vector<sql::SqlTableDescription> m_tables;
-};
-
-}  // namespace
+using sqlfuzz::FuzzTables;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
