@@ -6,60 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "common/binarystream/BinaryStream.h"
-#include "common/errors/CXError.h"
-#include "controls/objectmodel/errors/ControlsError.h"
-#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/standard/calendar/Calendar.h"
+#include "fuzz/FieldRecordRoundTrip.h"
 
 namespace {
-
-// A description starts with the kind code the field list reads.
-constexpr uint32_t kAfterKindCode = 4;
-
-bool bNoError() {
-  CXError* pending = pTakePendingError();
-  if (!pending) return true;
-  pending->Release();
-  return false;
-}
-
-CCalendar* pMake() {
-  IFieldWindowPart* part = nullptr;
-  if (nCreateObjectOfType(CCalendar::kControlType, &part) != 0 || !part) std::abort();
-  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfWindowPart(part));
-  if (!calendar) std::abort();
-  return calendar;
-}
-
-std::vector<uint8_t> Written(CCalendar* calendar) {
-  CBinaryStream out;
-  if (!calendar->bWriteDescription(out)) std::abort();
-  return std::vector<uint8_t>(out.pData(), out.pData() + out.nSize());
-}
-
-void CheckRecord(const uint8_t* data, size_t size) {
-  CCalendar* calendar = pMake();
-  CBinaryStream stream;
-  if (!calendar->bWriteCommonPart(stream)) std::abort();
-  stream.WriteBytes(data, uint32_t(size));
-  stream.bSetPosition(kAfterKindCode);
-  calendar->ReadDescription(stream);
-  if (bNoError()) {
-    const std::vector<uint8_t> first = Written(calendar);
-    CCalendar* again = pMake();
-    CBinaryStream copy;
-    copy.WriteBytes(first.data(), uint32_t(first.size()));
-    copy.bSetPosition(kAfterKindCode);
-    again->ReadDescription(copy);
-    if (!bNoError() || Written(again) != first) std::abort();
-    again->nReleaseReference();
-  }
-  calendar->nReleaseReference();
-}
 
 // Pieces of the input as texts: a date, a rule, and moves by signed steps.
 void CheckDates(const uint8_t* data, size_t size) {
@@ -87,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = [] { return nStartControlsLibrary(reinterpret_cast<void*>(0x7712)) == 1; }();
   (void)started;
   if (size == 0) return 0;
-  if (data[0] % 2 == 0) CheckRecord(data + 1, size - 1);
+  if (data[0] % 2 == 0) fieldrecord::CommonPartRoundTrip(CCalendar::kControlType, data + 1, size - 1);
   else CheckDates(data + 1, size - 1);
   return 0;
 }
