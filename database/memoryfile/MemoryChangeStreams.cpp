@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kCodePageWestern = 1252;
 constexpr uint32_t kIgnoreCase = 3;
 
-bool bSameName(const CMemoryFileIndex& index, const std::u16string& name) {
+bool bSameName(const CMemoryIndex& index, const std::u16string& name) {
   return nCompareText(index.Item().Name().c_str(), name.c_str(), kIgnoreCase) == 0;
 }
 
@@ -51,7 +51,7 @@ bool CMemoryFile::ReadCounts(CBinaryStream& stream) {
   return true;
 }
 
-CMemoryFileIndex* CMemoryFile::pIndexReference(CBinaryStream& stream, bool* complete) {
+CMemoryIndex* CMemoryFile::pIndexReference(CBinaryStream& stream, bool* complete) {
   const uint32_t number = stream.ReadInt32();
   const uint8_t named = stream.ReadByte();
   *complete = !stream.bReadPastEnd();
@@ -80,7 +80,7 @@ bool CMemoryFile::RemoveKeyEntries(CBinaryStream& stream) {
   if (stream.bReadPastEnd()) return false;
   for (uint32_t i = 0; i < count; ++i) {
     bool complete = false;
-    CMemoryFileIndex* index = pIndexReference(stream, &complete);
+    CMemoryIndex* index = pIndexReference(stream, &complete);
     const uint32_t position = stream.ReadInt32();
     if (!complete || stream.bReadPastEnd()) return false;
     if (index && position < index->nCount()) index->RemoveAt(position);
@@ -99,7 +99,7 @@ bool CMemoryFile::InsertKeyEntries(CBinaryStream& stream) {
   if (record > int64_t(m_records.size())) GrowTo(int64_t(m_records.size()) + 1);
   for (uint32_t i = 0; i < count; ++i) {
     bool complete = false;
-    CMemoryFileIndex* index = pIndexReference(stream, &complete);
+    CMemoryIndex* index = pIndexReference(stream, &complete);
     const uint32_t position = stream.ReadInt32();
     if (!complete || stream.bReadPastEnd()) return false;
     if (!index || position > index->nCount()) continue;

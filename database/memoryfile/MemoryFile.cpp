@@ -84,7 +84,7 @@ void CMemoryFile::ChargeRecords(int64_t count) {
   if (!(m_flags & 1) || !m_budget || !m_description) return;
   int64_t bytes = count * int64_t(m_description->nGetStoredRecordSize());
   if (!m_indexes.empty() && m_indexes.front()->nCapacity() - m_indexes.front()->nCount() < size_t(count))
-    bytes += int64_t(m_indexes.size()) * int64_t(CMemoryFileIndex::kGrowthStep) * count * 8;
+    bytes += int64_t(m_indexes.size()) * int64_t(CMemoryIndex::kGrowthStep) * count * 8;
   if (!m_budget->bCharge(bytes)) throw _CXErrorModule7(u"##InternalError##", kErrMemoryBudget);
 }
 

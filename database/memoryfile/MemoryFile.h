@@ -14,7 +14,7 @@
 
 #include "database/localfile/PhysicalFile.h"
 #include "database/memoryfile/MemoryBudget.h"
-#include "database/memoryfile/MemoryFileIndex.h"
+#include "database/memoryfile/MemoryIndex.h"
 
 class CBinaryStream;
 class CMemoryRecordStore;
@@ -117,13 +117,13 @@ class CMemoryFile : public CPhysicalFile {
   int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille);
 
   // The memory indexes.
-  CMemoryFileIndex* pFindMemoryIndex(const CItemDescription& item) noexcept;
-  CMemoryFileIndex* pCreateMemoryIndex(const CItemDescription& item, uint32_t option);
+  CMemoryIndex* pFindMemoryIndex(const CItemDescription& item) noexcept;
+  CMemoryIndex* pCreateMemoryIndex(const CItemDescription& item, uint32_t option);
   void DropMemoryIndexes() noexcept;
   size_t nIndexCount() const noexcept { return m_indexes.size(); }
   // Whether another record than the record holds its key value of the
   // item: through the item's index, or by a scan of the active records.
-  bool bKeyUsedByOther(const CMemoryFileIndex& index, const CRecordBuffer& record, const CItemDescription& item);
+  bool bKeyUsedByOther(const CMemoryIndex& index, const CRecordBuffer& record, const CItemDescription& item);
   bool bKeyUsedByOtherScan(const CRecordBuffer& record, const CItemDescription& item);
   // Marks deleted every record whose value of the item equals that of the
   // record before it in the item's order, then purges.
@@ -152,7 +152,7 @@ class CMemoryFile : public CPhysicalFile {
   friend class CMemoryRecordStore;
 
   const CItemDescription& KeyItem(uint32_t key) const;
-  CMemoryFileIndex& IndexForRead(const CItemDescription& item, bool descending);
+  CMemoryIndex& IndexForRead(const CItemDescription& item, bool descending);
   // Raises CXException_EOF unless the record is stored.
   CRecordBuffer& RequireRecord(int64_t recordNumber) const;
   void Clear() noexcept;
@@ -164,15 +164,15 @@ class CMemoryFile : public CPhysicalFile {
   // Grows the array with empty entries up to the count.
   void GrowTo(int64_t count);
   void Append(CRecordBuffer* object);
-  CMemoryFileIndex* pIndexReference(CBinaryStream& stream, bool* complete);
+  CMemoryIndex* pIndexReference(CBinaryStream& stream, bool* complete);
   // One step of a walk in the index; false past either end or the range.
-  bool bIndexStep(CMemoryFileIndex& index, SKeyBrowse& browse, uint32_t direction);
-  int64_t llPlaceAt(CMemoryFileIndex& index, SKeyBrowse& browse, int64_t position);
-  bool bWithinRange(const CMemoryFileIndex& index, const SKeyBrowse& browse, size_t position) const;
+  bool bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t direction);
+  int64_t llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position);
+  bool bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const;
 
   std::vector<const CItemDescription*> m_keyItems;  // by rank
   std::vector<CRecordBuffer*> m_records;
-  std::vector<std::unique_ptr<CMemoryFileIndex>> m_indexes;
+  std::vector<std::unique_ptr<CMemoryIndex>> m_indexes;
   int32_t m_active = 0;
   int32_t m_crossedOut = 0;
   int32_t m_deleted = 0;

@@ -51,14 +51,14 @@ void CMemoryFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, con
   browse.filtered = true;
 }
 
-bool CMemoryFile::bWithinRange(const CMemoryFileIndex& index, const SKeyBrowse& browse, size_t position) const {
+bool CMemoryFile::bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const {
   if (!browse.filtered) return true;
   const std::vector<uint8_t> key = index.KeyOf(index.llEntry(position));
   return (browse.lower.empty() || nComparePrefix(key, browse.lower) >= 0) &&
          (browse.upper.empty() || nComparePrefix(key, browse.upper) <= 0);
 }
 
-int64_t CMemoryFile::llPlaceAt(CMemoryFileIndex& index, SKeyBrowse& browse, int64_t position) {
+int64_t CMemoryFile::llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position) {
   if (position < 0 || size_t(position) >= index.nCount() || !bWithinRange(index, browse, size_t(position)))
     throw CXException_EOF();
   CKeyCursor& cursor = browse.cursor;
@@ -69,7 +69,7 @@ int64_t CMemoryFile::llPlaceAt(CMemoryFileIndex& index, SKeyBrowse& browse, int6
   return cursor.recordNumber;
 }
 
-bool CMemoryFile::bIndexStep(CMemoryFileIndex& index, SKeyBrowse& browse, uint32_t direction) {
+bool CMemoryFile::bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t direction) {
   const CKeyCursor& cursor = browse.cursor;
   int64_t position = -1;
   if (direction == kStepFirst || direction == kStepLast) {
@@ -104,7 +104,7 @@ bool CMemoryFile::bIndexStep(CMemoryFileIndex& index, SKeyBrowse& browse, uint32
 
 int64_t CMemoryFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
   CFileLock lock(*this);
-  CMemoryFileIndex& index = IndexForRead(KeyItem(key), false);
+  CMemoryIndex& index = IndexForRead(KeyItem(key), false);
   if (!bIndexStep(index, browse, direction)) throw CXException_EOF();
   return browse.cursor.recordNumber;
 }
@@ -116,7 +116,7 @@ void CMemoryFile::ReadLastInRange(uint32_t key, SKeyBrowse& browse) { ReadInOrde
 int64_t CMemoryFile::SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count,
                                  int64_t* skipped) {
   CFileLock lock(*this);
-  CMemoryFileIndex& index = IndexForRead(KeyItem(key), false);
+  CMemoryIndex& index = IndexForRead(KeyItem(key), false);
   if (skipped) *skipped = 0;
   for (int64_t i = 0; i < count; ++i) {
     if (!bIndexStep(index, browse, direction)) throw CXException_EOF();
@@ -129,7 +129,7 @@ void CMemoryFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* valu
                            std::vector<uint8_t>* compared) {
   CFileLock lock(*this);
   const CItemDescription& item = KeyItem(key);
-  CMemoryFileIndex& index = IndexForRead(item, false);
+  CMemoryIndex& index = IndexForRead(item, false);
   const bool forward = (options & kSeekForward) != 0;
   auto [image, significant] = SearchImage(item, value, length, !forward);
   if (compared) compared->assign(image.begin(), image.begin() + significant);
@@ -156,7 +156,7 @@ int64_t CMemoryFile::ReadInOrder(int64_t current, uint32_t direction) {
 int64_t CMemoryFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) {
   CFileLock lock(*this);
   if (key >= 0 && browse) {
-    CMemoryFileIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
+    CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
     const int64_t at = index.llFind(saved);
     return llPlaceAt(index, *browse, at >= 0 ? at : index.llSeek(browse->cursor.key, false));
   }
@@ -180,7 +180,7 @@ int32_t CMemoryFile::nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, 
     if (count == 0) return 0;
     return int32_t((recordNumber * 1000 + count - 1) / count);
   }
-  CMemoryFileIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
+  CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
   const uint64_t count = index.nCount();
   if (count == 0) return -1;
   int64_t position = browse.cursor.pagePosition;
@@ -194,7 +194,7 @@ int64_t CMemoryFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMil
   // Values outside 1 to 1000 stand at the nearest end.
   const int64_t value = std::clamp(perMille, 1, 1000);
   if (key >= 0) {
-    CMemoryFileIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
+    CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
     const uint64_t count = index.nCount();
     if (count == 0) throw CXException_EOF();
     return llPlaceAt(index, browse, int64_t(uint32_t(count * uint64_t(value - 1) / 1000)));

@@ -15,20 +15,20 @@ const CItemDescription& CMemoryFile::KeyItem(uint32_t key) const {
   throw _CXErrorModule7(u"##InternalError##", kErrNotAKey, u"", m_name.c_str());
 }
 
-CMemoryFileIndex* CMemoryFile::pFindMemoryIndex(const CItemDescription& item) noexcept {
+CMemoryIndex* CMemoryFile::pFindMemoryIndex(const CItemDescription& item) noexcept {
   for (const auto& index : m_indexes)
     if (&index->Item() == &item) return index.get();
   return nullptr;
 }
 
-CMemoryFileIndex* CMemoryFile::pCreateMemoryIndex(const CItemDescription& item, uint32_t option) {
+CMemoryIndex* CMemoryFile::pCreateMemoryIndex(const CItemDescription& item, uint32_t option) {
   CFileLock lock(*this);
-  if (CMemoryFileIndex* existing = pFindMemoryIndex(item)) return existing;
+  if (CMemoryIndex* existing = pFindMemoryIndex(item)) return existing;
   const int64_t charge = nIndexCharge();
   const bool charging = (m_flags & 1) && m_budget;
   if (charging && !m_budget->bCharge(charge)) throw _CXErrorModule7(u"##InternalError##", kErrMemoryBudget);
   try {
-    auto index = std::make_unique<CMemoryFileIndex>([this](int64_t number) { return pRecord(number); }, item, option);
+    auto index = std::make_unique<CMemoryIndex>([this](int64_t number) { return pRecord(number); }, item, option);
     std::vector<int64_t> active;
     active.reserve(m_records.size());
     for (size_t i = 0; i < m_records.size(); ++i)
@@ -42,8 +42,8 @@ CMemoryFileIndex* CMemoryFile::pCreateMemoryIndex(const CItemDescription& item, 
   return m_indexes.back().get();
 }
 
-CMemoryFileIndex& CMemoryFile::IndexForRead(const CItemDescription& item, bool descending) {
-  CMemoryFileIndex* index = pCreateMemoryIndex(item, kMemoryIndexOption);
+CMemoryIndex& CMemoryFile::IndexForRead(const CItemDescription& item, bool descending) {
+  CMemoryIndex* index = pCreateMemoryIndex(item, kMemoryIndexOption);
   index->SetDirection(descending);
   return *index;
 }
@@ -53,9 +53,9 @@ void CMemoryFile::DropMemoryIndexes() noexcept {
   m_indexes.clear();
 }
 
-bool CMemoryFile::bKeyUsedByOther(const CMemoryFileIndex& index, const CRecordBuffer& record,
+bool CMemoryFile::bKeyUsedByOther(const CMemoryIndex& index, const CRecordBuffer& record,
                                   const CItemDescription&) {
-  CMemoryFileIndex probe([&record](int64_t) { return &record; }, index.Item(), 0);
+  CMemoryIndex probe([&record](int64_t) { return &record; }, index.Item(), 0);
   probe.SetDirection(index.bDescending());
   const std::vector<uint8_t> key = probe.KeyOf(0);
   const int64_t first = index.llSeek(key, false);
@@ -67,7 +67,7 @@ bool CMemoryFile::bKeyUsedByOther(const CMemoryFileIndex& index, const CRecordBu
 }
 
 bool CMemoryFile::bKeyUsedByOtherScan(const CRecordBuffer& record, const CItemDescription& item) {
-  CMemoryFileIndex probe([this, &record](int64_t number) { return number == 0 ? &record : pRecord(number); }, item, 0);
+  CMemoryIndex probe([this, &record](int64_t number) { return number == 0 ? &record : pRecord(number); }, item, 0);
   const std::vector<uint8_t> key = probe.KeyOf(0);
   for (size_t i = 0; i < m_records.size(); ++i) {
     const CRecordBuffer* other = m_records[i];
@@ -80,7 +80,7 @@ bool CMemoryFile::bKeyUsedByOtherScan(const CRecordBuffer& record, const CItemDe
 
 void CMemoryFile::RemoveDuplicates(const CItemDescription& item, bool descending) {
   CFileLock lock(*this);
-  CMemoryFileIndex& index = IndexForRead(item, descending);
+  CMemoryIndex& index = IndexForRead(item, descending);
   bool marked = false;
   std::vector<uint8_t> kept;
   for (size_t position = 0; position < index.nCount(); ++position) {

@@ -24,7 +24,7 @@ bool bSameValue(const CItemDescription& item, const CRecordBuffer& a, const CRec
 }
 
 // Whether an index need not change between two images of a record.
-bool bSameKey(const CMemoryFileIndex& index, const CRecordBuffer* other, const CRecordBuffer& record) {
+bool bSameKey(const CMemoryIndex& index, const CRecordBuffer* other, const CRecordBuffer& record) {
   return other && !index.Item().bIsMemo() && bSameValue(index.Item(), *other, record);
 }
 
@@ -79,7 +79,7 @@ void CMemoryRecordStore::RestoreCrossedRecord(CRecordBuffer& record) {
 }
 
 void CMemoryRecordStore::InsertKeys(const CRecordBuffer* old, const CRecordBuffer& record) {
-  std::vector<CMemoryFileIndex*> inserted;
+  std::vector<CMemoryIndex*> inserted;
   try {
     for (const auto& index : m_file.m_indexes) {
       if (bSameKey(*index, old, record)) continue;
@@ -87,7 +87,7 @@ void CMemoryRecordStore::InsertKeys(const CRecordBuffer* old, const CRecordBuffe
       inserted.push_back(index.get());
     }
   } catch (...) {
-    for (CMemoryFileIndex* index : inserted) index->bRemove(record.llGetRecordNumber());
+    for (CMemoryIndex* index : inserted) index->bRemove(record.llGetRecordNumber());
     throw;
   }
 }
@@ -103,7 +103,7 @@ void CMemoryRecordStore::CheckUniqueKeys(const CRecordBuffer& record, const CRec
     const CItemDescription& item = *description.pGetItem(i);
     if (!item.bIsKey() || !(item.nKeyWord() & (kKeyUnique | kKeyPrimary))) continue;
     if (old && bSameValue(item, *old, record)) continue;
-    const CMemoryFileIndex* index = m_file.pFindMemoryIndex(item);
+    const CMemoryIndex* index = m_file.pFindMemoryIndex(item);
     const bool used = index ? m_file.bKeyUsedByOther(*index, record, item) : m_file.bKeyUsedByOtherScan(record, item);
     if (!used) continue;
     _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, item.Name().c_str(), m_file.Name().c_str());

@@ -116,7 +116,7 @@ TEST_F(MemoryChangeStreamsTest, EntriesAreInsertedAndRemovedAtTheirPositions) {
   Store(2, 20);
   ASSERT_NE(file_->pCreateMemoryIndex(*description_->pGetItem(0), kMemoryIndexOption), nullptr);
   // pCreateMemoryIndex takes the active records: both, 10 then 20.
-  CMemoryFileIndex& index = *file_->pFindMemoryIndex(*description_->pGetItem(0));
+  CMemoryIndex& index = *file_->pFindMemoryIndex(*description_->pGetItem(0));
   ASSERT_EQ(index.nCount(), 2u);
 
   CBinaryStream beyond;

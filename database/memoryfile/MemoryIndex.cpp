@@ -1,4 +1,4 @@
-#include "database/memoryfile/MemoryFileIndex.h"
+#include "database/memoryfile/MemoryIndex.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,37 +8,37 @@
 #include "database/records/KeyComparison.h"
 #include "database/records/RecordBuffer.h"
 
-CMemoryFileIndex::CMemoryFileIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option)
+CMemoryIndex::CMemoryIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option)
     : m_recordOf(std::move(recordOf)), m_item(item), m_option(option) {}
 
-void CMemoryFileIndex::SetDirection(bool descending) {
+void CMemoryIndex::SetDirection(bool descending) {
   if (descending == m_descending) return;
   std::reverse(m_entries.begin(), m_entries.end());
   m_descending = descending;
 }
 
-std::vector<uint8_t> CMemoryFileIndex::KeyOf(int64_t recordNumber) const {
+std::vector<uint8_t> CMemoryIndex::KeyOf(int64_t recordNumber) const {
   std::vector<uint8_t> key(std::max<uint32_t>(m_item.nGetKeySize(), 1), 0);
   if (const CRecordBuffer* record = m_recordOf(recordNumber)) BuildCompositeKeyFromRecord(m_item, key.data(), *record);
   return key;
 }
 
-int CMemoryFileIndex::nCompare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) const {
+int CMemoryIndex::nCompare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) const {
   const int order = nCompareKeyValues(m_item, a.data(), b.data());
   return m_descending ? -order : order;
 }
 
-int CMemoryFileIndex::nCompareAt(const std::vector<uint8_t>& key, size_t position) const {
+int CMemoryIndex::nCompareAt(const std::vector<uint8_t>& key, size_t position) const {
   return nCompare(key, KeyOf(m_entries[position]));
 }
 
-void CMemoryFileIndex::Reserve(size_t more) {
+void CMemoryIndex::Reserve(size_t more) {
   const size_t needed = m_entries.size() + more;
   if (needed <= m_entries.capacity()) return;
   m_entries.reserve((needed + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
 }
 
-void CMemoryFileIndex::Fill(std::vector<int64_t> numbers) {
+void CMemoryIndex::Fill(std::vector<int64_t> numbers) {
   std::vector<std::pair<std::vector<uint8_t>, int64_t>> keyed;
   keyed.reserve(numbers.size());
   for (int64_t number : numbers) keyed.emplace_back(KeyOf(number), number);
@@ -49,7 +49,7 @@ void CMemoryFileIndex::Fill(std::vector<int64_t> numbers) {
   for (const auto& entry : keyed) m_entries.push_back(entry.second);
 }
 
-size_t CMemoryFileIndex::nAdd(int64_t recordNumber) {
+size_t CMemoryIndex::nAdd(int64_t recordNumber) {
   const std::vector<uint8_t> key = KeyOf(recordNumber);
   size_t low = 0;
   size_t high = m_entries.size();
@@ -62,26 +62,26 @@ size_t CMemoryFileIndex::nAdd(int64_t recordNumber) {
   return low;
 }
 
-bool CMemoryFileIndex::bRemove(int64_t recordNumber) {
+bool CMemoryIndex::bRemove(int64_t recordNumber) {
   const int64_t position = llFind(recordNumber);
   if (position < 0) return false;
   RemoveAt(size_t(position));
   return true;
 }
 
-void CMemoryFileIndex::InsertAt(size_t position, int64_t recordNumber) {
+void CMemoryIndex::InsertAt(size_t position, int64_t recordNumber) {
   Reserve(1);
   m_entries.insert(m_entries.begin() + std::ptrdiff_t(position), recordNumber);
 }
 
-void CMemoryFileIndex::RemoveAt(size_t position) { m_entries.erase(m_entries.begin() + std::ptrdiff_t(position)); }
+void CMemoryIndex::RemoveAt(size_t position) { m_entries.erase(m_entries.begin() + std::ptrdiff_t(position)); }
 
-int64_t CMemoryFileIndex::llFind(int64_t recordNumber) const noexcept {
+int64_t CMemoryIndex::llFind(int64_t recordNumber) const noexcept {
   const auto found = std::find(m_entries.begin(), m_entries.end(), recordNumber);
   return found == m_entries.end() ? -1 : int64_t(found - m_entries.begin());
 }
 
-int64_t CMemoryFileIndex::llSeek(const std::vector<uint8_t>& key, bool last) const {
+int64_t CMemoryIndex::llSeek(const std::vector<uint8_t>& key, bool last) const {
   // Binary search for the first entry above (last) or not below the key.
   size_t low = 0;
   size_t high = m_entries.size();

@@ -1,5 +1,5 @@
 #pragma once
-// CMemoryFileIndex: the order of one item over the records of a memory file,
+// CMemoryIndex: the order of one item over the records of a memory file,
 // an array of record numbers kept sorted by the item's key image. It is
 // built on demand, from the active records, and kept sorted by the
 // inserts and removals of the record store.
@@ -11,13 +11,13 @@
 class CItemDescription;
 class CRecordBuffer;
 
-class CMemoryFileIndex {
+class CMemoryIndex {
  public:
   static constexpr size_t kGrowthStep = 64;
   // The record of a number, null for one not loaded.
   using RecordOf = std::function<const CRecordBuffer*(int64_t)>;
 
-  CMemoryFileIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option);
+  CMemoryIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option);
 
   const CItemDescription& Item() const noexcept { return m_item; }
   uint32_t nOption() const noexcept { return m_option; }
