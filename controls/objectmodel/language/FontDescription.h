@@ -5,6 +5,7 @@
 // objects have none.
 #include <cstdint>
 
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
 #include "platform/gdi/Records.h"
 
@@ -15,8 +16,6 @@ struct FontDescription {
   platform::gdi::Hgdi font = 0;  // made from the logical font on first use
 };
 
-// The colour argument of SetFont that keeps the description's colour.
-inline constexpr uint32_t kColourOmitted = 0xFBADC0DE;
 inline constexpr uint32_t kScreenResolution = 96;
 
 class ILanguageObject;
