@@ -80,6 +80,7 @@ std::span<const ControlsFunctionRow> PointerFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ImageFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MediaFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> SoundFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> EventFunctionRows() noexcept;
 
 // Every topic's rows in turn.
 using ControlsFunctionTopic = std::span<const ControlsFunctionRow> (*)() noexcept;

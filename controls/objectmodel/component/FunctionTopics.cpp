@@ -36,6 +36,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     ImageFunctionRows,
     MediaFunctionRows,
     SoundFunctionRows,
+    EventFunctionRows,
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNoCurrentWindow, u"No window is current: the code does not run in a window."},
     {kErrNotATableColumn, u"%1 is not a column of a table (%2)."},
     {kErrTimerNotCreated, u"The timer could not be created: %1"},
+    {kErrNoSuchEventTarget, u"%1 names no field, window or group for an event."},
     {kErrBadWaitPolicy, u"The wait mode %1!d! is not valid."},
     {kErrBrowsingList, u"This operation is not allowed on %1 (%2), which browses a data file."},
     {kErrNotAnImageField, u"%1 (%2) does not show an image: its picture cannot be saved or tinted."},

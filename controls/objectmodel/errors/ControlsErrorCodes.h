@@ -37,6 +37,7 @@ enum ControlsError : uint32_t {
   kErrBadInputKind = 10152,              // (field name, input kind)
   kErrUnsupportedInput = 10204,          // no parameters
   kErrTimerOtherThread = 10205,          // no parameters
+  kErrNoSuchEventTarget = 10041,         // (name)
   kErrBadWaitPolicy = 10042,             // (policy)
   kErrNotAnImageField = 10044,           // (field name, kind text)
   kErrNoSystemWindow = 10110,            // (window name)

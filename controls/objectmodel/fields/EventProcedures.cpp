@@ -4,13 +4,36 @@
 
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/FieldCodeContext.h"
+#include "controls/objectmodel/fields/GlobalEventProcedures.h"
 #include "platform/Threads.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
 void FreeEntry(EventProcedureEntry* entry) {
   entry->procedure->Release();
   delete entry;
+}
+
+bool bLeftButtonDown() noexcept { return (platform::ui::AsyncKeyState(platform::ui::VK_LBUTTON) & 0x8000) != 0; }
+
+// Runs one procedure for the message: whether the message is handled. An
+// answer the procedure stored in the record is the message's result; a
+// field whose window the procedure ended handles nothing more, and neither
+// does a button press the procedure saw released.
+bool bRunOne(IEventProcedure* procedure, CField* field, CurrentEventRecord* record, uint32_t message,
+             uint32_t wParam, int32_t lParam, int32_t* result) noexcept {
+  const bool buttonWasDown = message == platform::ui::WM_LBUTTONDOWN && bLeftButtonDown();
+  SetCurrentEventMessage(record, field, message, wParam, lParam);
+  bool done = procedure->bRun(*field, message, wParam, lParam, result);
+  if (record && record->bAnswered()) {
+    *result = int32_t(record->answer);
+    done = true;
+  }
+  if (!field->bHasLiveWindow()) done = true;
+  if (buttonWasDown && !bLeftButtonDown()) done = true;
+  return done;
 }
 
 }  // namespace
@@ -99,27 +122,29 @@ int32_t bRemoveEventProcedure(CField* field, uint32_t identifier) noexcept {
 
 void RunEventProcedures(CField* field, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                         int32_t* handled) noexcept {
-  if (!field->pEventProcedures || !*field->pszGetName()) return;
+  if (!*field->pszGetName()) return;
   const uint32_t thread = platform::CurrentThreadId();
   CurrentEventRecord* record = nFieldCodeContextEvent(field);
-  for (uint32_t list : {message, kEveryMessage}) {
-    EventProcedureEntry* entry = field->pEventProcedures->pLast(list);
-    if (!entry || entry->thread != thread) continue;
-    entry->procedure->AddReference();
-    SetCurrentEventMessage(record, field, message, wParam, lParam);
-    bool done = entry->procedure->bRun(*field, message, wParam, lParam, result);
-    entry->procedure->Release();
-    // An answer the procedure stored in the record is the message's result;
-    // a field whose window the procedure ended handles nothing more.
-    if (record && record->bAnswered()) {
-      *result = int32_t(record->answer);
-      done = true;
+  if (field->pEventProcedures) {
+    for (uint32_t list : {message, kEveryMessage}) {
+      EventProcedureEntry* entry = field->pEventProcedures->pLast(list);
+      if (entry && entry->thread == thread) {
+        IEventProcedure* procedure = entry->procedure;
+        procedure->AddReference();
+        const bool done = bRunOne(procedure, field, record, message, wParam, lParam, result);
+        procedure->Release();
+        if (done) {
+          *handled = 1;
+          return;
+        }
+      }
+      if (message == kEveryMessage) break;
     }
-    if (!field->bHasLiveWindow()) done = true;
-    if (done) {
-      *handled = 1;
-      return;
-    }
-    if (list == kEveryMessage) break;
   }
+  bool done = false;
+  for (IEventProcedure* procedure : GlobalEventProceduresFor(field, message)) {
+    if (!done) done = bRunOne(procedure, field, record, message, wParam, lParam, result);
+    procedure->Release();
+  }
+  if (done) *handled = 1;
 }

@@ -59,6 +59,7 @@ int32_t bRegisterEventProcedure(CField* field, uint32_t message, EventProcedureE
 // Removes the entry with the identifier; 1 when one was found.
 int32_t bRemoveEventProcedure(CField* field, uint32_t identifier) noexcept;
 // Runs the procedures that apply to a message: the message's own, then the
-// ones for every message; stops at the first that handles it.
+// ones for every message, then the application-wide ones
+// (GlobalEventProcedures.h); stops at the first that handles it.
 void RunEventProcedures(CField* field, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                         int32_t* handled) noexcept;

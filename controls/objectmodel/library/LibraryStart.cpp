@@ -13,6 +13,7 @@
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
+#include "controls/objectmodel/fields/GlobalEventProcedures.h"
 #include "controls/windows/exports/WindowExports.h"
 #include "controls/windows/functions/ContextItemValues.h"
 #include "controls/windows/opening/ModelessWindows.h"
@@ -110,6 +111,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
 int32_t nEndControlsLibrary() noexcept {
   // The drawing target lets its field go before the field heap does.
   TheDrawingTarget().DetachDrawing(false);
+  ReleaseGlobalEventProcedures();
   ReleaseAllModelessWindows();
   ReleaseWindowExportsState();
   DestroyLibraryWindows();

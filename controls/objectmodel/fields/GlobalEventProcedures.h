@@ -1,0 +1,38 @@
+#pragma once
+// Event procedures registered for many fields at once: every field and
+// window, the fields of one window, one window itself, or the fields of one
+// of a window's groups. They run after a field's own procedures, in the
+// order they were registered, each only on the thread that registered it.
+// Registrations are made and run on the user-interface thread.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CField;
+class IEventProcedure;
+
+enum EventTargetKind : int32_t {
+  kEventEveryField = 1,
+  kEventWindowFields = 2,
+  kEventWindowItself = 3,
+  kEventWindowGroup = 5,
+};
+
+struct GlobalEventTarget {
+  EventTargetKind kind = kEventEveryField;
+  CField* window = nullptr;  // the window of kinds 2, 3 and 5
+  std::u16string group;      // kind 5
+};
+
+// Registers the procedure for a message (0: every message); the
+// registration holds a reference on the procedure and on the window.
+// False when it could not be kept.
+bool bAddGlobalEventProcedure(IEventProcedure* procedure, uint32_t identifier, uint32_t message,
+                              const GlobalEventTarget& target) noexcept;
+// Removes the registration with the identifier: false when none has it.
+bool bRemoveGlobalEventProcedure(uint32_t identifier) noexcept;
+// The procedures registered on this thread that apply to a message of the
+// field, in order, each with one reference for the caller.
+std::vector<IEventProcedure*> GlobalEventProceduresFor(CField* field, uint32_t message) noexcept;
+// Every registration goes (the library ends).
+void ReleaseGlobalEventProcedures() noexcept;

@@ -1,0 +1,164 @@
+// Event procedures registered for many fields at once: which fields and
+// windows each kind of target reaches, the message filter, the order after
+// a field's own procedures, the first handler ending the run, and removal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/EventProcedures.h"
+#include "controls/objectmodel/fields/GlobalEventProcedures.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using testkinds::CPlainField;
+
+constexpr uint32_t kMessage = ui::WM_GETDLGCODE;
+
+// Counts the fields it runs for, in order; may handle the message.
+class CCounter final : public IEventProcedure {
+ public:
+  explicit CCounter(std::vector<std::u16string>* log, std::u16string tag, bool handles = false)
+      : log_(log), tag_(std::move(tag)), handles_(handles) {}
+  void AddReference() noexcept override { ++references; }
+  void Release() noexcept override { --references; }
+  bool bRun(CField& field, uint32_t, uint32_t, int32_t, int32_t* result) noexcept override {
+    log_->push_back(tag_ + u":" + field.pszGetName());
+    if (handles_) *result = 7;
+    return handles_;
+  }
+  int references = 0;
+
+ private:
+  std::vector<std::u16string>* log_;
+  std::u16string tag_;
+  bool handles_;
+};
+
+class GlobalEventProcedures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7751)), 1);
+    SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<CPlainField>);
+    first = OpenWindow(u"FEN_A", {0, 0, 100, 100});
+    second = OpenWindow(u"FEN_B", {0, 120, 100, 220});
+    ok = AddField(first, u"BTN_OK");
+    note = AddField(first, u"EDT_Note");
+    other = AddField(second, u"EDT_Other");
+    note->pszNote = u"Inputs,Extra";
+  }
+  void TearDown() override {
+    ReleaseGlobalEventProcedures();
+    for (CField* field : {ok, note, other}) field->nReleaseReference();
+    for (CWindow* window : {first, second}) window->nReleaseReference();
+    ui::RunUntilIdle();
+    SetKindCreator(testkinds::kPlainKind, nullptr);
+    nEndControlsLibrary();
+  }
+  CWindow* OpenWindow(const char16_t* name, ui::Rect rect) {
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    EXPECT_TRUE(testkinds::bOpenTopLevel(window, rect));
+    window->SetName(name);
+    return window;
+  }
+  CField* AddField(CWindow* window, const char16_t* name) {
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &made), 0);
+    CField* field = pFieldOfWindowPart(made);
+    field->SetName(name);
+    window->AddField(field);
+    EXPECT_TRUE(field->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+    return field;
+  }
+  // The message sent to the window and each field, in that order.
+  void SendToAll(uint32_t message = kMessage) {
+    for (CField* target : std::vector<CField*>{first, ok, note, second, other})
+      ui::SendMessage(target->hWnd(), message, 0, 0);
+  }
+  std::vector<std::u16string> log;
+  CWindow *first = nullptr, *second = nullptr;
+  CField *ok = nullptr, *note = nullptr, *other = nullptr;
+};
+
+TEST_F(GlobalEventProcedures, EachKindOfTargetReachesItsFieldsOnly) {
+  struct Case {
+    const char* what;
+    EventTargetKind kind;
+    bool onFirst;
+    const char16_t* group;
+    std::vector<std::u16string> reached;
+  } cases[] = {
+      {"every field and window", kEventEveryField, false, u"",
+       {u"p:FEN_A", u"p:BTN_OK", u"p:EDT_Note", u"p:FEN_B", u"p:EDT_Other"}},
+      {"the fields of one window", kEventWindowFields, true, u"", {u"p:BTN_OK", u"p:EDT_Note"}},
+      {"the window itself", kEventWindowItself, true, u"", {u"p:FEN_A"}},
+      {"the fields of a group", kEventWindowGroup, true, u"extra", {u"p:EDT_Note"}},
+      {"a group no field is in", kEventWindowGroup, true, u"Outputs", {}},
+  };
+  for (const Case& c : cases) {
+    CCounter procedure(&log, u"p");
+    GlobalEventTarget target{c.kind, c.onFirst ? first : nullptr, c.group};
+    ASSERT_TRUE(bAddGlobalEventProcedure(&procedure, 0x4001, kMessage, target)) << c.what;
+    log.clear();
+    SendToAll();
+    EXPECT_EQ(log, c.reached) << c.what;
+    EXPECT_TRUE(bRemoveGlobalEventProcedure(0x4001)) << c.what;
+    EXPECT_EQ(procedure.references, 0) << c.what << ": every reference given back";
+  }
+}
+
+TEST_F(GlobalEventProcedures, OnlyItsMessageOrEveryMessageRunsIt) {
+  CCounter procedure(&log, u"p");
+  ASSERT_TRUE(bAddGlobalEventProcedure(&procedure, 0x4001, kMessage, {kEventWindowItself, second, u""}));
+  ASSERT_TRUE(bAddGlobalEventProcedure(&procedure, 0x4002, kEveryMessage, {kEventWindowItself, first, u""}));
+  SendToAll(ui::WM_USER + 5);
+  EXPECT_EQ(log, std::vector<std::u16string>{u"p:FEN_A"});
+  log.clear();
+  SendToAll();
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"p:FEN_A", u"p:FEN_B"}));
+  ReleaseGlobalEventProcedures();
+  EXPECT_EQ(procedure.references, 0);
+}
+
+TEST_F(GlobalEventProcedures, TheyRunAfterTheFieldsOwnAndTheFirstHandlerEndsTheRun) {
+  CCounter own(&log, u"own"), firstGlobal(&log, u"g1", true), secondGlobal(&log, u"g2");
+  ASSERT_TRUE(AddEventProcedure(ok, kMessage, &own));
+  ASSERT_TRUE(bAddGlobalEventProcedure(&firstGlobal, 0x4001, kMessage, {kEventEveryField, nullptr, u""}));
+  ASSERT_TRUE(bAddGlobalEventProcedure(&secondGlobal, 0x4002, kMessage, {kEventEveryField, nullptr, u""}));
+  EXPECT_EQ(ui::SendMessage(ok->hWnd(), kMessage, 0, 0), 7) << "the handler's result";
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"own:BTN_OK", u"g1:BTN_OK"}));
+  EXPECT_TRUE(bRemoveGlobalEventProcedure(0x4001));
+  log.clear();
+  ui::SendMessage(ok->hWnd(), kMessage, 0, 0);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"own:BTN_OK", u"g2:BTN_OK"}));
+  ReleaseGlobalEventProcedures();
+  EXPECT_EQ(bRemoveEventProcedure(ok, kNoIdentifier), 1);
+  EXPECT_EQ(own.references, 0);
+  EXPECT_EQ(secondGlobal.references, 0);
+  EXPECT_EQ(firstGlobal.references, 0);
+}
+
+TEST_F(GlobalEventProcedures, ARegistrationGoesOnceAndHoldsItsWindow) {
+  CCounter procedure(&log, u"p");
+  const uint32_t windowReferences = first->nReferenceCount();
+  ASSERT_TRUE(bAddGlobalEventProcedure(&procedure, 0x4003, kMessage, {kEventWindowFields, first, u""}));
+  EXPECT_EQ(procedure.references, 1);
+  EXPECT_EQ(first->nReferenceCount(), windowReferences + 1);
+  EXPECT_FALSE(bRemoveGlobalEventProcedure(0x4004));
+  EXPECT_TRUE(bRemoveGlobalEventProcedure(0x4003));
+  EXPECT_FALSE(bRemoveGlobalEventProcedure(0x4003));
+  EXPECT_EQ(procedure.references, 0);
+  EXPECT_EQ(first->nReferenceCount(), windowReferences);
+}
+
+}  // namespace
