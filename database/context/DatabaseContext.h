@@ -623,6 +623,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The folder of the file's data files ("*": the default folder for every
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
+  // The second text of the file's settings ("*": every file), stored as
+  // given (ContextSettingTexts.cpp); the same for every file.
+  bool SetTextSetting(const std::u16string& name, const std::u16string& text);
+  bool SetTextSettingAll(const std::u16string& text);
+  // The name the database servers know this station by.
+  bool SetStationName(const std::u16string& name);
+  const std::u16string& StationName() const noexcept { return m_stationName; }
 
   // File and item options (ContextFileOptions.cpp) of the file ("*":
   // every file; empty: the current one), each value checked first (72302;
@@ -1000,6 +1007,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   bool m_bAutoLockMode = false;
+  std::u16string m_stationName;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
   // The lock mode of a reading operation's options (with the automatic

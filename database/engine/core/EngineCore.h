@@ -139,6 +139,9 @@ class CEngineCore {
   CConnectionDescription* pGetAssignedConnection(const std::u16string& name);
   const std::u16string* pszGetPhysicalName(const std::u16string& name);
   void ListTriggers(std::u16string* out, const std::u16string& fileNames);
+  // The text of change kind 5 of the file ("*": the defaults and every
+  // settings object); the answer of the last change.
+  bool SetTextSetting(const std::u16string& name, const std::u16string& text);
   size_t nSettingsEntries() const noexcept { return m_settings.size(); }
   // Every settings object of the table, under the lock (one kept under
   // its name and its short code is visited for each).
