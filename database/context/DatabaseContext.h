@@ -142,7 +142,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   void BeginCall();
   // Empties the last error (not while errors are not checked): nothing is
   // selected and the four kinds count as tested.
-  void ResetError() noexcept;
+  void ClearLastError() noexcept;
   // The last error and the tested flags kept in a new record (false only
   // when it cannot be had); putting them back frees the record, as freeing
   // does without putting them back; either leaves the pointer null.
@@ -647,6 +647,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // and 19 (1); a failure puts options 20 and 21 back.
   bool SetItemOptions19To21(uint32_t kind, const std::u16string& file, const std::u16string& item, uint32_t size,
                             int32_t* out);
+  // The integrity rules of the link (empty or "*": every link), from the
+  // file's side when one is named: the kinds 0x1, 0x2 and 0x4 (rules 1, 3
+  // and 2), 0x8 or none for the three; *out the previous states or-ed.
+  bool SetIntegrityChecks(int32_t* out, const std::u16string& link, const std::u16string& file, uint32_t kinds,
+                          uint32_t state);
 
   // The value of an item of the file's current record, by its number
   // (from 1) and element (-1: the item itself, else from 1); the

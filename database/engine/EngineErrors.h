@@ -41,6 +41,10 @@ enum EngineCoreError : uint32_t {
   kErrNoAnalysisName = 70108,      // no analysis is named and the project names none
   kErrServerConnection = 73101,    // (server, port, user) the remote-call server cannot be reached
   kErrNotAvailable = 73269,        // an operation this engine does not offer
+  kErrUnknownLink = 71219,         // (name) no link of the name is known
+  kErrLinkBetweenServers = 70911,  // (name) the files of the link are on two servers
+  kErrLinkServerAndLocal = 70912,  // (name) one file of the link is on a server, the other local
+  kErrNotKnownName = 72123,        // (name) the name is no file the engine knows
   kErrNoServerAddress = 73270,     // (name) a server connection without its address
 };
 

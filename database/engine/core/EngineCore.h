@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "database/engine/core/HandleTable.h"
+#include "database/engine/core/IntegritySwitches.h"
 #include "database/engine/tables/KnownNameTable.h"
 #include "database/localfile/AliasTables.h"
 #include "database/settings/FileSettings.h"
 
 class CAnalysis;
+struct CAnalysisLink;
 class CConnection;
 class CTypedValue;
 class CConnectionDescription;
@@ -163,6 +165,23 @@ class CEngineCore {
                         CXError* error) noexcept;
   bool bHasItem(const std::u16string& file, const std::u16string& item);
   bool bIsLinkName(const std::u16string& name) const noexcept;
+  // Integrity rules of links (IntegrityRules.cpp): rule kinds 1 to 3, 4 for
+  // the three; each answers the previous state. An empty or "*" link with
+  // an empty or "*" file switches the rules of every link; a link alone
+  // that link's; a link and a file the link from that file's side.
+  int32_t nManageIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind, int32_t state);
+  int32_t nManageAllIntegrity(uint32_t kind, int32_t state);
+  int32_t nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
+                               int32_t state);
+  // The link of the analysis named so (71219 when none is).
+  void GetLink(const std::u16string& name, CAnalysisLink* out) const;
+  // The rules of a link between files of a server are the server's too,
+  // which this engine does not reach.
+  void SendIntegrityToServer(const std::u16string& link);
+  // True for a link between two files of one server, false for two local
+  // files (70912 for one of each, 70911 for two servers).
+  bool bIsServerLink(const std::u16string& name, const CConnectionDescription* source,
+                     const CConnectionDescription* target) const;
   bool bIsQueryOrView(const std::u16string& name);
   // The SQL engine's kind of the name is 5; false while no SQL manager is bound.
   bool bIsSqlKind5(const std::u16string& name) const noexcept;
@@ -409,4 +428,5 @@ class CEngineCore {
   CFileAliasTable m_aliases{true};
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;
+  COptionSwitchSet m_switches;
 };
