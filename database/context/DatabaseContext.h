@@ -627,6 +627,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // given (ContextSettingTexts.cpp); the same for every file.
   bool SetTextSetting(const std::u16string& name, const std::u16string& text);
   bool SetTextSettingAll(const std::u16string& text);
+  // A link the program described, declared for this context until
+  // everything is closed (ContextLinks.cpp).
+  bool DescribeLink(const CAnalysisLink* description);
   // The name the database servers know this station by.
   bool SetStationName(const std::u16string& name);
   const std::u16string& StationName() const noexcept { return m_stationName; }

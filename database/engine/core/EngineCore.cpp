@@ -43,6 +43,7 @@ void CEngineCore::CloseAll() {
   CloseAllDataSources();
   m_knownNames.ForgetDeclared();
   m_switches.Clear();
+  m_declaredLinks.clear();
   m_manager.ReleaseAnalysis(m_analysis);
   m_analysis = nullptr;
   ReleaseAllConnections();

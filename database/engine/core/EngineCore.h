@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "database/descriptions/AnalysisLink.h"
 #include "database/engine/core/HandleTable.h"
 #include "database/engine/core/IntegritySwitches.h"
 #include "database/engine/tables/KnownNameTable.h"
@@ -20,7 +21,6 @@
 #include "database/settings/FileSettings.h"
 
 class CAnalysis;
-struct CAnalysisLink;
 class CConnection;
 class CTypedValue;
 class CConnectionDescription;
@@ -173,8 +173,11 @@ class CEngineCore {
   int32_t nManageAllIntegrity(uint32_t kind, int32_t state);
   int32_t nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
                                int32_t state);
-  // The link of the analysis named so (71219 when none is).
+  // Links (Links.cpp): the one declared by the program or else of the
+  // analysis named so (71219 when none is); a link the program describes,
+  // checked against its files and kept until everything is closed.
   void GetLink(const std::u16string& name, CAnalysisLink* out) const;
+  void DescribeLink(const CAnalysisLink& description);
   // The rules of a link between files of a server are the server's too,
   // which this engine does not reach.
   void SendIntegrityToServer(const std::u16string& link);
@@ -182,6 +185,8 @@ class CEngineCore {
   // files (70912 for one of each, 70911 for two servers).
   bool bIsServerLink(const std::u16string& name, const CConnectionDescription* source,
                      const CConnectionDescription* target) const;
+  void RefuseServerLink(const CAnalysisLink& link);
+  void CheckLinkedItems(const CAnalysisLink& link);
   bool bIsQueryOrView(const std::u16string& name);
   // The SQL engine's kind of the name is 5; false while no SQL manager is bound.
   bool bIsSqlKind5(const std::u16string& name) const noexcept;
@@ -429,4 +434,5 @@ class CEngineCore {
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;
   COptionSwitchSet m_switches;
+  std::vector<CAnalysisLink> m_declaredLinks;
 };

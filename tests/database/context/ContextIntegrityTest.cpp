@@ -57,7 +57,9 @@ class ContextIntegrity : public ::testing::Test {
     contact.items = {Item(u"Name", 0x4000 | 0x800), Item(u"City")};
     fixture::AnalysisFile order;
     order.name = u"Order";
-    order.items = {Item(u"Number", 0x4000 | 0x800), Item(u"Buyer", 0x2000 | 0x800)};
+    fixture::AnalysisItem code = Item(u"Code", 0x2000 | 0x800);
+    code.size = 20;
+    order.items = {Item(u"Number", 0x4000 | 0x800), Item(u"Buyer", 0x2000 | 0x800), code};
     // Two more pairs of files: one on a server with one local, one on
     // two servers.
     fixture::AnalysisFile served = order, remote = order, elsewhere = order;
@@ -190,6 +192,60 @@ TEST_F(ContextIntegrity, UnknownLinksAndFilesAreRefused) {
   ASSERT_EQ(nCallContext(context_, kOpCloseAll), 1u);
   EXPECT_EQ(nSwitch(u"Buys", u"", 0x1, 0), -7) << "no analysis, no link";
   EXPECT_EQ(nError(), kErrUnknownLink);
+}
+
+CAnalysisLink Described(const char16_t* name, const char16_t* sourceFile, const char16_t* sourceItem,
+                        const char16_t* targetFile, const char16_t* targetItem) {
+  CAnalysisLink link;
+  link.name = name;
+  link.sourceFile = sourceFile;
+  link.sourceItem = sourceItem;
+  link.targetFile = targetFile;
+  link.targetItem = targetItem;
+  return link;
+}
+
+TEST_F(ContextIntegrity, ALinkDescribedByTheProgramIsCheckedThenSwitchedLikeTheAnalysisLinks) {
+  constexpr uint32_t kDescribeLink = 259;
+  const CAnalysisLink ships = Described(u"Ships", u"Contact", u"Name", u"Order", u"Buyer");
+  ASSERT_EQ(nCallContext(context_, kDescribeLink, Word(&ships)), 1u) << nError();
+  EXPECT_EQ(nSwitch(u"ships", u"Order", 0x1, 0), 1);
+  EXPECT_EQ(nSwitch(u"Ships", u"Order", 0x1, 0), 0);
+
+  const struct {
+    CAnalysisLink link;
+    const char16_t* message;
+  } rows[] = {
+      {ships, u"A link named Ships already exists"},
+      {Described(u"Buys", u"Contact", u"Name", u"Order", u"Buyer"), u"A link named Buys already exists"},
+      {Described(u"", u"Contact", u"Name", u"Order", u"Buyer"), u"needs a name"},
+      {Described(u"L", u"", u"Name", u"Order", u"Buyer"), u"The link L names no source file"},
+      {Described(u"L", u"Contact", u"", u"Order", u"Buyer"), u"names no item of its source file Contact"},
+      {Described(u"L", u"Contact", u"Name", u"", u"Buyer"), u"The link L names no target file"},
+      {Described(u"L", u"Contact", u"Name", u"Order", u""), u"names no item of its target file Order"},
+      {Described(u"L", u"Contact", u"Nope", u"Order", u"Buyer"), u"The file Contact has no item Nope"},
+      {Described(u"L", u"Nobody", u"Name", u"Order", u"Buyer"), u"The file Nobody has no item Name"},
+      {Described(u"L", u"Contact", u"Name", u"Order", u"Nope"), u"The file Order has no item Nope"},
+      {Described(u"L", u"Contact", u"City", u"Order", u"Buyer"), u"City of the file Contact is not a unique key"},
+      {Described(u"L", u"Order", u"Number", u"Contact", u"City"), u"City of the file Contact is not a key"},
+      {Described(u"L", u"Contact", u"Name", u"Order", u"Code"), u"Contact.Name and Order.Code of the link L differ"},
+      {Described(u"L", u"Contact", u"Name", u"Served", u"Buyer"), u"joins a file of a server to a local file"},
+      {Described(u"L", u"Remote", u"Number", u"Elsewhere", u"Buyer"), u"on two different servers"},
+      {Described(u"L", u"Remote", u"Number", u"Served", u"Buyer"), u"not available"},
+  };
+  for (const auto& row : rows) {
+    const std::string shown = Utf16ToUtf8(row.message);
+    EXPECT_EQ(nCallContext(context_, kDescribeLink, Word(&row.link)), 0u) << shown;
+    const char16_t* message = context_->LastError().pszMessage;
+    EXPECT_NE(std::u16string(message ? message : u"").find(row.message), std::u16string::npos)
+        << shown << " / " << Utf16ToUtf8(message ? message : u"");
+  }
+  EXPECT_EQ(nSwitch(u"L", u"", 0x1, 0), -7) << "no refused link was kept";
+  EXPECT_EQ(nError(), kErrUnknownLink);
+
+  OpenAnalysis();
+  EXPECT_EQ(nSwitch(u"Ships", u"", 0x1, 0), -7) << "closing everything forgets the declared links";
+  EXPECT_EQ(nCallContext(context_, kDescribeLink, Word(&ships)), 1u);
 }
 
 }  // namespace
