@@ -82,6 +82,13 @@ void CTypedValue::SetInt64(int64_t n) noexcept {
   ClearMarkerBits();
 }
 
+void CTypedValue::SetUInt64(uint32_t nLow, uint32_t nHigh) noexcept {
+  SetType(kTypeUInt64);
+  const uint64_t n = (uint64_t(nHigh) << 32) | nLow;
+  nSetRaw(&n);
+  ClearMarkerBits();
+}
+
 void CTypedValue::SetString(const char16_t* pText) noexcept {
   SetType(kTypeString);
   Str(this).nAssignWideZ(pText);

@@ -74,6 +74,8 @@ class CTypedValue {
   void SetBoolean(int32_t b) noexcept;
   void SetInt32(int32_t n) noexcept;
   void SetInt64(int64_t n) noexcept;
+  // The unsigned 64-bit number of the two 32-bit words.
+  void SetUInt64(uint32_t nLow, uint32_t nHigh) noexcept;
   void SetString(const char16_t* pText) noexcept;
   void SetAnsiText(const char* pText) noexcept;
   void AttachRaw(uint16_t nCode, const void* pData) noexcept;

@@ -171,6 +171,11 @@ Words bCheckAnalysisFile(IDatabaseContextFace* self, Words path, Words out, Word
   }) ? 1 : 0;
 }
 
+// (link description).
+Words DescribeLink(IDatabaseContextFace* self, Words link, Words, Words, Words, Words, Words) {
+  return Context(self).DescribeLink(reinterpret_cast<const CAnalysisLink*>(link)) ? 1 : 0;
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -181,6 +186,7 @@ constexpr SInstalled kInstalled[] = {
     {262, pReadFileDescription},
     {257, DescribeFile},
     {258, DescribeItem},
+    {259, DescribeLink},
     {264, bCheckAnalysisFile},
     {372, pCopyDescription},
     {524, DescribeFullTextIndex},

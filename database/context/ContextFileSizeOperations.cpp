@@ -124,10 +124,7 @@ Words MeasureInto(CDatabaseContext& context, Words out, const std::u16string& fi
   return context.bRunFramed(call, [&] {
     if (options >= kSizeOptionsLimit) RefuseOption(kLocationSizeOptions);
     uint64_t size = 0;
-    if (measure(uint32_t(options), &size) && value) {
-      value->SetType(kTypeUInt64);
-      value->nSetRaw(&size);
-    }
+    if (measure(uint32_t(options), &size) && value) value->SetUInt64(uint32_t(size), uint32_t(size >> 32));
     return true;
   }) ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
+#include "database/context/ContextSettingTextOperations.h"
 #include "database/context/ContextTriggerOperations.h"
 #include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
@@ -875,6 +876,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallFileSizeOperations(table.data());
   InstallAliasCopyOperations(table.data());
   InstallDefaultsOperations(table.data());
+  InstallSettingTextOperations(table.data());
   return table;
 }
 

@@ -40,6 +40,12 @@ Words SetItemOptions19To21(IDatabaseContextFace* self, Words kind, Words file, W
   return Context(self).SetItemOptions19To21(uint32_t(kind), Text(file), Text(item), uint32_t(size), Out(out)) ? 1 : 0;
 }
 
+// (out, link, file, kinds, state).
+Words SetIntegrityChecks(IDatabaseContextFace* self, Words out, Words link, Words file, Words kinds, Words state,
+                         Words) {
+  return Context(self).SetIntegrityChecks(Out(out), Text(link), Text(file), uint32_t(kinds), uint32_t(state)) ? 1 : 0;
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -47,6 +53,7 @@ struct SInstalled {
 constexpr SInstalled kInstalled[] = {
     {52, SetItemOptionOut<&CDatabaseContext::SetItemOption15>},
     {64, SetItemOptionOut<&CDatabaseContext::SetItemOption0>},
+    {65, SetIntegrityChecks},
     {66, SetFileOption7},
     {67, SetItemOption5},
     {184, SetFileOption9},

@@ -108,6 +108,17 @@ Words ChangeTriggers(IDatabaseContextFace* self, Words files, Words operations, 
   }) ? 1 : 0;
 }
 
+// (file list, operation list, type).
+Words EnableTriggers(IDatabaseContextFace* self, Words files, Words operations, Words type, Words, Words, Words) {
+  return ChangeTriggers<kChangeActivate>(self, files, operations, type, 0, 0, 0);
+}
+Words DestroyTriggers(IDatabaseContextFace* self, Words files, Words operations, Words type, Words, Words, Words) {
+  return ChangeTriggers<kChangeRemove>(self, files, operations, type, 0, 0, 0);
+}
+Words DisableTriggers(IDatabaseContextFace* self, Words files, Words operations, Words type, Words, Words, Words) {
+  return ChangeTriggers<kChangeDeactivate>(self, files, operations, type, 0, 0, 0);
+}
+
 // (file list, operation list, procedure, type) and the same after an out
 // result.
 Words DescribeTriggerOperation(IDatabaseContextFace* self, Words files, Words operations, Words procedure,
@@ -140,9 +151,9 @@ Words DestroyTriggersWithResult(IDatabaseContextFace* self, Words out, Words fil
 }  // namespace
 
 void InstallTriggerOperations(ContextOperation* table) noexcept {
-  table[kEnableTriggers] = ChangeTriggers<kChangeActivate>;
-  table[kDestroyTriggers] = ChangeTriggers<kChangeRemove>;
-  table[kDisableTriggers] = ChangeTriggers<kChangeDeactivate>;
+  table[kEnableTriggers] = EnableTriggers;
+  table[kDestroyTriggers] = DestroyTriggers;
+  table[kDisableTriggers] = DisableTriggers;
   table[348] = DescribeTriggerOperation;
   table[349] = DescribeTriggerWithResult;
   table[350] = SetTriggersActive;

@@ -142,7 +142,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   void BeginCall();
   // Empties the last error (not while errors are not checked): nothing is
   // selected and the four kinds count as tested.
-  void ResetError() noexcept;
+  void ClearLastError() noexcept;
   // The last error and the tested flags kept in a new record (false only
   // when it cannot be had); putting them back frees the record, as freeing
   // does without putting them back; either leaves the pointer null.
@@ -623,6 +623,16 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The folder of the file's data files ("*": the default folder for every
   // file); its open data source closes first.
   bool ChangeDirectory(const std::u16string& name, const std::u16string& folder);
+  // The second text of the file's settings ("*": every file), stored as
+  // given (ContextSettingTexts.cpp); the same for every file.
+  bool SetTextSetting(const std::u16string& name, const std::u16string& text);
+  bool SetTextSettingAll(const std::u16string& text);
+  // A link the program described, declared for this context until
+  // everything is closed (ContextLinks.cpp).
+  bool DescribeLink(const CAnalysisLink* description);
+  // The name the database servers know this station by.
+  bool SetStationName(const std::u16string& name);
+  const std::u16string& StationName() const noexcept { return m_stationName; }
 
   // File and item options (ContextFileOptions.cpp) of the file ("*":
   // every file; empty: the current one), each value checked first (72302;
@@ -640,6 +650,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // and 19 (1); a failure puts options 20 and 21 back.
   bool SetItemOptions19To21(uint32_t kind, const std::u16string& file, const std::u16string& item, uint32_t size,
                             int32_t* out);
+  // The integrity rules of the link (empty or "*": every link), from the
+  // file's side when one is named: the kinds 0x1, 0x2 and 0x4 (rules 1, 3
+  // and 2), 0x8 or none for the three; *out the previous states or-ed.
+  bool SetIntegrityChecks(int32_t* out, const std::u16string& link, const std::u16string& file, uint32_t kinds,
+                          uint32_t state);
 
   // The value of an item of the file's current record, by its number
   // (from 1) and element (-1: the item itself, else from 1); the
@@ -1000,6 +1015,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   bool m_bAutoLockMode = false;
+  std::u16string m_stationName;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
   // The lock mode of a reading operation's options (with the automatic

@@ -41,6 +41,21 @@ enum EngineCoreError : uint32_t {
   kErrNoAnalysisName = 70108,      // no analysis is named and the project names none
   kErrServerConnection = 73101,    // (server, port, user) the remote-call server cannot be reached
   kErrNotAvailable = 73269,        // an operation this engine does not offer
+  kErrUnknownLink = 71219,         // (name) no link of the name is known
+  kErrLinkBetweenServers = 70911,  // (name) the files of the link are on two servers
+  kErrLinkServerAndLocal = 70912,  // (name) one file of the link is on a server, the other local
+  kErrNotKnownName = 72123,        // (name) the name is no file the engine knows
+  kErrLinkNameTaken = 71201,       // (link) a link of the name exists
+  kErrLinkTargetNotIndexed = 71204, // (item, file, link) the target item is no key
+  kErrLinkItemsDiffer = 71210,     // (source file, source item, target file, target item, link)
+  kErrLinkSourceNotKey = 71211,    // (item, file, link) the source item is no unique key
+  kErrLinkNoTargetItem = 71212,    // (target file, link)
+  kErrLinkTargetLacksItem = 71213, // (item, file, link)
+  kErrLinkNoTargetFile = 71214,    // (link)
+  kErrLinkNoName = 71215,
+  kErrLinkNoSourceItem = 71216,    // (source file, link)
+  kErrLinkSourceLacksItem = 71217, // (item, file, link)
+  kErrLinkNoSourceFile = 71218,    // (link)
   kErrNoServerAddress = 73270,     // (name) a server connection without its address
 };
 
@@ -49,6 +64,7 @@ inline constexpr uint32_t kModuleEngineCore = 32;
 inline constexpr uint32_t kModuleConnection = 85;
 inline constexpr uint32_t kModuleArguments = 4;
 inline constexpr uint32_t kModuleKnownNames = 73;
+inline constexpr uint32_t kModuleLinkDescription = 53;
 
 #include <string>
 

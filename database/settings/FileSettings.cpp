@@ -53,6 +53,7 @@ CFileSettings::CFileSettings(const CFileSettings& model, const std::u16string& l
       m_folder(model.m_folder),
       m_folderSet(model.m_folderSet),
       m_physicalName(model.m_physicalName),
+      m_textOption5(model.m_textOption5),
       m_accessRoute(model.m_accessRoute),
       m_errorHandling(model.m_errorHandling),
       m_triggers(FoldedName(model.m_logicalName) == FoldedName(logicalName) ? model.m_triggers
@@ -191,6 +192,11 @@ std::u16string CFileSettings::pszGetFolder() const {
 }
 
 void CFileSettings::SetPhysicalName(const std::u16string& name) { m_physicalName = Trimmed(name); }
+
+bool CFileSettings::SetTextOption5(const std::u16string& text) {
+  m_textOption5 = text;
+  return true;
+}
 
 void CFileSettings::SetConnection(CConnectionDescription* connection) noexcept {
   if (connection) connection->AddRef();

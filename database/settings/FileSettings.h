@@ -87,6 +87,12 @@ class CFileSettings {
   const std::u16string& PhysicalName() const noexcept { return m_physicalName; }
   void SetPhysicalName(const std::u16string& name);
 
+  // The second text of the settings (change kind 5), empty when none.
+  const std::u16string& TextOption5() const noexcept { return m_textOption5; }
+  // Stored as given, an empty text clears it; true when the change was
+  // passed on (nothing of this engine refuses it).
+  bool SetTextOption5(const std::u16string& text);
+
   CConnectionDescription* pGetConnection() const noexcept { return m_connection; }
   // Holds one use of the description (null forgets the connection).
   void SetConnection(CConnectionDescription* connection) noexcept;
@@ -123,6 +129,7 @@ class CFileSettings {
   std::u16string m_folder;
   bool m_folderSet = false;
   std::u16string m_physicalName;
+  std::u16string m_textOption5;
   CConnectionDescription* m_connection = nullptr;
   int32_t m_accessRoute = kAccessRouteDirect;
   std::array<SErrorHandling, kErrorKindCount> m_errorHandling;

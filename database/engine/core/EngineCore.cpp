@@ -42,6 +42,8 @@ void CEngineCore::CloseAll() {
   m_current = nullptr;
   CloseAllDataSources();
   m_knownNames.ForgetDeclared();
+  m_switches.Clear();
+  m_declaredLinks.clear();
   m_manager.ReleaseAnalysis(m_analysis);
   m_analysis = nullptr;
   ReleaseAllConnections();

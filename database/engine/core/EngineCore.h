@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "database/descriptions/AnalysisLink.h"
 #include "database/engine/core/HandleTable.h"
+#include "database/engine/core/IntegritySwitches.h"
 #include "database/engine/tables/KnownNameTable.h"
 #include "database/localfile/AliasTables.h"
 #include "database/settings/FileSettings.h"
@@ -139,6 +141,9 @@ class CEngineCore {
   CConnectionDescription* pGetAssignedConnection(const std::u16string& name);
   const std::u16string* pszGetPhysicalName(const std::u16string& name);
   void ListTriggers(std::u16string* out, const std::u16string& fileNames);
+  // The text of change kind 5 of the file ("*": the defaults and every
+  // settings object); the answer of the last change.
+  bool SetTextSetting(const std::u16string& name, const std::u16string& text);
   size_t nSettingsEntries() const noexcept { return m_settings.size(); }
   // Every settings object of the table, under the lock (one kept under
   // its name and its short code is visited for each).
@@ -160,6 +165,28 @@ class CEngineCore {
                         CXError* error) noexcept;
   bool bHasItem(const std::u16string& file, const std::u16string& item);
   bool bIsLinkName(const std::u16string& name) const noexcept;
+  // Integrity rules of links (IntegrityRules.cpp): rule kinds 1 to 3, 4 for
+  // the three; each answers the previous state. An empty or "*" link with
+  // an empty or "*" file switches the rules of every link; a link alone
+  // that link's; a link and a file the link from that file's side.
+  int32_t nManageIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind, int32_t state);
+  int32_t nManageAllIntegrity(uint32_t kind, int32_t state);
+  int32_t nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
+                               int32_t state);
+  // Links (Links.cpp): the one declared by the program or else of the
+  // analysis named so (71219 when none is); a link the program describes,
+  // checked against its files and kept until everything is closed.
+  void GetLink(const std::u16string& name, CAnalysisLink* out) const;
+  void DescribeLink(const CAnalysisLink& description);
+  // The rules of a link between files of a server are the server's too,
+  // which this engine does not reach.
+  void SendIntegrityToServer(const std::u16string& link);
+  // True for a link between two files of one server, false for two local
+  // files (70912 for one of each, 70911 for two servers).
+  bool bIsServerLink(const std::u16string& name, const CConnectionDescription* source,
+                     const CConnectionDescription* target) const;
+  void RefuseServerLink(const CAnalysisLink& link);
+  void CheckLinkedItems(const CAnalysisLink& link);
   bool bIsQueryOrView(const std::u16string& name);
   // The SQL engine's kind of the name is 5; false while no SQL manager is bound.
   bool bIsSqlKind5(const std::u16string& name) const noexcept;
@@ -406,4 +433,6 @@ class CEngineCore {
   CFileAliasTable m_aliases{true};
   CDirectoryAliasTable m_folderSubstitutions;
   CAnalysis* m_analysis = nullptr;
+  COptionSwitchSet m_switches;
+  std::vector<CAnalysisLink> m_declaredLinks;
 };

@@ -241,6 +241,13 @@ void CEngineCore::ListTriggers(std::u16string* out, const std::u16string& fileNa
     if (CFileSettings* settings = pGetFileSettings(file, nullptr, false, true)) settings->Triggers().ListTriggers(*out);
 }
 
+bool CEngineCore::SetTextSetting(const std::u16string& name, const std::u16string& text) {
+  if (name != u"*") return pGetFileSettings(name, nullptr, true, true)->SetTextOption5(text);
+  bool done = m_defaultSettings.SetTextOption5(text);
+  ForEachSettings([&](CFileSettings& settings) { done = settings.SetTextOption5(text); });
+  return done;
+}
+
 void CEngineCore::ForEachSettings(const std::function<void(CFileSettings&)>& visit) {
   CLocked locked(*this);
   for (auto& [key, settings] : m_settings) visit(*settings);

@@ -112,6 +112,8 @@ bool CEngineCore::bHasItem(const std::u16string& file, const std::u16string& ite
 }
 
 bool CEngineCore::bIsLinkName(const std::u16string& name) const noexcept {
+  for (const CAnalysisLink& declared : m_declaredLinks)
+    if (CompareFoldedName(declared.name.c_str(), name.c_str()) == 0) return true;
   if (!m_analysis) return false;
   try {
     CAnalysisLink link;

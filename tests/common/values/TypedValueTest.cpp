@@ -145,6 +145,22 @@ TEST(TypedValueTest, BytesAndIntegers) {
   EXPECT_EQ(r.nGetInt32(&n), 105);
 }
 
+TEST(TypedValueTest, UnsignedSixtyFourBitsFromTwoWordsClearMarkers) {
+  CTypedValue v;
+  v.SetString(u"text");
+  v.SetMarkerBits(kTypeMarkerBits);
+  v.SetUInt64(0x89ABCDEFu, 0xFFFFFFFFu);
+  EXPECT_EQ(v.nType(), kTypeUInt64);
+  uint64_t n = 0;
+  ASSERT_EQ(v.nGetRaw(&n), 0);
+  EXPECT_EQ(n, 0xFFFFFFFF89ABCDEFull);
+  v.SetMarkerBits(kTypeNullBit);
+  v.SetUInt64(1, 0);
+  EXPECT_EQ(v.nType(), kTypeUInt64);
+  ASSERT_EQ(v.nGetRaw(&n), 0);
+  EXPECT_EQ(n, 1u);
+}
+
 TEST(TypedValueTest, CopiesShareStringsAndCarryMarkers) {
   CTypedValue a;
   a.SetString(u"text");

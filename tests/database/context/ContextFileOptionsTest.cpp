@@ -103,4 +103,39 @@ TEST_F(ContextFileOptions, ItemOptionsAndTheSizeTriple) {
   }
 }
 
+TEST_F(ContextFileOptions, SecondTextOfOneFileOrOfEveryFile) {
+  constexpr uint32_t kTextSettingAll = 236, kTextSetting = 238;
+  EXPECT_EQ(nCall(kTextSetting, Word(u"Contact"), Word(u"  first ")), 1u);
+  EXPECT_EQ(Settings(u"Contact").TextOption5(), u"  first ") << "stored as given";
+  EXPECT_EQ(context_->Core().DefaultSettings().TextOption5(), u"");
+  EXPECT_EQ(Settings(u"Order").TextOption5(), u"");
+
+  EXPECT_EQ(nCall(kTextSettingAll, Word(u"every")), 1u);
+  EXPECT_EQ(context_->Core().DefaultSettings().TextOption5(), u"every");
+  EXPECT_EQ(Settings(u"Contact").TextOption5(), u"every");
+  EXPECT_EQ(Settings(u"Order").TextOption5(), u"every");
+  EXPECT_EQ(Settings(u"Later").TextOption5(), u"every") << "new settings start from the defaults";
+
+  EXPECT_EQ(nCall(kTextSetting, Word(u"Order"), 0), 1u);
+  EXPECT_EQ(Settings(u"Order").TextOption5(), u"");
+  EXPECT_EQ(nCall(kTextSetting, Word(u"*"), Word(u"star")), 1u);
+  EXPECT_EQ(Settings(u"Order").TextOption5(), u"star");
+  EXPECT_EQ(context_->Core().DefaultSettings().TextOption5(), u"star");
+}
+
+TEST_F(ContextFileOptions, StationNameByTextOrByNumber) {
+  constexpr uint32_t kStationNumber = 106, kStationName = 231;
+  EXPECT_EQ(context_->StationName(), u"");
+  EXPECT_EQ(nCall(kStationName, Word(u"Desk 4")), 1u);
+  EXPECT_EQ(context_->StationName(), u"Desk 4");
+  const struct {
+    int32_t number;
+    const char16_t* name;
+  } rows[] = {{0, u"0"}, {-12, u"-12"}, {2147483647, u"2147483647"}, {-2147483647 - 1, u"-2147483648"}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(nCall(kStationNumber, uintptr_t(uint32_t(row.number))), 1u);
+    EXPECT_EQ(context_->StationName(), row.name);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,129 @@
+// The links of the core: those the program declares, then those of the
+// analysis; the checks of a declared link against its files.
+#include <string>
+
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/AnalysisLink.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/TextFolding.h"
+
+namespace {
+
+constexpr uint32_t kLocationNoAnalysis = 22, kLocationNoLink = 21, kLocationBetweenServers = 97,
+                   kLocationServerAndLocal = 98, kLocationServerLink = 137;
+// The checks of the description itself, then those against its files.
+constexpr uint32_t kLocationNoName = 9, kLocationNoSourceFile = 10, kLocationNoSourceItem = 11,
+                   kLocationNoTargetFile = 12, kLocationNoTargetItem = 13;
+constexpr uint32_t kLocationNameTaken = 42, kLocationSourceLacksItem = 43, kLocationTargetLacksItem = 44,
+                   kLocationSourceNotKey = 45, kLocationTargetNotIndexed = 46, kLocationItemsDiffer = 47;
+constexpr uint16_t kUniqueKeyBits = kKeyUnique | kKeyPrimary;
+
+bool bOnServer(const CConnectionDescription* description) noexcept {
+  return description && description->nGetProviderKind() == kProviderServer;
+}
+
+// The descriptions of a link's two files, their uses released on every
+// path.
+template <class Description = CFileDescription>
+struct SLinkDescriptions {
+  Description* source = nullptr;
+  Description* target = nullptr;
+  ~SLinkDescriptions() {
+    if (source) source->Release();
+    if (target) target->Release();
+  }
+};
+
+void CheckDescription(const CAnalysisLink& link) {
+  const char16_t* name = link.name.c_str();
+  if (link.name.empty()) ThrowInternalError(kModuleLinkDescription, kLocationNoName, kErrLinkNoName);
+  if (link.sourceFile.empty())
+    ThrowInternalError(kModuleLinkDescription, kLocationNoSourceFile, kErrLinkNoSourceFile, name);
+  if (link.sourceItem.empty())
+    ThrowInternalError(kModuleLinkDescription, kLocationNoSourceItem, kErrLinkNoSourceItem, link.sourceFile.c_str(),
+                       name);
+  if (link.targetFile.empty())
+    ThrowInternalError(kModuleLinkDescription, kLocationNoTargetFile, kErrLinkNoTargetFile, name);
+  if (link.targetItem.empty())
+    ThrowInternalError(kModuleLinkDescription, kLocationNoTargetItem, kErrLinkNoTargetItem, link.targetFile.c_str(),
+                       name);
+}
+
+}  // namespace
+
+void CEngineCore::GetLink(const std::u16string& name, CAnalysisLink* out) const {
+  for (const CAnalysisLink& declared : m_declaredLinks)
+    if (CompareFoldedName(declared.name.c_str(), name.c_str()) == 0) {
+      CopyLinkRecord(out, declared);
+      return;
+    }
+  if (!m_analysis) RaiseCoreError(kErrUnknownLink, kLocationNoAnalysis, name.c_str());
+  for (uint32_t i = 0; m_analysis->bGetLink(i, out); ++i)
+    if (CompareFoldedName(out->name.c_str(), name.c_str()) == 0 && !out->bSkipped()) return;
+  RaiseCoreError(kErrUnknownLink, kLocationNoLink, name.c_str());
+}
+
+void CEngineCore::DescribeLink(const CAnalysisLink& description) {
+  CheckDescription(description);
+  const char16_t* name = description.name.c_str();
+  if (bIsLinkName(description.name)) RaiseCoreError(kErrLinkNameTaken, kLocationNameTaken, name);
+  CheckLinkedItems(description);
+  RefuseServerLink(description);
+  m_declaredLinks.emplace_back();
+  CopyLinkRecord(&m_declaredLinks.back(), description);
+}
+
+// The source item is a unique key, the target item a key, and both hold
+// values of one type and size.
+void CEngineCore::CheckLinkedItems(const CAnalysisLink& link) {
+  const char16_t* name = link.name.c_str();
+  if (!bIsItemOfFile(link.sourceFile, link.sourceItem))
+    ThrowInternalError(kModuleEngineCore, kLocationSourceLacksItem, kErrLinkSourceLacksItem, link.sourceItem.c_str(),
+                       link.sourceFile.c_str(), name);
+  if (!bIsItemOfFile(link.targetFile, link.targetItem))
+    ThrowInternalError(kModuleEngineCore, kLocationTargetLacksItem, kErrLinkTargetLacksItem, link.targetItem.c_str(),
+                       link.targetFile.c_str(), name);
+  SLinkDescriptions<> files;
+  files.source = pFindDescription(link.sourceFile);
+  files.target = pFindDescription(link.targetFile);
+  const CItemDescription* from = files.source->pFindItem(link.sourceItem);
+  const CItemDescription* to = files.target->pFindItem(link.targetItem);
+  if (!from || !to) RaiseCoreError(kErrInternalFailure, kLocationItemsDiffer, name);
+  if (!(from->nKeyWord() & kUniqueKeyBits))
+    ThrowInternalError(kModuleEngineCore, kLocationSourceNotKey, kErrLinkSourceNotKey, link.sourceItem.c_str(),
+                       link.sourceFile.c_str(), name);
+  if (!to->bIsKey())
+    ThrowInternalError(kModuleEngineCore, kLocationTargetNotIndexed, kErrLinkTargetNotIndexed,
+                       link.targetItem.c_str(), link.targetFile.c_str(), name);
+  if (from->nItemSize() != to->nItemSize() || from->nItemType() != to->nItemType())
+    ThrowInternalError(kModuleEngineCore, kLocationItemsDiffer, kErrLinkItemsDiffer, link.sourceFile.c_str(),
+                       link.sourceItem.c_str(), link.targetFile.c_str(), link.targetItem.c_str(), name);
+}
+
+void CEngineCore::RefuseServerLink(const CAnalysisLink& link) {
+  SLinkDescriptions<CConnectionDescription> connections;
+  connections.source = pGetConnectionDescription(link.sourceFile);
+  connections.target = pGetConnectionDescription(link.targetFile);
+  if (bIsServerLink(link.name, connections.source, connections.target))
+    RaiseCoreError(kErrNotAvailable, kLocationServerLink, link.name.c_str());
+}
+
+void CEngineCore::SendIntegrityToServer(const std::u16string& link) {
+  CAnalysisLink record;
+  GetLink(link, &record);
+  RefuseServerLink(record);
+}
+
+bool CEngineCore::bIsServerLink(const std::u16string& name, const CConnectionDescription* source,
+                                const CConnectionDescription* target) const {
+  const bool sourceServed = bOnServer(source), targetServed = bOnServer(target);
+  if (!sourceServed && !targetServed) return false;
+  if (sourceServed != targetServed) RaiseCoreError(kErrLinkServerAndLocal, kLocationServerAndLocal, name.c_str());
+  if (!bSameServer(*source, *target)) RaiseCoreError(kErrLinkBetweenServers, kLocationBetweenServers, name.c_str());
+  return true;
+}
