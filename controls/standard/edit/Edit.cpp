@@ -17,6 +17,7 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/edit/RichEditEventHandler.h"
 #include "controls/windows/editor/FullScreenEditing.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
@@ -56,17 +57,30 @@ CEdit::~CEdit() {
 
 IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
 
+// The mode is read with the field's description, after which the kinds
+// made before it are made again.
 INativeEdit* CEdit::pGetControlInterface() noexcept {
-  if (!native_) native_.reset(new (std::nothrow) CNativeEdit(this));
+  if (!native_ || native_->bIsInk() != (bRichInk != 0))
+    native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));
   return native_.get();
 }
 
+const char16_t* CEdit::pszClassName() noexcept {
+  if (!bRichInk) return u"EDIT";
+  pGetControlInterface();
+  return native_ ? native_->pszClassName() : u"EDIT";
+}
+
 CEditEventHandler* CEdit::pEventHandler() noexcept {
-  if (!handler_) handler_.reset(new (std::nothrow) CEditEventHandler(this));
+  if (!handler_ || handler_->bIsRichInk() != (bRichInk != 0))
+    handler_.reset(bRichInk ? new (std::nothrow) CRichEditEventHandler(this)
+                            : new (std::nothrow) CEditEventHandler(this));
   return handler_.get();
 }
 
 WindowHandler CEdit::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (bRichInk)
+    if (WindowHandler handler = CRichEditEventHandler::GetMessageHandler(message)) return handler;
   if (WindowHandler handler = CEditEventHandler::GetMessageHandler(message)) return handler;
   return CInteractiveField::GetMessageHandler(message);
 }

@@ -46,7 +46,8 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ~CEdit() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"EDIT"; }
+  // "EDIT", or the rich-ink wrapper's class in rich-ink mode.
+  const char16_t* pszClassName() noexcept override;
   IFieldAppearance* pMakeAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -176,6 +177,8 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Set by the key that precedes a character: the keypad's minus.
   bool bKeypadMinus = false;
 
+  // The wrapper of the native child and the message handler, of the
+  // rich-ink kinds in rich-ink mode.
   INativeEdit* pGetControlInterface() noexcept;
   CEditEventHandler* pEventHandler() noexcept;
   bool bHasFocus() noexcept;

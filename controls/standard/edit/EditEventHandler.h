@@ -21,6 +21,8 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   static constexpr int32_t kTripleTapSlack = 10;
 
   explicit CEditEventHandler(CEdit* edit) noexcept : edit_(edit) {}
+  virtual ~CEditEventHandler() = default;
+  virtual bool bIsRichInk() const noexcept { return false; }
 
   // The routine of a message the handler takes; null for the others.
   static WindowHandler GetMessageHandler(uint32_t message) noexcept;
@@ -48,11 +50,14 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   // Passes a message on to the field's native control.
   int32_t DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
 
- private:
+ protected:
   CEdit* edit_;
+
+ private:
   uint32_t doubleTapTime_ = 0;
   int32_t doubleTapX_ = 0, doubleTapY_ = 0;
   bool menuOpen_ = false;
   // The character of a key the field already dealt with is not typed.
   bool swallowChar_ = false;
 };
+

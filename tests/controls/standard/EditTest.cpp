@@ -18,6 +18,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/edit/RichEditEventHandler.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -74,6 +75,22 @@ class Edit : public StandardTest {
     StandardTest::TearDown();
   }
   static std::u16string Text(CEdit* edit) { return edit->pGetControlInterface()->GetText(); }
+  // The pixels of the hint's grey in the field's client area on a
+  // screenshot of the repainted window.
+  int GreyPixels(CEdit* edit) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-edit-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    int grey = 0;
+    ui::Point corner{0, 0};
+    ui::ClientToScreen(edit->hWnd(), &corner);
+    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
+      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
+    return grey;
+  }
   static int32_t Command(CEdit* edit, uint32_t command) {
     return ui::SendMessage(edit->hWnd(), ui::WM_COMMAND, command, 0);
   }
@@ -415,23 +432,49 @@ TEST_F(Edit, AnEmptyFieldShowsItsHintInGreyOnTheScreenshot) {
   spec.hScroll = 2;  // no scroll bar over the single line
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
-  auto greyPixels = [&] {
-    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-    ui::RunUntilIdle();
-    const std::string path = "/tmp/kp-edit-" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(platform::display::WriteScreenshot(path));
-    auto shot = platform::display::ReadPng(path);
-    unlink(path.c_str());
-    int grey = 0;
-    ui::Point corner{0, 0};
-    ui::ClientToScreen(edit->hWnd(), &corner);
-    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
-      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
-    return grey;
-  };
-  EXPECT_GT(greyPixels(), 10) << "the hint of an empty field";
+  EXPECT_GT(GreyPixels(edit), 10) << "the hint of an empty field";
   edit->SetControlText(u"x", true);
-  EXPECT_EQ(greyPixels(), 0) << "a field with a text shows no hint";
+  EXPECT_EQ(GreyPixels(edit), 0) << "a field with a text shows no hint";
+}
+
+TEST_F(Edit, ARichInkFieldRunsOnThePlainControlWhenTheRichInkModuleDoesNotLoad) {
+  EditSpec spec;
+  spec.richInk = 1;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(dynamic_cast<CInkEdit*>(edit->pGetControlInterface()), nullptr);
+  EXPECT_NE(dynamic_cast<CRichEditEventHandler*>(edit->pEventHandler()), nullptr);
+  CApplication* application = pTheApplication();
+  ASSERT_NE(application, nullptr);
+  EXPECT_TRUE(application->bRichInkLoadTried);
+  EXPECT_EQ(application->hRichInk, nullptr) << "no RichInk module on this system";
+  EXPECT_EQ(std::u16string(edit->pszClassName()), u"EDIT") << "the native child the field's window is made of";
+  EXPECT_TRUE(edit->bHintVisible());
+  EXPECT_EQ(GreyPixels(edit), 0) << "the rich-ink control paints itself: no hint over it";
+
+  edit->SetControlText(u"Dupont", true);
+  ui::SendMessage(edit->hWnd(), CRichEditEventHandler::kMsgSelectAll, 0, 0);
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 6);
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_ERASEBKGND, 0, 0), 0) << "no device context, nothing drawn";
+  const ui::Hdc dc = ui::ClientDc(edit->hWnd());
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_ERASEBKGND, uint32_t(dc), 0), 1);
+  ui::ReleaseDc(edit->hWnd(), dc);
+}
+
+TEST_F(Edit, APlainFieldKeepsThePlainWrapperAndHandler) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(dynamic_cast<CInkEdit*>(edit->pGetControlInterface()), nullptr);
+  EXPECT_EQ(dynamic_cast<CRichEditEventHandler*>(edit->pEventHandler()), nullptr);
+  edit->SetControlText(u"Dupont", true);
+  ui::SendMessage(edit->hWnd(), CRichEditEventHandler::kMsgSelectAll, 0, 0);
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(end - start, 0) << "the select-all message is the rich-ink handler's only";
 }
 
 TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
