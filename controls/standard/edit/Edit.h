@@ -159,6 +159,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool StepDate(int32_t days) noexcept;
   // A pasted text, as far as the mask lets it in.
   void PasteText(const std::u16string& text) noexcept;
+  // The text an input method composed over `before` (whose selection ran
+  // from start to end) goes through the mask as typed text does.
+  void CheckComposedText(const std::u16string& before, int32_t start, int32_t end) noexcept;
   // Leaving the field: false keeps the user in it.
   bool bValidateOnExit() noexcept;
   bool bIsOutOfRange(CTypedValue* value) noexcept;

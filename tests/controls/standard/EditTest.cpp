@@ -880,6 +880,35 @@ TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
   EXPECT_EQ(Text(edit), u"1 234,56");
 }
 
+TEST_F(Edit, AComposedTextGoesThroughTheMaskWhenTheCompositionEnds) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 8;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  struct Row {
+    std::u16string composed, shown;
+    int32_t refusals;
+  } rows[] = {{u"12,5x", u"12,5", 1}, {u"12,555", u"12,5", 1}, {u"12,55", u"12,55", 0}};
+  for (const Row& row : rows) {
+    edit->SetControlText(u"12,5", true);
+    const int32_t refusals = edit->nRefusals;
+    ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgCompositionStart, 0, 0);
+    edit->pGetControlInterface()->SetText(row.composed);
+    ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgCompositionEnd, 0, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(Text(edit), row.shown) << std::string(row.composed.begin(), row.composed.end());
+    EXPECT_EQ(edit->nRefusals - refusals, row.refusals);
+  }
+  ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgCompositionEnd, 0, 0);
+  EXPECT_EQ(Text(edit), u"12,55") << "an end without a start checks nothing";
+}
+
 TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
   EditSpec spec;
   spec.kind = CEdit::kNumeric;
