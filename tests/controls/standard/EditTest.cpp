@@ -929,6 +929,31 @@ TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
   }
 }
 
+TEST_F(Edit, ADiskSizeFieldShowsItsByteCountWithItsUnitAndIsEditedAsANumber) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 12;
+  spec.mask = u"DiskSize";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  CTypedValue value;
+  value = RealValue(1536);
+  edit->SetProperty1(&value);
+  EXPECT_EQ(Text(edit), u"1,50 KB");
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1536") << "the edit form";
+  edit->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"2x");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"2") << "the letter refused";
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"2 bytes");
+}
+
 TEST_F(Edit, ADurationIsTypedWithItsUnitWordAndShownByItsLargestUnits) {
   EditSpec spec;
   spec.kind = CEdit::kDuration;
