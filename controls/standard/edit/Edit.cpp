@@ -57,31 +57,36 @@ CEdit::~CEdit() {
 
 IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
 
-// The mode is read with the field's description, after which the kinds
-// made before it are made again.
 INativeEdit* CEdit::pGetControlInterface() noexcept {
-  if (!native_ || native_->bIsInk() != (bRichInk != 0))
-    native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));
+  if (!native_) native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));
   return native_.get();
 }
 
 const char16_t* CEdit::pszClassName() noexcept {
-  if (!bRichInk) return u"EDIT";
   pGetControlInterface();
   return native_ ? native_->pszClassName() : u"EDIT";
 }
 
 CEditEventHandler* CEdit::pEventHandler() noexcept {
-  if (!handler_ || handler_->bIsRichInk() != (bRichInk != 0))
+  if (!handler_)
     handler_.reset(bRichInk ? new (std::nothrow) CRichEditEventHandler(this)
                             : new (std::nothrow) CEditEventHandler(this));
   return handler_.get();
 }
 
+// Both are kept for the field's life; only a description read before the
+// field has a window may change the kinds they are made of.
+void CEdit::ForgetNativeKinds() noexcept {
+  if (hWnd()) return;
+  if (native_ && native_->bIsInk() != (bRichInk != 0)) native_.reset();
+  if (handler_ && handler_->bIsRichInk() != (bRichInk != 0)) handler_.reset();
+}
+
 WindowHandler CEdit::pGetWindowHandlerFor(uint32_t message) noexcept {
-  if (bRichInk)
-    if (WindowHandler handler = CRichEditEventHandler::GetMessageHandler(message)) return handler;
-  if (WindowHandler handler = CEditEventHandler::GetMessageHandler(message)) return handler;
+  CEditEventHandler* handler = pEventHandler();
+  if (handler && handler->bIsRichInk())
+    if (WindowHandler routine = CRichEditEventHandler::GetMessageHandler(message)) return routine;
+  if (WindowHandler routine = CEditEventHandler::GetMessageHandler(message)) return routine;
   return CInteractiveField::GetMessageHandler(message);
 }
 
@@ -250,6 +255,27 @@ void CEdit::Recreate() noexcept {
   ShowText(text);
   native->SetSelection(start, end, false);
   if (focused) ui::SetFocus(hWnd());
+}
+
+ILanguageObject* CEdit::SetProperty42(CTypedValue* value) noexcept {
+  bRichInk = BoolOf(value) && nInputKind == kText ? 1 : 0;
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty42(CTypedValue* out) noexcept {
+  out->SetBoolean(bRichInk ? 1 : 0);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty158(CTypedValue* value) noexcept {
+  nInkView = BoolOf(value) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty158(CTypedValue* out) noexcept {
+  out->SetBoolean(nInkView ? 1 : 0);
+  return this;
 }
 
 ILanguageObject* CEdit::SetProperty43(CTypedValue* value) noexcept {

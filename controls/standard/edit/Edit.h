@@ -181,9 +181,10 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool bKeypadMinus = false;
 
   // The wrapper of the native child and the message handler, of the
-  // rich-ink kinds in rich-ink mode.
+  // rich-ink kinds when the field is in rich-ink mode as they are made.
   INativeEdit* pGetControlInterface() noexcept;
   CEditEventHandler* pEventHandler() noexcept;
+  void ForgetNativeKinds() noexcept;
   bool bHasFocus() noexcept;
   // A tap gives the field the focus: it is active and enabled.
   bool bTakesFocusOnTap() noexcept { return nState == kActive && !bIsDisabled(); }
@@ -195,6 +196,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty16(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  // Rich-ink mode (text fields only) and the ink view.
+  ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty158(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty158(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty43(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty43(CTypedValue* out) noexcept override;
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;

@@ -477,6 +477,40 @@ TEST_F(Edit, APlainFieldKeepsThePlainWrapperAndHandler) {
   EXPECT_EQ(end - start, 0) << "the select-all message is the rich-ink handler's only";
 }
 
+TEST_F(Edit, RichInkModeIsSwitchedForTextFieldsOnlyAndRemakesTheControlKeepingItsText) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"gardé", true);
+  struct Row {
+    int32_t kind;
+    int32_t asked;
+    bool richInk;
+  } rows[] = {{CEdit::kText, 1, true}, {CEdit::kText, 0, false}, {CEdit::kNumeric, 1, false}};
+  for (const Row& row : rows) {
+    edit->SetInputKind(row.kind);
+    CTypedValue asked;
+    asked.SetBoolean(row.asked);
+    edit->SetProperty42(&asked);
+    CTypedValue answer;
+    edit->GetProperty42(&answer);
+    int32_t shown = -1;
+    answer.nGetInt32(&shown);
+    EXPECT_EQ(shown != 0, row.richInk) << row.kind << row.asked;
+    EXPECT_EQ((ui::WindowWord(edit->hWnd(), ui::GWL_STYLE) & ui::ES_NOHIDESEL) != 0, row.richInk)
+        << row.kind << row.asked;
+  }
+  edit->SetInputKind(CEdit::kText);
+  EXPECT_EQ(Text(edit), u"gardé");
+  EXPECT_EQ(dynamic_cast<CInkEdit*>(edit->pGetControlInterface()), nullptr) << "the wrapper lives as long as the field";
+  CTypedValue on, view;
+  on.SetBoolean(1);
+  edit->SetProperty158(&on);
+  edit->GetProperty158(&view);
+  int32_t inkView = 0;
+  view.nGetInt32(&inkView);
+  EXPECT_EQ(inkView, 1);
+}
+
 TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
