@@ -196,6 +196,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty16(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  // The option bits: scroll bars 0x4 and 0x8, automatic scrolling 0x10 and
+  // 0x20, advance 0x40, mandatory 0x80, currency conversion 0x100 (it makes
+  // the field a currency field) and the typing option 0x200.
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   // Rich-ink mode (text fields only) and the ink view.
   ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;

@@ -511,6 +511,36 @@ TEST_F(Edit, RichInkModeIsSwitchedForTextFieldsOnlyAndRemakesTheControlKeepingIt
   EXPECT_EQ(inkView, 1);
 }
 
+TEST_F(Edit, TheOptionBitsSetTheFieldsSettingsAndReadThemBack) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"12", true);
+  struct Row {
+    int32_t bits, answer;
+  } rows[] = {
+      {0x1 | 0x4 | 0x10 | 0x40 | 0x80, 0x1 | 0x4 | 0x10 | 0x40 | 0x80},
+      {0x8 | 0x20 | 0x200, 0x8 | 0x20 | 0x200},
+      {0, 0},
+      {0x100, 0x100},  // the conversion makes it a currency field
+      {0x3FF, 0x3FF},
+  };
+  for (const Row& row : rows) {
+    CTypedValue bits, answer;
+    bits.SetInt32(row.bits);
+    edit->SetProperty65(&bits);
+    edit->GetProperty65(&answer);
+    int32_t shown = -1;
+    answer.nGetInt32(&shown);
+    EXPECT_EQ(shown, row.answer) << row.bits;
+    EXPECT_EQ((ui::WindowWord(edit->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL) != 0,
+              (row.bits & 0x4) != 0 && edit->nInputKind == CEdit::kText)
+        << row.bits;
+  }
+  EXPECT_TRUE(edit->bIsCurrency());
+  EXPECT_NE(edit->pCurrencyOptions(), nullptr);
+  EXPECT_EQ(edit->bMandatory, 1u);
+}
+
 TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
