@@ -201,6 +201,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // the field a currency field) and the typing option 0x200.
   ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  // The displayed and the stored currency of the conversion (0 without one).
+  ILanguageObject* SetProperty18(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty18(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty19(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty19(CTypedValue* out) noexcept override;
   // Rich-ink mode (text fields only) and the ink view.
   ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;

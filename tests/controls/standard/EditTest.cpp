@@ -541,6 +541,32 @@ TEST_F(Edit, TheOptionBitsSetTheFieldsSettingsAndReadThemBack) {
   EXPECT_EQ(edit->bMandatory, 1u);
 }
 
+TEST_F(Edit, TheConversionsCurrenciesAreReadAndWrittenOnlyWithAConversion) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  auto read = [&](auto get) {
+    CTypedValue out;
+    (edit->*get)(&out);
+    int32_t number = -1;
+    out.nGetInt32(&number);
+    return number;
+  };
+  auto write = [&](auto set, int32_t number) {
+    CTypedValue in;
+    in.SetInt32(number);
+    (edit->*set)(&in);
+  };
+  write(&CEdit::SetProperty18, 2);
+  write(&CEdit::SetProperty19, 3);
+  EXPECT_EQ(read(&CEdit::GetProperty18), 0) << "no conversion";
+  EXPECT_EQ(read(&CEdit::GetProperty19), 0);
+  write(&CEdit::SetProperty65, 0x100);
+  write(&CEdit::SetProperty18, 2);
+  write(&CEdit::SetProperty19, 3);
+  EXPECT_EQ(read(&CEdit::GetProperty18), 2);
+  EXPECT_EQ(read(&CEdit::GetProperty19), 3);
+}
+
 TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
