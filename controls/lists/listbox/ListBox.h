@@ -507,9 +507,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // selection, else the whole list.
   void RepaintFocusRow() noexcept;
 
-  // Press highlight: a list without lasting selection shows the pressed
-  // row as selected while the stylus holds it.
-  bool bIsPressHighlight() const noexcept { return !multipleSelection && pressHighlightMode > 0; }
+  // Press highlight (every mode but 0 and -1, which select normally): a
+  // list without lasting selection shows the pressed row as selected while
+  // the stylus holds it.
+  bool bIsPressHighlight() const noexcept {
+    return !multipleSelection && pressHighlightMode != 0 && pressHighlightMode != -1;
+  }
   void OnRowPressed(int32_t row) noexcept;
   // Bit 0 of the flags keeps the pressed row.
   void OnRowReleased(uint32_t flags) noexcept;

@@ -5,12 +5,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/masks/numbers/SizeText.h"
+
 namespace {
 
 constexpr char16_t kMaskDecimal = u',', kMaskThousands = u' ';
 // The regional formats of this platform's device: none of its own, so the
 // defaults stand (two currency decimals, the symbol after the amount).
 constexpr int32_t kCurrencyDecimals = 2;
+
+// The mask of byte counts shown with a unit, the digit positions it is
+// typed and checked with, and those of its edit text.
+constexpr char16_t kDiskSizeMask[] = u"DiskSize";
+constexpr char16_t kDiskSizeDigits[] = u"999 999 999 999 999 999 999";
+constexpr char16_t kDiskSizeEditDigits[] = u"99 999 999 999 999 999";
 
 bool bDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool bPosition(char16_t c) { return c == u'9' || c == u'0'; }
@@ -256,7 +264,7 @@ void CNumberMask::SetIntegerDigits(int32_t n) noexcept {
 
 int32_t CNumberMask::GetInputLength() const {
   const int32_t decimals = DecimalCount();
-  return decimals + (decimals > 0 ? 1 : 0) + nPositionsBeforeDecimal(Sections(display_)[0]) +
+  return decimals + (decimals > 0 ? 1 : 0) + nPositionsBeforeDecimal(Sections(Positions())[0]) +
          (AllowsNegative() ? 1 : 0);
 }
 
@@ -267,7 +275,7 @@ bool CNumberMask::IsComplete(const std::u16string& text) const {
   for (size_t i = 0; i < text.size(); ++i)
     if (bDigit(text[i])) ++(separator != std::u16string::npos && i > separator ? fraction : whole);
   if (decimals > 0) return fraction >= decimals;
-  return whole >= nPositionsBeforeDecimal(Sections(display_)[0]);
+  return whole >= nPositionsBeforeDecimal(Sections(Positions())[0]);
 }
 
 std::u16string CNumberMask::GetEditMask() const {
@@ -283,7 +291,9 @@ std::u16string CNumberMask::GetEditMask() const {
 void CNumberMask::GetEditMaskText(std::u16string* out) noexcept {
   const std::vector<std::u16string> sections = Sections(display_);
   uint32_t colour = kNoColour;
-  std::u16string text = sections.size() > 1 ? WithoutColour(sections[1], &colour) : display_;
+  std::u16string text = bIsDiskSize()          ? kDiskSizeEditDigits
+                        : sections.size() > 1 ? WithoutColour(sections[1], &colour)
+                                              : display_;
   std::erase(text, u'%');
   if (AllowsNegative()) {
     std::erase_if(text, [](char16_t c) { return c == u'(' || c == u')' || c == u'-' || c == u'+'; });
@@ -345,7 +355,12 @@ bool CNumberMask::AllowsNegative() const {
 
 int32_t CNumberMask::DecimalCount() const { return nPositionsAfterDecimal(Sections(display_)[0]); }
 
+bool CNumberMask::bIsDiskSize() const { return display_ == kDiskSizeMask; }
+
+std::u16string CNumberMask::Positions() const { return bIsDiskSize() ? kDiskSizeDigits : display_; }
+
 uint16_t CNumberMask::ValueType() const {
+  if (bIsDiskSize()) return 9;
   if (DecimalCount() > 0 || bHasPercent() || keyword_) return 12;
   return nPositionsBeforeDecimal(Sections(display_)[0]) <= 9 ? 8 : 9;
 }
@@ -363,6 +378,10 @@ std::u16string CNumberMask::Format(const std::u16string& given, bool editMode) c
   const bool zeroSection = sections.size() > 2 && !sections[2].empty();
   if (bZeroText(given) && zeroSection) return editMode ? u"0" : section;
   const std::u16string value = bHasPercent() ? ShiftPercentText(given) : given;
+  if (section == kDiskSizeMask) {
+    if (!editMode) return FormatSize(value, kSizeAutomatic, chDecimal);
+    section = kDiskSizeEditDigits;
+  }
   const Number number = Split(value.empty() ? u"0" : value);
   const int32_t positions = nPositionsBeforeDecimal(section);
   if (int32_t(number.whole.size()) > positions) {
@@ -438,6 +457,6 @@ bool CNumberMask::IsValidText(const std::u16string& text) noexcept {
       ++(separator ? fraction : whole);
     }
   }
-  const std::u16string section = SectionFor(display_, text);
+  const std::u16string section = SectionFor(Positions(), text);
   return whole <= nPositionsBeforeDecimal(section) && fraction <= nPositionsAfterDecimal(section);
 }

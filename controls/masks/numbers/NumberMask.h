@@ -3,7 +3,7 @@
 // places the digits, the sign and the separators; "$" the currency symbol,
 // "%" a percentage; up to four sections separated by ';' lay out positive,
 // negative, zero and null values, each with an optional colour in '['
-// and ']'.
+// and ']'. "DiskSize" shows a byte count with its unit.
 #include <cstdint>
 #include <string>
 
@@ -68,6 +68,10 @@ class CNumberMask : public CInputMask {
   std::u16string Format(const std::u16string& value, bool editMode) const;
   std::u16string SectionFor(const std::u16string& mask, const std::u16string& value) const;
   bool bHasPercent() const;
+  // "DiskSize" shows a byte count with its unit; it is typed as a number
+  // of up to 21 digits.
+  bool bIsDiskSize() const;
+  std::u16string Positions() const;
 
   std::u16string display_, edit_;
   // The texts as given, for keyword masks rebuilt with other digits.

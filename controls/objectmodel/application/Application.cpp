@@ -10,6 +10,7 @@
 #include "controls/objectmodel/application/ApplicationHook.h"
 #include "controls/objectmodel/application/DatabaseManager.h"
 #include "controls/objectmodel/application/ProjectServices.h"
+#include "platform/Modules.h"
 #include "controls/objectmodel/application/WindowPart.h"
 #include "common/errors/SystemMessages.h"
 #include "common/text/CodePages.h"
@@ -60,6 +61,7 @@ CApplication::~CApplication() {
   if (currentField_) currentField_->nReleaseReference();
   if (companion_) companion_->DeleteThis();
   if (hook_) hook_->nReleaseReference();
+  if (hRichInk) platform::FreeModule(hRichInk);
   for (char16_t** text : {&host_.hostText, &host_.fieldText, &host_.projectName, &host_.secondHostText}) HStrFree(text);
   for (TimerRecord& timer : timers_) {
     if (!timer.tickBased) platform::ui::KillTimer(0, timer.systemId);

@@ -99,6 +99,10 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // whether texts put into edit fields lose their trailing blanks.
   uint32_t clrHintText = 0x808080;
   bool bTrimTrailingBlanks = false;
+  // The RichInk control's module, loaded once for the whole library by the
+  // first rich-ink edit field that asks; null when it did not load.
+  platform::ModuleHandle hRichInk = nullptr;
+  bool bRichInkLoadTried = false;
   // The field whose typed value was refused and waits for its error to be shown.
   ILanguageObject* pInputErrorField = nullptr;
   uint32_t nBusyCount() const noexcept { return busyCount_; }

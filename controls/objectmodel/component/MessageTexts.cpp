@@ -151,6 +151,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNoDateCalendar, u"%1 is not a date field: it has no calendar to open."},
     {kMessageCalendarToday, u"Today"},
     {kMessageCalendarKind, u"calendar"},
+    {kMessageSizeUnits, u"byte(s);KB;MB;GB;TB"},
     {kMessageRelativeDates,
      u"RAA years ago\n"
      u"a year ago\n"

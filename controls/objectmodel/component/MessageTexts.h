@@ -91,6 +91,9 @@ enum ControlsDateNameMessage : uint32_t {
 // The calendar's today bar caption and its kind text.
 enum ControlsCalendarMessage : uint32_t { kMessageCalendarToday = 25589, kMessageCalendarKind = 25590 };
 
+// The names of the size units of number masks, bytes first, separated by ';'.
+enum ControlsSizeUnitMessage : uint32_t { kMessageSizeUnits = 25202 };
+
 // The 24 texts of relative dates, one a line.
 enum ControlsRelativeDateMessage : uint32_t { kMessageRelativeDates = 25888 };
 

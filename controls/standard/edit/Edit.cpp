@@ -17,6 +17,7 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/edit/RichEditEventHandler.h"
 #include "controls/windows/editor/FullScreenEditing.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
@@ -57,17 +58,35 @@ CEdit::~CEdit() {
 IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
 
 INativeEdit* CEdit::pGetControlInterface() noexcept {
-  if (!native_) native_.reset(new (std::nothrow) CNativeEdit(this));
+  if (!native_) native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));
   return native_.get();
 }
 
+const char16_t* CEdit::pszClassName() noexcept {
+  pGetControlInterface();
+  return native_ ? native_->pszClassName() : u"EDIT";
+}
+
 CEditEventHandler* CEdit::pEventHandler() noexcept {
-  if (!handler_) handler_.reset(new (std::nothrow) CEditEventHandler(this));
+  if (!handler_)
+    handler_.reset(bRichInk ? new (std::nothrow) CRichEditEventHandler(this)
+                            : new (std::nothrow) CEditEventHandler(this));
   return handler_.get();
 }
 
+// Both are kept for the field's life; only a description read before the
+// field has a window may change the kinds they are made of.
+void CEdit::ForgetNativeKinds() noexcept {
+  if (hWnd()) return;
+  if (native_ && native_->bIsInk() != (bRichInk != 0)) native_.reset();
+  if (handler_ && handler_->bIsRichInk() != (bRichInk != 0)) handler_.reset();
+}
+
 WindowHandler CEdit::pGetWindowHandlerFor(uint32_t message) noexcept {
-  if (WindowHandler handler = CEditEventHandler::GetMessageHandler(message)) return handler;
+  CEditEventHandler* handler = pEventHandler();
+  if (handler && handler->bIsRichInk())
+    if (WindowHandler routine = CRichEditEventHandler::GetMessageHandler(message)) return routine;
+  if (WindowHandler routine = CEditEventHandler::GetMessageHandler(message)) return routine;
   return CInteractiveField::GetMessageHandler(message);
 }
 
@@ -236,6 +255,27 @@ void CEdit::Recreate() noexcept {
   ShowText(text);
   native->SetSelection(start, end, false);
   if (focused) ui::SetFocus(hWnd());
+}
+
+ILanguageObject* CEdit::SetProperty42(CTypedValue* value) noexcept {
+  bRichInk = BoolOf(value) && nInputKind == kText ? 1 : 0;
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty42(CTypedValue* out) noexcept {
+  out->SetBoolean(bRichInk ? 1 : 0);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty158(CTypedValue* value) noexcept {
+  nInkView = BoolOf(value) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty158(CTypedValue* out) noexcept {
+  out->SetBoolean(nInkView ? 1 : 0);
+  return this;
 }
 
 ILanguageObject* CEdit::SetProperty43(CTypedValue* value) noexcept {

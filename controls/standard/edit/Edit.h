@@ -46,7 +46,8 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ~CEdit() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"EDIT"; }
+  // "EDIT", or the rich-ink wrapper's class in rich-ink mode.
+  const char16_t* pszClassName() noexcept override;
   IFieldAppearance* pMakeAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -158,6 +159,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool StepDate(int32_t days) noexcept;
   // A pasted text, as far as the mask lets it in.
   void PasteText(const std::u16string& text) noexcept;
+  // The text an input method composed over `before` (whose selection ran
+  // from start to end) goes through the mask as typed text does.
+  void CheckComposedText(const std::u16string& before, int32_t start, int32_t end) noexcept;
   // Leaving the field: false keeps the user in it.
   bool bValidateOnExit() noexcept;
   bool bIsOutOfRange(CTypedValue* value) noexcept;
@@ -176,8 +180,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Set by the key that precedes a character: the keypad's minus.
   bool bKeypadMinus = false;
 
+  // The wrapper of the native child and the message handler, of the
+  // rich-ink kinds when the field is in rich-ink mode as they are made.
   INativeEdit* pGetControlInterface() noexcept;
   CEditEventHandler* pEventHandler() noexcept;
+  void ForgetNativeKinds() noexcept;
   bool bHasFocus() noexcept;
   // A tap gives the field the focus: it is active and enabled.
   bool bTakesFocusOnTap() noexcept { return nState == kActive && !bIsDisabled(); }
@@ -189,6 +196,21 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty16(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  // The option bits: scroll bars 0x4 and 0x8, automatic scrolling 0x10 and
+  // 0x20, advance 0x40, mandatory 0x80, currency conversion 0x100 (it makes
+  // the field a currency field) and the typing option 0x200.
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  // The displayed and the stored currency of the conversion (0 without one).
+  ILanguageObject* SetProperty18(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty18(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty19(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty19(CTypedValue* out) noexcept override;
+  // Rich-ink mode (text fields only) and the ink view.
+  ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty158(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty158(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty43(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty43(CTypedValue* out) noexcept override;
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;

@@ -6,6 +6,7 @@
 #include "controls/currency/CurrencyOptions.h"
 #include "controls/currency/CurrencyRounding.h"
 #include "controls/masks/numbers/NumberMask.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/Edit.h"
 
 namespace {
@@ -64,4 +65,30 @@ bool CEdit::bRunCurrencyCommand(uint32_t command) noexcept {
   ShowValue(bHasFocus());
   NotifyCurrencyChange();
   return true;
+}
+
+ILanguageObject* CEdit::SetProperty18(CTypedValue* value) noexcept {
+  CCurrencyOptions* options = pCurrencyOptions();
+  if (!options) return this;
+  options->nDisplayedCurrency = uint16_t(IntOf(value));
+  BuildMask();
+  ShowValue(bHasFocus());
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty18(CTypedValue* out) noexcept {
+  const CCurrencyOptions* options = pCurrencyOptions();
+  out->SetInt32(options ? options->nDisplayedCurrency : 0);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty19(CTypedValue* value) noexcept {
+  if (CCurrencyOptions* options = pCurrencyOptions()) options->nMainCurrency = uint16_t(IntOf(value));
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty19(CTypedValue* out) noexcept {
+  const CCurrencyOptions* options = pCurrencyOptions();
+  out->SetInt32(options ? options->nMainCurrency : 0);
+  return this;
 }

@@ -73,6 +73,7 @@ void CEdit::ReadDescription(CBinaryStream& stream) noexcept {
   int32_t version = 0;
   if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) return;
   ReadItems(stream, version);
+  ForgetNativeKinds();
   if (bHasPendingError()) return;
   if (version < 615 && nInputKind == kNumeric && !bCurrencyConversion && !bIntegerMask(MaskValue))
     DoubleMaskSigns(MaskValue);

@@ -58,6 +58,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kLeftButtonDown, CEditEventHandler::Route<&CEditEventHandler::OnTap>},
     {kDoubleTap, CEditEventHandler::Route<&CEditEventHandler::OnDoubleTap>},
     {kCut, CEditEventHandler::Route<&CEditEventHandler::OnCut>},
+    {CEditEventHandler::kMsgCompositionStart, CEditEventHandler::Route<&CEditEventHandler::OnCompositionStart>},
+    {CEditEventHandler::kMsgCompositionEnd, CEditEventHandler::Route<&CEditEventHandler::OnCompositionEnd>},
     {kCopy, ToNative<kCopy>},
     {kPaste, CEditEventHandler::Route<&CEditEventHandler::OnPaste>},
     {kClear, ToNative<kClear>},
@@ -190,6 +192,21 @@ int32_t CEditEventHandler::OnCut(uint32_t wParam, int32_t lParam) noexcept {
     return DefaultProcessing(kClear, 0, 0);
   }
   return DefaultProcessing(kCut, wParam, lParam);
+}
+
+int32_t CEditEventHandler::OnCompositionStart(uint32_t wParam, int32_t lParam) noexcept {
+  compositionText_ = edit_->GetControlText(0);
+  if (INativeEdit* native = edit_->pGetControlInterface()) native->GetSelection(&compositionStart_, &compositionEnd_);
+  composing_ = true;
+  return DefaultProcessing(kMsgCompositionStart, wParam, lParam);
+}
+
+int32_t CEditEventHandler::OnCompositionEnd(uint32_t wParam, int32_t lParam) noexcept {
+  if (composing_ && edit_->GetControlText(0) != compositionText_)
+    edit_->CheckComposedText(compositionText_, compositionStart_, compositionEnd_);
+  composing_ = false;
+  compositionText_.clear();
+  return DefaultProcessing(kMsgCompositionEnd, wParam, lParam);
 }
 
 // The clipboard's text, through the mask's filter, replaces the selection

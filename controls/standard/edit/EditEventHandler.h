@@ -17,10 +17,13 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   static constexpr uint32_t kMsgSetControlText = 1900;
   // Posted to itself by a field whose text was refused as the user left it.
   static constexpr uint32_t kMsgTakeBackFocus = 1901;
+  static constexpr uint32_t kMsgCompositionStart = 0x010D, kMsgCompositionEnd = 0x010E;
   // The largest distance in pixels between a double tap and the third tap.
   static constexpr int32_t kTripleTapSlack = 10;
 
   explicit CEditEventHandler(CEdit* edit) noexcept : edit_(edit) {}
+  virtual ~CEditEventHandler() = default;
+  virtual bool bIsRichInk() const noexcept { return false; }
 
   // The routine of a message the handler takes; null for the others.
   static WindowHandler GetMessageHandler(uint32_t message) noexcept;
@@ -34,6 +37,10 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   int32_t OnTap(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnCut(uint32_t wParam, int32_t lParam) noexcept;
+  // An input method's composition: the text it started from is kept, and
+  // the composed text then goes through the field's mask.
+  int32_t OnCompositionStart(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnCompositionEnd(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnKeyDown(uint32_t wParam, int32_t lParam) noexcept;
@@ -48,11 +55,16 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   // Passes a message on to the field's native control.
   int32_t DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
 
- private:
+ protected:
   CEdit* edit_;
+
+ private:
   uint32_t doubleTapTime_ = 0;
   int32_t doubleTapX_ = 0, doubleTapY_ = 0;
   bool menuOpen_ = false;
+  bool composing_ = false;
+  std::u16string compositionText_;
+  int32_t compositionStart_ = 0, compositionEnd_ = 0;
   // The character of a key the field already dealt with is not typed.
   bool swallowChar_ = false;
 };

@@ -130,6 +130,11 @@ void CEdit::TypeIntoControl(char16_t character) noexcept {
   CheckChangedText(before, start, end);
 }
 
+void CEdit::CheckComposedText(const std::u16string& before, int32_t start, int32_t end) noexcept {
+  if (!mask_ || !pGetControlInterface() || !bWritable()) return;
+  CheckChangedText(before, start, end);
+}
+
 void CEdit::CheckChangedText(const std::u16string& before, int32_t start, int32_t end) noexcept {
   INativeEdit* native = pGetControlInterface();
   const std::u16string after = native->GetText();

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/Edit.h"
+#include "platform/Modules.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 
@@ -92,3 +94,13 @@ bool CNativeEdit::bPaste() noexcept {
 }
 
 void CNativeEdit::DeleteSelection() noexcept { Send(kReplaceSelection, 1, Word(u"")); }
+
+const char16_t* CInkEdit::pszClassName() noexcept {
+  CApplication* application = pTheApplication();
+  if (!application) return CNativeEdit::pszClassName();
+  if (!application->hRichInk && !application->bRichInkLoadTried) {
+    application->bRichInkLoadTried = true;
+    application->hRichInk = platform::LoadModule(kModuleName);
+  }
+  return application->hRichInk ? u"RichInk" : CNativeEdit::pszClassName();
+}

@@ -36,9 +36,14 @@ class INativeEdit {
   ~INativeEdit() = default;
 };
 
-class CNativeEdit final : public INativeEdit {
+class CNativeEdit : public INativeEdit {
  public:
   explicit CNativeEdit(CEdit* owner) noexcept : owner_(owner) {}
+  virtual ~CNativeEdit() = default;
+
+  // The window class the field's native child is made of.
+  virtual const char16_t* pszClassName() noexcept { return u"EDIT"; }
+  virtual bool bIsInk() const noexcept { return false; }
 
   void SetText(const std::u16string& text) noexcept override;
   std::u16string GetText() noexcept override;
@@ -60,4 +65,16 @@ class CNativeEdit final : public INativeEdit {
   platform::ui::Hwnd hWindow() const noexcept;
   int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
   CEdit* owner_;
+};
+
+// The wrapper of a rich-ink field: the RichInk control when its module
+// loads (once for the whole library, on first need), else the plain
+// "EDIT" control, which it then drives as CNativeEdit does.
+class CInkEdit final : public CNativeEdit {
+ public:
+  static constexpr char16_t kModuleName[] = u"RichInk.dll";
+
+  using CNativeEdit::CNativeEdit;
+  const char16_t* pszClassName() noexcept override;
+  bool bIsInk() const noexcept override { return true; }
 };

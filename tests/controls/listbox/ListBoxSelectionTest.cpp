@@ -139,7 +139,7 @@ TEST_F(ListBoxSelection, PressHighlightShowsThePressedRowWhileItIsHeld) {
   struct Row {
     int32_t mode;
     bool shownWhileHeld, shownAfter;
-  } rows[] = {{0, true, true}, {1, true, false}, {-1, true, true}};
+  } rows[] = {{0, true, true}, {1, true, false}, {-1, true, true}, {-2, true, false}};
   for (const Row& row : rows) {
     list_->pressHighlightMode = row.mode;
     list_->ClearSelectionMarks();

@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/numbers/NumberText.h"
+#include "controls/masks/numbers/SizeText.h"
 
 namespace {
 
@@ -111,6 +112,54 @@ TEST(NumberMask, TypingAndTheTextsItAccepts) {
       {u"", u"anything", true},
   };
   for (const Valid& v : texts) EXPECT_EQ(CNumberMask(v.mask).IsValidText(v.text), v.valid);
+}
+
+TEST(NumberMask, ADiskSizeShowsItsByteCountWithTheLargestUnitThatFits) {
+  struct Row {
+    const char16_t* value;
+    const char16_t* display;
+  } rows[] = {
+      {u"1", u"1 byte"},
+      {u"2", u"2 bytes"},
+      {u"1023", u"1023 bytes"},
+      {u"1024", u"1,00 KB"},
+      {u"1536", u"1,50 KB"},
+      {u"1048575", u"1024,00 KB"},
+      {u"1048576", u"1,00 MB"},
+      {u"1125899906842624", u"1024,00 TB"},  // the terabyte is the last unit
+  };
+  CNumberMask mask(u"DiskSize");
+  for (const Row& row : rows) {
+    std::u16string display, edit;
+    mask.FormatForDisplay(row.value, &display);
+    mask.FormatForEdit(row.value, &edit);
+    EXPECT_EQ(display, row.display) << std::string(row.value, row.value + std::char_traits<char16_t>::length(row.value));
+    EXPECT_EQ(edit, row.value) << "it is edited as a plain number";
+  }
+  EXPECT_EQ(mask.ValueType(), 9);
+  EXPECT_EQ(mask.GetInputLength(), 21);
+  EXPECT_TRUE(mask.IsValidText(u"999999999999999999999"));
+  EXPECT_FALSE(mask.IsValidText(u"9999999999999999999999")) << "one digit more than 21";
+  EXPECT_FALSE(mask.IsValidText(u"1,5")) << "no decimals";
+  std::u16string editMask;
+  mask.GetEditMaskText(&editMask);
+  EXPECT_EQ(editMask, u"99 999 999 999 999 999");
+}
+
+TEST(NumberMask, ASizeIsWrittenInTheUnitAskedFor) {
+  struct Row {
+    const char16_t* bytes;
+    int32_t unit;
+    const char16_t* text;
+  } rows[] = {
+      {u"2048", kSizeBytes, u"2048 bytes"},     {u"1", kSizeBytes, u"1 byte"},
+      {u"0", kSizeAutomatic, u"0 byte"},         {u"512", kSizeKilobytes, u"0.50 KB"},
+      {u"1048576", kSizeMegabytes, u"1.00 MB"}, {u"1048576", kSizeTerabytes, u"0.00 TB"},
+      {u"1048576", 6, u""},                      {u"1048576", -1, u""},
+      {u"1e300", kSizeBytes, u"1e300"},          // too large for a whole number: as given
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(FormatSize(row.bytes, row.unit, u'.'), row.text) << row.unit;
 }
 
 TEST(NumberMask, StoredValuesAndValueTypes) {

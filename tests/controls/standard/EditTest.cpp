@@ -18,6 +18,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/edit/RichEditEventHandler.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -74,6 +75,22 @@ class Edit : public StandardTest {
     StandardTest::TearDown();
   }
   static std::u16string Text(CEdit* edit) { return edit->pGetControlInterface()->GetText(); }
+  // The pixels of the hint's grey in the field's client area on a
+  // screenshot of the repainted window.
+  int GreyPixels(CEdit* edit) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-edit-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    int grey = 0;
+    ui::Point corner{0, 0};
+    ui::ClientToScreen(edit->hWnd(), &corner);
+    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
+      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
+    return grey;
+  }
   static int32_t Command(CEdit* edit, uint32_t command) {
     return ui::SendMessage(edit->hWnd(), ui::WM_COMMAND, command, 0);
   }
@@ -415,23 +432,139 @@ TEST_F(Edit, AnEmptyFieldShowsItsHintInGreyOnTheScreenshot) {
   spec.hScroll = 2;  // no scroll bar over the single line
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
-  auto greyPixels = [&] {
-    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-    ui::RunUntilIdle();
-    const std::string path = "/tmp/kp-edit-" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(platform::display::WriteScreenshot(path));
-    auto shot = platform::display::ReadPng(path);
-    unlink(path.c_str());
-    int grey = 0;
-    ui::Point corner{0, 0};
-    ui::ClientToScreen(edit->hWnd(), &corner);
-    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
-      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
-    return grey;
-  };
-  EXPECT_GT(greyPixels(), 10) << "the hint of an empty field";
+  EXPECT_GT(GreyPixels(edit), 10) << "the hint of an empty field";
   edit->SetControlText(u"x", true);
-  EXPECT_EQ(greyPixels(), 0) << "a field with a text shows no hint";
+  EXPECT_EQ(GreyPixels(edit), 0) << "a field with a text shows no hint";
+}
+
+TEST_F(Edit, ARichInkFieldRunsOnThePlainControlWhenTheRichInkModuleDoesNotLoad) {
+  EditSpec spec;
+  spec.richInk = 1;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(dynamic_cast<CInkEdit*>(edit->pGetControlInterface()), nullptr);
+  EXPECT_NE(dynamic_cast<CRichEditEventHandler*>(edit->pEventHandler()), nullptr);
+  CApplication* application = pTheApplication();
+  ASSERT_NE(application, nullptr);
+  EXPECT_TRUE(application->bRichInkLoadTried);
+  EXPECT_EQ(application->hRichInk, nullptr) << "no RichInk module on this system";
+  EXPECT_EQ(std::u16string(edit->pszClassName()), u"EDIT") << "the native child the field's window is made of";
+  EXPECT_TRUE(edit->bHintVisible());
+  EXPECT_EQ(GreyPixels(edit), 0) << "the rich-ink control paints itself: no hint over it";
+
+  edit->SetControlText(u"Dupont", true);
+  ui::SendMessage(edit->hWnd(), CRichEditEventHandler::kMsgSelectAll, 0, 0);
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 6);
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_ERASEBKGND, 0, 0), 0) << "no device context, nothing drawn";
+  const ui::Hdc dc = ui::ClientDc(edit->hWnd());
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_ERASEBKGND, uint32_t(dc), 0), 1);
+  ui::ReleaseDc(edit->hWnd(), dc);
+}
+
+TEST_F(Edit, APlainFieldKeepsThePlainWrapperAndHandler) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(dynamic_cast<CInkEdit*>(edit->pGetControlInterface()), nullptr);
+  EXPECT_EQ(dynamic_cast<CRichEditEventHandler*>(edit->pEventHandler()), nullptr);
+  edit->SetControlText(u"Dupont", true);
+  ui::SendMessage(edit->hWnd(), CRichEditEventHandler::kMsgSelectAll, 0, 0);
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(end - start, 0) << "the select-all message is the rich-ink handler's only";
+}
+
+TEST_F(Edit, RichInkModeIsSwitchedForTextFieldsOnlyAndRemakesTheControlKeepingItsText) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"gardé", true);
+  struct Row {
+    int32_t kind;
+    int32_t asked;
+    bool richInk;
+  } rows[] = {{CEdit::kText, 1, true}, {CEdit::kText, 0, false}, {CEdit::kNumeric, 1, false}};
+  for (const Row& row : rows) {
+    edit->SetInputKind(row.kind);
+    CTypedValue asked;
+    asked.SetBoolean(row.asked);
+    edit->SetProperty42(&asked);
+    CTypedValue answer;
+    edit->GetProperty42(&answer);
+    int32_t shown = -1;
+    answer.nGetInt32(&shown);
+    EXPECT_EQ(shown != 0, row.richInk) << row.kind << row.asked;
+    EXPECT_EQ((ui::WindowWord(edit->hWnd(), ui::GWL_STYLE) & ui::ES_NOHIDESEL) != 0, row.richInk)
+        << row.kind << row.asked;
+  }
+  edit->SetInputKind(CEdit::kText);
+  EXPECT_EQ(Text(edit), u"gardé");
+  EXPECT_EQ(dynamic_cast<CInkEdit*>(edit->pGetControlInterface()), nullptr) << "the wrapper lives as long as the field";
+  CTypedValue on, view;
+  on.SetBoolean(1);
+  edit->SetProperty158(&on);
+  edit->GetProperty158(&view);
+  int32_t inkView = 0;
+  view.nGetInt32(&inkView);
+  EXPECT_EQ(inkView, 1);
+}
+
+TEST_F(Edit, TheOptionBitsSetTheFieldsSettingsAndReadThemBack) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"12", true);
+  struct Row {
+    int32_t bits, answer;
+  } rows[] = {
+      {0x1 | 0x4 | 0x10 | 0x40 | 0x80, 0x1 | 0x4 | 0x10 | 0x40 | 0x80},
+      {0x8 | 0x20 | 0x200, 0x8 | 0x20 | 0x200},
+      {0, 0},
+      {0x100, 0x100},  // the conversion makes it a currency field
+      {0x3FF, 0x3FF},
+  };
+  for (const Row& row : rows) {
+    CTypedValue bits, answer;
+    bits.SetInt32(row.bits);
+    edit->SetProperty65(&bits);
+    edit->GetProperty65(&answer);
+    int32_t shown = -1;
+    answer.nGetInt32(&shown);
+    EXPECT_EQ(shown, row.answer) << row.bits;
+    EXPECT_EQ((ui::WindowWord(edit->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL) != 0,
+              (row.bits & 0x4) != 0 && edit->nInputKind == CEdit::kText)
+        << row.bits;
+  }
+  EXPECT_TRUE(edit->bIsCurrency());
+  EXPECT_NE(edit->pCurrencyOptions(), nullptr);
+  EXPECT_EQ(edit->bMandatory, 1u);
+}
+
+TEST_F(Edit, TheConversionsCurrenciesAreReadAndWrittenOnlyWithAConversion) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  auto read = [&](auto get) {
+    CTypedValue out;
+    (edit->*get)(&out);
+    int32_t number = -1;
+    out.nGetInt32(&number);
+    return number;
+  };
+  auto write = [&](auto set, int32_t number) {
+    CTypedValue in;
+    in.SetInt32(number);
+    (edit->*set)(&in);
+  };
+  write(&CEdit::SetProperty18, 2);
+  write(&CEdit::SetProperty19, 3);
+  EXPECT_EQ(read(&CEdit::GetProperty18), 0) << "no conversion";
+  EXPECT_EQ(read(&CEdit::GetProperty19), 0);
+  write(&CEdit::SetProperty65, 0x100);
+  write(&CEdit::SetProperty18, 2);
+  write(&CEdit::SetProperty19, 3);
+  EXPECT_EQ(read(&CEdit::GetProperty18), 2);
+  EXPECT_EQ(read(&CEdit::GetProperty19), 3);
 }
 
 TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
@@ -837,6 +970,35 @@ TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
   EXPECT_EQ(Text(edit), u"1 234,56");
 }
 
+TEST_F(Edit, AComposedTextGoesThroughTheMaskWhenTheCompositionEnds) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 8;
+  spec.mask = u"999 999,99";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  struct Row {
+    std::u16string composed, shown;
+    int32_t refusals;
+  } rows[] = {{u"12,5x", u"12,5", 1}, {u"12,555", u"12,5", 1}, {u"12,55", u"12,55", 0}};
+  for (const Row& row : rows) {
+    edit->SetControlText(u"12,5", true);
+    const int32_t refusals = edit->nRefusals;
+    ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgCompositionStart, 0, 0);
+    edit->pGetControlInterface()->SetText(row.composed);
+    ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgCompositionEnd, 0, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(Text(edit), row.shown) << std::string(row.composed.begin(), row.composed.end());
+    EXPECT_EQ(edit->nRefusals - refusals, row.refusals);
+  }
+  ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgCompositionEnd, 0, 0);
+  EXPECT_EQ(Text(edit), u"12,55") << "an end without a start checks nothing";
+}
+
 TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
   EditSpec spec;
   spec.kind = CEdit::kNumeric;
@@ -855,6 +1017,31 @@ TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
     edit->SetProperty1(&value);
     EXPECT_EQ(Text(edit), row.shown) << row.real;
   }
+}
+
+TEST_F(Edit, ADiskSizeFieldShowsItsByteCountWithItsUnitAndIsEditedAsANumber) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = 12;
+  spec.mask = u"DiskSize";
+  spec.minimum = spec.maximum = u"";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->bMandatory = 0;
+  CTypedValue value;
+  value = RealValue(1536);
+  edit->SetProperty1(&value);
+  EXPECT_EQ(Text(edit), u"1,50 KB");
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1536") << "the edit form";
+  edit->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"2x");
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"2") << "the letter refused";
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"2 bytes");
 }
 
 TEST_F(Edit, ADurationIsTypedWithItsUnitWordAndShownByItsLargestUnits) {
