@@ -43,6 +43,7 @@ class IActiveElement {
 };
 
 class CWindowEventHandler;
+class CWindowInterface;
 
 class CWindow : public CField, public CWindowFieldList, public IWindowPart {
  public:
@@ -398,6 +399,11 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Hwnd hMenuBar = 0;
   // Releases the menus, which then know no window.
   void ReleaseMenus() noexcept;
+  // Lets go of the first popup menu whose name compares equal (case and
+  // accents ignored); false when no popup menu has the name.
+  bool bRemovePopupMenu(const char16_t* name) noexcept;
+  // The name of the popup menu at a 0-based position; null past the end.
+  const char16_t* pszPopupMenuNameAt(uint32_t position) const noexcept;
   // The menu read first is the main menu: its items are the bar's.
   void TakeMainMenu() noexcept;
   // The main menu's bar, when the window has a main menu.
@@ -660,6 +666,16 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   std::vector<std::unique_ptr<CFieldGroup, GroupObjectRelease>> GroupObjects;
   // The copy of the name pszGroupAt answered last.
   std::u16string pszGroupSlot_;
+
+  // ---- External interface (window/WindowInterface.cpp) ----
+  // The window's companion is made with its external interface, which the
+  // window keeps until it goes. Null when memory runs out.
+  void* CreateCompanion() noexcept override { return pCreateExternalInterface(); }
+  void* pCreateExternalInterface() noexcept;
+  CWindowInterface* pExternalInterface() const noexcept { return externalInterface_.get(); }
+
+ private:
+  std::unique_ptr<CWindowInterface> externalInterface_;
 };
 
 // The application's windows, in its list's order.
