@@ -53,3 +53,14 @@ void CWindowInterface::SetZoom(int32_t zoom) noexcept {
 }
 
 int32_t CWindowInterface::nZoom() const noexcept { return window_->nZoom; }
+
+void CWindowInterface::ForEachObject(const std::function<void(ILanguageObject*)>& function, int32_t mode) noexcept {
+  window_->ForEachObject(
+      [&function](CField* object) {
+        ILanguageObject* language = object->pGetLanguageObject();
+        if (!language) return;
+        function(language);
+        language->nReleaseReference();
+      },
+      mode);
+}

@@ -5,11 +5,13 @@
 // language object and deletes it as it goes; the interface holds no
 // reference on the window.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/Types.h"
 
 class CWindow;
+class ILanguageObject;
 
 class CWindowInterface {
  public:
@@ -42,6 +44,9 @@ class CWindowInterface {
   // A zoom outside 100 to 200 is refused and leaves the zoom as it was.
   void SetZoom(int32_t zoom) noexcept;
   int32_t nZoom() const noexcept;
+  // The window's objects in the order and mode of CWindow::ForEachObject,
+  // each handed over as its language object, released after the call.
+  void ForEachObject(const std::function<void(ILanguageObject*)>& function, int32_t mode) noexcept;
 
  private:
   CWindow* window_;

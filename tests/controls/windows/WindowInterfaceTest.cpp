@@ -89,4 +89,30 @@ TEST_F(WindowInterface, TheParentIsTheWindowBehindAnotherInterface) {
   EXPECT_EQ(window->pParentWindow, nullptr);
 }
 
+TEST_F(WindowInterface, EachObjectIsHandedOverAsItsLanguageObjectAndReleasedAfter) {
+  CWindow* window = Opened();
+  CWindowInterface* face = Face(window);
+  ASSERT_NE(face, nullptr);
+  struct Row {
+    int32_t mode;
+    size_t calls;
+  } rows[] = {{2, 2}, {0, 1 + 5 + 1 + 1}, {1, 5 + 1}};
+  for (const Row& row : rows) {
+    std::vector<ILanguageObject*> seen;
+    const uint32_t before = window->nReferenceCount();
+    face->ForEachObject(
+        [&](ILanguageObject* object) {
+          seen.push_back(object);
+          EXPECT_GT(static_cast<CLanguageObject*>(dynamic_cast<CField*>(object))->nReferenceCount(), 1u);
+        },
+        row.mode);
+    EXPECT_EQ(seen.size(), row.calls) << "mode " << row.mode;
+    EXPECT_EQ(window->nReferenceCount(), before) << "mode " << row.mode;
+    if (row.mode == 2 && seen.size() == 2) {
+      EXPECT_EQ(seen[0], static_cast<ILanguageObject*>(window));
+      EXPECT_EQ(seen[1], static_cast<ILanguageObject*>(window->MenuBar));
+    }
+  }
+}
+
 }  // namespace
