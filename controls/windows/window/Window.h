@@ -451,6 +451,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
   // The field of this window that has the keyboard focus (null: none).
   CField* pKeyFocusField() noexcept;
+  // Each edit field of Fields checks its content as when it is left; the
+  // first that refuses it shows its error and takes the focus: false.
+  bool bValidateEditFields() noexcept;
   // Closing (closing/): the sequence the close message runs (the window's
   // closing code may keep it open: *refused is then set, and a close asked
   // while one runs is refused too), the button Escape presses, the open
