@@ -451,6 +451,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
   // The field of this window that has the keyboard focus (null: none).
   CField* pKeyFocusField() noexcept;
+  // The window's one field when it is its only one and holds its children
+  // inline (type 32): what a window shown inside another consists of.
+  bool bSingleGroupChild(CField** part) noexcept;
   // Each edit field of Fields checks its content as when it is left; the
   // first that refuses it shows its error and takes the focus: false.
   bool bValidateEditFields() noexcept;

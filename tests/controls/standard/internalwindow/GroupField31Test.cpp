@@ -224,6 +224,28 @@ TEST_F(GroupField31, ThePlanePropertyChangesThePlaneShownInsideNotTheFieldsOwn) 
   EXPECT_EQ(plane, 2);
 }
 
+TEST_F(GroupField31, AWindowIsMadeOfOneGroupChildOnlyWhenItsOnlyFieldIsInline) {
+  struct Row {
+    const char* what;
+    std::vector<Bytes> fields;
+    bool single;
+  } rows[] = {
+      {"one inline field", {InlineRecord({StaticRecord(u"LBL_A", 5)})}, true},
+      {"an inline field and another", {InlineRecord({}), StaticRecord(u"LBL_B", 80)}, false},
+      {"one static text", {StaticRecord(u"LBL_A", 5)}, false},
+      {"one internal window", {InternalRecord(u"IW", u"ELSEWHERE")}, false},
+      {"no field", {}, false},
+  };
+  for (const Row& row : rows) {
+    uint32_t code = 0;
+    CWindow* window = Load(Window(u"WIN_Source", row.fields), &code);
+    ASSERT_NE(window, nullptr) << row.what;
+    CField* part = nullptr;
+    EXPECT_EQ(window->bSingleGroupChild(&part), row.single) << row.what;
+    EXPECT_EQ(part, row.single ? window->pFieldAt(0) : nullptr) << row.what;
+  }
+}
+
 TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   GiveSource(u"SRC", u"LBL_One");
   GiveSource(u"OTHER", u"LBL_Other");
