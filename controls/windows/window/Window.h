@@ -675,7 +675,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
 
   // ---- External interface (window/WindowInterface.cpp) ----
   // The window's companion is made with its external interface, which the
-  // window keeps until it goes. Null when memory runs out.
+  // window keeps until it goes (null when memory runs out).
   void* CreateCompanion() noexcept override { return pCreateExternalInterface(); }
   void* pCreateExternalInterface() noexcept;
   CWindowInterface* pExternalInterface() const noexcept { return externalInterface_.get(); }

@@ -11,7 +11,7 @@ namespace ui = platform::ui;
 void* CWindow::pCreateExternalInterface() noexcept {
   void* companion = CField::CreateCompanion();
   if (!externalInterface_) externalInterface_.reset(new (std::nothrow) CWindowInterface(this));
-  return externalInterface_ ? companion : nullptr;
+  return companion;
 }
 
 uint32_t CWindowInterface::nTypeCode() const noexcept { return CWindow::kControlType; }
