@@ -138,6 +138,8 @@ uint32_t CurrentThreadId() noexcept {
   return tThreadId;
 }
 
+uint32_t CurrentProcessId() noexcept { return uint32_t(getpid()); }
+
 void Sleep(uint32_t milliseconds) noexcept {
   if (milliseconds != 0 && bInstalledClockTakesSleep(milliseconds)) return;
   if (milliseconds == 0) {

@@ -39,6 +39,9 @@ KP_PLATFORM_API bool SetThreadPriority(ObjectHandle thread, int32_t priority) no
 // that this layer did not start.
 KP_PLATFORM_API uint32_t CurrentThreadId() noexcept;
 
+// The running process's id.
+KP_PLATFORM_API uint32_t CurrentProcessId() noexcept;
+
 // Sleeps for the given milliseconds; 0 gives up the rest of the time slice.
 KP_PLATFORM_API void Sleep(uint32_t milliseconds) noexcept;
 

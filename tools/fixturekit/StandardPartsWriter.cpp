@@ -113,6 +113,22 @@ Bytes FieldGroupPart(const FieldGroupPartSpec& spec) {
   return out;
 }
 
+Bytes InternalWindowPart(const InternalWindowPartSpec& spec) {
+  Bytes out;
+  Put(out, {uint32_t(spec.version), uint32_t(spec.inlineFlag)});
+  PutText(out, spec.source);
+  if (spec.version >= 901) Put(out, {uint32_t(spec.independent)});
+  Bytes rest;
+  if (spec.inlineFlag) Append(rest, spec.children);
+  if (spec.version >= 902) Put(rest, {uint32_t(spec.optionA), uint32_t(spec.scroll)});
+  if (spec.version >= 903) Put(rest, {uint32_t(spec.optionB)});
+  if (spec.version >= 904) Put(rest, {uint32_t(spec.wordD), uint32_t(spec.wordE)});
+  if (spec.version >= 905) PutText(rest, spec.text1), PutText(rest, spec.text2);
+  if (spec.version >= 906) Put(rest, {uint32_t(spec.wordI)});
+  Append(out, spec.version >= 901 ? Sized(rest) : rest);
+  return out;
+}
+
 Bytes SliderPart(const SliderPartSpec& spec) {
   Bytes out;
   Put(out, {6, uint32_t(spec.maximum), uint32_t(spec.minimum), 0, uint32_t(spec.step), 1, 1});

@@ -85,6 +85,24 @@ struct FieldGroupPartSpec {
 
 Bytes FieldGroupPart(const FieldGroupPartSpec& spec);
 
+// An internal window field's part (types 31 and 32) as a writer of the
+// version lays it out: version, inline flag, source window, from 901 the
+// independent flag and the length of the rest, the inline children's field
+// list, from 902 option word A and the scroll flag, from 903 option word B,
+// from 904 words D and E, from 905 two texts, from 906 word I.
+struct InternalWindowPartSpec {
+  int32_t version = 907;
+  int32_t inlineFlag = 0;
+  std::u16string source;
+  int32_t independent = 0;
+  Bytes children;  // a field list record, written for an inline part
+  int32_t optionA = 1, scroll = 0, optionB = 0, wordD = 0, wordE = 3;
+  std::u16string text1, text2;
+  int32_t wordI = 0;
+};
+
+Bytes InternalWindowPart(const InternalWindowPartSpec& spec);
+
 // A slider's record of version 6, horizontal, a plain thumb.
 struct SliderPartSpec {
   int32_t minimum = 0, maximum = 100, step = 1;

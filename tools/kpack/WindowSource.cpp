@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18, kValueReadEvent = 42, kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
-                   kFieldGroupKind = 40, kCalendarKind = 47;
+                   kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40, kCalendarKind = 47;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
 constexpr uint32_t kTreeViewKind = 19;
@@ -123,12 +123,13 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
       {"STATIC", kStaticKind}, {"EDIT", kEditKind},   {"BUTTON", kButtonKind}, {"LIST", kListKind},
       {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
       {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind},
-      {"CALENDAR", kCalendarKind}, {"FIELDGROUP", kFieldGroupKind}};
+      {"CALENDAR", kCalendarKind}, {"FIELDGROUP", kFieldGroupKind}, {"INTERNALWINDOW", kInternalWindowKind},
+      {"INLINE", kInlineKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
   if (!field->kind)
-    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR "
-                "or FIELDGROUP: " +
+    reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR, "
+                "FIELDGROUP, INTERNALWINDOW or INLINE: " +
                 kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
@@ -168,6 +169,10 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->groups = reader.Text("GROUPS");
   field->inside = reader.Text("IN");
   if (!field->inside.empty() && !field->tab.empty()) reader.Fail("IN is given with TAB");
+  field->source = reader.Text("SOURCE");
+  if (field->kind == kInternalWindowKind && field->source.empty()) reader.Fail("SOURCE is missing");
+  if (field->kind != kInternalWindowKind && !field->source.empty())
+    reader.Fail("SOURCE is given to a field that is no INTERNALWINDOW");
   reader.Number("TREEVIEW", 0, &field->treeView);
   if (field->treeView > 1) reader.Fail("TREEVIEW is 0 or 1");
   if (field->treeView && (field->kind != kTableKind || !field->tree.empty()))
@@ -384,16 +389,16 @@ fixture::Bytes KindPart(const FieldSource& field) {
   return fixture::EmptyKindPart();
 }
 
-// A field IN a field group names a FIELDGROUP field written before it
-// (so that no group holds itself).
+// A field IN a field group names a FIELDGROUP or INLINE field written
+// before it (so that no group holds itself).
 bool bCheckGroupFields(const std::vector<FieldSource>& fields, std::string* error) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].inside.empty()) continue;
     bool found = false;
     for (size_t j = 0; j < i && !found; ++j)
-      found = fields[j].kind == kFieldGroupKind && fields[j].name == fields[i].inside;
+      found = (fields[j].kind == kFieldGroupKind || fields[j].kind == kInlineKind) && fields[j].name == fields[i].inside;
     if (!found) {
-      *error = "[FIELD] " + Utf16ToUtf8(fields[i].name) + ": IN names no FIELDGROUP before it: " +
+      *error = "[FIELD] " + Utf16ToUtf8(fields[i].name) + ": IN names no FIELDGROUP or INLINE before it: " +
                Utf16ToUtf8(fields[i].inside);
       return false;
     }
@@ -470,15 +475,29 @@ std::u16string GroupLines(const std::u16string& names) {
 
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order);
 
-// A field group's part: the list of the fields IN it.
-fixture::Bytes FieldGroupPartOf(const WindowSource& window, const FieldSource& group, uint64_t* next) {
+// The list of the fields IN a field group or an inline field.
+fixture::Bytes ChildListOf(const WindowSource& window, const FieldSource& group, uint64_t* next) {
   fixture::FieldListSpec list;
   int32_t order = 0;
   for (const FieldSource& field : window.fields)
     if (field.inside == group.name) list.entries.push_back({FieldRecordOf(window, field, next, ++order), {}, {}});
+  return fixture::FieldList(list);
+}
+
+fixture::Bytes FieldGroupPartOf(const WindowSource& window, const FieldSource& group, uint64_t* next) {
   fixture::FieldGroupPartSpec spec;
-  spec.children = fixture::FieldList(list);
+  spec.children = ChildListOf(window, group, next);
   return fixture::FieldGroupPart(spec);
+}
+
+// An internal window names its source window; an inline field holds the
+// fields IN it.
+fixture::Bytes InternalWindowPartOf(const WindowSource& window, const FieldSource& field, uint64_t* next) {
+  fixture::InternalWindowPartSpec spec;
+  spec.source = field.source;
+  spec.inlineFlag = field.kind == kInlineKind ? 1 : 0;
+  if (spec.inlineFlag) spec.children = ChildListOf(window, field, next);
+  return fixture::InternalWindowPart(spec);
 }
 
 // One field's record; a tab's holds its pages with the fields on them, a
@@ -505,6 +524,8 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
                                                    : fixture::WriteStyleDescRecord({});
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
+  else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)
+    record.kindPart = InternalWindowPartOf(window, field, next);
   else if (field.kind == kTabKind)
     record.kindPart = TabPartOf(field, window.fields, [&](const FieldSource& onPage, int32_t position) {
       return FieldRecordOf(window, onPage, next, position);

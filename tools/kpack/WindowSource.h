@@ -8,7 +8,8 @@
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
-//             SPIN, TAB, CALENDAR or FIELDGROUP), NAME (required), X, Y, WIDTH, HEIGHT,
+//             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW or INLINE), NAME
+//             (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
 //             files); an edit also MANDATORY (1: it cannot be left
@@ -27,9 +28,12 @@
 //             by "|"); a field with TAB (the tab's name) and PANE (the page's
 //             number, from 1) lies on that page, its X and Y in the page;
 //             a field group (kind FIELDGROUP) also READ and WRITE (the code
-//             computing its value when read, taking it when written); a
-//             field with IN (a field group's name, written before it) lies
-//             in that group, its X and Y in the group
+//             computing its value when read, taking it when written); an
+//             internal window (kind INTERNALWINDOW) also SOURCE (required:
+//             the window whose content it shows, a window made of one
+//             INLINE field); a field with IN (the name of a field group or
+//             an inline field, written before it) lies in it, its X and Y
+//             in it
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles
@@ -88,8 +92,10 @@ struct FieldSource {
   int32_t treeView = 0;
   // The window's groups the field belongs to ("," between names).
   std::u16string groups;
-  // The field group (KIND FIELDGROUP) the field lies in, its X and Y in it.
+  // The field group or inline field the field lies in, its X and Y in it.
   std::u16string inside;
+  // An internal window's source window.
+  std::u16string source;
 };
 
 struct WindowSource {

@@ -2,6 +2,7 @@
 
 #include "common/component/ObjGate.h"
 #include "controls/objectmodel/component/ComponentTables.h"
+#include "controls/objectmodel/component/ControlComponent.h"
 #include "controls/objectmodel/component/ControlsLink.h"
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/errors/ErrorTable.h"
@@ -28,7 +29,7 @@ const ModuleInfo* ControlsModuleInfo() noexcept { return &gstModuleInfo; }
 
 const ComponentDescription& ControlsComponent() noexcept {
   static const ComponentDescription description = {
-      &gstModuleInfo, &ControlsMessageTable(), kControlsElementCount, CControlsLink::pCreate, nullptr,
+      &gstModuleInfo, &ControlsMessageTable(), kControlsElementCount, CControlsLink::pCreate, CControlComponent::pCreate,
       pQueryControlsObject, nControlsInfo, nullptr, 0, nullptr, 0, true};
   return description;
 }

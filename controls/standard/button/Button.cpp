@@ -6,6 +6,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/button/ButtonEventHandler.h"
 #include "controls/standard/button/ButtonPainter.h"
+#include "controls/windows/window/Window.h"
 
 void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreateFieldOfKind<CButton>); }
 
@@ -40,8 +41,11 @@ void CButton::SetVisualState(int32_t state) noexcept {
   if (hWnd()) InvalidateField(nullptr, 0);
 }
 
+// A validation button's click runs only once the window's edit fields
+// accept their contents.
 void CButton::Click() noexcept {
   nAddReference();
-  bRunEvent(kEventClick);
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (nButtonKind != kValidationButton || !window || window->bValidateEditFields()) bRunEvent(kEventClick);
   nReleaseReference();
 }

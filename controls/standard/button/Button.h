@@ -34,7 +34,8 @@ class CButton : public CField {
   // Changes the visual state and repaints when it changed.
   void SetVisualState(int32_t state) noexcept;
   int32_t nVisualState() const noexcept { return visualState_; }
-  // Runs the click event.
+  // Runs the click event; a validation button's only when the window's
+  // edit fields accept their contents.
   void Click() noexcept;
   CStyleDesc& Style() noexcept { return *style_; }
 

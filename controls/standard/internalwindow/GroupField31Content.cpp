@@ -26,9 +26,8 @@ CWindow* pNewWindowObject() noexcept {
 
 // The content field of a source window: its only field, of type 32.
 CGroupField31* pContentFieldOf(CWindow& window) noexcept {
-  if (window.nCount() != 1) return nullptr;
-  auto* content = dynamic_cast<CGroupField31*>(window.pFieldAt(0));
-  return content && content->inlineFlag ? content : nullptr;
+  CField* only = nullptr;
+  return window.bSingleGroupChild(&only) ? dynamic_cast<CGroupField31*>(only) : nullptr;
 }
 
 // Whether any field of the window is a type-31 field naming the source.

@@ -11,6 +11,7 @@
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/statusbar/StatusBarHook.h"
+#include "controls/windows/window/WindowInterface.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"

@@ -43,6 +43,7 @@ class IActiveElement {
 };
 
 class CWindowEventHandler;
+class CWindowInterface;
 
 class CWindow : public CField, public CWindowFieldList, public IWindowPart {
  public:
@@ -398,6 +399,11 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   platform::ui::Hwnd hMenuBar = 0;
   // Releases the menus, which then know no window.
   void ReleaseMenus() noexcept;
+  // Lets go of the first popup menu whose name compares equal (case and
+  // accents ignored); false when no popup menu has the name.
+  bool bRemovePopupMenu(const char16_t* name) noexcept;
+  // The name of the popup menu at a 0-based position; null past the end.
+  const char16_t* pszPopupMenuNameAt(uint32_t position) const noexcept;
   // The menu read first is the main menu: its items are the bar's.
   void TakeMainMenu() noexcept;
   // The main menu's bar, when the window has a main menu.
@@ -445,6 +451,12 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
   // The field of this window that has the keyboard focus (null: none).
   CField* pKeyFocusField() noexcept;
+  // The window's one field when it is its only one and holds its children
+  // inline (type 32): what a window shown inside another consists of.
+  bool bSingleGroupChild(CField** part) noexcept;
+  // Each edit field of Fields checks its content as when it is left; the
+  // first that refuses it shows its error and takes the focus: false.
+  bool bValidateEditFields() noexcept;
   // Closing (closing/): the sequence the close message runs (the window's
   // closing code may keep it open: *refused is then set, and a close asked
   // while one runs is refused too), the button Escape presses, the open
@@ -660,6 +672,16 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   std::vector<std::unique_ptr<CFieldGroup, GroupObjectRelease>> GroupObjects;
   // The copy of the name pszGroupAt answered last.
   std::u16string pszGroupSlot_;
+
+  // ---- External interface (window/WindowInterface.cpp) ----
+  // The window's companion is made with its external interface, which the
+  // window keeps until it goes (null when memory runs out).
+  void* CreateCompanion() noexcept override { return pCreateExternalInterface(); }
+  void* pCreateExternalInterface() noexcept;
+  CWindowInterface* pExternalInterface() const noexcept { return externalInterface_.get(); }
+
+ private:
+  std::unique_ptr<CWindowInterface> externalInterface_;
 };
 
 // The application's windows, in its list's order.

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint32_t kFindChild = 1;
+// The control type of a field that holds its children inline.
+constexpr uint32_t kInlineGroupType = 32;
 
 }  // namespace
 
@@ -15,4 +17,11 @@ ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexc
   if (kind != kFindChild) return nullptr;
   if (CField* field = pFindField(name)) return field;
   return pGroupObject(name);
+}
+
+bool CWindow::bSingleGroupChild(CField** part) noexcept {
+  CField* only = nCount() == 1 ? pFieldAt(0) : nullptr;
+  if (!only || only->nGetControlType() != kInlineGroupType) return false;
+  *part = only;
+  return true;
 }

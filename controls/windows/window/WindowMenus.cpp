@@ -2,6 +2,7 @@
 // that bar and of its popup menus passed to the option they name.
 #include <algorithm>
 
+#include "common/text/TextCompare.h"
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
@@ -27,6 +28,13 @@ CMenu* pMenuOfHandle(const CWindow& window, ui::Hmenu handle) noexcept {
   return pFirstInMenus(window, [handle](CMenu* menu) { return menu->pFindMenuOfHandle(handle); });
 }
 
+// The menu no longer belongs to the window, which lets go of it.
+void LetGoOfMenu(CField* field) noexcept {
+  if (CMenu* menu = pMenuOf(field)) menu->SetOwnerWindow(nullptr, menu->nOwnerMode);
+  else field->pWindow = nullptr;
+  field->nReleaseReference();
+}
+
 }  // namespace
 
 void CWindow::ReleaseMenus() noexcept {
@@ -34,11 +42,23 @@ void CWindow::ReleaseMenus() noexcept {
   PopupMenus.clear();
   if (MenuBar) menus.insert(menus.begin(), MenuBar);
   MenuBar = nullptr;
-  for (CField* field : menus) {
-    if (CMenu* menu = pMenuOf(field)) menu->SetOwnerWindow(nullptr, menu->nOwnerMode);
-    else field->pWindow = nullptr;
-    field->nReleaseReference();
-  }
+  for (CField* field : menus) LetGoOfMenu(field);
+}
+
+bool CWindow::bRemovePopupMenu(const char16_t* name) noexcept {
+  auto found = std::find_if(PopupMenus.begin(), PopupMenus.end(), [name](CField* field) {
+    const char16_t* own = field->pszGetName();
+    return nCompareText(own ? own : u"", name ? name : u"", 3) == 0;
+  });
+  if (found == PopupMenus.end()) return false;
+  CField* field = *found;
+  PopupMenus.erase(found);
+  LetGoOfMenu(field);
+  return true;
+}
+
+const char16_t* CWindow::pszPopupMenuNameAt(uint32_t position) const noexcept {
+  return position < PopupMenus.size() ? PopupMenus[position]->pszGetName() : nullptr;
 }
 
 bool CWindow::bMenuHasItems() noexcept { return MenuBar && MenuBar->nSubElementCount() > 0; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/component/ComponentBase.h"
 #include "common/component/ProtocolRecords.h"
 #include "controls/objectmodel/factory/ClassFactory.h"
 #include "platform/Modules.h"
@@ -89,6 +90,14 @@ TEST_F(ControlsProtocolTest, PerTypeTableNamesControlTypesAndLanguageTypes) {
 TEST_F(ControlsProtocolTest, QueryProxyMakesTheLibraryObjectAndTheGate) {
   void* library = query(kClassLibraryObject);
   ASSERT_NE(library, nullptr);
+  // Operation 22 answers the address of a setting in a call's context: the
+  // library's own object keeps 19 of them.
+  using CallFn = uintptr_t (*)(void*, ComponentCall*);
+  CallFn call = reinterpret_cast<CallFn>((*reinterpret_cast<void* const* const*>(library))[22]);
+  ComponentCall first{0, 1, 0, 0}, last{0, 1, 18, 0}, past{0, 1, 19, 0};
+  EXPECT_NE(call(library, &first), 0u);
+  EXPECT_NE(call(library, &last), 0u);
+  EXPECT_EQ(call(library, &past), 0u);
   // Operation 6 of the library object releases it.
   using ReleaseFn = uint32_t (*)(void*);
   (*reinterpret_cast<ReleaseFn* const*>(library))[6](library);

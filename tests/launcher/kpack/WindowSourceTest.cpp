@@ -256,7 +256,12 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"an unknown section", "[WINDOW]\nNAME=W\n[MENU]\n", "[MENU] is neither [WINDOW] first, [FIELD] nor [COLUMN]"},
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
-       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR or FIELDGROUP: TREE"},
+       "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR, "
+       "FIELDGROUP, INTERNALWINDOW or INLINE: TREE"},
+      {"an internal window without its source", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=INTERNALWINDOW\nNAME=IW\n",
+       "[FIELD] at line 3: SOURCE is missing"},
+      {"a source given to another kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nSOURCE=WIN_A\n",
+       "[FIELD] at line 3: SOURCE is given to a field that is no INTERNALWINDOW"},
       {"a column of no field", "[WINDOW]\nNAME=W\n[COLUMN]\nNAME=C\n", "[COLUMN] follows no TABLE field"},
       {"a field of a tab without its page", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nTAB=TAB_A\n",
        "[FIELD] at line 3: TAB is given without PANE"},
@@ -418,6 +423,37 @@ TEST_F(WindowSourceTest, ATableShownAsATreeViewIsWrittenAsATreeView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the description holds the name (the fixture kit writes names as
+// 8-bit text).
+bool bHoldsText(const std::vector<uint8_t>& bytes, const std::string& text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+}  // namespace
+
+TEST_F(WindowSourceTest, AnInternalWindowNamesItsSourceAndAnInlineFieldHoldsTheFieldsInIt) {
+  kpack::WindowSource host, part, empty;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=INTERNALWINDOW\nNAME=IW\nSOURCE=WIN_Part\n", &host, &error))
+      << error;
+  EXPECT_EQ(host.fields.at(0).kind, 31u);
+  EXPECT_TRUE(bHoldsText(kpack::WindowDescriptionOf(host, 0x100000000ull), "WIN_Part"));
+  const std::string content = "[WINDOW]\nNAME=WIN_Part\n[FIELD]\nKIND=INLINE\nNAME=CONTENT\n";
+  ASSERT_TRUE(bRead(content + "[FIELD]\nKIND=STATIC\nNAME=LBL_Inner\nIN=CONTENT\n", &part, &error)) << error;
+  ASSERT_TRUE(bRead(content, &empty, &error)) << error;
+  EXPECT_EQ(part.fields.at(0).kind, 32u);
+  const auto nested = kpack::WindowDescriptionOf(part, 0x100000000ull);
+  EXPECT_TRUE(bHoldsText(nested, "LBL_Inner"));
+  EXPECT_GT(nested.size(), kpack::WindowDescriptionOf(empty, 0x100000000ull).size());
+  kpack::WindowSource refused;
+  EXPECT_FALSE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=INTERNALWINDOW\nNAME=IW\nSOURCE=S\n"
+                     "[FIELD]\nKIND=STATIC\nNAME=L\nIN=IW\n",
+                     &refused, &error))
+      << "an internal window holds no fields of its own";
+}
 
 TEST_F(WindowSourceTest, FieldsInAFieldGroupAreWrittenInsideItsRecord) {
   const std::string group = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=FIELDGROUP\nNAME=GRP\n";

@@ -23,43 +23,9 @@ using fixture::Bytes;
 
 constexpr uint32_t kStaticKind = 3;
 
-inline void Put(Bytes& out, std::initializer_list<int32_t> words) {
-  for (int32_t word : words) fixture::AppendU32(out, uint32_t(word));
-}
-
-inline void PutText(Bytes& out, std::u16string_view text) {
-  const Bytes record = fixture::StringRecord(text);
-  out.insert(out.end(), record.begin(), record.end());
-}
-
 // The part of types 31 and 32 as a writer of that version lays it out.
-struct PartSpec {
-  int32_t version = CGroupField31::kVersion;
-  int32_t inlineFlag = 0;
-  std::u16string source;
-  int32_t independent = 0;
-  Bytes children;  // the field list, written for an inline part
-  int32_t optionA = 1, scroll = 0, optionB = 0, wordD = 0, wordE = 3;
-  std::u16string text1, text2;
-  int32_t wordI = 0;
-};
-
-inline Bytes Part(const PartSpec& spec) {
-  Bytes out;
-  Put(out, {spec.version, spec.inlineFlag});
-  PutText(out, spec.source);
-  if (spec.version >= 901) Put(out, {spec.independent});
-  Bytes rest;
-  if (spec.inlineFlag) rest.insert(rest.end(), spec.children.begin(), spec.children.end());
-  if (spec.version >= 902) Put(rest, {spec.optionA, spec.scroll});
-  if (spec.version >= 903) Put(rest, {spec.optionB});
-  if (spec.version >= 904) Put(rest, {spec.wordD, spec.wordE});
-  if (spec.version >= 905) PutText(rest, spec.text1), PutText(rest, spec.text2);
-  if (spec.version >= 906) Put(rest, {spec.wordI});
-  if (spec.version >= 901) Put(out, {int32_t(rest.size() + 4)});
-  out.insert(out.end(), rest.begin(), rest.end());
-  return out;
-}
+using PartSpec = fixture::InternalWindowPartSpec;
+inline Bytes Part(const PartSpec& spec) { return fixture::InternalWindowPart(spec); }
 
 inline Bytes FieldRecord(uint32_t kind, const std::u16string& name, const Bytes& part, int32_t x, int32_t y,
                          int32_t width, int32_t height, int32_t plane = 0, int32_t tab = 0) {

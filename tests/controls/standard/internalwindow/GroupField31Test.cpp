@@ -87,6 +87,7 @@ TEST_F(GroupField31, AWindowThatIncludesItselfIsRefusedWith10157AndNoContent) {
     if (row.opened == u"A") {
       EXPECT_FALSE(field->bHasContent());
       EXPECT_EQ(field->loadError.nCode, kErrWindowIncludesItself);
+      EXPECT_EQ(field->pszCaption, u"The window A would show itself: an internal window cannot show a window it lies in.");
       EXPECT_EQ(field->nCount(), 0u);
       continue;
     }
@@ -188,11 +189,15 @@ TEST_F(GroupField31, AChangeToAnEmptyOrUnknownSourceFailsWithItsError) {
   struct Row {
     std::u16string name;
     uint32_t code;
+    std::u16string text;  // the message's start
   };
-  for (const Row& row : {Row{u"", kErrEmptySourceName}, Row{u"NONE", kErrFieldRefused}}) {
+  for (const Row& row : {Row{u"", kErrEmptySourceName, u"No source window is given to IW."},
+                         Row{u"NONE", kErrFieldRefused, u"The field IW (NONE) was refused: "}}) {
     CXError error;
     EXPECT_FALSE(field->bChangeSourceWindow(row.name, error));
     EXPECT_EQ(error.nCode, row.code);
+    ASSERT_NE(error.pszMessage, nullptr);
+    EXPECT_EQ(std::u16string(error.pszMessage).substr(0, row.text.size()), row.text);
     EXPECT_FALSE(field->bHasContent());
   }
   // While a change is under way another one is refused.
@@ -200,6 +205,8 @@ TEST_F(GroupField31, AChangeToAnEmptyOrUnknownSourceFailsWithItsError) {
   CXError error;
   EXPECT_FALSE(field->bChangeSourceWindow(u"SRC", error));
   EXPECT_EQ(error.nCode, kErrChangeUnderWay);
+  ASSERT_NE(error.pszMessage, nullptr);
+  EXPECT_EQ(std::u16string(error.pszMessage), u"The source window of IW is already being changed.");
   field->changing = 0;
 }
 
@@ -222,6 +229,28 @@ TEST_F(GroupField31, ThePlanePropertyChangesThePlaneShownInsideNotTheFieldsOwn) 
   int32_t plane = 0;
   read.nGetInt32(&plane);
   EXPECT_EQ(plane, 2);
+}
+
+TEST_F(GroupField31, AWindowIsMadeOfOneGroupChildOnlyWhenItsOnlyFieldIsInline) {
+  struct Row {
+    const char* what;
+    std::vector<Bytes> fields;
+    bool single;
+  } rows[] = {
+      {"one inline field", {InlineRecord({StaticRecord(u"LBL_A", 5)})}, true},
+      {"an inline field and another", {InlineRecord({}), StaticRecord(u"LBL_B", 80)}, false},
+      {"one static text", {StaticRecord(u"LBL_A", 5)}, false},
+      {"one internal window", {InternalRecord(u"IW", u"ELSEWHERE")}, false},
+      {"no field", {}, false},
+  };
+  for (const Row& row : rows) {
+    uint32_t code = 0;
+    CWindow* window = Load(Window(u"WIN_Source", row.fields), &code);
+    ASSERT_NE(window, nullptr) << row.what;
+    CField* part = nullptr;
+    EXPECT_EQ(window->bSingleGroupChild(&part), row.single) << row.what;
+    EXPECT_EQ(part, row.single ? window->pFieldAt(0) : nullptr) << row.what;
+  }
 }
 
 TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {

@@ -1,0 +1,118 @@
+// The window's external interface: made with the companion of the window's
+// language object, kept once, and its entries on the window's members and
+// menus.
+#include <gtest/gtest.h>
+
+#include "controls/windows/window/WindowInterface.h"
+#include "platform/ui/Styles.h"
+#include "tests/controls/windows/FormWindowFixture.h"
+
+namespace {
+
+using namespace windowfixtures;
+namespace ui = platform::ui;
+
+class WindowInterface : public FormWindowTest {
+ protected:
+  // The interface as the language object's first request leaves it.
+  CWindowInterface* Face(CWindow* window) {
+    ILanguageObject* object = window->pGetLanguageObject();
+    EXPECT_EQ(object, static_cast<ILanguageObject*>(window));
+    if (object) object->nReleaseReference();
+    return window->pExternalInterface();
+  }
+};
+
+TEST_F(WindowInterface, TheWindowsLanguageObjectComesWithTheInterfaceKeptOnce) {
+  CWindow* window = Opened();
+  CWindowInterface* face = Face(window);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->pWindow(), window);
+  EXPECT_EQ(Face(window), face) << "kept for the window's life";
+  EXPECT_EQ(face->nTypeCode(), 1u);
+  EXPECT_EQ(face->hWnd(), window->hWnd());
+}
+
+TEST_F(WindowInterface, TheZoomTakesOnlyValuesFrom100To200) {
+  CWindowInterface* face = Face(Opened());
+  ASSERT_NE(face, nullptr);
+  struct Row {
+    int32_t given, kept;
+  } rows[] = {{150, 150}, {99, 150}, {201, 150}, {100, 100}, {200, 200}, {-1, 200}};
+  for (const Row& row : rows) {
+    face->SetZoom(row.given);
+    EXPECT_EQ(face->nZoom(), row.kept) << row.given;
+  }
+}
+
+TEST_F(WindowInterface, MembersWrittenThroughTheInterfaceAreTheWindows) {
+  CWindow* window = Opened();
+  CWindowInterface* face = Face(window);
+  ASSERT_NE(face, nullptr);
+  face->SetDpi(120);
+  EXPECT_EQ(window->nDpiX, 120);
+  EXPECT_EQ(face->nDpi(), 120);
+  face->SetCountdown(u"BTN_OK", 30);
+  EXPECT_EQ(face->nCountdownDelay(), 30);
+  EXPECT_EQ(face->CountdownButton(), u"BTN_OK");
+  face->SetBareWindow();
+  face->SetBareWindow();
+  EXPECT_TRUE(window->bIsBare());
+  face->PutOnTop();
+  EXPECT_TRUE(ui::WindowWord(window->hWnd(), ui::GWL_EXSTYLE) & ui::WS_EX_TOPMOST);
+}
+
+TEST_F(WindowInterface, PopupMenusAreNamedByPositionAndRemovedByName) {
+  CWindow* window = Opened();
+  CWindowInterface* face = Face(window);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(window->PopupMenus.size(), 1u);
+  EXPECT_EQ(std::u16string(face->pszPopupMenuNameAt(0)), u"MENU_Context");
+  EXPECT_EQ(face->pszPopupMenuNameAt(1), nullptr) << "a position equal to the count";
+  EXPECT_FALSE(face->bRemovePopupMenu(u"MENU_Other"));
+  EXPECT_EQ(window->PopupMenus.size(), 1u);
+  EXPECT_TRUE(face->bRemovePopupMenu(u"menu_context")) << "case is ignored";
+  EXPECT_TRUE(window->PopupMenus.empty());
+  EXPECT_EQ(window->pFindPopupMenu(u"MENU_Context"), nullptr);
+}
+
+TEST_F(WindowInterface, TheParentIsTheWindowBehindAnotherInterface) {
+  CWindow* window = Opened();
+  CWindow* other = Loaded(FormWindow());
+  ASSERT_NE(other, nullptr);
+  CWindowInterface* face = Face(window);
+  CWindowInterface* otherFace = Face(other);
+  ASSERT_TRUE(face && otherFace);
+  face->SetParentWindow(otherFace);
+  EXPECT_EQ(window->pParentWindow, other);
+  face->SetParentWindow(nullptr);
+  EXPECT_EQ(window->pParentWindow, nullptr);
+}
+
+TEST_F(WindowInterface, EachObjectIsHandedOverAsItsLanguageObjectAndReleasedAfter) {
+  CWindow* window = Opened();
+  CWindowInterface* face = Face(window);
+  ASSERT_NE(face, nullptr);
+  struct Row {
+    int32_t mode;
+    size_t calls;
+  } rows[] = {{2, 2}, {0, 1 + 5 + 1 + 1}, {1, 5 + 1}};
+  for (const Row& row : rows) {
+    std::vector<ILanguageObject*> seen;
+    const uint32_t before = window->nReferenceCount();
+    face->ForEachObject(
+        [&](ILanguageObject* object) {
+          seen.push_back(object);
+          EXPECT_GT(static_cast<CLanguageObject*>(dynamic_cast<CField*>(object))->nReferenceCount(), 1u);
+        },
+        row.mode);
+    EXPECT_EQ(seen.size(), row.calls) << "mode " << row.mode;
+    EXPECT_EQ(window->nReferenceCount(), before) << "mode " << row.mode;
+    if (row.mode == 2 && seen.size() == 2) {
+      EXPECT_EQ(seen[0], static_cast<ILanguageObject*>(window));
+      EXPECT_EQ(seen[1], static_cast<ILanguageObject*>(window->MenuBar));
+    }
+  }
+}
+
+}  // namespace
