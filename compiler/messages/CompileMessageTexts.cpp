@@ -2,6 +2,7 @@
 
 #include "compiler/attributes/AttributeMessages.h"
 #include "compiler/calls/AvailabilityMessages.h"
+#include "compiler/designators/UnknownNames.h"
 #include "compiler/statements/StatementMessages.h"
 
 namespace {
@@ -47,6 +48,15 @@ const CompileMessageDefinition kDefinitions[] = {
       u"This construct is not accepted by the run-time compiler"}},
     {kErrOperandTypeRefused, 0,
      {u"Le type de l'opérande ne convient pas à cet opérateur", u"The operand's type does not suit this operator"}},
+    {kErrReservedName, 0, {u"'%1' est un mot réservé", u"'%1' is a reserved word"}},
+    {kErrUnknownIdentifier, 0, {u"Identificateur inconnu : %1", u"Unknown identifier: %1"}},
+    {kErrRemovedName, 0, {u"%1 n'existe plus", u"%1 no longer exists"}},
+    {kErrRemovedLibraryCall, 0,
+     {u"%1 n'existe plus : déclarez la procédure externe appelée",
+      u"%1 no longer exists: declare the external procedure called"}},
+    {kErrRemovedObjectInfo, 0,
+     {u"%1 n'existe plus : utilisez les propriétés de l'objet", u"%1 no longer exists: use the object's properties"}},
+    {kErrRenamedName, 0, {u"%1 n'existe plus : utilisez %2", u"%1 no longer exists: use %2"}},
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
     {kErrNotAClassMember, 0, {u"%1 n'est pas un membre de %2", u"%1 is not a member of %2"}},
