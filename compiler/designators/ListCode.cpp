@@ -168,10 +168,29 @@ uint8_t nEmitIndexChains(CCodeGenerator& generator, const CInstrRecord& record) 
   return uint8_t(record.nNumber);
 }
 
+std::u16string DecimalText(int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// An index count outside what the array accepts (its dimension count to
+// the dimensions through its nested arrays, in the element's flags) is
+// reported; the code is written all the same.
+void CheckIndexCount(CCodeGenerator& generator, const CInstrRecord& record, int32_t count) noexcept {
+  const int32_t low = int32_t(uint32_t(record.nFlags) & 0xFFFF);
+  const int32_t high = int32_t(uint32_t(record.nFlags) >> 16);
+  const int32_t limit = low != 0 && count < low ? low : high != 0 && high < count ? high : 0;
+  if (!limit) return;
+  const std::u16string expected = DecimalText(limit), given = DecimalText(count);
+  const CLeaf at{record.Span, nullptr, 0, nullptr};
+  generator.ReportMessage(kErrIndexCount, &at, {expected.c_str(), given.c_str()});
+}
+
 // An array element's index code and its opcode (the reference by default).
 void EmitArrayElement(CCodeGenerator& generator, const CInstrRecord& record, uint8_t op = kOpElementReference) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
   const uint8_t count = nEmitIndexChains(generator, record);
+  CheckIndexCount(generator, record, record.nNumber);
   code.AppendByte(op);
   code.AppendByte(count);
 }

@@ -131,6 +131,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Cet élément ne peut pas recevoir une copie par <=", u"This element cannot receive a copy by <="}},
     {kErrShareStoreRefused, 0,
      {u"Cet élément ne peut pas partager une valeur par <-", u"This element cannot share a value by <-"}},
+    {kErrIndexCount, 0,
+     {u"Ce tableau attend %1 indice(s), et non %2", u"This array takes %1 index(es), not %2"}},
     {kErrNotStorable, 0, {u"Cet élément ne peut pas être modifié", u"This element cannot be modified"}},
     {kErrMoreTargetsThanValues, 0,
      {u"Il y a plus d'éléments à affecter que de valeurs", u"There are more targets than values"}},

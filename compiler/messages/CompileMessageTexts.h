@@ -66,6 +66,7 @@ enum CompileErrorNumber : int32_t {
   kErrDecrementRefused = 530,
   kErrCopyStoreRefused = 552,
   kErrShareStoreRefused = 553,
+  kErrIndexCount = 117,
   kErrNotStorable = 607,
   kErrCallNotStorable = 606,
   kErrValueGivesNoValue = 610,
