@@ -93,6 +93,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Une procédure ne peut pas renvoyer ce type dynamique", u"A procedure cannot return this dynamic type"}},
     {kErrNoSyntaxFits, 0,
      {u"Aucune syntaxe de %1 ne convient à ces paramètres", u"No syntax of %1 suits these parameters"}},
+    {kErrUnknownColonMember, 0,
+     {u"L'élément qui suit ':' n'est pas connu ici", u"The element after ':' is not known here"}},
     {kErrUnknownRedirection, 0,
      {u"L'élément qui suit '>>' n'est pas connu ici", u"The element after '>>' is not known here"}},
     {kErrPropertyNotApplicable, 0,

@@ -38,6 +38,7 @@ enum CompileErrorNumber : int32_t {
   kErrStatementRefused = 1109,
   kErrOperandTypeRefused = 502,
   kErrUnknownMember = 504,
+  kErrUnknownColonMember = 508,
   kErrAutomationMember = 549,
   kErrUnknownRedirection = 506,
   kErrPropertyNotApplicable = 704,
