@@ -9,6 +9,7 @@
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/UnknownNames.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/service/TargetConfig.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -70,6 +71,10 @@ void CCodeGenerator::KeepAndRaise(ICompileMessage* message, uint8_t raiseKind) n
     EmitStringOperand(*this, message->pszText(), false);
   }
   message->Release();
+}
+
+ICompileMessage* CCodeGenerator::pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept {
+  return MakeUnknownNameDiagnostic(m_environment, bNameReserved(name), name, span);
 }
 
 void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf* position) noexcept {

@@ -211,6 +211,10 @@ class CCodeGenerator final : public CNameResolver {
   // Whether the mode compiles an expression (the watch modes).
   bool bExpressionMode() const noexcept { return m_mode == kGenerateWatchFlagged || m_mode == kGenerateWatch; }
   bool bImplicitDeclarationAllowed() const noexcept override { return true; }
+  // A reserved word, an obsolete name (with its replacement) or an unknown
+  // identifier, in the run's language.
+  ICompileMessage* pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept override;
+  bool bNameReserved(const char16_t*) const noexcept override { return false; }
   bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 
   // An allocation of the project class the name names; an unknown name is

@@ -7,6 +7,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
+#include "compiler/messages/CompileMessage.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ int32_t nFindSymbol(const CKeywordTables* tables, const char16_t* name, const ch
   return tables->nLookupSpecialName(name, canonical);
 }
 
-void ChooseFinalCandidates(const CNameResolver& resolver, CCandidateSet& set) noexcept {
+void ChooseFinalCandidates(CNameResolver& resolver, CCandidateSet& set) noexcept {
   auto& results = set.Candidates();
   if (results.size() >= 2) {
     std::erase_if(results, [](CInstrList* list) {
@@ -110,10 +111,23 @@ void ChooseFinalCandidates(const CNameResolver& resolver, CCandidateSet& set) no
       return drop;
     });
   }
-  if (results.size() == 1 && bUnfinishedPrefix(nCurrentKind(*results.front())) &&
-      resolver.bImplicitDeclarationAllowed()) {
-    CInstrList& chosen = *results.front();
-    const std::u16string name = chosen.pCurrentEntry()->pszName;
+  if (results.size() != 1 || !results.front() || !bUnfinishedPrefix(nCurrentKind(*results.front()))) return;
+  CInstrList& chosen = *results.front();
+  const CInstrRecord& prefix = *chosen.pCurrentEntry();
+  const std::u16string name = prefix.pszName;
+  if (resolver.bImplicitDeclarationAllowed()) {
     RewriteCurrentInstruction(chosen, IK_IMPLICIT_NAME, name.c_str(), nullptr);
+    return;
   }
+  ICompileMessage* diagnostic = resolver.pUnknownNameDiagnostic(name.c_str(), prefix.Span);
+  set.SetDiagnostic(diagnostic);
+  if (diagnostic && diagnostic->nCategory() == kCategoryNotice4) {
+    // The warning travels with the reading, to be reported where its code
+    // is written.
+    chosen.SetError(diagnostic);
+    RewriteCurrentInstruction(chosen, IK_IMPLICIT_NAME_WARNED, name.c_str(), nullptr);
+    return;
+  }
+  chosen.Release();
+  results.clear();
 }

@@ -63,5 +63,8 @@ bool bPassHasOutcome(CCandidateSet& set) noexcept;
 int32_t nFindSymbol(const CKeywordTables* tables, const char16_t* name, const char16_t** canonical) noexcept;
 
 // Ends a designator: drops unfinished readings beside finished ones and
-// gives a lone unfinished one its final kind.
-void ChooseFinalCandidates(const CNameResolver& resolver, CCandidateSet& set) noexcept;
+// gives a lone unfinished one its final kind. Where names are not declared
+// implicitly, a lone unfinished reading gets the resolver's unknown-name
+// diagnostic: it stays, as a name kept after the warning (which it
+// carries), when that is a notice of category 4, and is dropped (the set's diagnostic reports it) otherwise.
+void ChooseFinalCandidates(CNameResolver& resolver, CCandidateSet& set) noexcept;

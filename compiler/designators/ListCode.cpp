@@ -12,6 +12,7 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/BitSteps.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ElementNames.h"
@@ -82,7 +83,19 @@ enum : uint8_t {
   kOpElementReference = 34,
   kOpElementValue = 234,
   kOpElementStore = 235,
+  // A part of a text or buffer local read or replaced in place: the
+  // operation byte counts the forms by four kinds of local after the base.
+  kOpLocalPart = 233,
+  kLocalPartReadBase = 14,
+  kLocalPartReplaceBase = 34,
 };
+
+// Fused access kinds of a local's part, by the local's type.
+enum : int32_t {
+  kFusedWideText = 2,
+  kFusedBuffer = 4,
+};
+inline constexpr int32_t kPartForms = 5;
 
 // The slot and the type of a local variable's instruction.
 uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
@@ -92,6 +105,54 @@ uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
 uint16_t nLocalType(const CInstrRecord& record) noexcept {
   const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
   return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
+}
+
+// The fused kind of a part of a local of that type (0: none). The machine
+// refuses the in-place part of an 8-bit text local (error 1053), which
+// keeps its part through its reference.
+int32_t nFusedPartKind(uint16_t type) noexcept {
+  switch (type) {
+    case 16: return kFusedWideText;
+    case 28: return kFusedBuffer;
+    default: return 0;
+  }
+}
+
+// A local of the routine declared without attributes, that is not a
+// parameter and whose type has no size: its storage is the text itself.
+bool bPlainLocal(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
+  if (!declared || declared->slot < 0 || declared->type.parameter != 0) return false;
+  const auto& locals = generator.LocalVariables();
+  if (size_t(declared->slot) >= locals.size()) return false;
+  const CVariableRecord& variable = *locals[size_t(declared->slot)];
+  return variable.declared == declared && variable.attributeFlags == 0 && variable.parameter < 0;
+}
+
+// A local whose part ends the list is read or replaced in place by the
+// final form: the fusion record receives the fused kind and the slot, and
+// the local gets no code of its own. A value form fuses only when neither
+// the form nor the list asks for a reference.
+bool bFuseLocalPart(CCodeGenerator& generator, const CInstrList& list, int32_t at, CFusedAccess* fused,
+                    uint32_t flags) noexcept {
+  if (!fused || at + 2 != list.nCount()) return false;
+  const CInstrRecord& local = list.Entry(at);
+  const CInstrRecord& part = list.Entry(at + 1);
+  if (local.nKind != IK_LOCAL_VARIABLE || part.nKind != IK_SUBSTRING || part.nNumber < 1 || part.nNumber > kPartForms)
+    return false;
+  if (fused->form == 0 && ((flags & kFormReferenceWanted) || (list.nFlags() & kListForWrite))) return false;
+  const int32_t kind = nFusedPartKind(nLocalType(local));
+  if (!kind || !bPlainLocal(generator, local)) return false;
+  fused->kind = kind;
+  fused->slot = nLocalSlot(local);
+  return true;
+}
+
+// The fused read (base kLocalPartReadBase) or replacement of the part.
+void EmitLocalPart(CGrowBuffer& code, const CFusedAccess& fused, int32_t form, uint8_t base) noexcept {
+  code.AppendByte(kOpLocalPart);
+  code.AppendByte(uint8_t(base + fused.kind + 4 * (form - 1)));
+  code.AppendInt16(uint16_t(fused.slot));
 }
 
 void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept {
@@ -107,10 +168,29 @@ uint8_t nEmitIndexChains(CCodeGenerator& generator, const CInstrRecord& record) 
   return uint8_t(record.nNumber);
 }
 
+std::u16string DecimalText(int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// An index count outside what the array accepts (its dimension count to
+// the dimensions through its nested arrays, in the element's flags) is
+// reported; the code is written all the same.
+void CheckIndexCount(CCodeGenerator& generator, const CInstrRecord& record, int32_t count) noexcept {
+  const int32_t low = int32_t(uint32_t(record.nFlags) & 0xFFFF);
+  const int32_t high = int32_t(uint32_t(record.nFlags) >> 16);
+  const int32_t limit = low != 0 && count < low ? low : high != 0 && high < count ? high : 0;
+  if (!limit) return;
+  const std::u16string expected = DecimalText(limit), given = DecimalText(count);
+  const CLeaf at{record.Span, nullptr, 0, nullptr};
+  generator.ReportMessage(kErrIndexCount, &at, {expected.c_str(), given.c_str()});
+}
+
 // An array element's index code and its opcode (the reference by default).
 void EmitArrayElement(CCodeGenerator& generator, const CInstrRecord& record, uint8_t op = kOpElementReference) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
   const uint8_t count = nEmitIndexChains(generator, record);
+  CheckIndexCount(generator, record, record.nNumber);
   code.AppendByte(op);
   code.AppendByte(count);
 }
@@ -389,7 +469,7 @@ bool bArgumentsFirst(int32_t kind) noexcept {
 
 }  // namespace
 
-void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
+void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* fused,
                            uint32_t flags) noexcept {
   JumpList guards;
   for (int32_t i = list.nCount(); i-- > 0;) {
@@ -407,6 +487,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
   }
   for (int32_t i = 0; i < list.nCount(); ++i) {
     const CInstrRecord& record = list.Entry(i);
+    if (bFuseLocalPart(generator, list, i, fused, flags)) continue;
     if (i + 1 < list.nCount() && bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),
                                                        list.Entry(i + 1), i + 2 < list.nCount() || !(flags & kFormSecondValue))) {
       ++i;
@@ -460,6 +541,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       return;
     case IK_SUBSTRING:
       EmitSubstringOperands(generator, last);
+      if (valueWanted && fused.kind) {
+        EmitLocalPart(code, fused, last.nNumber, kLocalPartReadBase);
+        return;
+      }
       code.AppendByte(valueWanted ? kOpRangeValue : kOpRangeReference);
       code.AppendByte(uint8_t(last.nNumber));
       return;
@@ -519,6 +604,10 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_SUBSTRING:
       EmitSubstringOperands(generator, last);
+      if (fused.kind) {
+        EmitLocalPart(code, fused, last.nNumber, kLocalPartReplaceBase);
+        return;
+      }
       code.AppendByte(kOpRangeStore);
       code.AppendByte(uint8_t(last.nNumber));
       return;

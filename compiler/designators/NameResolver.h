@@ -6,7 +6,9 @@
 #include <cstdint>
 
 class CCandidateSet;
+class ICompileMessage;
 struct CLeaf;
+struct CSourceSpan;
 
 // ResolveIdentifier flag: the names of the built-in name tables are not
 // looked up.
@@ -27,8 +29,13 @@ class CNameResolver {
   // A name written after ":" (use 1) or "::" (use 2): what the code's
   // context declares under that name.
   virtual void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept = 0;
+  // The message for a name found nowhere, where names are not declared
+  // implicitly (a new message nothing holds yet, or null).
+  virtual ICompileMessage* pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept = 0;
   // Whether a name found nowhere is taken as an implicitly declared name.
   virtual bool bImplicitDeclarationAllowed() const noexcept = 0;
+  // Whether the name is a reserved word of the compilation.
+  virtual bool bNameReserved(const char16_t* name) const noexcept = 0;
   // Whether texts are 8-bit by default.
   virtual bool bEightBitTexts() const noexcept = 0;
 

@@ -138,6 +138,16 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
       case TK_DOUBLE_LBRACKET:
         outcome = ResolveRangeStep(generator, element, set);
         break;
+      case KIND_MEMBER_MODIFIERS: {
+        // "::" after a designator names a member of a family, which this
+        // compiler does not resolve.
+        const CNod* operand = element->child[1];
+        const CLeaf* name = operand && operand->child[2] ? operand->child[2]->leaf : nullptr;
+        const CLeaf* span = operand && operand->leaf ? operand->leaf : name;
+        if (!name || !span || !operand->child[0] || operand->child[0]->nKind() != TK_COLON_NAME) return element;
+        outcome = ResolveColonMemberStep(generator, *name, *span, set);
+        break;
+      }
       case TK_LBRACKET:
         outcome = ResolveSubscript(generator, element, set);
         break;
@@ -200,6 +210,19 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
   set.EndPass();
   if (bPassHasOutcome(set)) return true;
   SetPassDiagnostic(generator, set, kErrUnknownMember, element->leaf);
+  return false;
+}
+
+bool ResolveColonMemberStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span,
+                            CCandidateSet& set) noexcept {
+  set.BeginPass();
+  if (name.text) ResolveElementMembers(generator, set, name, true);
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  // Reported one column before the name: at the ":".
+  CSourceSpan before{span.span.firstLine, span.span.firstLine, 0, 0};
+  before.firstColumn = before.lastColumn = uint16_t(span.span.firstColumn > 0 ? span.span.firstColumn - 1 : 0);
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrUnknownColonMember, kPositionLineColumn, &before, {}));
   return false;
 }
 

@@ -36,3 +36,8 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
 bool ResolvePropertyStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept;
 // ">>" and its name.
 bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept;
+// ":" and a name after a designator: the member of that name of what the
+// designator gives (message 508 one column before the name's span when
+// there is none).
+bool ResolveColonMemberStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span,
+                            CCandidateSet& set) noexcept;

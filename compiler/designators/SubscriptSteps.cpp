@@ -53,6 +53,13 @@ CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local
   return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
 }
 
+// The index counts an element of the local's array accepts (0: any).
+uint32_t nLocalIndexRange(CCodeGenerator& generator, const CInstrRecord& local) noexcept {
+  const uint16_t code = nLocalCode(local);
+  if (code != kTypeFixedArray && code != kTypeDynamicArray) return 0;
+  const CCompiledType* type = pDeclaredLocalType(generator, local);
+  return type && type->array ? nArrayIndexRange(*type->array) : 0;
+}
 // A subscript is a list of indexes, or a range in single brackets.
 bool bIndexList(const CNod* indexes) noexcept {
   return !bEmptyNode(indexes) && !bEmptyNode(indexes->child[0]) && !bRangeIndexes(indexes);
@@ -138,8 +145,10 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
     const int32_t indexCount = nIndexCount(generator, indexes, count);
     const CInstrType element = LocalElementType(generator, *list->pCurrentEntry(), indexCount);
     const CSourceSpan start = list->pCurrentEntry()->Span;
+    const uint32_t range = nLocalIndexRange(generator, *list->pCurrentEntry());
     CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
     record.nNumber = indexCount;
+    record.nFlags = int32_t(range);
     record.ResultType = element;
     record.Span = start;
     record.Span.lastLine = span.lastLine;

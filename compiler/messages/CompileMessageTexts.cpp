@@ -2,6 +2,7 @@
 
 #include "compiler/attributes/AttributeMessages.h"
 #include "compiler/calls/AvailabilityMessages.h"
+#include "compiler/designators/UnknownNames.h"
 #include "compiler/statements/StatementMessages.h"
 
 namespace {
@@ -47,6 +48,15 @@ const CompileMessageDefinition kDefinitions[] = {
       u"This construct is not accepted by the run-time compiler"}},
     {kErrOperandTypeRefused, 0,
      {u"Le type de l'opérande ne convient pas à cet opérateur", u"The operand's type does not suit this operator"}},
+    {kErrReservedName, 0, {u"'%1' est un mot réservé", u"'%1' is a reserved word"}},
+    {kErrUnknownIdentifier, 0, {u"Identificateur inconnu : %1", u"Unknown identifier: %1"}},
+    {kErrRemovedName, 0, {u"%1 n'existe plus", u"%1 no longer exists"}},
+    {kErrRemovedLibraryCall, 0,
+     {u"%1 n'existe plus : déclarez la procédure externe appelée",
+      u"%1 no longer exists: declare the external procedure called"}},
+    {kErrRemovedObjectInfo, 0,
+     {u"%1 n'existe plus : utilisez les propriétés de l'objet", u"%1 no longer exists: use the object's properties"}},
+    {kErrRenamedName, 0, {u"%1 n'existe plus : utilisez %2", u"%1 no longer exists: use %2"}},
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
     {kErrNotAClassMember, 0, {u"%1 n'est pas un membre de %2", u"%1 is not a member of %2"}},
@@ -83,6 +93,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Une procédure ne peut pas renvoyer ce type dynamique", u"A procedure cannot return this dynamic type"}},
     {kErrNoSyntaxFits, 0,
      {u"Aucune syntaxe de %1 ne convient à ces paramètres", u"No syntax of %1 suits these parameters"}},
+    {kErrUnknownColonMember, 0,
+     {u"L'élément qui suit ':' n'est pas connu ici", u"The element after ':' is not known here"}},
     {kErrUnknownRedirection, 0,
      {u"L'élément qui suit '>>' n'est pas connu ici", u"The element after '>>' is not known here"}},
     {kErrPropertyNotApplicable, 0,
@@ -121,6 +133,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Cet élément ne peut pas recevoir une copie par <=", u"This element cannot receive a copy by <="}},
     {kErrShareStoreRefused, 0,
      {u"Cet élément ne peut pas partager une valeur par <-", u"This element cannot share a value by <-"}},
+    {kErrIndexCount, 0,
+     {u"Ce tableau attend %1 indice(s), et non %2", u"This array takes %1 index(es), not %2"}},
     {kErrNotStorable, 0, {u"Cet élément ne peut pas être modifié", u"This element cannot be modified"}},
     {kErrMoreTargetsThanValues, 0,
      {u"Il y a plus d'éléments à affecter que de valeurs", u"There are more targets than values"}},

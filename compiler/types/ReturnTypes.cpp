@@ -7,6 +7,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
+#include "compiler/statements/StatementBlocks.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/types/TypeRequest.h"
 #include "compiler/syntax/TreeQueries.h"
@@ -84,6 +85,9 @@ void CompileReturnTypes(CCodeGenerator& generator, const CNod* clause, const CNo
   const CNod* types = clause->child[1];
   generator.m_declaredTypeAt = pPositionLeaf(types);
   CCompiledType& result = scope->returnType;
+  // What the routine's returns are checked against.
+  CReturnedType& declared = generator.Statements().exits.declared;
+  declared = {};
   if (types->nKind() == kKindValueList) {
     // Each type of the list is checked; the procedure gives back a list
     // of values.
@@ -92,10 +96,14 @@ void CompileReturnTypes(CCodeGenerator& generator, const CNod* clause, const CNo
       CCompiledType slot;
       if (cell->child[0]) CompileReturnType(generator, slot, cell->child[0], cell->child[1], procedureName);
       if (count == 0) result = slot;
+      declared.subtypes.push_back(int16_t(slot.code));
     }
     if (count > 1) result.Set(kTypeValueList);
+    if (count > 1) declared.code = int16_t(kTypeValueList);
+    else declared.subtypes.clear();
   } else {
     CompileReturnType(generator, result, types, clause->child[2], procedureName);
   }
+  if (declared.code == 0) declared.code = int16_t(result.code);
   scope->resultType = {result.code, result.parameter};
 }

@@ -77,6 +77,21 @@ const CCompiledType* pWalkArrayIndexes(const CArrayTypeDesc& array, int32_t coun
   return nullptr;
 }
 
+uint32_t nArrayIndexRange(const CArrayTypeDesc& array) noexcept {
+  uint32_t total = 0;
+  for (const CArrayTypeDesc* walked = &array; walked;) {
+    total += walked->dimensionCount;
+    const uint16_t element = walked->elementType.code & 0xFEFF;
+    if (element == kTypeCodeAssociative) {
+      total = 0;
+      break;
+    }
+    walked = element == kTypeCodeFixedArray || element == kTypeCodeDynamicArray ? walked->elementType.array.get()
+                                                                                : nullptr;
+  }
+  return (total & 0xFFFF) << 16 | (array.dimensionCount & 0xFFFF);
+}
+
 uint32_t nStorageSize(const CCompiledType& type) noexcept {
   switch (type.nMasked()) {
     case kTypeCodeFixedArray: {

@@ -36,6 +36,11 @@ struct CArrayTypeDesc {
 // fewer indexes than dimensions are given or the walk meets what is no
 // array.
 const CCompiledType* pWalkArrayIndexes(const CArrayTypeDesc& array, int32_t count, int32_t* outcome) noexcept;
+// The index counts an element of the array accepts: its dimension count in
+// the low 16 bits, and in the high 16 bits the dimensions of the array and
+// of the arrays nested in its elements added up (0 when the innermost
+// element is an associative array).
+uint32_t nArrayIndexRange(const CArrayTypeDesc& array) noexcept;
 
 // The descriptor of a list, a stack or a queue (code 113): its kind and
 // the type of its elements.

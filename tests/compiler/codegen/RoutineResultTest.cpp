@@ -55,4 +55,30 @@ TEST_F(RoutineResultTest, TheScopeReceivesTheTypeTheRoutineGivesBack) {
   }
 }
 
+// The returns are checked against the declared type: their count against
+// the count of declared types, each value against its type.
+TEST_F(RoutineResultTest, ReturnsAreCheckedAgainstTheDeclaredTypes) {
+  const struct {
+    const char16_t* source;
+    int32_t message;  // 0: none
+  } rows[] = {
+      {u"PROCEDURE P() : (entier, chaîne)\r\nRENVOYER (1, \"a\")", 0},
+      {u"PROCEDURE P() : (entier, chaîne)\r\nRENVOYER 1", 806},
+      {u"PROCEDURE P() : entier\r\nRENVOYER (1, 2)", 806},
+      {u"PROCEDURE P()\r\nRENVOYER (1, 2)", 0},
+      {u"PROCEDURE P() : entier\r\nt est un tableau de 2 entiers\r\nRENVOYER t", 502},
+      {u"PROCEDURE P() : (entier, entier)\r\ntt est un tableau de 2 entiers\r\nRENVOYER (1, tt)", 502},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    messages.Clear();
+    scope.returnType.Set(0);
+    Compile(row.source);
+    EXPECT_EQ(messages.HasError(), row.message != 0) << Utf16ToUtf8(messages.FirstErrorText());
+    if (!row.message) continue;
+    ASSERT_GT(messages.nHeldCount(), 0u);
+    EXPECT_EQ(messages.pHeld(0)->nNumber(), row.message);
+  }
+}
+
 }  // namespace

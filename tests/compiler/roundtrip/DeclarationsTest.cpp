@@ -433,7 +433,8 @@ TEST_F(DeclarationsTest, AnElementHasTheTypeItsIndexesReach) {
       {u"t est un tableau fixe de 3 entiers\r\nsoit y = t[2]", 8, "a fixed array's element"},
       {u"t est un tableau fixe de 2 par 3 réels\r\nsoit y = t[1, 2]", 12, "at as many indexes as dimensions"},
       {u"t est un tableau de 3 réels\r\nsoit y = t[2]", 12, "a dynamic array's element"},
-      {u"t est un tableau fixe de 2 par 3 réels\r\nsoit y = t[1]", 50, "fewer indexes than dimensions: undetermined"},
+      // Fewer indexes than dimensions leave the type undetermined, and the
+      // element is refused (ArrayIndexCountTest).
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
