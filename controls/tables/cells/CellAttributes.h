@@ -13,8 +13,9 @@
 // column's and the row's styles, its state flags, how it is merged with
 // its neighbours and the properties reset to their default for it.
 struct SCellAttributes {
-  // State flags: drawn greyed, read-only.
-  static constexpr uint32_t kGreyed = 0x1, kReadOnly = 0x2;
+  // State flags: drawn greyed, read-only, and the cell has a state of its
+  // own (else its column's applies).
+  static constexpr uint32_t kGreyed = 0x1, kReadOnly = 0x2, kStateSet = 0x100;
   // Merge flags.
   static constexpr uint32_t kSpansRight = 0x10, kCoveredFromLeft = 0x20, kSpansDown = 0x40, kCoveredFromAbove = 0x80;
   static constexpr uint32_t kVerticalMerge = kSpansDown | kCoveredFromAbove;

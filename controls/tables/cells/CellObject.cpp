@@ -4,6 +4,9 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
@@ -12,6 +15,13 @@
 CIndexedObject54* CIndexedObject54::pMake(CTable* table, int32_t row, int32_t column) noexcept {
   return new (std::nothrow) CIndexedObject54(table, row, column);
 }
+
+int32_t CIndexedObject54::nCreate(IFieldWindowPart** out) noexcept {
+  *out = pMake(nullptr, 0, 0);
+  return *out ? 0 : kCreateOutOfMemory;
+}
+
+void InstallCellObjectKind() noexcept { SetKindCreator(CIndexedObject54::kControlType, CIndexedObject54::nCreate); }
 
 CIndexedObject54::CIndexedObject54(CTable* table, int32_t row, int32_t column) noexcept
     : table_(table), row_(row), column_(column) {
@@ -32,8 +42,10 @@ int32_t CIndexedObject54::nReadRow() const noexcept {
   return table_ && row_ != kCurrentRowMark ? row_ : -1;
 }
 
+CTableColumn* CIndexedObject54::pColumn() const noexcept { return table_ ? table_->pGetColumn(column_) : nullptr; }
+
 ILanguageObject* CIndexedObject54::GetProperty0(CTypedValue* out) noexcept {
-  CTableColumn* column = table_ ? table_->pGetColumn(column_) : nullptr;
+  CTableColumn* column = pColumn();
   if (!column) {
     out->SetString(u"");
     return this;
@@ -92,3 +104,60 @@ ILanguageObject* CIndexedObject54::GetProperty157(CTypedValue* out) noexcept {
   out->SetInt32(row >= 0 ? table_->nCellMergeState(row, column_) : 0);
   return this;
 }
+
+ILanguageObject* CIndexedObject54::SetProperty1(CTypedValue* value) noexcept {
+  const int32_t row = nWrittenRow();
+  if (CTableColumn* column = row >= 0 ? pColumn() : nullptr) column->bWriteCellValue(row, value);
+  return this;
+}
+
+ILanguageObject* CIndexedObject54::GetProperty1(CTypedValue* out) noexcept {
+  CTableColumn* column = pColumn();
+  if (column) column->GetCellValue(nReadRow(), out);
+  else out->SetString(u"");
+  return this;
+}
+
+ILanguageObject* CIndexedObject54::SetProperty22(CTypedValue* value) noexcept {
+  const int32_t row = nWrittenRow();
+  if (row >= 0 && pColumn()) table_->SetCellState(row, column_, IntOf(value));
+  return this;
+}
+
+ILanguageObject* CIndexedObject54::GetProperty22(CTypedValue* out) noexcept {
+  const int32_t row = nReadRow();
+  const int32_t own = row >= 0 ? table_->nCellState(row, column_) : -1;
+  if (own >= 0) {
+    out->SetInt32(own);
+    return this;
+  }
+  const CTableColumn* column = pColumn();
+  out->SetInt32(column && column->pCell() ? column->pCell()->nState : 0);
+  return this;
+}
+
+// The column's properties: a cell without a column reads an empty text
+// and writes nothing.
+#define KP_COLUMN_GET(id)                                                      \
+  ILanguageObject* CIndexedObject54::GetProperty##id(CTypedValue* out) noexcept { \
+    if (CTableColumn* column = pColumn()) return column->GetProperty##id(out);   \
+    out->SetString(u"");                                                         \
+    return this;                                                                 \
+  }
+#define KP_COLUMN_SET(id)                                                          \
+  ILanguageObject* CIndexedObject54::SetProperty##id(CTypedValue* value) noexcept { \
+    CTableColumn* column = pColumn();                                              \
+    return column ? column->SetProperty##id(value) : this;                         \
+  }
+
+KP_COLUMN_GET(2)
+KP_COLUMN_SET(5) KP_COLUMN_GET(5)
+KP_COLUMN_SET(7) KP_COLUMN_GET(7)
+KP_COLUMN_SET(11)
+KP_COLUMN_SET(17) KP_COLUMN_GET(17)
+KP_COLUMN_SET(23) KP_COLUMN_GET(23)
+KP_COLUMN_SET(28) KP_COLUMN_GET(28)
+KP_COLUMN_SET(73)
+
+#undef KP_COLUMN_GET
+#undef KP_COLUMN_SET

@@ -188,6 +188,10 @@ class CTable : public CListBox {
   void SetCellAttribute(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
   // Every cell of the row gets the background.
   void SetRowCellsColour(int32_t row, uint32_t colour) noexcept;
+  // A cell's own state (the field states: 4 greyed, 5 read-only, any other
+  // value active); -1 for a cell without one.
+  void SetCellState(int32_t row, int32_t column, int32_t state) noexcept;
+  int32_t nCellState(int32_t row, int32_t column) noexcept;
   // Every cell's own look and merge goes.
   void FreeCellLooks() noexcept;
   // The style a cell is drawn with (a copy: the caller may change it).

@@ -3,10 +3,21 @@
 #include "controls/windows/window/Window.h"
 
 #include "controls/objectmodel/fields/FieldGroup.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
 
 namespace {
 
 constexpr uint32_t kFindChild = 1;
+
+// A column of one of the window's tables: the code names a column alone.
+CTableColumn* pColumnOfTables(CWindow& window, const char16_t* name) noexcept {
+  if (!name) return nullptr;
+  for (uint32_t i = 0; i < window.nCount(); ++i)
+    if (auto* table = dynamic_cast<CTable*>(window.pFieldAt(i)))
+      if (CTableColumn* column = table->pFindColumnByName(name)) return column;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -14,5 +25,6 @@ ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexc
   if (ILanguageObject* self = CField::pFindByName(name, kind)) return self;
   if (kind != kFindChild) return nullptr;
   if (CField* field = pFindField(name)) return field;
+  if (CTableColumn* column = pColumnOfTables(*this, name)) return column;
   return pGroupObject(name);
 }

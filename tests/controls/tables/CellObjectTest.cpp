@@ -5,7 +5,11 @@
 
 #include <memory>
 
+#include "common/component/LanguageCompanion.h"
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellAttributes.h"
@@ -48,6 +52,16 @@ class CellObjects : public TableWindow {
   }
   static void Write(ILanguageObject* cell, uint32_t id, int32_t v) {
     CTypedValue value = Int(v);
+    EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
+  }
+  static std::u16string ReadText(ILanguageObject* cell, uint32_t id) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(cell, id, &out, nullptr)) << id;
+    return CTableColumn::TextOf(out);
+  }
+  static void WriteText(ILanguageObject* cell, uint32_t id, const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
     EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
   }
   // Pixels of the colour in the cell's row band, left of the column's
@@ -135,6 +149,97 @@ TEST_F(CellObjects, TheCurrentRowMarkIsFixedAtTheFirstWrite) {
   Write(cell.get(), 21, kBlue);
   EXPECT_EQ(table->pGetCellAttributes(1, 0, nullptr)->style.nBackColour, uint32_t(kBlue));
   EXPECT_EQ(table->pGetCellAttributes(2, 0, nullptr), nullptr);
+}
+
+TEST_F(CellObjects, TheGateHandsTheLanguageTheCellOfAColumnByItsNumber) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CXError error;
+  CLanguageProxy* gate = CLanguageProxy::pCreate();
+  ASSERT_NE(gate, nullptr);
+  void* companion = gate->pGetElementCompanion(table->pGetColumn(1), 2, &error);
+  ASSERT_NE(companion, nullptr);
+  auto* element = static_cast<ILanguageCompanion*>(companion);
+  ILanguageObject* cell = element->pObject();
+  EXPECT_EQ(ReadText(cell, 0), table->pGetColumn(1)->Name() + u"[2]");
+  EXPECT_EQ(ReadText(cell, 1), u"Lyon");
+  Write(cell, 21, kGreen);
+  EXPECT_GT(CountInRow(table, 1, kGreen), 0) << "the cell the language named is painted";
+  element->nReleaseReference();
+  EXPECT_EQ(gate->pGetElementCompanion(table, 2, &error), nullptr) << "a table has no elements";
+  gate->Destroy();
+}
+
+TEST_F(CellObjects, ACellsValueIsItsTablesCell) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* city = table->pGetColumn(1);
+  const struct {
+    int32_t row;
+    const char16_t* written;
+    const char16_t* read;
+    bool stored;
+  } cases[] = {
+      {0, u"Brest", u"Brest", true}, {2, u"Agen", u"Agen", true},  // the first and the last row
+      {3, u"Metz", u"", false},                                    // one row past the rows
+      {-1, u"Pau", u"", false},                                    // no row
+  };
+  for (const auto& c : cases) {
+    CellPointer cell(city->pCellObject(c.row));
+    ASSERT_NE(cell, nullptr);
+    WriteText(cell.get(), 1, c.written);
+    EXPECT_EQ(ReadText(cell.get(), 1), c.read) << c.row;
+    if (c.stored) EXPECT_EQ(table->CellText(1, c.row), c.written);
+  }
+  EXPECT_EQ(table->nGetRowCount(), 3) << "no row is made by a write";
+  EXPECT_EQ(table->CellText(0, 0), u"Dupont") << "the other column keeps its cell";
+}
+
+TEST_F(CellObjects, ACellsStateIsItsOwnOnceWrittenElseItsColumns) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  table->pGetColumn(0)->pCell()->nState = CField::kReadOnly;
+  EXPECT_EQ(Read(cell.get(), 22), CField::kReadOnly) << "the column's state before a write";
+  const struct {
+    int32_t state;
+    bool greyed, readOnly;
+  } cases[] = {{4, true, false}, {5, false, true}, {0, false, false}};
+  for (const auto& c : cases) {
+    Write(cell.get(), 22, c.state);
+    EXPECT_EQ(Read(cell.get(), 22), c.state);
+    EXPECT_EQ(table->bCellGreyed(1, 0), c.greyed) << c.state;
+    EXPECT_EQ(table->bCellReadOnly(1, 0), c.readOnly) << c.state;
+  }
+  EXPECT_FALSE(table->bCellGreyed(0, 0)) << "the other rows keep theirs";
+}
+
+TEST_F(CellObjects, TheColumnsPropertiesPassToTheColumn) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(1)->pCellObject(0));
+  ASSERT_NE(cell, nullptr);
+  WriteText(cell.get(), 5, u"Town");
+  EXPECT_EQ(table->pGetColumn(1)->title, u"Town");
+  EXPECT_EQ(ReadText(cell.get(), 5), u"Town");
+  Write(cell.get(), 11, 64);
+  EXPECT_EQ(table->pGetColumn(1)->nWidth(), 64);
+  CellPointer detached(CIndexedObject54::pMake(nullptr, 0, 0));
+  EXPECT_EQ(ReadText(detached.get(), 5), u"") << "a detached cell has no column";
+}
+
+TEST_F(CellObjects, KindFiftyFourMakesADetachedCell) {
+  InstallCellObjectKind();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CIndexedObject54::kControlType, &made), 0);
+  ASSERT_NE(made, nullptr);
+  ILanguageObject* cell = made->pGetLanguageObject();
+  made->Release();
+  EXPECT_EQ(cell->nGetControlType(), CIndexedObject54::kObjectKind);
+  EXPECT_EQ(ReadText(cell, 0), u"");
+  EXPECT_EQ(ReadText(cell, 1), u"");
+  cell->nReleaseReference();
 }
 
 }  // namespace
