@@ -130,6 +130,24 @@ int32_t CTable::nCellState(int32_t row, int32_t column) noexcept {
   return cell->stateFlags & SCellAttributes::kReadOnly ? 5 : 0;
 }
 
+void CTable::SetCellValueOf(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept {
+  SCellAttributes* cell = pGetRowCells(row) ? pMakeCellAttributes(row, column) : nullptr;
+  if (!cell) return;
+  try {
+    cell->values[property] = value;
+  } catch (...) {
+    // Without memory the cell keeps its former value.
+  }
+  cellProperties = 1;
+}
+
+const CTypedValue* CTable::pCellValueOf(uint32_t property, int32_t row, int32_t column) noexcept {
+  const SCellAttributes* cell = pGetCellAttributes(row, column, nullptr);
+  if (!cell) return nullptr;
+  const auto found = cell->values.find(property);
+  return found == cell->values.end() ? nullptr : &found->second;
+}
+
 void CTable::SetRowCellsColour(int32_t row, uint32_t colour) noexcept {
   if (!pGetRowCells(row)) return;
   for (int32_t c = 0; c < nColumnCount(); ++c)

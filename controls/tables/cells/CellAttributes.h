@@ -3,9 +3,11 @@
 // the attribute records of the cells the program gave a look of their own.
 // Both are made on first use and go with the row.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
@@ -25,6 +27,8 @@ struct SCellAttributes {
   uint32_t mergeFlags = 0;
   uint32_t stateFlags = 0;
   std::vector<uint32_t> defaultProperties;
+  // The language's own values of the cell's other properties, by id.
+  std::map<uint32_t, CTypedValue> values;
 };
 
 // A row's own style object: its text style and its item breadth (0: the

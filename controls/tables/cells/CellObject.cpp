@@ -7,6 +7,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
@@ -133,6 +134,41 @@ ILanguageObject* CIndexedObject54::GetProperty22(CTypedValue* out) noexcept {
   }
   const CTableColumn* column = pColumn();
   out->SetInt32(column && column->pCell() ? column->pCell()->nState : 0);
+  return this;
+}
+
+ILanguageObject* CIndexedObject54::GetProperty46(CTypedValue* out) noexcept {
+  const int32_t row = nReadRow();
+  if (row >= 0 && pColumn()) table_->GetCellDisplayValue(row, column_, out);
+  else out->SetString(u"");
+  return this;
+}
+
+void CIndexedObject54::GetValueDirect(IValueReceiver* receiver) noexcept {
+  CTypedValue value;
+  GetProperty1(&value);
+  receiver->bTakeValue(value, nullptr);
+}
+
+ILanguageObject* CIndexedObject54::KeepValue(uint32_t property, CTypedValue* value) noexcept {
+  const int32_t row = nWrittenRow();
+  if (row >= 0 && pColumn()) table_->SetCellValueOf(property, row, column_, *value);
+  return this;
+}
+
+ILanguageObject* CIndexedObject54::GetKept(uint32_t property, CTypedValue* out) noexcept {
+  constexpr uint32_t kMinimum = 56, kMaximum = 57, kStoredValues = 164, kUnset = 175;
+  const int32_t row = nReadRow();
+  if (const CTypedValue* kept = row >= 0 && pColumn() ? table_->pCellValueOf(property, row, column_) : nullptr) {
+    out->Assign(*kept);
+    return this;
+  }
+  CTableColumn* column = pColumn();
+  if (property == kStoredValues && column && column->nCellKind() == CTableColumn::kComboCell && column->pCell())
+    return column->pCell()->GetProperty164(out);
+  if (property == kMinimum || property == kMaximum) out->SetInt32(0);
+  else if (property == kUnset) out->SetInt32(-1);
+  else out->SetString(u"");
   return this;
 }
 

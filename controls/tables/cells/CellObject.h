@@ -50,6 +50,30 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* SetProperty157(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty157(CTypedValue* out) noexcept override;
 
+  // 46: the cell as the table shows it.
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  void GetValueDirect(IValueReceiver* receiver) noexcept override;
+
+  // Properties the cell keeps for itself: the value written, else the
+  // default (an empty text, 0 for 56 and 57, -1 for 175; for 164 a combo
+  // column's own list).
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override { return KeepValue(4, value); }
+  ILanguageObject* GetProperty4(CTypedValue* out) noexcept override { return GetKept(4, out); }
+  ILanguageObject* SetProperty16(CTypedValue* value) noexcept override { return KeepValue(16, value); }
+  ILanguageObject* GetProperty16(CTypedValue* out) noexcept override { return GetKept(16, out); }
+  ILanguageObject* SetProperty56(CTypedValue* value) noexcept override { return KeepValue(56, value); }
+  ILanguageObject* GetProperty56(CTypedValue* out) noexcept override { return GetKept(56, out); }
+  ILanguageObject* SetProperty57(CTypedValue* value) noexcept override { return KeepValue(57, value); }
+  ILanguageObject* GetProperty57(CTypedValue* out) noexcept override { return GetKept(57, out); }
+  ILanguageObject* SetProperty59(CTypedValue* value) noexcept override { return KeepValue(59, value); }
+  ILanguageObject* GetProperty59(CTypedValue* out) noexcept override { return GetKept(59, out); }
+  ILanguageObject* SetProperty164(CTypedValue* value) noexcept override { return KeepValue(164, value); }
+  ILanguageObject* GetProperty164(CTypedValue* out) noexcept override { return GetKept(164, out); }
+  ILanguageObject* SetProperty165(CTypedValue* value) noexcept override { return KeepValue(165, value); }
+  ILanguageObject* GetProperty165(CTypedValue* out) noexcept override { return GetKept(165, out); }
+  ILanguageObject* SetProperty175(CTypedValue* value) noexcept override { return KeepValue(175, value); }
+  ILanguageObject* GetProperty175(CTypedValue* out) noexcept override { return GetKept(175, out); }
+
   // The column's properties, read and written on the column.
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
@@ -80,6 +104,8 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   CTable* pTable() const noexcept { return table_; }
 
  private:
+  ILanguageObject* KeepValue(uint32_t property, CTypedValue* value) noexcept;
+  ILanguageObject* GetKept(uint32_t property, CTypedValue* out) noexcept;
   void SetColour(uint32_t property, CTypedValue* value) noexcept;
   void GetColour(bool text, CTypedValue* out) noexcept;
 

@@ -192,6 +192,9 @@ class CTable : public CListBox {
   // value active); -1 for a cell without one.
   void SetCellState(int32_t row, int32_t column, int32_t state) noexcept;
   int32_t nCellState(int32_t row, int32_t column) noexcept;
+  // A value the language gave one cell for a property; null for none.
+  void SetCellValueOf(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
+  const CTypedValue* pCellValueOf(uint32_t property, int32_t row, int32_t column) noexcept;
   // Every cell's own look and merge goes.
   void FreeCellLooks() noexcept;
   // The style a cell is drawn with (a copy: the caller may change it).

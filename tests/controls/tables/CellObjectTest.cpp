@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "common/component/LanguageCompanion.h"
 #include "common/errors/CXError.h"
@@ -11,6 +12,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/cells/CellObject.h"
@@ -54,10 +56,15 @@ class CellObjects : public TableWindow {
     CTypedValue value = Int(v);
     EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
   }
+  // The value read as a text; an integer in decimal digits.
   static std::u16string ReadText(ILanguageObject* cell, uint32_t id) {
     CTypedValue out;
     EXPECT_TRUE(bGetProperty(cell, id, &out, nullptr)) << id;
-    return CTableColumn::TextOf(out);
+    constexpr uint32_t kIntegerType = 8;
+    int32_t n = 0;
+    if ((out.m_nType & 0xFF) != kIntegerType || out.nGetInt32(&n) != 0) return CTableColumn::TextOf(out);
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
   }
   static void WriteText(ILanguageObject* cell, uint32_t id, const char16_t* text) {
     CTypedValue value;
@@ -227,6 +234,36 @@ TEST_F(CellObjects, TheColumnsPropertiesPassToTheColumn) {
   EXPECT_EQ(table->pGetColumn(1)->nWidth(), 64);
   CellPointer detached(CIndexedObject54::pMake(nullptr, 0, 0));
   EXPECT_EQ(ReadText(detached.get(), 5), u"") << "a detached cell has no column";
+}
+
+TEST_F(CellObjects, ACellKeepsItsOwnValuesOfOtherProperties) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(1));
+  CellPointer below(table->pGetColumn(0)->pCellObject(2));
+  ASSERT_TRUE(cell && below);
+  const struct {
+    uint32_t id;
+    const char16_t* unset;
+  } cases[] = {{4, u""}, {16, u""}, {56, u"0"}, {57, u"0"}, {59, u""}, {164, u""}, {165, u""}, {175, u"-1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadText(cell.get(), c.id), c.unset) << c.id;
+    WriteText(cell.get(), c.id, u"12");
+    EXPECT_EQ(ReadText(cell.get(), c.id), u"12") << c.id;
+    EXPECT_EQ(ReadText(below.get(), c.id), c.unset) << "another cell keeps its default " << c.id;
+  }
+}
+
+TEST_F(CellObjects, ACellShowsItsValueAndHandsItToAReceiver) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(1)->pCellObject(2));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ReadText(cell.get(), 46), u"Nantes");
+  CTypedValue target;
+  CStoringReceiver receiver(&target);
+  ASSERT_TRUE(bGetPropertyBySwitch(cell.get(), 1, &receiver, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(target), u"Nantes");
 }
 
 TEST_F(CellObjects, KindFiftyFourMakesADetachedCell) {
