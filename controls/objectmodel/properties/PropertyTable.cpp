@@ -224,13 +224,14 @@ constexpr AvailabilityRun kKindRows[] = {
 
 // A table's cell and a tree-view table's cell: name, value, the column's
 // subtype, caption, width, visibility and the others the cell passes to
-// its column, its colours, state, merge, displayed value and the values
-// it keeps for itself.
+// its column, its colours, state, merge, displayed value, font and the
+// values it keeps for itself.
 constexpr uint32_t kCellTypes[] = {kCellType, kTreeCellType};
-constexpr BaseRow kCellRows[] = {{0, 0x5},   {1, 0xF},   {2, 0x5},   {4, 0xF},  {5, 0xF},  {7, 0xF},  {11, 0xA},
-                                 {16, 0xF},  {17, 0xF},  {20, 0xF},  {21, 0xF}, {22, 0xF}, {23, 0xF}, {28, 0xF},
-                                 {46, 0x5},  {56, 0xF},  {57, 0xF},  {59, 0xF}, {73, 0xA}, {157, 0xF}, {164, 0xF},
-                                 {165, 0xF}, {175, 0xF}};
+constexpr BaseRow kCellRows[] = {{0, 0x5},   {1, 0xF},   {2, 0x5},   {4, 0xF},   {5, 0xF},   {7, 0xF},   {11, 0xA},
+                                 {16, 0xF},  {17, 0xF},  {20, 0xF},  {21, 0xF},  {22, 0xF},  {23, 0xF},  {28, 0xF},
+                                 {46, 0x5},  {56, 0xF},  {57, 0xF},  {59, 0xF},  {73, 0xA},  {112, 0xF}, {113, 0xF},
+                                 {114, 0xF}, {115, 0xF}, {116, 0xF}, {117, 0xF}, {118, 0xF}, {119, 0xF}, {120, 0xF},
+                                 {157, 0xF}, {164, 0xF}, {165, 0xF}, {175, 0xF}};
 
 std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {
   std::array<uint8_t, kPropertyCount * kControlTypeCount> matrix{};

@@ -30,6 +30,7 @@ CIndexedObject54::CIndexedObject54(CTable* table, int32_t row, int32_t column) n
 }
 
 CIndexedObject54::~CIndexedObject54() {
+  if (font_) ReleaseDescriptionFont(*font_);
   if (table_) table_->nReleaseReference();
 }
 
@@ -135,6 +136,26 @@ ILanguageObject* CIndexedObject54::GetProperty22(CTypedValue* out) noexcept {
   const CTableColumn* column = pColumn();
   out->SetInt32(column && column->pCell() ? column->pCell()->nState : 0);
   return this;
+}
+
+void* CIndexedObject54::pGetFont() noexcept {
+  const int32_t row = nReadRow();
+  LogFontRecord font;
+  uint32_t colour = 0;
+  if (row < 0 || !pColumn() || !table_->bGetCellFont(row, column_, &font, &colour)) return nullptr;
+  if (!font_) font_.reset(new (std::nothrow) FontDescription{});
+  if (!font_) return nullptr;
+  ReleaseDescriptionFont(*font_);
+  font_->logFont = font;
+  font_->colour = colour;
+  font_->resolution = kScreenResolution;
+  return font_.get();
+}
+
+void CIndexedObject54::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  const int32_t row = nWrittenRow();
+  if (logFont && row >= 0 && pColumn())
+    table_->SetCellFont(row, column_, *static_cast<const LogFontRecord*>(logFont), colour);
 }
 
 ILanguageObject* CIndexedObject54::GetProperty46(CTypedValue* out) noexcept {

@@ -4,7 +4,9 @@
 // into the table's per-cell operations; the column's own properties pass
 // to the column.
 #include <cstdint>
+#include <memory>
 
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 
@@ -49,6 +51,11 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   // 157: the merge with the next column (1), the cell below (4), none (0).
   ILanguageObject* SetProperty157(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty157(CTypedValue* out) noexcept override;
+
+  // The cell's font: its own, else its row's; none without a row. The
+  // font properties read and write it through these.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
 
   // 46: the cell as the table shows it.
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
@@ -112,6 +119,8 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   CTable* table_;
   int32_t row_;
   int32_t column_;
+  // The description the font read hands out, made on first use.
+  std::unique_ptr<FontDescription> font_;
 };
 
 // Installs the detached cell as the creator of kind 54.

@@ -228,6 +228,10 @@ class CTable : public CListBox {
   void SetTextStylesFont(const LogFontRecord& font, uint32_t colour, int32_t size) noexcept;
   void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   void* pGetFont() noexcept override;
+  // One cell's font and text colour: its own, else its row's; false for
+  // an absent row. Setting it (the colour unless omitted) redraws the row.
+  bool bGetCellFont(int32_t row, int32_t column, LogFontRecord* font, uint32_t* colour) noexcept;
+  void SetCellFont(int32_t row, int32_t column, const LogFontRecord& font, uint32_t colour) noexcept;
   // Property 21: the even and odd rows' background; -3 takes every cell's
   // own look away.
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;

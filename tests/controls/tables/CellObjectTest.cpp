@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -264,6 +265,25 @@ TEST_F(CellObjects, ACellShowsItsValueAndHandsItToAReceiver) {
   CStoringReceiver receiver(&target);
   ASSERT_TRUE(bGetPropertyBySwitch(cell.get(), 1, &receiver, nullptr));
   EXPECT_EQ(CTableColumn::TextOf(target), u"Nantes");
+}
+
+TEST_F(CellObjects, ACellsFontIsItsOwnOnceWrittenElseItsRows) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  constexpr uint32_t kBold = 115, kItalic = 116;
+  CellPointer cell(table->pGetColumn(1)->pCellObject(1));
+  CellPointer beside(table->pGetColumn(0)->pCellObject(1));
+  CellPointer detached(CIndexedObject54::pMake(nullptr, 0, 0));
+  ASSERT_TRUE(cell && beside && detached);
+  EXPECT_EQ(Read(cell.get(), kBold), 0);
+  Write(cell.get(), kBold, 1);
+  EXPECT_EQ(Read(cell.get(), kBold), 1);
+  EXPECT_EQ(nFontWeight(table->pGetCellAttributes(1, 1, nullptr)->style.font), 700);
+  Write(cell.get(), kItalic, 1);
+  EXPECT_EQ(Read(cell.get(), kBold), 1) << "a second change keeps the first";
+  EXPECT_EQ(Read(beside.get(), kBold), 0) << "the other cells keep their row's font";
+  Write(detached.get(), kBold, 1);
+  EXPECT_EQ(Read(detached.get(), kBold), 0) << "a detached cell has no font";
 }
 
 TEST_F(CellObjects, KindFiftyFourMakesADetachedCell) {
