@@ -145,6 +145,21 @@ TEST_F(CellObjects, ACellMergesAndUnmergesWithItsNeighbours) {
   EXPECT_TRUE(!right || right->mergeFlags == 0) << "no mark left in the partner";
 }
 
+TEST_F(CellObjects, AMergedCellIsPaintedOverItsNeighbour) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  Write(cell.get(), 21, kGreen);
+  const int32_t alone = CountInRow(table, 1, kGreen);
+  ASSERT_GT(alone, 0);
+  Write(cell.get(), 157, 1);
+  const int32_t merged = CountInRow(table, 1, kGreen);
+  EXPECT_GT(merged, alone + alone / 2) << "the cell takes the next column's room";
+  Write(cell.get(), 157, 0);
+  EXPECT_EQ(CountInRow(table, 1, kGreen), alone);
+}
+
 TEST_F(CellObjects, TheCurrentRowMarkIsFixedAtTheFirstWrite) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
