@@ -158,6 +158,30 @@ void CIndexedObject54::SetFont(const void* logFont, uint32_t colour, uint32_t) n
     table_->SetCellFont(row, column_, *static_cast<const LogFontRecord*>(logFont), colour);
 }
 
+int32_t CIndexedObject54::nGetStateDirect() noexcept {
+  CTypedValue state;
+  GetProperty22(&state);
+  int32_t n = 0;
+  state.nGetInt32(&n);
+  return n;
+}
+
+int32_t CIndexedObject54::nGetXDirect() noexcept {
+  const int32_t row = nReadRow();
+  if (row < 0 || !pColumn()) return 0;
+  return table_->GetCellRect(row, table_->nFindInColumnOrder(column_)).left;
+}
+
+int32_t CIndexedObject54::nGetWidthDirect() noexcept {
+  CTableColumn* column = pColumn();
+  return column ? column->nGetWidthDirect() : 0;
+}
+
+int32_t CIndexedObject54::bGetExistsDirect() noexcept {
+  CTableColumn* column = pColumn();
+  return column ? column->bGetExistsDirect() : 0;
+}
+
 ILanguageObject* CIndexedObject54::GetProperty46(CTypedValue* out) noexcept {
   const int32_t row = nReadRow();
   if (row >= 0 && pColumn()) table_->GetCellDisplayValue(row, column_, out);

@@ -57,6 +57,13 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   void* pGetFont() noexcept override;
   void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
 
+  // Direct reads: the state, the left edge of the cell in the table, the
+  // column's width and its visibility.
+  int32_t nGetStateDirect() noexcept override;
+  int32_t nGetXDirect() noexcept override;
+  int32_t nGetWidthDirect() noexcept override;
+  int32_t bGetExistsDirect() noexcept override;
+
   // 46: the cell as the table shows it.
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
   void GetValueDirect(IValueReceiver* receiver) noexcept override;

@@ -282,6 +282,27 @@ TEST_F(CellObjects, ACellShowsItsValueAndHandsItToAReceiver) {
   EXPECT_EQ(CTableColumn::TextOf(target), u"Nantes");
 }
 
+TEST_F(CellObjects, TheDirectReadsGiveTheStateAndThePlaceOfTheCell) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer first(table->pGetColumn(0)->pCellObject(0));
+  CellPointer second(table->pGetColumn(1)->pCellObject(0));
+  ASSERT_TRUE(first && second);
+  Write(second.get(), 22, 4);
+  const auto direct = [](ILanguageObject* cell, uint32_t id) {
+    CTypedValue target;
+    CStoringReceiver receiver(&target);
+    EXPECT_TRUE(bGetPropertyBySwitch(cell, id, &receiver, nullptr)) << id;
+    int32_t n = -1;
+    target.nGetInt32(&n);
+    return n;
+  };
+  EXPECT_EQ(direct(second.get(), 22), 4);
+  EXPECT_EQ(direct(first.get(), 22), 0);
+  EXPECT_EQ(direct(second.get(), 11), table->pGetColumn(1)->nWidth());
+  EXPECT_EQ(direct(second.get(), 8) - direct(first.get(), 8), table->pGetColumn(0)->nWidth());
+}
+
 TEST_F(CellObjects, ACellsFontIsItsOwnOnceWrittenElseItsRows) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
