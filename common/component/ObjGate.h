@@ -54,10 +54,10 @@ class IObjGate {
   virtual bool bCopyPropertyName(uint32_t id, uint32_t productLanguage, char16_t* buffer, uint32_t length) noexcept = 0;  // 24
   virtual uint32_t nGetReferenceCount(ILanguageObject* object) noexcept = 0;                  // 25
   virtual bool bIsPropertyAvailable(uint32_t type, uint32_t id, bool read, bool secondClass, bool restricted) noexcept = 0;  // 26
-  // 27: the object's sub-element at a 1-based position (a tab's page, a
-  // check box's option), null with the object's own error when there is
-  // none. No reference is handed over: the object's owner keeps it.
-  virtual ILanguageObject* pGetElement(ILanguageObject*, int32_t, CXError*) noexcept { return nullptr; }
+  // 27: the companion of the object's sub-element at a 1-based position
+  // (a tab's page, a check box's option, a column's cell), with a
+  // reference; null with the object's own error when there is none.
+  virtual void* pGetElementCompanion(ILanguageObject*, int32_t, CXError*) noexcept { return nullptr; }
 
  protected:
   ~IObjGate() = default;

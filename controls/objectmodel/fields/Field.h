@@ -147,10 +147,6 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bTakesPaneKey(bool) noexcept { return false; }
   virtual uint32_t nSubElementCount() noexcept { return 0; }
   virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
-  // The language's element at a 1-based number (a page, an option), with
-  // one reference; null, with the kind's error, when there is none. The
-  // base has none and reports nothing.
-  virtual ILanguageObject* pGetElement(int32_t, CXError*) noexcept { return nullptr; }
   // Applies the window style again (the kind adjusts it).
   void RecomputeStyle() noexcept;
   // Checks the field against a context before its window is made; false

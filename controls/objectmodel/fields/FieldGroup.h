@@ -42,6 +42,7 @@ class CFieldGroup final : public CLanguageObject, public IFieldWindowPart {
   // The language's indexing: the member at a 1-based position in creation
   // order, with one reference; null and error 10055 outside the group.
   ILanguageObject* pMemberAt(int32_t number, CXError* error) noexcept;
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override { return pMemberAt(number, error); }
 
   int32_t nGetTypeDirect() noexcept override { return int32_t(kControlType); }
   int32_t nGetStateDirect() noexcept override { return nState(); }

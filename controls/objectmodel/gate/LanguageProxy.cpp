@@ -12,8 +12,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
-#include "controls/objectmodel/fields/Field.h"
-#include "controls/objectmodel/fields/FieldGroup.h"
+#include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
@@ -168,12 +167,12 @@ bool CLanguageProxy::bIsPropertyAvailable(uint32_t type, uint32_t id, bool read,
   return ::bIsPropertyAvailable(type, id, read, secondClass, restricted);
 }
 
-ILanguageObject* CLanguageProxy::pGetElement(ILanguageObject* object, int32_t number, CXError* error) noexcept {
-  CField* field = dynamic_cast<CField*>(object);
-  ILanguageObject* element = field ? field->pGetElement(number, error) : nullptr;
-  // A window's group answers its members.
-  if (auto* group = dynamic_cast<CFieldGroup*>(object)) element = group->pMemberAt(number, error);
-  // The field holds its sub-elements as long as it lives.
-  if (element) element->nReleaseReference();
-  return element;
+void* CLanguageProxy::pGetElementCompanion(ILanguageObject* object, int32_t number, CXError* error) noexcept {
+  auto* owner = dynamic_cast<CLanguageObject*>(object);
+  ILanguageObject* element = owner ? owner->pGetElement(number, error) : nullptr;
+  if (!element) return nullptr;
+  // The companion's reference keeps the element alive for the caller.
+  void* companion = element->pGetCompanion();
+  element->nReleaseReference();
+  return companion;
 }

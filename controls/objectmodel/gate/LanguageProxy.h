@@ -39,7 +39,7 @@ class CLanguageProxy final : public IObjGate {
   bool bCopyPropertyName(uint32_t id, uint32_t productLanguage, char16_t* buffer, uint32_t length) noexcept override;  // 24
   uint32_t nGetReferenceCount(ILanguageObject* object) noexcept override;                        // 25
   bool bIsPropertyAvailable(uint32_t type, uint32_t id, bool read, bool secondClass, bool restricted) noexcept override;  // 26
-  ILanguageObject* pGetElement(ILanguageObject* object, int32_t number, CXError* error) noexcept override;  // 27
+  void* pGetElementCompanion(ILanguageObject* object, int32_t number, CXError* error) noexcept override;  // 27
 
  private:
   CLanguageProxy() noexcept = default;

@@ -41,6 +41,11 @@ class CLanguageObject : public ILanguageObject {
   void SetIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
   bool bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
   uintptr_t nPassToHandler(void* handler, uintptr_t value) noexcept override;
+  // The language's element at a 1-based number written in square brackets
+  // after the object's name (a page, an option, a cell), with one reference
+  // for the caller; null, with the kind's error, when there is none. The
+  // base has none and reports nothing.
+  virtual ILanguageObject* pGetElement(int32_t, CXError*) noexcept { return nullptr; }
 
   uint32_t nReferenceCount() const noexcept { return references_.load(std::memory_order_relaxed); }
   // Adds a reference and answers the count this add made, whatever other

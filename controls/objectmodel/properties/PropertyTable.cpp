@@ -155,7 +155,8 @@ constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 5
 // second class (0x7).
 constexpr uint32_t kCheckBoxType = 5, kRadioType = 6, kListType = 7, kGaugeType = 10, kSpinType = 11,
                    kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51,
-                   kImageListType = 27, kTabType = 16, kStackedType = 29, kTabPaneType = 57, kStackedPaneType = 63;
+                   kImageListType = 27, kTabType = 16, kStackedType = 29, kTabPaneType = 57, kStackedPaneType = 63,
+                   kCellType = 53, kTreeCellType = 67;
 constexpr AvailabilityRun kKindRows[] = {
     // The list box: empty, displayed and stored values, filled by the
     // program, initial content, sorted, row height, columns per line, sort
@@ -216,13 +217,29 @@ constexpr AvailabilityRun kKindRows[] = {
     {73, kStackedPaneType, kStackedPaneType, 0xC}, {74, kStackedPaneType, kStackedPaneType, 0x7},
     {134, kStackedPaneType, kStackedPaneType, 0xF}, {136, kStackedPaneType, kStackedPaneType, 0x5},
     {211, kStackedPaneType, kStackedPaneType, 0xC},
+    // A tree-view table's cell: its node's text, the column's caption
+    // and the collapsed state.
+    {35, kTreeCellType, kTreeCellType, 0xF}, {147, kTreeCellType, kTreeCellType, 0xF},
 };
+
+// A table's cell and a tree-view table's cell: name, value, the column's
+// subtype, caption, width, visibility and the others the cell passes to
+// its column, its colours, state, merge, displayed value, font and the
+// values it keeps for itself.
+constexpr uint32_t kCellTypes[] = {kCellType, kTreeCellType};
+constexpr BaseRow kCellRows[] = {{0, 0x5},   {1, 0xF},   {2, 0x5},   {4, 0xF},   {5, 0xF},   {7, 0xF},   {11, 0xA},
+                                 {16, 0xF},  {17, 0xF},  {20, 0xF},  {21, 0xF},  {22, 0xF},  {23, 0xF},  {28, 0xF},
+                                 {46, 0x5},  {56, 0xF},  {57, 0xF},  {59, 0xF},  {73, 0xA},  {112, 0xF}, {113, 0xF},
+                                 {114, 0xF}, {115, 0xF}, {116, 0xF}, {117, 0xF}, {118, 0xF}, {119, 0xF}, {120, 0xF},
+                                 {157, 0xF}, {164, 0xF}, {165, 0xF}, {175, 0xF}};
 
 std::array<uint8_t, kPropertyCount * kControlTypeCount> BuildMatrix() {
   std::array<uint8_t, kPropertyCount * kControlTypeCount> matrix{};
   for (uint32_t type : kFieldBaseTypes)
     for (const BaseRow& row : kFieldBaseRows) matrix[row.id * kControlTypeCount + type] = row.access;
   for (uint32_t type : kValueTypes) matrix[1 * kControlTypeCount + type] = 0xF;
+  for (uint32_t type : kCellTypes)
+    for (const BaseRow& row : kCellRows) matrix[row.id * kControlTypeCount + type] = row.access;
   using Runs = std::span<const AvailabilityRun>;
   for (Runs runs : {Runs(kAvailability), Runs(kKindRows)})
     for (const AvailabilityRun& run : runs)

@@ -12,6 +12,8 @@
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/tables/cells/CellObject.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/treeview/TreeCell.h"
+#include "controls/tables/treeview/TreeViewTable.h"
 
 namespace {
 
@@ -56,10 +58,14 @@ CTableColumn::~CTableColumn() {
 ILanguageObject* CTableColumn::pGetLanguageObject() noexcept { return nAddReference(); }
 
 ILanguageObject* CTableColumn::pCellObject(int32_t row) noexcept {
-  if (!table_) return nullptr;
-  for (int32_t n = 0; n < table_->nColumnCount(); ++n)
-    if (table_->pGetColumn(n) == this) return CIndexedObject54::pMake(table_, row, n);
-  return nullptr;
+  const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
+  if (column < 0) return nullptr;
+  if (auto* tree = dynamic_cast<CTreeViewTable*>(table_)) return CTreeCell67::pMake(tree, row, column);
+  return CIndexedObject54::pMake(table_, row, column);
+}
+
+ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError*) noexcept {
+  return pCellObject(number >= 1 ? number - 1 : -1);
 }
 
 // The cell field comes from the control factory by the cell kind; a kind

@@ -67,6 +67,15 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // reference for the caller; null for a column without a table or
   // without memory.
   ILanguageObject* pCellObject(int32_t row) noexcept;
+  // The cell of row `number` - 1, as the language writes COL_X[number];
+  // a number below 1 names no row.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
+  // One cell's value: the stored one, an empty text converted to the
+  // column's value type for a row without one, an empty text outside the
+  // rows. A write shows in the editor while the row is edited; false for
+  // a row or column outside the table.
+  void GetCellValue(int32_t row, CTypedValue* out) noexcept;
+  bool bWriteCellValue(int32_t row, CTypedValue* value) noexcept;
   CField* pCell() const noexcept { return cell_; }
   uint32_t nCellKind() const noexcept { return cellKind_; }
   // Puts another cell field and kind in place, as while a record of a

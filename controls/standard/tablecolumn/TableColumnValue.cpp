@@ -1,5 +1,6 @@
 // A column's value: the cell of its table's current row; and its mark.
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -15,11 +16,26 @@ ILanguageObject* CTableColumn::GetProperty1(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CTableColumn::SetProperty1(CTypedValue* value) noexcept {
-  const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
-  const int32_t row = table_->nValueRow();
-  if (column < 0 || !table_->bWriteCellText(column, row, TextOf(*value))) return this;
-  if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(value);
+  if (table_) bWriteCellValue(table_->nValueRow(), value);
   return this;
+}
+
+bool CTableColumn::bWriteCellValue(int32_t row, CTypedValue* value) noexcept {
+  const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
+  if (column < 0 || !table_->bWriteCellText(column, row, TextOf(*value))) return false;
+  if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(value);
+  return true;
+}
+
+void CTableColumn::GetCellValue(int32_t row, CTypedValue* out) noexcept {
+  const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
+  const CTypedValue* stored = column >= 0 && row >= 0 ? table_->pCellValue(column, row) : nullptr;
+  if (stored && stored->m_nType != kTypeEmpty) {
+    out->Assign(*stored);
+    return;
+  }
+  out->SetString(u"");
+  if (stored) out->nConvert(nValueType(), 0, nullptr);
 }
 
 void CTableColumn::GetCurrentValue(CTypedValue* out) noexcept {

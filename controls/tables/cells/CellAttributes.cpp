@@ -108,6 +108,46 @@ void CTable::SetCellAttribute(uint32_t property, int32_t row, int32_t column, co
   if (editing && property != kPropertyCaption) PlaceEditors(true);
 }
 
+void CTable::SetCellState(int32_t row, int32_t column, int32_t state) noexcept {
+  constexpr int32_t kStateGreyed = 4, kStateReadOnly = 5;
+  SCellAttributes* cell = pGetRowCells(row) ? pMakeCellAttributes(row, column) : nullptr;
+  if (!cell) return;
+  cell->stateFlags &= ~(SCellAttributes::kGreyed | SCellAttributes::kReadOnly);
+  if (state == kStateGreyed) cell->stateFlags |= SCellAttributes::kGreyed;
+  if (state == kStateReadOnly) cell->stateFlags |= SCellAttributes::kReadOnly;
+  cell->stateFlags |= SCellAttributes::kStateSet;
+  cellProperties = 1;
+  if (!bHasLiveWindow()) return;
+  if (editing && row == nGetCurrentRow()) PlaceEditors(true);
+  const platform::ui::Rect line = GetTableRowRect(row);
+  Invalidate(&line, 0);
+}
+
+int32_t CTable::nCellState(int32_t row, int32_t column) noexcept {
+  const SCellAttributes* cell = pGetCellAttributes(row, column, nullptr);
+  if (!cell || !(cell->stateFlags & SCellAttributes::kStateSet)) return -1;
+  if (cell->stateFlags & SCellAttributes::kGreyed) return 4;
+  return cell->stateFlags & SCellAttributes::kReadOnly ? 5 : 0;
+}
+
+void CTable::SetCellValueOf(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept {
+  SCellAttributes* cell = pGetRowCells(row) ? pMakeCellAttributes(row, column) : nullptr;
+  if (!cell) return;
+  try {
+    cell->values[property] = value;
+  } catch (...) {
+    // Without memory the cell keeps its former value.
+  }
+  cellProperties = 1;
+}
+
+const CTypedValue* CTable::pCellValueOf(uint32_t property, int32_t row, int32_t column) noexcept {
+  const SCellAttributes* cell = pGetCellAttributes(row, column, nullptr);
+  if (!cell) return nullptr;
+  const auto found = cell->values.find(property);
+  return found == cell->values.end() ? nullptr : &found->second;
+}
+
 void CTable::SetRowCellsColour(int32_t row, uint32_t colour) noexcept {
   if (!pGetRowCells(row)) return;
   for (int32_t c = 0; c < nColumnCount(); ++c)

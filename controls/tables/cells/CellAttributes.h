@@ -3,9 +3,11 @@
 // the attribute records of the cells the program gave a look of their own.
 // Both are made on first use and go with the row.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
@@ -13,8 +15,9 @@
 // column's and the row's styles, its state flags, how it is merged with
 // its neighbours and the properties reset to their default for it.
 struct SCellAttributes {
-  // State flags: drawn greyed, read-only.
-  static constexpr uint32_t kGreyed = 0x1, kReadOnly = 0x2;
+  // State flags: drawn greyed, read-only, and the cell has a state of its
+  // own (else its column's applies).
+  static constexpr uint32_t kGreyed = 0x1, kReadOnly = 0x2, kStateSet = 0x100;
   // Merge flags.
   static constexpr uint32_t kSpansRight = 0x10, kCoveredFromLeft = 0x20, kSpansDown = 0x40, kCoveredFromAbove = 0x80;
   static constexpr uint32_t kVerticalMerge = kSpansDown | kCoveredFromAbove;
@@ -24,6 +27,8 @@ struct SCellAttributes {
   uint32_t mergeFlags = 0;
   uint32_t stateFlags = 0;
   std::vector<uint32_t> defaultProperties;
+  // The language's own values of the cell's other properties, by id.
+  std::map<uint32_t, CTypedValue> values;
 };
 
 // A row's own style object: its text style and its item breadth (0: the

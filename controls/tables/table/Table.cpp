@@ -7,12 +7,17 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/cells/CellObject.h"
 #include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/search/TableSearchBox.h"
 
 int32_t CTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTable>(out); }
 
-void InstallTableKind() noexcept { SetKindCreator(CTable::kControlType, CTable::nCreate); }
+// The table's cells come with it.
+void InstallTableKind() noexcept {
+  SetKindCreator(CTable::kControlType, CTable::nCreate);
+  InstallCellObjectKind();
+}
 
 CTable::CTable() noexcept {
   for (int32_t kind = 0; kind < 3; ++kind) {

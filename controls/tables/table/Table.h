@@ -188,6 +188,13 @@ class CTable : public CListBox {
   void SetCellAttribute(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
   // Every cell of the row gets the background.
   void SetRowCellsColour(int32_t row, uint32_t colour) noexcept;
+  // A cell's own state (the field states: 4 greyed, 5 read-only, any other
+  // value active); -1 for a cell without one.
+  void SetCellState(int32_t row, int32_t column, int32_t state) noexcept;
+  int32_t nCellState(int32_t row, int32_t column) noexcept;
+  // A value the language gave one cell for a property; null for none.
+  void SetCellValueOf(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
+  const CTypedValue* pCellValueOf(uint32_t property, int32_t row, int32_t column) noexcept;
   // Every cell's own look and merge goes.
   void FreeCellLooks() noexcept;
   // The style a cell is drawn with (a copy: the caller may change it).
@@ -221,6 +228,10 @@ class CTable : public CListBox {
   void SetTextStylesFont(const LogFontRecord& font, uint32_t colour, int32_t size) noexcept;
   void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   void* pGetFont() noexcept override;
+  // One cell's font and text colour: its own, else its row's; false for
+  // an absent row. Setting it (the colour unless omitted) redraws the row.
+  bool bGetCellFont(int32_t row, int32_t column, LogFontRecord* font, uint32_t* colour) noexcept;
+  void SetCellFont(int32_t row, int32_t column, const LogFontRecord& font, uint32_t colour) noexcept;
   // Property 21: the even and odd rows' background; -3 takes every cell's
   // own look away.
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;

@@ -3,6 +3,8 @@
 #include "controls/windows/window/Window.h"
 
 #include "controls/objectmodel/fields/FieldGroup.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
 
 namespace {
 
@@ -10,12 +12,22 @@ constexpr uint32_t kFindChild = 1;
 // The control type of a field that holds its children inline.
 constexpr uint32_t kInlineGroupType = 32;
 
+// A column of one of the window's tables: the code names a column alone.
+CTableColumn* pColumnOfTables(CWindow& window, const char16_t* name) noexcept {
+  if (!name) return nullptr;
+  for (uint32_t i = 0; i < window.nCount(); ++i)
+    if (auto* table = dynamic_cast<CTable*>(window.pFieldAt(i)))
+      if (CTableColumn* column = table->pFindColumnByName(name)) return column;
+  return nullptr;
+}
+
 }  // namespace
 
 ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   if (ILanguageObject* self = CField::pFindByName(name, kind)) return self;
   if (kind != kFindChild) return nullptr;
   if (CField* field = pFindField(name)) return field;
+  if (CTableColumn* column = pColumnOfTables(*this, name)) return column;
   return pGroupObject(name);
 }
 

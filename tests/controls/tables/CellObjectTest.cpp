@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "common/component/LanguageCompanion.h"
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/gate/LanguageProxy.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/cells/CellObject.h"
@@ -48,6 +55,21 @@ class CellObjects : public TableWindow {
   }
   static void Write(ILanguageObject* cell, uint32_t id, int32_t v) {
     CTypedValue value = Int(v);
+    EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
+  }
+  // The value read as a text; an integer in decimal digits.
+  static std::u16string ReadText(ILanguageObject* cell, uint32_t id) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(cell, id, &out, nullptr)) << id;
+    constexpr uint32_t kIntegerType = 8;
+    int32_t n = 0;
+    if ((out.m_nType & 0xFF) != kIntegerType || out.nGetInt32(&n) != 0) return CTableColumn::TextOf(out);
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  }
+  static void WriteText(ILanguageObject* cell, uint32_t id, const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
     EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
   }
   // Pixels of the colour in the cell's row band, left of the column's
@@ -123,6 +145,21 @@ TEST_F(CellObjects, ACellMergesAndUnmergesWithItsNeighbours) {
   EXPECT_TRUE(!right || right->mergeFlags == 0) << "no mark left in the partner";
 }
 
+TEST_F(CellObjects, AMergedCellIsPaintedOverItsNeighbour) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  Write(cell.get(), 21, kGreen);
+  const int32_t alone = CountInRow(table, 1, kGreen);
+  ASSERT_GT(alone, 0);
+  Write(cell.get(), 157, 1);
+  const int32_t merged = CountInRow(table, 1, kGreen);
+  EXPECT_GT(merged, alone + alone / 2) << "the cell takes the next column's room";
+  Write(cell.get(), 157, 0);
+  EXPECT_EQ(CountInRow(table, 1, kGreen), alone);
+}
+
 TEST_F(CellObjects, TheCurrentRowMarkIsFixedAtTheFirstWrite) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
@@ -135,6 +172,167 @@ TEST_F(CellObjects, TheCurrentRowMarkIsFixedAtTheFirstWrite) {
   Write(cell.get(), 21, kBlue);
   EXPECT_EQ(table->pGetCellAttributes(1, 0, nullptr)->style.nBackColour, uint32_t(kBlue));
   EXPECT_EQ(table->pGetCellAttributes(2, 0, nullptr), nullptr);
+}
+
+TEST_F(CellObjects, TheGateHandsTheLanguageTheCellOfAColumnByItsNumber) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CXError error;
+  CLanguageProxy* gate = CLanguageProxy::pCreate();
+  ASSERT_NE(gate, nullptr);
+  void* companion = gate->pGetElementCompanion(table->pGetColumn(1), 2, &error);
+  ASSERT_NE(companion, nullptr);
+  auto* element = static_cast<ILanguageCompanion*>(companion);
+  ILanguageObject* cell = element->pObject();
+  EXPECT_EQ(ReadText(cell, 0), table->pGetColumn(1)->Name() + u"[2]");
+  EXPECT_EQ(ReadText(cell, 1), u"Lyon");
+  Write(cell, 21, kGreen);
+  EXPECT_GT(CountInRow(table, 1, kGreen), 0) << "the cell the language named is painted";
+  element->nReleaseReference();
+  EXPECT_EQ(gate->pGetElementCompanion(table, 2, &error), nullptr) << "a table has no elements";
+  gate->Destroy();
+}
+
+TEST_F(CellObjects, ACellsValueIsItsTablesCell) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* city = table->pGetColumn(1);
+  const struct {
+    int32_t row;
+    const char16_t* written;
+    const char16_t* read;
+    bool stored;
+  } cases[] = {
+      {0, u"Brest", u"Brest", true}, {2, u"Agen", u"Agen", true},  // the first and the last row
+      {3, u"Metz", u"", false},                                    // one row past the rows
+      {-1, u"Pau", u"", false},                                    // no row
+  };
+  for (const auto& c : cases) {
+    CellPointer cell(city->pCellObject(c.row));
+    ASSERT_NE(cell, nullptr);
+    WriteText(cell.get(), 1, c.written);
+    EXPECT_EQ(ReadText(cell.get(), 1), c.read) << c.row;
+    if (c.stored) EXPECT_EQ(table->CellText(1, c.row), c.written);
+  }
+  EXPECT_EQ(table->nGetRowCount(), 3) << "no row is made by a write";
+  EXPECT_EQ(table->CellText(0, 0), u"Dupont") << "the other column keeps its cell";
+}
+
+TEST_F(CellObjects, ACellsStateIsItsOwnOnceWrittenElseItsColumns) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  table->pGetColumn(0)->pCell()->nState = CField::kReadOnly;
+  EXPECT_EQ(Read(cell.get(), 22), CField::kReadOnly) << "the column's state before a write";
+  const struct {
+    int32_t state;
+    bool greyed, readOnly;
+  } cases[] = {{4, true, false}, {5, false, true}, {0, false, false}};
+  for (const auto& c : cases) {
+    Write(cell.get(), 22, c.state);
+    EXPECT_EQ(Read(cell.get(), 22), c.state);
+    EXPECT_EQ(table->bCellGreyed(1, 0), c.greyed) << c.state;
+    EXPECT_EQ(table->bCellReadOnly(1, 0), c.readOnly) << c.state;
+  }
+  EXPECT_FALSE(table->bCellGreyed(0, 0)) << "the other rows keep theirs";
+}
+
+TEST_F(CellObjects, TheColumnsPropertiesPassToTheColumn) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(1)->pCellObject(0));
+  ASSERT_NE(cell, nullptr);
+  WriteText(cell.get(), 5, u"Town");
+  EXPECT_EQ(table->pGetColumn(1)->title, u"Town");
+  EXPECT_EQ(ReadText(cell.get(), 5), u"Town");
+  Write(cell.get(), 11, 64);
+  EXPECT_EQ(table->pGetColumn(1)->nWidth(), 64);
+  CellPointer detached(CIndexedObject54::pMake(nullptr, 0, 0));
+  EXPECT_EQ(ReadText(detached.get(), 5), u"") << "a detached cell has no column";
+}
+
+TEST_F(CellObjects, ACellKeepsItsOwnValuesOfOtherProperties) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(0)->pCellObject(1));
+  CellPointer below(table->pGetColumn(0)->pCellObject(2));
+  ASSERT_TRUE(cell && below);
+  const struct {
+    uint32_t id;
+    const char16_t* unset;
+  } cases[] = {{4, u""}, {16, u""}, {56, u"0"}, {57, u"0"}, {59, u""}, {164, u""}, {165, u""}, {175, u"-1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadText(cell.get(), c.id), c.unset) << c.id;
+    WriteText(cell.get(), c.id, u"12");
+    EXPECT_EQ(ReadText(cell.get(), c.id), u"12") << c.id;
+    EXPECT_EQ(ReadText(below.get(), c.id), c.unset) << "another cell keeps its default " << c.id;
+  }
+}
+
+TEST_F(CellObjects, ACellShowsItsValueAndHandsItToAReceiver) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer cell(table->pGetColumn(1)->pCellObject(2));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ReadText(cell.get(), 46), u"Nantes");
+  CTypedValue target;
+  CStoringReceiver receiver(&target);
+  ASSERT_TRUE(bGetPropertyBySwitch(cell.get(), 1, &receiver, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(target), u"Nantes");
+}
+
+TEST_F(CellObjects, TheDirectReadsGiveTheStateAndThePlaceOfTheCell) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer first(table->pGetColumn(0)->pCellObject(0));
+  CellPointer second(table->pGetColumn(1)->pCellObject(0));
+  ASSERT_TRUE(first && second);
+  Write(second.get(), 22, 4);
+  const auto direct = [](ILanguageObject* cell, uint32_t id) {
+    CTypedValue target;
+    CStoringReceiver receiver(&target);
+    EXPECT_TRUE(bGetPropertyBySwitch(cell, id, &receiver, nullptr)) << id;
+    int32_t n = -1;
+    target.nGetInt32(&n);
+    return n;
+  };
+  EXPECT_EQ(direct(second.get(), 22), 4);
+  EXPECT_EQ(direct(first.get(), 22), 0);
+  EXPECT_EQ(direct(second.get(), 11), table->pGetColumn(1)->nWidth());
+  EXPECT_EQ(direct(second.get(), 8) - direct(first.get(), 8), table->pGetColumn(0)->nWidth());
+}
+
+TEST_F(CellObjects, ACellsFontIsItsOwnOnceWrittenElseItsRows) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  constexpr uint32_t kBold = 115, kItalic = 116;
+  CellPointer cell(table->pGetColumn(1)->pCellObject(1));
+  CellPointer beside(table->pGetColumn(0)->pCellObject(1));
+  CellPointer detached(CIndexedObject54::pMake(nullptr, 0, 0));
+  ASSERT_TRUE(cell && beside && detached);
+  EXPECT_EQ(Read(cell.get(), kBold), 0);
+  Write(cell.get(), kBold, 1);
+  EXPECT_EQ(Read(cell.get(), kBold), 1);
+  EXPECT_EQ(nFontWeight(table->pGetCellAttributes(1, 1, nullptr)->style.font), 700);
+  Write(cell.get(), kItalic, 1);
+  EXPECT_EQ(Read(cell.get(), kBold), 1) << "a second change keeps the first";
+  EXPECT_EQ(Read(beside.get(), kBold), 0) << "the other cells keep their row's font";
+  Write(detached.get(), kBold, 1);
+  EXPECT_EQ(Read(detached.get(), kBold), 0) << "a detached cell has no font";
+}
+
+TEST_F(CellObjects, KindFiftyFourMakesADetachedCell) {
+  InstallCellObjectKind();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CIndexedObject54::kControlType, &made), 0);
+  ASSERT_NE(made, nullptr);
+  ILanguageObject* cell = made->pGetLanguageObject();
+  made->Release();
+  EXPECT_EQ(cell->nGetControlType(), CIndexedObject54::kObjectKind);
+  EXPECT_EQ(ReadText(cell, 0), u"");
+  EXPECT_EQ(ReadText(cell, 1), u"");
+  cell->nReleaseReference();
 }
 
 }  // namespace

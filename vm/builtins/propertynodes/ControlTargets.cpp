@@ -41,12 +41,14 @@ class CControlTarget final : public ILanguageTarget {
   ILanguageTarget* pChildAt(int32_t nPosition) noexcept override { return pElementAt(nPosition, nullptr); }
   ILanguageTarget* pElementAt(int32_t nPosition, CXError* pError) noexcept override {
     IObjGate* pGate = BoundObjGate();
-    ILanguageObject* pChild = pGate ? pGate->pGetElement(m_pObject, nPosition, pError) : nullptr;
+    void* pChild = pGate ? pGate->pGetElementCompanion(m_pObject, nPosition, pError) : nullptr;
     if (!pChild) {
       if (pError && !pError->bIsError()) SetVmError(pError, kErrIndexKindUnknown);
       return nullptr;
     }
-    return pTargetOf(pChild);
+    ILanguageTarget* pTarget = pNewControlTarget(pChild);
+    ReleaseControlElement(pChild);
+    return pTarget;
   }
   // A field of the window by its name, through the gate.
   ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t) noexcept override {

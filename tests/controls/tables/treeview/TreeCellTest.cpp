@@ -1,0 +1,108 @@
+// The cell of a tree view's column as the language reaches it: its node's
+// text and its collapsed state, read and written through the machine's
+// property access.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/treeview/TreeCell.h"
+#include "controls/tables/treeview/TreeViewTable.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+#include "tools/fixturekit/TreeViewDescriptionWriter.h"
+
+namespace {
+
+using namespace tablewindow;
+using View = CTreeViewTable;
+
+struct Released {
+  void operator()(ILanguageObject* object) const { object->nReleaseReference(); }
+};
+using CellPointer = std::unique_ptr<ILanguageObject, Released>;
+
+// Europe (row 0) > France (row 1) > Paris (row 2); Asie (row 3).
+class TreeCells : public TableWindow {
+ protected:
+  View* OpenFilled() {
+    fixture::FieldRecordSpec record;
+    record.kind = View::kControlType;
+    record.base.name = u"TREE1";
+    record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+    record.kindPart = fixture::TreeViewPart({});
+    fixture::WindowSpec window = BasicWindow(7127);
+    window.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    CWindow* opened = Loaded(window);
+    if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
+    auto* view = dynamic_cast<View*>(opened->pFindField(u"TREE1"));
+    if (!view) return nullptr;
+    opened->RunOpening();
+    for (const char16_t* path : {u"Europe\tFrance\tParis", u"Asie"})
+      if (!view->bAddNode(path, 0, nullptr)) return nullptr;
+    for (int32_t row = view->nGetRowCount() - 1; row >= 0; --row) view->ExpandRow(row, false);
+    ui::RunUntilIdle();
+    return view;
+  }
+  static CTypedValue Read(ILanguageObject* cell, uint32_t id) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(cell, id, &out, nullptr)) << id;
+    return out;
+  }
+  static void Write(ILanguageObject* cell, uint32_t id, CTypedValue value) {
+    EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
+  }
+  static CTypedValue Boolean(bool b) {
+    CTypedValue value;
+    value.SetBoolean(b);
+    return value;
+  }
+};
+
+TEST_F(TreeCells, ATreeViewsColumnMakesTreeCells) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  CellPointer cell(view->pGetColumn(0)->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->nGetControlType(), CTreeCell67::kObjectKind);
+  EXPECT_EQ(CTableColumn::TextOf(Read(cell.get(), 5)), u"France");
+  CTypedValue text;
+  text.SetString(u"Francia");
+  Write(cell.get(), 5, text);
+  EXPECT_EQ(view->nNodeText(1), u"Francia");
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrancia\tParis"), 2) << "the node keeps its children";
+}
+
+TEST_F(TreeCells, TheCollapsedStateFollowsTheNode) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  CellPointer europe(view->pGetColumn(0)->pCellObject(0));
+  CellPointer asie(view->pGetColumn(0)->pCellObject(3));
+  CellPointer outside(view->pGetColumn(0)->pCellObject(9));
+  ASSERT_TRUE(europe && asie && outside);
+  const struct {
+    ILanguageObject* cell;
+    bool collapse, read;
+  } cases[] = {
+      {europe.get(), true, true},
+      {europe.get(), false, false},
+      {outside.get(), true, false},  // past the rows
+  };
+  for (const auto& c : cases) {
+    Write(c.cell, 147, Boolean(c.collapse));
+    int32_t collapsed = -1;
+    EXPECT_EQ(Read(c.cell, 147).nGetInt32(&collapsed), 0);
+    EXPECT_EQ(collapsed != 0, c.read) << c.collapse;
+  }
+  EXPECT_TRUE(view->bIsExpanded(0));
+  Write(europe.get(), 147, Boolean(true));
+  EXPECT_FALSE(view->bIsExpanded(0));
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance"), 1) << "collapsing keeps the rows";
+  const bool leafExpanded = view->bIsExpanded(3);
+  Write(asie.get(), 147, Boolean(leafExpanded));
+  EXPECT_EQ(view->bIsExpanded(3), leafExpanded) << "a leaf has nothing to collapse or expand";
+}
+
+}  // namespace
