@@ -183,14 +183,15 @@ TEST(EngineTime, ReadsThePlatformClockAndBreaksSecondsDown) {
 
 namespace {
 
-// Every error of the engine's table finds its message (the table's search
-// needs ascending 16-bit numbers).
+// Every error of the engine's table finds its message, given as many inserts
+// as the longest message takes (the table's search needs ascending 16-bit
+// numbers).
 TEST(EngineError, EveryErrorOfTheTableHasItsMessage) {
   const ModuleInfo* module = DatabaseModuleInfo();
   ASSERT_GT(module->errorCount, 0u);
   for (uint32_t i = 0; i < module->errorCount; ++i) {
     CXError error(module);
-    error.SetError(module, module->errorTable[i].id, u"a", u"b", u"c");
+    error.SetError(module, module->errorTable[i].id, u"a", u"b", u"c", u"d", u"e");
     ASSERT_NE(error.pszMessage, nullptr) << module->errorTable[i].id;
     EXPECT_EQ(std::u16string(error.pszMessage).find(u"##(CXError)"), std::u16string::npos) << module->errorTable[i].id;
     EXPECT_EQ(error.pszDebug, nullptr) << module->errorTable[i].id;
