@@ -53,7 +53,8 @@ constexpr ControlsSyntaxRow kSelectedDate[] = {{GetCalendarSelectedDate, kField}
                                                {GetCalendarSelectedDate, kFieldAndRank}};
 
 constexpr ControlsFunctionRow kRows[] = {
-    {369, u"SelecteurDate", u"PickDate", kPickDate},
+    // The picker runs its window inside the call: without the lock.
+    {369, u"SelecteurDate", u"PickDate", kPickDate, kRunsWithoutLock},
     {375, u"CalendrierDateSelectionnee", kFunctionName, kSelectedDate},
 };
 
