@@ -32,6 +32,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TreeViewFunctionRows,
     RepeaterFunctionRows,
     CalendarFunctionRows,
+    EventFunctionRows,
     PointerFunctionRows,
     ImageFunctionRows,
     MediaFunctionRows,
