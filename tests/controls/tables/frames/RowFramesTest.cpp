@@ -38,7 +38,7 @@ namespace ui = platform::ui;
 constexpr uint32_t kYellow = 0xFFFF00;
 // The four state images of the selection frame, 8 pixels each: plain,
 // unused, disabled, focused.
-constexpr uint32_t kStateColours[4] = {kBlue, kWhite, kRed, kGreen};
+constexpr uint32_t kStateColours[4] = {kBlue, 0x00FFFF, kRed, kGreen};
 
 fixture::TableColumnEntry StaticColumn(const std::u16string& name, int32_t width) {
   fixture::TableColumnSpec column;
@@ -47,6 +47,20 @@ fixture::TableColumnEntry StaticColumn(const std::u16string& name, int32_t width
   column.width = width;
   column.cellRecord = tabletest::StaticCell(name + u"_CELL");
   return {3, name, fixture::TableColumnRecord(column)};
+}
+
+// A nine-part frame of the named image whose whole cell is its centre,
+// loaded through the table.
+void MakeFrameOf(CTable* table, CTableFrame& frame, const std::u16string& name, int32_t states) {
+  CFrameStyle* style = frame.pStyle();
+  ASSERT_NE(style, nullptr);
+  style->SetShape(CFrameStyle::kImage);
+  style->pImageFrame->SetSliceSizes(0, 0, 0, 0);
+  style->nStateCount = states;
+  style->bSetImageState(0);
+  style->pszImageName = name;
+  style->SetImage(table, nullptr);
+  ASSERT_EQ(style->bImageMissing, 0u) << std::string(name.begin(), name.end());
 }
 
 class RowFrames : public KindsTest {
@@ -92,17 +106,8 @@ class RowFrames : public KindsTest {
     EXPECT_TRUE(window_->ReadFieldList(in));
     return dynamic_cast<CTable*>(window_->pFindField(u"TABLE1"));
   }
-  // A nine-part frame of the named image whose whole cell is its centre.
   void MakeImageFrame(CTableFrame& frame, const std::u16string& name, int32_t states) {
-    CFrameStyle* style = frame.pStyle();
-    ASSERT_NE(style, nullptr);
-    style->SetShape(CFrameStyle::kImage);
-    style->pImageFrame->SetSliceSizes(0, 0, 0, 0);
-    style->nStateCount = states;
-    style->bSetImageState(0);
-    style->pszImageName = name;
-    style->SetImage(table_, nullptr);
-    ASSERT_EQ(style->bImageMissing, 0u) << std::string(name.begin(), name.end());
+    MakeFrameOf(table_, frame, name, states);
   }
   std::function<uint32_t(int32_t, int32_t)> Shot() { return images_.Shot(window_->hWnd(), table_->hWnd()); }
   // A point of a row's cell clear of its text and grid lines.
