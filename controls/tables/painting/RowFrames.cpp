@@ -72,7 +72,8 @@ void CTablePainter::PaintMergedRowFrame(CPaintContext& context, int32_t row, con
                                         CTableFrame& frame) noexcept {
   const uint32_t colour = table_->pGetRowTextStyle(row)->nBackColour;
   const bool fill = frame.bIsTransparent() && !CTableAppearance::bUnset(colour);
-  const int32_t dx = line.left - table_->GetTableRowRect(row).left, dy = line.top - table_->GetTableRowRect(row).top;
+  const ui::Rect own = table_->GetTableRowRect(row);
+  const int32_t dx = line.left - own.left, dy = line.top - own.top;
   const int32_t saved = context.nClipTo(line, 0);
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
     const int32_t number = table_->displayOrder[size_t(position)];

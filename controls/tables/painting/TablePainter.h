@@ -44,7 +44,7 @@ class CTablePainter final : public CFieldPainter {
   bool PaintRowImage(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
   // A transparent cell draws no background of its own.
   void PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                 const platform::ui::Rect& cell, bool selected, bool transparent = false) noexcept;
+                 const platform::ui::Rect& cell, bool selected, bool transparent) noexcept;
   void PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                         platform::ui::Rect inner, const CTextStyle* style) noexcept;
   void PaintCellLines(CPaintContext& context, const platform::ui::Rect& cell) noexcept;
