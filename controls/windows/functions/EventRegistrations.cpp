@@ -3,7 +3,6 @@
 #include <atomic>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "controls/objectmodel/application/Application.h"
@@ -64,26 +63,13 @@ uint32_t nNextFieldEventId() noexcept {
   return id;
 }
 
-// "*.*", "*." and the designations ending with ".*" name every window or
-// a window's whole set of fields.
-bool bDesignatesMany(std::u16string_view designation) noexcept {
-  return designation == u"*." || (designation.size() >= 2 && designation.substr(designation.size() - 2) == u".*");
-}
-
 }  // namespace
 
 int32_t nRegisterEvent(const CFunctionCall& call, const char16_t* procedure, const char16_t* designation,
                        uint32_t message) noexcept {
-  if (!designation) designation = u"";
-  // Registrations for many windows or fields at once are not offered:
-  // refused, with the error that says so.
-  if (bDesignatesMany(designation)) {
-    RaiseControlsError(call.pError(), kErrOperationNotSupported, designation);
-    return -1;
-  }
-  CField* field = pFindFieldInCurrentWindow(designation);
+  CField* field = pFindFieldInCurrentWindow(designation ? designation : u"");
   if (!field) {
-    RaiseControlsError(call.pError(), kErrEventTargetNotFound, designation);
+    RaiseControlsError(call.pError(), kErrEventTargetNotFound, designation ? designation : u"");
     return 0;
   }
   // The procedure must be one the code of the field's window runs.

@@ -27,7 +27,7 @@ using functioncalls::RowOf;
 namespace ui = platform::ui;
 
 constexpr uint32_t kRegister = 83, kRemove = 84;
-constexpr uint32_t kErrProcedureNotFound = 1027, kErrTargetNotFound = 10041, kErrNotSupported = 10016;
+constexpr uint32_t kErrProcedureNotFound = 1027, kErrTargetNotFound = 10041;
 constexpr uint32_t kMessage = 0x0400 + 5;
 
 class EventRegistrations : public windowfixtures::WindowSuite {
@@ -118,11 +118,7 @@ TEST_F(EventRegistrations, AMissingProcedureOrTargetRegistersNothing) {
     const char16_t* target;
     int32_t result;
     uint32_t error;
-  } cases[] = {{u"Missing", u"EDT_Name", -1, kErrProcedureNotFound},
-               {u"Noted", u"EDT_None", 0, kErrTargetNotFound},
-               {u"Noted", u"*.*", -1, kErrNotSupported},
-               {u"Noted", u"*.", -1, kErrNotSupported},
-               {u"Noted", u".*", -1, kErrNotSupported}};
+  } cases[] = {{u"Missing", u"EDT_Name", -1, kErrProcedureNotFound}, {u"Noted", u"EDT_None", 0, kErrTargetNotFound}};
   for (const auto& c : cases) {
     EXPECT_EQ(Call(kRegister, 0, {c.procedure, c.target, int32_t(kMessage)}), c.result);
     EXPECT_EQ(caller_.nErrorCode(), c.error);
