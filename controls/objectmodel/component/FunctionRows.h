@@ -76,7 +76,6 @@ std::span<const ControlsFunctionRow> TreeTableFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> TreeViewFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> RepeaterFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> CalendarFunctionRows() noexcept;
-std::span<const ControlsFunctionRow> EventFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PointerFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> ImageFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MediaFunctionRows() noexcept;

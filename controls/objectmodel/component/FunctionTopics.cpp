@@ -32,7 +32,6 @@ constexpr ControlsFunctionTopic kTopics[] = {
     TreeViewFunctionRows,
     RepeaterFunctionRows,
     CalendarFunctionRows,
-    EventFunctionRows,
     PointerFunctionRows,
     ImageFunctionRows,
     MediaFunctionRows,

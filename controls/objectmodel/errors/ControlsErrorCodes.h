@@ -23,7 +23,6 @@ enum ControlsError : uint32_t {
   kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
-  kErrEventTargetNotFound = 10041,       // (name)
   kErrBadAlignment = 10069,              // (table name, column name, alignment)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrBadBindingText = 10075,           // (binding text)
