@@ -53,6 +53,10 @@ class CImageFrame : public CAppearanceObject {
   void DrawAt(const CPaintContext& paint, int32_t x, int32_t y, int32_t width, int32_t height,
               uint32_t background) noexcept;
 
+  // The middle pixel of the third state image's centre drawn over the
+  // background (white when none); 0 without image.
+  uint32_t nCentreColour(uint32_t background) noexcept;
+
   // Asks the field to redraw the bands of its client area that a change
   // of size from old to new moves (the right and bottom slices, and the
   // stretched edges or the centre).

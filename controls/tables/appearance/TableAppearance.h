@@ -1,12 +1,15 @@
 #pragma once
 // CTableAppearance: the look of a table's rows and grid: four text styles
 // (the cells' own, the selection's and the even and odd rows'), the grid
-// lines, the row selector and the colour past the last column. The table's
-// description carries no appearance block: a table starts from these
-// defaults and the program changes them through its properties.
+// lines, the row selector, the colour past the last column, and the frames
+// drawn over selected rows, over the current row and behind the others.
+// The table's description carries no appearance block: a table starts from
+// these defaults and the program changes them through its properties.
 #include <cstdint>
+#include <string>
 
 #include "controls/objectmodel/fields/FieldAppearance.h"
+#include "controls/tables/appearance/TableFrame.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
 class CTableAppearance final : public IFieldAppearance {
@@ -45,4 +48,10 @@ class CTableAppearance final : public IFieldAppearance {
   int32_t rowLines = 1, rowLinesDotted = 0, columnLines = 1, rowSelector = 0;
   uint32_t rowLineColour = kGridColour, columnLineColour = kGridColour, arrowColour = 0;
   int32_t selectorWidth = kSelectorWidth;
+  // Drawn over a row only as image frames (shape 24).
+  CTableFrame selectionFrame{1}, currentRowFrame{1};
+  // The image behind every row neither selected nor current, drawn by the
+  // row image frame with the selection frame's settings.
+  std::u16string rowImageName;
+  CTableFrame rowImageFrame{1};
 };

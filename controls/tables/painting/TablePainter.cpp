@@ -172,6 +172,8 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
   context.FillColour(kHeaderEdge, table_->Oriented({x, header.bottom - 1, header.right, header.bottom}));
 }
 
+// A frame drawn over the row or behind it leaves the cells without
+// backgrounds of their own.
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
   const bool selected = table_->bIsRowShownSelected(row);
   ui::Rect line = table_->GetTableRowRect(row);
@@ -182,6 +184,9 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
   if (fixed > 0) PaintRowSelector(context, row, {line.left, line.top, line.left + fixed, line.bottom}, selected);
   const int32_t saved = fixed > 0 ? context.nClipTo({line.left + fixed, line.top, line.right, line.bottom}, 0) : 0;
   PaintRowBackgrounds(context, row, line);
+  const ui::Rect body{line.left + fixed, line.top, line.right, line.bottom};
+  const bool framed = selected || bIsFocusRow(row) ? PaintRowFrames(context, row, body, selected, !selected)
+                                                   : PaintRowImage(context, row, body);
   int32_t end = 0;
   for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
     const int32_t number = table_->displayOrder[size_t(position)];
@@ -190,10 +195,19 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     const ui::Rect place = table_->GetCellRect(row, position);
     end = std::max(end, table_->Oriented(place).right);
     const ui::Rect cell = MergedCellRect(row, number, Shifted(place, dx, dy));
-    if (cell.Width() > 0 && cell.Height() > 0) PaintCell(context, row, *column, number, cell, selected);
+    if (cell.Width() > 0 && cell.Height() > 0) PaintCell(context, row, *column, number, cell, selected, framed);
   }
   FillRowEnd(context, line, end);
   if (fixed > 0) context.RestoreClip(saved, 0);
+}
+
+// The current row is marked by the current-row frame unless the frame is
+// a plain background or the table takes input with no selection.
+bool CTablePainter::bIsFocusRow(int32_t row) noexcept {
+  constexpr int32_t kBackgroundOnly = 1, kNoSelectionWithInput = 5;
+  return row >= 0 && row == table_->nGetCurrentRow() &&
+         table_->Appearance().currentRowFrame.nShape() != kBackgroundOnly &&
+         table_->nSelectionMode() != kNoSelectionWithInput;
 }
 
 // A raised face, sunken for a selected row; the current row's carries
@@ -259,10 +273,11 @@ void CTablePainter::FillRowEnd(CPaintContext& context, const ui::Rect& line, int
 // A cell under a merged cell above, shown on a row of another height, is
 // drawn unselected.
 void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                              const ui::Rect& cell, bool selected) noexcept {
+                              const ui::Rect& cell, bool selected, bool transparent) noexcept {
   if (selected && table_->bIsCoveredFromAbove(row, number)) selected = false;
   const std::shared_ptr<CTextStyle> style = table_->pGetCellStyle(nullptr, row, number, selected);
-  if (style && !CTableAppearance::bUnset(style->nBackColour)) context.FillColour(nColourToRgb(style->nBackColour), cell);
+  if (style && !transparent && !CTableAppearance::bUnset(style->nBackColour))
+    context.FillColour(nColourToRgb(style->nBackColour), cell);
   PaintCellContent(context, row, column, number, {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
                    style.get());
   PaintCellLines(context, cell);

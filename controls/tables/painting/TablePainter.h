@@ -12,6 +12,7 @@
 
 class CTable;
 class CTableColumn;
+class CTableFrame;
 class CTextStyle;
 struct STableCell;
 
@@ -29,8 +30,21 @@ class CTablePainter final : public CFieldPainter {
   // a merged cell above), and the cells' background past the last column.
   void PaintRowBackgrounds(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
   void FillRowEnd(CPaintContext& context, const platform::ui::Rect& line, int32_t x) noexcept;
+  // The image frames over a selected row or the current row; false when
+  // none was drawn.
+  bool PaintRowFrames(CPaintContext& context, int32_t row, const platform::ui::Rect& line, bool selected,
+                      bool focus) noexcept;
+  bool PaintSelectionFrame(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
+  bool PaintCurrentRowFrame(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
+  // The frame over the row but for its cells merged downwards, then over
+  // each merged cell that starts in the row.
+  void PaintMergedRowFrame(CPaintContext& context, int32_t row, const platform::ui::Rect& line,
+                           CTableFrame& frame) noexcept;
+  // The appearance's row image behind a row neither selected nor current.
+  bool PaintRowImage(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
+  // A transparent cell draws no background of its own.
   void PaintCell(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
-                 const platform::ui::Rect& cell, bool selected) noexcept;
+                 const platform::ui::Rect& cell, bool selected, bool transparent) noexcept;
   void PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                         platform::ui::Rect inner, const CTextStyle* style) noexcept;
   void PaintCellLines(CPaintContext& context, const platform::ui::Rect& cell) noexcept;
@@ -59,6 +73,7 @@ class CTablePainter final : public CFieldPainter {
  private:
   bool PaintRows(CPaintContext& context, const platform::ui::Rect& field) noexcept;
   bool bRowCoveredFromAbove(int32_t row) noexcept;
+  bool bIsFocusRow(int32_t row) noexcept;
   bool bCellDrawnGreyed(int32_t row, int32_t column) noexcept;
   static platform::ui::Rect Shifted(const platform::ui::Rect& rect, int32_t dx, int32_t dy) noexcept;
   platform::ui::Rect MergedCellRect(int32_t row, int32_t column, const platform::ui::Rect& cell) noexcept;

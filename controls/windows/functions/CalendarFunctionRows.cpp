@@ -1,7 +1,8 @@
-// The function of the function table that answers a date of a calendar's
-// selection.
+// The functions of the function table on calendars: the date picker and
+// a date of a calendar's selection.
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/calendar/Calendar.h"
+#include "controls/windows/functions/DatePicker.h"
 #include "controls/windows/functions/ElementNames.h"
 #include "controls/windows/functions/FunctionCall.h"
 
@@ -29,12 +30,31 @@ void GetCalendarSelectedDate(void* record, CComponentBase* library, void** argum
   }
 }
 
+// Without arguments, with the initial date, with the date and a title.
+void PickDate(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    const char16_t* initial = call.nCount() > 0 ? call.pszText(0) : nullptr;
+    const char16_t* title = call.nCount() > 1 ? call.pszText(1) : nullptr;
+    call.ReturnText(pszPickDate(initial ? initial : u"", title ? title : u""));
+  } catch (...) {
+  }
+}
+
+constexpr uint32_t kNone[] = {kSigTextResult, 0};
+constexpr uint32_t kDate[] = {kSigTextResult, kSigText, 0};
+constexpr uint32_t kDateAndTitle[] = {kSigTextResult, kSigText, kSigText, 0};
+constexpr ControlsSyntaxRow kPickDate[] = {{PickDate, kNone}, {PickDate, kDate}, {PickDate, kDateAndTitle}};
+
 constexpr uint32_t kField[] = {kSigTextResult, kSigText, 0};
 constexpr uint32_t kFieldAndRank[] = {kSigTextResult, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kSelectedDate[] = {{GetCalendarSelectedDate, kField},
                                                {GetCalendarSelectedDate, kFieldAndRank}};
 
 constexpr ControlsFunctionRow kRows[] = {
+    // The picker runs its window inside the call: without the lock.
+    {369, u"SelecteurDate", u"PickDate", kPickDate, kRunsWithoutLock},
     {375, u"CalendrierDateSelectionnee", kFunctionName, kSelectedDate},
 };
 

@@ -213,5 +213,26 @@ TEST_F(ImageFrameOnScreen, AWiderFieldRedrawsOnlyTheBandsItsImageMoves) {
   }
 }
 
+// The centre colour is read from the third state image's centre, drawn
+// over the background; an image without a third state shows the
+// background (white for none), a frame without image answers 0.
+TEST_F(ImageFrameOnScreen, TheCentreColourIsTheMiddleOfTheThirdStateImagesCentre) {
+  images_.WriteBmp("three.bmp", 36, 12, [](int32_t x, int32_t y) {
+    const int32_t cx = x % 12;
+    const bool centre = cx >= 4 && cx < 8 && y >= 4 && y < 8;
+    return !centre ? kRed : x / 12 == 2 ? kGreen : kBlue;
+  });
+  CGauge* three = Described("\\three.bmp", 3);
+  ASSERT_NE(three, nullptr);
+  CImageFrame* frame = three->pStyle()->Frame.pImageFrame;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->nCentreColour(0x0000FF), kGreen);
+  // Taken as one state, the image has no third one.
+  frame->SelectState(1, 0);
+  EXPECT_EQ(frame->nCentreColour(0x123456), 0x123456u);
+  EXPECT_EQ(frame->nCentreColour(0xFF000000), 0xFFFFFFu);
+  EXPECT_EQ(CImageFrame().nCentreColour(0x123456), 0u);
+}
+
 }  // namespace
 }  // namespace standardtest
