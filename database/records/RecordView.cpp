@@ -11,6 +11,8 @@
 #include "database/foundation/EngineError.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordMemo.h"
+#include "database/records/SourceMemoItem.h"
 #include "database/records/TextConversion.h"
 
 namespace {
@@ -58,6 +60,14 @@ const uint8_t* pGetItemContent(const CItemDescription& item, const CRecordBuffer
 }
 
 bool CRecordView::ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const {
+  // A memo is read through its slot (none: no bytes).
+  if (bIsMemoKind(item.nKind())) {
+    if (!m_buffer || element != 0) return false;
+    const IRecordMemo* memo = m_buffer->pGetMemo(int32_t(item.nRank()), item.nKind(), false);
+    uint32_t size = 0;
+    const uint8_t* data = memo ? memo->pGetData(&size) : nullptr;
+    return bSetMemoValue(*value, item.nKind(), data, data ? size : 0);
+  }
   uint32_t length = 0;
   const uint8_t* bytes = m_buffer ? pGetItemContent(item, *m_buffer, element, &length) : nullptr;
   if (!bytes) return false;

@@ -40,20 +40,24 @@ IRecordMemo* CSourceMemoItem::pRefreshMemo(CRecordBuffer& record, const uint8_t*
   return memo;
 }
 
+bool bSetMemoValue(CTypedValue& value, uint32_t kind, const uint8_t* data, uint32_t length) noexcept {
+  uint16_t type = kTypeAnsiString;
+  if (kind == kKindObjectMemo) type = kTypeMemoryRef;
+  if (kind == kKindTextMemo) {
+    type = kTypeString;
+    length &= ~1u;
+  }
+  value.SetType(type);
+  return value.nSetContent(data, length) == kResultOk;
+}
+
 bool CSourceMemoItem::ReadValue(CTypedValue& value, CRecordBuffer& record) const noexcept {
   const CItemDescription* description = pGetDescription();
   if (!description) return false;
   const uint8_t* data = nullptr;
   uint32_t length = 0;
   GetMemoBytes(record, &data, &length);
-  uint16_t type = kTypeAnsiString;
-  if (description->nKind() == kKindObjectMemo) type = kTypeMemoryRef;
-  if (description->nKind() == kKindTextMemo) {
-    type = kTypeString;
-    length &= ~1u;
-  }
-  value.SetType(type);
-  if (value.nSetContent(data, length) != kResultOk) return false;
+  if (!bSetMemoValue(value, description->nKind(), data, length)) return false;
   if (!record.bHasValue(*description)) value.SetMarkerBits(kTypeNullBit);
   return true;
 }

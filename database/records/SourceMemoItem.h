@@ -20,6 +20,11 @@ enum : uint32_t {
   kCopyWithAddress = 0x40000000,    // the bytes and the address
 };
 
+// The memo's bytes as the value of an item of the memo kind: a text memo
+// gives a text, an object memo a memory reference, a binary memo an 8-bit
+// text.
+bool bSetMemoValue(CTypedValue& value, uint32_t kind, const uint8_t* data, uint32_t length) noexcept;
+
 class CSourceMemoItem final : public CSourceItem {
  public:
   using CSourceItem::CSourceItem;

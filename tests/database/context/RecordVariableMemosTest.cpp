@@ -203,6 +203,34 @@ TEST_F(RecordVariableMemos, AVariableTakesTheMemoOfAFilesRecordReadFromIt) {
   EXPECT_EQ(text, u"");
 }
 
+// A variable's memo items are read through their memo slots: the object
+// memo's bytes, the text memo's text, and nothing for an empty memo.
+TEST_F(RecordVariableMemos, AVariablesMemoItemsReadTheirMemos) {
+  Put(Host("photo.jpg"), std::string("JFIF\0\x01", 6));
+  CTypedValue value;
+  ASSERT_TRUE(context_->GetRecordItemValue(&value, *Item(u"Picture"), -1)) << nError();
+  uint32_t size = 99;
+  ASSERT_EQ(value.nGetDataSize(&size), kResultOk);
+  EXPECT_EQ(size, 0u) << "no memo yet";
+  ASSERT_TRUE(bAttach(u"Picture", "photo.jpg", 21)) << nError();
+  ASSERT_TRUE(context_->GetRecordItemValue(&value, *Item(u"Picture"), -1)) << nError();
+  const void* content = nullptr;
+  ASSERT_EQ(value.nGetContentPtr(&content), kResultOk);
+  ASSERT_EQ(value.nGetDataSize(&size), kResultOk);
+  EXPECT_EQ(std::string(static_cast<const char*>(content), size), std::string("JFIF\0\x01", 6));
+
+  const std::u16string letter = Device("letter.txt");
+  Put(Host("letter.txt"), std::string("D\0e\0a\0r\0", 8));
+  ASSERT_TRUE(context_->AttachMemo(u"Notes", u"Text", &letter, 23, nullptr)) << nError();
+  record_->AssignFromDataSourceChecked(
+      *dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedNoCheck, false, u"")), context_);
+  CTypedValue text;
+  ASSERT_TRUE(context_->GetRecordItemValue(&text, *Item(u"Text"), -1)) << nError();
+  const char16_t* characters = nullptr;
+  ASSERT_EQ(text.nGetTextW(&characters), kResultOk);
+  EXPECT_EQ(std::u16string(characters), u"Dear");
+}
+
 TEST_F(RecordVariableMemos, AVariablesMemoGoesThroughItsRecordsStreamForm) {
   Put(Host("photo.jpg"), "pixels");
   ASSERT_TRUE(bAttach(u"Picture", "photo.jpg", 22)) << nError();
