@@ -62,20 +62,24 @@ bool CSourceMemoItem::ReadValue(CTypedValue& value, CRecordBuffer& record) const
   return true;
 }
 
-bool CSourceMemoItem::WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) {
-  const CItemDescription* description = pGetDescription();
-  if (!description) return false;
+bool bStoreMemoBytes(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const uint8_t* bytes,
+                     uint32_t length) {
   if (bytes && length) {
-    IRecordMemo* memo = record.pGetMemo(m_memoSlot, description->nKind(), true);
+    IRecordMemo* memo = record.pGetMemo(slot, item.nKind(), true);
     if (!memo) return false;
     memo->SetData(bytes, length);
   } else {
-    record.ReleaseMemo(m_memoSlot, false);
+    record.ReleaseMemo(slot, false);
   }
-  record.SetItemNull(*description, true, m_memoSlot);
-  record.MarkMemoChanged(m_memoSlot);
+  record.SetItemNull(item, true, slot);
+  record.MarkMemoChanged(slot);
   record.MarkAllConvertedStale();
   return true;
+}
+
+bool CSourceMemoItem::WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) {
+  const CItemDescription* description = pGetDescription();
+  return description && bStoreMemoBytes(record, *description, m_memoSlot, bytes, length);
 }
 
 void CSourceMemoItem::SetFromRecord(CRecordBuffer& record, const CRecordBuffer& other) {

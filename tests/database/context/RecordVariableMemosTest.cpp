@@ -231,6 +231,39 @@ TEST_F(RecordVariableMemos, AVariablesMemoItemsReadTheirMemos) {
   EXPECT_EQ(std::u16string(characters), u"Dear");
 }
 
+// Written, a memo item takes the value into its memo slot: a text memo the
+// text, an object memo a byte string as it stands but no number; null
+// empties the memo.
+TEST_F(RecordVariableMemos, AVariablesMemoItemsWriteTheirMemos) {
+  CTypedValue text;
+  text.SetString(u"Zoë");
+  ASSERT_TRUE(context_->SetRecordItemValue(*Item(u"Text"), -1, text)) << nError();
+  CTypedValue read;
+  ASSERT_TRUE(context_->GetRecordItemValue(&read, *Item(u"Text"), -1)) << nError();
+  const char16_t* characters = nullptr;
+  ASSERT_EQ(read.nGetTextW(&characters), kResultOk);
+  EXPECT_EQ(std::u16string(characters), u"Zoë");
+  const CItemDescription& item = *record_->pGetDescription()->pFindItem(u"Text");
+  EXPECT_TRUE(record_->pGetBuffer()->bIsMemoSlotMarked(item.nRank()));
+
+  CTypedValue bytes;
+  bytes.SetType(kTypeAnsiString);
+  ASSERT_EQ(bytes.nSetContent("raw", 3), kResultOk);
+  ASSERT_TRUE(context_->SetRecordItemValue(*Item(u"Picture"), -1, bytes)) << nError();
+  ASSERT_TRUE(context_->GetRecordItemValue(&read, *Item(u"Picture"), -1)) << nError();
+  uint32_t size = 0;
+  ASSERT_EQ(read.nGetDataSize(&size), kResultOk);
+  EXPECT_EQ(size, 3u);
+  CTypedValue number;
+  number.SetType(kTypeInt32);
+  EXPECT_FALSE(context_->SetRecordItemValue(*Item(u"Picture"), -1, number));
+
+  CTypedValue null;
+  null.SetType(uint16_t(kTypeString | kTypeNullBit));
+  ASSERT_TRUE(context_->SetRecordItemValue(*Item(u"Text"), -1, null)) << nError();
+  EXPECT_EQ(record_->pGetBuffer()->pGetMemo(item.nRank(), item.nKind(), false), nullptr);
+}
+
 TEST_F(RecordVariableMemos, AVariablesMemoGoesThroughItsRecordsStreamForm) {
   Put(Host("photo.jpg"), "pixels");
   ASSERT_TRUE(bAttach(u"Picture", "photo.jpg", 22)) << nError();
