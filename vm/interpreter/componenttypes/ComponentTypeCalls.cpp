@@ -33,8 +33,8 @@ CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uin
 
 bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
                             const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept {
-  // A writable word of this thread's own, set again for every call.
-  static thread_local void* heldWord;
+  // A writable word of this thread's own, null again for every call.
+  static thread_local void* noObject;
   bool bPublished = false;
   CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor, &bPublished);
   if (!pClass) {
@@ -42,17 +42,14 @@ bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_
     // A type without objects of the machine's: the items a component hands
     // out stand for its objects through their bindings.
     IDatabaseItemFace* const* ppBinding = ppItemBindingOfSlot(slot);
-    heldWord = nullptr;
-    if (ppBinding)
-      *ppArgument = const_cast<IDatabaseItemFace**>(ppBinding);
-    else
-      *ppArgument = &heldWord;
+    noObject = nullptr;
+    *ppArgument = ppBinding ? static_cast<void*>(const_cast<IDatabaseItemFace**>(ppBinding)) : &noObject;
     return true;
   }
   CInstance* pInstance = pComponentInstanceOfSlot(slot);
   if (!pInstance) {
-    heldWord = nullptr;
-    *ppArgument = &heldWord;
+    noObject = nullptr;
+    *ppArgument = &noObject;
   } else if (pInstance->pDescription() == pClass) {
     *ppArgument = const_cast<void**>(ppComponentTypeObjectWord(pInstance));
   } else {
