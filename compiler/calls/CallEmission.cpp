@@ -72,8 +72,11 @@ struct FlagRange {
   uint32_t flags;
 };
 
+// The value kind 30 keeps its designator: an item given where an item
+// object is also taken (record.Name) reaches the run-time choice as
+// itself.
 constexpr FlagRange kKindFlags[] = {
-    {15, 15, 0x1},       {20, 20, 0x80},     {38, 38, 0x4B},      {39, 39, 0x1041},   {40, 46, 0x1},
+    {15, 15, 0x1},       {20, 20, 0x80},     {30, 30, 0x1},      {38, 38, 0x4B},      {39, 39, 0x1041},   {40, 46, 0x1},
     {47, 48, 0x81},      {49, 49, 0x11},     {50, 55, 0x1},       {56, 56, 0x81},     {57, 58, 0x1},
     {59, 59, 0x209},     {60, 60, 0x1},      {61, 61, 0x400001},  {62, 62, 0x1},      {63, 63, 0x2041},
     {64, 66, 0x1},       {67, 67, 0x209},    {68, 68, 0x249},     {69, 69, 0x81},     {70, 76, 0x1},

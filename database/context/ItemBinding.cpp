@@ -45,3 +45,11 @@ IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16stri
   binding->valueType = valueType;
   return binding;
 }
+
+bool bFileItemOfBinding(const IDatabaseItemFace* binding, std::u16string* file, std::u16string* item) {
+  if (!binding || binding->pOperations != &kOperations) return false;
+  const auto& named = *static_cast<const SItemBinding*>(binding);
+  *file = named.file;
+  *item = named.item;
+  return true;
+}

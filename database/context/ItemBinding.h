@@ -14,3 +14,6 @@ class CDatabaseContext;
 // gives back its bindings before it gives back the context.
 IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16string& file, const std::u16string& item,
                                    uint32_t valueType);
+// The file and item a binding of a data file's item names; false for any
+// other binding.
+bool bFileItemOfBinding(const IDatabaseItemFace* binding, std::u16string* file, std::u16string* item);

@@ -47,3 +47,8 @@ IDatabaseItemFace* pNewRecordItemBinding(CDatabaseContext& context, CRecordItemO
   binding->item = item;
   return binding;
 }
+
+CRecordItemObject* pRecordItemOfBinding(const IDatabaseItemFace* binding) noexcept {
+  if (!binding || binding->pOperations != &kOperations) return nullptr;
+  return static_cast<const SRecordItemBinding*>(binding)->item;
+}

@@ -11,3 +11,6 @@ class CRecordItemObject;
 // A new binding (one reference) that takes over one external reference of
 // the item; the context is not counted, as for the items of files.
 IDatabaseItemFace* pNewRecordItemBinding(CDatabaseContext& context, CRecordItemObject* item);
+// The item a binding of a record variable's item holds (not counted); null
+// for any other binding.
+CRecordItemObject* pRecordItemOfBinding(const IDatabaseItemFace* binding) noexcept;

@@ -13,6 +13,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/ItemBinding.h"
+#include "database/context/RecordItemBinding.h"
 #include "database/context/RecordObject.h"
 #include "database/context/RecordObjectErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
@@ -42,6 +44,7 @@ enum : uint32_t {
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
   kCodeRecordVariable = 0x1006F,
+  kCodeRecordItem = 0x2006F,
   kCodeConnection = 0x45,
 };
 constexpr uint32_t kOmittedOptions = 0x80;
@@ -68,6 +71,12 @@ struct SArguments {
   const char16_t* connection = nullptr;  // null: not given
   std::vector<CRecordObject*> records;  // the record variables, in their order (null: none given)
   bool recordFirst = false;             // the first argument is a record variable
+  // An item given as a record item: a record variable's (null when the
+  // argument is no such item), or a data file's, which then stands as the
+  // file and the item.
+  bool recordItemGiven = false;
+  CRecordItemObject* recordItem = nullptr;
+  std::u16string itemFile, itemName;
 };
 
 // An item named with its file ("Contact.Name") is the item of that file.
@@ -174,6 +183,7 @@ class CCall {
         m_arguments.records.push_back(static_cast<CRecordObject*>(static_cast<IValueInterface*>(object)));
         break;
       }
+      case kCodeRecordItem: ReadItem(argument); break;
       case kCodePosition:
         std::memcpy(&m_arguments.position, argument, sizeof m_arguments.position);
         m_arguments.positionGiven = true;
@@ -193,6 +203,23 @@ class CCall {
       }
       default: break;
     }
+  }
+  // The machine hands an item as the word of its binding.
+  void ReadItem(const void* argument) noexcept {
+    const IDatabaseItemFace* binding = nullptr;
+    std::memcpy(&binding, argument, sizeof binding);
+    m_arguments.recordItemGiven = true;
+    m_arguments.recordItem = pRecordItemOfBinding(binding);
+    try {
+      if (m_arguments.recordItem || !bFileItemOfBinding(binding, &m_arguments.itemFile, &m_arguments.itemName))
+        return;
+    } catch (...) {
+      return;
+    }
+    m_arguments.recordItemGiven = false;
+    m_arguments.file = m_arguments.itemFile.c_str();
+    m_arguments.item = m_arguments.itemName.c_str();
+    ++m_arguments.fileCount;
   }
   void Return(const void* value, uint32_t code) const noexcept {
     if (IExecContext* context = m_call->pContext) context->SetStackValue(m_call->nArgCount, value, code);
@@ -241,6 +268,20 @@ bool bRecordVariableCall(CCall& call, Operation&& operation) {
     }
   }
   return bEngineCall(call, std::forward<Operation>(operation));
+}
+
+// A call on a record variable's item: an argument that is no item is
+// refused as an item without record.
+template <class Operation>
+bool bRecordItemCall(CCall& call, Operation&& operation) {
+  CRecordItemObject* item = call.Arguments().recordItem;
+  if (!item) {
+    SetInternalError(call.pError(), kModuleRecordObjects, 1, kErrItemWithoutRecord, u"");
+    return false;
+  }
+  return bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    return operation(context, *item, args);
+  });
 }
 
 // With five texts (analysis, password, server, user, user password) the
@@ -505,6 +546,10 @@ void ResetRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
       return context.ResetItemsOfVariable(*given.records.front(), given.item ? &item : nullptr);
     }));
   }
+  if (args.recordItemGiven) {
+    return call.ReturnBoolean(bRecordItemCall(call, [](CDatabaseContext& context, CRecordItemObject& item,
+                                                       const SArguments&) { return context.ResetItemsOfSource(item); }));
+  }
   call.ReturnBoolean(call.pContext() && call.nRun(kOpResetRecord, Word(args.file), Word(args.item)));
 }
 // A copy with record variables: between two, from a file's current
@@ -736,6 +781,14 @@ void ReadItemByIndex(CElementCallRecord* r, CComponentBase* c, void** a) {
 // The file at the path into the item's memo, with its kind and comment.
 void AttachMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
+  if (call.Arguments().recordItemGiven) {
+    return call.ReturnBoolean(bRecordItemCall(call, [](CDatabaseContext& context, CRecordItemObject& item,
+                                                       const SArguments& args) {
+      const std::u16string path = TextOf(TextAt(args, 0));
+      const int32_t kind = args.integers.empty() ? kDefaultMemoKind : args.integers.front();
+      return context.AttachMemoOfVariable(item, TextAt(args, 0) ? &path : nullptr, uint32_t(kind));
+    }));
+  }
   call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
     const std::u16string path = TextOf(TextAt(args, 0));
     const std::u16string comment = TextOf(TextAt(args, 1));
@@ -750,6 +803,13 @@ void ExtractMemo(CElementCallRecord* r, CComponentBase* c, void** a) {
   if (r && r->nSyntax == kMemoOfValue) {
     return call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
       return context.ExtractMemoToObject(CTypedValue(), TextOf(TextAt(args, 0)));
+    }));
+  }
+  if (call.Arguments().recordItemGiven) {
+    return call.ReturnBoolean(bRecordItemCall(call, [](CDatabaseContext& context, CRecordItemObject& item,
+                                                       const SArguments& args) {
+      const std::u16string path = TextOf(TextAt(args, 0));
+      return context.ExtractMemoOfVariable(item, TextAt(args, 0) ? &path : nullptr);
     }));
   }
   call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
@@ -773,6 +833,12 @@ void SetMemoMode(CElementCallRecord* r, CComponentBase* c, void** a) {
 void ItemText(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   std::u16string text;
+  if (call.Arguments().recordItemGiven) {
+    bRecordItemCall(call, [&](CDatabaseContext& context, CRecordItemObject& item, const SArguments&) {
+      return context.pszGetObjectText(&text, item);
+    });
+    return call.ReturnText(text);
+  }
   bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
     return context.GetItemText(&text, TextOf(args.file), TextOf(args.item));
   });
@@ -948,12 +1014,12 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
       if (shape.find("253") != std::string::npos) return false;
       // Of the forms with objects, those of the add, the copy, the reset
-      // and the item lists take record variables. The machine hands no
-      // record item variable's object (0x2006F) yet: those forms are not
-      // served.
+      // and the item lists take record variables; those of the reset, the
+      // memos and the item text items.
+      if (shape.find("2006F") != std::string::npos)
+        return element == 47 || element == 67 || element == 68 || element == 157;
       if (shape.find("6F") != std::string::npos)
-        return (element == 0 || element == 41 || element == 44 || element == 47 || element == 371) &&
-               shape.find("2006F") == std::string::npos;
+        return element == 0 || element == 41 || element == 44 || element == 47 || element == 371;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;
       return element != 66 || shape.find("7A,7A,7A") == std::string::npos;

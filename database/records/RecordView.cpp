@@ -11,6 +11,9 @@
 #include "database/foundation/EngineError.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/ItemValueTransfer.h"
+#include "database/records/RecordMemo.h"
+#include "database/records/SourceMemoItem.h"
 #include "database/records/TextConversion.h"
 
 namespace {
@@ -58,6 +61,14 @@ const uint8_t* pGetItemContent(const CItemDescription& item, const CRecordBuffer
 }
 
 bool CRecordView::ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const {
+  // A memo is read through its slot (none: no bytes).
+  if (bIsMemoKind(item.nKind())) {
+    if (!m_buffer || element != 0) return false;
+    const IRecordMemo* memo = m_buffer->pGetMemo(int32_t(item.nRank()), item.nKind(), false);
+    uint32_t size = 0;
+    const uint8_t* data = memo ? memo->pGetData(&size) : nullptr;
+    return bSetMemoValue(*value, item.nKind(), data, data ? size : 0);
+  }
   uint32_t length = 0;
   const uint8_t* bytes = m_buffer ? pGetItemContent(item, *m_buffer, element, &length) : nullptr;
   if (!bytes) return false;
@@ -76,6 +87,7 @@ bool CRecordView::ConvertValue(const CItemDescription& item, CTypedValue& value)
 }
 
 bool CRecordView::WriteItemValue(const CItemDescription& item, const CTypedValue& value, uint32_t element) {
+  if (bIsMemoKind(item.nKind())) return m_buffer && element == 0 && bWriteMemo(item, value);
   if (!m_buffer || bOutOfReach(item, element)) return false;
   if (value.bIsNull()) return m_buffer->WriteTypedValue(item, value, element, -1);
   CTypedValue own(value);
@@ -88,6 +100,24 @@ bool CRecordView::WriteItemValue(const CItemDescription& item, const CTypedValue
   if (kind != kKindConverted23 && kind != kKindConverted24) return m_buffer->WriteTypedValue(item, own, element, -1);
   m_buffer->WriteRawValue(item, own.pData(), item.nElementSize(), element);
   return true;
+}
+
+bool CRecordView::bWriteMemo(const CItemDescription& item, const CTypedValue& value) {
+  const int32_t slot = int32_t(item.nRank());
+  if (value.bIsNull()) {
+    m_buffer->ReleaseMemo(slot, false);
+    m_buffer->SetItemNull(item, false, slot);
+    m_buffer->MarkMemoChanged(slot);
+    return true;
+  }
+  // The value is converted to the memo's type; an object memo takes a text
+  // or byte string's bytes as they stand.
+  CTypedValue own(value);
+  if (item.nKind() == kKindObjectMemo ? !bIsContentType(own.nLowType()) : !ConvertValue(item, own)) return false;
+  const void* content = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size))) return false;
+  return bStoreMemoBytes(*m_buffer, item, slot, static_cast<const uint8_t*>(content), size);
 }
 
 bool CRecordView::CopyItemFrom(const CItemDescription& item, uint32_t element, const CRecordView& source,

@@ -56,6 +56,8 @@ class CRecordView {
   static bool ConvertValue(const CItemDescription& item, CTypedValue& value) noexcept;
 
  private:
+  // A memo item's value into its slot.
+  bool bWriteMemo(const CItemDescription& item, const CTypedValue& value);
   const CFileDescription* m_description = nullptr;
   CRecordBuffer* m_buffer = nullptr;
 };

@@ -40,38 +40,46 @@ IRecordMemo* CSourceMemoItem::pRefreshMemo(CRecordBuffer& record, const uint8_t*
   return memo;
 }
 
+bool bSetMemoValue(CTypedValue& value, uint32_t kind, const uint8_t* data, uint32_t length) noexcept {
+  uint16_t type = kTypeAnsiString;
+  if (kind == kKindObjectMemo) type = kTypeMemoryRef;
+  if (kind == kKindTextMemo) {
+    type = kTypeString;
+    length &= ~1u;
+  }
+  value.SetType(type);
+  return value.nSetContent(data, length) == kResultOk;
+}
+
 bool CSourceMemoItem::ReadValue(CTypedValue& value, CRecordBuffer& record) const noexcept {
   const CItemDescription* description = pGetDescription();
   if (!description) return false;
   const uint8_t* data = nullptr;
   uint32_t length = 0;
   GetMemoBytes(record, &data, &length);
-  uint16_t type = kTypeAnsiString;
-  if (description->nKind() == kKindObjectMemo) type = kTypeMemoryRef;
-  if (description->nKind() == kKindTextMemo) {
-    type = kTypeString;
-    length &= ~1u;
-  }
-  value.SetType(type);
-  if (value.nSetContent(data, length) != kResultOk) return false;
+  if (!bSetMemoValue(value, description->nKind(), data, length)) return false;
   if (!record.bHasValue(*description)) value.SetMarkerBits(kTypeNullBit);
+  return true;
+}
+
+bool bStoreMemoBytes(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const uint8_t* bytes,
+                     uint32_t length) {
+  if (bytes && length) {
+    IRecordMemo* memo = record.pGetMemo(slot, item.nKind(), true);
+    if (!memo) return false;
+    memo->SetData(bytes, length);
+  } else {
+    record.ReleaseMemo(slot, false);
+  }
+  record.SetItemNull(item, true, slot);
+  record.MarkMemoChanged(slot);
+  record.MarkAllConvertedStale();
   return true;
 }
 
 bool CSourceMemoItem::WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) {
   const CItemDescription* description = pGetDescription();
-  if (!description) return false;
-  if (bytes && length) {
-    IRecordMemo* memo = record.pGetMemo(m_memoSlot, description->nKind(), true);
-    if (!memo) return false;
-    memo->SetData(bytes, length);
-  } else {
-    record.ReleaseMemo(m_memoSlot, false);
-  }
-  record.SetItemNull(*description, true, m_memoSlot);
-  record.MarkMemoChanged(m_memoSlot);
-  record.MarkAllConvertedStale();
-  return true;
+  return description && bStoreMemoBytes(record, *description, m_memoSlot, bytes, length);
 }
 
 void CSourceMemoItem::SetFromRecord(CRecordBuffer& record, const CRecordBuffer& other) {

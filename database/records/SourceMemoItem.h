@@ -9,6 +9,7 @@
 #include "database/records/RecordMemo.h"
 #include "database/records/SourceItem.h"
 
+class CItemDescription;
 class CRecordBuffer;
 class IRecordMemo;
 class CTypedValue;
@@ -19,6 +20,16 @@ enum : uint32_t {
   kCopyAddressOnly = 0x20000000,    // the address, not the bytes
   kCopyWithAddress = 0x40000000,    // the bytes and the address
 };
+
+// The memo's bytes as the value of an item of the memo kind: a text memo
+// gives a text, an object memo a memory reference, a binary memo an 8-bit
+// text.
+bool bSetMemoValue(CTypedValue& value, uint32_t kind, const uint8_t* data, uint32_t length) noexcept;
+// The bytes become the memo of the slot (none: the slot is emptied), which
+// is then changed and the item given a value; false when no memo can be
+// made.
+bool bStoreMemoBytes(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const uint8_t* bytes,
+                     uint32_t length);
 
 class CSourceMemoItem final : public CSourceItem {
  public:

@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/ItemBinding.h"
 #include "database/context/RecordItemBinding.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObject.h"
@@ -393,6 +394,28 @@ TEST_F(RecordObjects, ItemBindingsReadAndWriteItemsAndElements) {
   }
   marks->pOperations->Release(marks);
   name->pOperations->Release(name);
+}
+
+// The language hands an item back as its binding: a record variable's
+// gives its item object, a data file's its file and item, and neither
+// is taken for the other.
+TEST_F(RecordObjects, BindingsGiveBackTheItemTheyStandFor) {
+  CXError error;
+  SRecordHold record{pCreateRecordObject(context_, u"Contact", &error)};
+  CRecordItemObject* item = record->pGetItemByName(u"Name", 0, context_);
+  IDatabaseItemFace* variable = pNewRecordItemBinding(*context_, item);
+  IDatabaseItemFace* file = pNewItemBinding(*context_, u"Contact", u"Name", 16);
+  EXPECT_EQ(pRecordItemOfBinding(variable), item);
+  EXPECT_EQ(pRecordItemOfBinding(file), nullptr);
+  EXPECT_EQ(pRecordItemOfBinding(nullptr), nullptr);
+  std::u16string fileName, itemName;
+  EXPECT_FALSE(bFileItemOfBinding(variable, &fileName, &itemName));
+  EXPECT_FALSE(bFileItemOfBinding(nullptr, &fileName, &itemName));
+  ASSERT_TRUE(bFileItemOfBinding(file, &fileName, &itemName));
+  EXPECT_EQ(fileName, u"Contact");
+  EXPECT_EQ(itemName, u"Name");
+  variable->pOperations->Release(variable);
+  file->pOperations->Release(file);
 }
 
 }  // namespace

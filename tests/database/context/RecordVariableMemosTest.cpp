@@ -203,6 +203,67 @@ TEST_F(RecordVariableMemos, AVariableTakesTheMemoOfAFilesRecordReadFromIt) {
   EXPECT_EQ(text, u"");
 }
 
+// A variable's memo items are read through their memo slots: the object
+// memo's bytes, the text memo's text, and nothing for an empty memo.
+TEST_F(RecordVariableMemos, AVariablesMemoItemsReadTheirMemos) {
+  Put(Host("photo.jpg"), std::string("JFIF\0\x01", 6));
+  CTypedValue value;
+  ASSERT_TRUE(context_->GetRecordItemValue(&value, *Item(u"Picture"), -1)) << nError();
+  uint32_t size = 99;
+  ASSERT_EQ(value.nGetDataSize(&size), kResultOk);
+  EXPECT_EQ(size, 0u) << "no memo yet";
+  ASSERT_TRUE(bAttach(u"Picture", "photo.jpg", 21)) << nError();
+  ASSERT_TRUE(context_->GetRecordItemValue(&value, *Item(u"Picture"), -1)) << nError();
+  const void* content = nullptr;
+  ASSERT_EQ(value.nGetContentPtr(&content), kResultOk);
+  ASSERT_EQ(value.nGetDataSize(&size), kResultOk);
+  EXPECT_EQ(std::string(static_cast<const char*>(content), size), std::string("JFIF\0\x01", 6));
+
+  const std::u16string letter = Device("letter.txt");
+  Put(Host("letter.txt"), std::string("D\0e\0a\0r\0", 8));
+  ASSERT_TRUE(context_->AttachMemo(u"Notes", u"Text", &letter, 23, nullptr)) << nError();
+  record_->AssignFromDataSourceChecked(
+      *dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedNoCheck, false, u"")), context_);
+  CTypedValue text;
+  ASSERT_TRUE(context_->GetRecordItemValue(&text, *Item(u"Text"), -1)) << nError();
+  const char16_t* characters = nullptr;
+  ASSERT_EQ(text.nGetTextW(&characters), kResultOk);
+  EXPECT_EQ(std::u16string(characters), u"Dear");
+}
+
+// Written, a memo item takes the value into its memo slot: a text memo the
+// text, an object memo a byte string as it stands but no number; null
+// empties the memo.
+TEST_F(RecordVariableMemos, AVariablesMemoItemsWriteTheirMemos) {
+  CTypedValue text;
+  text.SetString(u"Zoë");
+  ASSERT_TRUE(context_->SetRecordItemValue(*Item(u"Text"), -1, text)) << nError();
+  CTypedValue read;
+  ASSERT_TRUE(context_->GetRecordItemValue(&read, *Item(u"Text"), -1)) << nError();
+  const char16_t* characters = nullptr;
+  ASSERT_EQ(read.nGetTextW(&characters), kResultOk);
+  EXPECT_EQ(std::u16string(characters), u"Zoë");
+  const CItemDescription& item = *record_->pGetDescription()->pFindItem(u"Text");
+  EXPECT_TRUE(record_->pGetBuffer()->bIsMemoSlotMarked(item.nRank()));
+
+  CTypedValue bytes;
+  bytes.SetType(kTypeAnsiString);
+  ASSERT_EQ(bytes.nSetContent("raw", 3), kResultOk);
+  ASSERT_TRUE(context_->SetRecordItemValue(*Item(u"Picture"), -1, bytes)) << nError();
+  ASSERT_TRUE(context_->GetRecordItemValue(&read, *Item(u"Picture"), -1)) << nError();
+  uint32_t size = 0;
+  ASSERT_EQ(read.nGetDataSize(&size), kResultOk);
+  EXPECT_EQ(size, 3u);
+  CTypedValue number;
+  number.SetType(kTypeInt32);
+  EXPECT_FALSE(context_->SetRecordItemValue(*Item(u"Picture"), -1, number));
+
+  CTypedValue null;
+  null.SetType(uint16_t(kTypeString | kTypeNullBit));
+  ASSERT_TRUE(context_->SetRecordItemValue(*Item(u"Text"), -1, null)) << nError();
+  EXPECT_EQ(record_->pGetBuffer()->pGetMemo(item.nRank(), item.nKind(), false), nullptr);
+}
+
 TEST_F(RecordVariableMemos, AVariablesMemoGoesThroughItsRecordsStreamForm) {
   Put(Host("photo.jpg"), "pixels");
   ASSERT_TRUE(bAttach(u"Picture", "photo.jpg", 22)) << nError();

@@ -158,4 +158,5 @@ __attribute__((constructor)) void InstallDatabaseNameServices() {
   static CDataSourceProperties properties;
   SetDataSourceService(&properties);
   SetComponentItemNodeMaker(pNewItemValueNode);
+  SetComponentItemBindingReader(ppItemNodeBinding);
 }

@@ -25,6 +25,11 @@ IVariable* pNewItemValueNode(IDatabaseItemFace* pBinding, IDatabaseContextFace* 
   return pNode;
 }
 
+IDatabaseItemFace* const* ppItemNodeBinding(IVariable* pVariable) noexcept {
+  if (!pVariable || pVariable->nGetKind() != kNodeKindItem) return nullptr;
+  return static_cast<CItemValueNode*>(pVariable)->ppBinding();
+}
+
 CItemValueNode::~CItemValueNode() {
   if (m_pBinding) m_pBinding->pOperations->Release(m_pBinding);
 }

@@ -29,6 +29,7 @@ class CItemValueNode final : public CVariableObject {
   // Takes one reference of the binding.
   CItemValueNode(IDatabaseItemFace* pBinding, IDatabaseContextFace* pContext) noexcept
       : m_pBinding(pBinding), m_pContext(pContext) {}
+  IDatabaseItemFace* const* ppBinding() const noexcept { return &m_pBinding; }
 
  private:
   ~CItemValueNode();
@@ -39,6 +40,10 @@ class CItemValueNode final : public CVariableObject {
   IDatabaseItemFace* m_pBinding;
   IDatabaseContextFace* m_pContext;  // not counted: the project's context outlives the running code
 };
+
+// The word holding the binding when the variable is an item node; else
+// null.
+IDatabaseItemFace* const* ppItemNodeBinding(IVariable* pVariable) noexcept;
 
 // A node of the item's value (count 1) taking one reference of the
 // binding; null when memory is short (the binding is then given back).

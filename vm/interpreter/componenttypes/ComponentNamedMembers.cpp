@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -18,6 +19,7 @@ constexpr uint8_t kMemberAccessKind = 6;
 constexpr uint32_t kRoutineFound = 0, kRoutineFailed = 2;
 
 std::atomic<ItemNodeMaker> gMakeItemNode{nullptr};
+std::atomic<ItemBindingReader> gReadItemBinding{nullptr};
 
 NamedMemberRoutine pMemberRoutineOf(const CComponentType& type) noexcept {
   const STypeRecord* pRecord = type.record;
@@ -31,6 +33,15 @@ NamedMemberRoutine pMemberRoutineOf(const CComponentType& type) noexcept {
 }  // namespace
 
 void SetComponentItemNodeMaker(ItemNodeMaker pfnMake) noexcept { gMakeItemNode.store(pfnMake); }
+
+void SetComponentItemBindingReader(ItemBindingReader pfnRead) noexcept { gReadItemBinding.store(pfnRead); }
+
+IDatabaseItemFace* const* ppItemBindingOfSlot(const CStackEntry& slot) noexcept {
+  IVariable* pNode = slot.pValueObjectOrNull();
+  if (!pNode) pNode = slot.pReferencedObjectOrNull();
+  const ItemBindingReader pfnRead = gReadItemBinding.load();
+  return pNode && pfnRead ? pfnRead(pNode) : nullptr;
+}
 
 int32_t nComponentNamedMember(CInstance* pInstance, const char16_t* pszName, CExecContext* pContext,
                               IVariable** ppOut, CXError* pError) noexcept {

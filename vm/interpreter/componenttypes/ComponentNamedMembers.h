@@ -10,12 +10,20 @@ struct IDatabaseItemFace;
 class CExecContext;
 class CInstance;
 class CXError;
+struct CStackEntry;
 class IVariable;
 
 // Makes the node of a binding (taking its reference); null when memory is
 // short (the binding is then given back).
 using ItemNodeMaker = IVariable* (*)(IDatabaseItemFace* pBinding, IDatabaseContextFace* pContext);
 void SetComponentItemNodeMaker(ItemNodeMaker pfnMake) noexcept;
+// Gives the word of an item node that holds its binding, which lives as
+// long as the node; null for any other variable.
+using ItemBindingReader = IDatabaseItemFace* const* (*)(IVariable* pNode);
+void SetComponentItemBindingReader(ItemBindingReader pfnRead) noexcept;
+// That word of the item node a slot holds or refers to; null for any
+// other slot.
+IDatabaseItemFace* const* ppItemBindingOfSlot(const CStackEntry& slot) noexcept;
 
 // Answers of nComponentNamedMember.
 enum : int32_t { kNamedMemberFailed = 0, kNamedMemberFound = 1, kNoNamedMembers = 2 };

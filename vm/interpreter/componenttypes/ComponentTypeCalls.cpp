@@ -1,6 +1,7 @@
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 
 #include "common/errors/CXError.h"
+#include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
@@ -14,10 +15,13 @@
 namespace {
 
 // The class of the component's type the code names; null when none.
-CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode) noexcept {
+// *pbPublished tells whether the code names a type a component publishes.
+CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode,
+                                bool* pbPublished = nullptr) noexcept {
   CValueType type;
   const bool bNamed = pContext && pContext->m_pElementTable &&
                       pContext->m_pElementTable->bParameterType(int32_t(nComponent), nTypeCode, &type);
+  if (pbPublished) *pbPublished = bNamed && bIsPublishedComponentType(type);
   // The class keeps the component type for the process; the value type's
   // own count goes.
   CClassDescription* pClass = bNamed ? pComponentTypeClass(type) : nullptr;
@@ -31,8 +35,17 @@ bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_
                             const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept {
   // A writable word of this thread's own, null again for every call.
   static thread_local void* noObject;
-  CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor);
-  if (!pClass) return false;
+  bool bPublished = false;
+  CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor, &bPublished);
+  if (!pClass) {
+    if (!bPublished) return false;
+    // A type without objects of the machine's: the items a component hands
+    // out stand for its objects through their bindings.
+    IDatabaseItemFace* const* ppBinding = ppItemBindingOfSlot(slot);
+    noObject = nullptr;
+    *ppArgument = ppBinding ? static_cast<void*>(const_cast<IDatabaseItemFace**>(ppBinding)) : &noObject;
+    return true;
+  }
   CInstance* pInstance = pComponentInstanceOfSlot(slot);
   if (!pInstance) {
     noObject = nullptr;

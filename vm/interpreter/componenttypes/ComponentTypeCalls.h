@@ -20,9 +20,12 @@ constexpr bool bIsComponentTypeCode(uint32_t nTypeCode) noexcept {
 // (nDescriptor) names one of its types: the address of the object word of
 // the instance the slot holds or refers to (the instance lives through the
 // call), or of a null word when the slot holds no object of a component's
-// type; null with the error set when the object is of another type. False
-// when the code names no type a component publishes (the machine's own
-// types): the slot is then the argument, as for any class parameter.
+// type; null with the error set when the object is of another type. A
+// type the machine has no objects of takes an item the component handed
+// out (record.Name, File.Name): the word is the item node's own, holding
+// its binding; any other slot gives a null word. False when the code
+// names no type a component publishes (the machine's own types): the slot
+// is then the argument, as for any class parameter.
 bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
                             const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept;
 

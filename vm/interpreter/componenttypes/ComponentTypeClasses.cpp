@@ -201,6 +201,11 @@ CClassDescription* pComponentTypeClass(const CValueType& type) noexcept {
   }
 }
 
+bool bIsPublishedComponentType(const CValueType& type) noexcept {
+  const CComponentType* pType = pComponentTypeOf(type);
+  return pType && pType->record && pType->component > 0;
+}
+
 CInstance* pNewComponentTypeInstance(CClassDescription* pClass, CXError* pError) noexcept {
   CTypeClass* pOwner = pTypeClassOf(pClass);
   if (pOwner) return pOwner->pNewInstance(pError);

@@ -17,6 +17,9 @@ class CXError;
 // The class of the component type the value type names; null when it
 // names none, the type's record gives no creator, or memory ran out.
 CClassDescription* pComponentTypeClass(const CValueType& type) noexcept;
+// True when the value type names a type a component publishes, with or
+// without a class.
+bool bIsPublishedComponentType(const CValueType& type) noexcept;
 
 // A new instance of such a class (one count) around a new object of its
 // type; null with the error set.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/heapstrings/HeapString.h"
+#include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/interpreter/elements/ElementTypeTables.h"
@@ -57,12 +58,14 @@ uint16_t nArgumentCode(const CStackEntry& argument, bool* pbFromObject) noexcept
 // The argument is an object of the declared type, one of the machine's
 // own: an instance of the type's class (code 37 or 111), or the object
 // itself held as a value; of a component's type: an instance of the
-// type's class, held or referred to.
+// type's class, held or referred to, or for a type without a class an
+// item the component handed out.
 bool bHoldsObjectOf(const CStackEntry& argument, const CValueType& declared) noexcept {
   if (CClassDescription* pComponentClass = pComponentTypeClass(declared)) {
     CInstance* pInstance = pComponentInstanceOfSlot(argument);
     return pInstance && pInstance->pDescription() == pComponentClass;
   }
+  if (bIsPublishedComponentType(declared)) return ppItemBindingOfSlot(argument) != nullptr;
   if (IElement* pElement = CVmTypeInstance::pElementOfSlot(argument))
     return bIsVmObjectOfType(declared, static_cast<IObjectBase*>(pElement->pQuery11()));
   CClassDescription* pClass = pVmTypeClass(declared);

@@ -15,9 +15,12 @@
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/builtins/propertynodes/ItemValueNodes.h"
 #include "vm/interpreter/componenttypes/ComponentNamedMembers.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
+#include "vm/interpreter/procedures/OverloadResolution.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -74,10 +77,11 @@ class ComponentNamedMembersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetComponentItemNodeMaker(pNewItemValueNode);
+    SetComponentItemBindingReader(ppItemNodeBinding);
     creator.handler = uintptr_t(pCreateHolder);
     access.kind = 6;
     access.handler = uintptr_t(nMember);
-    model.descriptors = {"+:071:0:MODEL:Fiche", "+:071:1:MODEL:Simple"};
+    model.descriptors = {"+:071:0:MODEL:Fiche", "+:071:1:MODEL:Simple", "+:071:2:MODEL:Rubrique"};
     STypeRecord& record = model.AddType("+:071:0:MODEL:Fiche", model.Names(u"Fiche", u"Fiche"));
     record.creators = uintptr_t(&creator);
     record.creatorCount = 1;
@@ -86,6 +90,7 @@ class ComponentNamedMembersTest : public ::testing::Test {
     STypeRecord& plain = model.AddType("+:071:1:MODEL:Simple", model.Names(u"Simple", u"Simple"));
     plain.creators = uintptr_t(&creator);
     plain.creatorCount = 1;
+    model.AddType("+:071:2:MODEL:Rubrique", model.Names(u"Rubrique", u"Rubrique"));  // no objects of its own
     model.Seal();
     ASSERT_TRUE(dictionary.bRegisterComponent(model, true, nullptr));
   }
@@ -146,6 +151,59 @@ TEST_F(ComponentNamedMembersTest, ATypeWithoutMemberAccessKeepsThePropertyError)
   EXPECT_TRUE(error.bIsError());
   EXPECT_NE(error.nCode, int32_t(kRefusedCode));
   CInstance::Release(plain, 0, nullptr, nullptr);
+}
+
+class CNoComponents final : public IComponentElementSource {
+ public:
+  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
+    return false;
+  }
+  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
+  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
+  int32_t nPlatformCode() noexcept override { return 0; }
+  const char16_t* pszPlatformName() noexcept override { return nullptr; }
+};
+
+// A parameter of the component's type that has no objects of the
+// machine's takes an item the component handed out as the word of its
+// binding, whether the slot holds the item's node or refers to it; any
+// other slot gives a null word. The run-time choice of a syntax takes the
+// item for that type alone.
+TEST_F(ComponentNamedMembersTest, ATypeWithoutObjectsTakesTheItemsBinding) {
+  CNoComponents components;
+  CComponentElementTable table(components, &dictionary, 0);
+  h.context.m_pElementTable = &table;
+  constexpr uint32_t kItemCode = 0x3006f, kRecordCode = 0x1006f;
+  CInstance* record = pNew(u"Fiche");
+  ASSERT_NE(record, nullptr);
+  IVariable* town = nullptr;
+  CXError error;
+  ASSERT_EQ(nAccess(record, u"Town", &town, &error), 1);
+  IDatabaseItemFace* const* word = ppItemNodeBinding(town);
+  ASSERT_NE(word, nullptr);
+  IDatabaseItemFace* binding = *word;
+  CStackEntry held{}, referred{}, number{};
+  held.SetRaw(kSlotValueObject, &town, sizeof town, 0);
+  referred.SetRaw(kSlotVariableRef, &town, sizeof town, 0);
+  number.SetInt32(4);
+  for (const CStackEntry* slot : {&held, &referred}) {
+    void* argument = nullptr;
+    ASSERT_TRUE(bComponentTypeArgument(&h.context, 71, kItemCode, *slot, &argument, &error));
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(*static_cast<IDatabaseItemFace**>(argument), binding);
+    EXPECT_EQ(h.context.nMatchBuiltinParameter(kItemCode, 71, *slot), kMatchExact);
+    EXPECT_EQ(h.context.nMatchBuiltinParameter(kRecordCode, 71, *slot), kMatchRefused);
+  }
+  void* none = nullptr;
+  ASSERT_TRUE(bComponentTypeArgument(&h.context, 71, kItemCode, number, &none, &error));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(*static_cast<void**>(none), nullptr);
+  EXPECT_EQ(h.context.nMatchBuiltinParameter(kItemCode, 71, number), kMatchRefused);
+  EXPECT_EQ(ppItemNodeBinding(nullptr), nullptr);
+  town->Release();
+  EXPECT_EQ(gBindings, 0);
+  CInstance::Release(record, 0, nullptr, nullptr);
+  h.context.m_pElementTable = nullptr;
 }
 
 }  // namespace
