@@ -265,6 +265,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // window goes into the deferral batch when its parent is `parent`.
   void AnchorToParent(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
                       CDeferredLayout* areas) noexcept;
+  // The field's rectangle its anchors give for a container growth, from
+  // its reference geometry; nothing moves.
+  platform::ui::Rect AnchoredRect(int32_t dx, int32_t dy) noexcept;
   void CollectMoveAreas(int32_t dx, int32_t dy, CDeferredLayout& areas, bool separatorUsed) noexcept;
   void CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) noexcept;
   // A window answers whether its own style words let a command code (one

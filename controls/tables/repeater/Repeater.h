@@ -118,6 +118,19 @@ class CRepeater : public CTable {
   // over a row's item.
   void HideHost() noexcept;
   void ShowHostAtRow(int32_t row) noexcept;
+  // The template fields' windows lie at their places in an item whose
+  // top-left is the host origin (parked: far off screen); a field's
+  // rectangle in the item's coordinates.
+  platform::ui::Rect PlaceInItem(CField* field) noexcept;
+  // The template fields anchored across the flow (along it when item sizes
+  // vary) follow the row's item size: its difference to the breadth in use
+  // and to the item length moves and resizes them. With placeWindows the
+  // template is for the live fields: their windows' places are read back
+  // first.
+  void PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept;
+  // Each anchored template field takes its window's place and size back.
+  void SyncTemplatePositions() noexcept;
+  bool bTemplateAnchored(bool across) noexcept;
   // An item's text style: its row's own when the row has one, else the
   // even or odd rows'; for a selected row (unless flags bit 0 asks for the
   // unselected look, or selection mode 5) the selection's.
@@ -261,6 +274,12 @@ class CRepeater : public CTable {
   int32_t editGuard = 0;
   // The breadth words the description gives.
   int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
+  // The breadth items took when the window was made: the template's.
+  int32_t breadthInUse = 0;
+  // The item size the template fields are laid out for now, and the
+  // top-left of the item their windows lie over.
+  int32_t placedBreadth = 0, placedLength = 0;
+  platform::ui::Point hostOrigin{kParkedPosition, kParkedPosition};
   int32_t itemsPerLine = 1;
   // The widest line when item sizes vary.
   int32_t lineBreadth = 0;
@@ -278,6 +297,7 @@ class CRepeater : public CTable {
   CField* pMoveEditTo(int32_t row, CField* field) noexcept;
   int32_t nLineSum(int32_t row) noexcept;
   int32_t nFirstOfLine(int32_t row) const noexcept;
+  void MoveHost(platform::ui::Point origin) noexcept;
   CRepeaterTemplate template_{this};
 };
 

@@ -48,6 +48,7 @@ void CRepeater::PlaceEditors(bool withValues) noexcept {
   if (!hWnd()) return;
   const int32_t row = nGetCurrentRow();
   if (!editing || row < 0 || row >= nGetRowCount()) return HideHost();
+  PlaceTemplateForRow(row, true);
   if (withValues) LoadRowIntoTemplate(row, -1);
   ShowHostAtRow(row);
 }

@@ -83,11 +83,10 @@ CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform
   const int32_t ix = x - item.left, iy = y - item.top;
   for (CField* field : CollectedTemplateFields()) {
     if (!field->bIsShown()) continue;
-    if (ix < field->nDescX || iy < field->nDescY || ix >= field->nDescX + field->nWidth ||
-        iy >= field->nDescY + field->nHeight)
-      continue;
+    const ui::Rect place = PlaceInItem(field);
+    if (ix < place.left || iy < place.top || ix >= place.right || iy >= place.bottom) continue;
     if (hit) *hit = kHitInside;
-    if (point) *point = {ix - field->nDescX, iy - field->nDescY};
+    if (point) *point = {ix - place.left, iy - place.top};
     return field;
   }
   return nullptr;
