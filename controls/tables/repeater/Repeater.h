@@ -181,6 +181,12 @@ class CRepeater : public CTable {
   // check or its entry event (19) refuses.
   bool bEnterRow(CField* field, int32_t how) noexcept;
   bool bEnterTemplateField(CField* field, int32_t how) noexcept;
+  // The edit moves to a row (-1: out of the rows) at a field: the field
+  // that has the focus must let it go and, for another row, the row its
+  // exit.
+  bool bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept;
+  // A template field left: its exit runs (not again while it runs).
+  bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
   // The field to take the focus after the edit moved to the next
   // (previous) row that takes input, or after the repeater when none;
@@ -209,6 +215,10 @@ class CRepeater : public CTable {
   // A press at (x, y) of the field's window, passed to it.
   void ForwardPress(CField* field, int32_t x, int32_t y, uint32_t keyFlags) noexcept;
   bool bForwardRelease(int32_t x, int32_t y) noexcept;
+  // A press on another live template field of the row in edit: the field
+  // that has the focus must let it go first, else the press is dropped.
+  void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                      int32_t* handled) noexcept override;
   CField* pressedField = nullptr;
   // True when the move belonged to a grip or a drag.
   bool bOnMouseMove(int32_t x, int32_t y) noexcept;
@@ -272,6 +282,8 @@ class CRepeater : public CTable {
   int32_t setting1008 = 0;
   int32_t layoutGuard = 0;
   int32_t editGuard = 0;
+  // Set while a template field is being left.
+  int32_t leavingField = 0;
   // The breadth words the description gives.
   int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
   // The breadth items took when the window was made: the template's.

@@ -103,8 +103,30 @@ int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
   return -1;
 }
 
+bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
+  if (!field || !field->hWnd()) return true;
+  if (leavingField || (field->byFlags & (kFlagLeaving | kFlagExitRunning))) return true;
+  const CTableHold hold(this);
+  leavingField = 1;
+  const bool left = field->bLeaveHandler();
+  leavingField = 0;
+  return left && hWnd();
+}
+
+bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t) noexcept {
+  CField* focused = focusedTemplateField;
+  const int32_t current = nGetCurrentRow();
+  if ((!focused && startingEdit) || (row == current && field == focused)) return true;
+  if (!bLeaveTemplateField(current, focused)) return false;
+  if (row == current && row != -1) return true;
+  targetRow = row;
+  return bCanLeaveRow(current, true);
+}
+
+// The edit moves to another row once its field and row were left.
 CField* CRepeater::pMoveEditTo(int32_t row, CField* field) noexcept {
-  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
+  if (!bChangeRow(row, field, 1)) return nullptr;
+  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
   PlaceEditors(true);
   focusedTemplateField = field;
   return field;
@@ -126,7 +148,7 @@ CField* CRepeater::TabToPreviousRow() noexcept {
 // The edit ends and the window's next (previous) field after the
 // repeater is the one to take the focus.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
-  if (editing && !bCanLeaveRow(nGetCurrentRow(), true)) return nullptr;
+  if (editing && !bChangeRow(-1, nullptr, 1)) return nullptr;
   EndEdit();
   focusedTemplateField = nullptr;
   CWindowFieldList* chain = pContainer;

@@ -4,6 +4,7 @@
 // takes input or out of the repeater.
 #include <gtest/gtest.h>
 
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "platform/ui/Input.h"
 #include "platform/controls/Edit.h"
@@ -37,10 +38,27 @@ Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
   return fixture::FieldRecord(spec);
 }
 
+// The template's edit fields count how often they are left and refuse
+// while asked to.
+struct SLeaves {
+  int count = 0;
+  bool refuse = false;
+} leaves;
+
+class CCountingEdit final : public CEdit {
+ public:
+  bool bLeaveHandler() noexcept override {
+    ++leaves.count;
+    return !leaves.refuse && CEdit::bLeaveHandler();
+  }
+};
+
 class RepeaterEditing : public TableWindow {
  protected:
   void SetUp() override {
     TableWindow::SetUp();
+    leaves = {};
+    SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CCountingEdit>);
     fixture::WindowSpec spec = BasicWindow(7128);
     const Bytes templateList = ListOf({TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)});
     spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
@@ -55,6 +73,10 @@ class RepeaterEditing : public TableWindow {
     for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) repeater->nAddRowText(row);
     window->RunOpening();
     ui::RunUntilIdle();
+  }
+  void TearDown() override {
+    TableWindow::TearDown();
+    InstallEditKind();
   }
   static std::u16string ValueOf(CField* field) {
     CTypedValue value;
@@ -198,3 +220,38 @@ TEST_F(RepeaterEditing, PaintingTheOtherItemsLeavesTheEditedFieldAsItWas) {
 }
 
 }  // namespace
+
+// A press on another field or another item while a row is in edit lets
+// the field that has the focus go first; when it refuses, the edit stays.
+TEST_F(RepeaterEditing, APressElsewhereLeavesTheFocusedFieldFirst) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->focusedTemplateField, name);
+  leaves = {};
+  leaves.refuse = true;
+  // A press on the other live field goes through its window first.
+  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd()) << "the field refused to be left";
+  ui::Tap(Screen(110, 2 * kLength + 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "nor does the edit move to another item";
+  EXPECT_EQ(Corner(name).y, kLength + 4);
+  leaves.refuse = false;
+  ui::Tap(Screen(160, 2 * kLength + 16));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(leaves.count, 3) << "each field is left once";
+  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 4);
+  EXPECT_EQ(repeater->focusedTemplateField, name) << "a press the field left allowed";
+  leaves.refuse = true;
+  EXPECT_FALSE(repeater->bChangeRow(-1, nullptr, 1)) << "leaving the rows asks the focused field too";
+  EXPECT_EQ(repeater->editing, 1);
+}
