@@ -149,8 +149,11 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
   // The language's element at a 1-based number (a page, an option), with
   // one reference; null, with the kind's error, when there is none. The
-  // base has none and reports nothing.
-  virtual ILanguageObject* pGetElement(int32_t, CXError*) noexcept { return nullptr; }
+  // base answers the holding container's element for the field (a
+  // repeater's template field in a row), else none and reports nothing.
+  virtual ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept;
+  // The element of a field this container holds at a 1-based number.
+  virtual ILanguageObject* pHeldFieldElement(CField*, int32_t, CXError*) noexcept { return nullptr; }
   // Applies the window style again (the kind adjusts it).
   void RecomputeStyle() noexcept;
   // Checks the field against a context before its window is made; false

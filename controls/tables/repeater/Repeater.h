@@ -12,6 +12,7 @@
 #include "controls/tables/table/Table.h"
 
 class CRepeater;
+class CTemplateFieldInRow;
 
 // The repeater's template: the list of its template fields, whose
 // container the repeater is.
@@ -195,6 +196,14 @@ class CRepeater : public CTable {
   CField* TabToPreviousRow() noexcept;
   CField* LeaveRepeater(bool forward) noexcept;
 
+  // A template field's value as it shows in a row's item: the template
+  // takes the row for the read, then the current row back (an empty text
+  // when the field gives nothing).
+  void GetFieldPropertyForRow(CField* field, int32_t row, CTypedValue* out) noexcept;
+  // FIELD[n] of the language: the template field in row n (from 1), kept
+  // by the repeater; error 10038 for a row that does not exist.
+  ILanguageObject* pHeldFieldElement(CField* field, int32_t number, CXError* error) noexcept override;
+
   // ---- Presses and drags -------------------------------------------------
   // Mouse states beyond the table's: over an item's grip, dragging it.
   static constexpr int32_t kOverGrip = 13, kDraggingBreadth = 14;
@@ -270,6 +279,8 @@ class CRepeater : public CTable {
   // An attribute made while rows exist keeps them: its cells start empty.
   bool bNewColumnClearsRows() noexcept override { return false; }
   std::vector<SAttributeBinding> bindings;
+  // The template fields in rows the language asked for.
+  std::vector<CTemplateFieldInRow*> fieldsInRows;
   int32_t loadingGuard = 0;
 
   // Own words (the list and table keep the rest).
@@ -305,6 +316,7 @@ class CRepeater : public CTable {
   int32_t nValueAttributeOf(CField* field) noexcept;
   std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
   void ReleaseBindings() noexcept;
+  void ReleaseFieldsInRows() noexcept;
   int32_t nNextInputRow(int32_t from, int32_t step) noexcept;
   CField* pMoveEditTo(int32_t row, CField* field) noexcept;
   int32_t nLineSum(int32_t row) noexcept;

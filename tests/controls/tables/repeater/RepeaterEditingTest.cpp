@@ -4,6 +4,7 @@
 // takes input or out of the repeater.
 #include <gtest/gtest.h>
 
+#include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "platform/ui/Input.h"
@@ -254,4 +255,31 @@ TEST_F(RepeaterEditing, APressElsewhereLeavesTheFocusedFieldFirst) {
   leaves.refuse = true;
   EXPECT_FALSE(repeater->bChangeRow(-1, nullptr, 1)) << "leaving the rows asks the focused field too";
   EXPECT_EQ(repeater->editing, 1);
+}
+
+// FIELD[n] through the library's gate: the template field's value in row
+// n while another row is in edit, which keeps its live value.
+TEST_F(RepeaterEditing, ATemplateFieldAnswersItsValueInAnotherRow) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  CLanguageProxy* gate = CLanguageProxy::pCreate();
+  ASSERT_NE(gate, nullptr);
+  CXError error;
+  ILanguageObject* third = gate->pGetElement(city, 3, &error);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(gate->pGetElement(city, 3, &error), third) << "kept by the repeater";
+  CTypedValue value;
+  third->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Nantes");
+  third->GetProperty0(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"EDT_VILLE[3]");
+  EXPECT_EQ(ValueOf(city), u"Lyon") << "the live field shows its own row again";
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(gate->pGetElement(city, 4, &error), nullptr);
+  EXPECT_EQ(error.nCode, 10038u) << "no fourth row";
+  repeater->bDeleteRow(2);
+  third->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"") << "the row is gone";
+  gate->Destroy();
 }
