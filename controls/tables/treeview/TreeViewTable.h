@@ -51,6 +51,10 @@ class CTreeViewTable : public CHierarchicalTable {
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
   // The single column at least as wide as the field, laid out again.
   void AfterKeyboardToggle() noexcept override;
+  // The expand event's code gets the node's path and whether the node is
+  // expanded now; its answer false refuses the change. The field is
+  // repainted at once otherwise.
+  bool bFireExpandEvent(int32_t row) noexcept override;
 
   int32_t nRootMode() noexcept override { return 0; }
   bool bToggleLeafOnClick() noexcept override { return true; }
