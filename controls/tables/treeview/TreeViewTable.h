@@ -157,6 +157,10 @@ class CTreeViewTable : public CHierarchicalTable {
   int32_t baseOptions[3] = {0, 0, 0}, listOption = 0, listValue = 0;
   std::u16string levelSources, listTexts[3];
 
+ protected:
+  // CTreeViewMouseHandler: the table's, with the tree view's release.
+  CFieldHandler* pMakeOwnHandler() noexcept override;
+
  private:
   // The kind of column the settings ask for: check boxes alone give a
   // check column, editable or multi-line texts an edit column.

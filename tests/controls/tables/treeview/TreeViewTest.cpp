@@ -792,3 +792,24 @@ TEST_F(TreeView, IdentifiersTellHomonymsApartInPathsAndSearches) {
   ASSERT_TRUE(view->bModifyNode(u"Asie", &asia));
   EXPECT_EQ(view->nNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asia")), u"p2");
 }
+
+// A release over a tree view without nodes runs the action event; with
+// nodes the press runs it and the release adds nothing.
+TEST_F(TreeView, AReleaseOverAnEmptyTreeViewRunsTheActionEvent) {
+  View* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  SClickEvents observed;
+  view->pEventObserver = &observed;
+  ui::Point point{20, 10};
+  ui::ClientToScreen(view->hWnd(), &point);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  EXPECT_EQ(observed.events, std::vector<uint32_t>{CField::kEventAction});
+  observed.events.clear();
+  ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+  ui::RunUntilIdle();
+  ui::Tap(CellCentre(view, 0, 0, view->nIndentOfLevel(0) + 30));
+  ui::RunUntilIdle();
+  EXPECT_EQ(observed.events, std::vector<uint32_t>{CField::kEventAction}) << "once, by the press";
+  view->pEventObserver = nullptr;
+}
