@@ -183,8 +183,9 @@ class CRepeater : public CTable {
   bool bEnterRow(CField* field, int32_t how) noexcept;
   bool bEnterTemplateField(CField* field, int32_t how) noexcept;
   // The edit moves to a row (-1: out of the rows) at a field: the field
-  // that has the focus must let it go and, for another row, the row its
-  // exit.
+  // that has the focus must let it go (unless the window's focus move
+  // leaves it, kLeftByFocusMove) and, for another row, the row its exit.
+  static constexpr uint32_t kLeftByFocusMove = 0x2;
   bool bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept;
   // A template field left: its exit runs (not again while it runs).
   bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
@@ -318,7 +319,7 @@ class CRepeater : public CTable {
   void ReleaseBindings() noexcept;
   void ReleaseFieldsInRows() noexcept;
   int32_t nNextInputRow(int32_t from, int32_t step) noexcept;
-  CField* pMoveEditTo(int32_t row, CField* field) noexcept;
+  CField* pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept;
   int32_t nLineSum(int32_t row) noexcept;
   int32_t nFirstOfLine(int32_t row) const noexcept;
   void MoveHost(platform::ui::Point origin) noexcept;

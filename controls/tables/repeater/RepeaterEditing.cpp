@@ -20,6 +20,9 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
 constexpr int32_t kByTab = 9;
+// Tab and Shift+Tab move the focus through the window, which leaves the
+// field that had it.
+constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
 
 }  // namespace
 
@@ -113,19 +116,19 @@ bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
   return left && hWnd();
 }
 
-bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t) noexcept {
+bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   CField* focused = focusedTemplateField;
   const int32_t current = nGetCurrentRow();
   if ((!focused && startingEdit) || (row == current && field == focused)) return true;
-  if (!bLeaveTemplateField(current, focused)) return false;
+  if (!(flag & kLeftByFocusMove) && !bLeaveTemplateField(current, focused)) return false;
   if (row == current && row != -1) return true;
   targetRow = row;
   return bCanLeaveRow(current, true);
 }
 
 // The edit moves to another row once its field and row were left.
-CField* CRepeater::pMoveEditTo(int32_t row, CField* field) noexcept {
-  if (!bChangeRow(row, field, 1)) return nullptr;
+CField* CRepeater::pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept {
+  if (!bChangeRow(row, field, changeFlags)) return nullptr;
   if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
   PlaceEditors(true);
   focusedTemplateField = field;
@@ -135,20 +138,20 @@ CField* CRepeater::pMoveEditTo(int32_t row, CField* field) noexcept {
 CField* CRepeater::TabToNextRow() noexcept {
   const int32_t row = nNextInputRow(nGetCurrentRow() + 1, 1);
   if (row < 0) return LeaveRepeater(true);
-  return pMoveEditTo(row, pFirstTemplateField());
+  return pMoveEditTo(row, pFirstTemplateField(), kByTabChange);
 }
 
 CField* CRepeater::TabToPreviousRow() noexcept {
   const int32_t row = nNextInputRow(nGetCurrentRow() - 1, -1);
   if (row < 0) return LeaveRepeater(false);
   CField* last = template_.pLastInTabOrder();
-  return pMoveEditTo(row, last ? last : pFirstTemplateField());
+  return pMoveEditTo(row, last ? last : pFirstTemplateField(), kByTabChange);
 }
 
 // The edit ends and the window's next (previous) field after the
 // repeater is the one to take the focus.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
-  if (editing && !bChangeRow(-1, nullptr, 1)) return nullptr;
+  if (editing && !bChangeRow(-1, nullptr, kByTabChange)) return nullptr;
   EndEdit();
   focusedTemplateField = nullptr;
   CWindowFieldList* chain = pContainer;

@@ -151,7 +151,7 @@ void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam,
 bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {
   if (editing) {
     if (row != nGetCurrentRow()) {
-      if (!pMoveEditTo(row, field ? field : pFirstTemplateField())) return false;
+      if (!pMoveEditTo(row, field ? field : pFirstTemplateField(), 1)) return false;
     } else if (field && !bChangeRow(row, field, 1)) {
       return false;
     }

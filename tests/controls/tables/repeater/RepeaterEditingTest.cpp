@@ -283,3 +283,19 @@ TEST_F(RepeaterEditing, ATemplateFieldAnswersItsValueInAnotherRow) {
   EXPECT_EQ(CTableColumn::TextOf(value), u"") << "the row is gone";
   gate->Destroy();
 }
+
+// Tab leaves each field once, within the row and to the next row: the
+// window's focus move leaves the field, the repeater only the row.
+TEST_F(RepeaterEditing, TabLeavesEachFieldOnce) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  leaves = {};
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 1);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(leaves.count, 2);
+}
