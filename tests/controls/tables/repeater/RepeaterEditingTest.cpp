@@ -299,3 +299,28 @@ TEST_F(RepeaterEditing, TabLeavesEachFieldOnce) {
   EXPECT_EQ(repeater->nGetCurrentRow(), 2);
   EXPECT_EQ(leaves.count, 2);
 }
+
+// Dragging the breadth of the item under edit (its grip's press and
+// move, as the repeater's handler passes them) resizes its live field
+// anchored across the flow with it.
+TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
+  repeater->SetItemsPerLine(2);
+  repeater->fixedBreadth = 1;
+  repeater->SetItemBreadth(100);
+  repeater->breadthResizing = 1;
+  repeater->breadthInUse = 100;
+  name->wAnchorFlags = CField::kAnchorGrowWidth;
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Rect window{};
+  ui::WindowRect(name->hWnd(), &window);
+  EXPECT_EQ(window.Width(), 90);
+  ASSERT_TRUE(repeater->bPressStartsDrag(99, 10));
+  repeater->bOnMouseMove(129, 10);
+  repeater->EndMouseState();
+  ASSERT_EQ(repeater->nItemBreadth(0), 130);
+  ui::WindowRect(name->hWnd(), &window);
+  EXPECT_EQ(window.Width(), 120) << "thirty pixels wider with its item";
+  EXPECT_EQ(Corner(name).x, 4);
+}
