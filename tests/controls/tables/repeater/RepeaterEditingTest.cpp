@@ -300,8 +300,7 @@ TEST_F(RepeaterEditing, TabLeavesEachFieldOnce) {
   EXPECT_EQ(leaves.count, 2);
 }
 
-// Dragging the breadth of the item under edit (its grip's press and
-// move, as the repeater's handler passes them) resizes its live field
+// Dragging the breadth of the item under edit resizes its live field
 // anchored across the flow with it.
 TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
   repeater->SetItemsPerLine(2);
@@ -316,9 +315,13 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
   ui::Rect window{};
   ui::WindowRect(name->hWnd(), &window);
   EXPECT_EQ(window.Width(), 90);
-  ASSERT_TRUE(repeater->bPressStartsDrag(99, 10));
-  repeater->bOnMouseMove(129, 10);
-  repeater->EndMouseState();
+  // The press takes the mouse before the move comes: the second live
+  // field lies under the move.
+  ui::InjectPointer(ui::PointerAction::kDown, Screen(99, 10));
+  ui::RunUntilIdle();
+  ui::InjectPointer(ui::PointerAction::kMove, Screen(129, 10));
+  ui::InjectPointer(ui::PointerAction::kUp, Screen(129, 10));
+  ui::RunUntilIdle();
   ASSERT_EQ(repeater->nItemBreadth(0), 130);
   ui::WindowRect(name->hWnd(), &window);
   EXPECT_EQ(window.Width(), 120) << "thirty pixels wider with its item";
