@@ -232,3 +232,16 @@ TEST_F(RepeaterPainting, AnchoredTemplateFieldsFollowTheirItemsBreadth) {
   repeater->editing = 0;
   repeater->PlaceEditors(false);
 }
+
+// In a horizontal repeater the breadth runs down: a field anchored to grow
+// in height follows it.
+TEST_F(RepeaterPainting, InAHorizontalRepeaterTheBreadthRunsDown) {
+  repeater->horizontal = 1;
+  repeater->breadthInUse = repeater->nComputedBreadth();
+  swatch->wAnchorFlags = CField::kAnchorGrowHeight;
+  repeater->SetRowBreadth(0, repeater->breadthInUse - 10);
+  const std::vector<uint32_t> pixels = Painted();
+  EXPECT_EQ(At(pixels, 5, 5), 0xFF0000u);
+  EXPECT_EQ(At(pixels, 5, 15), kWhite) << "ten pixels lower in the shorter item";
+  EXPECT_EQ(At(pixels, 2 * kLength + 5, 15), 0x0000FFu) << "the third item, across";
+}
